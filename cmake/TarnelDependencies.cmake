@@ -1,0 +1,10 @@
+# Debian 12 packages; see scripts/debian-packages.txt.
+# Boost 1.81 (libboost1.81-dev): 1.74's uBLAS does not compile as C++20.
+find_package(Boost 1.81 REQUIRED CONFIG)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(GTest REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LAPACKE REQUIRED IMPORTED_TARGET lapacke)
+include(GoogleTest)

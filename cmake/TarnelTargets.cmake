@@ -1,0 +1,38 @@
+set(TARNEL_CORE_AREAS "")
+
+# tarnel_core_area(<target> <folder> DEPS <libs...>)
+# A static library from the .cpp files directly in <folder>. An area with no
+# sources yet is an interface library, so that dependants link regardless.
+function(tarnel_core_area target dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+  set(TARNEL_CORE_AREAS ${TARNEL_CORE_AREAS} ${target} PARENT_SCOPE)
+endfunction()
+
+# tarnel_test_area(<area> LINKS <libs...>)
+# The GoogleTest program tarnel_tests_<area> from tests/<area>/*.cpp.
+function(tarnel_test_area area)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${area}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  set(target tarnel_tests_${area})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${target} PRIVATE
+    TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TARNEL_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  add_dependencies(tarnel_tests ${target})
+endfunction()

@@ -1,0 +1,405 @@
+#include "project/SettingsStore.h"
+
+#include "project/AtomicFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <boost/property_tree/ini_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+namespace
+{
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr char kCommentStart = ';';
+constexpr char kSectionOpen = '[';
+constexpr char kSectionClose = ']';
+constexpr char kKeyValueSeparator = '=';
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
+
+std::string_view Trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view TrimRight(std::string_view text)
+{
+    const auto last = text.find_last_not_of(kBlanks);
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// The lines of an ini file, kept as written (without their line ends), with
+// the line end to use when the file is written again.
+struct IniLines
+{
+    std::vector<std::string> lines;
+    std::string eol = "\n";
+};
+
+enum class LineKind
+{
+    Blank,
+    Comment,
+    Section,
+    Key,
+    Other
+};
+
+struct ParsedLine
+{
+    LineKind kind = LineKind::Other;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed
+};
+
+ParsedLine ParseLine(std::string_view raw, bool first)
+{
+    if (first && raw.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        raw.remove_prefix(kUtf8Bom.size());
+    const std::string_view text = Trim(raw);
+    ParsedLine parsed;
+    if (text.empty())
+        parsed.kind = LineKind::Blank;
+    else if (text.front() == kCommentStart)
+        parsed.kind = LineKind::Comment;
+    else if (text.front() == kSectionOpen)
+    {
+        parsed.kind = LineKind::Section;
+        const auto close = text.find(kSectionClose);
+        parsed.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    }
+    else if (const auto eq = text.find(kKeyValueSeparator); eq != std::string_view::npos)
+    {
+        parsed.kind = LineKind::Key;
+        parsed.name = Trim(text.substr(0, eq));
+        parsed.value = Trim(text.substr(eq + 1));
+    }
+    return parsed;
+}
+
+// Reads the file's lines. Nothing (and true) when the file does not exist;
+// false when it exists but cannot be read.
+bool LoadLines(const std::string& path, IniLines& out)
+{
+    out = IniLines{};
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return true;
+    if (ec || !std::filesystem::is_regular_file(status))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        return false;
+    const std::string content = buffer.str();
+
+    std::size_t start = 0;
+    bool eolChosen = false;
+    while (start < content.size())
+    {
+        auto end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::size_t lineEnd = end;
+        const bool crlf = lineEnd > start && content[lineEnd - 1] == '\r';
+        if (crlf)
+            --lineEnd;
+        if (!eolChosen && end < content.size())
+        {
+            out.eol = crlf ? "\r\n" : "\n";
+            eolChosen = true;
+        }
+        out.lines.emplace_back(content, start, lineEnd - start);
+        start = end + 1;
+    }
+    return true;
+}
+
+bool SaveLines(const std::string& path, const IniLines& ini)
+{
+    std::string content;
+    for (const auto& line : ini.lines)
+    {
+        content += line;
+        content += ini.eol;
+    }
+    return WriteFileAtomically(path, content);
+}
+
+// The half-open range of lines of one section: its header and the lines up
+// to the next header.
+struct SectionRange
+{
+    std::size_t header;
+    std::size_t end;
+};
+
+std::vector<SectionRange> FindSections(const IniLines& ini, std::string_view section)
+{
+    std::vector<SectionRange> found;
+    bool inside = false;
+    for (std::size_t i = 0; i < ini.lines.size(); ++i)
+    {
+        const ParsedLine parsed = ParseLine(ini.lines[i], i == 0);
+        if (parsed.kind != LineKind::Section)
+            continue;
+        if (inside)
+        {
+            found.back().end = i;
+            inside = false;
+        }
+        if (EqualsNoCase(parsed.name, section))
+        {
+            found.push_back({i, ini.lines.size()});
+            inside = true;
+        }
+    }
+    return found;
+}
+
+std::optional<SectionRange> FindFirstSection(const IniLines& ini, std::string_view section)
+{
+    const auto all = FindSections(ini, section);
+    if (all.empty())
+        return std::nullopt;
+    return all.front();
+}
+
+std::optional<std::size_t> FindKey(const IniLines& ini, const SectionRange& range, std::string_view key)
+{
+    for (std::size_t i = range.header + 1; i < range.end; ++i)
+    {
+        const ParsedLine parsed = ParseLine(ini.lines[i], false);
+        if (parsed.kind == LineKind::Key && EqualsNoCase(parsed.name, key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool IsWritableName(std::string_view section, std::string_view key)
+{
+    const std::string_view trimmedSection = Trim(section);
+    const std::string_view trimmedKey = Trim(key);
+    return !trimmedSection.empty() && !trimmedKey.empty() && !HasLineBreak(section) && !HasLineBreak(key) &&
+           section.find(kSectionClose) == std::string_view::npos &&
+           key.find(kKeyValueSeparator) == std::string_view::npos && trimmedKey.front() != kSectionOpen &&
+           trimmedKey.front() != kCommentStart;
+}
+
+CSettingsStore::Entries SectionEntries(const IniLines& ini, std::string_view section)
+{
+    CSettingsStore::Entries entries;
+    const auto range = FindFirstSection(ini, section);
+    if (!range)
+        return entries;
+    for (std::size_t i = range->header + 1; i < range->end; ++i)
+    {
+        const ParsedLine parsed = ParseLine(ini.lines[i], false);
+        if (parsed.kind != LineKind::Key)
+            continue;
+        const bool repeated = std::any_of(entries.begin(), entries.end(),
+                                          [&](const auto& entry) { return EqualsNoCase(entry.first, parsed.name); });
+        if (!repeated)
+            entries.emplace_back(std::string(parsed.name), std::string(parsed.value));
+    }
+    return entries;
+}
+
+} // namespace
+
+CSettingsStore::CSettingsStore(std::string path) : m_path(std::move(path)) {}
+
+bool CSettingsStore::Exists() const
+{
+    std::error_code ec;
+    return std::filesystem::exists(m_path, ec);
+}
+
+std::string CSettingsStore::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const
+{
+    IniLines ini;
+    if (LoadLines(m_path, ini))
+    {
+        if (const auto range = FindFirstSection(ini, section))
+        {
+            if (const auto line = FindKey(ini, *range, key))
+                return std::string(ParseLine(ini.lines[*line], *line == 0).value);
+        }
+    }
+    return std::string(TrimRight(defaultValue));
+}
+
+int CSettingsStore::ReadInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const std::string text = ReadString(section, key);
+    if (text.empty())
+        return defaultValue;
+
+    std::string_view digits = text;
+    bool negative = false;
+    if (digits.front() == '+' || digits.front() == '-')
+    {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    // The magnitude is read unsigned and the sign applied afterwards, so that
+    // the most negative int still fits and a second sign is no number.
+    unsigned long long magnitude = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (result.ec == std::errc::invalid_argument)
+        return 0;
+    constexpr auto kMaxMagnitude = static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    if (result.ec == std::errc::result_out_of_range || magnitude > kMaxMagnitude + (negative ? 1 : 0))
+        return defaultValue;
+    return negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+}
+
+CSettingsStore::Entries CSettingsStore::ReadSection(std::string_view section) const
+{
+    IniLines ini;
+    if (!LoadLines(m_path, ini))
+        return {};
+    return SectionEntries(ini, section);
+}
+
+bool CSettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (!IsWritableName(section, key) || HasLineBreak(value))
+        return false;
+    IniLines ini;
+    if (!LoadLines(m_path, ini))
+        return false;
+
+    if (const auto range = FindFirstSection(ini, section))
+    {
+        if (const auto line = FindKey(ini, *range, key))
+        {
+            // Keep the key as it is spelt in the file.
+            const std::string name(ParseLine(ini.lines[*line], false).name);
+            ini.lines[*line] = name + kKeyValueSeparator + std::string(value);
+        }
+        else
+        {
+            // After the section's last non-blank line.
+            std::size_t at = range->end;
+            while (at > range->header + 1 && ParseLine(ini.lines[at - 1], false).kind == LineKind::Blank)
+                --at;
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                             std::string(Trim(key)) + kKeyValueSeparator + std::string(value));
+        }
+    }
+    else
+    {
+        if (!ini.lines.empty() && ParseLine(ini.lines.back(), ini.lines.size() == 1).kind != LineKind::Blank)
+            ini.lines.emplace_back();
+        ini.lines.push_back(kSectionOpen + std::string(Trim(section)) + kSectionClose);
+        ini.lines.push_back(std::string(Trim(key)) + kKeyValueSeparator + std::string(value));
+    }
+    return SaveLines(m_path, ini);
+}
+
+bool CSettingsStore::WriteInt(std::string_view section, std::string_view key, int value)
+{
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool CSettingsStore::DeleteKey(std::string_view section, std::string_view key)
+{
+    IniLines ini;
+    if (!LoadLines(m_path, ini))
+        return false;
+    const auto range = FindFirstSection(ini, section);
+    if (!range)
+        return true;
+    std::vector<std::string> kept(ini.lines.begin(), ini.lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1));
+    for (std::size_t i = range->header + 1; i < ini.lines.size(); ++i)
+    {
+        if (i < range->end)
+        {
+            const ParsedLine parsed = ParseLine(ini.lines[i], false);
+            if (parsed.kind == LineKind::Key && EqualsNoCase(parsed.name, key))
+                continue;
+        }
+        kept.push_back(ini.lines[i]);
+    }
+    if (kept.size() == ini.lines.size())
+        return true;
+    ini.lines = std::move(kept);
+    return SaveLines(m_path, ini);
+}
+
+bool CSettingsStore::DeleteSection(std::string_view section)
+{
+    IniLines ini;
+    if (!LoadLines(m_path, ini))
+        return false;
+    const auto ranges = FindSections(ini, section);
+    if (ranges.empty())
+        return true;
+    std::vector<std::string> kept;
+    std::size_t next = 0;
+    for (const auto& range : ranges)
+    {
+        kept.insert(kept.end(), ini.lines.begin() + static_cast<std::ptrdiff_t>(next),
+                    ini.lines.begin() + static_cast<std::ptrdiff_t>(range.header));
+        next = range.end;
+    }
+    kept.insert(kept.end(), ini.lines.begin() + static_cast<std::ptrdiff_t>(next), ini.lines.end());
+    // A byte-order mark on a removed first line stays at the start of the file.
+    if (ranges.front().header == 0 && ini.lines.front().substr(0, kUtf8Bom.size()) == kUtf8Bom && !kept.empty())
+        kept.front().insert(0, kUtf8Bom);
+    ini.lines = std::move(kept);
+    return SaveLines(m_path, ini);
+}
+
+CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view section)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return {};
+    try
+    {
+        boost::property_tree::ptree tree;
+        boost::property_tree::ini_parser::read_ini(path, tree);
+        const auto found = tree.find(std::string(section));
+        if (found == tree.not_found())
+            return {};
+        CSettingsStore::Entries entries;
+        for (const auto& [key, child] : found->second)
+            entries.emplace_back(key, child.data());
+        return entries;
+    }
+    catch (const boost::property_tree::ptree_error&)
+    {
+        return CSettingsStore(path).ReadSection(section);
+    }
+}

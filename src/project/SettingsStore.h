@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The program's settings profile: one ini file of "[Section]" headers and
+// "Key=Value" lines.
+//
+// - Section and key names match without regard to case (ASCII letters).
+// - Values are read with surrounding blanks removed; an absent key gives the
+//   caller's default (itself without trailing blanks).
+// - Within a section the first line of a key counts; of repeated sections the
+//   first one counts.
+// - A write changes or appends its own line only and keeps every other line
+//   as it was: comments, blank lines, unknown sections, the file's line ends.
+// - Every change rewrites the file through a temporary file in the same
+//   folder that is renamed over it, so a crash never leaves it half-written.
+//
+// The store keeps no copy of the file: every call reads it afresh, so two
+// stores on one path see each other's writes.
+class CSettingsStore
+{
+public:
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+
+    explicit CSettingsStore(std::string path);
+
+    const std::string& GetPath() const { return m_path; }
+
+    // True when the settings file exists.
+    bool Exists() const;
+
+    // The value of the key, or `defaultValue` when the file, section or key is
+    // absent.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
+
+    // The leading integer of the value (optional sign, decimal digits; 0 when
+    // the value does not begin with one), or `defaultValue` when the key is
+    // absent, its value empty or out of the range of int.
+    int ReadInt(std::string_view section, std::string_view key, int defaultValue) const;
+
+    // The keys of the section with their values, in file order; the first of
+    // repeated keys wins. Nothing when the file or the section is absent.
+    Entries ReadSection(std::string_view section) const;
+
+    // Sets the key to the value, adding the key or the section as needed.
+    // False when the file exists but cannot be read, cannot be replaced, or
+    // when a name or the value would break the file's lines (a line end, a
+    // "=" in a key, a "]" in a section name).
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInt(std::string_view section, std::string_view key, int value);
+
+    // Removes every line of the key from the section; true also when there
+    // was nothing to remove.
+    bool DeleteKey(std::string_view section, std::string_view key);
+
+    // Removes every section of that name with its header and its lines; true
+    // also when there was nothing to remove.
+    bool DeleteSection(std::string_view section);
+
+private:
+    std::string m_path;
+};
+
+// Reads the keys of one section of an ini file with the property-tree INI
+// reader, in file order. When that reader rejects the file (a key repeated
+// within a section, a line without "="), the section is read line by line as
+// CSettingsStore reads it instead, so a damaged line elsewhere does not lose
+// the section. Nothing when the file or the section is absent.
+CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view section);

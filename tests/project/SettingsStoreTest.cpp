@@ -1,0 +1,186 @@
+#include "project/SettingsStore.h"
+
+#include "project/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using tarnel_test::ReadBytes;
+using tarnel_test::TempFolder;
+using tarnel_test::WriteBytes;
+
+namespace
+{
+
+// A settings file as a user may have it: Windows line ends, comments, an
+// unknown section, blanks around names and values.
+const char* const kSettingsFile =
+    "; settings of the flood program\r\n"
+    "[Main Options]\r\n"
+    "LastExportDir=/data/export\r\n"
+    "  LastSaveDirectory  =  /home/user/projects  \r\n"
+    "MaxDonorGroupSize=12\r\n"
+    "\r\n"
+    "[Someone Else's Section]\r\n"
+    "; keep me\r\n"
+    "LastSaveDirectory=/not/this/one\r\n";
+
+class SettingsStoreTest : public testing::Test
+{
+protected:
+    TempFolder folder;
+    std::string path = folder / "TARNEL 5.ini";
+};
+
+TEST_F(SettingsStoreTest, WriteChangesOnlyItsOwnLine)
+{
+    WriteBytes(path, kSettingsFile);
+    CSettingsStore store(path);
+    ASSERT_TRUE(store.WriteString("Main Options", "LastSaveDirectory", "/home/user/new"));
+
+    const std::string expected =
+        "; settings of the flood program\r\n"
+        "[Main Options]\r\n"
+        "LastExportDir=/data/export\r\n"
+        "LastSaveDirectory=/home/user/new\r\n"
+        "MaxDonorGroupSize=12\r\n"
+        "\r\n"
+        "[Someone Else's Section]\r\n"
+        "; keep me\r\n"
+        "LastSaveDirectory=/not/this/one\r\n";
+    EXPECT_EQ(ReadBytes(path), expected);
+
+    // Only the settings file is left in the folder: no temporary file.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsStoreTest, NamesMatchWithoutRegardToCaseAndValuesAreTrimmed)
+{
+    WriteBytes(path, kSettingsFile);
+    const CSettingsStore store(path);
+    EXPECT_EQ(store.ReadString("main options", "lastsavedirectory"), "/home/user/projects");
+    EXPECT_EQ(store.ReadString("MAIN OPTIONS", "LastExportDir", "x"), "/data/export");
+    EXPECT_EQ(store.ReadString("Someone Else's Section", "LastSaveDirectory"), "/not/this/one");
+    // An absent key gives the default without its trailing blanks.
+    EXPECT_EQ(store.ReadString("Main Options", "LastPeakFlowDir", " "), "");
+    EXPECT_EQ(store.ReadString("No Such Section", "LastExportDir", "fallback"), "fallback");
+}
+
+TEST_F(SettingsStoreTest, IntegersReadFromTheLeadingInteger)
+{
+    struct Case
+    {
+        const char* value;  // nullptr: key absent
+        int expected;
+    };
+    // The default is 10 in every case.
+    const Case cases[] = {
+        {nullptr, 10}, {"", 10},      {"42", 42},   {" -7 ", -7}, {"+3", 3},
+        {"12abc", 12}, {"abc", 0},    {"-", 0},     {"--5", 0},   {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1}, {"2147483648", 10}, {"99999999999999999999", 10},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = "[Main Options]\n";
+        if (c.value)
+            text += std::string("MaxDonorGroupSize=") + c.value + "\n";
+        WriteBytes(path, text);
+        EXPECT_EQ(CSettingsStore(path).ReadInt("Main Options", "MaxDonorGroupSize", 10), c.expected)
+            << (c.value ? c.value : "(absent)");
+    }
+}
+
+TEST_F(SettingsStoreTest, WritesAddKeysAndSectionsWhereTheyBelong)
+{
+    CSettingsStore store(path);
+    // A new file is created with the section.
+    ASSERT_TRUE(store.WriteInt("Main Options", "HideWelcomeScreen", 1));
+    ASSERT_TRUE(store.WriteString("Return Periods", "ReturnPeriods", "2,5,10"));
+    // A new key goes after the last key of its section, before the blank line.
+    ASSERT_TRUE(store.WriteInt("main options", "MaxDonorGroupSize", 10));
+    // An existing key keeps its spelling in the file.
+    ASSERT_TRUE(store.WriteInt("Main Options", "hidewelcomescreen", 0));
+
+    EXPECT_EQ(ReadBytes(path),
+              "[Main Options]\n"
+              "HideWelcomeScreen=0\n"
+              "MaxDonorGroupSize=10\n"
+              "\n"
+              "[Return Periods]\n"
+              "ReturnPeriods=2,5,10\n");
+}
+
+TEST_F(SettingsStoreTest, DeleteSectionRemovesHeaderAndKeysOfEveryCopy)
+{
+    WriteBytes(path,
+               "[Peak Flows Registry]\n"
+               "Default=/data/v12\n"
+               "[Main Options]\n"
+               "LastExportDir=/x\n"
+               "[peak flows registry]\n"
+               "Other5=/stale\n"
+               "\n"
+               "[Return Periods]\n"
+               "ReturnPeriods=2\n");
+    CSettingsStore store(path);
+    ASSERT_TRUE(store.DeleteSection("Peak Flows Registry"));
+    EXPECT_EQ(ReadBytes(path),
+              "[Main Options]\n"
+              "LastExportDir=/x\n"
+              "[Return Periods]\n"
+              "ReturnPeriods=2\n");
+    EXPECT_TRUE(store.ReadSection("Peak Flows Registry").empty());
+    // Deleting what is not there changes nothing and succeeds.
+    EXPECT_TRUE(store.DeleteSection("Peak Flows Registry"));
+    EXPECT_TRUE(store.DeleteKey("Main Options", "NoSuchKey"));
+    ASSERT_TRUE(store.DeleteKey("main options", "lastexportdir"));
+    EXPECT_EQ(store.ReadString("Main Options", "LastExportDir", "gone"), "gone");
+}
+
+TEST_F(SettingsStoreTest, RefusesTextThatWouldBreakTheFileAndKeepsIt)
+{
+    WriteBytes(path, kSettingsFile);
+    CSettingsStore store(path);
+    // A folder name may hold a line end on Linux; written as it is, it would
+    // add a line of its own (here a forged registry entry).
+    EXPECT_FALSE(store.WriteString("Main Options", "LastSaveDirectory", "/a\n[Peak Flows Registry]\nDefault=/b"));
+    EXPECT_FALSE(store.WriteString("Main Options", "Key=Other", "x"));
+    EXPECT_FALSE(store.WriteString("Main]Options", "Key", "x"));
+    EXPECT_FALSE(store.WriteString("Main Options", "", "x"));
+    EXPECT_EQ(ReadBytes(path), kSettingsFile);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeitherReadNorReplaced)
+{
+    // A folder stands where the settings file should be.
+    std::filesystem::create_directory(path);
+    CSettingsStore store(path);
+    EXPECT_EQ(store.ReadString("Main Options", "LastExportDir", "default"), "default");
+    EXPECT_FALSE(store.WriteString("Main Options", "LastExportDir", "/x"));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(SettingsStoreTest, SectionReaderFallsBackWhenTheIniReaderRejectsTheFile)
+{
+    // Good file: the property-tree reader gives the section in file order.
+    WriteBytes(path, "[Peak Flows Registry]\nOther1=/a\nDefault=/b\n[Main Options]\nX=1\n");
+    CSettingsStore::Entries expected = {{"Other1", "/a"}, {"Default", "/b"}};
+    EXPECT_EQ(ReadIniSection(path, "Peak Flows Registry"), expected);
+
+    // A repeated key and a line without "=" make that reader throw; the
+    // section is still read, the first of the repeated keys winning.
+    WriteBytes(path,
+               "[Main Options]\nthis line has no equals sign\n"
+               "[Peak Flows Registry]\nOther1=/a\nDefault=/b\nOther1=/c\n");
+    EXPECT_EQ(ReadIniSection(path, "Peak Flows Registry"), expected);
+
+    EXPECT_TRUE(ReadIniSection(path, "Return Periods").empty());
+    EXPECT_TRUE(ReadIniSection(folder / "missing.ini", "Peak Flows Registry").empty());
+}
+
+} // namespace

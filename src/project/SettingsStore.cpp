@@ -359,23 +359,62 @@ bool CSettingsStore::DeleteKey(std::string_view section, std::string_view key)
 
 bool CSettingsStore::DeleteSection(std::string_view section)
 {
+    return ReplaceSection(section, {});
+}
+
+bool CSettingsStore::ReplaceSection(std::string_view section, const Entries& entries)
+{
+    for (const auto& [key, value] : entries)
+    {
+        if (!IsWritableName(section, key) || HasLineBreak(value))
+            return false;
+    }
     IniLines ini;
     if (!LoadLines(m_path, ini))
         return false;
+
+    std::vector<std::string> replacement;
+    if (!entries.empty())
+    {
+        replacement.push_back(kSectionOpen + std::string(Trim(section)) + kSectionClose);
+        for (const auto& [key, value] : entries)
+            replacement.push_back(std::string(Trim(key)) + kKeyValueSeparator + value);
+    }
+
     const auto ranges = FindSections(ini, section);
     if (ranges.empty())
-        return true;
+    {
+        if (replacement.empty())
+            return true;
+        if (!ini.lines.empty() && ParseLine(ini.lines.back(), ini.lines.size() == 1).kind != LineKind::Blank)
+            ini.lines.emplace_back();
+        ini.lines.insert(ini.lines.end(), replacement.begin(), replacement.end());
+        return SaveLines(m_path, ini);
+    }
+
     std::vector<std::string> kept;
     std::size_t next = 0;
-    for (const auto& range : ranges)
+    for (std::size_t r = 0; r < ranges.size(); ++r)
     {
+        const auto& range = ranges[r];
         kept.insert(kept.end(), ini.lines.begin() + static_cast<std::ptrdiff_t>(next),
                     ini.lines.begin() + static_cast<std::ptrdiff_t>(range.header));
+        if (r == 0 && !replacement.empty())
+        {
+            kept.insert(kept.end(), replacement.begin(), replacement.end());
+            // The blank lines that separated the old section from the next.
+            std::size_t blankStart = range.end;
+            while (blankStart > range.header + 1 &&
+                   ParseLine(ini.lines[blankStart - 1], false).kind == LineKind::Blank)
+                --blankStart;
+            kept.insert(kept.end(), ini.lines.begin() + static_cast<std::ptrdiff_t>(blankStart),
+                        ini.lines.begin() + static_cast<std::ptrdiff_t>(range.end));
+        }
         next = range.end;
     }
     kept.insert(kept.end(), ini.lines.begin() + static_cast<std::ptrdiff_t>(next), ini.lines.end());
-    // A byte-order mark on a removed first line stays at the start of the file.
-    if (ranges.front().header == 0 && ini.lines.front().substr(0, kUtf8Bom.size()) == kUtf8Bom && !kept.empty())
+    if (ranges.front().header == 0 && ini.lines.front().substr(0, kUtf8Bom.size()) == kUtf8Bom && !kept.empty() &&
+        kept.front().substr(0, kUtf8Bom.size()) != kUtf8Bom)
         kept.front().insert(0, kUtf8Bom);
     ini.lines = std::move(kept);
     return SaveLines(m_path, ini);

@@ -61,6 +61,13 @@ public:
     // also when there was nothing to remove.
     bool DeleteSection(std::string_view section);
 
+    // Replaces the section by one holding the entries in order, in a single
+    // rewrite of the file: every copy of the section goes, and the new one
+    // takes the place of the first copy (or goes at the end). No entries
+    // remove the section. False, with the file unchanged, on the grounds of
+    // WriteString.
+    bool ReplaceSection(std::string_view section, const Entries& entries);
+
 private:
     std::string m_path;
 };

@@ -1,0 +1,77 @@
+#include "project/CaseInsensitiveLookup.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string LowerAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+} // namespace
+
+const CCaseInsensitiveLookup::Listing& CCaseInsensitiveLookup::ListFolder(const std::string& folder)
+{
+    const auto found = m_listings.find(folder);
+    if (found != m_listings.end())
+        return found->second;
+
+    Listing listing;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;
+         it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        listing[LowerAscii(name)].push_back(name);
+    }
+    return m_listings.emplace(folder, std::move(listing)).first->second;
+}
+
+std::optional<std::string> CCaseInsensitiveLookup::Resolve(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    if (Exists(path))
+        return path;
+
+    const fs::path formed(path);
+    fs::path current = formed.root_path();
+    for (const fs::path& element : formed.relative_path())
+    {
+        const std::string name = element.string();
+        if (name.empty())
+            continue;  // a trailing separator
+        fs::path candidate = current / element;
+        if (name != "." && name != ".." && !Exists(candidate))
+        {
+            const Listing& listing = ListFolder(current.string());
+            const auto matches = listing.find(LowerAscii(name));
+            if (matches == listing.end() || matches->second.size() != 1)
+                return std::nullopt;
+            candidate = current / matches->second.front();
+        }
+        current = std::move(candidate);
+    }
+    if (!Exists(current))
+        return std::nullopt;
+    return current.string();
+}
+
+std::optional<std::string> FindPathIgnoringCase(const std::string& path)
+{
+    CCaseInsensitiveLookup lookup;
+    return lookup.Resolve(path);
+}

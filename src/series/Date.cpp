@@ -228,9 +228,8 @@ bool CDateTime::GetFields(int& year, int& month, int& day, int& hour, int& minut
 {
     if (!IsValid())
         return false;
-    const std::int64_t days = FloorDiv(m_seconds, kSecondsPerDay);
-    const int secondOfDay = static_cast<int>(m_seconds - days * kSecondsPerDay);
-    CivilFromDays(days + kOriginFromUnixDays, year, month, day);
+    const int secondOfDay = SecondOfDay();
+    CivilFromDays(FloorDiv(m_seconds, kSecondsPerDay) + kOriginFromUnixDays, year, month, day);
     hour = secondOfDay / 3600;
     minute = secondOfDay / 60 % 60;
     second = secondOfDay % 60;
@@ -258,25 +257,24 @@ int CDateTime::GetDay() const
     return d;
 }
 
+int CDateTime::SecondOfDay() const
+{
+    return static_cast<int>(m_seconds - FloorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay);
+}
+
 int CDateTime::GetHour() const
 {
-    if (!IsValid())
-        return -1;
-    return static_cast<int>((m_seconds - FloorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay) / 3600);
+    return IsValid() ? SecondOfDay() / 3600 : -1;
 }
 
 int CDateTime::GetMinute() const
 {
-    if (!IsValid())
-        return -1;
-    return static_cast<int>((m_seconds - FloorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay) / 60 % 60);
+    return IsValid() ? SecondOfDay() / 60 % 60 : -1;
 }
 
 int CDateTime::GetSecond() const
 {
-    if (!IsValid())
-        return -1;
-    return static_cast<int>((m_seconds - FloorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay) % 60);
+    return IsValid() ? SecondOfDay() % 60 : -1;
 }
 
 double CDateTime::GetDays() const

@@ -83,6 +83,8 @@ public:
     friend bool operator>(const CDateTime& a, const CDateTime& b) { return b < a; }
 
 private:
+    int SecondOfDay() const;
+
     std::int64_t m_seconds = 0;
     Status m_status = Status::Valid;
 };

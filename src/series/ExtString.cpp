@@ -61,6 +61,17 @@ bool ReadWhole(const std::string& text, T& value)
     auto [ptr, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && ptr == last;
 }
+
+// out receives the number only when the text passed its test and reads whole.
+template <typename T>
+bool ReadIfPassed(bool passed, const std::string& text, T& out)
+{
+    T value{};
+    if (!passed || !ReadWhole(text, value))
+        return false;
+    out = value;
+    return true;
+}
 }  // namespace
 
 CExtString::CExtString(const wchar_t* text)
@@ -226,29 +237,17 @@ bool CExtString::IsNumber()
 
 bool CExtString::GetInt(int& out)
 {
-    int value = 0;
-    if (!IsInteger() || !ReadWhole(*this, value))
-        return false;
-    out = value;
-    return true;
+    return ReadIfPassed(IsInteger(), *this, out);
 }
 
 bool CExtString::GetLong(long& out)
 {
-    long value = 0;
-    if (!IsInteger() || !ReadWhole(*this, value))
-        return false;
-    out = value;
-    return true;
+    return ReadIfPassed(IsInteger(), *this, out);
 }
 
 bool CExtString::GetDouble(double& out)
 {
-    double value = 0.0;
-    if (!IsNumber() || !ReadWhole(*this, value))
-        return false;
-    out = value;
-    return true;
+    return ReadIfPassed(IsNumber(), *this, out);
 }
 
 bool CExtString::GetFloat(float& out)

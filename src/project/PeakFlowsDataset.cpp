@@ -32,8 +32,6 @@ const VersionNumber kReferenceVersion(13, 0, 4, 0);
 constexpr std::size_t kMaxReportedProblems = 5;
 constexpr const char* kReportLineBreak = "\r\n";
 
-constexpr std::string_view kBlanks = " \t\r\n";
-
 struct KindByExtension
 {
     const char* extension;
@@ -44,14 +42,6 @@ constexpr KindByExtension kFileKinds[] = {
     {".am", kPeakFlowsFileAm},
     {".pt", kPeakFlowsFilePt},
 };
-
-std::string_view Trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // The kind of a station file by its extension, or -1 for any other file.
 int FileKind(const std::string& fileName)
@@ -79,9 +69,9 @@ bool StaysInsideFolder(const std::string& fileName)
 
 // The station number from the attribute's leading digits; 0 when there are
 // none or the number does not fit.
-std::uint32_t StationNumber(std::string_view text)
+std::uint32_t StationNumber(CExtString text)
 {
-    text = Trim(text);
+    text.Trim();
     std::uint32_t number = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
     return result.ec == std::errc() ? number : 0;
@@ -164,11 +154,12 @@ bool CPeakFlowsDataset::ReadManifest()
         CPeakFlowsManifestEntry entry(StationNumber(station.attribute(kNumberAttribute).value()));
         for (const pugi::xml_node file : station.children(kFileElement))
         {
-            std::string fileName(Trim(file.child_value()));
+            CExtString fileName(file.child_value());
+            fileName.Trim();
             std::replace(fileName.begin(), fileName.end(), '\\', '/');
             const int kind = FileKind(fileName);
             if (kind >= 0 && StaysInsideFolder(fileName))
-                entry.AddFile(kind, CExtString(fileName), CExtString(file.attribute(kChecksumAttribute).value()));
+                entry.AddFile(kind, fileName, CExtString(file.attribute(kChecksumAttribute).value()));
         }
         m_manifest.AddEntry(entry);
     }

@@ -1,0 +1,120 @@
+#include "project/MD5.h"
+#include "project/PeakFlowsDataset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kDigestFileSize = 16 * 1024 * 1024;
+constexpr int kStations = 1000;
+constexpr std::size_t kStationFileSize = 8 * 1024 + 333;  // 3 files a station: about 25 MB in all
+
+// A temporary folder for the benchmark files, removed at exit.
+class BenchFolder
+{
+public:
+    BenchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tarnel-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~BenchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Bytes that vary from file to file, so no two files share a digest.
+std::string Bytes(std::size_t size, std::uint32_t seed)
+{
+    std::string bytes(size, '\0');
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : bytes)
+    {
+        x = x * 1664525u + 1013904223u;  // Numerical Recipes' linear congruential generator
+        b = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const BenchFolder& Folder()
+{
+    static const BenchFolder folder;
+    return folder;
+}
+
+void BM_ComputeFileMd5_16MiB(benchmark::State& state)
+{
+    const fs::path file = Folder().Path() / "digest.bin";
+    WriteFile(file, Bytes(kDigestFileSize, 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeFileMd5(file.string()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kDigestFileSize));
+}
+BENCHMARK(BM_ComputeFileMd5_16MiB)->Unit(benchmark::kMillisecond);
+
+// Verification of a dataset of 1,000 stations with an XML, an AM and a PT
+// file each, with a warm file cache.
+void BM_PeakFlowsDatasetVerify_1000Stations(benchmark::State& state)
+{
+    const fs::path folder = Folder().Path() / "dataset";
+    fs::create_directories(folder / "suitable");
+    std::string manifest = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<manifest name=\"Bench\" version=\"14.0.0\" released=\"2025-01-01\" url=\"https://example.org\">\n";
+    const char* const extensions[] = {".xml", ".am", ".pt"};
+    std::size_t total = 0;
+    for (int station = 1; station <= kStations; ++station)
+    {
+        manifest += "  <station number=\"" + std::to_string(station) + "\">\n";
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            const std::string name = (kind == 0 ? "" : "suitable/") + std::to_string(station) + extensions[kind];
+            const std::string bytes = Bytes(kStationFileSize, static_cast<std::uint32_t>(station * 3 + kind));
+            WriteFile(folder / name, bytes);
+            total += bytes.size();
+            manifest += "    <file checksum=\"" + MD5(bytes).hexdigest() + "\">" + name + "</file>\n";
+        }
+        manifest += "  </station>\n";
+    }
+    manifest += "</manifest>\n";
+    WriteFile(folder / "manifest.xml", manifest);
+
+    CPeakFlowsDataset dataset;
+    dataset.SetFolder(folder.string());
+    if (!dataset.ReadManifest())
+    {
+        state.SkipWithError("manifest not read");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!dataset.Verify())
+            state.SkipWithError("verification failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(total));
+}
+BENCHMARK(BM_PeakFlowsDatasetVerify_1000Stations)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -12,17 +12,9 @@ namespace
 constexpr char kNamesSeparator = '|';
 constexpr char kBlankKey[] = " ";  // key of an empty yes/no text
 
-char AsciiLower(char ch)
-{
-    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
 CExtString AsciiLower(std::string_view text)
 {
-    CExtString lowered(text);
-    for (char& ch : lowered)
-        ch = AsciiLower(ch);
-    return lowered;
+    return CExtString(text).MakeLower();
 }
 
 // Truncation toward zero that stays defined for every double: NaN gives 0 and
@@ -231,7 +223,7 @@ bool CDataValueDouble::ParseText(std::string_view text, bool quiet)
 {
     CExtString number(text);
     double value = 0.0;
-    if (!number.IsNumber() || !number.GetDouble(value))
+    if (!number.GetDouble(value))  // plain decimal form only
         return false;
     if (value < 0.0)
         return false;

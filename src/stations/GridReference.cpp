@@ -27,15 +27,7 @@ bool IsWhiteSpace(char ch)
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        const auto lower = [](char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+    return CExtString(a).CompareNoCase(b) == 0;
 }
 
 // A small scanner over the text form: white space, decimal numbers with an

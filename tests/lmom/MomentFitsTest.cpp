@@ -1,6 +1,6 @@
 #include "series/lmom/MomentFits.h"
 
-#include "lmom/StationSampleValues.h"
+#include "lmom/FitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,8 @@
 
 namespace {
 
+using lmomtest::NearRelative;
 using lmomtest::StationSampleDescending;
-
-// |actual - expected| within rel * |expected|.
-::testing::AssertionResult NearRelative(double actual, double expected, double rel)
-{
-    if (std::fabs(actual - expected) <= rel * std::fabs(expected))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " differs from " << expected << " by more than "
-                                         << rel << " relative";
-}
 
 // Published values have six significant digits.
 constexpr double kRel = 1e-5;

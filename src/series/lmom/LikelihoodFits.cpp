@@ -270,7 +270,7 @@ GevLikelihoodFit FinishGev(double xmin, double xmax, std::span<const float> x, G
 // Grid of d = min x - zeta, relative to the sample range.
 constexpr double kLn3GridLowest = 1e-6;
 constexpr double kLn3GridHighest = 1e4;
-constexpr int kLn3GridPointsPerDecade = 8;
+constexpr int kLn3GridPointsPerDecade = 4;
 constexpr int kLn3BrentMaxIterations = 200;
 
 // Profile log-likelihood at zeta = xmin - d, with log(x - zeta) taken as
@@ -284,24 +284,24 @@ struct Ln3Profile {
 
 Ln3Profile EvaluateLn3Profile(std::span<const float> x, double xmin, double d)
 {
-    const double n = static_cast<double>(x.size());
-    double sum = 0.0;
-    for (float v : x)
-        sum += std::log1p((v - xmin) / d);
-    const double mean = sum / n;
+    // One pass (Welford's updates) over the logarithms.
+    double mean = 0.0;
     double ss = 0.0;
+    double count = 0.0;
     for (float v : x) {
-        const double dev = std::log1p((v - xmin) / d) - mean;
-        ss += dev * dev;
+        const double l = std::log1p((v - xmin) / d);
+        count += 1.0;
+        const double delta = l - mean;
+        mean += delta / count;
+        ss += delta * (l - mean);
     }
     Ln3Profile p;
-    const double var = ss / n;
+    const double var = ss / count;
     if (!(var > 0.0) || !std::isfinite(var))
         return p;
-    const double logD = std::log(d);
-    p.mu = logD + mean;
+    p.mu = std::log(d) + mean;
     p.sigma = std::sqrt(var);
-    p.value = -n * p.mu - 0.5 * n * std::log(var);
+    p.value = -count * p.mu - 0.5 * count * std::log(var);
     return p;
 }
 
@@ -313,7 +313,7 @@ LocationScaleFit FitGumbelLikelihood(std::span<const float> x)
 {
     LocationScaleFit fit;
     const ProductMoments m = ComputeProductMoments(x);
-    if (!m.finite || m.count < 2 || !(m.maximum > m.minimum))
+    if (!IsUsableSample(m, 2))
         return fit;
     const double xmin = m.minimum;
     const double spread = m.mean - xmin;
@@ -354,7 +354,7 @@ GevLikelihoodFit StartGevLikelihood(std::span<const float> x)
     GevLikelihoodFit start;
     start.status = kGevBadSample;
     const ProductMoments m = ComputeProductMoments(x);
-    if (!m.finite || m.count < 3 || !(m.maximum > m.minimum))
+    if (!IsUsableSample(m, 3))
         return start;
     std::vector<double> ascending(x.begin(), x.end());
     std::sort(ascending.begin(), ascending.end());
@@ -375,7 +375,7 @@ GevLikelihoodFit RefineGevLikelihood(std::span<const float> x, double location, 
                                      double shape)
 {
     const ProductMoments m = ComputeProductMoments(x);
-    if (!m.finite || m.count < 3 || !(m.maximum > m.minimum) || !(scale > 0.0)
+    if (!IsUsableSample(m, 3) || !(scale > 0.0)
         || !std::isfinite(location) || !std::isfinite(scale) || !std::isfinite(shape))
         return GevResult({}, kGevBadSample);
     const double xmin = m.minimum, xmax = m.maximum;
@@ -451,7 +451,7 @@ LogNormal3Fit FitLogNormal3Likelihood(std::span<const float> x)
 {
     LogNormal3Fit fit;
     const ProductMoments m = ComputeProductMoments(x);
-    if (!m.finite || m.count < 3 || !(m.maximum > m.minimum))
+    if (!IsUsableSample(m, 3))
         return fit;
     const double xmin = m.minimum;
     const double range = m.maximum - m.minimum;

@@ -94,7 +94,7 @@ double GevNegLogLikelihood(std::span<const float> x, double location, double sca
 //   P(zeta) = -sum log(x_i - zeta) - n log sigma(zeta)   (+ a constant).
 // P grows without bound as zeta approaches min x, so the estimate is the
 // interior local maximum of P: P is scanned on a logarithmic grid of
-// d = min x - zeta from 1e-6 to 1e4 times the sample range (8 points a
+// d = min x - zeta from 1e-6 to 1e4 times the sample range (4 points a
 // decade), the highest grid point above both neighbours is refined by
 // Brent's minimiser over its two neighbouring intervals.
 // Returns logMean mu, logSd sigma (divisor n) and lowerBound zeta.

@@ -17,13 +17,6 @@ constexpr double kBobeeA2 = 20.2;
 constexpr double kBobeeB1 = 1.48;
 constexpr double kBobeeB2 = 6.77;
 
-// A sample fit by moments needs a finite sample of at least minCount values
-// with some spread.
-bool Usable(const ProductMoments& m, int minCount)
-{
-    return m.finite && m.count >= minCount && m.sd > 0.0 && std::isfinite(m.sd);
-}
-
 } // namespace
 
 ProductMoments ComputeProductMoments(std::span<const float> x)
@@ -61,6 +54,12 @@ ProductMoments ComputeProductMoments(std::span<const float> x)
     return r;
 }
 
+bool IsUsableSample(const ProductMoments& moments, int minCount)
+{
+    return moments.finite && moments.count >= minCount && moments.maximum > moments.minimum
+           && moments.sd > 0.0 && std::isfinite(moments.sd);
+}
+
 double WrcSkewness(const ProductMoments& moments)
 {
     if (moments.count < 3)
@@ -73,7 +72,7 @@ LocationScaleFit FitGumbelMoments(std::span<const float> x)
 {
     LocationScaleFit fit;
     const ProductMoments m = ComputeProductMoments(x);
-    if (!Usable(m, 2))
+    if (!IsUsableSample(m, 2))
         return fit;
     fit.scale = m.sd * std::sqrt(6.0) / std::numbers::pi;
     fit.location = m.mean - std::numbers::egamma * fit.scale;
@@ -85,7 +84,7 @@ LogNormal3Fit FitLogNormal3Moments(std::span<const float> x)
 {
     LogNormal3Fit fit;
     const ProductMoments m = ComputeProductMoments(x);
-    if (!Usable(m, 3))
+    if (!IsUsableSample(m, 3))
         return fit;
     const double g = WrcSkewness(m);
     if (!(g > 0.0))
@@ -112,7 +111,7 @@ Pearson3MomentFit FitPearson3Moments(std::span<const float> x, int skewCode)
 {
     Pearson3MomentFit fit;
     const ProductMoments m = ComputeProductMoments(x);
-    if (!Usable(m, 3))
+    if (!IsUsableSample(m, 3))
         return fit;
     const double n = m.count;
     const double g = m.skewness;

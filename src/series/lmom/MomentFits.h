@@ -43,6 +43,9 @@ struct ProductMoments {
 // the deviations from the mean are summed, not the raw powers).
 ProductMoments ComputeProductMoments(std::span<const float> x);
 
+// True when the sample has at least minCount values, all finite and not all equal.
+bool IsUsableSample(const ProductMoments& moments, int minCount);
+
 // The skewness G = g sqrt(n (n - 1)) / (n - 2); 0 when n < 3.
 double WrcSkewness(const ProductMoments& moments);
 

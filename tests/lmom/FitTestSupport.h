@@ -1,12 +1,17 @@
 #pragma once
 
+// Reference sample and comparison helper of the fit tests.
+//
 // The 30 annual maxima of the synthetic sample station 99001
 // (samples/station-99001/99001.AM, water years 1978-2009 without 1990 and
 // 1991), in file order. They are the quantiles of a generalised logistic
 // distribution (100, 20, -0.1) at the Gringorten plotting positions of n = 30,
 // rounded to three decimals.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -36,6 +41,15 @@ inline std::vector<float> StationSampleReflected()
         v = 200.0f - v;
     std::sort(x.begin(), x.end(), std::greater<float>());
     return x;
+}
+
+// |actual - expected| within rel * |expected|.
+inline ::testing::AssertionResult NearRelative(double actual, double expected, double rel)
+{
+    if (std::fabs(actual - expected) <= rel * std::fabs(expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " differs from " << expected << " by more than "
+                                         << rel << " relative";
 }
 
 } // namespace lmomtest

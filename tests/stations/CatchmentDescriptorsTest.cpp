@@ -84,7 +84,7 @@ const CatalogueRow kCatalogue[] = {
     {39, "URBEXT2015", "", kReal, 0x100, 0.0, true, 0.0, 1.0, 4, true, "urbext2015"},
 };
 
-TEST(DescriptorCatalogue, EveryDefinitionAsSpecified)
+TEST(DescriptorCatalogue, EveryDefinition)
 {
     const CCatchmentDescriptors descriptors;
     const std::vector<int> ids = descriptors.GetIds(false);

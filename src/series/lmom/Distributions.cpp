@@ -46,6 +46,21 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
+bool ValidParameters(Distribution d, const Parameters& p)
+{
+    if (!IsKnownDistribution(d) || !std::isfinite(p.location) || !std::isfinite(p.scale) ||
+        !(p.scale > 0.0))
+        return false;
+    switch (d) {
+    case Distribution::Gumbel:
+        return true;  // no shape
+    case Distribution::Kappa4:
+        return std::isfinite(p.shape) && std::isfinite(p.h);
+    default:
+        return std::isfinite(p.shape);  // KAP3: h is fixed, the stored one is not used
+    }
+}
+
 bool IsKnownDistribution(Distribution d)
 {
     return Find(d) != nullptr;

@@ -1,6 +1,6 @@
 #include "project/PeakFlowsDataset.h"
 
-#include "project/CaseInsensitiveLookup.h"
+#include "series/CaseInsensitiveLookup.h"
 #include "project/MD5.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "project/SettingsStore.h"
 
-#include "project/AtomicFile.h"
+#include "series/AtomicFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "project/CaseInsensitiveLookup.h"
+#include "series/CaseInsensitiveLookup.h"
 
 #include <algorithm>
 #include <filesystem>

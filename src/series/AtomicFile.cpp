@@ -1,4 +1,4 @@
-#include "project/AtomicFile.h"
+#include "series/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -38,6 +38,16 @@ TEST(LikelihoodFits, GevOfStationSample)
     EXPECT_NEAR(fit.negLogLikelihood, 148.59570, 1e-5);
 }
 
+TEST(LikelihoodFits, GevFirstStageGivesTheLMomentEstimates)
+{
+    // Reference GEV fit by L-moments of the station sample: (87.9198, 32.2563, 0.124734).
+    const lmom::GevLikelihoodFit start = lmom::StartGevLikelihood(StationSampleDescending());
+    ASSERT_EQ(start.status, lmom::kGevConverged);
+    EXPECT_TRUE(NearRelative(start.location, 87.9198, 1e-4));
+    EXPECT_TRUE(NearRelative(start.scale, 32.2563, 1e-4));
+    EXPECT_TRUE(NearRelative(start.shape, 0.124734, 1e-4));
+}
+
 TEST(LikelihoodFits, GevNegLogLikelihoodByHand)
 {
     // Hand calculation for two points, xi = 0, alpha = 1, k = 0.5:

@@ -4,8 +4,7 @@
 // by xi + alpha/k; k < 0: bounded below by xi + alpha/k; k = 0: Gumbel).
 //   x(F) = xi + alpha (1 - (-ln F)^k) / k
 // Gumbel: x(F) = xi - alpha ln(-ln F), shape 0.
-// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix
-// A.3 (Gumbel) and A.4 (GEV).
+// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix.
 
 #include "series/lmom/Distributions.h"
 
@@ -75,9 +74,12 @@ double ExtremeValueCdf(const Parameters& p, double k, double x)
 {
     if (!(p.scale > 0.0) || !AllFinite(p.location, p.scale, k) || std::isnan(x))
         return kNaN;
-    const double y = InverseGeneralisedTransform(k, (x - p.location) / p.scale);
-    if (y == kInf)
-        return k < 0.0 ? 0.0 : 1.0;
+    double y = 0.0;
+    switch (ReducedVariate(k, (x - p.location) / p.scale, y)) {
+    case Side::BelowSupport: return 0.0;
+    case Side::AboveSupport: return 1.0;
+    case Side::Inside: break;
+    }
     return std::exp(-std::exp(-y));
 }
 
@@ -85,12 +87,13 @@ double ExtremeValueCdf(const Parameters& p, double k, double x)
 
 // ---------------------------------------------------------------- Gumbel ----
 
-// alpha = l2 / ln 2, xi = l1 - gamma alpha (gamma: Euler's constant).
-// InvalidLMoments: l2 <= 0 or a value not finite.
+// alpha = l2 / ln 2, xi = l1 - gamma alpha (gamma: Euler's constant); t3 is
+// not used, but L-moments with |t3| >= 1 are rejected as elsewhere.
+// InvalidLMoments: l2 <= 0, |t3| >= 1 or a value not finite.
 Status FitGumbel(const LMoments& lm, Parameters& out)
 {
     out = Parameters{};
-    if (!AllFinite(lm.l1, lm.l2) || !(lm.l2 > 0.0))
+    if (!AllFinite(lm.l1, lm.l2, lm.t3) || !(lm.l2 > 0.0) || !(std::fabs(lm.t3) < 1.0))
         return Status::InvalidLMoments;
     const double alpha = lm.l2 / kLn2;
     out = Parameters{lm.l1 - kEulerGamma * alpha, alpha, 0.0, 0.0};
@@ -131,7 +134,8 @@ Status FitGev(const LMoments& lm, Parameters& out)
     if (!AllFinite(lm.l1, lm.l2, lm.t3) || !(lm.l2 > 0.0) || !(std::fabs(lm.t3) < 1.0))
         return Status::InvalidLMoments;
 
-    // f(k) = e3(k)/e2(k) - (t3 + 3)/2 falls from 1 - ... at k = -1 to 0- as k grows.
+    // f(k) = e3(k)/e2(k) - (t3 + 3)/2 falls from (1 - t3)/2 at k = -1 towards
+    // -(1 + t3)/2 as k grows; bracket its root.
     const double target = 0.5 * (lm.t3 + 3.0);
     const auto f = [&](double k) { return ExpFactor(k, kLn3) / ExpFactor(k, kLn2) - target; };
 

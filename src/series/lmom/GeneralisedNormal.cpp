@@ -6,7 +6,7 @@
 //   x(F) = xi + alpha (1 - exp(-k z)) / k,  z = Phi^-1(F)
 // (the lognormal with log-mean m, log-sd s and lower bound z0 has k = -s,
 // alpha = s e^m, xi = z0 + e^m).
-// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix A.8.
+// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix.
 
 #include "series/lmom/Distributions.h"
 
@@ -35,7 +35,7 @@ constexpr double kSkewnessTolerance = 1e-15;
 constexpr int kMaxRefinements = 8;
 
 // Hosking's rational approximation of k as a function of t3, |t3| < 0.95
-// (Hosking & Wallis, 1997, Appendix A.8): absolute error about 3e-6 in k.
+// (Hosking & Wallis, 1997, Appendix): absolute error about 3e-6 in k.
 constexpr double kA0 = 2.0466534;
 constexpr double kA1 = -3.6544371;
 constexpr double kA2 = 1.8396733;
@@ -124,9 +124,12 @@ double CdfGno(const Parameters& p, double x)
     if (!ValidParameters(Distribution::GNO, p) || std::isnan(x))
         return kNaN;
     const double k = p.shape;
-    const double y = InverseGeneralisedTransform(k, (x - p.location) / p.scale);
-    if (y == kInf)
-        return k < 0.0 ? 0.0 : 1.0;
+    double y = 0.0;
+    switch (ReducedVariate(k, (x - p.location) / p.scale, y)) {
+    case Side::BelowSupport: return 0.0;
+    case Side::AboveSupport: return 1.0;
+    case Side::Inside: break;
+    }
     return NormalCdf(y);
 }
 

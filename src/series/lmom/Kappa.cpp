@@ -8,7 +8,7 @@
 // xi + alpha/k when h <= 0 and k < 0. Special cases: h = -1 GLO, h = 0 GEV,
 // h = 1 GPA.
 // Source: J. R. M. Hosking (1994), "The four-parameter kappa distribution",
-// IBM J. Res. Develop. 38, 251-258; Hosking & Wallis (1997), Appendix A.10.
+// IBM J. Res. Develop. 38, 251-258; Hosking & Wallis (1997), Appendix.
 
 #include "series/lmom/Distributions.h"
 
@@ -75,9 +75,12 @@ double KappaCdf(double xi, double alpha, double k, double h, double x)
 {
     if (!ValidKappa(xi, alpha, k, h) || std::isnan(x))
         return kNaN;
-    const double y = InverseGeneralisedTransform(k, (x - xi) / alpha);
-    if (y == kInf)
-        return k < 0.0 ? 0.0 : 1.0;
+    double y = 0.0;
+    switch (ReducedVariate(k, (x - xi) / alpha, y)) {
+    case Side::BelowSupport: return 0.0;
+    case Side::AboveSupport: return 1.0;
+    case Side::Inside: break;
+    }
     const double w = std::exp(-y);  // (1 - F^h) / h
     if (h == 0.0)
         return std::exp(-w);

@@ -3,7 +3,7 @@
 // Parameters: location xi, scale alpha > 0, shape k (k > 0: bounded above by
 // xi + alpha/k; k < 0: bounded below by xi + alpha/k; k = 0: logistic).
 //   x(F) = xi + alpha (1 - ((1-F)/F)^k) / k
-// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix A.7.
+// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix.
 
 #include "series/lmom/Distributions.h"
 
@@ -79,9 +79,12 @@ double CdfGlo(const Parameters& p, double x)
     if (!ValidParameters(Distribution::GLO, p) || std::isnan(x))
         return kNaN;
     const double k = p.shape;
-    const double y = InverseGeneralisedTransform(k, (x - p.location) / p.scale);
-    if (y == kInf)
-        return k < 0.0 ? 0.0 : 1.0;
+    double y = 0.0;
+    switch (ReducedVariate(k, (x - p.location) / p.scale, y)) {
+    case Side::BelowSupport: return 0.0;
+    case Side::AboveSupport: return 1.0;
+    case Side::Inside: break;
+    }
     return 1.0 / (1.0 + std::exp(-y));
 }
 

@@ -83,16 +83,23 @@ inline double GeneralisedTransform(double k, double y)
     return k == 0.0 ? y : -std::expm1(-k * y) / k;
 }
 
-// -log(1 - k y) / k, the inverse of GeneralisedTransform, with its limit y at
-// k = 0. Returns +inf when 1 - k y <= 0.
-inline double InverseGeneralisedTransform(double k, double y)
+// Position of a standardised value z = (x - xi) / alpha of the generalised
+// distributions with shape k: beyond the bound xi + alpha/k (k z >= 1; the
+// lower bound when k < 0, the upper when k > 0), or inside with the reduced
+// variate y = -log(1 - k z) / k (limit z at k = 0), the inverse of
+// GeneralisedTransform. z may be +-infinity.
+enum class Side { BelowSupport, Inside, AboveSupport };
+
+inline Side ReducedVariate(double k, double z, double& y)
 {
-    if (k == 0.0)
-        return y;
-    const double arg = -k * y;
-    if (arg <= -1.0)
-        return kInf;
-    return -std::log1p(arg) / k;
+    if (k == 0.0) {
+        y = z;
+        return Side::Inside;
+    }
+    if (k * z >= 1.0)
+        return k < 0.0 ? Side::BelowSupport : Side::AboveSupport;
+    y = -std::log1p(-k * z) / k;
+    return Side::Inside;
 }
 
 // Finishes theoretical L-moments from l1 and l2..l5: ratios t_r = l_r / l2.

@@ -3,7 +3,7 @@
 // Parameters: location xi (the lower bound), scale alpha > 0, shape k
 // (k > 0: bounded above by xi + alpha/k; k = 0: exponential).
 //   x(F) = xi + alpha (1 - (1-F)^k) / k
-// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix A.5.
+// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix.
 
 #include "series/lmom/Distributions.h"
 
@@ -48,8 +48,8 @@ double CdfGpa(const Parameters& p, double x)
     const double z = (x - p.location) / p.scale;
     if (z <= 0.0)
         return 0.0;
-    const double y = InverseGeneralisedTransform(p.shape, z);
-    if (y == kInf)
+    double y = 0.0;
+    if (ReducedVariate(p.shape, z, y) == Side::AboveSupport)
         return 1.0;
     return -std::expm1(-y);
 }

@@ -5,7 +5,7 @@
 // shape a = 4/gamma^2 and scale beta = sigma |gamma| / 2, shifted to start at
 // mu - 2 sigma / gamma (bounded below for gamma > 0, above for gamma < 0);
 // gamma = 0 is the normal distribution.
-// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix A.9.
+// Source: Hosking & Wallis (1997), Regional Frequency Analysis, Appendix.
 
 #include "series/lmom/Distributions.h"
 
@@ -48,7 +48,7 @@ constexpr double kTailProbability = 1e-18;
 constexpr double kNormalTau4 = 0.12260171954089094;
 
 // Hosking's rational approximations of the gamma shape a as a function of
-// t = |t3| (Hosking & Wallis, 1997, Appendix A.9): relative error about 3e-5.
+// t = |t3| (Hosking & Wallis, 1997, Appendix): relative error about 3e-5.
 constexpr double kC1 = 0.2906;
 constexpr double kC2 = 0.1882;
 constexpr double kC3 = 0.0442;

@@ -19,7 +19,7 @@ inline constexpr int kMaxSampleMoments = 5;
 // Statuses: InvalidArgument when x or xmom is null, nmom is outside
 // 1..kMaxSampleMoments, n < nmom, or (a, b) is not a valid plotting position;
 // InvalidLMoments when nmom >= 2 and l2 <= 0 (all values equal).
-// xmom[0..nmom-1] are set to 0 on failure.
+// On failure xmom[0..nmom-1] are set to 0 (when nmom itself is valid).
 Status SampleLMoments(const double* x, int n, double* xmom, int nmom, double a = 0.0,
                       double b = 0.0);
 

@@ -1,0 +1,48 @@
+#include "stations/FilePaths.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct PathCase
+{
+    const char* path;
+    const char* fileName;
+    const char* extension;
+    const char* stem;
+    const char* folder;
+    const char* withoutExtension;
+};
+
+TEST(FilePathsTest, TakesPathsApart)
+{
+    const PathCase cases[] = {
+        {"/data/54001.xml", "54001.xml", "xml", "54001", "/data/", "/data/54001"},
+        {"54001.xml", "54001.xml", "xml", "54001", "", "54001"},
+        {"/data/a.b.xml", "a.b.xml", "xml", "a.b", "/data/", "/data/a.b"},
+        {"/data.old/file", "file", "", "file", "/data.old/", "/data.old/file"},
+        {"/data/", "", "", "", "/data/", "/data/"},
+        {"", "", "", "", "", ""},
+    };
+    for (const PathCase& c : cases)
+    {
+        EXPECT_EQ(GetFileName(c.path), c.fileName) << c.path;
+        EXPECT_EQ(GetFileExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(GetFileStem(c.path), c.stem) << c.path;
+        EXPECT_EQ(GetFolderFromPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(RemoveFileExtension(c.path), c.withoutExtension) << c.path;
+    }
+}
+
+TEST(FilePathsTest, FileKindsByExtension)
+{
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"QOV4", 1},  {"am", 2},   {"Pt", 4},    {"DAT", 8},   {"cd", 16}, {"Xml", 32},
+        {"CSV", 64},  {"cd2", 128}, {"CD3", 256}, {"HIST", 512}, {"", 512}, {"xml ", 512},
+    };
+    for (const auto& [extension, kind] : cases)
+        EXPECT_EQ(GetStationFileKind(extension), kind) << extension;
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+
+// Writer of synthetic peak-flow datasets for tests, benchmarks and sample
+// data: station files ("QOVDescriptors" documents) with their annual-maximum
+// and peaks-over-threshold text files, and the dataset's "manifest.xml" with
+// the MD5 checksums of every file. Everything is derived from a seed, so the
+// same options always give the same bytes. The data are made up: they look
+// like UK catchments but belong to no real station.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "series/ExtString.h"
+
+class CPeakFlowsDataset;
+
+// One synthetic station: identity, catchment descriptors and series.
+struct SyntheticStation
+{
+    std::uint32_t number = 0;
+    CExtString name;
+    CExtString location;
+    // Catchment descriptors (the 2015 generation is written only when
+    // has2015Descriptors is set).
+    double area = 0.0;
+    int saar = 0;
+    double farl = 1.0;
+    double fpext = 0.0;
+    double bfihost19 = 0.5;
+    double propwet = 0.3;
+    double dpsbar = 50.0;
+    double urbext2000 = 0.0;
+    bool has2015Descriptors = true;
+    int saar9120 = 0;
+    double farl2015 = 1.0;
+    double bfihost19Scaled = 0.5;
+    double urbext2015 = 0.0;
+    std::uint32_t centroidEasting = 0;   // metres, British grid
+    std::uint32_t centroidNorthing = 0;
+    bool suitableForPooling = true;
+    bool suitableForQmed = true;
+    // Annual maxima, one per water year from firstWaterYear (dated 15 January
+    // of the following calendar year, 09:00).
+    int firstWaterYear = 1970;
+    std::vector<double> annualMaxima;
+    // Peaks over threshold within the water years of the annual maxima, in
+    // date order, each on its own day; the threshold lies below every peak.
+    double potThreshold = 0.0;
+    std::vector<int> potDayOffsets;  // days after 1 October of firstWaterYear
+    std::vector<double> potPeaks;
+};
+
+struct SyntheticDatasetOptions
+{
+    int stationCount = 10;
+    std::uint32_t firstNumber = 1001;  // stations are numbered on from it
+    int annualMaximumYears = 40;
+    int potPeakCount = 200;
+    int firstWaterYear = 1970;
+    std::uint64_t seed = 1;
+    bool with2015Descriptors = true;
+    // Version of the manifest: 13.0.4.0 keeps the 2008 method, others 2025.
+    CExtString manifestVersion = "13.0.4.0";
+};
+
+// The stations the options describe, numbered firstNumber, firstNumber + 1,
+// ... Deterministic.
+std::vector<SyntheticStation> MakeSyntheticStations(const SyntheticDatasetOptions& options);
+
+// Writes the station file "<folder>/<fileStem>.xml" and, when asked, the text
+// files "<fileStem>.AM" and "<fileStem>.PT" beside it. An empty stem uses the
+// station number. False (with a reason in error) when a file cannot be
+// written; each file is written beside its target and renamed over it.
+bool WriteSyntheticStation(const std::string& folder, const SyntheticStation& station, bool writeAm,
+                           bool writePot, const std::string& fileStem = std::string(),
+                           std::string* error = nullptr);
+
+// Writes every station of the options into folder (created when missing)
+// with both text files, then "manifest.xml" listing the three files of each
+// station with their MD5 checksums. When dataset is given it receives the
+// folder and the manifest as read back from the written "manifest.xml". False
+// with a reason in error when anything cannot be written or read back.
+bool WriteSyntheticDataset(const std::string& folder, const SyntheticDatasetOptions& options,
+                           CPeakFlowsDataset* dataset, std::string* error = nullptr);

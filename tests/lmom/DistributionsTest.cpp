@@ -594,10 +594,12 @@ TEST(Quantile, SupportBoundsAtZeroAndOne)
         EXPECT_DOUBLE_EQ(lmom::Quantile(c.d, c.p, 0.0), c.atZero);
         EXPECT_DOUBLE_EQ(lmom::Quantile(c.d, c.p, 1.0), c.atOne);
         // Outside the support the distribution function is 0 or 1.
-        if (std::isfinite(c.atZero))
+        if (std::isfinite(c.atZero)) {
             EXPECT_EQ(lmom::Cdf(c.d, c.p, c.atZero - 1.0), 0.0);
-        if (std::isfinite(c.atOne))
+        }
+        if (std::isfinite(c.atOne)) {
             EXPECT_EQ(lmom::Cdf(c.d, c.p, c.atOne + 1.0), 1.0);
+        }
         EXPECT_EQ(lmom::Cdf(c.d, c.p, -kInf), 0.0);
         EXPECT_EQ(lmom::Cdf(c.d, c.p, kInf), 1.0);
     }

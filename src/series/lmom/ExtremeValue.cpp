@@ -47,39 +47,13 @@ double GammaOnePlusMinusOneOverK(double k)
     return k == 0.0 ? -kEulerGamma : boost::math::tgamma1pm1(k, Policy()) / k;
 }
 
-// d_r of LMomentsFromScaledWeights for g_r = Gamma(1+k) r^-k.
-void GevScaledWeights(double k, double d[kMaxOrder])
+// The Gumbel reduced variate y(F) = -ln(-ln F) and its distribution function.
+double GumbelVariate(double F)
 {
-    const double gk = GammaOnePlusMinusOneOverK(k);  // (Gamma(1+k) - 1) / k
-    const double g = gk * k;                          // Gamma(1+k) - 1
-    for (int r = 1; r <= kMaxOrder; ++r) {
-        const double lnr = std::log(double(r));
-        const double ek = -ExpFactor(k, lnr);  // (r^-k - 1) / k
-        d[r - 1] = gk + ek + g * ek;
-    }
+    return -std::log(-std::log(F));
 }
-
-double ExtremeValueQuantile(const Parameters& p, double k, double F)
+double GumbelCdf(double y)
 {
-    if (!(p.scale > 0.0) || !AllFinite(p.location, p.scale, k) || !(F >= 0.0 && F <= 1.0))
-        return kNaN;
-    if (F == 0.0)
-        return k < 0.0 ? p.location + p.scale / k : -kInf;
-    if (F == 1.0)
-        return k > 0.0 ? p.location + p.scale / k : kInf;
-    return p.location + p.scale * GeneralisedTransform(k, -std::log(-std::log(F)));
-}
-
-double ExtremeValueCdf(const Parameters& p, double k, double x)
-{
-    if (!(p.scale > 0.0) || !AllFinite(p.location, p.scale, k) || std::isnan(x))
-        return kNaN;
-    double y = 0.0;
-    switch (ReducedVariate(k, (x - p.location) / p.scale, y)) {
-    case Side::BelowSupport: return 0.0;
-    case Side::AboveSupport: return 1.0;
-    case Side::Inside: break;
-    }
     return std::exp(-std::exp(-y));
 }
 
@@ -102,12 +76,12 @@ Status FitGumbel(const LMoments& lm, Parameters& out)
 
 double QuantileGumbel(const Parameters& p, double F)
 {
-    return ExtremeValueQuantile(p, 0.0, F);
+    return GeneralisedQuantile(p.location, p.scale, 0.0, F, GumbelVariate);
 }
 
 double CdfGumbel(const Parameters& p, double x)
 {
-    return ExtremeValueCdf(p, 0.0, x);
+    return GeneralisedCdf(p.location, p.scale, 0.0, x, GumbelCdf);
 }
 
 // l1 = xi + gamma alpha, l2 = alpha ln 2, t3 = ln(9/8)/ln 2, t4 = 16 - 10 ln 3/ln 2.
@@ -117,11 +91,27 @@ Status LMomentsGumbel(const Parameters& p, LMoments& out)
     if (!ValidParameters(Distribution::Gumbel, p))
         return Status::InvalidParameters;
     double d[kMaxOrder];
-    GevScaledWeights(0.0, d);
+    GevScaledWeights(0.0, kMaxOrder, d);
     return LMomentsFromScaledWeights(p.location, p.scale, d, out);
 }
 
 // ------------------------------------------------------------------- GEV ----
+
+namespace detail {
+
+// g_r = Gamma(1+k) r^-k: d_r = (Gamma(1+k) - 1)/k + (r^-k - 1)/k
+// + (Gamma(1+k) - 1)(r^-k - 1)/k, each part accurate as k -> 0.
+void GevScaledWeights(double k, int nmom, double* d)
+{
+    const double gk = GammaOnePlusMinusOneOverK(k);  // (Gamma(1+k) - 1) / k
+    const double g = gk * k;                          // Gamma(1+k) - 1
+    for (int r = 1; r <= nmom; ++r) {
+        const double ek = -ExpFactor(k, std::log(double(r)));  // (r^-k - 1) / k
+        d[r - 1] = gk + ek + g * ek;
+    }
+}
+
+}  // namespace detail
 
 // k solves t3 = 2 (1 - 3^-k) / (1 - 2^-k) - 3 (Newton, safeguarded by
 // bisection on -1 < k < kLargestShape, started from Hosking, Wallis & Wood's
@@ -185,12 +175,12 @@ Status FitGev(const LMoments& lm, Parameters& out)
 
 double QuantileGev(const Parameters& p, double F)
 {
-    return ExtremeValueQuantile(p, p.shape, F);
+    return GeneralisedQuantile(p.location, p.scale, p.shape, F, GumbelVariate);
 }
 
 double CdfGev(const Parameters& p, double x)
 {
-    return ExtremeValueCdf(p, p.shape, x);
+    return GeneralisedCdf(p.location, p.scale, p.shape, x, GumbelCdf);
 }
 
 // PWMs b_r = [xi + alpha (1 - (r+1)^-k Gamma(1+k)) / k] / (r+1); exist for k > -1.
@@ -200,7 +190,7 @@ Status LMomentsGev(const Parameters& p, LMoments& out)
     if (!ValidParameters(Distribution::GEV, p) || !(p.shape > -1.0))
         return Status::InvalidParameters;
     double d[kMaxOrder];
-    GevScaledWeights(p.shape, d);
+    GevScaledWeights(p.shape, kMaxOrder, d);
     return LMomentsFromScaledWeights(p.location, p.scale, d, out);
 }
 

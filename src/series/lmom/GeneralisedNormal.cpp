@@ -31,7 +31,7 @@ constexpr double kNormalLimit = 1e-8;
 // From this |t3| the approximate shape is refined on the exact relation.
 constexpr double kRefineLimit = 1e-3;
 // Refinement: residual in t3 at which it stops, and the most steps.
-constexpr double kSkewnessTolerance = 1e-15;
+constexpr double kSkewnessTolerance = 4e-16;
 constexpr int kMaxRefinements = 8;
 
 // Hosking's rational approximation of k as a function of t3, |t3| < 0.95
@@ -90,13 +90,20 @@ Status FitGno(const LMoments& lm, Parameters& out)
         // Defect correction: solve approx(s) = k with exact(k) = t3 by
         // shifting the argument of the approximation by the residual.
         double shifted = lm.t3;
+        double bestK = k;
+        double bestResidual = kInf;
         for (int it = 0; it < kMaxRefinements; ++it) {
             const double residual = ExactSkewness(k) - lm.t3;
-            if (!std::isfinite(residual) || std::fabs(residual) <= kSkewnessTolerance)
+            if (!std::isfinite(residual) || !(std::fabs(residual) < bestResidual))
+                break;  // no further progress
+            bestResidual = std::fabs(residual);
+            bestK = k;
+            if (bestResidual <= kSkewnessTolerance)
                 break;
             shifted -= residual;
             k = ApproximateShape(shifted);
         }
+        k = bestK;
     }
 
     const double alpha = lm.l2 * k * std::exp(-0.5 * k * k) / boost::math::erf(0.5 * k, Policy());
@@ -109,28 +116,12 @@ Status FitGno(const LMoments& lm, Parameters& out)
 
 double QuantileGno(const Parameters& p, double F)
 {
-    if (!ValidParameters(Distribution::GNO, p) || !(F >= 0.0 && F <= 1.0))
-        return kNaN;
-    const double k = p.shape;
-    if (F == 0.0)
-        return k < 0.0 ? p.location + p.scale / k : -kInf;
-    if (F == 1.0)
-        return k > 0.0 ? p.location + p.scale / k : kInf;
-    return p.location + p.scale * GeneralisedTransform(k, NormalQuantile(F));
+    return GeneralisedQuantile(p.location, p.scale, p.shape, F, NormalQuantile);
 }
 
 double CdfGno(const Parameters& p, double x)
 {
-    if (!ValidParameters(Distribution::GNO, p) || std::isnan(x))
-        return kNaN;
-    const double k = p.shape;
-    double y = 0.0;
-    switch (ReducedVariate(k, (x - p.location) / p.scale, y)) {
-    case Side::BelowSupport: return 0.0;
-    case Side::AboveSupport: return 1.0;
-    case Side::Inside: break;
-    }
-    return NormalCdf(y);
+    return GeneralisedCdf(p.location, p.scale, p.shape, x, NormalCdf);
 }
 
 // l1 = xi + alpha (1 - e^(k^2/2)) / k, l2 = alpha e^(k^2/2) erf(k/2) / k;

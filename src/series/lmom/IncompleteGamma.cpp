@@ -97,26 +97,36 @@ double GammaQ(double a, double x)
     return boost::math::gamma_q(a, x, Policy());
 }
 
+namespace {
+
+// x with P(a, x) = prob (upper: Q(a, x) = prob).
+double GammaInverse(double a, double prob, bool upper)
+{
+    if (!(a > 0.0) || !(prob >= 0.0 && prob <= 1.0))
+        return kNaN;
+    if (prob == 1.0)
+        return upper ? 0.0 : kInf;
+    if (a > kLargeGammaShape) {
+        // Iterate on the smaller tail.
+        return prob <= 0.5 ? LargeShapeInverse(a, prob, upper)
+                           : LargeShapeInverse(a, 1.0 - prob, !upper);
+    }
+    if (prob == 0.0)
+        return upper ? kInf : 0.0;
+    return upper ? boost::math::gamma_q_inv(a, prob, Policy())
+                 : boost::math::gamma_p_inv(a, prob, Policy());
+}
+
+}  // namespace
+
 double GammaPInv(double a, double p)
 {
-    if (!(a > 0.0) || !(p >= 0.0 && p <= 1.0))
-        return kNaN;
-    if (p == 1.0)
-        return kInf;
-    if (a > kLargeGammaShape)
-        return p <= 0.5 ? LargeShapeInverse(a, p, false) : LargeShapeInverse(a, 1.0 - p, true);
-    return p == 0.0 ? 0.0 : boost::math::gamma_p_inv(a, p, Policy());
+    return GammaInverse(a, p, false);
 }
 
 double GammaQInv(double a, double q)
 {
-    if (!(a > 0.0) || !(q >= 0.0 && q <= 1.0))
-        return kNaN;
-    if (q == 1.0)
-        return 0.0;
-    if (a > kLargeGammaShape)
-        return q <= 0.5 ? LargeShapeInverse(a, q, true) : LargeShapeInverse(a, 1.0 - q, false);
-    return q == 0.0 ? kInf : boost::math::gamma_q_inv(a, q, Policy());
+    return GammaInverse(a, q, true);
 }
 
 }  // namespace lmom::detail

@@ -34,15 +34,30 @@ using namespace detail;
 // difference is of order h.
 constexpr double kZeroSecondShape = 1e-12;
 // |k| below which (times min(1, a)) the log-gamma differences use their
-// Taylor series in k (error of order k^3 relative).
-constexpr double kSeriesShapeLimit = 1e-3;
-// KAP3 shape search: bits of accuracy and most evaluations.
-constexpr int kSolverBits = 50;
+// Taylor series in k to k^4: there the series' error (about 0.2 k^4 relative)
+// and the cancellation in the direct form (about 1e-16 / k) balance near
+// 2e-13.
+constexpr double kSeriesShapeLimit = 5e-4;
+// KAP3 shape search: width of the final bracket (absolute and relative),
+// most evaluations, and the first step from the starting value when
+// bracketing the root.
+constexpr double kShapeAbsoluteTolerance = 1e-12;
+constexpr double kShapeRelativeTolerance = 4e-16;
 constexpr std::uintmax_t kMaxSolverEvaluations = 100;
+constexpr double kBracketStep = 0.02;
 
-// zeta(2)/2 and zeta(3)/3: Taylor coefficients of ln Gamma(1+k).
+// Starting value of the KAP3 shape: a degree-9 polynomial in t3 fitted to
+// the exact relation at Chebyshev points of (-1, 1) (error below 0.01),
+// highest power first.
+constexpr double kKap3StartCoefficients[] = {
+    -0.6082888374102123, 0.6757589087486741,  0.7642116136650606,  -0.8340452715135218,
+    -0.41958567838647076, 0.48572963481863934, -0.1144547161042537, 0.28294162071307793,
+    -1.3637781952862489, 0.13094704779877767};
+
+// zeta(2)/2, zeta(3)/3, zeta(4)/4: Taylor coefficients of ln Gamma(1+k).
 constexpr double kHalfZeta2 = 0.82246703342411321824;
 constexpr double kThirdZeta3 = 0.40068563438653142847;
+constexpr double kQuarterZeta4 = 0.27058080842778454788;
 
 bool ValidKappa(double xi, double alpha, double k, double h)
 {
@@ -99,12 +114,7 @@ double KappaCdf(double xi, double alpha, double k, double h, double x)
 void KappaScaledWeights(double k, double h, int nmom, double* d)
 {
     if (std::fabs(h) <= kZeroSecondShape) {
-        // GEV: g_r = Gamma(1+k) r^-k.
-        const double gk = k == 0.0 ? -kEulerGamma : boost::math::tgamma1pm1(k, Policy()) / k;
-        for (int r = 1; r <= nmom; ++r) {
-            const double ek = -GeneralisedTransform(k, std::log(double(r)));
-            d[r - 1] = gk + ek + gk * k * ek;
-        }
+        GevScaledWeights(k, nmom, d);
         return;
     }
     const double sigma = h > 0.0 ? 1.0 : -1.0;
@@ -117,7 +127,8 @@ void KappaScaledWeights(double k, double h, int nmom, double* d)
             const double c1 = -kEulerGamma - lnAbsH - boost::math::digamma(a, Policy());
             const double c2 = kHalfZeta2 - 0.5 * sigma * boost::math::trigamma(a, Policy());
             const double c3 = -kThirdZeta3 - boost::math::polygamma(2, a, Policy()) / 6.0;
-            lnOverK = c1 + k * (c2 + k * c3);
+            const double c4 = kQuarterZeta4 - sigma * boost::math::polygamma(3, a, Policy()) / 24.0;
+            lnOverK = c1 + k * (c2 + k * (c3 + k * c4));
         } else {
             const double ratio = boost::math::tgamma_delta_ratio(a, sigma * k, Policy());
             lnOverK = (lnGamma1k - k * lnAbsH + sigma * std::log(ratio)) / k;
@@ -148,8 +159,9 @@ double KappaSkewness(double k, double h)
 }  // namespace
 
 // k solves t3 = KappaSkewness(k, h) with h = kKappa3SecondShape on
-// -1 < k < -1/h (where the L-moments exist; t3 falls from 1 to -1 along it),
-// by TOMS 748 bracketing; alpha = l2 / (d1 - d2), xi = l1 + alpha d1.
+// -1 < k < -1/h (where the L-moments exist; t3 falls from 1 to -1 along it):
+// a bracket is stepped out from a polynomial starting value and narrowed by
+// TOMS 748; alpha = l2 / (d1 - d2), xi = l1 + alpha d1.
 // InvalidLMoments: l2 <= 0, |t3| >= 1, a value not finite;
 // NoConvergence: the search did not narrow the bracket.
 Status FitKap3(const LMoments& lm, Parameters& out)
@@ -158,22 +170,54 @@ Status FitKap3(const LMoments& lm, Parameters& out)
     if (!AllFinite(lm.l1, lm.l2, lm.t3) || !(lm.l2 > 0.0) || !(std::fabs(lm.t3) < 1.0))
         return Status::InvalidLMoments;
     constexpr double h = kKappa3SecondShape;
-    const double lo = -1.0;
-    const double hi = -1.0 / h;
+    constexpr double lowest = -1.0;
+    constexpr double highest = -1.0 / h;
+    // f falls from 1 - t3 at k = -1 to -1 - t3 at k = -1/h.
     const auto f = [&](double k) {
-        if (k <= lo)
+        if (k <= lowest)
             return 1.0 - lm.t3;
-        if (k >= hi)
+        if (k >= highest)
             return -1.0 - lm.t3;
         return KappaSkewness(k, h) - lm.t3;
     };
-    std::uintmax_t evaluations = kMaxSolverEvaluations;
-    const auto [left, right] = boost::math::tools::toms748_solve(
-        f, lo, hi, 1.0 - lm.t3, -1.0 - lm.t3,
-        boost::math::tools::eps_tolerance<double>(kSolverBits), evaluations, Policy());
-    const double k = 0.5 * (left + right);
-    if (!(right - left <= 1e-12 * std::fmax(1.0, std::fabs(k))) || !(k > lo && k < hi))
-        return Status::NoConvergence;
+
+    double start = 0.0;
+    for (double c : kKap3StartCoefficients)
+        start = start * lm.t3 + c;
+    start = std::fmin(std::fmax(start, lowest + kBracketStep), highest - kBracketStep);
+    double lo = start, flo = f(start);
+    double hi = start, fhi = flo;
+    // Step out, doubling, towards the root until the sign changes.
+    for (double step = kBracketStep; flo > 0.0 ? fhi > 0.0 : flo < 0.0; step *= 2.0) {
+        if (fhi > 0.0) {
+            lo = hi;
+            flo = fhi;
+            hi = std::fmin(hi + step, highest);
+            fhi = f(hi);
+        } else {
+            hi = lo;
+            fhi = flo;
+            lo = std::fmax(lo - step, lowest);
+            flo = f(lo);
+        }
+    }
+    double k = lo;
+    if (flo != 0.0 && fhi != 0.0) {
+        std::uintmax_t evaluations = kMaxSolverEvaluations;
+        const auto narrow = [](double a, double b) {
+            return std::fabs(b - a) <=
+                   kShapeAbsoluteTolerance + kShapeRelativeTolerance * std::fmax(std::fabs(a), std::fabs(b));
+        };
+        const auto [left, right] =
+            boost::math::tools::toms748_solve(f, lo, hi, flo, fhi, narrow, evaluations, Policy());
+        k = 0.5 * (left + right);
+        if (!narrow(left, right))
+            return Status::NoConvergence;
+    } else if (flo != 0.0) {
+        k = hi;
+    }
+    if (!(k > lowest && k < highest))
+        return Status::InvalidLMoments;
 
     double d[2];
     KappaScaledWeights(k, h, 2, d);

@@ -63,29 +63,14 @@ Status FitGlo(const LMoments& lm, Parameters& out)
 
 double QuantileGlo(const Parameters& p, double F)
 {
-    if (!ValidParameters(Distribution::GLO, p) || !(F >= 0.0 && F <= 1.0))
-        return kNaN;
-    const double k = p.shape;
-    if (F == 0.0)
-        return k < 0.0 ? p.location + p.scale / k : -kInf;
-    if (F == 1.0)
-        return k > 0.0 ? p.location + p.scale / k : kInf;
-    const double y = std::log(F) - std::log1p(-F);
-    return p.location + p.scale * GeneralisedTransform(k, y);
+    return GeneralisedQuantile(p.location, p.scale, p.shape, F,
+                               [](double f) { return std::log(f) - std::log1p(-f); });
 }
 
 double CdfGlo(const Parameters& p, double x)
 {
-    if (!ValidParameters(Distribution::GLO, p) || std::isnan(x))
-        return kNaN;
-    const double k = p.shape;
-    double y = 0.0;
-    switch (ReducedVariate(k, (x - p.location) / p.scale, y)) {
-    case Side::BelowSupport: return 0.0;
-    case Side::AboveSupport: return 1.0;
-    case Side::Inside: break;
-    }
-    return 1.0 / (1.0 + std::exp(-y));
+    return GeneralisedCdf(p.location, p.scale, p.shape, x,
+                          [](double y) { return 1.0 / (1.0 + std::exp(-y)); });
 }
 
 // l1 = xi + alpha (1/k - pi/sin(k pi)), l2 = alpha k pi / sin(k pi), t3 = -k,

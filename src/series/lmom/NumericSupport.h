@@ -102,6 +102,38 @@ inline Side ReducedVariate(double k, double z, double& y)
     return Side::Inside;
 }
 
+// Quantile and distribution function of x = xi + alpha (1 - e^(-k y)) / k
+// where y follows a base distribution on the whole line (logistic: GLO,
+// Gumbel: GEV, normal: GNO) with quantile baseQuantile(F) and distribution
+// function baseCdf(y). Bounds: xi + alpha/k below when k < 0, above when
+// k > 0. NaN for invalid parameters (scale <= 0, a value not finite) or
+// arguments (F outside [0, 1], x NaN).
+template <class BaseQuantile>
+double GeneralisedQuantile(double xi, double alpha, double k, double F, BaseQuantile baseQuantile)
+{
+    if (!AllFinite(xi, alpha, k) || !(alpha > 0.0) || !(F >= 0.0 && F <= 1.0))
+        return kNaN;
+    if (F == 0.0)
+        return k < 0.0 ? xi + alpha / k : -kInf;
+    if (F == 1.0)
+        return k > 0.0 ? xi + alpha / k : kInf;
+    return xi + alpha * GeneralisedTransform(k, baseQuantile(F));
+}
+
+template <class BaseCdf>
+double GeneralisedCdf(double xi, double alpha, double k, double x, BaseCdf baseCdf)
+{
+    if (!AllFinite(xi, alpha, k) || !(alpha > 0.0) || std::isnan(x))
+        return kNaN;
+    double y = 0.0;
+    switch (ReducedVariate(k, (x - xi) / alpha, y)) {
+    case Side::BelowSupport: return 0.0;
+    case Side::AboveSupport: return 1.0;
+    case Side::Inside: break;
+    }
+    return baseCdf(y);
+}
+
 // Finishes theoretical L-moments from l1 and l2..l5: ratios t_r = l_r / l2.
 // InvalidParameters when l2 <= 0 or anything is not finite; `out` is then
 // all zeros.
@@ -113,5 +145,9 @@ Status FinishLMoments(double l1, const double lam[kMaxOrder], LMoments& out);
 // This form stays accurate as k -> 0, where d_r tends to a finite limit.
 Status LMomentsFromScaledWeights(double xi, double alpha, const double d[kMaxOrder],
                                  LMoments& out);
+
+// d_r, r = 1..nmom, of LMomentsFromScaledWeights for the GEV with shape k
+// (g_r = Gamma(1+k) r^-k).
+void GevScaledWeights(double k, int nmom, double* d);
 
 }  // namespace lmom::detail

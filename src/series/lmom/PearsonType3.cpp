@@ -30,8 +30,9 @@ constexpr double kNormalLimit = 1e-6;
 // Beyond it the fit keeps the rational approximation (relative error below
 // 1e-8 there) and the theoretical t3 comes from the quadrature.
 constexpr double kLargestBetaShape = 1e5;
-// Refinement of the gamma shape: residual in t3 at which it stops, most steps.
-constexpr double kSkewnessTolerance = 4e-15;
+// Refinement of the gamma shape: residual in t3 at which it stops (the
+// incomplete beta function's own noise is about 1e-14), most steps.
+constexpr double kSkewnessTolerance = 3e-14;
 constexpr int kMaxRefinements = 12;
 // Trapezoidal rule for t4 and t5 in u = sqrt(a) ln(y/a): the step (at most
 // kMaxStep; the integrand is analytic for |Im u| < pi sqrt(a) / 2, so a step
@@ -102,12 +103,10 @@ Status FitPe3(const LMoments& lm, Parameters& out)
     double bestResidual = kInf;
     for (int it = 0; it < kMaxRefinements && a <= kLargestBetaShape; ++it) {
         const double residual = GammaSkewness(a) - t;
-        if (!std::isfinite(residual))
-            break;
-        if (std::fabs(residual) < bestResidual) {
-            bestResidual = std::fabs(residual);
-            bestA = a;
-        }
+        if (!std::isfinite(residual) || !(std::fabs(residual) < bestResidual))
+            break;  // no further progress
+        bestResidual = std::fabs(residual);
+        bestA = a;
         if (bestResidual <= kSkewnessTolerance)
             break;
         shifted = std::fmin(std::fmax(shifted - residual, 0.5 * shifted), 0.5 * (1.0 + shifted));

@@ -1,0 +1,219 @@
+#include "series/AnnualMaxima.h"
+
+#include "series/SeriesFormat.h"
+#include "series/SeriesReading.h"
+#include "series/StationGap.h"
+#include "series/StationValue.h"
+
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+namespace
+{
+const char* const kDefaultYearType = "Water year";
+// Year starts are read as a day of this year at the start of the
+// hydrological day; only month, day and time of day matter.
+constexpr int kYearStartYear = 1997;
+constexpr int kYearStartHour = 9;
+}  // namespace
+
+CAnnualMaxima::CAnnualMaxima()
+    : m_yearType(kDefaultYearType), m_yearStart(kYearStartYear, 10, 1, kYearStartHour, 0, 0)
+{
+    m_values.SetType(CValueList::kAnnualMaxima);
+    m_values.SetYearStart(m_yearStart);
+    ClearStatisticsCache();
+    m_modified = 0;
+}
+
+bool CAnnualMaxima::SetYearType(const CExtString& text)
+{
+    CExtString trimmed(text);
+    trimmed.Trim();
+    if (trimmed.empty() || trimmed.CompareNoCase(m_yearType) == 0)
+        return false;
+    m_yearType = trimmed;
+    m_modified = 1;
+    return true;
+}
+
+bool CAnnualMaxima::SetYearStart(const CDate& date)
+{
+    if (!date.IsValidDate() || !date.GetOleDateTime().IsValid() || !m_values.IsEmpty() ||
+        date.CompareMonthDay(m_yearStart) == 0)
+        return false;
+    m_yearStart = date;
+    m_values.SetYearStart(date);
+    m_modified = 1;
+    return true;
+}
+
+bool CAnnualMaxima::ChangeValueDate(int index, const CDate& date)
+{
+    const auto pos = m_values.FindIndex(index);
+    if (pos == m_values.end())
+        return false;
+    CStationValue& value = **pos;
+    if (value.GetDate().GetWaterYear(m_yearStart) == date.GetWaterYear(m_yearStart)) {
+        value.SetDate(date);
+    } else {
+        auto moved = std::make_unique<CStationValue>(value);
+        moved->SetDate(date);
+        if (!AddValue(moved))
+            return false;
+        // List positions stay valid across insertions; the old entry becomes
+        // the rejected entry of its year, or goes when it ends the list.
+        m_values.RemoveAt(pos);
+    }
+    InvalidateStatistics();
+    return true;
+}
+
+// ------------------------------------------------------------------ reading
+
+bool CAnnualMaxima::ReadYearStart(std::string_view text, CDate& yearStart)
+{
+    CDate date(kYearStartYear, 1, 1, kYearStartHour, 0, 0);
+    if (date.SetFromString(text) == 0)
+        return false;
+    yearStart = date;
+    return true;
+}
+
+void CAnnualMaxima::ApplyStartMonth(std::string_view text)
+{
+    CDate yearStart;
+    if (ReadYearStart(text, yearStart))
+        SetYearStart(yearStart);
+    else
+        m_loadErrors |= kErrorStartMonth;
+}
+
+void CAnnualMaxima::AddRejectedYears(std::string_view startText, std::string_view endText, int& errorWord)
+{
+    CDate start(m_yearStart);
+    CDate end(m_yearStart);
+    if (start.SetFromString(startText) == 0)
+        errorWord |= SeriesReading::kBadStart;
+    if (end.SetFromString(endText) == 0)
+        errorWord |= SeriesReading::kBadEnd;
+    // The period ends where the year after the end year begins.
+    end.SetYear(end.GetYear() + 1);
+    end.SubtractSecond();
+
+    auto period = std::make_unique<CStationGap>(start, end);
+    period->SetType(errorWord);
+    period->SetModified(0);
+    if (m_rejectedPeriods.AddGap(std::move(period), 1, 0) == m_rejectedPeriods.end())
+        m_loadErrors |= kErrorRejectedPeriod;
+}
+
+int CAnnualMaxima::LoadXml(pugi::xml_node element)
+{
+    namespace X = SeriesXml;
+    m_values.DeleteAll();
+    m_refusedValues.DeleteAll();
+    m_rejectedPeriods.DeleteAll();
+    ClearStatisticsCache();
+    if (!element)
+        return -1;
+
+    m_yearType = element.child(X::kYearType).attribute(X::kValue).value();
+    ApplyStartMonth(element.child(X::kStartMonth).attribute(X::kValue).value());
+
+    int errorWord = 0;
+    for (pugi::xml_node period = element.child(X::kAmRejected).child(X::kRejectedPeriod); period;
+         period = period.next_sibling(X::kRejectedPeriod)) {
+        AddRejectedYears(period.attribute(X::kStart).value(), period.attribute(X::kEnd).value(), errorWord);
+    }
+
+    const int result = ReadXmlValues(element.child(X::kAmValues), X::kAmValue, errorWord, kErrorRefusedValue);
+    InvalidateStatistics();
+    m_modified = 0;
+    return result;
+}
+
+bool CAnnualMaxima::ReadTextSection(const std::string& header, std::istream& in)
+{
+    using SeriesReading::EqualsNoCase;
+    if (EqualsNoCase(header, SeriesText::kAmDetails))
+        ReadDetailsSection(in);
+    else if (EqualsNoCase(header, SeriesText::kAmRejected))
+        ReadRejectedSection(in);
+    else if (EqualsNoCase(header, SeriesText::kAmValues))
+        ReadTextValues(in, kErrorRefusedValue);
+    else
+        return false;
+    return true;
+}
+
+void CAnnualMaxima::ReadDetailsSection(std::istream& in)
+{
+    std::string text;
+    while (SeriesReading::ReadSectionLine(in, text)) {
+        CExtString line(text);
+        const CExtString key = line.TakeToken(SeriesText::kFieldSeparator);
+        if (!SeriesReading::EqualsNoCase(key, SeriesText::kYearType))
+            continue;
+        m_yearType = SeriesReading::TakeTrimmedField(line);
+        ApplyStartMonth(line);
+    }
+}
+
+void CAnnualMaxima::ReadRejectedSection(std::istream& in)
+{
+    int errorWord = 0;
+    std::string text;
+    while (SeriesReading::ReadSectionLine(in, text)) {
+        CExtString line(text);
+        const CExtString start = SeriesReading::TakeTrimmedField(line);
+        const CExtString end = SeriesReading::TakeTrimmedField(line);
+        AddRejectedYears(start, end, errorWord);
+    }
+}
+
+// ------------------------------------------------------------------ writing
+
+void CAnnualMaxima::BuildXml(pugi::xml_node parent)
+{
+    namespace X = SeriesXml;
+    pugi::xml_node element = parent.append_child(X::kAnnualMaxima);
+    element.append_child(X::kYearType).append_attribute(X::kValue).set_value(m_yearType.c_str());
+    element.append_child(X::kStartMonth)
+        .append_attribute(X::kValue)
+        .set_value(m_yearStart.Format(CDate::kStyleMonth).c_str());
+
+    pugi::xml_node rejected = element.append_child(X::kAmRejected);
+    for (const auto& period : m_rejectedPeriods) {
+        pugi::xml_node node = rejected.append_child(X::kRejectedPeriod);
+        // Whole years: the year of the start and the year before that of the end.
+        node.append_attribute(X::kStart).set_value(
+            fmt::format("{}", static_cast<unsigned>(period->GetStart().GetYear())).c_str());
+        node.append_attribute(X::kEnd).set_value(
+            fmt::format("{}", static_cast<unsigned>(period->GetEnd().GetYear() - 1)).c_str());
+    }
+
+    // Rejected entries (missing years among them) are not written.
+    WriteXmlValues(element.append_child(X::kAmValues), X::kAmValue, true);
+    ClearWrittenMarks();
+}
+
+void CAnnualMaxima::WriteTextBody(std::ostream& out) const
+{
+    namespace T = SeriesText;
+    out << fmt::format("{}\n{},{},{}\n{}\n", T::kAmDetails, T::kYearType, m_yearType.c_str(),
+                       m_yearStart.Format(CDate::kStyleMonth), T::kEnd);
+    if (!m_rejectedPeriods.IsEmpty()) {
+        out << T::kAmRejected << '\n';
+        for (const auto& period : m_rejectedPeriods) {
+            out << fmt::format("{},{}\n", static_cast<unsigned>(period->GetStart().GetYear()),
+                               static_cast<unsigned>(period->GetEnd().GetYear() - 1));
+        }
+        out << T::kEnd << '\n';
+    }
+    WriteTextValues(out, T::kAmValues, kIsoDates, true);
+}

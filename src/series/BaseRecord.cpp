@@ -1,0 +1,365 @@
+#include "series/BaseRecord.h"
+
+#include "series/AtomicFile.h"
+#include "series/CaseInsensitiveLookup.h"
+#include "series/Date.h"
+#include "series/SeriesFormat.h"
+#include "series/SeriesReading.h"
+#include "series/StationGap.h"
+#include "series/StationValue.h"
+#include "stations/Station.h"
+
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <sstream>
+
+CBaseRecord::CBaseRecord()
+{
+    ClearStatisticsCache();
+    m_modified = 0;
+}
+
+CBaseRecord::~CBaseRecord() = default;
+
+bool CBaseRecord::IsModified() const
+{
+    if (m_modified != 0)
+        return true;
+    for (const auto& value : m_values) {
+        if (value->IsModified() != 0)
+            return true;
+    }
+    for (const auto& period : m_rejectedPeriods) {
+        if (period->IsModified() != 0)
+            return true;
+    }
+    return false;
+}
+
+void CBaseRecord::InvalidateStatistics()
+{
+    m_modified = 1;
+    ClearStatisticsCache();
+}
+
+bool CBaseRecord::AddValue(std::unique_ptr<CStationValue>& value)
+{
+    if (!value || m_rejectedPeriods.FindGap(value->GetDate()) != -1)
+        return false;
+    if (m_values.AddValue(value) == m_values.end())
+        return false;
+    InvalidateStatistics();
+    return true;
+}
+
+bool CBaseRecord::SetValue(int index, float flow)
+{
+    CStationValue* value = m_values.GetAt(index);
+    if (!value)
+        return false;
+    value->SetValue(flow);
+    if (value->IsModified() != 0)
+        InvalidateStatistics();
+    return true;
+}
+
+bool CBaseRecord::GetValue(int index, CStationValue& out) const
+{
+    const CStationValue* value = m_values.GetAt(index);
+    if (!value)
+        return false;
+    out = *value;
+    return true;
+}
+
+bool CBaseRecord::SetValueStatus(int index, int status)
+{
+    CStationValue* value = m_values.GetAt(index);
+    if (!value)
+        return false;
+    const bool wasModified = IsModified();
+    value->SetStatus(status);
+    InvalidateStatistics();
+    if (value->IsModified() == 0)
+        m_modified = wasModified ? 1 : 0;
+    return true;
+}
+
+bool CBaseRecord::RemoveValue(int index)
+{
+    if (!m_values.RemoveAt(index))
+        return false;
+    InvalidateStatistics();
+    return true;
+}
+
+void CBaseRecord::TrimMissingYears()
+{
+    while (!m_values.IsEmpty() && m_values.GetHead()->IsRejected()) {
+        m_values.Detach(m_values.begin());
+        InvalidateStatistics();
+    }
+    while (!m_values.IsEmpty() && m_values.GetTail()->IsRejected()) {
+        m_values.Detach(std::prev(m_values.end()));
+        InvalidateStatistics();
+    }
+}
+
+bool CBaseRecord::AddRejectedPeriod(std::unique_ptr<CStationGap>& period)
+{
+    if (!period)
+        return false;
+    m_rejectedPeriods.AddGap(std::move(period), 1, 0);
+    InvalidateStatistics();
+    return true;
+}
+
+int CBaseRecord::FindRejectedPeriod(const CDate& date) const
+{
+    return m_rejectedPeriods.FindGap(date);
+}
+
+bool CBaseRecord::GetRejectedPeriod(int index, CStationGap& out) const
+{
+    const CStationGap* period = m_rejectedPeriods.GetAt(index);
+    if (!period)
+        return false;
+    out = *period;
+    return true;
+}
+
+bool CBaseRecord::RemoveRejectedPeriod(int index, int mode)
+{
+    const CStationGap* period = m_rejectedPeriods.GetAt(index);
+    if (period && mode == kDeleteValues) {
+        // Values are in date order: stop at the first one after the period.
+        for (auto it = m_values.begin(); it != m_values.end();) {
+            const int where = period->CompareDate((*it)->GetDate());
+            if (where > 0)
+                break;
+            const auto next = std::next(it);
+            if (where == 0)
+                m_values.Detach(it);
+            it = next;
+        }
+    }
+    if (!m_rejectedPeriods.RemoveAt(index))
+        return false;
+    InvalidateStatistics();
+    return true;
+}
+
+bool CBaseRecord::ReplaceRejectedPeriod(int index, const CStationGap& period)
+{
+    CStationGap old;
+    if (!GetRejectedPeriod(index, old) || !RemoveRejectedPeriod(index, kKeepValues))
+        return false;
+    auto replacement = std::make_unique<CStationGap>(period);
+    if (AddRejectedPeriod(replacement))
+        return true;
+    auto restored = std::make_unique<CStationGap>(old);
+    AddRejectedPeriod(restored);
+    return false;
+}
+
+void CBaseRecord::ClearArrayCache()
+{
+    m_cacheBits &= ~(kCacheAscending | kCacheDescending);
+}
+
+void CBaseRecord::SetScale(float scale)
+{
+    if (scale != m_scale) {
+        ClearArrayCache();
+        m_scale = scale;
+    }
+}
+
+bool CBaseRecord::SetFilePath(const CExtString& path)
+{
+    CExtString trimmed(path);
+    trimmed.Trim();
+    if (trimmed.empty())
+        return false;
+    m_filePath = trimmed;
+    m_modified = 1;
+    return true;
+}
+
+std::uint32_t CBaseRecord::GetStationNumber() const
+{
+    return m_owner ? m_owner->GetNumber() : CStation::kNumberNone;
+}
+
+void CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
+                               int refusedBit)
+{
+    auto value = std::make_unique<CStationValue>(date, flow, historic);
+    value->SetFlags(errorWord);
+    if (ignored)
+        value->SetIgnored(1);
+    value->SetModified(0);
+    if (m_values.AddValue(value) != m_values.end())
+        return;
+    m_refusedValues.AddTail(std::move(value));
+    if (errorWord != 0)
+        m_loadErrors |= refusedBit;
+}
+
+int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit)
+{
+    namespace X = SeriesXml;
+    SeriesReading::CValueDateReader dates;
+    try {
+        for (pugi::xml_node node = container.child(childName); node; node = node.next_sibling(childName)) {
+            CDate date;
+            if (!dates.Read(node.attribute(X::kDate).value(), date))
+                errorWord |= SeriesReading::kBadDate;
+            float flow = 0.0f;
+            if (!SeriesReading::ReadFlow(node.attribute(X::kFlow).value(), flow))
+                errorWord |= SeriesReading::kBadFlow;
+            const bool ignored = SeriesReading::IsIgnoredText(node.attribute(X::kIgnored).value());
+            AddReadValue(date, flow, 0, ignored, errorWord, refusedBit);
+        }
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    return 0;
+}
+
+void CBaseRecord::WriteXmlValues(pugi::xml_node container, const char* childName, bool skipRejected) const
+{
+    namespace X = SeriesXml;
+    for (const auto& value : m_values) {
+        if (skipRejected && value->IsRejected())
+            continue;
+        pugi::xml_node node = container.append_child(childName);
+        node.append_attribute(X::kDate).set_value(value->GetDate().FormatIso().c_str());
+        node.append_attribute(X::kFlow).set_value(SeriesReading::FormatFlow(value->GetValue()).c_str());
+        if (value->IsIgnored())
+            node.append_attribute(X::kIgnored).set_value(X::kTrue);
+    }
+}
+
+void CBaseRecord::ReadTextValues(std::istream& in, int refusedBit)
+{
+    int errorWord = 0;
+    SeriesReading::CValueDateReader dates;
+    std::string text;
+    while (SeriesReading::ReadSectionLine(in, text)) {
+        CExtString line(text);
+        const CExtString dateText = SeriesReading::TakeTrimmedField(line);
+        const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);
+        CDate date;
+        if (!dates.Read(dateText, date))
+            errorWord |= SeriesReading::kBadDate;
+        float flow = 0.0f;
+        if (!SeriesReading::ReadFlow(flowText, flow))
+            errorWord |= SeriesReading::kBadFlow;
+        AddReadValue(date, flow, 0, false, errorWord, refusedBit);
+    }
+}
+
+void CBaseRecord::WriteTextValues(std::ostream& out, const char* header, int dateStyle, bool skipRejected) const
+{
+    if (m_values.IsEmpty())
+        return;
+    out << header << '\n';
+    for (const auto& value : m_values) {
+        if (skipRejected && value->IsRejected())
+            continue;
+        const CDate& date = value->GetDate();
+        out << fmt::format("{}, {}\n", (dateStyle == kIsoDates ? date.FormatIso() : date.Format(dateStyle)).c_str(),
+                           SeriesReading::FormatFlow(value->GetValue()));
+    }
+    out << SeriesText::kEnd << '\n';
+}
+
+// ------------------------------------------------------------------ text files
+
+int CBaseRecord::LoadTextFile(const std::string& path)
+{
+    std::string target = path.empty() ? std::string(m_filePath) : path;
+    if (target.empty())
+        return -1;
+    // Dataset files come from Windows, where names ignore letter case.
+    if (const auto found = FindPathIgnoringCase(target))
+        target = *found;
+    std::ifstream in(target, std::ios::binary);
+    if (!in.is_open())
+        return -1;
+
+    m_filePath = target;
+    std::string line;
+    while (SeriesReading::ReadTextLine(in, line)) {
+        try {
+            ReadTextSection(line, in);
+        } catch (const std::bad_alloc&) {
+            // A value that cannot be created ends its section; the rest of the
+            // file is still read.
+        }
+    }
+    m_modified = 0;
+    FinishTextRead();
+    return 0;
+}
+
+int CBaseRecord::SaveTextFile(const std::string& path)
+{
+    const std::string target = path.empty() ? std::string(m_filePath) : path;
+    if (target.empty())
+        return -1;
+    std::ostringstream content;
+    SeriesReading::WriteStationNumberLines(content, GetStationNumber());
+    WriteTextBody(content);
+    if (!content || !WriteFileAtomically(target, content.str()))
+        return -1;
+    ClearWrittenMarks();
+    return 0;
+}
+
+int CBaseRecord::WriteText(std::ostream& out)
+{
+    if (!SeriesReading::IsOpenForWriting(out))
+        return -1;
+    SeriesReading::WriteStationNumberLines(out, GetStationNumber());
+    WriteTextBody(out);
+    out.flush();
+    if (!out.good())
+        return -1;
+    ClearWrittenMarks();
+    return 0;
+}
+
+void CBaseRecord::WriteTextBody(std::ostream&) const
+{
+}
+
+bool CBaseRecord::ReadTextSection(const std::string&, std::istream&)
+{
+    return false;
+}
+
+void CBaseRecord::FinishTextRead()
+{
+    InvalidateStatistics();
+    m_modified = 0;
+}
+
+void CBaseRecord::ClearRecordAndValueMarks()
+{
+    m_modified = 0;
+    for (auto& value : m_values)
+        value->SetModified(0);
+}
+
+void CBaseRecord::ClearWrittenMarks()
+{
+    ClearRecordAndValueMarks();
+    for (auto& period : m_rejectedPeriods)
+        period->SetModified(0);
+}

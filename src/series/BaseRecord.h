@@ -1,0 +1,203 @@
+#pragma once
+
+// One flow series of a station: its values in date order, the periods the user
+// rejects, the values a reader could not insert, the file it came from, its
+// modified state, the load-error bits of the readers, the owner station and a
+// cache of statistics. CAnnualMaxima, CPeakOverThreshold and CHistoricData
+// derive from it.
+//
+// Adders take the new object by reference to a std::unique_ptr: on success the
+// series takes it over (the pointer is left empty); on refusal the caller keeps
+// it.
+
+#include "series/ExtString.h"
+#include "series/GapList.h"
+#include "series/ValueList.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pugi
+{
+class xml_node;
+}
+
+class CDate;
+class CStation;
+class CStationGap;
+class CStationValue;
+
+class CBaseRecord
+{
+public:
+    // Bits of the statistics cache (see the cache fields below).
+    static constexpr int kCacheMedian = 0x04;
+    static constexpr int kCacheMean = 0x08;
+    static constexpr int kCacheAscending = 0x20;
+    static constexpr int kCacheDescending = 0x40;
+
+    // Modes of RemoveRejectedPeriod.
+    static constexpr int kKeepValues = 0;
+    static constexpr int kDeleteValues = 1;
+
+    // An empty series of annual maxima (the derived series set their type).
+    CBaseRecord();
+    CBaseRecord(const CBaseRecord&) = delete;
+    CBaseRecord& operator=(const CBaseRecord&) = delete;
+    virtual ~CBaseRecord();
+
+    // --- Modified state
+    // The record's own flag, or any value or rejected period modified.
+    virtual bool IsModified() const;
+    void SetModified(int modified) { m_modified = modified; }
+    // Marks the record modified and drops every cached statistic.
+    void InvalidateStatistics();
+
+    // --- Values
+    // Refused when the value's date lies inside a rejected period or the value
+    // list refuses it (annual maxima: one entry per water year). On success
+    // drops the cached statistics.
+    virtual bool AddValue(std::unique_ptr<CStationValue>& value);
+    // Sets the flow of the value at index; false when there is none. Drops the
+    // cached statistics when the value is then modified.
+    virtual bool SetValue(int index, float flow);
+    // Copies the value at index into out (the copy is marked modified); false
+    // when there is none.
+    bool GetValue(int index, CStationValue& out) const;
+    // Sets the status of the value at index and drops the cached statistics; a
+    // change that does not mark the value (ignoring it) leaves the record's
+    // modified state as it was. False when there is no value at index.
+    bool SetValueStatus(int index, int status);
+    // CValueList::RemoveAt: annual maxima keep an inner entry as rejected.
+    bool RemoveValue(int index);
+    // Deletes the rejected entries at the head, then those at the tail.
+    void TrimMissingYears();
+    const CValueList& GetValues() const { return m_values; }
+
+    // --- Rejected periods
+    // Merges with overlapping or touching periods; drops the cached statistics.
+    virtual bool AddRejectedPeriod(std::unique_ptr<CStationGap>& period);
+    // Index of the first rejected period containing the date, -1 when none.
+    int FindRejectedPeriod(const CDate& date) const;
+    bool GetRejectedPeriod(int index, CStationGap& out) const;
+    int GetRejectedPeriodCount() const { return m_rejectedPeriods.GetCount(); }
+    const CStationGap* GetLastRejectedPeriod() const { return m_rejectedPeriods.GetTail(); }
+    // Deletes the period at index (with kDeleteValues, first the values inside
+    // it) and drops the cached statistics; false when there is none.
+    bool RemoveRejectedPeriod(int index, int mode);
+    // Replaces the period at index by a copy of period; when the copy is refused
+    // the old period is put back and the result is false.
+    bool ReplaceRejectedPeriod(int index, const CStationGap& period);
+    const CGapList& GetRejectedPeriods() const { return m_rejectedPeriods; }
+
+    // --- Statistics cache
+    // Drops the cached value arrays only.
+    virtual void ClearArrayCache();
+    // A new divisor for the cached arrays; a different one drops them.
+    void SetScale(float scale);
+    float GetScale() const { return m_scale; }
+    int GetCacheBits() const { return m_cacheBits; }
+
+    // --- File, owner and reading problems
+    CExtString GetFilePath() const { return m_filePath; }
+    // Trims; a non-empty path is stored and marks the record modified.
+    bool SetFilePath(const CExtString& path);
+    void SetOwner(CStation* owner) { m_owner = owner; }
+    CStation* GetOwner() const { return m_owner; }
+    // Problems met by the readers; the bits depend on the series. Readers only
+    // ever add bits.
+    int GetLoadErrors() const { return m_loadErrors; }
+    // Values a reader read but the series refused.
+    const CValueList& GetRefusedValues() const { return m_refusedValues; }
+
+    // --- Text file
+    // Reads the file at path (empty: the record's own file path) and adds what
+    // it holds to the series. -1 when the file cannot be opened (nothing
+    // changes); otherwise the file path becomes the path read and the result
+    // is 0, whatever the content.
+    int LoadTextFile(const std::string& path);
+    // Writes the series to path (empty: the record's own file path, which is
+    // not changed) through a temporary file renamed over the target. -1 when
+    // that fails: an existing file is then left as it was and the modified
+    // marks stay set. Otherwise 0 and the written marks are cleared.
+    int SaveTextFile(const std::string& path);
+    // Writes the whole file to an open stream. -1 when the stream is not open
+    // or writing fails (the modified marks then stay set); otherwise 0.
+    int WriteText(std::ostream& out);
+
+protected:
+    // Drops the cached statistics without marking the record modified.
+    void ClearStatisticsCache() { m_cacheBits = 0; }
+    // Number written in the station-number section: the owner's, or the
+    // number of a station without one when the series has no owner.
+    std::uint32_t GetStationNumber() const;
+
+    // Creates a value read from a file with the read-error word as its flags,
+    // not modified, and inserts it with CValueList::AddValue. A refused value
+    // goes to the refused values; when it carries error bits, refusedBit is
+    // added to the load errors.
+    void AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
+                      int refusedBit);
+    void AddLoadErrors(int bits) { m_loadErrors |= bits; }
+
+    // The values of an annual-maximum or peaks-over-threshold list: the
+    // childName children of container ("date", "flow", "ignored"), dates in the
+    // form fixed by the first one. errorWord collects the read-error bits of the
+    // whole element. -2 when a value cannot be created (what was read stays),
+    // else 0.
+    int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
+    // Appends one childName child per value to container: ISO date, flow and
+    // ignored="true" for ignored values; rejected values are left out when
+    // skipRejected is set.
+    void WriteXmlValues(pugi::xml_node container, const char* childName, bool skipRejected) const;
+    // The lines of a values section of an annual-maximum or peaks-over-
+    // threshold file ("date, flow"), with one read-error word for the section.
+    void ReadTextValues(std::istream& in, int refusedBit);
+    // A values section, written only when the series holds values: "date,
+    // flow" per value, the date in display style dateStyle or ISO when
+    // dateStyle is kIsoDates; rejected values left out when skipRejected is set.
+    static constexpr int kIsoDates = -1;
+    void WriteTextValues(std::ostream& out, const char* header, int dateStyle, bool skipRejected) const;
+
+    // Hooks of the text files, implemented by the derived series.
+    // The sections after the station-number section.
+    virtual void WriteTextBody(std::ostream& out) const;
+    // Reads the section that header opens; false when header is not one of
+    // the series' section headers.
+    virtual bool ReadTextSection(const std::string& header, std::istream& in);
+    // Called after a whole file was read.
+    virtual void FinishTextRead();
+    // After writing: the record, every value and every rejected period are
+    // marked not modified.
+    virtual void ClearWrittenMarks();
+    void ClearRecordAndValueMarks();
+
+    CExtString m_filePath;
+    CValueList m_values;
+    int m_modified = 0;
+    int m_loadErrors = 0;
+    CValueList m_refusedValues;
+    CGapList m_rejectedPeriods;
+
+    // Statistics cache, valid per item while its bit is set in m_cacheBits.
+    // The option is the include-rejected-periods flag the item was made for.
+    float m_mean = 0.0f;
+    float m_upperMean = 0.0f;  // mean of the flood years
+    int m_meanOption = 0;
+    float m_median = 0.0f;
+    float m_upperMedian = 0.0f;  // median of the flood years
+    int m_medianOption = 0;
+    std::vector<float> m_ascending;  // scaled counted values, ascending
+    std::vector<float> m_ascendingUpper;
+    int m_ascendingOption = 0;
+    std::vector<float> m_descending;  // the same, descending
+    std::vector<float> m_descendingUpper;
+    int m_descendingOption = 0;
+    float m_scale = 1.0f;  // divisor the arrays were built for
+    int m_cacheBits = 0;
+
+    CStation* m_owner = nullptr;
+};

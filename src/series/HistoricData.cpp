@@ -1,0 +1,168 @@
+#include "series/HistoricData.h"
+
+#include "series/SeriesFormat.h"
+#include "series/SeriesReading.h"
+#include "series/StationValue.h"
+
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
+#include <istream>
+#include <new>
+#include <ostream>
+
+namespace
+{
+constexpr int kDateStyle = CDate::kStyleDay2MonYear;
+}  // namespace
+
+CHistoricData::CHistoricData()
+{
+    m_values.SetType(CValueList::kHistorical);
+    for (int method = 0; method < kMethodCount; ++method) {
+        m_lowerCurves[method].assign(kCurvePoints, 0.0);
+        m_upperCurves[method].assign(kCurvePoints, 0.0);
+        m_curveAbscissae[method].assign(kCurvePoints, 0.0);
+        m_returnPeriodTables[method].clear();
+    }
+    ClearStatisticsCache();
+    m_modified = 0;
+}
+
+void CHistoricData::Clear()
+{
+    m_values.DeleteAll();
+    ClearStatisticsCache();
+    m_periodYears = 0;
+}
+
+int CHistoricData::GetHistoricCount() const
+{
+    int count = 0;
+    for (const auto& value : m_values) {
+        if (value->IsHistoric() != 0)
+            ++count;
+    }
+    return count;
+}
+
+int CHistoricData::GetEventOnlyCount() const
+{
+    int count = 0;
+    for (const auto& value : m_values) {
+        if (value->IsHistoric() != 0 && !(value->GetValue() > 0.0f))
+            ++count;
+    }
+    return count;
+}
+
+// ------------------------------------------------------------------ reading
+
+void CHistoricData::ReadPerceptionThreshold(std::string_view text)
+{
+    CExtString number(text);
+    if (!number.GetFloat(m_perceptionThreshold))
+        m_loadErrors |= kErrorPerceptionThreshold;
+}
+
+void CHistoricData::ReadPeriodYears(std::string_view text)
+{
+    CExtString number(text);
+    if (!number.GetInt(m_periodYears))
+        m_loadErrors |= kErrorPeriodYears;
+}
+
+void CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText, int& errorWord)
+{
+    // Dates carry no time: the value keeps the time of day of the reading.
+    CDate date;
+    if (date.SetFromString(dateText) == 0)
+        errorWord |= SeriesReading::kBadDate;
+    float flow = 0.0f;
+    if (!SeriesReading::ReadFlow(flowText, flow))
+        errorWord |= SeriesReading::kBadFlow;
+    AddReadValue(date, flow, 1, false, errorWord, kErrorRefusedValue);
+}
+
+int CHistoricData::LoadXml(pugi::xml_node element)
+{
+    namespace X = SeriesXml;
+    if (!element)
+        return -1;
+    ReadPerceptionThreshold(element.child(X::kPerceptionThreshold).text().get());
+    ReadPeriodYears(element.child(X::kPeriodYears).text().get());
+
+    int errorWord = 0;
+    int result = 0;
+    try {
+        for (pugi::xml_node node = element.child(X::kHistoricValues).child(X::kHistoricValue); node;
+             node = node.next_sibling(X::kHistoricValue)) {
+            AddReadHistoricValue(node.attribute(X::kDate).value(), node.attribute(X::kFlow).value(), errorWord);
+        }
+    } catch (const std::bad_alloc&) {
+        result = -2;
+    }
+    InvalidateStatistics();
+    m_modified = 0;
+    return result;
+}
+
+bool CHistoricData::ReadTextSection(const std::string& header, std::istream& in)
+{
+    std::string text;
+    if (SeriesReading::EqualsNoCase(header, SeriesText::kHistDetails)) {
+        while (SeriesReading::ReadSectionLine(in, text)) {
+            CExtString line(text);
+            const CExtString key = line.TakeToken(SeriesText::kFieldSeparator);
+            // The rest of the line is the value.
+            if (SeriesReading::EqualsNoCase(key, SeriesText::kPerceptionThreshold))
+                ReadPerceptionThreshold(line);
+            else if (SeriesReading::EqualsNoCase(key, SeriesText::kPeriodYears))
+                ReadPeriodYears(line);
+        }
+        return true;
+    }
+    if (SeriesReading::EqualsNoCase(header, SeriesText::kHistValues)) {
+        int errorWord = 0;
+        while (SeriesReading::ReadSectionLine(in, text)) {
+            CExtString line(text);
+            const CExtString dateText = SeriesReading::TakeTrimmedField(line);
+            const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);
+            AddReadHistoricValue(dateText, flowText, errorWord);
+        }
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ writing
+
+void CHistoricData::ClearWrittenMarks()
+{
+    ClearRecordAndValueMarks();
+}
+
+void CHistoricData::BuildXml(pugi::xml_node parent)
+{
+    namespace X = SeriesXml;
+    pugi::xml_node element = parent.append_child(X::kHistoricData);
+    element.append_child(X::kPerceptionThreshold)
+        .text()
+        .set(fmt::format("{:f}", static_cast<double>(m_perceptionThreshold)).c_str());
+    element.append_child(X::kPeriodYears).text().set(fmt::format("{}", m_periodYears).c_str());
+    pugi::xml_node values = element.append_child(X::kHistoricValues);
+    for (const auto& value : m_values) {
+        pugi::xml_node node = values.append_child(X::kHistoricValue);
+        node.append_attribute(X::kDate).set_value(value->GetDate().Format(kDateStyle).c_str());
+        node.append_attribute(X::kFlow).set_value(SeriesReading::FormatFlow(value->GetValue()).c_str());
+    }
+    ClearWrittenMarks();
+}
+
+void CHistoricData::WriteTextBody(std::ostream& out) const
+{
+    namespace T = SeriesText;
+    out << fmt::format("{}\n{},{:f}\n{},{}\n{}\n", T::kHistDetails, T::kPerceptionThreshold,
+                       static_cast<double>(m_perceptionThreshold), T::kPeriodYears, m_periodYears, T::kEnd);
+    WriteTextValues(out, T::kHistValues, kDateStyle, false);
+}

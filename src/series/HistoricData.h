@@ -1,0 +1,125 @@
+#pragma once
+
+// The historical flood record of a station: dated floods from before or
+// outside the gauged record, some with a flow and some known only as events
+// (flow 0), the perception threshold above which such floods were recorded,
+// the length of the historical period, and the settings and result tables of
+// the historical analysis.
+
+#include "series/BaseRecord.h"
+#include "series/Date.h"
+
+#include <map>
+#include <vector>
+
+namespace pugi
+{
+class xml_node;
+}
+
+// One point of a historical growth curve, or one row of the return-period
+// table.
+struct HistoricCurvePoint
+{
+    double key = 0.0;       // reduced variate of a curve point; return period (years) of a table row
+    double estimate = 0.0;  // quantile of the fitted distribution
+    double upper = 0.0;     // estimate + 1.96 standard deviations
+    double lower = 0.0;     // estimate - 1.96 standard deviations
+};
+
+// Result of the maximum-likelihood fit of the generalised logistic
+// distribution (shape k > 0 bounds it above). When status is not kFitted the
+// three parameters are 0.
+struct HistoricFitResult
+{
+    static constexpr int kFitted = 0;
+    static constexpr int kNotFitted = 1;       // unusable input, or the minimiser refused its input
+    static constexpr int kNoConvergence = 2;   // evaluation limit reached
+    static constexpr int kStartNotFinite = 3;  // objective not a number at the start values
+
+    double location = 0.0;
+    double scale = 0.0;
+    double shape = 0.0;
+    double spare = 0.0;  // always 0
+    int status = kNotFitted;
+};
+
+class CHistoricData : public CBaseRecord
+{
+public:
+    // Historical methods, the keys of the result tables.
+    static constexpr int kMethodSystematic = 0;
+    static constexpr int kMethodWithFlow = 1;
+    static constexpr int kMethodEventOnly = 2;
+    static constexpr int kMethodCount = 3;
+    // Points of each stored growth curve.
+    static constexpr int kCurvePoints = 150;
+
+    static constexpr float kThresholdUnset = -1.0f;
+    static constexpr int kPeriodYearsUnset = -1;
+    static constexpr double kDefaultTolerance = 1e-8;
+    static constexpr double kDefaultDifferenceStep = 1e-5;
+
+    // Load-error bits of the readers.
+    static constexpr int kErrorRefusedValue = 4;      // a value with error bits refused
+    static constexpr int kErrorPerceptionThreshold = 8;
+    static constexpr int kErrorPeriodYears = 16;
+
+    CHistoricData();
+
+    CDate GetStartDate() const { return m_startDate; }
+    CDate GetEndDate() const { return m_endDate; }
+    float GetPerceptionThreshold() const { return m_perceptionThreshold; }
+    int GetPeriodYears() const { return m_periodYears; }
+    double GetTolerance() const { return m_tolerance; }
+    double GetDifferenceStep() const { return m_differenceStep; }
+    // The setters store unchecked and mark nothing modified.
+    void SetPerceptionThreshold(float threshold) { m_perceptionThreshold = threshold; }
+    void SetPeriodYears(int years) { m_periodYears = years; }
+    void SetTolerance(double tolerance) { m_tolerance = tolerance; }
+
+    // Deletes every value and sets the period years to 0; the threshold, the
+    // tolerance and the result tables stay.
+    void Clear();
+    // Values with the historic field set.
+    int GetHistoricCount() const;
+    // Historic values known only as events: flow not greater than 0.
+    int GetEventOnlyCount() const;
+
+    // Result tables, keyed by method 0, 1 and 2 (always present).
+    using CurveTable = std::map<int, std::vector<double>>;
+    using PointTable = std::map<int, std::vector<HistoricCurvePoint>>;
+    const CurveTable& GetLowerCurves() const { return m_lowerCurves; }
+    const CurveTable& GetUpperCurves() const { return m_upperCurves; }
+    const CurveTable& GetCurveAbscissae() const { return m_curveAbscissae; }
+    const PointTable& GetReturnPeriodTables() const { return m_returnPeriodTables; }
+
+    // Appends a "HistoricData" element as the last child of parent; then the
+    // record and every value are not modified (rejected periods keep their
+    // marks).
+    void BuildXml(pugi::xml_node parent);
+    // Adds the element's values to the series and takes its settings. 0 when
+    // read; -1 for an empty node; -2 when a value cannot be created.
+    int LoadXml(pugi::xml_node element);
+
+protected:
+    void WriteTextBody(std::ostream& out) const override;
+    bool ReadTextSection(const std::string& header, std::istream& in) override;
+    void ClearWrittenMarks() override;
+
+private:
+    void ReadPerceptionThreshold(std::string_view text);
+    void ReadPeriodYears(std::string_view text);
+    void AddReadHistoricValue(std::string_view dateText, std::string_view flowText, int& errorWord);
+
+    CDate m_startDate;
+    CDate m_endDate;
+    float m_perceptionThreshold = kThresholdUnset;  // m3/s
+    int m_periodYears = kPeriodYearsUnset;
+    double m_tolerance = kDefaultTolerance;  // required variance of the simplex values
+    CurveTable m_lowerCurves;
+    CurveTable m_upperCurves;
+    CurveTable m_curveAbscissae;
+    PointTable m_returnPeriodTables;
+    double m_differenceStep = kDefaultDifferenceStep;  // step of the Hessian's central differences
+};

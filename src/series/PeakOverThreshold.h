@@ -1,0 +1,103 @@
+#pragma once
+
+// The peaks-over-threshold series of a station: every peak at or above the
+// threshold within the period of record, except in the periods without record
+// (the POT gaps).
+
+#include "series/BaseRecord.h"
+#include "series/GapList.h"
+#include "series/StationGap.h"
+
+#include <string_view>
+
+namespace pugi
+{
+class xml_node;
+}
+
+class CPeakOverThreshold : public CBaseRecord
+{
+public:
+    // Load-error bits of the readers.
+    static constexpr int kErrorThreshold = 1;        // threshold not readable
+    static constexpr int kErrorRecordPeriod = 2;     // a date of the period of record not readable
+    static constexpr int kErrorGap = 4;              // a gap not inserted
+    static constexpr int kErrorRejectedPeriod = 8;   // a rejected period not inserted
+    static constexpr int kErrorRefusedValue = 16;    // a value with error bits refused
+
+    // Threshold 0, period of record from now to now (not modified), no gaps.
+    CPeakOverThreshold();
+
+    // The record, or any POT gap, modified.
+    bool IsModified() const override;
+    // Refused inside a POT gap or below the threshold; otherwise as the base.
+    bool AddValue(std::unique_ptr<CStationValue>& value) override;
+    // Refused below the threshold.
+    bool SetValue(int index, float flow) override;
+
+    float GetThreshold() const { return m_threshold; }
+    // A different threshold deletes the peaks below it; the record is marked
+    // modified (and its statistics dropped) only when a peak was deleted.
+    void SetThreshold(float flow);
+
+    void GetRecordPeriod(CDate& start, CDate& end) const { m_recordPeriod.GetDates(start, end); }
+    const CStationGap& GetRecordPeriodGap() const { return m_recordPeriod; }
+    // The earlier date becomes the start; marks the record modified.
+    void SetRecordPeriod(const CDate& a, const CDate& b);
+
+    // Refused when a peak lies inside the period; otherwise merged into the
+    // gaps like a rejected period.
+    bool AddGap(std::unique_ptr<CStationGap>& period);
+    bool GetGap(int index, CStationGap& out) const;
+    int GetGapCount() const { return m_gaps.GetCount(); }
+    const CStationGap* GetLastGap() const { return m_gaps.GetTail(); }
+    // Deletes the gap at index and drops the statistics; false when none.
+    bool RemoveGap(int index);
+    // Refused when a peak lies inside the new period; when the replacement is
+    // refused the old gap is put back.
+    bool ReplaceGap(int index, const CStationGap& period);
+    // Whether any gap absorbed another when it was read.
+    bool HasFlaggedGaps() const;
+    const CGapList& GetGaps() const { return m_gaps; }
+    // Gaps a reader could not insert.
+    const CGapList& GetRefusedGaps() const { return m_refusedGaps; }
+
+    // Moves the peak at index to date: a copy at the new date is offered to
+    // AddValue and replaces the old peak when accepted. False (the peak
+    // unchanged) when refused.
+    bool ChangeValueDate(int index, const CDate& date);
+
+    // Appends a "PeaksOverThreshold" element as the last child of parent; then
+    // the record, every value, rejected period and gap and the period of
+    // record are not modified.
+    void BuildXml(pugi::xml_node parent);
+    // Replaces the series by the element's. 0 when read; -1 for an empty node
+    // (the series has then been emptied); -2 when a value cannot be created.
+    int LoadXml(pugi::xml_node element);
+
+protected:
+    void WriteTextBody(std::ostream& out) const override;
+    bool ReadTextSection(const std::string& header, std::istream& in) override;
+    void FinishTextRead() override;
+    void ClearWrittenMarks() override;
+
+private:
+    // Reads the two dates of a gap or rejected period into start and end (which
+    // keep what they held when a text cannot be read), at noon, then widens
+    // them to whole hydrological days. Returns the read-error bits: startBit
+    // and endBit for an unreadable start or end.
+    static int ReadPeriodDates(std::string_view startText, std::string_view endText, CDate& start, CDate& end,
+                               int startBit, int endBit);
+    // Inserts a gap read from a file (merging, with the mark); a gap that
+    // cannot be inserted goes to the refused gaps.
+    void AddReadGap(const CDate& start, const CDate& end, int errorWord);
+    void AddReadRejectedPeriod(const CDate& start, const CDate& end, int errorWord);
+    void SetReadRecordPeriod(const CDate& start, const CDate& end, int errorWord);
+    void ReadDetailsSection(std::istream& in);
+    void ReadPeriodSection(std::istream& in, bool gaps);
+
+    CGapList m_gaps;
+    float m_threshold = 0.0f;
+    CStationGap m_recordPeriod;
+    CGapList m_refusedGaps;
+};

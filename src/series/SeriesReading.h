@@ -1,0 +1,82 @@
+#pragma once
+
+// Reading and writing rules shared by the XML elements and the text files of
+// the three flow series.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+class CDate;
+class CExtString;
+
+namespace SeriesReading
+{
+// Read-error bits of a value (its load-error flags) and of a period (its type
+// field before insertion).
+inline constexpr int kBadDate = 1;
+inline constexpr int kBadFlow = 2;
+inline constexpr int kBadStart = 1;
+inline constexpr int kBadEnd = 2;
+
+// The form of the dates of one list of values, fixed by the first date text of
+// the list: a text of exactly 11 characters (01 Oct 1997) selects the display
+// form, read with CDate::SetFromString and given the time 12:00:00, for every
+// later date too; any other text selects the ISO form "%d-%d-%d %d:%d:%d",
+// optionally followed by "Z".
+class CValueDateReader
+{
+public:
+    // Reads text into date. When the text cannot be read the date keeps what it
+    // held (at 12:00:00 in the display form) and the result is false.
+    bool Read(std::string_view text, CDate& date);
+
+private:
+    enum class Form
+    {
+        Undecided,
+        DayMonthYear,
+        Iso
+    };
+    Form m_form = Form::Undecided;
+};
+
+// The ISO form only: "%d-%d-%d %d:%d:%d", all six fields, a trailing "Z"
+// allowed. False (date unchanged) otherwise.
+bool ReadIsoDate(std::string_view text, CDate& date);
+
+// CExtString::GetFloat of the text (trimmed; digits, one point, a leading minus
+// sign, float range). On failure flow becomes 0 and the result is false.
+bool ReadFlow(std::string_view text, float& flow);
+
+// An `ignored` attribute marks a value ignored when its text starts with 1, t,
+// T, y or Y.
+bool IsIgnoredText(std::string_view text);
+
+// The next comma-separated field of a text-file line (CExtString::TakeToken),
+// trimmed.
+CExtString TakeTrimmedField(CExtString& line);
+
+// Whole-text comparison ignoring ASCII letter case, without trimming.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// One line without its line end ("\n" or "\r\n": one trailing '\r' is
+// removed). False at the end of the input when nothing was read.
+bool ReadTextLine(std::istream& in, std::string& line);
+
+// The next line of a text-file section: false at the end of the input and at
+// the closing "[END]" line (compared ignoring case).
+bool ReadSectionLine(std::istream& in, std::string& line);
+
+// Whether a stream can take output: open (for a file stream) and in a good
+// state.
+bool IsOpenForWriting(const std::ostream& out);
+
+// "%.3f" of a flow or threshold.
+std::string FormatFlow(float flow);
+
+// The station-number section that starts every series text file:
+// "[STATION NUMBER]", the number ("%u"), "[END]".
+void WriteStationNumberLines(std::ostream& out, std::uint32_t number);
+}  // namespace SeriesReading

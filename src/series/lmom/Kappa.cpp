@@ -18,7 +18,6 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/polygamma.hpp>
 #include <boost/math/special_functions/trigamma.hpp>
-#include <boost/math/special_functions/zeta.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
 #include <cmath>

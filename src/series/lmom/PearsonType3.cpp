@@ -156,12 +156,12 @@ double CdfPe3(const Parameters& p, double x)
 }
 
 // l1 = mu, l2 = sigma Gamma(a + 1/2) / (sqrt(pi a) Gamma(a)),
-// t3 = sign(gamma) (6 I_{1/3}(a, 2a) - 3) (by quadrature for a > 1e5, as
-// l4 and l5); l3..l5 of the gamma variable Y
-// (shape a, unit scale) by parts as -integral of Q_r(P(a, y)) dy over y > 0,
-// Q_r(F) the integral of P*_{r-1} from 0 to F. With y = a exp(u / sqrt a) the
-// integrand is analytic in u and decays exponentially at both ends, so the
-// trapezoidal rule in u converges geometrically.
+// t3 = sign(gamma) (6 I_{1/3}(a, 2a) - 3) for a <= 1e5. l4, l5 (and l3 for
+// larger a) of the gamma variable Y (shape a, unit scale) by parts as
+// -integral of Q_r(P(a, y)) dy over y > 0, Q_r(F) the integral of P*_{r-1}
+// from 0 to F. With y = a exp(u / sqrt a) the integrand is analytic in u and
+// decays exponentially at both ends, so the trapezoidal rule in u converges
+// geometrically.
 Status LMomentsPe3(const Parameters& p, LMoments& out)
 {
     out = LMoments{};
@@ -181,8 +181,9 @@ Status LMomentsPe3(const Parameters& p, LMoments& out)
 
     const double rootA = std::sqrt(a);
     // Lower end: the integrand behaves like y^(a+1), i.e. exp((a+1) u / sqrt a),
-    // and like a normal tail for large a. Upper end: where 1 - P is negligible.
-    const double uLow = -std::fmax(kTailLogTolerance * rootA / (a + 1.0), kNormalTailWidth);
+    // and for large a like a normal tail. Upper end: where 1 - P is negligible.
+    const double powerTail = kTailLogTolerance * rootA / (a + 1.0);
+    const double uLow = -(a < 1.0 ? powerTail : std::fmax(powerTail, kNormalTailWidth));
     const double yHigh = GammaQInv(a, kTailProbability);
     const double uHigh = rootA * std::log(yHigh / a);
     const double step = std::fmin(kMaxStep, kStepPerRootShape * rootA);

@@ -87,21 +87,18 @@ double KappaQuantile(double xi, double alpha, double k, double h, double F)
 
 double KappaCdf(double xi, double alpha, double k, double h, double x)
 {
-    if (!ValidKappa(xi, alpha, k, h) || std::isnan(x))
+    if (!std::isfinite(h))
         return kNaN;
-    double y = 0.0;
-    switch (ReducedVariate(k, (x - xi) / alpha, y)) {
-    case Side::BelowSupport: return 0.0;
-    case Side::AboveSupport: return 1.0;
-    case Side::Inside: break;
-    }
-    const double w = std::exp(-y);  // (1 - F^h) / h
-    if (h == 0.0)
-        return std::exp(-w);
-    const double arg = -h * w;
-    if (arg <= -1.0)
-        return 0.0;
-    return std::exp(std::log1p(arg) / h);
+    // From the reduced variate y = -ln((1 - F^h) / h): F^h = 1 - h e^-y.
+    return GeneralisedCdf(xi, alpha, k, x, [h](double y) {
+        const double w = std::exp(-y);
+        if (h == 0.0)
+            return std::exp(-w);
+        const double arg = -h * w;
+        if (arg <= -1.0)
+            return 0.0;  // below the lower bound of h > 0
+        return std::exp(std::log1p(arg) / h);
+    });
 }
 
 // d_r = (g_r - 1)/k, r = 1..nmom, for LMomentsFromScaledWeights, where

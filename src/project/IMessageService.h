@@ -1,0 +1,38 @@
+#pragma once
+
+// Message boxes, as the core asks for them. The program shows them with the
+// caption "TARNEL 5"; test doubles answer from a script and record the texts.
+
+#include <string_view>
+
+class CIMessageService
+{
+public:
+    enum class Icon
+    {
+        None,
+        Information,
+        Warning,  // also the platform's exclamation icon
+    };
+
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        YesNo,
+        YesNoCancel,
+    };
+
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Yes,
+        No,
+    };
+
+    virtual ~CIMessageService() = default;
+
+    // Shows text with the icon and buttons and returns the button chosen.
+    virtual Answer ShowMessage(std::string_view text, Icon icon, Buttons buttons) = 0;
+};

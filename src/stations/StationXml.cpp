@@ -1,0 +1,397 @@
+// The station's XML forms: the descriptor document (station file) and the
+// "Station" element of project and pooling-group files, with the checksum.
+
+#include "stations/Station.h"
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "series/Crc32.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/FilePaths.h"
+#include "stations/SeriesMarks.h"
+#include "stations/StationXmlNames.h"
+#include "stations/Suitability.h"
+#include "stations/XmlText.h"
+
+namespace
+{
+namespace X = StationXml;
+
+// Station files are parsed with the declaration and comments kept.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+
+// Creator of a descriptor document whose root is the exported form and that
+// names none.
+constexpr char kExportedCreator[] = "QOV Web Service";
+
+// Comments of the descriptor document starting with this are not kept.
+constexpr std::string_view kDroppedCommentPrefix = "//";
+
+// The comment every station file without "GaugingStation" gets; an empty one
+// is not written.
+constexpr char kUserCommentsTitle[] = "User comments";
+
+constexpr char kTrue[] = "true";
+constexpr char kFalse[] = "false";
+
+// The descriptors every usable station file holds.
+constexpr int kEssentialDescriptors[] = {DescriptorId::kArea, DescriptorId::kBfihost19, DescriptorId::kFarl,
+                                         DescriptorId::kFpext, DescriptorId::kSaar6190, DescriptorId::kUrbext2000};
+
+// The kept DDF elements in writing order.
+constexpr const char* kKeptElementOrder[] = {X::kCatchmentAverageDdf, X::kPointDdf, X::kCatchmentAverageDdf2013};
+
+std::string_view SkipWhiteSpace(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r' ||
+                          s.front() == '\v' || s.front() == '\f'))
+        s.remove_prefix(1);
+    return s;
+}
+
+// A decimal unsigned number after leading white space; anything unreadable,
+// out of range or absent gives 0.
+std::uint32_t ReadUnsigned(std::string_view text)
+{
+    text = SkipWhiteSpace(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : 0;
+}
+
+// The leading decimal integer of a text (white space and a sign allowed);
+// 0 without one. Values beyond 32 bits keep their low 32 bits.
+int ReadInteger(std::string_view text)
+{
+    text = SkipWhiteSpace(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? static_cast<int>(static_cast<std::uint32_t>(value)) : 0;
+}
+
+// The leading real number of a text; 0 without one or when not finite.
+double ReadReal(std::string_view text)
+{
+    text = SkipWhiteSpace(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+void AppendDeclaration(pugi::xml_document& document)
+{
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute(X::kAttrVersion).set_value(X::kXmlVersion);
+    declaration.append_attribute(X::kAttrEncoding).set_value(X::kXmlEncoding);
+    declaration.append_attribute(X::kAttrStandalone).set_value(X::kXmlStandalone);
+}
+
+void AppendCdataChild(pugi::xml_node parent, const char* name, const std::string& text)
+{
+    parent.append_child(name).append_child(pugi::node_cdata).set_value(text.c_str());
+}
+
+// Whether path lies in folder, compared folder by folder on the lexically
+// normalised forms.
+bool IsPathInFolder(std::string_view path, std::string_view folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(path).lexically_normal();
+    const fs::path base = fs::path(folder).lexically_normal();
+    auto f = file.begin();
+    for (auto b = base.begin(); b != base.end(); ++b)
+    {
+        if (b->empty())  // the trailing separator of a folder path
+            continue;
+        if (f == file.end() || *f != *b)
+            return false;
+        ++f;
+    }
+    return true;
+}
+}  // namespace
+
+// Writing -------------------------------------------------------------------------
+
+void CStation::WriteXmlBody(pugi::xml_document& document) const
+{
+    AppendDeclaration(document);
+    for (const CExtString& comment : m_fileComments)
+        document.append_child(pugi::node_comment).set_value(comment.c_str());
+
+    pugi::xml_node root = document.append_child(X::kQovDescriptors);
+    root.append_attribute(X::kAttrVersion).set_value(X::kDescriptorsVersion);
+    root.append_attribute(X::kAttrCreator).set_value(m_creator.c_str());
+
+    if (m_descriptors)
+        m_descriptors->WriteXml(root);
+    if (m_keptElements)
+    {
+        for (const char* name : kKeptElementOrder)
+        {
+            if (pugi::xml_node kept = m_keptElements->child(name))
+                root.append_copy(kept);
+        }
+    }
+
+    pugi::xml_node gauging = root.append_child(X::kGaugingStation);
+    gauging.append_attribute(X::kAttrNumber).set_value(fmt::format("{}", m_number).c_str());
+    gauging.append_attribute(X::kAttrNumberGenerated).set_value(m_numberGenerated ? kTrue : kFalse);
+    gauging.append_attribute(X::kAttrName).set_value(m_name.c_str());
+    gauging.append_attribute(X::kAttrLocation).set_value(m_location.c_str());
+
+    pugi::xml_node comments = gauging.append_child(X::kComments);
+    for (int i = 0; i < m_commentCount; ++i)
+    {
+        const CExtString& title = m_commentTitles[static_cast<std::size_t>(i)];
+        const CExtString& text = m_commentTexts[static_cast<std::size_t>(i)];
+        if (title == kUserCommentsTitle && text.empty())
+            continue;
+        pugi::xml_node comment = comments.append_child(X::kComment);
+        comment.append_attribute(X::kAttrType).set_value(title.c_str());
+        comment.append_child(pugi::node_cdata).set_value(text.c_str());
+    }
+    if (m_hasUsages && m_suitability)
+        m_suitability->WriteXml(gauging);
+
+    pugi::xml_node trends = root.append_child(X::kTrends);
+    if (!m_trend.GetType().empty())
+    {
+        pugi::xml_node mannKendall = trends.append_child(X::kMannKendall);
+        mannKendall.append_attribute(X::kAttrType).set_value(m_trend.GetType().c_str());
+        AppendCdataChild(mannKendall, X::kValue, fmt::sprintf("%f", m_trend.GetValue()));
+        pugi::xml_node significance = mannKendall.append_child(X::kSignificance);
+        significance.append_attribute(X::kAttrComment).set_value(m_trend.GetComment().c_str());
+        significance.append_child(pugi::node_cdata)
+            .set_value(fmt::format("{}", static_cast<std::uint32_t>(m_trend.GetSignificance())).c_str());
+    }
+}
+
+void CStation::WriteXml(pugi::xml_document& document) const
+{
+    pugi::xml_document body;
+    WriteXmlBody(body);
+
+    AppendDeclaration(document);
+    pugi::xml_node station = document.append_child(X::kStation);
+    station.append_attribute(X::kAttrNumber).set_value(fmt::format("{}", m_number).c_str());
+    station.append_attribute(X::kAttrName).set_value(m_name.c_str());
+    station.append_attribute(X::kAttrChecksum).set_value(fmt::format("{}", m_storedChecksum).c_str());
+    for (pugi::xml_node node = body.first_child(); node; node = node.next_sibling())
+    {
+        if (node.type() != pugi::node_declaration)
+            station.append_copy(node);
+    }
+
+    // The series writers clear the series' modified marks; writing a station
+    // must leave them as they were (the project clears them after a
+    // successful save). The series stay unchanged apart from those marks.
+    auto& annualMaxima = const_cast<CAnnualMaxima&>(m_annualMaxima);
+    auto& peaks = const_cast<CPeakOverThreshold&>(m_peaksOverThreshold);
+    auto& historic = const_cast<CHistoricData&>(m_historicData);
+    const CSeriesMarks amMarks(annualMaxima);
+    const CSeriesMarks potMarks(peaks);
+    const CSeriesMarks historicMarks(historic);
+    annualMaxima.BuildXml(station);
+    peaks.BuildXml(station);
+    historic.BuildXml(station);
+    amMarks.Restore(annualMaxima);
+    potMarks.Restore(peaks);
+    historicMarks.Restore(historic);
+}
+
+std::uint32_t CStation::ComputeChecksum() const
+{
+    pugi::xml_document document;
+    WriteXml(document);
+    document.child(X::kStation).remove_attribute(X::kAttrChecksum);
+    return ComputeCrc32(PrintXmlNode(document, "", pugi::format_indent));
+}
+
+bool CStation::CopyFrom(const CStation& other)
+{
+    if (&other == this)
+        return true;
+    m_supplementary = other.m_supplementary;
+    m_edited = other.m_edited;
+    m_filePath = other.m_filePath;
+    pugi::xml_document document;
+    other.WriteXml(document);
+    return ReadXml(document.child(X::kStation));
+}
+
+// Reading -------------------------------------------------------------------------
+
+bool CStation::ReadXml(pugi::xml_node station)
+{
+    m_storedChecksum = ReadUnsigned(station.attribute(X::kAttrChecksum).value());
+    const pugi::xml_node root = station.child(X::kQovDescriptors);
+    if (!root)
+        return false;
+    const bool result = ReadDescriptorsXml(root);
+    if (const pugi::xml_node element = station.child(X::kAnnualMaxima))
+        m_annualMaxima.LoadXml(element);
+    if (const pugi::xml_node element = station.child(X::kPeaksOverThreshold))
+        m_peaksOverThreshold.LoadXml(element);
+    if (const pugi::xml_node element = station.child(X::kHistoricData))
+        m_historicData.LoadXml(element);
+    m_modified = 0;
+    return result;
+}
+
+bool CStation::ReadXmlHeader(pugi::xml_node root)
+{
+    const pugi::xml_node gauging = root.child(X::kGaugingStation);
+    if (!gauging)
+        return false;
+    const std::uint32_t number = ReadUnsigned(gauging.attribute(X::kAttrNumber).value());
+    if (number != 0)
+        SetNumber(number);
+    m_name = gauging.attribute(X::kAttrName).value();
+    m_location = gauging.attribute(X::kAttrLocation).value();
+    m_numberGenerated = CExtString(gauging.attribute(X::kAttrNumberGenerated).value()).CompareNoCase(kTrue) == 0;
+
+    int index = 0;
+    for (pugi::xml_node comment = gauging.child(X::kComments).child(X::kComment); comment;
+         comment = comment.next_sibling(X::kComment))
+    {
+        SetComment(index, comment.attribute(X::kAttrType).value(), comment.text().get());
+        ++index;
+    }
+
+    if (const pugi::xml_node usages = gauging.child(X::kUsages))
+    {
+        m_hasUsages = true;
+        m_suitability->ReadXml(usages);
+    }
+    else
+    {
+        m_hasUsages = false;
+    }
+    return true;
+}
+
+bool CStation::ReadDescriptorsXml(pugi::xml_node root)
+{
+    bool result = ReadXmlHeader(root);
+    if (!result)
+        SetComment(0, kUserCommentsTitle, "");
+
+    const std::string_view creator = root.attribute(X::kAttrCreator).value();
+    if (!creator.empty())
+        m_creator.assign(creator);
+    else if (std::string_view(root.name()) == X::kExportedDescriptors)
+        m_creator = kExportedCreator;
+
+    if (const pugi::xml_node descriptors = root.child(X::kCatchmentDescriptors))
+    {
+        result = m_descriptors->ReadXml(descriptors);
+        for (const int id : kEssentialDescriptors)
+        {
+            if (!m_descriptors->HasDescriptor(id))
+                result = false;
+        }
+    }
+
+    if (const pugi::xml_node mannKendall = root.child(X::kTrends).child(X::kMannKendall))
+    {
+        m_trend.SetType(CExtString(mannKendall.attribute(X::kAttrType).value()));
+        if (const pugi::xml_node value = mannKendall.child(X::kValue))
+            m_trend.SetValue(ReadReal(value.text().get()));
+        if (const pugi::xml_node significance = mannKendall.child(X::kSignificance))
+        {
+            m_trend.SetSignificance(ReadInteger(significance.text().get()));
+            m_trend.SetComment(CExtString(significance.attribute(X::kAttrComment).value()));
+        }
+    }
+
+    for (const char* name : kKeptElementOrder)
+    {
+        const pugi::xml_node element = root.child(name);
+        if (!element)
+            continue;
+        if (!m_keptElements)
+            m_keptElements = std::make_unique<pugi::xml_document>();
+        m_keptElements->remove_child(name);
+        m_keptElements->append_copy(element);
+    }
+
+    m_modified = 0;
+    return result;
+}
+
+bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLookup* lookup)
+{
+    m_filePath = path;
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseOptions);
+    if (!parsed)
+    {
+        m_loadErrors.emplace_back(parsed.description());
+        return false;
+    }
+
+    pugi::xml_node root = document.child(X::kQovDescriptors);
+    if (!root)
+        root = document.child(X::kExportedDescriptors);
+    if (!root)
+        return false;
+
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
+    {
+        if (node.type() != pugi::node_comment)
+            continue;
+        CExtString text(node.value());
+        text.TrimLeft();
+        if (!text.starts_with(kDroppedCommentPrefix))
+            m_fileComments.push_back(std::move(text));
+    }
+
+    const bool result = ReadDescriptorsXml(root);
+
+    if (m_number == kNumberNone)
+    {
+        m_number = ComputeCrc32(path);
+        m_numberGenerated = true;
+    }
+    if (!root.child(X::kGaugingStation))
+    {
+        m_name = GetFileStem(path);
+        m_location = m_descriptors->GetOutletGridText();
+    }
+
+    LoadAmTextFile("", lookup);
+    LoadPotTextFile("", lookup);
+    LoadHistoricTextFile("", lookup);
+
+    m_modified = 0;
+    m_storedChecksum = ComputeChecksum();
+    return result;
+}
+
+bool CStation::LoadFile(std::string_view path, std::string_view supplementaryFolder)
+{
+    CExtString trimmed(path);
+    trimmed.Trim();
+    bool result = false;
+    if (!trimmed.empty() && GetFileExtension(trimmed).CompareNoCase(X::kStationFileExtension) == 0)
+        result = LoadDescriptorXmlFile(trimmed);
+    if (!supplementaryFolder.empty())
+        m_supplementary = IsPathInFolder(trimmed, supplementaryFolder) ? 1 : 0;
+    return result;
+}

@@ -1,0 +1,291 @@
+#include "stations/Station.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include <sys/resource.h>
+
+#include "series/CaseInsensitiveLookup.h"
+#include "stations/CatchmentDescriptors.h"
+#include "StationTestSupport.h"
+
+namespace
+{
+using namespace station_test;
+namespace fs = std::filesystem;
+
+// The sample station's files (samples/README.md): 30 annual maxima, a POT
+// series with one gap, three historic floods.
+constexpr int kSampleAnnualMaxima = 30;
+constexpr int kSampleHistoric = 3;
+
+void CopySampleSeries(const ScratchFolder& folder, const std::string& stem, const char* am = ".AM",
+                      const char* pt = ".PT", const char* hist = ".HIST")
+{
+    WriteFile(folder.File(stem + am), ReadFile(SamplePath("99001.AM")));
+    WriteFile(folder.File(stem + pt), ReadFile(SamplePath("99001.PT")));
+    WriteFile(folder.File(stem + hist), ReadFile(SamplePath("99001.HIST")));
+}
+
+int ValidCount(const CValueList& values)
+{
+    int count = 0;
+    for (const auto& value : values)
+        count += value->IsValid() ? 1 : 0;
+    return count;
+}
+
+void WriteStationFile(const std::string& path)
+{
+    WriteFile(path, ReadFile(FixturePath("station-12001.xml")));
+}
+
+TEST(StationFilesTest, LoadsTheTextFilesBesideTheStationFile)
+{
+    struct Case
+    {
+        const char* stationFile;
+        const char* stem;
+        const char* am;
+        const char* pt;
+        const char* hist;
+    } cases[] = {
+        {"99001.xml", "99001", ".AM", ".PT", ".HIST"},
+        {"a.b.xml", "a.b", ".AM", ".PT", ".HIST"},
+        {"54001.XML", "54001", ".am", ".Pt", ".hist"},  // made on a system that ignores case
+    };
+    for (const Case& c : cases)
+    {
+        ScratchFolder folder;
+        const std::string path = folder.File(c.stationFile);
+        WriteStationFile(path);
+        CopySampleSeries(folder, c.stem, c.am, c.pt, c.hist);
+
+        CStation station;
+        ASSERT_TRUE(station.LoadDescriptorXmlFile(path)) << c.stationFile;
+        EXPECT_TRUE(station.HasAmFile()) << c.stationFile;
+        EXPECT_TRUE(station.HasPotFile()) << c.stationFile;
+        EXPECT_EQ(ValidCount(station.GetAnnualMaxima()->GetValues()), kSampleAnnualMaxima) << c.stationFile;
+        EXPECT_GT(station.GetPeakOverThreshold()->GetValues().GetCount(), 0) << c.stationFile;
+        EXPECT_EQ(station.GetPeakOverThreshold()->GetGapCount(), 1) << c.stationFile;
+        EXPECT_EQ(station.GetHistoricData()->GetHistoricCount(), kSampleHistoric) << c.stationFile;
+        EXPECT_EQ(station.GetAnnualMaxima()->GetFilePath(), folder.File(c.stem + std::string(c.am)))
+            << c.stationFile;
+        EXPECT_FALSE(station.HasUnsavedChanges()) << c.stationFile;
+        EXPECT_EQ(station.ComputeChecksum(), station.GetStoredChecksum()) << c.stationFile;
+    }
+}
+
+TEST(StationFilesTest, SharedLookupFindsTheFiles)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("54001.xml");
+    WriteStationFile(path);
+    CopySampleSeries(folder, "54001", ".am", ".pt", ".hist");
+    CCaseInsensitiveLookup lookup;
+    CStation station;
+    ASSERT_TRUE(station.LoadDescriptorXmlFile(path, &lookup));
+    EXPECT_TRUE(station.HasAmFile());
+    EXPECT_TRUE(station.HasPotFile());
+}
+
+TEST(StationFilesTest, MissingTextFilesGiveEmptySeries)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("27001.xml");
+    WriteStationFile(path);
+    CStation station;
+    ASSERT_TRUE(station.LoadDescriptorXmlFile(path));
+    EXPECT_FALSE(station.HasAmFile());
+    EXPECT_FALSE(station.HasPotFile());
+    EXPECT_TRUE(station.IsUngauged());
+    EXPECT_NE(station.LoadAmTextFile(""), 0);
+    EXPECT_NE(station.LoadHistoricTextFile(""), 0);
+
+    // An explicit path is read as given.
+    WriteFile(folder.File("other.txt"), ReadFile(SamplePath("99001.AM")));
+    EXPECT_EQ(station.LoadAmTextFile(folder.File("other.txt")), 0);
+    EXPECT_TRUE(station.HasAmFile());
+    EXPECT_FALSE(station.HasPotFile());
+}
+
+TEST(StationFilesTest, SavingWritesTheStationAndItsSeriesFiles)
+{
+    ScratchFolder folder;
+    const std::string source = folder.File("source.xml");
+    WriteStationFile(source);
+    WriteFile(folder.File("source.AM"), ReadFile(SamplePath("99001.AM")));
+    WriteFile(folder.File("source.PT"), ReadFile(SamplePath("99001.PT")));
+
+    CStation station;
+    ASSERT_TRUE(station.LoadDescriptorXmlFile(source));
+    fs::create_directories(folder.Path() / "out");
+    const std::string target = folder.File("out/1.xml");
+    CRecordingMessages messages;
+    ASSERT_TRUE(station.SaveStationXml(target, &messages));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(fs::exists(folder.File("out/1.xml")));
+    EXPECT_FALSE(fs::exists(folder.File("out/1.HIST")));
+    for (const char* name : {"out/1.AM", "out/1.PT"})
+        EXPECT_EQ(ReadFile(folder.File(name)).rfind("[STATION NUMBER]\n12001\n[END]\n", 0), 0u) << name;
+
+    // The saved station loads back with the same content.
+    CStation reloaded;
+    ASSERT_TRUE(reloaded.LoadDescriptorXmlFile(target));
+    EXPECT_EQ(reloaded.GetAnnualMaxima()->GetValues().GetCount(), station.GetAnnualMaxima()->GetValues().GetCount());
+    EXPECT_EQ(reloaded.GetPeakOverThreshold()->GetValues().GetCount(),
+              station.GetPeakOverThreshold()->GetValues().GetCount());
+
+    // With historic floods the HIST file is written too.
+    WriteFile(folder.File("source.HIST"), ReadFile(SamplePath("99001.HIST")));
+    ASSERT_EQ(station.LoadHistoricTextFile(""), 0);
+    ASSERT_TRUE(station.SaveStationXml(folder.File("out/2.xml"), &messages));
+    EXPECT_EQ(ReadFile(folder.File("out/2.HIST")).rfind("[STATION NUMBER]\n12001\n[END]\n", 0), 0u);
+}
+
+TEST(StationFilesTest, SavingWithoutAPath)
+{
+    ScratchFolder folder;
+    CStation station;
+    CRecordingMessages messages;
+    EXPECT_FALSE(station.SaveStationXml("", &messages));
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"No path supplied to SaveStationXml."});
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+    EXPECT_FALSE(fs::exists(".AM"));
+}
+
+TEST(StationFilesTest, SeriesFailuresAreReportedWithoutChangingTheResult)
+{
+    ScratchFolder folder;
+    CStation station;
+    MakeCompleteStation(station);
+    auto historic = std::make_unique<CStationValue>(CDate(1852, 2, 12), 210.0f, 1);
+    ASSERT_TRUE(station.GetHistoricData()->AddValue(historic));
+    // A folder where a series file should go cannot be replaced by a file.
+    for (const char* name : {"1.AM", "1.PT", "1.HIST"})
+        fs::create_directories(folder.Path() / name);
+    CRecordingMessages messages;
+    EXPECT_TRUE(station.SaveStationXml(folder.File("1.xml"), &messages));
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"Failed to save AM data for station.",
+                                                        "Failed to save POT data for station.",
+                                                        "Failed to save historical data data for station."}));
+    EXPECT_TRUE(fs::is_regular_file(folder.File("1.xml")));
+}
+
+// Writes beyond this many bytes fail while the object lives, as on a full
+// disk; SIGXFSZ is ignored so that the write reports EFBIG instead.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+TEST(StationFilesTest, FailedSaveLeavesTheOldFilesAlone)
+{
+    ScratchFolder folder;
+    const std::string target = folder.File("12001.xml");
+    const std::string oldStation = "<?xml version=\"1.0\"?>\n<QOVDescriptors />\n";
+    const std::string oldAm = "[STATION NUMBER]\n12001\n[END]\n";
+    WriteFile(target, oldStation);
+    WriteFile(folder.File("12001.AM"), oldAm);
+
+    CStation station;
+    ASSERT_TRUE(station.LoadDescriptorXmlFile(FixturePath("station-12001.xml")));
+    ASSERT_EQ(station.LoadAmTextFile(SamplePath("99001.AM")), 0);
+    ASSERT_TRUE(station.GetAnnualMaxima()->SetValue(0, 40.0f));
+    CRecordingMessages messages;
+    {
+        const FileSizeLimit diskFull(64);
+        EXPECT_FALSE(station.SaveStationXml(target, &messages));
+    }
+    EXPECT_EQ(ReadFile(target), oldStation);
+    EXPECT_EQ(ReadFile(folder.File("12001.AM")), oldAm);
+    EXPECT_EQ(messages.texts.size(), 2u);  // AM and PT
+    // No temporary file is left behind.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path()))
+        ++files;
+    EXPECT_EQ(files, 2);
+    // The series that failed to be written is still unsaved.
+    EXPECT_TRUE(station.GetAnnualMaxima()->IsModified());
+
+    // A folder that does not exist.
+    EXPECT_FALSE(station.SaveStationXml(folder.File("missing/12001.xml"), &messages));
+}
+
+TEST(StationFilesTest, LoadFileTakesXmlFilesOnly)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("27001.Xml");
+    WriteStationFile(path);
+
+    CStation station;
+    EXPECT_TRUE(station.LoadFile("  " + path + " "));
+    EXPECT_EQ(station.GetFilePath(), path);
+    EXPECT_EQ(station.GetNumber(), 12001u);
+
+    // Another extension is not read at all (the file does not even exist).
+    CStation other;
+    EXPECT_FALSE(other.LoadFile(folder.File("27001.cd3")));
+    EXPECT_EQ(other.GetFilePath(), "");
+    EXPECT_TRUE(other.GetLoadErrors().empty());
+    EXPECT_FALSE(other.LoadFile("   "));
+    EXPECT_FALSE(other.LoadFile(folder.File("27001")));
+}
+
+TEST(StationFilesTest, LoadFileMarksSupplementaryStations)
+{
+    ScratchFolder folder;
+    fs::create_directories(folder.Path() / "extra" / "sub");
+    fs::create_directories(folder.Path() / "extra2");
+    const std::string inside = folder.File("extra/sub/1.xml");
+    const std::string beside = folder.File("extra2/1.xml");
+    WriteStationFile(inside);
+    WriteStationFile(beside);
+    const std::string extra = folder.File("extra");
+
+    const struct
+    {
+        std::string path;
+        std::string supplementary;
+        int expected;
+    } cases[] = {
+        {inside, extra, 1},
+        {inside, extra + "/", 1},
+        {folder.File("extra/./sub/../sub/1.xml"), extra, 1},
+        {beside, extra, 0},  // "extra2" is not "extra"
+        {inside, "", 7},     // no supplementary folder in use: the flag stays
+    };
+    for (const auto& c : cases)
+    {
+        CStation station;
+        station.SetSupplementary(7);
+        EXPECT_TRUE(station.LoadFile(c.path, c.supplementary)) << c.path;
+        EXPECT_EQ(station.IsSupplementary(), c.expected) << c.path << " in " << c.supplementary;
+    }
+
+    // Also when the load fails.
+    CStation station;
+    EXPECT_FALSE(station.LoadFile(folder.File("extra/none.cd3"), extra));
+    EXPECT_EQ(station.IsSupplementary(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#pragma once
+
+// Helpers shared by the station tests: a scratch folder, file reading and
+// writing, the test fixtures, a recording message service and stations with
+// the descriptors a usable station file holds.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "project/IMessageService.h"
+#include "series/StationValue.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/Station.h"
+
+namespace station_test
+{
+
+// A fresh, empty folder for one test, removed with the object.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "tarnel-stations-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                           std::to_string(::getpid());
+        for (char& c : name)
+        {
+            if (c == '/')
+                c = '_';
+        }
+        m_path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const std::string& path, std::string_view text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string FixturePath(const std::string& name)
+{
+    return std::string(TARNEL_SOURCE_DIR) + "/tests/data/stations/" + name;
+}
+
+inline std::string SamplePath(const std::string& name)
+{
+    return std::string(TARNEL_SOURCE_DIR) + "/samples/station-99001/" + name;
+}
+
+// CRC-32 (zlib / IEEE 802.3) bit by bit, straight from its definition:
+// reflected polynomial 0xEDB88320, initial value and final XOR 0xFFFFFFFF.
+inline std::uint32_t ReferenceCrc32(std::string_view bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : bytes)
+    {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// Answers every message with OK and keeps the texts and icons.
+class CRecordingMessages : public CIMessageService
+{
+public:
+    Answer ShowMessage(std::string_view text, Icon icon, Buttons buttons) override
+    {
+        texts.emplace_back(text);
+        icons.push_back(icon);
+        (void)buttons;
+        return Answer::Ok;
+    }
+    std::vector<std::string> texts;
+    std::vector<Icon> icons;
+};
+
+// Sets the descriptors a usable station file holds, in range, with a
+// centroid; the entries are then cleared of their modified marks.
+inline void SetCompleteDescriptors(CCatchmentDescriptors& d)
+{
+    d.SetArea(100.0);
+    d.SetBFIHOST19(0.5);
+    d.SetFARL(0.95);
+    d.SetSAAR(1000);
+    d.SetURBEXT(0.02, 2000);
+    d.SetFPEXT(0.05);
+    d.SetPROPWET(0.4);
+    d.SetCentroid(410000, 455000, "GB");
+    d.SetGridReference(412345u, 456789u, "GB");
+    d.ClearModified();
+}
+
+// A station named Mill Brook at Lower Weir with complete descriptors, not
+// modified.
+inline void MakeCompleteStation(CStation& station, std::uint32_t number = 12345)
+{
+    station.SetNumber(number);
+    station.SetName("Mill Brook");
+    station.SetLocation("Lower Weir");
+    SetCompleteDescriptors(*station.GetDescriptors());
+    station.ClearModified();
+}
+
+// Adds an annual maximum on 15 January of the year after waterYear.
+inline bool AddAnnualMaximum(CStation& station, int waterYear, float flow)
+{
+    auto value = std::make_unique<CStationValue>(CDate(waterYear + 1, 1, 15, 9, 0, 0), flow);
+    return station.GetAnnualMaxima()->AddValue(value);
+}
+
+}  // namespace station_test

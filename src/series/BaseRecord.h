@@ -93,6 +93,74 @@ public:
     bool ReplaceRejectedPeriod(int index, const CStationGap& period);
     const CGapList& GetRejectedPeriods() const { return m_rejectedPeriods; }
 
+    // --- Descriptive statistics
+    // A value is counted when its status is valid and, unless includeRejected
+    // is 1, no rejected period contains its date. A counted annual maximum
+    // below the non-flood-year threshold (half the median) is a non-flood
+    // year; the flood-year variants use the counted values at or above it and
+    // are 0 for other series. Results are cached where stated (cache bits).
+
+    // Kinds of GetValueCount.
+    static constexpr int kCountAll = 0;       // with includeRejected 1 and no option: every value
+    static constexpr int kCountRejected = 1;  // status rejected
+    static constexpr int kCountNotValid = 2;  // status not valid
+    static constexpr int kCountIgnored = 3;   // status ignored
+    static constexpr int kCountUsed = 4;      // counted values (flood years with the option)
+    static constexpr int kCountHistoric = 5;  // historic field set
+    static constexpr int kCountNonFloodYears = 6;  // non-flood years (only with the option)
+
+    // Half the median of the counted values (the cached median when it was
+    // made for the same flag; nothing is stored); 0 without counted values.
+    float GetNonFloodThreshold(int includeRejected) const;
+    // The median (floodYear 0) or, for annual maxima, the flood-year median
+    // (floodYear 1); cached under kCacheMedian. 0 without counted values
+    // (then not cached).
+    float GetMedianValue(int includeRejected, int floodYear = 0);
+    // The mean (floodYear 0) or flood-year mean (floodYear 1), summed in
+    // single precision in date order; cached under kCacheMean. A zero sum
+    // gives 0 and is not cached.
+    float GetMean(int includeRejected, int floodYear = 0);
+    // Values by kind (kCount...). Values inside rejected periods, unless
+    // includeRejected is 1, take part in no count of a kind 1 to 6. With
+    // nonFloodOption 1 the non-flood years (counted flows strictly below the
+    // threshold) are counted (kind 6) and left out of kinds 0 and 4.
+    int GetValueCount(int kind, int includeRejected, int nonFloodOption) const;
+    // The counted flows divided by scale (0 counts as 1; SetScale takes it),
+    // ascending, or the flood-year flows (compared with the threshold before
+    // scaling; annual maxima only). Cached under kCacheAscending with the
+    // scale; the caller gets a copy.
+    std::vector<float> GetScaledValues(float scale, int includeRejected, int floodYear);
+    // The same in descending order, cached under kCacheDescending.
+    std::vector<float> GetScaledValuesDescending(float scale, int includeRejected, int floodYear);
+    // The counted flows divided by divisor (0 counts as 1) in date order; not
+    // cached.
+    std::vector<float> GetValueArray(float divisor, int includeRejected) const;
+    // The largest (first of equal ones) or smallest counted flow and its
+    // date. False when there is none: flow is then -1 or 100000000 and date
+    // is untouched.
+    bool GetMaxValue(float& flow, CDate& date, int includeRejected) const;
+    bool GetMinValue(float& flow, CDate& date, int includeRejected) const;
+    // The date of the first or last value; mode 1 includes values inside
+    // rejected periods, other modes skip them; the status plays no part. The
+    // current date and time when there is no such value.
+    CDate GetFirstDate(int mode) const;
+    CDate GetLastDate(int mode) const;
+    // Gringorten positions F = (i - 0.44) / (n + 0.12), i = 1..n, of the n
+    // values of GetValueCount(kCountUsed, includeRejected, 0) sorted
+    // ascending, as Gumbel (gumbel 1: -ln(-ln F)) or logistic (ln(F / (1 - F)))
+    // reduced variates.
+    std::vector<float> GetPlottingPositions(int gumbel, int includeRejected) const;
+    // Seasonality of the values at or above the threshold (the POT threshold,
+    // 0 for other series), whatever their status: each date is an angle
+    // (d - 0.5) / (365 + leap) * 360 degrees with d the day of the year from 0
+    // on 1 January (February counted as 29 days); concentration is the length
+    // of the mean unit vector and meanAngle its direction in degrees [0, 360);
+    // date is 1 January 1998 (at the current time of day) moved forward by
+    // the whole days of meanAngle / 360 * 365. Without values: -1, -1 and
+    // 1 January 1998; without values at or above the threshold: -1, -1 and
+    // the current date and time.
+    void GetFloodSeasonality(CDate& date, float& concentration, float& meanAngle) const;
+
     // --- Statistics cache
     // Drops the cached value arrays only.
     virtual void ClearArrayCache();

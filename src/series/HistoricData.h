@@ -86,6 +86,43 @@ public:
     // Historic values known only as events: flow not greater than 0.
     int GetEventOnlyCount() const;
 
+    // --- Sample and plotting positions of the historical analysis
+    // Origins of the sample values.
+    static constexpr int kOriginSystematic = 0;  // an annual maximum
+    static constexpr int kOriginHistorical = 1;  // a historical flow
+
+    // One value of the sample, ordered by value, then origin.
+    struct SampleValue
+    {
+        float value = 0.0f;
+        int origin = kOriginSystematic;
+        // NaN values after all numbers, so that sorting stays well defined.
+        friend bool operator<(const SampleValue& a, const SampleValue& b);
+    };
+    using CombinedSample = std::vector<SampleValue>;
+
+    // The owner station's counted annual maxima divided by scale (0 counts as
+    // 1) with origin 0 and, for kMethodWithFlow, this record's counted flows
+    // above 0 divided by scale with origin 1; ascending.
+    CombinedSample GetCombinedSample(int method, float scale, int includeRejected);
+    // GetHistoricCount() - GetEventOnlyCount().
+    int GetWithFlowCount() const;
+    // Plotting positions of the sample (ascending, from GetCombinedSample) for
+    // the historical method, as logistic reduced variates; none (empty) with
+    // gumbel 1. Method 0 gives Gringorten positions of the owner's counted
+    // annual maxima; methods 1 and 2 give exceedance probabilities F of the
+    // sample values above and below the perception threshold / scale (scale 0
+    // counts as 1), stored as ln((1 - F) / F). Method 2 holds only the values
+    // not above the threshold and has as many entries as sample values, less
+    // those above the threshold, less the historical values.
+    using CBaseRecord::GetPlottingPositions;
+    std::vector<float> GetPlottingPositions(int method, int gumbel, const CombinedSample& sample, float scale,
+                                            int includeRejected) const;
+    // The index of the value of the ascending grid nearest to x: 0 below the
+    // first, the last above the last, the lower of two at equal distance; -1
+    // for an empty grid or x not a number.
+    static int FindNearestIndex(const std::vector<double>& grid, double x);
+
     // Result tables, keyed by method 0, 1 and 2 (always present).
     using CurveTable = std::map<int, std::vector<double>>;
     using PointTable = std::map<int, std::vector<HistoricCurvePoint>>;

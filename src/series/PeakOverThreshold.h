@@ -9,6 +9,7 @@
 #include "series/StationGap.h"
 
 #include <string_view>
+#include <vector>
 
 namespace pugi
 {
@@ -66,6 +67,21 @@ public:
     // AddValue and replaces the old peak when accepted. False (the peak
     // unchanged) when refused.
     bool ChangeValueDate(int index, const CDate& date);
+
+    // --- Water years of record (named by the calendar year in which they
+    // begin at yearStart's month, day and time of day)
+    // The water years of the period of record, less those any POT gap or
+    // (unless includeRejected is 1) any rejected period touches (periods are
+    // placed by month and day alone), plus the water year of every value that
+    // no rejected period holds (of every value with includeRejected 1);
+    // ascending.
+    std::vector<int> GetYearsOfRecord(const CDate& yearStart, int includeRejected) const;
+    int GetYearCount(const CDate& yearStart, int includeRejected) const;
+    // Values (any status) in a water year of record per year of record; 0
+    // without years of record.
+    float GetPeaksPerYear(const CDate& yearStart, int includeRejected) const;
+    // The first day after date that lies in no POT gap and no rejected period.
+    CDate NextRecordedDay(const CDate& date) const;
 
     // Appends a "PeaksOverThreshold" element as the last child of parent; then
     // the record, every value, rejected period and gap and the period of

@@ -1,0 +1,177 @@
+#pragma once
+
+// The project document: the analysis options of the open project that the
+// statistics, QMED and pooling code read, the current station, and the
+// project's return periods and user-defined distributions.
+//
+// Code without a document pointer reaches the open project through
+// GetProjectDocument(); it must not keep the pointer, since the open project
+// changes.
+
+#include "series/UserParameters.h"
+
+#include <vector>
+
+class CStation;
+
+class CDocTarnelQOV
+{
+public:
+    // Defaults of a new project.
+    static constexpr double kDefaultPotDispersion = 1.38;
+    static constexpr int kDefaultResamplingCount = 199;
+    static constexpr int kDefaultConfidenceLevel = 95;
+    static constexpr int kDefaultSiteCIFitting = 8;
+    static constexpr int kDefaultSiteCITechnique = 4;
+    static constexpr int kDefaultSiteCISkewness = 0;
+    static constexpr int kDefaultHeterogeneitySimulations = 500;
+
+    // Standardisation options of the single-site, pooled and historical
+    // analyses.
+    static constexpr int kStandardiseByMean = 0;
+    static constexpr int kStandardiseByMedian = 1;  // the station's QMED (historical: the AM median)
+    static constexpr int kStandardiseByUserValue = 2;
+    static constexpr int kNotStandardised = 3;
+
+    // Scales of GetReturnPeriods.
+    static constexpr int kScaleYears = 0;
+    static constexpr int kScaleProbability = 1;
+    static constexpr int kScaleReducedVariate = 2;
+
+    // The list a new project starts from (years).
+    static const std::vector<int>& GetBuiltInReturnPeriods();
+
+    // The defaults above; the seed is the clock at construction.
+    CDocTarnelQOV();
+    CDocTarnelQOV(const CDocTarnelQOV&) = delete;
+    CDocTarnelQOV& operator=(const CDocTarnelQOV&) = delete;
+    virtual ~CDocTarnelQOV();
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+    // --- Current station: the one the single-site views show (not owned).
+    CStation* GetCurrentStation() const { return m_currentStation; }
+    void SetCurrentStation(CStation* station) { m_currentStation = station; }
+
+    // --- Analysis options
+    // "UseQOVRejectedPORs": nonzero uses the flows inside rejected periods.
+    // Setters of this group mark the document modified when the value changes.
+    int GetUseRejectedPeriods() const { return m_useRejectedPeriods; }
+    void SetUseRejectedPeriods(int use);
+    // Lets the QMED of a short annual-maximum record come from POT data.
+    int GetUsePotQmed() const { return m_usePotQmed; }
+    void SetUsePotQmed(int use);
+    // "POTDispersion": only 0 < value < 5.
+    double GetPotDispersion() const { return m_potDispersion; }
+    void SetPotDispersion(double dispersion);
+    // Number of bootstrap resamples: only 199, 999 or 4999.
+    int GetResamplingCount() const { return m_resamplingCount; }
+    void SetResamplingCount(int count);
+    // Confidence level in percent: only 1 to 100.
+    int GetConfidenceLevel() const { return m_confidenceLevel; }
+    void SetConfidenceLevel(int percent);
+    // "SeedUseTime": exactly 1 takes the seed from the clock.
+    int GetSeedUseTime() const { return m_seedUseTime; }
+    void SetSeedUseTime(int useTime);
+    // Stores the seed without marking the document modified.
+    void SetRandomSeed(int seed) { m_randomSeed = seed; }
+    // The current time in seconds while the seed comes from the clock, else
+    // the stored seed.
+    int GetRandomSeed() const;
+    // Simulations of the heterogeneity and goodness-of-fit measures: only
+    // values above 1.
+    int GetHeterogeneitySimulations() const { return m_heterogeneitySimulations; }
+    void SetHeterogeneitySimulations(int count);
+    // Historical method of the historical-data view: 0 systematic, 1 with
+    // flow, 2 event only.
+    int GetHistoricChartOption() const { return m_historicChartOption; }
+    void SetHistoricChartOption(int option);
+
+    // --- Single-site confidence intervals
+    // The distribution code (8 and above: a user-defined set), the
+    // fitting-method bit and the skewness correction (0 none, 1 to 4).
+    void GetSiteCISettings(int& fitting, int& technique, int& skewness) const;
+    // Fitting accepted up to 8 + CountUserFittings(); a new fitting sets the
+    // changed flag and, unless it is 4, resets the skewness to 0 and ignores
+    // the skewness argument. Technique only 1, 2, 4 or 8; skewness only 1 to 4.
+    void SetSiteCISettings(int fitting, int technique, int skewness);
+    // Nonzero once the confidence-interval fitting has been changed.
+    int GetSiteCIChanged() const { return m_siteCIChanged; }
+
+    // --- Standardisation
+    // Single-site option 0 to 3; the setter ignores larger values.
+    int GetSiteStandardisation() const { return m_siteStandardisation; }
+    void SetSiteStandardisation(unsigned option);
+    // Pooled option: 1 standardises by the median, any other by the mean.
+    int GetPooledStandardisation() const { return m_pooledStandardisation; }
+    void SetPooledStandardiseMode(unsigned option);
+    // Historical option: 1 standardises by the median of the annual maxima.
+    int GetHistoricStandardiseMode() const { return m_historicStandardisation; }
+    void SetHistoricStandardiseMode(unsigned option);
+    // The divisor that turns the station's flows (null: the current station)
+    // into growth factors: option 0 the mean of its annual maxima, option 1
+    // its QMED (GetStationQMED), 2 and 3 the value 1. floodYears asks for the
+    // flood-year mean or median. A result that is not a positive finite number
+    // (no value, a failed QMED) and a missing station give 1.
+    float GetStandardisationFactor(CStation* station = nullptr, bool floodYears = false) const;
+    // The divisor of the historical analysis: the median of the station's
+    // annual maxima (null: the current station) when the historical option is
+    // 1, else 1; also 1 without a station or value.
+    float GetSiteStandardisationValue(CStation* station = nullptr) const;
+
+    // --- Return periods and growth-curve scale
+    // Years, in list order; the setter replaces the list.
+    const std::vector<int>& GetReturnPeriodList() const { return m_returnPeriods; }
+    void SetReturnPeriods(const std::vector<int>& periods);
+    // One value per return period, each first raised to 1.00001 when not
+    // greater: scale 0 years, 1 the non-exceedance probability 1 - 1/T, 2 the
+    // reduced variate of GetReducedVariate(); a scale above 2 is scale 0.
+    std::vector<double> GetReturnPeriods(int scale) const;
+    // Reduced variate of the growth curves: 1 Gumbel, any other logistic.
+    int GetReducedVariate() const { return m_reducedVariate; }
+    void SetReducedVariate(int kind) { m_reducedVariate = kind; }
+
+    // --- User-defined distributions
+    // A copy of record i; past either end a record with an empty name and a
+    // nonzero excluded flag.
+    tag_user_parameters GetUserFitting(int index) const;
+    bool HasUserFittings() const { return !m_userFittings.empty(); }
+    // Records before the first one without a name whose excluded flag is 0.
+    int CountUserFittings() const;
+    void SetUserFittings(const std::vector<tag_user_parameters>& fittings);
+
+private:
+    void Store(int& field, int value);
+
+    bool m_modified = false;
+    CStation* m_currentStation = nullptr;
+
+    int m_useRejectedPeriods = 0;
+    int m_usePotQmed = 1;
+    double m_potDispersion = kDefaultPotDispersion;
+    int m_randomSeed = 0;
+    int m_resamplingCount = kDefaultResamplingCount;
+    int m_confidenceLevel = kDefaultConfidenceLevel;
+    int m_seedUseTime = 1;
+    int m_siteCIFitting = kDefaultSiteCIFitting;
+    int m_siteCITechnique = kDefaultSiteCITechnique;
+    int m_siteCISkewness = kDefaultSiteCISkewness;
+    int m_heterogeneitySimulations = kDefaultHeterogeneitySimulations;
+    int m_siteCIChanged = 1;
+    int m_historicChartOption = 0;
+
+    int m_siteStandardisation = kNotStandardised;
+    int m_pooledStandardisation = kStandardiseByMedian;
+    int m_historicStandardisation = kNotStandardised;
+
+    std::vector<int> m_returnPeriods;
+    int m_reducedVariate = 0;
+    std::vector<tag_user_parameters> m_userFittings;
+};
+
+// The open project, null when none is open. Not owned.
+CDocTarnelQOV* GetProjectDocument();
+// Makes the document the open project (the application, or a test); returns
+// the one that was open before.
+CDocTarnelQOV* SetProjectDocument(CDocTarnelQOV* document);

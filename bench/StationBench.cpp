@@ -1,0 +1,96 @@
+// Station checksum and station-file loading for a station with 100 annual
+// maxima and 1,000 peaks over threshold. Goals: checksum under 2 ms, loading
+// the station file with its AM and PT files under 3 ms (the station pool
+// loads every dataset station once).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "series/Date.h"
+#include "series/StationValue.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/Station.h"
+
+namespace
+{
+constexpr int kFirstWaterYear = 1900;
+constexpr int kAnnualMaxima = 100;
+constexpr int kPeaksPerYear = 10;  // 1,000 peaks
+
+void FillStation(CStation& station)
+{
+    station.SetNumber(54001);
+    station.SetName("Bench Brook");
+    station.SetLocation("Bench Weir");
+    CCatchmentDescriptors& d = *station.GetDescriptors();
+    d.SetArea(250.0);
+    d.SetBFIHOST19(0.45);
+    d.SetFARL(0.97);
+    d.SetSAAR(900);
+    d.SetURBEXT(0.02, 2000);
+    d.SetFPEXT(0.06);
+    d.SetCentroid(410000, 455000, "GB");
+    d.SetGridReference(412345u, 456789u, "GB");
+    station.SetComment(-1, "History", "A station for timing.");
+
+    CPeakOverThreshold& pot = *station.GetPeakOverThreshold();
+    pot.SetRecordPeriod(CDate(kFirstWaterYear, 10, 1, 9, 0, 0), CDate(kFirstWaterYear + kAnnualMaxima, 9, 30, 9, 0, 0));
+    for (int year = 0; year < kAnnualMaxima; ++year)
+    {
+        const int waterYear = kFirstWaterYear + year;
+        float largest = 0.0f;
+        for (int peak = 0; peak < kPeaksPerYear; ++peak)
+        {
+            // Peaks on the 3rd of each month from October, flows that vary.
+            const int month = (9 + peak) % 12 + 1;
+            const int calendarYear = month >= 10 ? waterYear : waterYear + 1;
+            const float flow = 20.0f + static_cast<float>((year * 37 + peak * 11) % 97);
+            largest = std::max(largest, flow);
+            auto value = std::make_unique<CStationValue>(CDate(calendarYear, month, 3, 12, 0, 0), flow);
+            pot.AddValue(value);
+        }
+        auto maximum = std::make_unique<CStationValue>(CDate(waterYear + 1, 1, 15, 9, 0, 0), largest);
+        station.GetAnnualMaxima()->AddValue(maximum);
+    }
+}
+
+void BM_StationChecksum(benchmark::State& state)
+{
+    CStation station;
+    FillStation(station);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(station.ComputeChecksum());
+}
+BENCHMARK(BM_StationChecksum)->Unit(benchmark::kMillisecond);
+
+void BM_LoadStationFile(benchmark::State& state)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnel-station-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "54001.xml").string();
+    {
+        CStation station;
+        FillStation(station);
+        if (!station.SaveStationXml(path))
+        {
+            state.SkipWithError("cannot write the station files");
+            return;
+        }
+    }
+    for (auto _ : state)
+    {
+        CStation station;
+        benchmark::DoNotOptimize(station.LoadDescriptorXmlFile(path));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_LoadStationFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -45,6 +45,17 @@ CExtString Trimmed(std::string_view text)
     result.Trim();
     return result;
 }
+
+// The trimmed text replaces field when it is not empty and differs; true
+// when it did.
+bool ReplaceWithTrimmed(CExtString& field, std::string_view text)
+{
+    CExtString trimmed = Trimmed(text);
+    if (trimmed.empty() || trimmed == field)
+        return false;
+    field = std::move(trimmed);
+    return true;
+}
 }  // namespace
 
 CStation::CStation()
@@ -81,20 +92,14 @@ void CStation::SetNumber(std::uint32_t number)
 
 void CStation::SetName(std::string_view name)
 {
-    const CExtString text = Trimmed(name);
-    if (text.empty() || text == m_name)
-        return;
-    m_name = text;
-    m_modified = 1;
+    if (ReplaceWithTrimmed(m_name, name))
+        m_modified = 1;
 }
 
 void CStation::SetLocation(std::string_view location)
 {
-    const CExtString text = Trimmed(location);
-    if (text.empty() || text == m_location)
-        return;
-    m_location = text;
-    m_modified = 1;
+    if (ReplaceWithTrimmed(m_location, location))
+        m_modified = 1;
 }
 
 // Descriptor shortcuts ------------------------------------------------------------

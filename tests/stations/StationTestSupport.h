@@ -5,7 +5,6 @@
 // the descriptors a usable station file holds.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "project/IMessageService.h"
+#include "series/SeriesTestSupport.h"
 #include "series/StationValue.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -23,36 +23,7 @@
 namespace station_test
 {
 
-// A fresh, empty folder for one test, removed with the object.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "tarnel-stations-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
-        for (char& c : name)
-        {
-            if (c == '/')
-                c = '_';
-        }
-        m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using series_test::ScratchFolder;
 
 inline std::string ReadFile(const std::string& path)
 {

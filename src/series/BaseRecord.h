@@ -197,6 +197,19 @@ public:
     int WriteText(std::ostream& out);
 
 protected:
+    // One of the two cached pairs of scaled arrays (ascending or descending)
+    // with its option and cache bit.
+    struct ScaledArrayCache
+    {
+        std::vector<float>& all;
+        std::vector<float>& upper;
+        int& option;
+        int bit;
+        bool descending;
+    };
+    // GetScaledValues and GetScaledValuesDescending on their own cache.
+    std::vector<float> ScaledValues(const ScaledArrayCache& cache, float scale, int includeRejected, int floodYear);
+
     // Drops the cached statistics without marking the record modified.
     void ClearStatisticsCache() { m_cacheBits = 0; }
     // Number written in the station-number section: the owner's, or the

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace
@@ -144,6 +145,28 @@ void BuildScaledArrays(const CBaseRecord& record, float scale, int includeReject
     sort(upper.data(), static_cast<int>(upper.size()));
 }
 
+// The counted flow that beats every earlier one (so the first of equal
+// ones), starting from start; false, with flow = start and date untouched,
+// when none does.
+template <typename Better>
+bool FindExtreme(const CBaseRecord& record, int includeRejected, float start, Better better, float& flow,
+                 CDate& date)
+{
+    flow = start;
+    bool found = false;
+    const RejectedPeriods excluded = Excluding(record, includeRejected);
+    for (const auto& value : record.GetValues())
+    {
+        if (IsCounted(*value, excluded) && better(value->GetValue(), flow))
+        {
+            flow = value->GetValue();
+            date = value->GetDate();
+            found = true;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 float CBaseRecord::GetNonFloodThreshold(int includeRejected) const
@@ -272,32 +295,30 @@ int CBaseRecord::GetValueCount(int kind, int includeRejected, int nonFloodOption
 
 std::vector<float> CBaseRecord::GetScaledValues(float scale, int includeRejected, int floodYear)
 {
-    if (scale == 0.0f)
-        scale = 1.0f;
-    SetScale(scale);
-    if (!(m_cacheBits & kCacheAscending) || m_ascendingOption != includeRejected)
-    {
-        const float threshold = GetNonFloodThreshold(includeRejected);
-        BuildScaledArrays(*this, m_scale, includeRejected, threshold, false, m_ascending, m_ascendingUpper);
-        m_ascendingOption = includeRejected;
-        m_cacheBits |= kCacheAscending;
-    }
-    return floodYear ? m_ascendingUpper : m_ascending;
+    return ScaledValues({m_ascending, m_ascendingUpper, m_ascendingOption, kCacheAscending, false}, scale,
+                        includeRejected, floodYear);
 }
 
 std::vector<float> CBaseRecord::GetScaledValuesDescending(float scale, int includeRejected, int floodYear)
 {
+    return ScaledValues({m_descending, m_descendingUpper, m_descendingOption, kCacheDescending, true}, scale,
+                        includeRejected, floodYear);
+}
+
+std::vector<float> CBaseRecord::ScaledValues(const ScaledArrayCache& cache, float scale, int includeRejected,
+                                             int floodYear)
+{
     if (scale == 0.0f)
         scale = 1.0f;
     SetScale(scale);
-    if (!(m_cacheBits & kCacheDescending) || m_descendingOption != includeRejected)
+    if (!(m_cacheBits & cache.bit) || cache.option != includeRejected)
     {
         const float threshold = GetNonFloodThreshold(includeRejected);
-        BuildScaledArrays(*this, m_scale, includeRejected, threshold, true, m_descending, m_descendingUpper);
-        m_descendingOption = includeRejected;
-        m_cacheBits |= kCacheDescending;
+        BuildScaledArrays(*this, m_scale, includeRejected, threshold, cache.descending, cache.all, cache.upper);
+        cache.option = includeRejected;
+        m_cacheBits |= cache.bit;
     }
-    return floodYear ? m_descendingUpper : m_descending;
+    return floodYear ? cache.upper : cache.all;
 }
 
 std::vector<float> CBaseRecord::GetValueArray(float divisor, int includeRejected) const
@@ -312,36 +333,12 @@ std::vector<float> CBaseRecord::GetValueArray(float divisor, int includeRejected
 
 bool CBaseRecord::GetMaxValue(float& flow, CDate& date, int includeRejected) const
 {
-    flow = kMaxStart;
-    bool found = false;
-    const RejectedPeriods excluded = Excluding(*this, includeRejected);
-    for (const auto& value : m_values)
-    {
-        if (IsCounted(*value, excluded) && value->GetValue() > flow)
-        {
-            flow = value->GetValue();
-            date = value->GetDate();
-            found = true;
-        }
-    }
-    return found;
+    return FindExtreme(*this, includeRejected, kMaxStart, std::greater<float>(), flow, date);
 }
 
 bool CBaseRecord::GetMinValue(float& flow, CDate& date, int includeRejected) const
 {
-    flow = kMinStart;
-    bool found = false;
-    const RejectedPeriods excluded = Excluding(*this, includeRejected);
-    for (const auto& value : m_values)
-    {
-        if (IsCounted(*value, excluded) && value->GetValue() < flow)
-        {
-            flow = value->GetValue();
-            date = value->GetDate();
-            found = true;
-        }
-    }
-    return found;
+    return FindExtreme(*this, includeRejected, kMinStart, std::less<float>(), flow, date);
 }
 
 CDate CBaseRecord::GetFirstDate(int mode) const

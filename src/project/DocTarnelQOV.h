@@ -8,10 +8,13 @@
 // GetProjectDocument(); it must not keep the pointer, since the open project
 // changes.
 
+#include "series/ExtString.h"
 #include "series/UserParameters.h"
 
 #include <vector>
 
+class CIHost;
+class CIMessageService;
 class CStation;
 
 class CDocTarnelQOV
@@ -141,6 +144,25 @@ public:
     int CountUserFittings() const;
     void SetUserFittings(const std::vector<tag_user_parameters>& fittings);
 
+    // --- Shell services and stations (DocTarnelQOVStations.cpp)
+    // The main window's services and the message boxes; not owned, null
+    // without a shell (then nothing is asked and nothing shown).
+    CIHost* GetHost() const { return m_host; }
+    void SetHost(CIHost* host) { m_host = host; }
+    CIMessageService* GetMessageService() const { return m_messages; }
+    void SetMessageService(CIMessageService* messages) { m_messages = messages; }
+    // The project's supplementary station folder and whether the project
+    // uses one (station loading ignores an empty folder text).
+    bool UsesSupplementaryData() const { return m_useSupplementaryData; }
+    CExtString GetSupplementaryFolder() const { return m_supplementaryFolder; }
+    void SetSupplementaryData(bool use, const CExtString& folder);
+    // The label of a station wherever stations are listed; empty for null.
+    CExtString FormatStationLabel(const CStation* station) const;
+    // The "export site" command: asks for a station file name (XML files
+    // only, in the last save folder, offering "<number>.XML") and saves the
+    // station there with its series files. False when cancelled or failed.
+    bool ExportSite(CStation* station);
+
 private:
     void Store(int& field, int value);
 
@@ -168,6 +190,11 @@ private:
     std::vector<int> m_returnPeriods;
     int m_reducedVariate = 0;
     std::vector<tag_user_parameters> m_userFittings;
+
+    CIHost* m_host = nullptr;
+    CIMessageService* m_messages = nullptr;
+    bool m_useSupplementaryData = false;
+    CExtString m_supplementaryFolder;
 };
 
 // The open project, null when none is open. Not owned.

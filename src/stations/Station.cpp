@@ -146,6 +146,11 @@ bool CStation::PotHasFlaggedEntries() const
     return m_peaksOverThreshold.HasFlaggedGaps();
 }
 
+int CStation::GetRecordLength(int includeRejected) const
+{
+    return m_annualMaxima.GetValueCount(CBaseRecord::kCountUsed, includeRejected, 0);
+}
+
 bool CStation::HasAllDescriptors2015() const
 {
     namespace id = DescriptorId;

@@ -143,7 +143,8 @@ public:
     int HasRejectedPeriods() const;
     // Whether a POT gap absorbed another when it was read.
     bool PotHasFlaggedEntries() const;
-    // The counted annual maxima (CBaseRecord::GetValueCount of kind 4).
+    // The counted annual maxima (CBaseRecord::GetValueCount of kind 4);
+    // includeRejected counts the values inside rejected periods too.
     int GetRecordLength(int includeRejected) const;
     // Descriptors present with URBEXT2015, FARL2015, BFIHOST19scaled and
     // SAAR9120 set.
@@ -217,8 +218,11 @@ public:
     // Loads a station file when the trimmed path has the extension XML (any
     // letter case); any other path loads nothing and gives false. Then, with
     // a supplementary folder given (not empty), the supplementary flag
-    // becomes whether the file lies in that folder.
-    bool LoadFile(std::string_view path, std::string_view supplementaryFolder = {});
+    // becomes whether the file lies in that folder (whatever the result).
+    bool LoadFile(std::string_view path, std::string_view supplementaryFolder);
+    // The same with the open project's supplementary folder when the project
+    // uses one. Part of the project library (it asks the open project).
+    bool LoadFile(std::string_view path);
     // The root of a descriptor document: the "GaugingStation" header, the
     // creator, the descriptors, the trend and the kept DDF elements. True
     // when the descriptors were read and hold the six essential ones.

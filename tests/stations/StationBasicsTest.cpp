@@ -381,6 +381,19 @@ TEST(StationBasicsTest, SeriesAndDescriptorTests)
     EXPECT_EQ(centroid.GetEasting(), 0u);
 }
 
+TEST(StationBasicsTest, RecordLength)
+{
+    CStation station;
+    EXPECT_EQ(station.GetRecordLength(0), 0);
+    for (int year = 1980; year <= 1982; ++year)
+        ASSERT_TRUE(AddAnnualMaximum(station, year, 10.0f + year - 1980));
+    // Water year 1981 (1 Oct 1981 09:00 to 1 Oct 1982 08:59:59) rejected.
+    auto period = std::make_unique<CStationGap>(CDate(1981, 10, 1, 9, 0, 0), CDate(1982, 10, 1, 8, 59, 59));
+    ASSERT_TRUE(station.GetAnnualMaxima()->AddRejectedPeriod(period));
+    EXPECT_EQ(station.GetRecordLength(0), 2);
+    EXPECT_EQ(station.GetRecordLength(1), 3);
+}
+
 TEST(StationBasicsTest, PoolingGroupList)
 {
     // Stand-ins: the station only keeps the addresses.

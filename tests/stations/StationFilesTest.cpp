@@ -238,17 +238,17 @@ TEST(StationFilesTest, LoadFileTakesXmlFilesOnly)
     WriteStationFile(path);
 
     CStation station;
-    EXPECT_TRUE(station.LoadFile("  " + path + " "));
+    EXPECT_TRUE(station.LoadFile("  " + path + " ", ""));
     EXPECT_EQ(station.GetFilePath(), path);
     EXPECT_EQ(station.GetNumber(), 12001u);
 
     // Another extension is not read at all (the file does not even exist).
     CStation other;
-    EXPECT_FALSE(other.LoadFile(folder.File("27001.cd3")));
+    EXPECT_FALSE(other.LoadFile(folder.File("27001.cd3"), ""));
     EXPECT_EQ(other.GetFilePath(), "");
     EXPECT_TRUE(other.GetLoadErrors().empty());
-    EXPECT_FALSE(other.LoadFile("   "));
-    EXPECT_FALSE(other.LoadFile(folder.File("27001")));
+    EXPECT_FALSE(other.LoadFile("   ", ""));
+    EXPECT_FALSE(other.LoadFile(folder.File("27001"), ""));
 }
 
 TEST(StationFilesTest, LoadFileMarksSupplementaryStations)

@@ -1,0 +1,69 @@
+// The project document's station services: the supplementary station folder,
+// station labels and the "export site" command; and the loading of a station
+// file with the open project's supplementary folder.
+
+#include "project/DocTarnelQOV.h"
+
+#include <fmt/format.h>
+
+#include "project/IHost.h"
+#include "project/IMessageService.h"
+#include "stations/FilePaths.h"
+#include "stations/Station.h"
+#include "stations/StationXmlNames.h"
+
+namespace
+{
+constexpr char kExportedMessage[] = "Site exported to {}";
+constexpr char kExportFailedMessage[] = "Unable to export site to {}";
+}  // namespace
+
+void CDocTarnelQOV::SetSupplementaryData(bool use, const CExtString& folder)
+{
+    m_useSupplementaryData = use;
+    m_supplementaryFolder = folder;
+}
+
+CExtString CDocTarnelQOV::FormatStationLabel(const CStation* station) const
+{
+    return ::FormatStationLabel(station);
+}
+
+bool CDocTarnelQOV::ExportSite(CStation* station)
+{
+    if (!station || !m_host)
+        return false;
+
+    CFileDialogRequest request;
+    request.open = false;
+    request.typeMask = FileTypeMask::kStationXml;
+    request.multiSelect = false;
+    request.initialFolder = m_host->GetLastSaveDirectory();
+    request.fileName = fmt::format("{}.{}", station->GetNumber(), StationXml::kStationFileExtension);
+    const std::vector<CExtString> chosen = m_host->PromptForFiles(request);
+    if (chosen.empty())
+        return false;
+
+    const CExtString& path = chosen.front();
+    if (station->SaveStationXml(path, m_messages))
+    {
+        m_host->SetLastSaveDirectory(GetFolderFromPath(path));
+        if (m_messages)
+            m_messages->ShowMessage(fmt::format(kExportedMessage, path), CIMessageService::Icon::Information,
+                                    CIMessageService::Buttons::Ok);
+        return true;
+    }
+    if (m_messages)
+        m_messages->ShowMessage(fmt::format(kExportFailedMessage, path), CIMessageService::Icon::Warning,
+                                CIMessageService::Buttons::Ok);
+    return false;
+}
+
+bool CStation::LoadFile(std::string_view path)
+{
+    const CDocTarnelQOV* document = GetProjectDocument();
+    CExtString folder;
+    if (document && document->UsesSupplementaryData())
+        folder = document->GetSupplementaryFolder();
+    return LoadFile(path, folder);
+}

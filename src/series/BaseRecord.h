@@ -12,11 +12,13 @@
 
 #include "series/ExtString.h"
 #include "series/GapList.h"
+#include "series/ParameterSet.h"
 #include "series/ValueList.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,39 @@ public:
     // 1 January 1998; without values at or above the threshold: -1, -1 and
     // the current date and time.
     void GetFloodSeasonality(CDate& date, float& concentration, float& meanAngle) const;
+
+    // --- Sample L-moments, distribution fits and quantiles
+    // (series/Fitting.h and series/Quantiles.h on the record's counted values;
+    // keepRejected includes the values inside rejected periods.)
+
+    // Sample L-moments of the counted values divided by divisor
+    // (GetScaledValues), with nonFloodYears of the flood years only, adjusted
+    // to all years (CalcSampleLMoments). 1 on success; 0 with all six outputs
+    // 0 when there is no sample or too few distinct values.
+    int CalcLMoments(double& l1, double& l2, double& t3, double& t4, double& lcv, double& t5, float divisor,
+                     bool keepRejected, bool nonFloodYears);
+    // FitDistribution of the counted values divided by divisor, in date order.
+    // An L-median fit (method 2) takes the open project's site
+    // standardisation and the QMED estimate of the owner station; without an
+    // open project its median is 1. Status 1 without values.
+    ParameterSet FitDistribution(int code, int method, int skewCode, float divisor, bool keepRejected) const;
+    // The same with the caller's standardisation choice.
+    ParameterSet FitDistributionScaled(int code, int method, int skewCode, int standardisation, float divisor,
+                                       bool keepRejected) const;
+    // The quantiles at the probabilities F, or the distribution function at
+    // the flows x, of FitDistribution; empty when F (x) is null, the fit
+    // fails or the evaluation gives no result.
+    std::vector<double> CalcQuantiles(int code, int method, int skewCode, std::span<const double> F, float divisor,
+                                      bool keepRejected) const;
+    std::vector<double> CalcCdf(int code, int method, int skewCode, std::span<const double> x, float divisor,
+                                bool keepRejected) const;
+    // Generalised logistic quantiles of a parameter set (the historical fits);
+    // empty when F is null or the set's status is not 0.
+    std::vector<double> CalcQuantilesForParameters(const ParameterSet& parameters, std::span<const double> F) const;
+    // The quantiles at F of FitDistributionScaled; empty when F is null or the
+    // fit fails.
+    std::vector<double> CalcScaledQuantiles(int code, int method, int skewCode, std::span<const double> F,
+                                            int standardisation, float scale, bool keepRejected) const;
 
     // --- Statistics cache
     // Drops the cached value arrays only.

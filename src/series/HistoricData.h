@@ -9,6 +9,8 @@
 #include "series/BaseRecord.h"
 #include "series/Date.h"
 
+#include <boost/numeric/ublas/fwd.hpp>
+
 #include <map>
 #include <vector>
 
@@ -43,6 +45,8 @@ struct HistoricFitResult
     double spare = 0.0;  // always 0
     int status = kNotFitted;
 };
+
+struct ParameterSet;
 
 class CHistoricData : public CBaseRecord
 {
@@ -122,6 +126,63 @@ public:
     // first, the last above the last, the lower of two at equal distance; -1
     // for an empty grid or x not a number.
     static int FindNearestIndex(const std::vector<double>& grid, double x);
+
+    // --- Historical analysis: likelihood fit of the generalised logistic
+    // distribution and the growth curve with confidence bounds.
+    // A dense matrix (3 x 3 for the fit); any other size is resized.
+    using Matrix = boost::numeric::ublas::matrix<double>;
+
+    // Fits the GLO by maximum likelihood to the sample (from
+    // GetCombinedSample for the method; historical values of origin 1 count
+    // for kMethodWithFlow only). Start values from the systematic values
+    // (Gumbel moments, shape 0.1), then NelderMead with steps 1, the record's
+    // tolerance, konvge 10 and kcount 10000. On status 0 hessian receives the
+    // Hessian of NegLogLikelihood at the optimum (CalcHessian); otherwise it
+    // is untouched and the parameters are 0. Status 1: a method outside 0-2;
+    // for methods 1 and 2 period years or threshold not above 0, or more
+    // flows (1) or historical values (2) than period years; an empty sample;
+    // fewer than two systematic values; the minimiser refused its input or
+    // ended outside the domain. 2: evaluation limit reached; 3: the objective
+    // at the start values is not a number. includeRejected is not used; scale
+    // is the divisor already applied to the sample (0 counts as 1).
+    HistoricFitResult FitGloLikelihood(int method, CombinedSample sample, Matrix& hessian, int includeRejected,
+                                       float scale) const;
+    // The objective of the fit at parameters (location, scale, shape) over
+    // values, with this record's period years, threshold and counts.
+    double NegLogLikelihood(int method, const double* parameters, const std::vector<double>& values,
+                            float scale) const;
+    // Algorithm AS 47 (lmom::NelderMead) on NegLogLikelihood; inside the
+    // search a value that is not a number counts as the penalty 1e6.
+    void NelderMead(int method, int n, double* start, double* xmin, double& ynewlo, double reqmin,
+                    const double* step, int konvge, int kcount, int& icount, int& numres, int& ifault,
+                    const std::vector<double>& values, float scale) const;
+    // The 3 x 3 Hessian of NegLogLikelihood at parameters by central
+    // differences with the record's difference step.
+    void CalcHessian(int method, Matrix& matrix, const double* parameters, const std::vector<double>& values,
+                     float scale) const;
+    // The fit of the combined sample GetCombinedSample(historicMethod, scale,
+    // keepRejected) as a parameter set (location, scale, shape, 0). hessian
+    // may be null.
+    ParameterSet FitWithHistoricData(int historicMethod, Matrix* hessian, bool keepRejected, float scale);
+
+    // Fits the open project's historical method and replaces that method's
+    // curve lists (150 points: lower and upper 95 % bounds and abscissae) and
+    // return-period table. Returns the warning flags (HistoricLikelihood.h):
+    // 1 bounds not available, 2 bounded distribution, 4 poor coverage of the
+    // values, 8 no convergence, 16 any other failure. After a failed fit (8,
+    // 16) only the size of the return-period table has changed.
+    int CalcHistoricCurve();
+    // GLO quantiles and delta-method bounds at the exceedance probabilities
+    // for the fit's location, scale and shape and the 3 x 3 covariance. output
+    // is resized to the probabilities, keys 0. Flags 2, and in curve mode 1.
+    static int CalcQuantileBounds(const std::vector<double>& probabilities, const HistoricFitResult& parameters,
+                                  const Matrix& covariance, std::vector<HistoricCurvePoint>& output,
+                                  int curveMode);
+    // CalcHistoricCurve, then copies of the project method's lower bounds,
+    // upper bounds and abscissae, or of its return-period table. Return the
+    // flags.
+    int CalcGrowthCurves(std::vector<double>& lower, std::vector<double>& upper, std::vector<double>& positions);
+    int CalcGrowthCurve(std::vector<HistoricCurvePoint>& table);
 
     // Result tables, keyed by method 0, 1 and 2 (always present).
     using CurveTable = std::map<int, std::vector<double>>;

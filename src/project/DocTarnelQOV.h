@@ -8,11 +8,15 @@
 // GetProjectDocument(); it must not keep the pointer, since the open project
 // changes.
 
+#include "project/PeakFlowsDataset.h"
 #include "series/ExtString.h"
 #include "series/UserParameters.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+class CIDocView;
 class CIHost;
 class CIMessageService;
 class CStation;
@@ -163,6 +167,49 @@ public:
     // station there with its series files. False when cancelled or failed.
     bool ExportSite(CStation* station);
 
+    // --- Method year, stations, dataset and views (DocTarnelQOVProject.cpp)
+    static constexpr int kMethodYear2008 = 2008;
+    static constexpr int kMethodYear2025 = 2025;
+    // Hint of a new station pool; the object is the pool's record array.
+    static constexpr int kHintStationPool = 256;
+
+    // The estimation method year, 2008 or 2025: it selects the QMED equation,
+    // the urban adjustment, the donor correlation, the weighting constants
+    // and the similarity distance. The setter refuses other years (false).
+    int GetMethodYear() const { return m_methodYear; }
+    bool IsMethodYear2025() const { return m_methodYear == kMethodYear2025; }
+    bool SetMethodYear(int year);
+    // The project's stations in list order, owned by the document.
+    int GetStationCount() const { return static_cast<int>(m_stations.size()); }
+    // Null for an index outside the list.
+    CStation* GetStationAt(int index) const;
+    // The project's station with that number, or null.
+    CStation* FindStation(std::uint32_t number) const;
+    bool HasStation(std::uint32_t number) const { return FindStation(number) != nullptr; }
+    // Appends the station, which the document then owns (the pointer is
+    // emptied); 0 for a null station (the caller keeps nothing), else 1.
+    // notifyTree asks for the project tree to show it; the shell's tree
+    // follows the document's hints.
+    int AddStation(std::unique_ptr<CStation>& station, bool notifyTree);
+    // The site of interest: one of the project's stations, or null.
+    CStation* GetSiteOfInterest() const { return m_siteOfInterest; }
+    void SetSiteOfInterest(CStation* station) { m_siteOfInterest = station; }
+    // Runs the supplementary-folder dialog through the host. On OK the use
+    // flag and the folder become the chosen ones (the flag may come back
+    // cleared) and the folder counts as confirmed; on Cancel, or without a
+    // host, nothing changes.
+    void SelectSupplementaryFolder();
+    bool IsSupplementaryFolderConfirmed() const { return m_supplementaryFolderConfirmed; }
+    // The peak-flow dataset the project was created with, as a copy.
+    CPeakFlowsDataset GetPeakFlowsDataset() const { return m_peakFlowsDataset; }
+    void SetPeakFlowsDataset(const CPeakFlowsDataset& dataset) { m_peakFlowsDataset = dataset; }
+    // Views told of changes, in the order they were added (not owned).
+    void AddView(CIDocView* view);
+    void RemoveView(CIDocView* view);
+    // Tells every view except the sender of a change (hint bits and the
+    // object concerned, see CIDocView).
+    void UpdateAllViewsEx(CIDocView* sender, int hint, const void* object);
+
 private:
     void Store(int& field, int value);
 
@@ -195,6 +242,13 @@ private:
     CIMessageService* m_messages = nullptr;
     bool m_useSupplementaryData = false;
     CExtString m_supplementaryFolder;
+
+    int m_methodYear = kMethodYear2008;
+    std::vector<std::unique_ptr<CStation>> m_stations;
+    CStation* m_siteOfInterest = nullptr;
+    bool m_supplementaryFolderConfirmed = false;
+    CPeakFlowsDataset m_peakFlowsDataset;
+    std::vector<CIDocView*> m_views;
 };
 
 // The open project, null when none is open. Not owned.

@@ -47,4 +47,15 @@ public:
     // The folder of the last save ("Main Options", "LastSaveDirectory").
     virtual CExtString GetLastSaveDirectory() const = 0;
     virtual void SetLastSaveDirectory(const CExtString& folder) = 0;
+
+    // Runs the supplementary-folder dialog ("Additional pooling data"),
+    // starting from the given use flag and folder. True on OK, with the
+    // chosen flag and folder stored into the arguments; false on Cancel,
+    // arguments unchanged. A shell without the dialog answers Cancel.
+    virtual bool ChooseSupplementaryFolder(bool& useFolder, CExtString& folder)
+    {
+        (void)useFolder;
+        (void)folder;
+        return false;
+    }
 };

@@ -18,6 +18,7 @@ struct StringTableEntry
 
 // Sorted by id.
 constexpr StringTableEntry kStringTable[] = {
+    {StringId::kPoolLoadFailed, "Unable to create pooling group, failed to load '%1'."},
     {StringId::kUrbextDescription,
      "The URBEXT%1!d! value, read from the catchment descriptor file, based on landcover in c. %1!d! is %2."},
     {StringId::kUrbextBasisDescriptor, "The URBEXT value for the catchment applied within urban adjustment "
@@ -31,6 +32,9 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kStationNameMissing, "The file %1 is invalid.\n\nIt does not contain a Station Name. "},
     {StringId::kFileCannotBeLoaded, "The file %1 cannot be loaded."},
     {StringId::kFileCannotBeAdded, "The file %1 cannot be added to the list of Stations."},
+    {StringId::kPoolDuplicateNumbers, "Duplicate station numbers for %1!s! were found in the folder %2!s!"},
+    {StringId::kPoolDatasetFileMissing, "The Peak Flow Dataset station file '%1' specified in the manifest was not "
+                                        "found in '%2'.\nUnable to create Pooling Group."},
     {StringId::kInvalidStationFile, "Invalid station file"},
     {StringId::kAreaInvalid, "Catchment area must be >0"},
     {StringId::kBfihost19Invalid, "BFIHOST19 must be >0 and <=1"},
@@ -39,6 +43,8 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kUrbext2000Invalid, "URBEXT2000 must be between 0 and 1"},
     {StringId::kCentroidMissing, "Catchment centroid must be specified"},
     {StringId::kFpextInvalid, "FPEXT must be between 0 and 1"},
+    {StringId::kPoolFilesNotLoaded, "The following station files were not loaded from the folder %1!s! as they are "
+                                    "invalid or not compatible with the chosen method: %2!s! "},
 };
 
 constexpr bool IsSortedById()

@@ -22,6 +22,7 @@
 // Ids of the texts the core uses.
 namespace StringId
 {
+inline constexpr int kPoolLoadFailed = 19;
 inline constexpr int kUrbextDescription = 62535;
 inline constexpr int kUrbextBasisDescriptor = 62545;
 inline constexpr int kUrbextBasisExpanded = 62546;
@@ -30,6 +31,8 @@ inline constexpr int kUrbextBasisUser = 62548;
 inline constexpr int kStationNameMissing = 62549;
 inline constexpr int kFileCannotBeLoaded = 62552;
 inline constexpr int kFileCannotBeAdded = 62553;
+inline constexpr int kPoolDuplicateNumbers = 62578;
+inline constexpr int kPoolDatasetFileMissing = 62589;
 inline constexpr int kInvalidStationFile = 62604;
 inline constexpr int kAreaInvalid = 62605;
 inline constexpr int kBfihost19Invalid = 62606;
@@ -38,6 +41,7 @@ inline constexpr int kSaarInvalid = 62608;
 inline constexpr int kUrbext2000Invalid = 62609;
 inline constexpr int kCentroidMissing = 62610;
 inline constexpr int kFpextInvalid = 62611;
+inline constexpr int kPoolFilesNotLoaded = 62630;
 }  // namespace StringId
 
 // The text of an id; empty for an id the table does not hold.

@@ -194,6 +194,16 @@ public:
     // is false.
     bool CheckDescriptors();
 
+    // --- Similarity distance to a site of interest (defined with the pooling
+    // code): this station's own descriptors against the site's values.
+    // 2008 form from ln AREA, ln SAAR, FARL and FPEXT (two-descriptor form
+    // with smallCatchment); 2025 form from ln AREA, SAAR9120, FARL2015, FPEXT
+    // and BFIHOST19scaled. Float results; see CalcSimilarityDistance2008/2025.
+    float CalcDistance2008(double lnAreaSite, double lnSaarSite, double farlSite, double fpextSite,
+                           bool smallCatchment) const;
+    float GetPoolingDistance(double lnAreaSite, double saar9120Site, double farl2015Site, double fpextSite,
+                             double bfihost19ScaledSite) const;
+
     // --- Orderings
     // Smaller distance first.
     bool IsCloserThan(const CStation& other) const { return !(m_distance >= other.m_distance); }

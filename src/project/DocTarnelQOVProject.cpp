@@ -1,0 +1,80 @@
+// The method year, the project's station list and site of interest, the
+// supplementary-folder choice, the project's peak-flow dataset and the views
+// of the project document.
+
+#include "project/DocTarnelQOV.h"
+
+#include <algorithm>
+
+#include "project/IDocView.h"
+#include "project/IHost.h"
+#include "stations/Station.h"
+
+bool CDocTarnelQOV::SetMethodYear(int year)
+{
+    if (year != kMethodYear2008 && year != kMethodYear2025)
+        return false;
+    m_methodYear = year;
+    return true;
+}
+
+CStation* CDocTarnelQOV::GetStationAt(int index) const
+{
+    if (index < 0 || index >= GetStationCount())
+        return nullptr;
+    return m_stations[static_cast<std::size_t>(index)].get();
+}
+
+CStation* CDocTarnelQOV::FindStation(std::uint32_t number) const
+{
+    for (const std::unique_ptr<CStation>& station : m_stations)
+    {
+        if (station->GetNumber() == number)
+            return station.get();
+    }
+    return nullptr;
+}
+
+int CDocTarnelQOV::AddStation(std::unique_ptr<CStation>& station, bool notifyTree)
+{
+    (void)notifyTree;
+    if (!station)
+        return 0;
+    m_stations.push_back(std::move(station));
+    return 1;
+}
+
+void CDocTarnelQOV::SelectSupplementaryFolder()
+{
+    if (m_host == nullptr)
+        return;
+    bool use = m_useSupplementaryData;
+    CExtString folder = m_supplementaryFolder;
+    if (!m_host->ChooseSupplementaryFolder(use, folder))
+        return;
+    m_useSupplementaryData = use;
+    m_supplementaryFolder = folder;
+    m_supplementaryFolderConfirmed = true;
+}
+
+void CDocTarnelQOV::AddView(CIDocView* view)
+{
+    if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CDocTarnelQOV::RemoveView(CIDocView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CDocTarnelQOV::UpdateAllViewsEx(CIDocView* sender, int hint, const void* object)
+{
+    // A copy: a view may add or remove views while it is told.
+    const std::vector<CIDocView*> views = m_views;
+    for (CIDocView* view : views)
+    {
+        if (view != sender)
+            view->OnUpdate(sender, hint, object);
+    }
+}

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 
 #include "series/SeriesReading.h"
@@ -349,7 +350,11 @@ int CompareStationsForTree(const CStation* a, const CStation* b, std::uint32_t s
         result = a->GetName().CompareNoCase(b->GetName());
     else
         result = static_cast<std::int32_t>(a->GetNumber() - b->GetNumber());
-    return (sortKey & kSortAscendingMask) != 0 ? result : -result;
+    if ((sortKey & kSortAscendingMask) != 0)
+        return result;
+    // Descending: the negated result (the smallest difference has no
+    // negative counterpart and becomes the largest one).
+    return result == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -result;
 }
 
 CExtString FormatStationLabel(const CStation* station)

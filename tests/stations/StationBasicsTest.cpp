@@ -278,6 +278,12 @@ TEST(StationBasicsTest, NumbersAndOrderings)
     EXPECT_EQ(CompareStationsForTree(&small, &large, kByNumberAscending), 12345 - 54001);
     EXPECT_EQ(CompareStationsForTree(&small, &large, kByNumberDescending), 54001 - 12345);
     EXPECT_LT(CompareStationsForTree(&generated, &small, kByNumberAscending), 0);
+    // Numbers 2^31 apart: the difference 0x80000000 is the smallest integer.
+    CStation top, zero;
+    top.SetNumber(0x80000000u);
+    zero.SetNumber(0);
+    EXPECT_LT(CompareStationsForTree(&top, &zero, kByNumberAscending), 0);
+    EXPECT_GT(CompareStationsForTree(&top, &zero, kByNumberDescending), 0);
 
     small.SetDistance(1.5);
     large.SetDistance(2.5);

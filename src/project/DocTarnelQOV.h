@@ -10,10 +10,12 @@
 
 #include "project/PeakFlowsDataset.h"
 #include "series/ExtString.h"
+#include "series/ParameterSet.h"
 #include "series/UserParameters.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CIDocView;
@@ -147,6 +149,19 @@ public:
     // Records before the first one without a name whose excluded flag is 0.
     int CountUserFittings() const;
     void SetUserFittings(const std::vector<tag_user_parameters>& fittings);
+
+    // --- Sample L-moments, distribution fits and quantiles
+    // (DocTarnelQOVFitting.cpp): the routines of series/Fitting.h and
+    // series/Quantiles.h, which hold their contracts, under the document.
+    static int CountDistinctValues(std::span<const float> x);
+    static int CalcSampleLMoments(double& l1, double& l2, double& t3, double& t4, double& lcv, double& t5,
+                                  std::span<float> x, bool nonFloodAdjust, int fullCount);
+    static ParameterSet FitDistribution(int code, int method, int skewCode, std::span<float> x,
+                                        int standardisation, float qmed);
+    static std::vector<double> CalcQuantiles(int code, const ParameterSet& parameters, std::span<const double> F);
+    static std::vector<double> CalcCdf(int code, const ParameterSet& parameters, std::span<const double> x);
+    static double GetQuantileForReturnPeriod(int code, const ParameterSet& parameters, double returnPeriod);
+    static double GetQuantile(int code, const ParameterSet& parameters, int returnPeriod);
 
     // --- Shell services and stations (DocTarnelQOVStations.cpp)
     // The main window's services and the message boxes; not owned, null

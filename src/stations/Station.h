@@ -15,6 +15,7 @@
 #include "series/ExtString.h"
 #include "series/HistoricData.h"
 #include "series/NonStationarity.h"
+#include "series/Object.h"
 #include "series/PeakOverThreshold.h"
 #include "stations/GridReference.h"
 
@@ -37,7 +38,7 @@ class CIMessageService;
 class CPoolingGroup;
 class CSuitability;
 
-class CStation
+class CStation : public CObject
 {
 public:
     // The number of a station without a number of its own.

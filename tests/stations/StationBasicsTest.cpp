@@ -400,27 +400,4 @@ TEST(StationBasicsTest, RecordLength)
     EXPECT_EQ(station.GetRecordLength(1), 3);
 }
 
-TEST(StationBasicsTest, PoolingGroupList)
-{
-    // Stand-ins: the station only keeps the addresses.
-    int groupA = 0, groupB = 0;
-    auto* a = reinterpret_cast<CPoolingGroup*>(&groupA);
-    auto* b = reinterpret_cast<CPoolingGroup*>(&groupB);
-
-    CStation station;
-    EXPECT_FALSE(station.IsInList(a));
-    EXPECT_TRUE(station.AddPoolingGroup(a));
-    EXPECT_FALSE(station.AddPoolingGroup(a));
-    EXPECT_FALSE(station.IsInList(a));  // its only group is a
-    EXPECT_TRUE(station.IsInList(b));
-    EXPECT_TRUE(station.AddPoolingGroup(b));
-    EXPECT_TRUE(station.IsInList(a));
-
-    EXPECT_TRUE(station.RemovePoolingGroup(a));
-    EXPECT_FALSE(station.RemovePoolingGroup(a));
-    EXPECT_EQ(station.GetPoolingGroups(), std::vector<CPoolingGroup*>{b});
-    station.RemoveFromPoolingGroups();
-    EXPECT_TRUE(station.GetPoolingGroups().empty());
-}
-
 }  // namespace

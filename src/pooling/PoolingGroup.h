@@ -17,6 +17,7 @@
 
 #include "pooling/DlgUserFitting.h"
 #include "series/Date.h"
+#include "series/Object.h"
 #include "series/ExtString.h"
 
 #include <array>
@@ -31,7 +32,7 @@ class CStation;
 class CStationScale;
 class CUrbanAdjustmentStrategy;
 
-class CPoolingGroup
+class CPoolingGroup : public CObject
 {
 public:
     // Defaults of a new group.
@@ -77,7 +78,7 @@ public:
     // L-moment results start at 0. Marks this group modified.
     CPoolingGroup& operator=(const CPoolingGroup& other);
     // Drops every member's back-link and frees what the group owns.
-    virtual ~CPoolingGroup();
+    ~CPoolingGroup() override;
 
     // --- Membership and order
     // False for null or a member. Otherwise inserts the station before the

@@ -7,6 +7,10 @@
 #include <limits>
 #include <ostream>
 
+// A station leaves its pooling groups through the virtual
+// CPoolingGroup::RemoveStation, so this library needs the class but does not
+// link the pooling library.
+#include "pooling/PoolingGroup.h"
 #include "series/SeriesReading.h"
 #include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
@@ -260,8 +264,9 @@ bool CStation::RemovePoolingGroup(CPoolingGroup* group)
     if (found == m_poolingGroups.end())
         return false;
     m_poolingGroups.erase(found);
-    // The group's side of the link (the group dropping this station) belongs
-    // to the pooling group.
+    // The group drops the station from its members; its call back here finds
+    // the group gone from this list and stops.
+    group->RemoveStation(this);
     return true;
 }
 

@@ -21,6 +21,7 @@
 class CIDocView;
 class CIHost;
 class CIMessageService;
+class CPoolingGroup;
 class CStation;
 
 class CDocTarnelQOV
@@ -225,6 +226,19 @@ public:
     // object concerned, see CIDocView).
     void UpdateAllViewsEx(CIDocView* sender, int hint, const void* object);
 
+    // --- Pooling options (DocTarnelQOVPooling.cpp)
+    static constexpr int kDefaultMaxDonorGroupSize = 10;
+    // The most QMED donor candidates kept for a site; the setter accepts
+    // values of at least 1.
+    int GetMaxDonorGroupSize() const { return m_maxDonorGroupSize; }
+    void SetMaxDonorGroupSize(int size);
+    // Nonzero: donor candidates must be suitable for QMED.
+    int GetDonorDialogOption() const { return m_donorDialogOption; }
+    void SetDonorDialogOption(int option) { m_donorDialogOption = option; }
+    // The pooling group the pooled views show (not owned); may be null.
+    CPoolingGroup* GetActivePoolingGroup() const { return m_activePoolingGroup; }
+    void SetActivePoolingGroup(CPoolingGroup* group) { m_activePoolingGroup = group; }
+
 private:
     void Store(int& field, int value);
 
@@ -264,6 +278,10 @@ private:
     bool m_supplementaryFolderConfirmed = false;
     CPeakFlowsDataset m_peakFlowsDataset;
     std::vector<CIDocView*> m_views;
+
+    int m_maxDonorGroupSize = kDefaultMaxDonorGroupSize;
+    int m_donorDialogOption = 1;
+    CPoolingGroup* m_activePoolingGroup = nullptr;
 };
 
 // The open project, null when none is open. Not owned.

@@ -3,7 +3,7 @@
 #include "series/FittingCodes.h"
 #include "series/Quantiles.h"
 
-#include "lmom/FitTestSupport.h"
+#include "FittingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,9 @@
 namespace
 {
 
+using fitting_test::SixLMoments;
 using lmomtest::NearRelative;
 using lmomtest::StationSampleValues;
-
-struct SixLMoments
-{
-    double l1 = -1, l2 = -1, t3 = -1, t4 = -1, lcv = -1, t5 = -1;
-    int result = -1;
-};
 
 SixLMoments SampleLMomentsOf(std::vector<float> x)
 {
@@ -49,16 +44,7 @@ TEST(FittingTest, SampleLMomentsOfFloatSamples)
     EXPECT_NEAR(a.t5, 0.0, 1e-12);
     EXPECT_NEAR(a.lcv, (11.0 / 6.0) / 5.5, 1e-12);
 
-    // The sample station's 30 annual maxima (issue values, from the U-statistic
-    // definition; the float inputs move them by about 1e-8 relative).
-    SixLMoments b = SampleLMomentsOf(StationSampleValues());
-    EXPECT_EQ(b.result, 1);
-    EXPECT_TRUE(NearRelative(b.l1, 102.960067, 1e-6));
-    EXPECT_TRUE(NearRelative(b.l2, 20.173382, 1e-6));
-    EXPECT_TRUE(NearRelative(b.t3, 0.0922261, 1e-5));
-    EXPECT_TRUE(NearRelative(b.t4, 0.1739130, 1e-5));
-    EXPECT_TRUE(NearRelative(b.t5, 0.0376072, 1e-5));
-    EXPECT_TRUE(NearRelative(b.lcv, 0.1959340, 1e-6));
+    fitting_test::ExpectSampleStationLMoments(SampleLMomentsOf(StationSampleValues()));
 }
 
 TEST(FittingTest, DistinctValuesCountRunsOfTheArrayAsPassed)

@@ -1,6 +1,28 @@
 #include "pooling/StationQMED.h"
 
-float GetStationQMED(CStation* /*station*/, int /*preferPot*/, int /*useRejectedPeriods*/, int /*which*/)
+#include "pooling/QMEDCalc.h"
+#include "project/DocTarnelQOV.h"
+
+namespace
 {
-    return 0.0f;
+
+int ProjectMethodYear()
+{
+    const CDocTarnelQOV* document = GetProjectDocument();
+    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+}
+
+}  // namespace
+
+float GetStationQMED(CStation* station, int preferPot, int useRejectedPeriods, int which)
+{
+    const CQMEDCalc calc(station, useRejectedPeriods != 0, ProjectMethodYear());
+    if (preferPot != 0 && calc.PreferPOT())
+        return calc.GetPOTQMED();
+    return calc.GetObservedQMED(which);
+}
+
+bool StationPrefersPOT(CStation* station, int useRejectedPeriods)
+{
+    return CQMEDCalc(station, useRejectedPeriods != 0, ProjectMethodYear()).PreferPOT();
 }

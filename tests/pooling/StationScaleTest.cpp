@@ -88,3 +88,167 @@ TEST(StationScaleTest, Orderings)
 }
 
 }  // namespace
+
+#include "pooling/PoolingTestSupport.h"
+#include "pooling/SyntheticDataset.h"
+#include "project/TestFolders.h"
+#include "stations/Suitability.h"
+
+namespace
+{
+
+using tarnel_test::SetStationDescriptors;
+using tarnel_test::StationDescriptors;
+
+void NameStation(CStation& station)
+{
+    station.SetNumber(12345);
+    station.SetName("Mill Brook");
+    station.SetLocation("Lower Weir");
+}
+
+TEST(StationScaleFillTest, OnlyXmlFilesLoad)
+{
+    CStationScale record;
+    record.filePath = "kept";
+    EXPECT_FALSE(record.LoadFromFile("/nowhere/27001.cd3"));
+    EXPECT_FALSE(record.LoadFromFile("/nowhere/27001.xml"));  // missing
+    EXPECT_EQ(record.filePath, "kept");
+}
+
+TEST(StationScaleFillTest, CompleteStationUnder2008)
+{
+    CDocTarnelQOV document;
+    tarnel_test::ScopedProject project(&document);
+    CStation station;
+    NameStation(station);
+    StationDescriptors d;
+    d.urbext2000 = 0.04;
+    d.with2015 = false;
+    SetStationDescriptors(station, d);
+    station.GetSuitability()->SetSuitableForPooling(true, true);
+    station.SetEdited(1);
+
+    CStationScale record(1);
+    EXPECT_TRUE(record.FillFromStation(station));
+    EXPECT_EQ(record.number, 12345u);
+    EXPECT_EQ(record.name, "Mill Brook");
+    EXPECT_EQ(record.label, "12345* (Mill Brook @ Lower Weir)");
+    EXPECT_EQ(record.editedInProject, 1);
+    EXPECT_EQ(record.supplementary, 0);  // taken from the station
+    EXPECT_EQ(record.suitableForPooling, 1);
+    EXPECT_EQ(record.suitableForQmed, 0);
+    EXPECT_FLOAT_EQ(record.area, 100.0f);
+    EXPECT_FLOAT_EQ(record.lnArea, static_cast<float>(std::log(100.0)));
+    EXPECT_FLOAT_EQ(record.lnSaar, static_cast<float>(std::log(1000.0)));
+    EXPECT_FLOAT_EQ(record.saar, 1000.0f);
+    EXPECT_FLOAT_EQ(record.urbext2000, 0.04f);
+    EXPECT_FLOAT_EQ(record.fpext, 0.05f);
+    EXPECT_FLOAT_EQ(record.propwet, 0.3f);
+    EXPECT_EQ(record.centroid.GetEasting(), 450000u);
+    EXPECT_EQ(record.hasArea, 1);
+    EXPECT_EQ(record.hasUrbext, 1);
+    EXPECT_FALSE(record.hasAll2015Descriptors);
+    EXPECT_EQ(record.saar9120, 0.0f);  // 2025 values only under 2025
+    EXPECT_EQ(record.recordLength, 0);
+    EXPECT_EQ(record.recordStart.FormatIso(), "1997-10-01 09:00:00Z");
+}
+
+TEST(StationScaleFillTest, Under2025The2015DescriptorsAreNeeded)
+{
+    CDocTarnelQOV document;
+    ASSERT_TRUE(document.SetMethodYear(2025));
+    tarnel_test::ScopedProject project(&document);
+
+    CStation without2015;
+    NameStation(without2015);
+    StationDescriptors d;
+    d.with2015 = false;
+    SetStationDescriptors(without2015, d);
+    CStationScale record;
+    EXPECT_FALSE(record.FillFromStation(without2015));
+    EXPECT_EQ(record.number, 12345u);
+    EXPECT_EQ(record.area, 0.0f);  // none copied, the 2008 ones included
+    EXPECT_EQ(record.saar, 0.0f);
+    EXPECT_EQ(record.hasBfihost19Scaled, 0);
+
+    CStation with2015;
+    NameStation(with2015);
+    d.with2015 = true;
+    d.saar9120 = 1100;
+    d.farl2015 = 0.97;
+    d.bfihost19Scaled = 0.45;
+    d.urbext2015 = 0.02;
+    SetStationDescriptors(with2015, d);
+    CStationScale complete;
+    EXPECT_TRUE(complete.FillFromStation(with2015));
+    EXPECT_TRUE(complete.hasAll2015Descriptors);
+    EXPECT_FLOAT_EQ(complete.saar9120, 1100.0f);
+    EXPECT_FLOAT_EQ(complete.lnSaar9120, static_cast<float>(std::log(1100.0)));
+    EXPECT_FLOAT_EQ(complete.farl2015, 0.97f);
+    EXPECT_FLOAT_EQ(complete.bfihost19Scaled, 0.45f);
+    EXPECT_FLOAT_EQ(complete.urbext2015, 0.02f);
+    EXPECT_FLOAT_EQ(complete.area, 100.0f);
+    EXPECT_EQ(complete.hasSaar9120, 1);
+    EXPECT_EQ(complete.hasFarl2015, 1);
+}
+
+TEST(StationScaleFillTest, MissingPropwetStopsTheTests)
+{
+    CDocTarnelQOV document;
+    tarnel_test::ScopedProject project(&document);
+    CStation station;
+    NameStation(station);
+    CCatchmentDescriptors& d = *station.GetDescriptors();
+    d.SetArea(100.0);
+    d.SetSAAR(1000);
+    d.SetFARL(1.0);
+    d.SetBFIHOST19(0.5);
+    d.SetFPEXT(0.05);
+    d.SetURBEXT(0.01, 2000);  // no PROPWET
+
+    CStationScale record;
+    record.hasArea = 7;
+    record.hasUrbext = 7;
+    EXPECT_FALSE(record.FillFromStation(station));
+    EXPECT_EQ(record.name, "Mill Brook");
+    EXPECT_EQ(record.number, 12345u);
+    EXPECT_EQ(record.label, "12345 (Mill Brook @ Lower Weir)");
+    EXPECT_EQ(record.hasBfihost19, 1);
+    EXPECT_EQ(record.hasSaar, 1);
+    EXPECT_EQ(record.hasArea, 7);    // not tested, kept
+    EXPECT_EQ(record.hasUrbext, 7);
+    EXPECT_EQ(record.area, 0.0f);    // no value copied
+    EXPECT_EQ(record.bfihost19, 0.0f);
+}
+
+TEST(StationScaleFillTest, FromAStationFile)
+{
+    tarnel_test::TempFolder folder;
+    SyntheticDatasetOptions options;
+    options.stationCount = 1;
+    options.annualMaximumYears = 25;
+    const SyntheticStation s = MakeSyntheticStations(options)[0];
+    std::string error;
+    ASSERT_TRUE(WriteSyntheticStation(folder.Path().string(), s, true, true, "", &error)) << error;
+    ASSERT_TRUE(WriteSyntheticStation(folder.Path().string(), s, false, false, "noam", &error)) << error;
+
+    CDocTarnelQOV document;
+    tarnel_test::ScopedProject project(&document);
+    CStationScale record;
+    const CExtString path(folder / "1001.xml");
+    EXPECT_TRUE(record.LoadFromFile(path));
+    EXPECT_EQ(record.filePath, path);
+    EXPECT_EQ(record.number, 1001u);
+    EXPECT_TRUE(record.HasAmFile());
+    EXPECT_EQ(record.recordLength, 25);
+    EXPECT_FLOAT_EQ(record.area, static_cast<float>(s.area));
+    EXPECT_FLOAT_EQ(record.saar, static_cast<float>(s.saar));
+
+    CStationScale noAm;
+    EXPECT_TRUE(noAm.LoadFromFile(CExtString(folder / "noam.xml")));
+    EXPECT_FALSE(noAm.HasAmFile());
+    EXPECT_EQ(noAm.recordLength, 0);
+}
+
+}  // namespace

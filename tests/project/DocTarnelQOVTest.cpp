@@ -218,8 +218,13 @@ TEST(DocTarnelQOVTest, StandardisationFactor)
         {"by mean", 0, &station, false, 25.0f},
         {"by flood-year mean", 0, &station, true, 30.0f},
         {"by mean without values", 0, &empty, false, 1.0f},
-        // No QMED estimate (0) standardises by 1.
-        {"by QMED", 1, &station, false, 1.0f},
+        // QMED: the median of the annual maxima 10, 20, 30, 40 (a POT
+        // series of one year cannot serve four annual maxima), and the
+        // flood-year median of 20, 30, 40.
+        {"by QMED", 1, &station, false, 25.0f},
+        {"by flood-year QMED", 1, &station, true, 30.0f},
+        // No data: the POT estimate fails (-9999.99), which standardises by 1.
+        {"by QMED without values", 1, &empty, false, 1.0f},
         {"by user value", 2, &station, false, 1.0f},
         {"no station", 0, nullptr, false, 1.0f},
     };

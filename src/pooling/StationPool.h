@@ -1,0 +1,75 @@
+#pragma once
+
+// The station pool: one summary record (CStationScale) for every candidate
+// station of pooling groups and donor searches — every station file of the
+// project's peak-flow dataset and of its supplementary folder, with the
+// project's own supplementary or edited stations and its site of interest
+// laid over them — sorted by number. Built on first use, kept until cleared
+// (a project is opened or created, the default dataset changes, a pooling
+// group is built) and rebuilt on the next request; rankings hand out copies
+// ordered by similarity distance to a site.
+//
+// The program keeps one pool for its main window. Messages go through the
+// message service and the wait notice and progress bar through the progress
+// interface, each only when one is given.
+
+#include <optional>
+#include <vector>
+
+#include "pooling/StationScale.h"
+#include "series/ExtString.h"
+
+class CDocTarnelQOV;
+class CIMessageService;
+class CIProgress;
+
+class CStationPool
+{
+public:
+    CStationPool() = default;
+    CStationPool(const CStationPool&) = delete;
+    CStationPool& operator=(const CStationPool&) = delete;
+    virtual ~CStationPool() = default;
+
+    // The project the pool is built for; null (the default) means the open
+    // project (GetProjectDocument).
+    void SetDocument(CDocTarnelQOV* document) { m_document = document; }
+    void SetMessageService(CIMessageService* messages) { m_messages = messages; }
+    void SetProgress(CIProgress* progress) { m_progress = progress; }
+
+    // The pool, built first (behind the wait notice) when there is none; null
+    // when that build fails. A pool may be empty. Owned by this object and
+    // valid until the next clear or build.
+    const std::vector<CStationScale>* GetStationPool();
+    // Builds the pool anew; false (and no pool) on failure, after a message.
+    // A successful build is announced to the project's views with
+    // CDocTarnelQOV::kHintStationPool and the record array.
+    bool BuildStationPool();
+    void ClearStationPool();
+    bool HasStationPool() const { return m_pool.has_value(); }
+
+    // Copies of the pool records ranked by similarity distance to the site,
+    // ascending, by the project's method year (2008: the four-descriptor or,
+    // with smallCatchment, the two-descriptor form; 2025: the five-descriptor
+    // form; any other year keeps the records' distances). Distances that are
+    // not finite (a zero descriptor) go last; equal distances keep pool order.
+    // n <= 0 or n >= the pool size returns all records and sets n to their
+    // number; otherwise the n nearest. Empty (n 0) when there is no pool.
+    std::vector<CStationScale> RankStationPool(double areaSite, unsigned saarSite, double farlSite,
+                                               double fpextSite, int& n, bool smallCatchment,
+                                               unsigned saar9120Site, double farl2015Site,
+                                               double bfihost19ScaledSite);
+
+    // Regular files directly in folder whose extension is ".XML" in any
+    // letter case; 0 when the folder does not exist.
+    static int CountStationFiles(const CExtString& folder);
+
+private:
+    CDocTarnelQOV* Document() const;
+    void ShowWarning(const CExtString& text) const;
+
+    CDocTarnelQOV* m_document = nullptr;
+    CIMessageService* m_messages = nullptr;
+    CIProgress* m_progress = nullptr;
+    std::optional<std::vector<CStationScale>> m_pool;
+};

@@ -14,6 +14,7 @@
 #include "series/ExtString.h"
 
 class CCatchmentDescriptors;
+class CDonorStationList;
 class CStation;
 class CURBEXTValues;
 
@@ -102,6 +103,29 @@ public:
     // The 2025 factor; above the maximum UAF it is replaced by the maximum
     // and the capped flag is set.
     double CalcUAF2025(double urbext, double bfihost19Scaled);
+
+    // --- Donor adjustment (QMEDCalcDonors.cpp; the formulas in
+    // DonorAdjustment.h)
+    // The descriptor QMED of the station corrected by the chosen donors: each
+    // donor's distance to the site is the one stored on its station (km), its
+    // observed QMED the AM median (de-urbanised when its flag is set) and its
+    // descriptor QMED by this method year. Two different donors at one
+    // centroid are taken 1 m apart: sameLocation is then set (never cleared)
+    // and message names the last such pair. With no donors: the descriptor
+    // QMED and FSE exp(sqrt(v)). When the weights cannot be solved, or the
+    // site or a donor has no valid QMED, the result and the FSE are -9999 and
+    // message says why; sameLocation is left as it was.
+    double CalcDonorQMED(const CDonorStationList& donors, double& factorialStandardError, bool& sameLocation,
+                         CExtString& message) const;
+    // QMEDcds(site) (QMEDobs / QMEDcds(donor))^rho(d), d the distance stored
+    // on the donor (km), QMEDobs its AM median; -9999 when a QMED is not
+    // positive.
+    double CalcSingleDonorQMED(const CStation& donor) const;
+    // rho(d) of the method year (d in km); -9999 for a year other than 2008
+    // and 2025.
+    double GetDonorCorrelation(double distanceKm) const;
+    // Metres between the two stations' catchment centroids.
+    static double GetCentroidDistance(const CStation& a, const CStation& b);
 
 private:
     const CCatchmentDescriptors* StationDescriptors() const;

@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds, and runs every test.
+# Sets up a fresh Debian 12 machine, builds, and runs every test; then builds
+# the tests (unit tests and fuzz corpus replays, no benchmarks) again with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs them
+# there. TARNEL_SKIP_ASAN=1 leaves the second build out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 ./scripts/install-deps.sh
 ./scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+if [ "${TARNEL_SKIP_ASAN:-0}" != "1" ]; then
+  # -O1 with line tables only: quicker to build, still readable reports.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTARNEL_SANITIZE=ON -DTARNEL_BUILD_BENCH=OFF
+  cmake --build build-asan -j"$(nproc)"
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+fi

@@ -35,12 +35,6 @@ HistoricMatrix3 ToMatrix3(const CHistoricData::Matrix& matrix)
     return out;
 }
 
-bool IsKnownMethod(int method)
-{
-    return method == CHistoricData::kMethodSystematic || method == CHistoricData::kMethodWithFlow ||
-           method == CHistoricData::kMethodEventOnly;
-}
-
 // The settings of the likelihood from this record for a method and scale.
 HistoricLikelihoodSettings LikelihoodSettings(const CHistoricData& record, int method, float scale)
 {
@@ -98,7 +92,7 @@ HistoricFitResult CHistoricData::FitGloLikelihood(int method, CombinedSample sam
                                                   int /*includeRejected*/, float scale) const
 {
     HistoricFitResult result;
-    if (!IsKnownMethod(method))
+    if (!IsHistoricMethod(method))
         return result;
     if (method != kMethodSystematic && !(m_periodYears > 0 && m_perceptionThreshold > 0.0f))
         return result;

@@ -62,8 +62,7 @@ double HistoricNegLogLikelihood(const HistoricLikelihoodSettings& settings, cons
                                 std::span<const double> values)
 {
     const int method = settings.method;
-    if (method != CHistoricData::kMethodSystematic && method != CHistoricData::kMethodWithFlow &&
-        method != CHistoricData::kMethodEventOnly)
+    if (!IsHistoricMethod(method))
         return kNaN;
 
     const double xi = theta[0];
@@ -218,4 +217,27 @@ int GloQuantileBounds(std::span<const double> exceedance, const HistoricParamete
         previousVariance = variance;
     }
     return flags;
+}
+
+int HistoricCoverageFlags(const CHistoricData::CombinedSample& sample, const std::vector<float>& positions,
+                          const std::vector<double>& abscissae, const std::vector<double>& lower,
+                          const std::vector<double>& upper)
+{
+    if (sample.empty())
+        return 0;
+    if (positions.empty())
+        return kHistoricUnknownError;
+    int inside = 0;
+    for (std::size_t j = 0; j < positions.size() && j < sample.size(); ++j)
+    {
+        const int nearest = CHistoricData::FindNearestIndex(abscissae, positions[j]);
+        if (nearest < 0 || static_cast<std::size_t>(nearest) >= lower.size() ||
+            static_cast<std::size_t>(nearest) >= upper.size())
+            return kHistoricUnknownError;
+        const double v = sample[j].value;
+        if (lower[static_cast<std::size_t>(nearest)] < v && v < upper[static_cast<std::size_t>(nearest)])
+            ++inside;
+    }
+    const double percent = static_cast<double>(inside) / static_cast<double>(positions.size()) * 100.0;
+    return percent < kHistoricCoveragePercent ? kHistoricPoorFit : 0;
 }

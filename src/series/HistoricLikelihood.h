@@ -28,6 +28,12 @@ inline constexpr double kHistoricPenalty = 1e6;
 // Below this |k| the reduced variates are the logistic ones (x - xi) / alpha.
 inline constexpr double kHistoricLogisticShape = 1e-5;
 
+// True for the historical methods 0, 1 and 2.
+inline bool IsHistoricMethod(int method)
+{
+    return method >= CHistoricData::kMethodSystematic && method < CHistoricData::kMethodCount;
+}
+
 // What the likelihood needs of the historical record.
 struct HistoricLikelihoodSettings
 {
@@ -106,3 +112,18 @@ inline constexpr int kHistoricTailPoints = 49;
 // the variance falls from one point to the next within the last 49 points.
 int GloQuantileBounds(std::span<const double> exceedance, const HistoricParameters& theta,
                       const HistoricMatrix3& covariance, std::span<HistoricCurvePoint> out, bool curveMode);
+
+// Share of the observed values that a growth curve's band holds: 95 %.
+inline constexpr double kHistoricCoveragePercent = 95.0;
+
+// The coverage check of a growth curve. For each plotting position x_j (as
+// reduced variates on the curve's scale, belonging to the sample value v_j in
+// sample order) the curve point nearest to x_j (CHistoricData::
+// FindNearestIndex over the ascending abscissae) is found, and v_j counts
+// when lower < v_j < upper there (a value on a bound is outside). Returns 0
+// for an empty sample; kHistoricUnknownError when the sample has no
+// positions or a position cannot be placed (not a number); kHistoricPoorFit
+// when under 95 % of the positions count; else 0.
+int HistoricCoverageFlags(const CHistoricData::CombinedSample& sample, const std::vector<float>& positions,
+                          const std::vector<double>& abscissae, const std::vector<double>& lower,
+                          const std::vector<double>& upper);

@@ -356,4 +356,49 @@ TEST(HistoricLikelihood, QuantileFlags)
     }
 }
 
+TEST(HistoricLikelihood, CoverageCheck)
+{
+    // Curve points at -1, 0, 1 with the band (0, 2) at each.
+    const std::vector<double> abscissae = {-1.0, 0.0, 1.0};
+    const std::vector<double> lower = {0.0, 0.0, 0.0};
+    const std::vector<double> upper = {2.0, 2.0, 2.0};
+    const auto sample = [](std::vector<float> values) {
+        CHistoricData::CombinedSample out;
+        for (float v : values)
+            out.push_back({v, CHistoricData::kOriginSystematic});
+        return out;
+    };
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* name;
+        CHistoricData::CombinedSample sample;
+        std::vector<float> positions;
+        int flags;
+    };
+    std::vector<float> twenty(20, 1.0f);
+    std::vector<float> twentyPositions(20, 0.4f);
+    std::vector<float> nineteenInside = twenty;
+    nineteenInside[3] = 2.0f;  // on the upper bound: outside; 19 of 20 is 95 %
+    std::vector<float> eighteenInside = nineteenInside;
+    eighteenInside[7] = 0.0f;  // on the lower bound: 18 of 20 is 90 %
+    const Case cases[] = {
+        {"empty sample", {}, {}, 0},
+        {"no positions", sample({1.0f}), {}, kHistoricUnknownError},
+        {"position not a number", sample({1.0f, 1.0f}), {0.0f, nan}, kHistoricUnknownError},
+        {"all inside, positions beyond the ends", sample({1.0f, 1.5f}), {-7.0f, 7.0f}, 0},
+        {"95 % inside", sample(nineteenInside), twentyPositions, 0},
+        {"90 % inside", sample(eighteenInside), twentyPositions, kHistoricPoorFit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HistoricCoverageFlags(c.sample, c.positions, abscissae, lower, upper), c.flags) << c.name;
+
+    // The nearest point decides: at 0.6 the point at 1, whose band is
+    // narrower here.
+    const std::vector<double> narrowLower = {0.0, 0.0, 0.9};
+    const std::vector<double> narrowUpper = {2.0, 2.0, 1.1};
+    EXPECT_EQ(HistoricCoverageFlags(sample({1.5f}), {0.6f}, abscissae, narrowLower, narrowUpper), kHistoricPoorFit);
+    EXPECT_EQ(HistoricCoverageFlags(sample({1.5f}), {0.4f}, abscissae, narrowLower, narrowUpper), 0);
+}
+
 } // namespace

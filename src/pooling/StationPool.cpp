@@ -209,7 +209,7 @@ bool CStationPool::BuildStationPool()
     for (const std::string& path : datasetFiles)
     {
         CStationScale record(0);
-        if (record.LoadFromFile(CExtString(path)))
+        if (record.LoadFromFile(CExtString(path), &lookup))
         {
             datasetNumbers.insert(record.number);
             records.push_back(std::move(record));
@@ -226,7 +226,7 @@ bool CStationPool::BuildStationPool()
     for (const std::string& path : supplementaryFiles)
     {
         CStationScale record(1);
-        if (record.LoadFromFile(CExtString(path)) && record.HasAmFile())
+        if (record.LoadFromFile(CExtString(path), &lookup) && record.HasAmFile())
         {
             if (datasetNumbers.count(record.number) != 0)
                 ReplaceNumber(records, record);

@@ -27,10 +27,15 @@ CStationScale::CStationScale(int supplementaryValue)
 {
 }
 
-bool CStationScale::LoadFromFile(const CExtString& path)
+bool CStationScale::LoadFromFile(const CExtString& path, CCaseInsensitiveLookup* lookup)
 {
+    // As CStation::LoadFile with the open project's supplementary folder.
+    CExtString supplementaryFolder;
+    const CDocTarnelQOV* document = GetProjectDocument();
+    if (document != nullptr && document->UsesSupplementaryData())
+        supplementaryFolder = document->GetSupplementaryFolder();
     CStation station;
-    if (!station.LoadFile(path))
+    if (!station.LoadFile(path, supplementaryFolder, lookup))
         return false;
     filePath = path;
     return FillFromStation(station);

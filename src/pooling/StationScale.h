@@ -11,6 +11,7 @@
 #include "series/ExtString.h"
 #include "stations/GridReference.h"
 
+class CCaseInsensitiveLookup;
 class CStation;
 
 class CStationScale
@@ -26,8 +27,10 @@ public:
     // Fills the record from the station file at path: a temporary station
     // loads it (only the extension "XML", letter case ignored). False when
     // loading fails; the record then keeps what it had. Otherwise filePath
-    // becomes the path and the result is FillFromStation's.
-    bool LoadFromFile(const CExtString& path);
+    // becomes the path and the result is FillFromStation's. The optional
+    // lookup is handed to the station loader (one lookup for many files
+    // lists each folder once).
+    bool LoadFromFile(const CExtString& path, CCaseInsensitiveLookup* lookup = nullptr);
 
     // Fills the record from a station. True when the record is complete enough
     // for pooling: suitability present, the descriptors of the project's method

@@ -230,7 +230,10 @@ public:
     // letter case); any other path loads nothing and gives false. Then, with
     // a supplementary folder given (not empty), the supplementary flag
     // becomes whether the file lies in that folder (whatever the result).
-    bool LoadFile(std::string_view path, std::string_view supplementaryFolder);
+    // The optional lookup finds the text files as LoadDescriptorXmlFile does;
+    // one lookup shared by many loads lists each folder once.
+    bool LoadFile(std::string_view path, std::string_view supplementaryFolder,
+                  CCaseInsensitiveLookup* lookup = nullptr);
     // The same with the open project's supplementary folder when the project
     // uses one. Part of the project library (it asks the open project).
     bool LoadFile(std::string_view path);

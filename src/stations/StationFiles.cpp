@@ -59,15 +59,15 @@ int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, s
     if (series.LoadTextFile(std::string()) == 0)
         return 0;
 
-    // The file beside the station file: the exact name first, then the one
-    // name that matches it ignoring letter case (datasets made on Windows).
+    // The file beside the station file: the exact name, else the one name
+    // that matches it ignoring letter case (datasets made on Windows). The
+    // lookup lists a folder once for all the stations loaded with it, so a
+    // missing file costs no folder listing per station.
     const std::string sibling = GetSiblingPath(extension);
-    if (series.LoadTextFile(sibling) == 0)
-        return 0;
     const std::optional<std::string> found = lookup ? lookup->Resolve(sibling) : FindPathIgnoringCase(sibling);
-    if (found && *found != sibling)
-        return series.LoadTextFile(*found);
-    return kNoFileRead;
+    if (!found)
+        return kNoFileRead;
+    return series.LoadTextFile(*found);
 }
 
 int CStation::LoadAmTextFile(const std::string& path, CCaseInsensitiveLookup* lookup)

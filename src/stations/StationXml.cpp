@@ -384,13 +384,13 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
     return result;
 }
 
-bool CStation::LoadFile(std::string_view path, std::string_view supplementaryFolder)
+bool CStation::LoadFile(std::string_view path, std::string_view supplementaryFolder, CCaseInsensitiveLookup* lookup)
 {
     CExtString trimmed(path);
     trimmed.Trim();
     bool result = false;
     if (!trimmed.empty() && GetFileExtension(trimmed).CompareNoCase(X::kStationFileExtension) == 0)
-        result = LoadDescriptorXmlFile(trimmed);
+        result = LoadDescriptorXmlFile(trimmed, lookup);
     if (!supplementaryFolder.empty())
         m_supplementary = IsPathInFolder(trimmed, supplementaryFolder) ? 1 : 0;
     return result;

@@ -252,3 +252,28 @@ TEST(StationScaleFillTest, FromAStationFile)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(StationDistanceTest, StationsSupplyTheirOwnDescriptors)
+{
+    // The published example: station (AREA 200, SAAR 800, FARL 0.9, FPEXT
+    // 0.08, and for 2025 SAAR9120 800, FARL2015 0.9, BFIHOST19scaled 0.4)
+    // against the site (100, 1000, 0.95, 0.05, 0.5).
+    CStation station;
+    tarnel_test::StationDescriptors d;
+    d.area = 200.0;
+    d.saar = d.saar9120 = 800;
+    d.farl = d.farl2015 = 0.9;
+    d.fpext = 0.08;
+    d.bfihost19Scaled = 0.4;
+    tarnel_test::SetStationDescriptors(station, d);
+    EXPECT_NEAR(station.CalcDistance2008(std::log(100.0), std::log(1000.0), 0.95, 0.05, false), 1.154445f, 2e-6);
+    EXPECT_NEAR(station.CalcDistance2008(std::log(100.0), std::log(1000.0), 0.95, 0.05, true), 0.842332f, 2e-6);
+    EXPECT_NEAR(station.GetPoolingDistance(std::log(100.0), 1000.0, 0.95, 0.05, 0.5), 1.496661f, 2e-6);
+    // Against its own values: 0.
+    EXPECT_EQ(station.GetPoolingDistance(std::log(200.0), 800.0, 0.9, 0.08, 0.4), 0.0f);
+}
+
+}  // namespace

@@ -233,10 +233,12 @@ public:
     // Recomputes QMED by the stored method: 0 gives -1; 1 the donor QMED of
     // the donor list; 2 the AM median; 3 POT; 4 descriptors (rural); 5 the
     // user value; 6 with the channel width; 7 with Q5, Q10 and BFI; a code
-    // above 7 leaves QMED as it is. Then AdjustQMEDForUAF.
+    // above 7 leaves QMED as it is. Without a site only methods 0 and 5
+    // change it. Then AdjustQMEDForUAF.
     void RecalculateQMED();
     // Divides QMED by the UAF when the UAF is above 0, the at-site QMED
-    // option is on and the method is not 5 (user defined).
+    // option is on and the method is not 5 (user defined). A failed estimate
+    // (not above 0) is left as it is.
     void AdjustQMEDForUAF();
     // The donor-adjusted QMED of the group's chosen donors (none without a
     // donor group), with the calculator's outputs.
@@ -270,16 +272,21 @@ public:
     CUrbanAdjustmentStrategy* GetUrbanStrategy() const { return m_urbanStrategy.get(); }
     bool GetUrbanAdjustment() const { return m_urbanAdjustmentSelected; }
     void SetUrbanAdjustment(bool selected);  // on change
-    // UAF of the site's descriptors for the group's URBEXT year; clears the
-    // user-defined urbanisation.
+    // UAF of the site's descriptors for the group's URBEXT year (with the
+    // capped flag); clears the user-defined urbanisation.
     void SetDefaultUAF();
-    // Computes and stores the UAF from the descriptors or the user's inputs;
-    // -1 marks invalid user inputs. Copies the calculator's capped flag.
+    // Computes and stores the UAF from the descriptors (the site's URBEXT of
+    // the group's URBEXT year) or the user's inputs, and copies the
+    // calculator's capped flag. 2008 user inputs need 0 <= urban area <=
+    // AREA with AREA > 0, 0 <= PRimp <= 100 and 0 <= factor <= 1; 2025 a user
+    // value in 0..1 of a known type. Invalid inputs give -1.
     void CalcUAF();
-    // 2025 user UAF: -1 when the user value is outside 0..1, else the 2025
-    // UAF of GetUserURBEXT2025 and the site's BFIHOST19scaled.
+    // 2025 user UAF: -1 when the user value is outside 0..1 or its type is
+    // unknown, else the 2025 UAF of GetUserURBEXT2025 and the site's
+    // BFIHOST19scaled.
     double CalcUserUAF2025(CQMEDCalc& calc) const;
-    // 0 when not user defined; else urban area / (AREA 1.567).
+    // 0 when not user defined; else urban area / (AREA 1.567), or -1 when
+    // the site has no positive AREA.
     double GetUserURBEXT2008() const;
     // -1 when not user defined; else by the value type: 0 the value, 1 the
     // value x 0.7806, 2 the value x 0.6469, any other -1.

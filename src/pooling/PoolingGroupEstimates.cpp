@@ -1,0 +1,253 @@
+// The pooling group's QMED estimate, donor group and urban adjustment.
+
+#include "pooling/PoolingGroup.h"
+
+#include <cmath>
+
+#include "pooling/DonorGroup.h"
+#include "pooling/QMEDCalc.h"
+#include "pooling/UrbanAdjustmentStrategy.h"
+#include "project/DocTarnelQOV.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/Station.h"
+#include "stations/URBEXTValues.h"
+
+namespace
+{
+
+// URBAN per URBEXT of the 2008 user urbanisation.
+constexpr double kURBANPerURBEXT2008 = 1.567;
+// Limits of the 2008 user inputs: PRimp in percent, impervious factor.
+constexpr double kMaxPercentImpervious = 100.0;
+constexpr double kMaxImperviousFactor = 1.0;
+// The UAF that marks invalid user inputs.
+constexpr double kInvalidUAF = -1.0;
+
+int ProjectMethodYear()
+{
+    const CDocTarnelQOV* document = GetProjectDocument();
+    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+}
+
+}  // namespace
+
+// QMED -------------------------------------------------------------------------
+
+void CPoolingGroup::SetDefaultQMED()
+{
+    CQMEDCalc calc(m_site, ProjectMethodYear());
+    const bool gauged = IsSiteGauged();
+    if (gauged && calc.IsPOTPeriodValid() && calc.PreferPOT() && m_useAtSiteQmed)
+    {
+        m_qmedMethod = QMEDPeaksOverThreshold;
+        m_qmed = calc.GetPOTQMED();
+    }
+    else if (gauged && calc.HasAMValues() && m_useAtSiteQmed)
+    {
+        m_qmedMethod = QMEDAnnualMaxima;
+        m_qmed = calc.GetObservedQMED(0);
+    }
+    else
+    {
+        m_qmedMethod = QMEDDonorStations;
+        double factorialStandardError = 0.0;
+        bool sameLocation = false;
+        CExtString message;
+        m_qmed = m_site != nullptr ? CalcDonorQMED(calc, factorialStandardError, sameLocation, message) : kNoQmed;
+    }
+    m_qmedCalculated = 1;
+    AdjustQMEDForUAF();
+}
+
+void CPoolingGroup::RecalculateQMED()
+{
+    if (m_qmedMethod == QMEDNone)
+    {
+        m_qmed = kNoQmed;
+    }
+    else if (m_qmedMethod == QMEDUserDefined)
+    {
+        m_qmed = m_userQmed;
+    }
+    else if (m_site != nullptr)
+    {
+        CQMEDCalc calc(m_site, ProjectMethodYear());
+        double factorialStandardError = 0.0;
+        bool sameLocation = false;
+        CExtString message;
+        switch (m_qmedMethod)
+        {
+        case QMEDDonorStations:
+            m_qmed = CalcDonorQMED(calc, factorialStandardError, sameLocation, message);
+            break;
+        case QMEDAnnualMaxima:
+            m_qmed = calc.GetObservedQMED(0);
+            break;
+        case QMEDPeaksOverThreshold:
+            m_qmed = calc.GetPOTQMED();
+            break;
+        case QMEDCatchmentDescriptors:
+            m_qmed = calc.GetCDsQMED();
+            break;
+        case QMEDChannelDimension:
+            m_qmed = calc.GetChannelWidthQMED(static_cast<float>(m_channelWidth));
+            break;
+        case QMEDFlowVariability:
+            m_qmed = calc.GetFlowVariabilityQMED(static_cast<float>(m_q5), static_cast<float>(m_q10),
+                                                 static_cast<float>(m_bfi));
+            break;
+        default:
+            break;  // an unknown method keeps the estimate
+        }
+    }
+    AdjustQMEDForUAF();
+}
+
+void CPoolingGroup::AdjustQMEDForUAF()
+{
+    // Only an estimate is divided: the failure values (-1, -9999, -9999.99)
+    // must stay recognisable.
+    if (m_uaf > 0.0 && m_useAtSiteQmed && m_qmedMethod != QMEDUserDefined && m_qmed > 0.0)
+        m_qmed /= m_uaf;
+}
+
+double CPoolingGroup::CalcDonorQMED(const CQMEDCalc& calc, double& factorialStandardError, bool& sameLocation,
+                                    CExtString& message) const
+{
+    const CDonorStationList none;
+    const CDonorStationList& donors = m_donorGroup ? m_donorGroup->GetDonorList() : none;
+    return calc.CalcDonorQMED(donors, factorialStandardError, sameLocation, message);
+}
+
+// Donors -------------------------------------------------------------------------
+
+void CPoolingGroup::CreateDonorGroup(const std::vector<CStationScale>& pool, int maxDonors, bool qmedSuitableOnly,
+                                     float urbextLimit)
+{
+    m_donorGroup = std::make_unique<CDonorGroup>(m_site, maxDonors, qmedSuitableOnly, urbextLimit,
+                                                 m_smallCatchment != 0);
+    m_donorGroup->SelectDonors(pool);
+    m_donorGroup->SelectDefaultDonors();
+}
+
+CDonorGroup* CPoolingGroup::GetDonorGroup(const std::vector<CStationScale>& pool)
+{
+    if (m_site == nullptr)
+        return m_donorGroup.get();
+    const CDocTarnelQOV* document = GetProjectDocument();
+    const int maxDonors =
+        document != nullptr ? document->GetMaxDonorGroupSize() : CDocTarnelQOV::kDefaultMaxDonorGroupSize;
+    if (!m_donorGroup || m_donorGroup->GetMaxDonors() != maxDonors ||
+        m_donorGroup->GetSuitableOnly() != m_donorQmedSuitableOnly ||
+        m_donorGroup->GetURBEXTMax() != m_donorUrbextMax)
+        CreateDonorGroup(pool, maxDonors, m_donorQmedSuitableOnly, m_donorUrbextMax);
+    return m_donorGroup.get();
+}
+
+void CPoolingGroup::SetDonorGroup(std::unique_ptr<CDonorGroup> donorGroup)
+{
+    m_donorGroup = std::move(donorGroup);
+}
+
+// Urban adjustment -----------------------------------------------------------------
+
+void CPoolingGroup::SetUrbanStrategy(bool selected)
+{
+    m_urbanAdjustmentSelected = selected;
+    m_urbanStrategy.reset();
+    if (ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025)
+        m_urbanStrategy = std::make_unique<CUrbanAdjustmentStrategy2025>(this);
+    else
+        m_urbanStrategy = std::make_unique<CUrbanAdjustmentStrategyV4>(this);
+}
+
+void CPoolingGroup::SetDefaultUAF()
+{
+    m_urbanUserDefined = 0;
+    CQMEDCalc calc(m_site, ProjectMethodYear());
+    const CURBEXTValues values(m_urbextYear, m_site != nullptr ? m_site->GetDescriptors() : nullptr);
+    m_uaf = calc.CalcUAF(values);
+    m_uafCapped = calc.IsUAFCapped();
+}
+
+void CPoolingGroup::CalcUAF()
+{
+    const int methodYear = ProjectMethodYear();
+    CQMEDCalc calc(m_site, methodYear);
+    const CCatchmentDescriptors* descriptors = m_site != nullptr ? m_site->GetDescriptors() : nullptr;
+    if (m_urbanUserDefined == 0)
+    {
+        m_uaf = calc.CalcUAF(CURBEXTValues(m_urbextYear, descriptors));
+    }
+    else if (methodYear == CDocTarnelQOV::kMethodYear2025)
+    {
+        m_uaf = CalcUserUAF2025(calc);
+    }
+    else
+    {
+        // URBAN = urban area / AREA needs a catchment area to divide by.
+        const double area = descriptors != nullptr ? descriptors->GetArea() : 0.0;
+        if (area > 0.0 && m_urbanArea >= 0.0 && m_urbanArea <= area && m_primp >= 0.0 &&
+            m_primp <= kMaxPercentImpervious && m_imperviousFactor >= 0.0 &&
+            m_imperviousFactor <= kMaxImperviousFactor)
+            m_uaf = calc.CalcUAF2008(m_urbanArea / area, m_imperviousFactor, m_primp);
+        else
+            m_uaf = kInvalidUAF;
+    }
+    m_uafCapped = calc.IsUAFCapped();
+}
+
+double CPoolingGroup::CalcUserUAF2025(CQMEDCalc& calc) const
+{
+    if (m_userValue < 0.0 || m_userValue > 1.0)
+        return kInvalidUAF;
+    const double urbext = GetUserURBEXT2025();
+    // An unknown value type gives no URBEXT (-1), which no UAF can come from.
+    if (urbext < 0.0)
+        return kInvalidUAF;
+    const CCatchmentDescriptors* descriptors = m_site != nullptr ? m_site->GetDescriptors() : nullptr;
+    return calc.CalcUAF2025(urbext, descriptors != nullptr ? descriptors->GetBFIHOST19Scaled() : 0.0);
+}
+
+double CPoolingGroup::GetUserURBEXT2008() const
+{
+    if (m_urbanUserDefined == 0)
+        return 0.0;
+    const CCatchmentDescriptors* descriptors = m_site != nullptr ? m_site->GetDescriptors() : nullptr;
+    const double area = descriptors != nullptr ? descriptors->GetArea() : 0.0;
+    // Without a catchment area there is no proportion (-1, as for an invalid
+    // 2025 value).
+    if (!(area > 0.0))
+        return -1.0;
+    return m_urbanArea / (area * kURBANPerURBEXT2008);
+}
+
+double CPoolingGroup::GetUserURBEXT2025() const
+{
+    if (m_urbanUserDefined == 0)
+        return -1.0;
+    switch (m_userValueType)
+    {
+    case kUserValueURBEXT:
+        return m_userValue;
+    case kUserValueURBAN:
+        return UrbanToUrbext(m_userValue);
+    case kUserValueBuiltUp:
+        return BuiltUpToUrbext(m_userValue);
+    default:
+        return -1.0;
+    }
+}
+
+double CPoolingGroup::GetUserURBEXT() const
+{
+    return ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025 ? GetUserURBEXT2025() : GetUserURBEXT2008();
+}
+
+double CPoolingGroup::GetSiteURBEXT() const
+{
+    if (m_urbanUserDefined != 0)
+        return GetUserURBEXT();
+    const CCatchmentDescriptors* descriptors = m_site != nullptr ? m_site->GetDescriptors() : nullptr;
+    return descriptors != nullptr ? descriptors->GetURBEXT(m_urbextYear) : 0.0;
+}

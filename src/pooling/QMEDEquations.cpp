@@ -7,19 +7,18 @@
 namespace
 {
 
-// 2008 descriptor equation.
-constexpr double kCds2008Factor = 8.3062;
-constexpr double kCds2008AreaExponent = 0.851;
-constexpr double kCds2008SaarBase = 0.1536;
-constexpr double kCds2008FarlExponent = 3.4451;
-constexpr double kCds2008BfihostBase = 0.046;
-
-// 2025 descriptor equation.
-constexpr double kCds2025Factor = 6.8247;
-constexpr double kCds2025AreaExponent = 0.8499;
-constexpr double kCds2025SaarBase = 0.178;
-constexpr double kCds2025FarlExponent = 3.045;
-constexpr double kCds2025BfihostBase = 0.0321;
+// The descriptor equations, QMED = t SAARBASE^(1000/SAAR) FARL^FARLEXP
+// BFIBASE^(BFIHOST^2) with t = FACTOR AREA^AREAEXP, of each method year.
+struct DescriptorEquation
+{
+    double factor;
+    double areaExponent;
+    double saarBase;
+    double farlExponent;
+    double bfihostBase;
+};
+constexpr DescriptorEquation kCds2008 = {8.3062, 0.851, 0.1536, 3.4451, 0.046};
+constexpr DescriptorEquation kCds2025 = {6.8247, 0.8499, 0.178, 3.045, 0.0321};
 
 // Channel-width equation.
 constexpr double kWidthFactor = 2.527;
@@ -55,6 +54,16 @@ constexpr double kUaf2025FirstExponent = 1.8838;
 constexpr double kUaf2025SecondExponent = 3.52;
 
 constexpr double kSaarScale = 1000.0;
+
+// One descriptor equation; t and the result rounded to float.
+float CalcQmedDescriptors(const DescriptorEquation& e, double area, int saar, double farl, double bfihost)
+{
+    if (area == 0.0)
+        return kQmedDescriptorFailure;
+    const float t = static_cast<float>(e.factor * std::pow(area, e.areaExponent));
+    return static_cast<float>(t * std::pow(e.saarBase, kSaarScale / static_cast<double>(saar)) *
+                              std::pow(farl, e.farlExponent) * std::pow(e.bfihostBase, bfihost * bfihost));
+}
 
 // Logistic transform ln(x / (1 - x)).
 double Logit(double x)
@@ -116,22 +125,12 @@ struct PotTables
 
 float CalcQmedDescriptors2008(double area, int saar, double farl, double bfihost19)
 {
-    if (area == 0.0)
-        return kQmedDescriptorFailure;
-    const float t = static_cast<float>(kCds2008Factor * std::pow(area, kCds2008AreaExponent));
-    return static_cast<float>(t * std::pow(kCds2008SaarBase, kSaarScale / static_cast<double>(saar)) *
-                              std::pow(farl, kCds2008FarlExponent) *
-                              std::pow(kCds2008BfihostBase, bfihost19 * bfihost19));
+    return CalcQmedDescriptors(kCds2008, area, saar, farl, bfihost19);
 }
 
 float CalcQmedDescriptors2025(double area, int saar9120, double farl2015, double bfihost19Scaled)
 {
-    if (area == 0.0)
-        return kQmedDescriptorFailure;
-    const float t = static_cast<float>(kCds2025Factor * std::pow(area, kCds2025AreaExponent));
-    return static_cast<float>(t * std::pow(kCds2025SaarBase, kSaarScale / static_cast<double>(saar9120)) *
-                              std::pow(farl2015, kCds2025FarlExponent) *
-                              std::pow(kCds2025BfihostBase, bfihost19Scaled * bfihost19Scaled));
+    return CalcQmedDescriptors(kCds2025, area, saar9120, farl2015, bfihost19Scaled);
 }
 
 float CalcQmedChannelWidth(double area, int saar, double farl, double bfihost19, float width)

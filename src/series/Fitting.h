@@ -62,8 +62,16 @@ ParameterSet FitDistribution(int code, int method, int skewCode, std::span<float
                              float qmed);
 
 // The fits by conventional moments (Gumbel, LN3, P3 with the skewness
-// correction skewCode 1 to 4) and by maximum likelihood (Gumbel, GEV, LN3),
-// reached only for the pairs IsFitSupported allows. x is sorted descending
-// in place. Not yet provided: they return status 1.
+// correction skewCode 1 to 4) and by maximum likelihood (Gumbel, GEV in two
+// stages, LN3), reached only for the pairs IsFitSupported allows; x is
+// sorted descending in place (series/lmom/MomentFits.h and LikelihoodFits.h
+// hold the estimators and their conventions).
+// - LN3 results (log-mean m, log-sd s, lower bound z) become the generalised
+//   normal location z + e^m, scale s e^m and shape -s, e^m in single
+//   precision, unless the library's status is 1.
+// - GEV: the second stage runs only after a first stage with status 0.
+// - Parameters are rounded through float; the library's status is kept
+//   (nonzero: no fit), a floating-point fault gives status 1. Any other
+//   code gives status 1.
 ParameterSet FitDistributionByMoments(int code, int skewCode, std::span<float> x);
 ParameterSet FitDistributionByLikelihood(int code, std::span<float> x);

@@ -24,12 +24,6 @@ constexpr int kYearStartHour = 9;
 
 constexpr double kNoDistance = -1.0;
 
-int ProjectMethodYear()
-{
-    const CDocTarnelQOV* document = GetProjectDocument();
-    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
-}
-
 int ProjectUseRejectedPeriods()
 {
     const CDocTarnelQOV* document = GetProjectDocument();
@@ -51,6 +45,12 @@ double DistanceBetween(const CStation& site, const CStation& station, bool small
 }
 
 }  // namespace
+
+int CPoolingGroup::ProjectMethodYear()
+{
+    const CDocTarnelQOV* document = GetProjectDocument();
+    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+}
 
 CPoolingGroup::CPoolingGroup()
     : m_yearStart(kYearStartYear, kYearStartMonth, 1, kYearStartHour, 0, 0)

@@ -337,6 +337,8 @@ public:
     void ClearLoadMessages() { m_loadMessages.clear(); }
 
 private:
+    // The open project's method year; 2008 without a project.
+    static int ProjectMethodYear();
     void Store(int& field, int value);
     void Store(bool& field, bool value);
     // Distance of each entry for GetMemberDistances and

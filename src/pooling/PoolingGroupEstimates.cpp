@@ -23,12 +23,6 @@ constexpr double kMaxImperviousFactor = 1.0;
 // The UAF that marks invalid user inputs.
 constexpr double kInvalidUAF = -1.0;
 
-int ProjectMethodYear()
-{
-    const CDocTarnelQOV* document = GetProjectDocument();
-    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
-}
-
 }  // namespace
 
 // QMED -------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "pooling/DlgUserFitting.h"
 #include "series/Date.h"
 #include "series/Object.h"
+#include "stations/StationGroupLink.h"
 #include "series/ExtString.h"
 
 #include <array>
@@ -32,7 +33,7 @@ class CStation;
 class CStationScale;
 class CUrbanAdjustmentStrategy;
 
-class CPoolingGroup : public CObject
+class CPoolingGroup : public CObject, public CStationGroupLink
 {
 public:
     // Defaults of a new group.
@@ -91,9 +92,8 @@ public:
     bool InsertStationAt(int index, CStation* station);
     // False for null or a non-member. Otherwise removes it, drops its
     // back-link, marks the group modified and clears load bit 2 when no member
-    // is left. Virtual so that a station can call it through its list of
-    // containing groups.
-    virtual bool RemoveStation(CStation* station);
+    // is left. A station that leaves the group calls it too.
+    bool RemoveStation(CStation* station) override;
     // Drops every member's back-link and empties both lists; clears load bit 2.
     void RemoveAllStations();
     // Appends unless null or already listed.

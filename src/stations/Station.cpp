@@ -7,9 +7,8 @@
 #include <limits>
 #include <ostream>
 
-// A station leaves its pooling groups through the virtual
-// CPoolingGroup::RemoveStation, so this library needs the class but does not
-// link the pooling library.
+// A station leaves its pooling groups through their CStationGroupLink side;
+// the group's declaration gives the conversion only.
 #include "pooling/PoolingGroup.h"
 #include "series/SeriesReading.h"
 #include "series/StringTable.h"
@@ -266,7 +265,7 @@ bool CStation::RemovePoolingGroup(CPoolingGroup* group)
     m_poolingGroups.erase(found);
     // The group drops the station from its members; its call back here finds
     // the group gone from this list and stops.
-    group->RemoveStation(this);
+    static_cast<CStationGroupLink*>(group)->RemoveStation(this);
     return true;
 }
 

@@ -16,6 +16,7 @@
 // list keeps no such link.
 
 #include "pooling/DlgUserFitting.h"
+#include "pooling/RegionalTestWorkspace.h"
 #include "series/Date.h"
 #include "series/Object.h"
 #include "stations/StationGroupLink.h"
@@ -25,9 +26,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CDonorGroup;
+class CGoodnessOfFitResult;
+class CHeterogeneityResult;
 class CQMEDCalc;
 class CStation;
 class CStationScale;
@@ -327,6 +331,63 @@ public:
     const std::array<float, 6>& GetWeightedLMomentResults() const { return m_weightedLMoments; }
     void SetWeightedLMomentResults(const std::array<float, 6>& results) { m_weightedLMoments = results; }
 
+    // --- Weighted L-moments (PoolingGroupLMoments.cpp)
+    // Whether the station may join the group: not a member and more than 5
+    // counted annual maxima (the project's rejected-periods option, all years).
+    bool CanAddStation(const CStation* station) const;
+    // The pooled L-skewness and L-CV: the members' sample L-moment ratios
+    // (non-flood-years option as given), de-urbanised as the group's options
+    // say, averaged with the weights of CGaugedWeightingStrategy (at-site
+    // growth-curve option on and the site among the members with
+    // L-moments) or CUnGaugedWeightingStrategy. A member without L-moments
+    // or without a finite weight takes no part, in the weights nor in the
+    // sums. False, with both outputs 0, when no member takes part. Stores the
+    // six weighted L-moment results (1, L-CV, L-skewness, 0, L-CV, 0; zeros
+    // on failure).
+    bool CalcWeightedLMoments(bool nonFloodYears, double& lskew, double& lcv);
+    // The same as the six values the growth curve hands the fit: l1 = 1,
+    // l2 = pooled L-CV, the pooled L-skewness, t4 = 0, the pooled L-CV again
+    // and t5 = 0; all 0 on failure.
+    bool CalcWeightedLMoments(double& l1, double& l2, double& lskew, double& t4, double& lcv, double& t5,
+                              bool nonFloodYears);
+
+    // --- Pooled growth curve (PoolingGroupGrowthCurve.cpp)
+    // The growth curve of distribution code 0 to 7 fitted to (1, pooled L-CV,
+    // pooled L-skewness), both passed through the urban strategy (code 7 with
+    // the non-flood-years L-moments), with location and scale divided by
+    // the fitted median: six values (location, scale, shape, h for KAP3,
+    // 0, 0). Empty for no curve: no pooled L-moments, a code outside 0 to 7,
+    // or a fault in the fit. Unstandardised when the median is 0 or cannot
+    // be computed.
+    std::vector<double> FitGrowthCurve(int code);
+    // The growth curve's quantile at non-exceedance 1 - 1/T; 0 when there is
+    // no curve or no finite quantile.
+    double GetGrowthFactor(int code, int returnPeriod);
+    // The growth curve's quantiles at the probabilities; empty for no
+    // probabilities (nothing is fitted then) or no curve.
+    std::vector<double> EvaluateGrowthCurve(int code, std::span<const double> probabilities);
+
+    // --- Regional tests (PoolingGroupRegionalTests.cpp)
+    // Discordancy of every member, in member order, from the sample
+    // L-moments of its annual maxima divided by its standardising value; a
+    // member without L-moments takes part with a row of zeros. count is the
+    // number of values. Empty (count 0) without members, when the measure
+    // cannot be computed or memory runs out.
+    std::vector<double> CalcDiscordancy(int& count);
+    // Runs the regional heterogeneity and goodness-of-fit test on the
+    // members with L-moments (unstandardised, with the non-flood-years flag
+    // for record lengths and L-moments), the group's seed and the project's
+    // number of simulations, and keeps inputs and outputs in the workspace
+    // (GetRegionalTests), replacing those of the last run. 1 on success; 0
+    // on any failure, with the workspace emptied. maxThreads as for the
+    // simulation (0: one per core); the result does not depend on it.
+    int CalcHeterogeneity(bool nonFloodYears, int maxThreads = 0);
+    // The result records of a new test run; null without members or when
+    // the test fails.
+    std::unique_ptr<CHeterogeneityResult> GetHeterogeneity(bool nonFloodYears);
+    std::unique_ptr<CGoodnessOfFitResult> GetGoodnessOfFit(bool nonFloodYears);
+    const CRegionalTestWorkspace& GetRegionalTests() const { return m_regionalTests; }
+
     // --- State
     int IsModified() const { return m_modified; }
     void SetModified(int modified) { m_modified = modified; }
@@ -366,6 +427,8 @@ private:
     std::vector<CExtString> m_loadMessages;
     int m_loadBits = 0;
     std::array<float, 6> m_weightedLMoments{};
+    // Not copied by assignment.
+    CRegionalTestWorkspace m_regionalTests;
     bool m_uafCapped = false;
     std::unique_ptr<CDonorGroup> m_donorGroup;
     std::unique_ptr<CUrbanAdjustmentStrategy> m_urbanStrategy;

@@ -1,3 +1,10 @@
+// The library's numerical self-checks of the factors (on in builds without
+// NDEBUG) would refuse ill-conditioned matrices that release builds invert:
+// the result must not depend on the build type.
+#ifndef BOOST_UBLAS_TYPE_CHECK
+#define BOOST_UBLAS_TYPE_CHECK 0
+#endif
+
 #include "series/InvertMatrix.h"
 
 #include <boost/numeric/ublas/lu.hpp>
@@ -31,7 +38,7 @@ bool InvertMatrix(const ublas::matrix<double>& input, ublas::matrix<double>& out
     }
     catch (const std::exception&)
     {
-        // The library's own consistency checks (in builds without NDEBUG).
+        // Index and size checks of builds without NDEBUG.
         return false;
     }
 }

@@ -205,6 +205,25 @@ TEST(HistoricLikelihood, InverseOfAKnownMatrix)
             EXPECT_NEAR(out(i, j), inverse[i][j] / 9.0, 1e-12);
 }
 
+TEST(HistoricLikelihood, InverseOfAnIllConditionedMatrix)
+{
+    // The third row is the sum of the others but for 1e-9 in its last entry
+    // (determinant about -3e-9, condition about 1e11): invertible, whatever
+    // the build type, with A X = I up to the rounding that the condition
+    // allows.
+    const double values[3][3] = {{1, 2, 3}, {4, 5, 6}, {5, 7, 9 + 1e-9}};
+    ublas::matrix<double> a(3, 3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            a(i, j) = values[i][j];
+    ublas::matrix<double> out;
+    ASSERT_TRUE(InvertMatrix(a, out));
+    const ublas::matrix<double> product = ublas::prod(a, out);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(product(i, j), i == j ? 1.0 : 0.0, 1e-4) << i << "," << j;
+}
+
 TEST(HistoricLikelihood, MatricesWithoutInverse)
 {
     struct Case

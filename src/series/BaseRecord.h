@@ -165,7 +165,10 @@ public:
 
     // --- Sample L-moments, distribution fits and quantiles
     // (series/Fitting.h and series/Quantiles.h on the record's counted values;
-    // keepRejected includes the values inside rejected periods.)
+    // keepRejected includes the values inside rejected periods.) The fits and
+    // their quantiles read the open project and the station's QMED: they are
+    // defined with the project document (project/BaseRecordSiteFitting.cpp),
+    // so code that calls them links the project library.
 
     // Sample L-moments of the counted values divided by divisor
     // (GetScaledValues), with nonFloodYears of the flood years only, adjusted

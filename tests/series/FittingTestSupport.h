@@ -2,7 +2,9 @@
 
 // Helpers of the sample L-moment and fitting tests.
 
+#include "SeriesTestSupport.h"
 #include "lmom/FitTestSupport.h"
+#include "series/AnnualMaxima.h"
 
 #include <gtest/gtest.h>
 
@@ -30,5 +32,28 @@ inline void ExpectSampleStationLMoments(const SixLMoments& m)
     EXPECT_TRUE(NearRelative(m.t5, 0.0376072, 1e-5));
     EXPECT_TRUE(NearRelative(m.lcv, 0.1959340, 1e-6));
 }
+
+inline SixLMoments LMomentsOf(CBaseRecord& record, float divisor, bool keepRejected, bool nonFloodYears)
+{
+    SixLMoments m;
+    m.result = record.CalcLMoments(m.l1, m.l2, m.t3, m.t4, m.lcv, m.t5, divisor, keepRejected, nonFloodYears);
+    return m;
+}
+
+inline const char* const kSampleStationAm = TARNEL_SOURCE_DIR "/samples/station-99001/99001.AM";
+
+// The sample station's 30 annual maxima as a series, read from its AM file.
+class SampleStationRecordTest : public series_test::SeriesTest
+{
+protected:
+    void SetUp() override
+    {
+        SeriesTest::SetUp();
+        ASSERT_EQ(m_record.LoadTextFile(kSampleStationAm), 0);
+        ASSERT_EQ(m_record.GetValueCount(CBaseRecord::kCountUsed, 0, 0), 30);
+    }
+
+    CAnnualMaxima m_record;
+};
 
 }  // namespace fitting_test

@@ -29,6 +29,7 @@ class xml_node;
 
 class CDate;
 class CStation;
+enum class BootstrapOutcome : int;
 class CStationGap;
 class CStationValue;
 
@@ -198,6 +199,30 @@ public:
     // fit fails.
     std::vector<double> CalcScaledQuantiles(int code, int method, int skewCode, std::span<const double> F,
                                             int standardisation, float scale, bool keepRejected) const;
+
+    // --- Bootstrap confidence intervals (series/BootstrapConfidence.h), by
+    // the open project's confidence settings, resample count, seed, level,
+    // return periods and standardisation, on the counted values (rejected
+    // periods left out) divided by the station's standardisation factor.
+    // Like the fits they read the open project: they are defined with the
+    // project document (project/BaseRecordConfidence.cpp).
+    // Modes of CalcConfidenceIntervals.
+    static constexpr int kConfidenceBounds = 1;  // the stored lower and upper bounds
+    static constexpr int kResampleCurves = 2;    // one quantile curve per resample (any mode but 1)
+    // Mode kConfidenceBounds: RunPercentileBootstrap, then copies of the
+    // stored lower and upper bounds, curveCount 2 and curveLength their
+    // point count (both empty and 0 when there are none). Any other mode: the
+    // quantile curve of each resample at the return periods (empty where the
+    // resample gave none), curveCount W and curveLength m; only the stored
+    // success and fallback counts change. Without an open project: no bounds
+    // (mode 1) or no curves.
+    std::vector<std::vector<double>> CalcConfidenceIntervals(int mode, int& curveCount, int& curveLength);
+    // The percentile bootstrap into the program's store (CBootstrapStore);
+    // stored bounds of the same station, factor, record, data and settings
+    // stand while the project reports its confidence settings unchanged.
+    BootstrapOutcome RunPercentileBootstrap();
+    // The success and fallback counts of the last run.
+    static void GetResampleInfo(int& successCount, int& fallbackCount);
 
     // --- Statistics cache
     // Drops the cached value arrays only.

@@ -1,5 +1,7 @@
 #include "series/BootstrapStore.h"
 
+#include "series/BaseRecord.h"
+
 #include <utility>
 
 CBootstrapStore& CBootstrapStore::Instance()
@@ -40,4 +42,11 @@ void CBootstrapStore::Reset()
 {
     ClearBounds();
     m_successCount = 0;
+}
+
+void CBaseRecord::GetResampleInfo(int& successCount, int& fallbackCount)
+{
+    const CBootstrapStore& store = CBootstrapStore::Instance();
+    successCount = store.GetSuccessCount();
+    fallbackCount = store.GetFallbackCount();
 }

@@ -212,7 +212,7 @@ TEST_F(HistoricFittingTest, StatusRules)
     }
 }
 
-TEST_F(HistoricFittingTest, EmptyAndTooSmallSamples)
+TEST_F(HistoricFittingTest, UnusableSamples)
 {
     Matrix hessian = Filled(7.0);
     EXPECT_EQ(Historic().FitGloLikelihood(0, {}, hessian, 0, 1.0f).status, HistoricFitResult::kNotFitted);
@@ -220,6 +220,19 @@ TEST_F(HistoricFittingTest, EmptyAndTooSmallSamples)
     CHistoricData::CombinedSample one = {{100.0f, CHistoricData::kOriginSystematic},
                                          {210.0f, CHistoricData::kOriginHistorical}};
     EXPECT_EQ(Historic().FitGloLikelihood(1, one, hessian, 0, 1.0f).status, HistoricFitResult::kNotFitted);
+
+    // 99 values near 100 and one of 100000: the outlier lies 9.9 standard
+    // deviations above the mean, beyond the upper bound of the start
+    // distribution (mean + 7.35 standard deviations for shape 0.1), and every
+    // vertex of the first simplex is outside the domain. The minimiser stops
+    // at once on equal penalty values; that is no fit.
+    CHistoricData::CombinedSample outlier;
+    for (int i = 0; i < 99; ++i)
+        outlier.push_back({100.0f + 0.01f * i, CHistoricData::kOriginSystematic});
+    outlier.push_back({100000.0f, CHistoricData::kOriginSystematic});
+    const HistoricFitResult fit = Historic().FitGloLikelihood(0, outlier, hessian, 0, 1.0f);
+    EXPECT_EQ(fit.status, HistoricFitResult::kNotFitted);
+    EXPECT_EQ(fit.location, 0.0);
     EXPECT_TRUE(AllEqual(hessian, 7.0));
 }
 

@@ -303,7 +303,7 @@ bool CStationPool::BuildStationPool()
 
     // 12. Announce the new pool.
     progress.End();
-    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationPool, &*m_pool);
+    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationPool, this);
     return true;
 }
 

@@ -18,12 +18,14 @@
 
 #include "pooling/StationScale.h"
 #include "series/ExtString.h"
+#include "series/Object.h"
 
 class CDocTarnelQOV;
+class CStation;
 class CIMessageService;
 class CIProgress;
 
-class CStationPool
+class CStationPool : public CObject
 {
 public:
     CStationPool() = default;
@@ -43,10 +45,15 @@ public:
     const std::vector<CStationScale>* GetStationPool();
     // Builds the pool anew; false (and no pool) on failure, after a message.
     // A successful build is announced to the project's views with
-    // CDocTarnelQOV::kHintStationPool and the record array.
+    // CDocTarnelQOV::kHintStationPool and this pool as the object.
     bool BuildStationPool();
     void ClearStationPool();
     bool HasStationPool() const { return m_pool.has_value(); }
+    // Refills every record of the station's number from the station (after
+    // the station was edited); a record whose refill fails stays as it was.
+    // Counts the records refilled and the refills that failed; nothing
+    // without a pool.
+    void RefillStationRecords(const CStation& station, int& refilled, int& failed);
 
     // Copies of the pool records ranked by similarity distance to the site,
     // ascending, by the project's method year (2008: the four-descriptor or,

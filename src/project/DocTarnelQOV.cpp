@@ -1,8 +1,10 @@
 #include "project/DocTarnelQOV.h"
 
+#include "pooling/PoolingGroup.h"
 #include "pooling/StationQMED.h"
+#include "project/FrameState.h"
 #include "series/AnnualMaxima.h"
-#include "series/ReducedVariate.h"
+#include "series/BootstrapStore.h"
 #include "stations/Station.h"
 
 #include <cmath>
@@ -18,12 +20,15 @@ constexpr double kPotDispersionLimit = 5.0;  // exclusive upper bound; the lower
 constexpr int kResamplingCounts[] = {199, 999, 4999};
 constexpr int kMinConfidenceLevel = 1;
 constexpr int kMaxConfidenceLevel = 100;
+constexpr unsigned kMaxCIDisplay = 2;
 constexpr int kMinHeterogeneitySimulations = 2;
 constexpr unsigned kMaxStandardisationOption = 3;
 constexpr int kFirstUserFittingCode = 8;
 constexpr int kSkewCorrectedFitting = 4;  // the one fitting whose skewness correction survives a change
 constexpr int kMaxSkewness = 4;
 constexpr int kTechniques[] = {1, 2, 4, 8};
+// A new project's choice: these distributions by the L-median.
+constexpr int kDefaultFittingCodes[] = {0, 2, 6};
 
 int ClockSeconds()
 {
@@ -47,21 +52,48 @@ bool IsOneOf(int value, const int (&allowed)[N])
     return false;
 }
 
+bool IsColourSlot(int index)
+{
+    return index >= 0 && index < CDocTarnelQOV::kColourSlots;
+}
+
+bool IsColour(int colour)
+{
+    return colour >= 0 && colour <= CDocTarnelQOV::kMaxColourIndex;
+}
+
 } // namespace
 
 const std::vector<int>& CDocTarnelQOV::GetBuiltInReturnPeriods()
 {
-    static const std::vector<int> periods = {2, 5, 10, 20, 25, 30, 50, 75, 100, 200, 500, 1000};
-    return periods;
+    return CDlgReturnPeriods::GetBuiltInList();
 }
 
-CDocTarnelQOV::CDocTarnelQOV()
-    : m_randomSeed(ClockSeconds()), m_returnPeriods(GetBuiltInReturnPeriods())
+CDocTarnelQOV::CDocTarnelQOV() : m_randomSeed(ClockSeconds())
 {
+    for (int i = 0; i < kColourSlots; ++i)
+        m_distributionColours[static_cast<std::size_t>(i)] = i;
+    m_mapColours.fill(kDefaultMapColour);
+    if (const CFrameState* frame = GetFrameState())
+    {
+        m_maxDonorGroupSize = frame->GetMaxDonorGroupSize();
+        m_host = frame->GetHost();
+        m_messages = frame->GetMessageService();
+    }
+    BuildCurvePositions(0);
 }
 
 CDocTarnelQOV::~CDocTarnelQOV()
 {
+    m_currentGroup = nullptr;
+    m_currentStation = nullptr;
+    m_siteOfInterest = nullptr;
+    m_poolingGroups.clear();
+    m_stations.clear();
+    m_curvePositions.clear();
+    m_curveProbabilities.clear();
+    // No result of a closed project survives it.
+    CBootstrapStore::Instance().Reset();
     if (g_projectDocument == this)
         g_projectDocument = nullptr;
 }
@@ -104,6 +136,26 @@ void CDocTarnelQOV::SetConfidenceLevel(int percent)
         Store(m_confidenceLevel, percent);
 }
 
+void CDocTarnelQOV::GetCIRange(int& minimum, int& maximum) const
+{
+    minimum = m_ciMinimum;
+    maximum = m_ciMaximum;
+}
+
+void CDocTarnelQOV::SetCIRange(int minimum, int maximum)
+{
+    m_ciMinimum = minimum;
+    m_ciMaximum = maximum;
+}
+
+void CDocTarnelQOV::SetCIDisplay(unsigned display)
+{
+    if (display > kMaxCIDisplay || display == m_ciDisplay)
+        return;
+    m_ciDisplay = display;
+    SetModifiedFlag();
+}
+
 void CDocTarnelQOV::SetSeedUseTime(int useTime)
 {
     Store(m_seedUseTime, useTime);
@@ -122,7 +174,59 @@ void CDocTarnelQOV::SetHeterogeneitySimulations(int count)
 
 void CDocTarnelQOV::SetHistoricChartOption(int option)
 {
-    Store(m_historicChartOption, option);
+    if (option == m_historicChartOption)
+        return;
+    m_historicChartOption = option;
+    SetModifiedFlag();
+    UpdateAllViewsEx(nullptr, kHintStationCharts, m_currentStation);
+}
+
+int CDocTarnelQOV::GetDistributionColour(int distribution) const
+{
+    return IsColourSlot(distribution) ? m_distributionColours[static_cast<std::size_t>(distribution)] : 0;
+}
+
+void CDocTarnelQOV::SetDistributionColour(int distribution, int colour)
+{
+    if (IsColourSlot(distribution) && IsColour(colour))
+        m_distributionColours[static_cast<std::size_t>(distribution)] = colour;
+}
+
+int CDocTarnelQOV::GetMapColour(int entry) const
+{
+    return IsColourSlot(entry) ? m_mapColours[static_cast<std::size_t>(entry)] : 0;
+}
+
+void CDocTarnelQOV::SetMapColour(int entry, int colour)
+{
+    if (IsColourSlot(entry) && IsColour(colour))
+        m_mapColours[static_cast<std::size_t>(entry)] = colour;
+}
+
+void CDocTarnelQOV::SetCurveLineOptionA(int value)
+{
+    if (value >= 0)
+        m_curveLineA = value;
+}
+
+void CDocTarnelQOV::SetCurveLineOptionB(int value)
+{
+    if (value >= 0)
+        m_curveLineB = value;
+}
+
+void CDocTarnelQOV::SetCurveLineOptionC(int value)
+{
+    if (value >= 0)
+        m_curveLineC = value;
+}
+
+void CDocTarnelQOV::SetMapSettings(int coastlineColour, int coastlinePenWidth, int memberColour, int markerSize)
+{
+    m_coastlineColour = coastlineColour;
+    m_coastlinePenWidth = coastlinePenWidth;
+    m_memberColour = memberColour;
+    m_markerSize = markerSize;
 }
 
 void CDocTarnelQOV::GetSiteCISettings(int& fitting, int& technique, int& skewness) const
@@ -152,22 +256,28 @@ void CDocTarnelQOV::SetSiteCISettings(int fitting, int technique, int skewness)
         Store(m_siteCISkewness, skewness);
 }
 
+int CDocTarnelQOV::GetSiteStandardiseMode(int& option) const
+{
+    option = GetSiteStandardisation();
+    return option;
+}
+
 void CDocTarnelQOV::SetSiteStandardisation(unsigned option)
 {
     if (option <= kMaxStandardisationOption)
-        Store(m_siteStandardisation, static_cast<int>(option));
+        m_siteStandardise.SetMode(static_cast<int>(option));
 }
 
 void CDocTarnelQOV::SetPooledStandardiseMode(unsigned option)
 {
     if (option <= kMaxStandardisationOption)
-        Store(m_pooledStandardisation, static_cast<int>(option));
+        m_pooledStandardise.SetMode(static_cast<int>(option));
 }
 
 void CDocTarnelQOV::SetHistoricStandardiseMode(unsigned option)
 {
     if (option <= kMaxStandardisationOption)
-        Store(m_historicStandardisation, static_cast<int>(option));
+        m_historicStandardise.SetMode(static_cast<int>(option));
 }
 
 float CDocTarnelQOV::GetStandardisationFactor(CStation* station, bool floodYears) const
@@ -177,7 +287,7 @@ float CDocTarnelQOV::GetStandardisationFactor(CStation* station, bool floodYears
     if (!station)
         return 1.0f;
     const int which = floodYears ? 1 : 0;
-    switch (m_siteStandardisation)
+    switch (GetSiteStandardisation())
     {
     case kStandardiseByMean:
         return UsableDivisor(station->GetAnnualMaxima()->GetMean(m_useRejectedPeriods, which));
@@ -188,60 +298,42 @@ float CDocTarnelQOV::GetStandardisationFactor(CStation* station, bool floodYears
     }
 }
 
+double CDocTarnelQOV::GetGroupStandardisationValue(CStation* station, int useRejectedPeriods) const
+{
+    if (!station)
+        return 1.0;
+    switch (GetPooledStandardisation())
+    {
+    case kStandardiseByMean:
+        return UsableDivisor(station->GetAnnualMaxima()->GetMean(m_useRejectedPeriods, 0));
+    case kStandardiseByMedian:
+        return UsableDivisor(GetStationQMED(station, m_usePotQmed, useRejectedPeriods, 0));
+    default:
+        return 1.0;
+    }
+}
+
 float CDocTarnelQOV::GetSiteStandardisationValue(CStation* station) const
 {
     if (!station)
         station = m_currentStation;
-    if (!station || m_historicStandardisation != kStandardiseByMedian)
+    if (!station || GetHistoricStandardiseMode() != kStandardiseByMedian)
         return 1.0f;
     return UsableDivisor(station->GetAnnualMaxima()->GetMedianValue(m_useRejectedPeriods, 0));
 }
 
-void CDocTarnelQOV::SetReturnPeriods(const std::vector<int>& periods)
+void CDocTarnelQOV::SetDefaultFittings()
 {
-    if (periods == m_returnPeriods)
-        return;
-    m_returnPeriods = periods;
-    SetModifiedFlag();
+    for (int code : kDefaultFittingCodes)
+    {
+        m_siteFittings.SetMethods(code, CDlgSelectFittings::kSetLMedian);
+        m_pooledFittings.SetSelected(code, true);
+    }
 }
 
-std::vector<double> CDocTarnelQOV::GetReturnPeriods(int scale) const
+int CDocTarnelQOV::GetGroupSiteDistOption() const
 {
-    if (scale > kScaleReducedVariate)
-        scale = kScaleYears;
-    const int kind = m_reducedVariate == kReducedVariateGumbel ? kReducedVariateGumbel : kReducedVariateLogistic;
-    std::vector<double> values;
-    values.reserve(m_returnPeriods.size());
-    for (int period : m_returnPeriods)
-    {
-        double t = period;
-        if (t <= kMinimumReturnPeriod)
-            t = kMinimumReturnPeriod;
-        switch (scale)
-        {
-        case kScaleProbability:
-            values.push_back(NonExceedanceFromReturnPeriod(t));
-            break;
-        case kScaleReducedVariate:
-            values.push_back(CalcReducedVariate(t, kind));
-            break;
-        default:
-            values.push_back(t);
-            break;
-        }
-    }
-    return values;
-}
-
-tag_user_parameters CDocTarnelQOV::GetUserFitting(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(m_userFittings.size()))
-    {
-        tag_user_parameters none;
-        none.excluded = tag_user_parameters::kExcluded;
-        return none;
-    }
-    return m_userFittings[static_cast<std::size_t>(index)];
+    return m_groupSiteDist.GetOption(m_reducedVariate, GetPooledStandardisation());
 }
 
 int CDocTarnelQOV::CountUserFittings() const
@@ -255,12 +347,6 @@ int CDocTarnelQOV::CountUserFittings() const
         if (record.excluded == tag_user_parameters::kIncluded)
             ++count;
     }
-}
-
-void CDocTarnelQOV::SetUserFittings(const std::vector<tag_user_parameters>& fittings)
-{
-    m_userFittings = fittings;
-    SetModifiedFlag();
 }
 
 CDocTarnelQOV* GetProjectDocument()

@@ -1,18 +1,32 @@
 #pragma once
 
-// The project document: the analysis options of the open project that the
-// statistics, QMED and pooling code read, the current station, and the
-// project's return periods and user-defined distributions.
+// The project document: the one owner of an open project's data - its
+// stations, pooling groups and site of interest, the copy of the peak-flow
+// dataset it was made with and every analysis setting, most of them held in
+// settings records that the program's editors commit to. It also keeps the
+// station and pooling group the views show (the current objects), the views
+// registered for printing, the curve grid of the growth and frequency charts
+// and the fields of the automation mode, and announces every change through
+// UpdateAllViewsEx.
 //
 // Code without a document pointer reaches the open project through
 // GetProjectDocument(); it must not keep the pointer, since the open project
 // changes.
 
+#include "pooling/DlgUserFitting.h"
+#include "project/DlgGroupSiteDist.h"
+#include "project/DlgRegSelectFittings.h"
+#include "project/DlgReturnPeriods.h"
+#include "project/DlgSelectFittings.h"
+#include "project/DlgStandardiseHist.h"
+#include "project/DlgStandardize.h"
+#include "project/DocumentBase.h"
 #include "project/PeakFlowsDataset.h"
 #include "series/ExtString.h"
 #include "series/ParameterSet.h"
 #include "series/UserParameters.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,10 +35,11 @@
 class CIDocView;
 class CIHost;
 class CIMessageService;
+class CObject;
 class CPoolingGroup;
 class CStation;
 
-class CDocTarnelQOV
+class CDocTarnelQOV : public CDocumentBase
 {
 public:
     // Defaults of a new project.
@@ -35,6 +50,17 @@ public:
     static constexpr int kDefaultSiteCITechnique = 4;
     static constexpr int kDefaultSiteCISkewness = 0;
     static constexpr int kDefaultHeterogeneitySimulations = 500;
+    static constexpr int kDefaultMaxDonorGroupSize = 10;
+    static constexpr int kDefaultCurvePointCount = 25;
+    static constexpr int kMinCurvePointCount = 10;
+    static constexpr int kMaxCurvePointCount = 100;
+    static constexpr int kDefaultCIMinimum = 80;
+    static constexpr int kDefaultCIMaximum = 95;
+    static constexpr unsigned kDefaultCIDisplay = 1;
+    static constexpr int kDefaultEditedStationColour = 13;
+    static constexpr int kDefaultSupplementaryStationColour = 9;
+    static constexpr int kDefaultMapColour = 15;
+    static constexpr unsigned kNoFileVersion = 0xFFFFFFFF;
 
     // Standardisation options of the single-site, pooled and historical
     // analyses.
@@ -48,21 +74,177 @@ public:
     static constexpr int kScaleProbability = 1;
     static constexpr int kScaleReducedVariate = 2;
 
-    // The list a new project starts from (years).
+    // Method years.
+    static constexpr int kMethodYear2008 = 2008;
+    static constexpr int kMethodYear2025 = 2025;
+
+    // Update hints: each bit names what changed; a view refreshes only for
+    // the bits it tests.
+    static constexpr unsigned kHintStationDetails = 0x1;
+    static constexpr unsigned kHintStationCharts = 0x70;    // AM, POT and frequency charts
+    static constexpr unsigned kHintStationBits = 0x7F;      // everything about a station
+    static constexpr unsigned kHintStationPool = 0x100;     // the station pool changed (in neither mask)
+    static constexpr unsigned kHintGroupBits = 0xFFE80;     // everything about a pooling group
+    static constexpr unsigned kHintViewClosing = 0x100000;
+    static constexpr unsigned kHintCloseFrame = 0x80000000;
+
+    // Colour indices (0 to 15) of the distribution and map colour arrays.
+    static constexpr int kColourSlots = 9;
+    static constexpr int kMaxColourIndex = 15;
+
+    // The list a new project starts from (years) when the settings hold none.
     static const std::vector<int>& GetBuiltInReturnPeriods();
 
-    // The defaults above; the seed is the clock at construction.
+    // The defaults above; the seed is the clock at construction, the maximum
+    // donor-group size and the shell services are the frame state's (10 and
+    // none without one), the curve grid is built on the logistic scale.
     CDocTarnelQOV();
     CDocTarnelQOV(const CDocTarnelQOV&) = delete;
     CDocTarnelQOV& operator=(const CDocTarnelQOV&) = delete;
-    virtual ~CDocTarnelQOV();
+    // Deletes the pooling groups, then the stations, releases the stored
+    // bootstrap results and stops being the open project. Views are never
+    // deleted.
+    ~CDocTarnelQOV() override;
 
-    bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // --- Update hints (DocTarnelQOVViews.cpp)
+    // The one road by which changes are announced. First the current objects
+    // are settled: a null object clears the current station for a station
+    // bit (0x7F) and the current group for a group bit (0xFFE80); a station
+    // or a pooling group becomes the current one whatever the bits; any other
+    // object changes nothing. Then the host's project tree is told, then
+    // every view except the sender, in list order (see CDocumentBase).
+    void UpdateAllViewsEx(CIDocView* sender, unsigned hint, CObject* object);
+    // A view leaving the list also leaves the registered-view slots.
+    void RemoveView(CIDocView* view) override;
 
-    // --- Current station: the one the single-site views show (not owned).
+    // --- Current objects: the station the single-site views show and the
+    // pooling group the pooled views show (not owned). UpdateAllViewsEx keeps
+    // them; SetCurrentStation sets the station without any hint.
     CStation* GetCurrentStation() const { return m_currentStation; }
     void SetCurrentStation(CStation* station) { m_currentStation = station; }
+    CPoolingGroup* GetActivePoolingGroup() const { return m_currentGroup; }
+    // Sets the current pooling group without any hint.
+    void SetActivePoolingGroup(CPoolingGroup* group) { m_currentGroup = group; }
+
+    // --- Views registered by the printable views (not owned; each view sets
+    // its slot when it opens and clears it when it goes).
+    CIDocView* GetStationDetailsView() const { return m_stationDetailsView; }
+    void SetStationDetailsView(CIDocView* view) { m_stationDetailsView = view; }
+    CIDocView* GetSiteSummaryView() const { return m_siteSummaryView; }
+    void SetSiteSummaryView(CIDocView* view) { m_siteSummaryView = view; }
+    CIDocView* GetStatFittingsView() const { return m_statFittingsView; }
+    void SetStatFittingsView(CIDocView* view) { m_statFittingsView = view; }
+    CIDocView* GetStatSingleFittingView() const { return m_statSingleFittingView; }
+    void SetStatSingleFittingView(CIDocView* view) { m_statSingleFittingView = view; }
+    CIDocView* GetGroupHeterogeneityView() const { return m_groupHeterogeneityView; }
+    void SetGroupHeterogeneityView(CIDocView* view) { m_groupHeterogeneityView = view; }
+    CIDocView* GetGroupGoodnessView() const { return m_groupGoodnessView; }
+    void SetGroupGoodnessView(CIDocView* view) { m_groupGoodnessView = view; }
+    CIDocView* GetGroupFittingsView() const { return m_groupFittingsView; }
+    void SetGroupFittingsView(CIDocView* view) { m_groupFittingsView = view; }
+    CIDocView* GetGroupFFCFittingsView() const { return m_groupFfcFittingsView; }
+    void SetGroupFFCFittingsView(CIDocView* view) { m_groupFfcFittingsView = view; }
+    void SetGroupDetailsView(CIDocView* view) { m_groupDetailsView = view; }
+    // The station-search map view.
+    CIDocView* GetMapBrowser() const { return m_mapBrowser; }
+    void SetMapBrowser(CIDocView* view) { m_mapBrowser = view; }
+
+    // --- Modification (DocTarnelQOVViews.cpp)
+    // Any pooling group modified, else any station with unsaved changes, else
+    // the document's own flag, else the return-period, single-site
+    // fitting-selection, single-site standardisation or user-fitting record.
+    bool IsModifiedDeep() const;
+    // Clears those four records' flags and the document's own flag.
+    void ClearSettingsModified();
+    // Asks "This Project has been modified, would you like to save the
+    // changes?" (Yes/No) when a pooling group is modified or, unless
+    // groupsOnly, the document or one of the four records is; stations are
+    // not looked at. Yes saves with SaveProject(""). The document is not
+    // closed here: its owner closes the windows and deletes it.
+    virtual void OnCloseProject(bool groupsOnly);
+    // Writes the project file (an empty path: the project path, else a
+    // prompt). True when written.
+    virtual bool SaveProject(const CExtString& path);
+    // Closing asks nothing here: OnCloseProject and the application's exit
+    // ask.
+    bool SaveModified() const { return true; }
+
+    // --- Project file and automation fields
+    const CExtString& GetProjectPath() const { return m_projectPath; }
+    void SetProjectPath(const CExtString& path) { m_projectPath = path; }
+    // The project file's name without folder and extension.
+    CExtString GetProjectStem() const;
+    // The messages of the last project read, in the order they were found.
+    const std::vector<CExtString>& GetLoadErrors() const { return m_loadMessages; }
+    void AddLoadError(const CExtString& message) { m_loadMessages.push_back(message); }
+    void ClearLoadErrors() { m_loadMessages.clear(); }
+    // The version attribute of the project file last read.
+    unsigned GetFileVersion() const { return m_fileVersion; }
+    void SetFileVersion(unsigned version) { m_fileVersion = version; }
+    // Package (automation) mode: saving also writes the package's file set
+    // into the export folder.
+    bool IsExportMode() const { return m_exportMode; }
+    void SetExportMode(bool on) { m_exportMode = on; }
+    const CExtString& GetExportFolder() const { return m_exportFolder; }
+    void SetExportFolder(const CExtString& folder) { m_exportFolder = folder; }
+    CExtString GetExportDescriptorFile() const { return m_exportDescriptorFile; }
+    void SetExportDescriptorFile(const CExtString& path) { m_exportDescriptorFile = path; }
+    bool GetExportSiteNotesFlag() const { return m_exportSiteNotes; }
+    void SetExportSiteNotesFlag(bool on) { m_exportSiteNotes = on; }
+
+    // --- Method year and dataset
+    // The estimation method year, 2008 or 2025: it selects the QMED equation,
+    // the urban adjustment, the donor correlation, the weighting constants
+    // and the similarity distance. The setter refuses other years (false).
+    int GetMethodYear() const { return m_methodYear; }
+    bool IsMethodYear2025() const { return m_methodYear == kMethodYear2025; }
+    bool SetMethodYear(int year);
+    // "Method: 2025" and the like, for captions and report headings.
+    CExtString GetMethodText() const;
+    // Once locked, the pooling-group dialog offers no choice of method.
+    bool IsMethodYearLocked() const { return m_methodYearLocked; }
+    void LockMethodYear() { m_methodYearLocked = true; }
+    // The peak-flow dataset the project was created with, as a copy.
+    CPeakFlowsDataset GetPeakFlowsDataset() const { return m_peakFlowsDataset; }
+    void SetPeakFlowsDataset(const CPeakFlowsDataset& dataset) { m_peakFlowsDataset = dataset; }
+    // Whether the project's dataset lists that station.
+    bool IsDatasetStation(std::uint32_t number) const;
+
+    // --- Stations (DocTarnelQOVProject.cpp)
+    // The project's stations in list order, owned by the document.
+    int GetStationCount() const { return static_cast<int>(m_stations.size()); }
+    // Null for an index outside the list.
+    CStation* GetStationAt(int index) const;
+    const std::vector<std::unique_ptr<CStation>>& GetStationList() const { return m_stations; }
+    // The project's station with that number, or null.
+    CStation* FindStation(std::uint32_t number) const;
+    bool HasStation(std::uint32_t number) const { return FindStation(number) != nullptr; }
+    // Appends the station, which the document then owns (the pointer is
+    // emptied); 0 for a null station (the caller keeps nothing), else 1.
+    // notifyTree asks for the project tree to show it.
+    int AddStation(std::unique_ptr<CStation>& station, bool notifyTree);
+    // The site of interest: one of the project's stations, or null.
+    CStation* GetSiteOfInterest() const { return m_siteOfInterest; }
+    void SetSiteOfInterest(CStation* station) { m_siteOfInterest = station; }
+
+    // --- Pooling groups, owned, in creation or file order.
+    int GetPoolingGroupCount() const { return static_cast<int>(m_poolingGroups.size()); }
+    // Null for an index outside the list.
+    CPoolingGroup* GetPoolingGroupAt(int index) const;
+    bool HasPoolingGroups() const { return !m_poolingGroups.empty(); }
+    const std::vector<std::unique_ptr<CPoolingGroup>>& GetPoolingGroupList() const { return m_poolingGroups; }
+    // Appends the group, which the document then owns (the pointer is
+    // emptied); false for a null group.
+    bool AppendPoolingGroup(std::unique_ptr<CPoolingGroup>& group);
+
+    // --- Current pooling group pass-throughs; without a current group the
+    // getters answer 0, 1 and 1 and the setters do nothing.
+    int IsGroupFfcDerived() const;
+    void SetGroupFfcDerived(int derived);
+    double GetGroupFfcQmed() const;
+    void SetGroupFfcQmed(double qmed);
+    double GetGroupUAF() const;
+    void SetGroupUAF(double uaf);
 
     // --- Analysis options
     // "UseQOVRejectedPORs": nonzero uses the flows inside rejected periods.
@@ -81,6 +263,12 @@ public:
     // Confidence level in percent: only 1 to 100.
     int GetConfidenceLevel() const { return m_confidenceLevel; }
     void SetConfidenceLevel(int percent);
+    // The confidence-interval range in percent (the project file sets it).
+    void GetCIRange(int& minimum, int& maximum) const;
+    void SetCIRange(int minimum, int maximum);
+    // Confidence-interval display: only 0 to 2.
+    unsigned GetCIDisplay() const { return m_ciDisplay; }
+    void SetCIDisplay(unsigned display);
     // "SeedUseTime": exactly 1 takes the seed from the clock.
     int GetSeedUseTime() const { return m_seedUseTime; }
     void SetSeedUseTime(int useTime);
@@ -94,9 +282,46 @@ public:
     int GetHeterogeneitySimulations() const { return m_heterogeneitySimulations; }
     void SetHeterogeneitySimulations(int count);
     // Historical method of the historical-data view: 0 systematic, 1 with
-    // flow, 2 event only.
+    // flow, 2 event only. A change marks the document modified and sends the
+    // chart hint 0x70 with the current station.
     int GetHistoricChartOption() const { return m_historicChartOption; }
     void SetHistoricChartOption(int option);
+    int GetHistoricChartSetting() const { return m_historicChartSetting; }
+    void SetHistoricChartSetting(int setting) { m_historicChartSetting = setting; }
+    // The most QMED donor candidates kept for a site (the frame state's size
+    // at construction); the setter accepts values of at least 1
+    // (DocTarnelQOVPooling.cpp).
+    int GetMaxDonorGroupSize() const { return m_maxDonorGroupSize; }
+    void SetMaxDonorGroupSize(int size);
+    // Nonzero: QMED donor candidates must be suitable for QMED.
+    int GetDonorDialogOption() const { return m_donorDialogOption; }
+    void SetDonorDialogOption(int option) { m_donorDialogOption = option; }
+    int GetGroupOption() const { return m_groupOption; }
+    int GetStationLabelOption() const { return m_stationLabelOption; }
+
+    // --- Colours (palette indices 0 to 15)
+    int GetEditedStationColour() const { return m_editedStationColour; }
+    int GetSupplementaryStationColour() const { return m_supplementaryStationColour; }
+    // Chart colour of distribution 0 to 8; 0 for another index. The setter
+    // takes only indices 0 to 8 and colours 0 to 15.
+    int GetDistributionColour(int distribution) const;
+    void SetDistributionColour(int distribution, int colour);
+    // Colour array of the pooled map, entries 0 to 8 (15 each at first).
+    int GetMapColour(int entry) const;
+    void SetMapColour(int entry, int colour);
+    // Line settings of the pooled growth-curve chart: only values >= 0.
+    int GetCurveLineOptionA() const { return m_curveLineA; }
+    int GetCurveLineOptionB() const { return m_curveLineB; }
+    int GetCurveLineOptionC() const { return m_curveLineC; }
+    void SetCurveLineOptionA(int value);
+    void SetCurveLineOptionB(int value);
+    void SetCurveLineOptionC(int value);
+    // Settings of the pooled map window.
+    int GetCoastlineColour() const { return m_coastlineColour; }
+    int GetCoastlinePenWidth() const { return m_coastlinePenWidth; }
+    int GetMemberColour() const { return m_memberColour; }
+    int GetMarkerSize() const { return m_markerSize; }
+    void SetMapSettings(int coastlineColour, int coastlinePenWidth, int memberColour, int markerSize);
 
     // --- Single-site confidence intervals
     // The distribution code (8 and above: a user-defined set), the
@@ -109,15 +334,16 @@ public:
     // Nonzero once the confidence-interval fitting has been changed.
     int GetSiteCIChanged() const { return m_siteCIChanged; }
 
-    // --- Standardisation
-    // Single-site option 0 to 3; the setter ignores larger values.
-    int GetSiteStandardisation() const { return m_siteStandardisation; }
+    // --- Standardisation (the records' options, 0 to 3)
+    // Single-site option; the setter ignores values above 3.
+    int GetSiteStandardisation() const { return m_siteStandardise.GetOption(); }
+    int GetSiteStandardiseMode(int& option) const;
     void SetSiteStandardisation(unsigned option);
     // Pooled option: 1 standardises by the median, any other by the mean.
-    int GetPooledStandardisation() const { return m_pooledStandardisation; }
+    int GetPooledStandardisation() const { return m_pooledStandardise.GetOption(); }
     void SetPooledStandardiseMode(unsigned option);
     // Historical option: 1 standardises by the median of the annual maxima.
-    int GetHistoricStandardiseMode() const { return m_historicStandardisation; }
+    int GetHistoricStandardiseMode() const { return m_historicStandardise.GetMode(); }
     void SetHistoricStandardiseMode(unsigned option);
     // The divisor that turns the station's flows (null: the current station)
     // into growth factors: option 0 the mean of its annual maxima, option 1
@@ -125,31 +351,56 @@ public:
     // flood-year mean or median. A result that is not a positive finite number
     // (no value, a failed QMED) and a missing station give 1.
     float GetStandardisationFactor(CStation* station = nullptr, bool floodYears = false) const;
+    // The divisor of the pooled analysis for a member: by the pooled option,
+    // 0 the mean of its annual maxima, 1 its QMED with the given
+    // rejected-periods flag, others 1; 1 also for a result that is not a
+    // positive finite number and for a null station.
+    double GetGroupStandardisationValue(CStation* station, int useRejectedPeriods) const;
     // The divisor of the historical analysis: the median of the station's
     // annual maxima (null: the current station) when the historical option is
     // 1, else 1; also 1 without a station or value.
     float GetSiteStandardisationValue(CStation* station = nullptr) const;
 
-    // --- Return periods and growth-curve scale
-    // Years, in list order; the setter replaces the list.
-    const std::vector<int>& GetReturnPeriodList() const { return m_returnPeriods; }
-    void SetReturnPeriods(const std::vector<int>& periods);
-    // One value per return period, each first raised to 1.00001 when not
-    // greater: scale 0 years, 1 the non-exceedance probability 1 - 1/T, 2 the
-    // reduced variate of GetReducedVariate(); a scale above 2 is scale 0.
-    std::vector<double> GetReturnPeriods(int scale) const;
-    // Reduced variate of the growth curves: 1 Gumbel, any other logistic.
-    int GetReducedVariate() const { return m_reducedVariate; }
-    void SetReducedVariate(int kind) { m_reducedVariate = kind; }
+    // --- Fitting selections
+    // The single-site method set of distribution 0 to 6 (0 for others).
+    int GetSelectedFittingOption(int distribution) const { return m_siteFittings.GetMethods(distribution); }
+    void SetSelectedFittingOption(int distribution, int methods) { m_siteFittings.SetMethods(distribution, methods); }
+    bool GetFittingSelection(int distribution, int method, int skewOption) const
+    {
+        return m_siteFittings.HasMethod(distribution, method, skewOption);
+    }
+    bool HasSelectedFittings() const { return m_siteFittings.HasSelection(); }
+    // Distribution 0 to 8 of the pooled selection; false for others.
+    bool IsGroupDistributionSelected(int distribution) const { return m_pooledFittings.IsSelected(distribution); }
+    bool IsGroupDistributionEnabled(int distribution) const { return m_pooledFittings.IsSelected(distribution); }
+    void SetGroupDistributionSelected(int distribution, bool on) { m_pooledFittings.SetSelected(distribution, on); }
+    bool HasSelectedGroupFittings() const { return m_pooledFittings.HasSelection(); }
+    // A new project's choice: single-site distributions 0, 2 and 6 by the
+    // L-median, pooled distributions 0, 2 and 6.
+    void SetDefaultFittings();
+    // The site-distribution graph option (CDlgGroupSiteDist::GetOption) for
+    // the project's reduced variate and pooled standardisation.
+    int GetGroupSiteDistOption() const;
 
     // --- User-defined distributions
     // A copy of record i; past either end a record with an empty name and a
     // nonzero excluded flag.
-    tag_user_parameters GetUserFitting(int index) const;
-    bool HasUserFittings() const { return !m_userFittings.empty(); }
+    tag_user_parameters GetUserFitting(int index) const { return m_userFittings.GetUserParameters(index); }
+    bool HasUserFittings() const { return m_userFittings.HasDistributions(); }
     // Records before the first one without a name whose excluded flag is 0.
     int CountUserFittings() const;
-    void SetUserFittings(const std::vector<tag_user_parameters>& fittings);
+    // Replaces the list and marks the record modified.
+    void SetUserFittings(const std::vector<tag_user_parameters>& fittings) { m_userFittings.SetList(fittings); }
+
+    // --- Settings records, for the editors and the project file.
+    CDlgReturnPeriods& GetReturnPeriodsRecord() { return m_returnPeriods; }
+    CDlgSelectFittings& GetSiteFittingsRecord() { return m_siteFittings; }
+    CDlgUserFitting& GetUserFittingsRecord() { return m_userFittings; }
+    CDlgStandardize& GetSiteStandardiseRecord() { return m_siteStandardise; }
+    CDlgStandardiseHist& GetHistoricStandardiseRecord() { return m_historicStandardise; }
+    CDlgRegStandardize& GetPooledStandardiseRecord() { return m_pooledStandardise; }
+    CDlgRegSelectFittings& GetPooledFittingsRecord() { return m_pooledFittings; }
+    CDlgGroupSiteDist& GetGroupSiteDistRecord() { return m_groupSiteDist; }
 
     // --- Sample L-moments, distribution fits and quantiles
     // (DocTarnelQOVFitting.cpp): the routines of series/Fitting.h and
@@ -164,6 +415,41 @@ public:
     static double GetQuantileForReturnPeriod(int code, const ParameterSet& parameters, double returnPeriod);
     static double GetQuantile(int code, const ParameterSet& parameters, int returnPeriod);
 
+    // --- Return periods and curve grid (DocTarnelQOVCurves.cpp)
+    // Years, in list order; the setter replaces the list (the record's rules).
+    const std::vector<int>& GetReturnPeriodList() const { return m_returnPeriods.GetReturnPeriods(); }
+    void SetReturnPeriods(const std::vector<int>& periods) { m_returnPeriods.SetReturnPeriods(periods); }
+    // One value per return period, each first raised to 1.00001 when not
+    // greater: scale 0 years, 1 the non-exceedance probability 1 - 1/T, 2 the
+    // reduced variate of GetReducedVariate(); any other scale is scale 0.
+    std::vector<double> GetReturnPeriods(int scale) const;
+    // The last entry of the list (the largest while it ascends); 0 for none.
+    int GetLargestReturnPeriod() const { return m_returnPeriods.GetLargestReturnPeriod(); }
+    // Reduced variate of the growth curves: 0 logistic, 1 Gumbel.
+    int GetReducedVariate() const { return m_reducedVariate; }
+    // As BuildCurvePositions: the kind changes only with its grid.
+    void SetReducedVariate(int kind) { BuildCurvePositions(kind); }
+    // 2 for Gumbel, 5 for logistic: the grid starts at minus this.
+    int GetCurveStart() const;
+    // The reduced variate of T = 2: 0 logistic, 0.366513 Gumbel.
+    double GetReducedVariateAtT2() const;
+    int GetCurvePointCount() const { return m_curvePointCount; }
+    // Only 10 to 100 and a change; then the grid is rebuilt.
+    void SetCurvePointCount(int count);
+    // Stores the kind (0 or 1; others change nothing) and rebuilds the grid:
+    // x[i] = i * step - s for i = 0 .. n - 1, where s is the curve start and
+    // step = (Y + s) / (n - 1), in single precision, reaches Y, the reduced
+    // variate of the largest return period; p[i] is the non-exceedance
+    // probability of x[i] on that scale.
+    void BuildCurvePositions(int kind);
+    // Copies of the grid's positions and probabilities; the grid is rebuilt
+    // first when the largest return period changed since it was built.
+    std::vector<double> GetCurvePositions();
+    std::vector<double> GetCurveProbabilities();
+    // The reduced variate of the largest return period, rounded up; 0 while
+    // no project is open. Rebuilds the grid when it changed.
+    int GetMaxReducedVariate();
+
     // --- Shell services and stations (DocTarnelQOVStations.cpp)
     // The main window's services and the message boxes; not owned, null
     // without a shell (then nothing is asked and nothing shown).
@@ -176,74 +462,48 @@ public:
     bool UsesSupplementaryData() const { return m_useSupplementaryData; }
     CExtString GetSupplementaryFolder() const { return m_supplementaryFolder; }
     void SetSupplementaryData(bool use, const CExtString& folder);
+    void SetSupplementaryActive(bool use) { m_useSupplementaryData = use; }
+    void SetSupplementaryPath(const CExtString& folder) { m_supplementaryFolder = folder; }
+    // Whether the folder was read from the project file, chosen in the
+    // folder dialog or used to build a pool.
+    bool IsSupplementaryRead() const { return m_supplementaryFolderConfirmed; }
+    void SetSupplementaryRead() { m_supplementaryFolderConfirmed = true; }
+    void ClearSupplementaryRead() { m_supplementaryFolderConfirmed = false; }
+    bool IsSupplementaryFolderConfirmed() const { return m_supplementaryFolderConfirmed; }
+    // Runs the supplementary-folder dialog through the host. On OK the use
+    // flag and the folder become the chosen ones (the flag may come back
+    // cleared) and the folder counts as confirmed; on Cancel, or without a
+    // host, nothing changes.
+    void SelectSupplementaryFolder();
     // The label of a station wherever stations are listed; empty for null.
     CExtString FormatStationLabel(const CStation* station) const;
     // The "export site" command: asks for a station file name (XML files
     // only, in the last save folder, offering "<number>.XML") and saves the
     // station there with its series files. False when cancelled or failed.
     bool ExportSite(CStation* station);
-
-    // --- Method year, stations, dataset and views (DocTarnelQOVProject.cpp)
-    static constexpr int kMethodYear2008 = 2008;
-    static constexpr int kMethodYear2025 = 2025;
-    // Hint of a new station pool; the object is the pool's record array.
-    static constexpr int kHintStationPool = 256;
-
-    // The estimation method year, 2008 or 2025: it selects the QMED equation,
-    // the urban adjustment, the donor correlation, the weighting constants
-    // and the similarity distance. The setter refuses other years (false).
-    int GetMethodYear() const { return m_methodYear; }
-    bool IsMethodYear2025() const { return m_methodYear == kMethodYear2025; }
-    bool SetMethodYear(int year);
-    // The project's stations in list order, owned by the document.
-    int GetStationCount() const { return static_cast<int>(m_stations.size()); }
-    // Null for an index outside the list.
-    CStation* GetStationAt(int index) const;
-    // The project's station with that number, or null.
-    CStation* FindStation(std::uint32_t number) const;
-    bool HasStation(std::uint32_t number) const { return FindStation(number) != nullptr; }
-    // Appends the station, which the document then owns (the pointer is
-    // emptied); 0 for a null station (the caller keeps nothing), else 1.
-    // notifyTree asks for the project tree to show it; the shell's tree
-    // follows the document's hints.
-    int AddStation(std::unique_ptr<CStation>& station, bool notifyTree);
-    // The site of interest: one of the project's stations, or null.
-    CStation* GetSiteOfInterest() const { return m_siteOfInterest; }
-    void SetSiteOfInterest(CStation* station) { m_siteOfInterest = station; }
-    // Runs the supplementary-folder dialog through the host. On OK the use
-    // flag and the folder become the chosen ones (the flag may come back
-    // cleared) and the folder counts as confirmed; on Cancel, or without a
-    // host, nothing changes.
-    void SelectSupplementaryFolder();
-    bool IsSupplementaryFolderConfirmed() const { return m_supplementaryFolderConfirmed; }
-    // The peak-flow dataset the project was created with, as a copy.
-    CPeakFlowsDataset GetPeakFlowsDataset() const { return m_peakFlowsDataset; }
-    void SetPeakFlowsDataset(const CPeakFlowsDataset& dataset) { m_peakFlowsDataset = dataset; }
-    // Views told of changes, in the order they were added (not owned).
-    void AddView(CIDocView* view);
-    void RemoveView(CIDocView* view);
-    // Tells every view except the sender of a change (hint bits and the
-    // object concerned, see CIDocView).
-    void UpdateAllViewsEx(CIDocView* sender, int hint, const void* object);
-
-    // --- Pooling options (DocTarnelQOVPooling.cpp)
-    static constexpr int kDefaultMaxDonorGroupSize = 10;
-    // The most QMED donor candidates kept for a site; the setter accepts
-    // values of at least 1.
-    int GetMaxDonorGroupSize() const { return m_maxDonorGroupSize; }
-    void SetMaxDonorGroupSize(int size);
-    // Nonzero: donor candidates must be suitable for QMED.
-    int GetDonorDialogOption() const { return m_donorDialogOption; }
-    void SetDonorDialogOption(int option) { m_donorDialogOption = option; }
-    // The pooling group the pooled views show (not owned); may be null.
-    CPoolingGroup* GetActivePoolingGroup() const { return m_activePoolingGroup; }
-    void SetActivePoolingGroup(CPoolingGroup* group) { m_activePoolingGroup = group; }
+    // Runs the return-period editor; OK leaves the edited list in the record.
+    bool RunReturnPeriodsDialog();
+    // Runs the peak-flow dataset registry dialog.
+    void RunPeakFlowDatasetsDialog();
 
 private:
     void Store(int& field, int value);
+    // Rebuilds the grid when the largest return period or the kind differs
+    // from the ones it was built for.
+    void RefreshCurvePositions();
 
-    bool m_modified = false;
     CStation* m_currentStation = nullptr;
+    CPoolingGroup* m_currentGroup = nullptr;
+
+    // Settings records.
+    CDlgStandardize m_siteStandardise;
+    CDlgReturnPeriods m_returnPeriods;
+    CDlgSelectFittings m_siteFittings;
+    CDlgUserFitting m_userFittings;
+    CDlgStandardiseHist m_historicStandardise;
+    CDlgRegStandardize m_pooledStandardise;
+    CDlgRegSelectFittings m_pooledFittings;
+    CDlgGroupSiteDist m_groupSiteDist;
 
     int m_useRejectedPeriods = 0;
     int m_usePotQmed = 1;
@@ -255,33 +515,69 @@ private:
     int m_siteCIFitting = kDefaultSiteCIFitting;
     int m_siteCITechnique = kDefaultSiteCITechnique;
     int m_siteCISkewness = kDefaultSiteCISkewness;
+    int m_ciMinimum = kDefaultCIMinimum;
+    int m_ciMaximum = kDefaultCIMaximum;
+    unsigned m_ciDisplay = kDefaultCIDisplay;
     int m_heterogeneitySimulations = kDefaultHeterogeneitySimulations;
     int m_siteCIChanged = 1;
     int m_historicChartOption = 0;
+    int m_historicChartSetting = 0;
+    int m_maxDonorGroupSize = kDefaultMaxDonorGroupSize;
+    int m_donorDialogOption = 1;
+    int m_groupOption = 1;
+    int m_stationLabelOption = 0;
 
-    int m_siteStandardisation = kNotStandardised;
-    int m_pooledStandardisation = kStandardiseByMedian;
-    int m_historicStandardisation = kNotStandardised;
+    int m_editedStationColour = kDefaultEditedStationColour;
+    int m_supplementaryStationColour = kDefaultSupplementaryStationColour;
+    std::array<int, kColourSlots> m_distributionColours{};
+    std::array<int, kColourSlots> m_mapColours{};
+    int m_curveLineC = 0;
+    int m_curveLineB = 0;
+    int m_curveLineA = 2;
+    int m_coastlineColour = 0;
+    int m_coastlinePenWidth = 1;
+    int m_memberColour = 9;
+    int m_markerSize = 10000;
 
-    std::vector<int> m_returnPeriods;
+    // Curve grid.
     int m_reducedVariate = 0;
-    std::vector<tag_user_parameters> m_userFittings;
+    int m_curvePointCount = kDefaultCurvePointCount;
+    int m_maxReducedVariate = 0;
+    int m_gridLargestReturnPeriod = 0;
+    std::vector<double> m_curvePositions;
+    std::vector<double> m_curveProbabilities;
 
     CIHost* m_host = nullptr;
     CIMessageService* m_messages = nullptr;
     bool m_useSupplementaryData = false;
     CExtString m_supplementaryFolder;
+    bool m_supplementaryFolderConfirmed = false;
 
-    int m_methodYear = kMethodYear2008;
+    int m_methodYear = kMethodYear2025;
+    bool m_methodYearLocked = false;
+    CPeakFlowsDataset m_peakFlowsDataset;
+    CExtString m_projectPath;
+    std::vector<CExtString> m_loadMessages;
+    unsigned m_fileVersion = kNoFileVersion;
+    bool m_exportMode = false;
+    CExtString m_exportFolder;
+    CExtString m_exportDescriptorFile;
+    bool m_exportSiteNotes = false;
+
     std::vector<std::unique_ptr<CStation>> m_stations;
     CStation* m_siteOfInterest = nullptr;
-    bool m_supplementaryFolderConfirmed = false;
-    CPeakFlowsDataset m_peakFlowsDataset;
-    std::vector<CIDocView*> m_views;
+    std::vector<std::unique_ptr<CPoolingGroup>> m_poolingGroups;
 
-    int m_maxDonorGroupSize = kDefaultMaxDonorGroupSize;
-    int m_donorDialogOption = 1;
-    CPoolingGroup* m_activePoolingGroup = nullptr;
+    CIDocView* m_stationDetailsView = nullptr;
+    CIDocView* m_siteSummaryView = nullptr;
+    CIDocView* m_statFittingsView = nullptr;
+    CIDocView* m_statSingleFittingView = nullptr;
+    CIDocView* m_groupHeterogeneityView = nullptr;
+    CIDocView* m_groupGoodnessView = nullptr;
+    CIDocView* m_groupFittingsView = nullptr;
+    CIDocView* m_groupFfcFittingsView = nullptr;
+    CIDocView* m_groupDetailsView = nullptr;
+    CIDocView* m_mapBrowser = nullptr;
 };
 
 // The open project, null when none is open. Not owned.

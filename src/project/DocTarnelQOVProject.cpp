@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "project/IDocView.h"
 #include "project/IHost.h"
 #include "stations/Station.h"
 
@@ -55,26 +54,4 @@ void CDocTarnelQOV::SelectSupplementaryFolder()
     m_useSupplementaryData = use;
     m_supplementaryFolder = folder;
     m_supplementaryFolderConfirmed = true;
-}
-
-void CDocTarnelQOV::AddView(CIDocView* view)
-{
-    if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-        m_views.push_back(view);
-}
-
-void CDocTarnelQOV::RemoveView(CIDocView* view)
-{
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
-}
-
-void CDocTarnelQOV::UpdateAllViewsEx(CIDocView* sender, int hint, const void* object)
-{
-    // A copy: a view may add or remove views while it is told.
-    const std::vector<CIDocView*> views = m_views;
-    for (CIDocView* view : views)
-    {
-        if (view != sender)
-            view->OnUpdate(sender, hint, object);
-    }
 }

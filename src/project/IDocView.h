@@ -1,8 +1,13 @@
 #pragma once
 
 // A view of the project document: told of every change through the
-// document's update with a hint bit mask that says what changed and, for
-// some hints, the object concerned. The Qt program's views implement it.
+// document's UpdateAllViewsEx with a hint bit mask that says what changed and
+// the object concerned - a station, a pooling group, the station pool - or
+// null; a receiver tells the objects apart with dynamic_cast. The Qt
+// program's views implement it and add themselves to the document's view
+// list; the document never deletes a view.
+
+class CObject;
 
 class CIDocView
 {
@@ -10,7 +15,5 @@ public:
     virtual ~CIDocView() = default;
 
     // sender: the view that caused the change (never this one), or null.
-    // object: what the hint names, or null; for the station-pool hint (256)
-    // the pool's record array (const std::vector<CStationScale>*).
-    virtual void OnUpdate(CIDocView* sender, int hint, const void* object) = 0;
+    virtual void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) = 0;
 };

@@ -1,13 +1,50 @@
 #pragma once
 
-// The services of the program's main window that the core needs: file
-// prompts and the remembered folders. The Qt program implements it; tests use
+// The services of the program's main window that the core needs: file and
+// folder prompts, the remembered save folder, waits, the modal editors and
+// dialogs, the notices to the project tree and the dashboards, and the
+// report hooks of the package mode. The Qt program implements it; tests use
 // doubles that answer from a script.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "series/ExtString.h"
+
+class CDocTarnelQOV;
+class CObject;
+class CPoolingGroup;
+class CStation;
+
+// Results of the modal runs.
+enum class HostDialogResult
+{
+    Ok,
+    Cancel,
+};
+
+// The settings editors of the document the core runs.
+enum class HostSettingsEditor
+{
+    ReturnPeriods,
+    SiteFittingSelection,
+    UserFittings,
+    SiteStandardisation,
+    HistoricStandardisation,
+    PooledFittingSelection,
+    PooledStandardisation,
+    GroupSiteDistribution,
+    GroupFittingSelection,  // the current pooling group's own record
+};
+
+// The notice of a wait scope.
+enum class HostWaitNotice
+{
+    None,                 // the wait cursor alone
+    DatasetVerification,  // while a peak-flow dataset is checked against its manifest
+    StationLoading,       // while stations are loaded
+};
 
 // File-type bits of the file dialogs: each bit adds one line to the dialog's
 // filter; kNoAllFiles leaves out the "All Files" line.
@@ -58,4 +95,106 @@ public:
         (void)folder;
         return false;
     }
+    // --- Folder prompt: the chosen folder, empty when the user cancelled.
+    virtual CExtString PromptForFolder(std::string_view title, const CExtString& initialFolder)
+    {
+        (void)title;
+        (void)initialFolder;
+        return {};
+    }
+
+    // --- Wait scope: a wait cursor and, unless the notice is None, a notice
+    // in front of the other windows until EndWait. Use CHostWaitScope.
+    virtual void BeginWait(HostWaitNotice notice) { (void)notice; }
+    virtual void EndWait() {}
+
+    // --- Modal runs. Each answers Cancel in a shell without the dialog.
+    // The editor of one of the document's settings records (for
+    // GroupFittingSelection the group's own record); on OK the editor has
+    // committed its working copy to the record.
+    virtual HostDialogResult RunSettingsEditor(HostSettingsEditor editor, CDocTarnelQOV& document,
+                                               CPoolingGroup* group)
+    {
+        (void)editor;
+        (void)document;
+        (void)group;
+        return HostDialogResult::Cancel;
+    }
+    // The pooling-group dialog on a source group (or none) for the subject
+    // station; on OK the group it built has been copied into result.
+    virtual HostDialogResult RunPoolingGroupDialog(CDocTarnelQOV& document, CPoolingGroup* source,
+                                                   CStation* subject, int mode, CPoolingGroup& result)
+    {
+        (void)document;
+        (void)source;
+        (void)subject;
+        (void)mode;
+        (void)result;
+        return HostDialogResult::Cancel;
+    }
+    // The peak-flow dataset registry dialog (document null without a project).
+    virtual HostDialogResult RunPeakFlowDatasetsDialog(CDocTarnelQOV* document)
+    {
+        (void)document;
+        return HostDialogResult::Cancel;
+    }
+
+    // --- Notices to the main window: the project tree, the dashboards and
+    // the recent-file list.
+    virtual void AddStationToTree(CStation* station) { (void)station; }
+    virtual void RemoveStationFromTree(CStation* station) { (void)station; }
+    virtual void AddPoolingGroupToTree(CPoolingGroup* group) { (void)group; }
+    virtual void RemovePoolingGroupFromTree(CPoolingGroup* group) { (void)group; }
+    // Every document update, before the views are told.
+    virtual void UpdateProjectTree(unsigned hint, CObject* object)
+    {
+        (void)hint;
+        (void)object;
+    }
+    // Relabels every station item of the tree.
+    virtual void RefreshStationItems() {}
+    // Closes the pooled-analysis dashboards of the project.
+    virtual void CloseDashboards() {}
+    // Opens (or brings forward) the pooled-analysis dashboard of the group.
+    virtual void OnPooledDashboard(CPoolingGroup* group) { (void)group; }
+    // Adds a saved project to the recent-file list when the file exists.
+    virtual void AddRecentFile(const CExtString& path) { (void)path; }
+
+    // --- Reports of the package mode: the XML report of a group, and its
+    // charts as image files named from the prefix. False when not written.
+    virtual bool CreateXmlReport(CPoolingGroup& group, const CExtString& path)
+    {
+        (void)group;
+        (void)path;
+        return false;
+    }
+    virtual bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)
+    {
+        (void)group;
+        (void)folder;
+        (void)prefix;
+        return false;
+    }
+};
+
+// Waits for the life of the object: BeginWait at construction, EndWait at the
+// end. Nothing without a host.
+class CHostWaitScope
+{
+public:
+    CHostWaitScope(CIHost* host, HostWaitNotice notice) : m_host(host)
+    {
+        if (m_host)
+            m_host->BeginWait(notice);
+    }
+    ~CHostWaitScope()
+    {
+        if (m_host)
+            m_host->EndWait();
+    }
+    CHostWaitScope(const CHostWaitScope&) = delete;
+    CHostWaitScope& operator=(const CHostWaitScope&) = delete;
+
+private:
+    CIHost* m_host;
 };

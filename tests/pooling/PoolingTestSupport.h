@@ -85,9 +85,9 @@ public:
 class CRecordingView : public CIDocView
 {
 public:
-    void OnUpdate(CIDocView*, int hint, const void* object) override
+    void OnUpdate(CIDocView*, unsigned hint, CObject* object) override
     {
-        hints.push_back(hint);
+        hints.push_back(static_cast<int>(hint));
         objects.push_back(object);
     }
     std::vector<int> hints;

@@ -37,6 +37,7 @@ protected:
         ASSERT_TRUE(WriteSyntheticDataset(DatasetFolder(), m_options, &m_dataset, &error)) << error;
         std::filesystem::create_directories(SupplementaryFolder());
         m_document.SetPeakFlowsDataset(m_dataset);
+        ASSERT_TRUE(m_document.SetMethodYear(2008));  // a new project's year is 2025
         m_document.SetHost(&m_host);
         m_document.AddView(&m_view);
         m_pool.SetDocument(&m_document);
@@ -116,9 +117,9 @@ TEST_F(StationPoolTest, BuildsFromTheDatasetSortedByNumber)
     EXPECT_FLOAT_EQ((*pool)[2].area, static_cast<float>(m_stations[2].area));
     EXPECT_TRUE(m_messages.texts.empty());
 
-    // Announced once, with the record array; the cached pool is reused.
+    // Announced once, with the pool; the cached pool is reused.
     EXPECT_EQ(m_view.hints, std::vector<int>{256});
-    EXPECT_EQ(m_view.objects[0], pool);
+    EXPECT_EQ(m_view.objects[0], static_cast<const void*>(static_cast<CObject*>(&m_pool)));
     EXPECT_EQ(m_pool.GetStationPool(), pool);
     EXPECT_EQ(m_view.hints.size(), 1u);
 

@@ -119,6 +119,7 @@ TEST(StationScaleFillTest, OnlyXmlFilesLoad)
 TEST(StationScaleFillTest, CompleteStationUnder2008)
 {
     CDocTarnelQOV document;
+    ASSERT_TRUE(document.SetMethodYear(2008));
     tarnel_test::ScopedProject project(&document);
     CStation station;
     NameStation(station);

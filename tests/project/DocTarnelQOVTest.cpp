@@ -36,7 +36,7 @@ TEST(DocTarnelQOVTest, NewDocumentDefaults)
     EXPECT_EQ(doc.GetUseRejectedPeriods(), 0);
     EXPECT_EQ(doc.GetUsePotQmed(), 1);
     EXPECT_EQ(doc.GetPotDispersion(), 1.38);
-    EXPECT_EQ(doc.GetSiteStandardisation(), CDocTarnelQOV::kNotStandardised);
+    EXPECT_EQ(doc.GetSiteStandardisation(), CDocTarnelQOV::kStandardiseByMedian);
     EXPECT_EQ(doc.GetPooledStandardisation(), CDocTarnelQOV::kStandardiseByMedian);
     EXPECT_EQ(doc.GetHistoricStandardiseMode(), CDocTarnelQOV::kNotStandardised);
     EXPECT_EQ(doc.GetResamplingCount(), 199);
@@ -80,13 +80,14 @@ TEST(DocTarnelQOVTest, ReturnPeriodsOnEveryScale)
     EXPECT_EQ(doc.GetReturnPeriods(3), inYears);
 
     // Gumbel: -ln(-ln(1 - 1/T)); T = 100 gives 4.600149.
-    doc.SetReducedVariate(1);
+    doc.BuildCurvePositions(1);
     EXPECT_NEAR(doc.GetReturnPeriods(CDocTarnelQOV::kScaleReducedVariate)[8], 4.600149, 1e-6);
 
     // Periods of 1 and below are raised to 1.00001.
+    doc.ClearSettingsModified();
     doc.SetReturnPeriods({1, 0, 10});
     EXPECT_EQ(doc.GetReturnPeriods(CDocTarnelQOV::kScaleYears), (std::vector<double>{1.00001, 1.00001, 10.0}));
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.IsModifiedDeep());
 }
 
 TEST(DocTarnelQOVTest, SettersKeepTheirRanges)
@@ -117,7 +118,7 @@ TEST(DocTarnelQOVTest, SettersKeepTheirRanges)
     EXPECT_EQ(doc.GetHeterogeneitySimulations(), 2);
 
     doc.SetSiteStandardisation(4);
-    EXPECT_EQ(doc.GetSiteStandardisation(), CDocTarnelQOV::kNotStandardised);
+    EXPECT_EQ(doc.GetSiteStandardisation(), CDocTarnelQOV::kStandardiseByMedian);
     doc.SetSiteStandardisation(0);
     EXPECT_EQ(doc.GetSiteStandardisation(), CDocTarnelQOV::kStandardiseByMean);
 }

@@ -10,6 +10,9 @@
 #include "pooling/StationQMED.h"
 #include "pooling/SyntheticDataset.h"
 #include "project/TestFolders.h"
+#include "series/Fitting.h"
+#include "series/FittingCodes.h"
+#include "series/Quantiles.h"
 #include "stations/URBEXTValues.h"
 
 namespace
@@ -316,6 +319,22 @@ TEST_F(QMEDCalcSeriesTest, ProjectPotDispersion)
     EXPECT_NEAR(CQMEDCalc(&station, false, 2008).GetPOTQMED(), ExpectedPotQmed(s.potPeaks, 2, w), 1e-3);
     document.SetPotDispersion(1.38);
     EXPECT_NEAR(CQMEDCalc(&station, false, 2008).GetPOTQMED(), ExpectedPotQmed(s.potPeaks, 2, 0.6021504), 1e-3);
+}
+
+TEST(QMEDCalcTest, LMedianFitMatchesTheStationQMED)
+{
+    // The sample station's 30 annual maxima: median 100.0045 (the middle pair
+    // 98.676 and 101.333). An L-median fit of unstandardised flows has that
+    // median.
+    CStation station;
+    ASSERT_EQ(station.LoadAmTextFile(TARNEL_SOURCE_DIR "/samples/station-99001/99001.AM"), 0);
+    CDocTarnelQOV document;
+    tarnel_test::ScopedProject project(&document);
+    EXPECT_NEAR(GetStationQMED(&station, 1, 0, 0), 100.0045f, 1e-3);
+    const ParameterSet fit = station.GetAnnualMaxima()->FitDistributionScaled(
+        kDistributionGL, kMethodLMED, 0, kFitNotStandardised, 1.0f, false);
+    ASSERT_TRUE(fit.IsFitted());
+    EXPECT_NEAR(GetQuantileForReturnPeriod(kDistributionGL, fit, 2.0), 100.0045, 1e-3);
 }
 
 }  // namespace

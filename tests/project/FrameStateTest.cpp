@@ -5,10 +5,14 @@
 #include "project/FrameState.h"
 
 #include "pooling/PoolingGroup.h"
+#include "pooling/StationPool.h"
+#include "pooling/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ScriptedShell.h"
 #include "project/SettingsStore.h"
 #include "project/TestFolders.h"
+#include "series/Object.h"
+#include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +251,70 @@ TEST_F(FrameStateTest, StationEditedUpdatesTheGroupsThatShowIt)
     view.updates.clear();
     state.OnStationEdited(siteOfInterest);
     EXPECT_EQ(view.updates.size(), 3u);
+
+    project.RemoveView(&view);
+    state.CloseProject();
+    SetProjectDocument(before);
+}
+
+TEST_F(FrameStateTest, StationEditedRefillsItsPoolRecords)
+{
+    SyntheticDatasetOptions options;
+    options.stationCount = 3;
+    options.annualMaximumYears = 20;
+    options.potPeakCount = 30;
+    CPeakFlowsDataset dataset;
+    std::string error;
+    const std::string datasetFolder = m_folder / "dataset";
+    ASSERT_TRUE(WriteSyntheticDataset(datasetFolder, options, &dataset, &error)) << error;
+
+    CScriptedShell shell;
+    CFrameState state;
+    ScopedFrameState scoped(&state);
+    state.SetHost(&shell);
+    state.SetMessageService(&shell);
+    CDocTarnelQOV* const before = SetProjectDocument(nullptr);
+    state.SetProject(std::make_unique<CDocTarnelQOV>());
+    CDocTarnelQOV& project = *state.GetProject();
+    project.SetPeakFlowsDataset(dataset);
+    ASSERT_TRUE(project.SetMethodYear(2008));
+
+    CStationPool& pool = state.GetStationPool();
+    const std::vector<CStationScale>* records = pool.GetStationPool();
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 3u);
+    const CStationScale& record = (*records)[1];
+    ASSERT_EQ(record.number, 1002u);
+    ASSERT_EQ(record.editedInProject, 0);
+
+    auto owned = std::make_unique<CStation>();
+    CStation* station = owned.get();
+    ASSERT_TRUE(station->LoadFile(datasetFolder + "/1002.xml"));
+    project.AddStation(owned, false);
+    station->SetName("Renamed Brook");
+    CRecordingView view;
+    project.AddView(&view);
+
+    state.OnStationEdited(station);
+    EXPECT_EQ(record.name, "Renamed Brook");
+    EXPECT_EQ(record.editedInProject, 1);
+    ASSERT_EQ(view.updates.size(), 1u);
+    EXPECT_EQ(view.updates[0].hint, 0x100u);
+    EXPECT_EQ(view.updates[0].object, static_cast<CObject*>(&pool));
+    EXPECT_TRUE(shell.messages.empty());
+
+    // A station that cannot fill a record: one warning, the record kept, no
+    // pool hint.
+    CStation incomplete;
+    incomplete.SetNumber(1002);
+    incomplete.SetName("No Descriptors");
+    view.updates.clear();
+    state.OnStationEdited(&incomplete);
+    EXPECT_EQ(record.name, "Renamed Brook");
+    EXPECT_TRUE(view.updates.empty());
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].text, "Unable to create pooling group, failed to load ''.");
+    EXPECT_EQ(shell.messages[0].icon, CIMessageService::Icon::Warning);
 
     project.RemoveView(&view);
     state.CloseProject();

@@ -59,6 +59,9 @@ double CQMEDCalc::CalcDonorQMED(const CDonorStationList& donors, double& factori
     }
     std::vector<DonorQmedTerm> terms(n);
     std::vector<double> betweenKm(n * n, 0.0);
+    // Reported only with a result.
+    bool coincident = false;
+    CExtString coincidentMessage;
     for (std::size_t i = 0; i < n; ++i)
     {
         const CStation* station = donors[i]->GetStation();
@@ -69,8 +72,8 @@ double CQMEDCalc::CalcDonorQMED(const CDonorStationList& donors, double& factori
             if (i != j && metres == 0.0)
             {
                 metres = kSameLocationDistance;
-                sameLocation = true;
-                message = fmt::format(kSameLocationMessage, static_cast<int>(station->GetNumber()),
+                coincident = true;
+                coincidentMessage = fmt::format(kSameLocationMessage, static_cast<int>(station->GetNumber()),
                                       static_cast<int>(other->GetNumber()));
             }
             betweenKm[i * n + j] = metres / kMetresPerKm;
@@ -86,9 +89,18 @@ double CQMEDCalc::CalcDonorQMED(const CDonorStationList& donors, double& factori
     const DonorQmedResult result = CalcDonorAdjustedQmed(m_methodYear, GetCDsQMED(), terms, betweenKm);
     factorialStandardError = result.factorialStandardError;
     if (result.status == DonorQmedResult::kSingular)
+    {
         message = kWeightsFailedMessage;
+    }
     else if (result.status != DonorQmedResult::kSolved)
+    {
         message = kInvalidInputMessage;
+    }
+    else if (coincident)
+    {
+        sameLocation = true;
+        message = coincidentMessage;
+    }
     return result.qmed;
 }
 

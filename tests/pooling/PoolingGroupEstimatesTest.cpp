@@ -111,14 +111,22 @@ TEST(PoolingGroupEstimatesTest, DonorQmedFailureIsASentinelWithAMessage)
     auto site = MakeStation(1);
     auto donor = MakeStation(2001);  // no annual maxima: no observed QMED
     donor->SetDistance(10.0);
+    auto sameCentroid = MakeStation(2002);
+    AddAnnualMaxima(*sameCentroid, {20.0f, 30.0f, 40.0f});
+    sameCentroid->SetDistance(10.0);
     CDonorStationList donors;
     donors.push_back(std::make_shared<CDonorStation>(donor.get(), false));
+    donors.push_back(std::make_shared<CDonorStation>(sameCentroid.get(), false));
     CQMEDCalc calc(site.get(), 2008);
     double fse = 0.0;
     bool sameLocation = false;
     CExtString message;
     EXPECT_EQ(calc.CalcDonorQMED(donors, fse, sameLocation, message), -9999.0);
+    EXPECT_EQ(fse, -9999.0);
     EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message.find("same location"), std::string::npos);
+    // The two donors share a centroid, but without a result the flag is left
+    // as it was.
     EXPECT_FALSE(sameLocation);
 }
 

@@ -8,6 +8,9 @@
 class CIMessageService
 {
 public:
+    // The caption of every message box of the program.
+    static constexpr const char* kCaption = "TARNEL 5";
+
     enum class Icon
     {
         None,

@@ -36,10 +36,11 @@ CStation* CDocTarnelQOV::FindStation(std::uint32_t number) const
 
 int CDocTarnelQOV::AddStation(std::unique_ptr<CStation>& station, bool notifyTree)
 {
-    (void)notifyTree;
     if (!station)
         return 0;
     m_stations.push_back(std::move(station));
+    if (notifyTree && m_host)
+        m_host->AddStationToTree(m_stations.back().get());
     return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/FrameState.h"
+#include "series/BootstrapStore.h"
 #include "stations/Station.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +381,22 @@ TEST(DocTarnelQOVModelTest, ModifiedDeepAndClearing)
     EXPECT_TRUE(doc.IsModifiedDeep());  // a new group is modified
     added->SetModified(0);
     EXPECT_FALSE(doc.IsModifiedDeep());
+}
+
+TEST(DocTarnelQOVModelTest, ClosingReleasesTheStoredBootstrapResults)
+{
+    CStation station;
+    BootstrapKey key;
+    key.station = &station;
+    key.scale = 2.0f;
+    CBootstrapStore& store = CBootstrapStore::Instance();
+    {
+        CDocTarnelQOV doc;
+        store.StoreBounds(key, {1.0, 2.0}, {3.0, 4.0}, 1);
+        ASSERT_EQ(store.GetPointCount(), 2);
+    }
+    EXPECT_EQ(store.GetPointCount(), 0);
+    EXPECT_EQ(store.GetStation(), nullptr);
 }
 
 } // namespace

@@ -279,4 +279,23 @@ TEST(DocTarnelQOVCloseTest, EditorsRunThroughTheShell)
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"editor 0", "editor 0", "datasets dialog"}));
 }
 
+TEST(DocTarnelQOVShellTest, TreeNoticeOfAddedStationsAndWaitScopes)
+{
+    CScriptedShell shell;
+    CDocTarnelQOV doc;
+    doc.SetHost(&shell);
+    auto quiet = std::make_unique<CStation>();
+    auto shown = std::make_unique<CStation>();
+    EXPECT_EQ(doc.AddStation(quiet, false), 1);
+    EXPECT_EQ(doc.AddStation(shown, true), 1);
+    std::unique_ptr<CStation> none;
+    EXPECT_EQ(doc.AddStation(none, true), 0);
+    EXPECT_EQ(doc.GetStationCount(), 2);
+    {
+        CHostWaitScope wait(&shell, HostWaitNotice::StationLoading);
+        CHostWaitScope nothing(nullptr, HostWaitNotice::None);
+    }
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"tree add station", "begin wait 2", "end wait"}));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -62,6 +63,19 @@ void CDlgReturnPeriods::SetReturnPeriods(const std::vector<int>& values)
         return;
     m_capacity = std::max(m_capacity, static_cast<int>(values.size()));
     m_values = values;
+    m_modified = true;
+}
+
+void CDlgReturnPeriods::CommitEditedList(const std::vector<int>& rows)
+{
+    std::vector<int> values;
+    for (int value : rows)
+        if (value != 0)
+            values.push_back(value);
+    m_capacity = std::max(m_capacity, static_cast<int>(rows.size()));
+    if (values == m_values)
+        return;
+    m_values = std::move(values);
     m_modified = true;
 }
 

@@ -43,6 +43,11 @@ public:
     // length when needed and the record is marked modified.
     void SetReturnPeriods(const std::vector<int>& values);
 
+    // The editor's OK: the rows' values other than 0, in row order, become
+    // the list (the capacity grows to the row count when needed); the record
+    // is marked modified when the list changed. All rows 0 empty the list.
+    void CommitEditedList(const std::vector<int>& rows);
+
     // The last entry, which is the largest while the list is ascending; 0 for
     // an empty list.
     int GetLargestReturnPeriod() const;

@@ -47,6 +47,14 @@ bool CDlgSelectFittings::HasMethod(int code, int method, int skewOption) const
     return (GetMethods(code) & bit) != 0;
 }
 
+void CDlgSelectFittings::CommitMethods(const std::array<int, kDistributionCount>& methods)
+{
+    if (methods == m_methods)
+        return;
+    m_methods = methods;
+    m_modified = true;
+}
+
 bool CDlgSelectFittings::HasSelection() const
 {
     return std::any_of(m_methods.begin(), m_methods.end(), [](int methods) { return methods != 0; });

@@ -47,6 +47,9 @@ public:
     // option 1 to 4 otherwise. False for codes outside 0 to 6, other methods
     // and other skew options.
     bool HasMethod(int code, int method, int skewOption) const;
+    // The editor's OK: when any of the seven sets differs from the stored
+    // one, all are stored and the record is marked modified.
+    void CommitMethods(const std::array<int, kDistributionCount>& methods);
     // Whether any of the seven sets is not 0.
     bool HasSelection() const;
 

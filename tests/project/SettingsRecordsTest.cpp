@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -118,10 +119,24 @@ TEST(DlgReturnPeriodsTest, LargestAndPlotValues)
     EXPECT_EQ(record.GetMaxReducedVariate(0), 5);
     EXPECT_EQ(record.GetMaxReducedVariate(1), 5);
 
-    record.SetReturnPeriods({});  // ignored
-    CDlgReturnPeriods empty(std::vector<int>{5});
-    empty.SetReturnPeriods(std::vector<int>{});
-    EXPECT_EQ(empty.GetLargestReturnPeriod(), 5);
+}
+
+TEST(DlgReturnPeriodsTest, EditorCommitKeepsTheNonZeroRows)
+{
+    CDlgReturnPeriods record(std::vector<int>{2, 5, 10});
+    record.SetModified(false);
+    record.CommitEditedList({2, 5, 10, 0, 0});
+    EXPECT_FALSE(record.IsModified());
+    record.CommitEditedList({2, 0, 15, 15, 0});
+    EXPECT_EQ(record.GetReturnPeriods(), (std::vector<int>{2, 15, 15}));
+    EXPECT_TRUE(record.IsModified());
+
+    // Every row 0: an empty list, whose largest period is 0.
+    record.SetModified(false);
+    record.CommitEditedList(std::vector<int>(20, 0));
+    EXPECT_TRUE(record.IsModified());
+    EXPECT_EQ(record.GetCount(), 0);
+    EXPECT_EQ(record.GetLargestReturnPeriod(), 0);
 }
 
 TEST(DlgSelectFittingsTest, MethodsAndSkewOptions)
@@ -158,6 +173,18 @@ TEST(DlgSelectFittingsTest, MethodsAndSkewOptions)
             << c.code << ", " << c.method << ", " << c.skew;
 
     EXPECT_EQ(record.GetMethods(4), 0x29);
+
+    // The editor's OK stores all seven sets, modified only on a change.
+    record.SetModified(false);
+    std::array<int, 7> sets{};
+    for (int code = 0; code < 7; ++code)
+        sets[static_cast<std::size_t>(code)] = record.GetMethods(code);
+    record.CommitMethods(sets);
+    EXPECT_FALSE(record.IsModified());
+    sets[6] = 0x2;
+    record.CommitMethods(sets);
+    EXPECT_TRUE(record.IsModified());
+    EXPECT_EQ(record.GetMethods(6), 0x2);
     EXPECT_EQ(record.GetMethods(7), 0);
     record.SetModified(false);
     record.SetMethods(7, 1);

@@ -95,6 +95,7 @@ public:
         (void)folder;
         return false;
     }
+
     // --- Folder prompt: the chosen folder, empty when the user cancelled.
     virtual CExtString PromptForFolder(std::string_view title, const CExtString& initialFolder)
     {

@@ -165,6 +165,8 @@ public:
     // may be null.
     ParameterSet FitWithHistoricData(int historicMethod, Matrix* hessian, bool keepRejected, float scale);
 
+    // The next three read the open project (GetProjectDocument) and are
+    // defined with it, in the project library.
     // Fits the open project's historical method and replaces that method's
     // curve lists (150 points: lower and upper 95 % bounds and abscissae) and
     // return-period table. Returns the warning flags (HistoricLikelihood.h):

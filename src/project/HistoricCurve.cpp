@@ -1,5 +1,6 @@
 // The historical growth curve of the open project's historical method, with
-// its confidence bounds, warnings and return-period table.
+// its confidence bounds, warnings and return-period table. It lives with the
+// project document, whose options it reads.
 
 #include "series/HistoricData.h"
 

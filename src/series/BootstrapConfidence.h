@@ -23,6 +23,8 @@
 // (series/BootstrapStore.h); CBaseRecord::CalcConfidenceIntervals reads the
 // project's settings and runs these routines on a record.
 
+#include "series/Fitting.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -44,8 +46,8 @@ struct BootstrapSettings
     int technique = 0;            // fitting-method bit
     int skewCode = 0;             // skewness correction of the P3 moment fit
     int confidenceLevel = 95;     // L, percent
-    int standardisation = 3;      // FitDistribution's standardisation argument
-    float qmed = 1.0f;            // and its QMED (the L-median fits' median)
+    int standardisation = kFitNotStandardised;  // FitDistribution's standardisation argument
+    float qmed = 1.0f;                          // and its QMED (the L-median fits' median)
     std::vector<double> probabilities;  // F of the m return periods
 
     bool operator==(const BootstrapSettings&) const = default;

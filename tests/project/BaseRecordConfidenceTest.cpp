@@ -168,6 +168,42 @@ TEST_F(BaseRecordConfidenceTest, StandardisedFlowsGiveStandardisedBounds)
     }
 }
 
+TEST_F(BaseRecordConfidenceTest, LMedianResamplesHaveTheMedianOfTheAnalysis)
+{
+    CStation station;
+    CAnnualMaxima& record = *station.GetAnnualMaxima();
+    FillSampleStation(record);
+    // The station's QMED: the median of its 30 annual maxima, the mean of
+    // the 15th and 16th smallest.
+    std::vector<float> sorted = StationSampleValues();
+    std::sort(sorted.begin(), sorted.end());
+    const double qmed = (static_cast<double>(sorted[14]) + sorted[15]) / 2.0;
+    const auto median = std::find(m_probabilities.begin(), m_probabilities.end(), 0.5);
+    ASSERT_NE(median, m_probabilities.end());
+    const std::size_t p = static_cast<std::size_t>(median - m_probabilities.begin());
+
+    struct Case
+    {
+        int standardisation;
+        double median;  // of every resample curve
+    };
+    // Unstandardised flows: the QMED estimate; flows divided by it: 1.
+    const Case cases[] = {{CDocTarnelQOV::kNotStandardised, qmed}, {CDocTarnelQOV::kStandardiseByMedian, 1.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.standardisation);
+        m_document.SetSiteStandardisation(static_cast<unsigned>(c.standardisation));
+        m_document.SetSiteCISettings(kDistributionGL, kMethodLMED, 0);
+        const std::vector<std::vector<double>> curves =
+            Run(record, CBaseRecord::kResampleCurves, kResamples, static_cast<int>(m_probabilities.size()));
+        for (const std::vector<double>& curve : curves)
+        {
+            ASSERT_EQ(curve.size(), m_probabilities.size());
+            EXPECT_TRUE(NearRelative(curve[p], c.median, 1e-5));
+        }
+    }
+}
+
 TEST_F(BaseRecordConfidenceTest, FewDistinctValuesOrNoProjectGiveNoBounds)
 {
     CAnnualMaxima record;

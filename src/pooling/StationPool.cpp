@@ -320,28 +320,43 @@ std::vector<CStationScale> CStationPool::RankStationPool(double areaSite, unsign
     }
     const double lnAreaSite = std::log(areaSite);
     const double lnSaarSite = std::log(static_cast<double>(saarSite));
-    std::vector<CStationScale> ranked(*pool);
     const CDocTarnelQOV* document = Document();
     const int methodYear = document != nullptr ? document->GetMethodYear() : 0;
-    if (methodYear == CDocTarnelQOV::kMethodYear2008)
+
+    // The distance of every record (the record's own for any other method
+    // year); only the records handed out are copied.
+    const int count = static_cast<int>(pool->size());
+    std::vector<float> distances(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
     {
-        for (CStationScale& record : ranked)
-            record.CalcDistance2008(lnAreaSite, lnSaarSite, farlSite, fpextSite, smallCatchment);
+        const CStationScale& record = (*pool)[static_cast<std::size_t>(i)];
+        float& d = distances[static_cast<std::size_t>(i)];
+        if (methodYear == CDocTarnelQOV::kMethodYear2008)
+            d = record.GetDistance2008(lnAreaSite, lnSaarSite, farlSite, fpextSite, smallCatchment);
+        else if (methodYear == CDocTarnelQOV::kMethodYear2025)
+            d = record.GetDistance2025(lnAreaSite, saar9120Site, farl2015Site, fpextSite, bfihost19ScaledSite);
+        else
+            d = record.distance;
     }
-    else if (methodYear == CDocTarnelQOV::kMethodYear2025)
-    {
-        for (CStationScale& record : ranked)
-            record.CalcDistance2025(lnAreaSite, saar9120Site, farl2015Site, fpextSite, bfihost19ScaledSite);
-    }
+
     // Stable, with distances that are not finite last: equal distances keep
     // the pool's order by number.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const CStationScale& a, const CStationScale& b) {
-        return IsDistanceBefore(a.distance, b.distance);
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&distances](int a, int b) {
+        return IsDistanceBefore(distances[static_cast<std::size_t>(a)], distances[static_cast<std::size_t>(b)]);
     });
-    const int count = static_cast<int>(ranked.size());
+
     if (n <= 0 || n >= count)
         n = count;
-    else
-        ranked.resize(static_cast<std::size_t>(n));
+    std::vector<CStationScale> ranked;
+    ranked.reserve(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = order[static_cast<std::size_t>(k)];
+        ranked.push_back((*pool)[static_cast<std::size_t>(i)]);
+        ranked.back().distance = distances[static_cast<std::size_t>(i)];
+    }
     return ranked;
 }

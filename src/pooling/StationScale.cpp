@@ -137,20 +137,32 @@ bool CStationScale::IsUrban(int urbextYear) const
     return IsUrbanised(urbext2000, urbextYear);
 }
 
+float CStationScale::GetDistance2008(double lnAreaSite, double lnSaarSite, double farlSite, double fpextSite,
+                                     bool smallCatchment) const
+{
+    return static_cast<float>(CalcSimilarityDistance2008(lnAreaSite, lnSaarSite, farlSite, fpextSite, lnArea, lnSaar,
+                                                         farl, fpext, smallCatchment));
+}
+
+float CStationScale::GetDistance2025(double lnAreaSite, double saar9120Site, double farl2015Site,
+                                     double fpextSite, double bfihost19ScaledSite) const
+{
+    return static_cast<float>(CalcSimilarityDistance2025(lnAreaSite, saar9120Site, farl2015Site, fpextSite,
+                                                         bfihost19ScaledSite, lnArea, saar9120, farl2015, fpext,
+                                                         bfihost19Scaled));
+}
+
 float CStationScale::CalcDistance2008(double lnAreaSite, double lnSaarSite, double farlSite, double fpextSite,
                                       bool smallCatchment)
 {
-    distance = static_cast<float>(CalcSimilarityDistance2008(lnAreaSite, lnSaarSite, farlSite, fpextSite, lnArea,
-                                                             lnSaar, farl, fpext, smallCatchment));
+    distance = GetDistance2008(lnAreaSite, lnSaarSite, farlSite, fpextSite, smallCatchment);
     return distance;
 }
 
 float CStationScale::CalcDistance2025(double lnAreaSite, double saar9120Site, double farl2015Site,
                                       double fpextSite, double bfihost19ScaledSite)
 {
-    distance = static_cast<float>(CalcSimilarityDistance2025(lnAreaSite, saar9120Site, farl2015Site, fpextSite,
-                                                             bfihost19ScaledSite, lnArea, saar9120, farl2015,
-                                                             fpext, bfihost19Scaled));
+    distance = GetDistance2025(lnAreaSite, saar9120Site, farl2015Site, fpextSite, bfihost19ScaledSite);
     return distance;
 }
 

@@ -53,6 +53,11 @@ public:
                            bool smallCatchment);
     float CalcDistance2025(double lnAreaSite, double saar9120Site, double farl2015Site, double fpextSite,
                            double bfihost19ScaledSite);
+    // The same distances without storing them.
+    float GetDistance2008(double lnAreaSite, double lnSaarSite, double farlSite, double fpextSite,
+                          bool smallCatchment) const;
+    float GetDistance2025(double lnAreaSite, double saar9120Site, double farl2015Site, double fpextSite,
+                          double bfihost19ScaledSite) const;
 
     // The fields, public as in the other list records of the program.
     bool hasAll2015Descriptors = false;

@@ -126,22 +126,7 @@ std::string PeaksOverThresholdText(const SyntheticStation& s)
 std::string StationFileText(const SyntheticStation& s)
 {
     CCatchmentDescriptors descriptors;
-    descriptors.SetArea(s.area);
-    descriptors.SetSAAR(s.saar);
-    descriptors.SetFARL(s.farl);
-    descriptors.SetFPEXT(s.fpext);
-    descriptors.SetBFIHOST19(s.bfihost19);
-    descriptors.SetPROPWET(s.propwet);
-    descriptors.SetDPSBAR(s.dpsbar);
-    descriptors.SetURBEXT(s.urbext2000, 2000);
-    if (s.has2015Descriptors)
-    {
-        descriptors.SetSAAR9120(s.saar9120);
-        descriptors.SetFARL2015(s.farl2015);
-        descriptors.SetBFIHOST19Scaled(s.bfihost19Scaled);
-        descriptors.SetURBEXT(s.urbext2015, 2015);
-    }
-    descriptors.SetCentroid(s.centroidEasting, s.centroidNorthing, "GB");
+    SetSyntheticDescriptors(descriptors, s);
     descriptors.SetGridReference(s.centroidEasting + 1500, s.centroidNorthing + 2500, "GB");
     const CGridReference outlet = descriptors.GetOutletGridRef();
     descriptors.SetOutletGridText(outlet.Format(' '));
@@ -210,6 +195,26 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
 }
 
 }  // namespace
+
+void SetSyntheticDescriptors(CCatchmentDescriptors& descriptors, const SyntheticStation& s)
+{
+    descriptors.SetArea(s.area);
+    descriptors.SetSAAR(s.saar);
+    descriptors.SetFARL(s.farl);
+    descriptors.SetFPEXT(s.fpext);
+    descriptors.SetBFIHOST19(s.bfihost19);
+    descriptors.SetPROPWET(s.propwet);
+    descriptors.SetDPSBAR(s.dpsbar);
+    descriptors.SetURBEXT(s.urbext2000, 2000);
+    if (s.has2015Descriptors)
+    {
+        descriptors.SetSAAR9120(s.saar9120);
+        descriptors.SetFARL2015(s.farl2015);
+        descriptors.SetBFIHOST19Scaled(s.bfihost19Scaled);
+        descriptors.SetURBEXT(s.urbext2015, 2015);
+    }
+    descriptors.SetCentroid(s.centroidEasting, s.centroidNorthing, "GB");
+}
 
 std::vector<SyntheticStation> MakeSyntheticStations(const SyntheticDatasetOptions& options)
 {

@@ -13,6 +13,7 @@
 
 #include "series/ExtString.h"
 
+class CCatchmentDescriptors;
 class CPeakFlowsDataset;
 
 // One synthetic station: identity, catchment descriptors and series.
@@ -63,6 +64,11 @@ struct SyntheticDatasetOptions
     // Version of the manifest: 13.0.4.0 keeps the 2008 method, others 2025.
     CExtString manifestVersion = "13.0.4.0";
 };
+
+// Sets the station's catchment descriptors (the 2015 generation only with
+// has2015Descriptors) and its centroid on the British grid. Each value goes
+// through the descriptor setters, which may refuse one out of range.
+void SetSyntheticDescriptors(CCatchmentDescriptors& descriptors, const SyntheticStation& station);
 
 // The stations the options describe, numbered firstNumber, firstNumber + 1,
 // ... Deterministic.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pooling/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
 #include "project/IHost.h"
@@ -94,44 +95,29 @@ public:
     std::vector<const void*> objects;
 };
 
-// Catchment descriptors of a test station; the 2015 values only when asked.
-struct StationDescriptors
+// The reference catchment of the tests: AREA 100, SAAR 1000, FARL 1, FPEXT
+// 0.05, BFIHOST19 0.5, PROPWET 0.3, DPSBAR 100, URBEXT2000 0, with the same
+// values in the 2015 generation (URBEXT2015 0).
+struct StationDescriptors : SyntheticStation
 {
-    double area = 100.0;
-    int saar = 1000;
-    double farl = 1.0;
-    double fpext = 0.05;
-    double bfihost19 = 0.5;
-    double propwet = 0.3;
-    double dpsbar = 100.0;
-    double urbext2000 = 0.0;
-    bool with2015 = true;
-    int saar9120 = 1000;
-    double farl2015 = 1.0;
-    double bfihost19Scaled = 0.5;
-    double urbext2015 = 0.0;
+    StationDescriptors()
+    {
+        area = 100.0;
+        saar = saar9120 = 1000;
+        farl = farl2015 = 1.0;
+        fpext = 0.05;
+        bfihost19 = bfihost19Scaled = 0.5;
+        propwet = 0.3;
+        dpsbar = 100.0;
+        centroidEasting = 450000;
+        centroidNorthing = 250000;
+    }
 };
 
 // Sets every descriptor the pool and the QMED equations read.
-inline void SetStationDescriptors(CStation& station, const StationDescriptors& v)
+inline void SetStationDescriptors(CStation& station, const SyntheticStation& values)
 {
-    CCatchmentDescriptors& d = *station.GetDescriptors();
-    d.SetArea(v.area);
-    d.SetSAAR(v.saar);
-    d.SetFARL(v.farl);
-    d.SetFPEXT(v.fpext);
-    d.SetBFIHOST19(v.bfihost19);
-    d.SetPROPWET(v.propwet);
-    d.SetDPSBAR(v.dpsbar);
-    d.SetURBEXT(v.urbext2000, 2000);
-    d.SetCentroid(450000, 250000, "GB");
-    if (v.with2015)
-    {
-        d.SetSAAR9120(v.saar9120);
-        d.SetFARL2015(v.farl2015);
-        d.SetBFIHOST19Scaled(v.bfihost19Scaled);
-        d.SetURBEXT(v.urbext2015, 2015);
-    }
+    SetSyntheticDescriptors(*station.GetDescriptors(), values);
 }
 
 }  // namespace tarnel_test

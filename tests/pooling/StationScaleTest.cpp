@@ -125,7 +125,7 @@ TEST(StationScaleFillTest, CompleteStationUnder2008)
     NameStation(station);
     StationDescriptors d;
     d.urbext2000 = 0.04;
-    d.with2015 = false;
+    d.has2015Descriptors = false;
     SetStationDescriptors(station, d);
     station.GetSuitability()->SetSuitableForPooling(true, true);
     station.SetEdited(1);
@@ -164,7 +164,7 @@ TEST(StationScaleFillTest, Under2025The2015DescriptorsAreNeeded)
     CStation without2015;
     NameStation(without2015);
     StationDescriptors d;
-    d.with2015 = false;
+    d.has2015Descriptors = false;
     SetStationDescriptors(without2015, d);
     CStationScale record;
     EXPECT_FALSE(record.FillFromStation(without2015));
@@ -175,7 +175,7 @@ TEST(StationScaleFillTest, Under2025The2015DescriptorsAreNeeded)
 
     CStation with2015;
     NameStation(with2015);
-    d.with2015 = true;
+    d.has2015Descriptors = true;
     d.saar9120 = 1100;
     d.farl2015 = 0.97;
     d.bfihost19Scaled = 0.45;

@@ -11,9 +11,11 @@ cd "$root"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 if [ "${TARNEL_SKIP_ASAN:-0}" != "1" ]; then
-  # -O1 with line tables only: quicker to build, still readable reports.
+  # Unoptimised with line tables only: about a third less compiling than
+  # -O1, the tests run as fast (their time is mostly process start-up),
+  # and the reports still name file and line.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTARNEL_SANITIZE=ON -DTARNEL_BUILD_BENCH=OFF
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTARNEL_SANITIZE=ON -DTARNEL_BUILD_BENCH=OFF
   cmake --build build-asan -j"$(nproc)"
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -2,12 +2,16 @@
 
 #include "series/Date.h"
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace fuzz
@@ -31,6 +35,25 @@ namespace
 {
 
 constexpr const char* kMemoryFolder = "/dev/shm";
+const std::string kFolderPrefix = "tarnel-fuzz-";
+
+// libFuzzer ends a run without the exit handlers that remove the folder, so
+// the folders of processes that no longer exist are removed here.
+void RemoveStaleFolders(const std::filesystem::path& base)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0)
+            continue;
+        pid_t pid = 0;
+        const char* digits = name.c_str() + kFolderPrefix.size();
+        const auto [end, status] = std::from_chars(digits, name.c_str() + name.size(), pid);
+        if (status == std::errc() && *end == '\0' && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), error);
+    }
+}
 
 std::filesystem::path MakeScratchFolder()
 {
@@ -42,7 +65,8 @@ std::filesystem::path MakeScratchFolder()
         base = std::filesystem::temp_directory_path(error);
     if (error)
         base = "/tmp";
-    const std::filesystem::path folder = base / ("tarnel-fuzz-" + std::to_string(::getpid()));
+    RemoveStaleFolders(base);
+    const std::filesystem::path folder = base / (kFolderPrefix + std::to_string(::getpid()));
     std::filesystem::remove_all(folder, error);
     std::filesystem::create_directories(folder, error);
     Check(!error, "cannot make the scratch folder");

@@ -29,13 +29,20 @@
 #include <span>
 #include <vector>
 
+class CDocTarnelQOV;
 class CDonorGroup;
 class CGoodnessOfFitResult;
 class CHeterogeneityResult;
 class CQMEDCalc;
 class CStation;
+class CStationPool;
 class CStationScale;
 class CUrbanAdjustmentStrategy;
+namespace pugi
+{
+class xml_document;
+class xml_node;
+}  // namespace pugi
 
 class CPoolingGroup : public CObject, public CStationGroupLink
 {
@@ -388,6 +395,31 @@ public:
     std::unique_ptr<CGoodnessOfFitResult> GetGoodnessOfFit(bool nonFloodYears);
     const CRegionalTestWorkspace& GetRegionalTests() const { return m_regionalTests; }
 
+    // --- Rejected stations (PoolingGroupBuilder.cpp)
+    // Rebuilds the rejected list from the station pool (the frame's, or the
+    // one given): the records suitable for pooling and rural (below the URBEXT
+    // pool limit when one is set, else not urban for the group's URBEXT year),
+    // nearer to the site than the farthest member, that are neither the site
+    // nor a member, nearest first. Each is the project's station of its number
+    // or a station loaded from the record's file and added to the project. A
+    // file that cannot be loaded ends the rebuild after one warning; the
+    // stations gathered so far stay.
+    void RebuildRejectedStations();
+    void RebuildRejectedStations(CStationPool& pool);
+
+    // --- Project-file element (PoolingGroupXml.cpp)
+    // Fills an empty document with the group's "PoolingGroup" element.
+    void SaveXml(pugi::xml_document& document) const;
+    // Reads a "PoolingGroup" element into this group, whose site of interest
+    // has been set; stations it lacks come from the project or its dataset.
+    // What could not be read is kept in the load bits and messages. Clears
+    // the modified flag, recomputes QMED and UAF; always 0.
+    int LoadXml(const pugi::xml_node& node);
+    // A station of the open project's peak-flow dataset, loaded by number
+    // (the document shows a warning when it cannot); null on failure or
+    // without a project. The caller owns it.
+    std::unique_ptr<CStation> LoadDatasetStation(std::uint32_t number) const;
+
     // --- State
     int IsModified() const { return m_modified; }
     void SetModified(int modified) { m_modified = modified; }
@@ -402,6 +434,14 @@ private:
     static int ProjectMethodYear();
     void Store(int& field, int value);
     void Store(bool& field, bool value);
+    // The element reader's station lists and donors (PoolingGroupXml.cpp).
+    // members: the member list, else the rejected list.
+    void ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members);
+    void ReadSupplementaryStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members);
+    void ReadDonors(const pugi::xml_node& donors, const CDocTarnelQOV* project);
+    bool PlaceReadStation(CStation* station, bool members);
+    // Appends the text to the load messages and sets load bit 2.
+    void RecordStationNotRead(const char* text);
     // Distance of each entry for GetMemberDistances and
     // GetRejectedStationDistances.
     std::vector<double> GetDistances(const std::vector<CStation*>& stations) const;

@@ -223,6 +223,12 @@ public:
     // emptied); 0 for a null station (the caller keeps nothing), else 1.
     // notifyTree asks for the project tree to show it.
     int AddStation(std::unique_ptr<CStation>& station, bool notifyTree);
+    // Loads a station of the project's peak-flow dataset by number from the
+    // station file its manifest lists (DocTarnelQOVDataset.cpp). The station
+    // is validated and must carry the number asked for. On failure a warning
+    // goes through the message service and the result is null. The caller owns
+    // the station; it is not added to the project.
+    std::unique_ptr<CStation> LoadDatasetStation(std::uint32_t number);
     // The site of interest: one of the project's stations, or null.
     CStation* GetSiteOfInterest() const { return m_siteOfInterest; }
     void SetSiteOfInterest(CStation* station) { m_siteOfInterest = station; }

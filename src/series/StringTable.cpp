@@ -33,8 +33,11 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kFileCannotBeLoaded, "The file %1 cannot be loaded."},
     {StringId::kFileCannotBeAdded, "The file %1 cannot be added to the list of Stations."},
     {StringId::kPoolDuplicateNumbers, "Duplicate station numbers for %1!s! were found in the folder %2!s!"},
+    {StringId::kDatasetStationNotLoaded, "Failed to load NRFA station number %1 from Peak Flow Dataset."},
     {StringId::kPoolDatasetFileMissing, "The Peak Flow Dataset station file '%1' specified in the manifest was not "
                                         "found in '%2'.\nUnable to create Pooling Group."},
+    {StringId::kDatasetStationNumberMismatch,
+     "The Peak Flow Dataset statuin file '%1' does not contain expected station number '%2'"},
     {StringId::kInvalidStationFile, "Invalid station file"},
     {StringId::kAreaInvalid, "Catchment area must be >0"},
     {StringId::kBfihost19Invalid, "BFIHOST19 must be >0 and <=1"},

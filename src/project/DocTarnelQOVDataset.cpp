@@ -1,0 +1,49 @@
+// Stations of the project's peak-flow dataset, loaded by number.
+
+#include "project/DocTarnelQOV.h"
+
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "project/IMessageService.h"
+#include "project/PeakFlowsDataset.h"
+#include "project/PeakFlowsManifest.h"
+#include "series/CaseInsensitiveLookup.h"
+#include "series/StringTable.h"
+#include "stations/Station.h"
+
+std::unique_ptr<CStation> CDocTarnelQOV::LoadDatasetStation(std::uint32_t number)
+{
+    const CExtString numberText(fmt::format("{}", number));
+    const CExtString folder = m_peakFlowsDataset.GetFolder();
+    CPeakFlowsManifest& manifest = m_peakFlowsDataset.GetManifest();
+
+    CExtString message;
+    std::unique_ptr<CStation> station;
+    if (!manifest.HasStation(number) || !manifest.GetEntry(number).HasFile(kPeakFlowsFileXml))
+    {
+        message = FormatStringTableText(StringId::kDatasetStationNotLoaded, {numberText});
+    }
+    else
+    {
+        // Dataset files come from Windows: a name that differs in letter
+        // case is still found.
+        const CExtString listed = JoinDatasetPath(
+            folder, manifest.GetEntry(number).GetFile(kPeakFlowsFileXml).GetFileName());
+        const std::optional<std::string> found = FindPathIgnoringCase(listed);
+        const CExtString path = found ? CExtString(*found) : listed;
+        station = std::make_unique<CStation>();
+        CExtString validation;
+        if (!station->LoadFile(path) || !station->Validate(validation))
+            message = FormatStringTableText(StringId::kDatasetStationNotLoaded, {numberText});
+        else if (station->GetNumber() != number)
+            message = FormatStringTableText(StringId::kDatasetStationNumberMismatch, {path, numberText});
+    }
+
+    if (message.empty())
+        return station;
+    if (m_messages != nullptr)
+        m_messages->ShowMessage(message, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+    return nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Whole numbers read from project files, and times as text.
+
+#include <ctime>
+#include <string_view>
+
+#include "series/ExtString.h"
+
+// Reads a whole number: the text, trimmed of white space at both ends, must
+// be non-empty and hold only the digits 0 to 9 (no sign, point or exponent)
+// and fit an unsigned 32-bit number. True with value set; otherwise false
+// and value unchanged. Never uses the C locale.
+bool StringToUInt(std::string_view text, unsigned& value);
+
+// The local time of the time value formatted by strftime into at most 128
+// characters; text receives the result, which is also returned. An empty text
+// when strftime fails (a result too long, a time that cannot be converted).
+CExtString FormatTime(std::time_t time, CExtString& text, const char* format);

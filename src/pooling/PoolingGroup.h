@@ -109,6 +109,9 @@ public:
     void RemoveAllStations();
     // Appends unless null or already listed.
     bool AddRejectedStation(CStation* station);
+    // False when the station is not in the rejected list; otherwise it
+    // leaves that list (which keeps no back-link on the station).
+    bool RemoveRejectedStation(const CStation* station) { return std::erase(m_rejected, station) > 0; }
 
     int GetStationCount() const { return static_cast<int>(m_members.size()); }
     int GetRejectedStationCount() const { return static_cast<int>(m_rejected.size()); }
@@ -419,6 +422,12 @@ public:
     // (the document shows a warning when it cannot); null on failure or
     // without a project. The caller owns it.
     std::unique_ptr<CStation> LoadDatasetStation(std::uint32_t number) const;
+
+    // --- Commands (project library)
+    // Runs the editor of the group's own fitting selection through the open
+    // project's host; OK sends hint 0x8000000 with this group through the
+    // open project. Nothing without an open project.
+    void RunFittingSelection();
 
     // --- State
     int IsModified() const { return m_modified; }

@@ -28,8 +28,11 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CIDocView;
@@ -38,6 +41,8 @@ class CIMessageService;
 class CObject;
 class CPoolingGroup;
 class CStation;
+enum class HostDialogResult;
+enum class HostSettingsEditor;
 
 class CDocTarnelQOV : public CDocumentBase
 {
@@ -169,6 +174,37 @@ public:
     // ask.
     bool SaveModified() const { return true; }
 
+    // --- Project file (DocTarnelQOVReader.cpp, DocTarnelQOVWriter.cpp,
+    // DocTarnelQOVSaving.cpp)
+    // Problem bits of LoadProjectXml. Stopping problems end the read at once.
+    static constexpr int kLoadBadMethod = 0x1;          // stops
+    static constexpr int kLoadSettingsMissing = 0x2;    // ReturnPeriods, Options or its ConfidenceIntervals
+    static constexpr int kLoadUnreadable = 0x4;         // stops: not parsed, or no "Project" root
+    static constexpr int kLoadSiteMissing = 0x8;        // SiteOfInterest missing or its station not read
+    static constexpr int kLoadNoDataset = 0x40;         // stops
+    static constexpr int kLoadDatasetUnknown = 0x80;    // stops
+    static constexpr int kLoadNewerFile = 0x100;        // stops
+    static constexpr int kLoadDatasetUnverified = 0x200;  // stops
+    // Reads the project file into this freshly made document: the problem
+    // bits, 0 for success. The texts of the bits 0x1, 0x4, 0x80, 0x100 and
+    // 0x200 go to the load messages; the notes on older and newer files are
+    // message boxes. The registered dataset the file names is verified first
+    // unless it was verified before in this run. A document that returns
+    // bits is to be closed by its owner; an unreadable file does not become
+    // its project path.
+    int LoadProjectXml(const CExtString& path);
+    int OpenProject(const CExtString& path) { return LoadProjectXml(path); }
+    // Writes the project file to the path (temporary file beside it, renamed
+    // over it). On failure "Unable to save project file <path>" is shown and
+    // the old file stays as it was. No modified flag changes here.
+    bool WriteProjectXml(const CExtString& path);
+    // The project file's text as WriteProjectXml writes it, "created" being
+    // the given time.
+    std::string BuildProjectXml(std::time_t created) const;
+    // Clears the modified flag of every pooling group and the unsaved-change
+    // marks of every station.
+    void ClearObjectsModified();
+
     // --- Project file and automation fields
     const CExtString& GetProjectPath() const { return m_projectPath; }
     void SetProjectPath(const CExtString& path) { m_projectPath = path; }
@@ -232,6 +268,63 @@ public:
     // The site of interest: one of the project's stations, or null.
     CStation* GetSiteOfInterest() const { return m_siteOfInterest; }
     void SetSiteOfInterest(CStation* station) { m_siteOfInterest = station; }
+
+    // --- Station and pooling-group operations (DocTarnelQOVOperations.cpp)
+    // A new default station appended to the list and shown in the tree.
+    CStation* CreateStation();
+    // The first station whose file path equals the trimmed path (exact, with
+    // letter case), or null; an empty path finds none.
+    CStation* FindStationByPath(std::string_view path) const;
+    // The station of that file when the project holds it (shown in the tree
+    // with notifyTree); else the file loaded, validated and appended. On
+    // failure a warning names the file (or says what validation found) and
+    // the result is null.
+    CStation* AddStationFromFile(std::string_view path, bool notifyTree);
+    // The project's station of that file, else AddStationFromFile without a
+    // tree notice.
+    CStation* GetOrAddStationFromFile(std::string_view path);
+    // Makes the station file the site of interest: a station the project
+    // already holds by path is only shown in the tree again; otherwise the
+    // file is loaded, validated and appended with a tree notice. On failure
+    // a warning is shown and the site of interest stays. The method year is
+    // chosen afterwards in every case. The new site, or null.
+    CStation* SetSiteOfInterest(std::string_view path);
+    // 2025 when the project's dataset is newer than the 2008 one and the
+    // site of interest holds the four 2015 descriptors; otherwise 2008,
+    // locked.
+    void ChooseMethodYear();
+    // The station list (not owned) by ascending number, or with byDistance by
+    // ascending similarity distance to the current pooling group's site
+    // (stations without a distance last; list order without a group).
+    std::vector<CStation*> GetSortedStations(bool byDistance) const;
+    // Removes and deletes a station of the list: it leaves every pooling
+    // group (members and rejected), stops being the site of interest and the
+    // current station, and the document is marked modified. 1, or -1 for a
+    // null station or one not in the list.
+    int RemoveStation(CStation* station);
+    // Runs the pooling-group dialog for the site of interest. OK appends the
+    // group it built, shows it in the tree and opens its dashboard (the
+    // group carries its own modified flag; the document's is left); Cancel
+    // leaves nothing. The new group, or null.
+    CPoolingGroup* NewPoolingGroup();
+    // Empties the group's station lists, then removes and deletes it when it
+    // is in the list (the document modified, 1); -1 for a null group or one
+    // not in the list. An empty list afterwards closes the dashboards. A
+    // deleted current group stops being current.
+    int RemovePoolingGroup(CPoolingGroup* group);
+    // Deletes every pooling group (each leaves the tree first), closes the
+    // dashboards and deletes every station but the site of interest; the
+    // document is marked modified.
+    void DeleteAllPoolingGroups();
+    // The first group whose name equals the text ignoring letter case, or
+    // null.
+    CPoolingGroup* FindPoolingGroupByName(std::string_view name) const;
+    // Takes over the stations of a group built by the pooling-group dialog:
+    // every member that is one of the dialog's loaded stations moves from
+    // that list into the project's list (no tree notice), so that the group
+    // never points to a station the dialog frees. Members the project holds
+    // already stay where they are. The number of stations taken.
+    int AdoptGroupStations(const CPoolingGroup& group, std::vector<std::unique_ptr<CStation>>& loadedStations);
 
     // --- Pooling groups, owned, in creation or file order.
     int GetPoolingGroupCount() const { return static_cast<int>(m_poolingGroups.size()); }
@@ -492,7 +585,52 @@ public:
     // Runs the peak-flow dataset registry dialog.
     void RunPeakFlowDatasetsDialog();
 
+    // --- Document commands (DocTarnelQOVCommands.cpp)
+    // Hints of the settings editors.
+    static constexpr unsigned kHintSiteFrequencyChart = 0x40;
+    static constexpr unsigned kHintGroupSiteCurves = 0x82000;  // growth curves and site growth curves
+    static constexpr unsigned kHintSiteFittingSelection = 0x4000000;
+    static constexpr unsigned kHintPooledFittingSelection = 0x8000000;
+    static constexpr unsigned kHintSiteStandardisation = 0x10000000;
+    static constexpr unsigned kHintPooledStandardisation = 0x20000000;
+    // Save: SaveProject to the project path, or through a prompt when the
+    // project has none. True when written.
+    bool OnFileSave();
+    // Save As: a save prompt for project files only (no "All Files") in the
+    // last save folder, offering the project file's stem; the chosen path
+    // goes to SaveProject. False when cancelled or not written.
+    bool OnFileSaveAs();
+    // The settings editors, each run on its record through the host. On OK
+    // each sends one hint with the current station or group (either may be
+    // null): the single-site fitting selection and the user fittings
+    // 0x4000000, the single-site standardisation (its flag cleared first)
+    // and the historical standardisation 0x10000000, the pooled fitting
+    // selection 0x8000000, the pooled standardisation 0x20000000. The first
+    // four answer the editor's result (Cancel without a host).
+    HostDialogResult OnSiteFittingSelection();
+    HostDialogResult OnUserFittings();
+    HostDialogResult OnSiteStandardise();
+    HostDialogResult OnHistoricStandardise();
+    void OnPooledFittingSelection();
+    void OnPooledStandardise();
+    // The site-distribution graph options: OK with a selection made sends
+    // 0x82000 with the current group, then 0x40 with the current station,
+    // each only when that object exists.
+    void OnGroupSiteDistOptions();
+    // The current pooling group's own fitting selection
+    // (CPoolingGroup::RunFittingSelection); nothing without a current group.
+    void OnGroupSettings();
+
 private:
+    // Loads a station file with this project's supplementary folder when it
+    // uses one (DocTarnelQOVOperations.cpp).
+    bool LoadStationFile(CStation& station, std::string_view path) const;
+    // A warning box with OK, when there is a message service.
+    void ShowWarning(const CExtString& text) const;
+    // Runs one settings editor through the host and, on OK, sends the hint
+    // with the current pooling group (withGroup) or the current station, as
+    // they are then (DocTarnelQOVCommands.cpp). Cancel without a host.
+    HostDialogResult RunSettingsCommand(HostSettingsEditor editor, unsigned hint, bool withGroup);
     void Store(int& field, int value);
     // Rebuilds the grid when the largest return period or the kind differs
     // from the ones it was built for.

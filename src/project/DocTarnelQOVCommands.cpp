@@ -1,0 +1,102 @@
+// The project document's commands: Save and Save As, and the settings
+// editors it runs with the update hint each sends on OK.
+
+#include "project/DocTarnelQOV.h"
+
+#include "pooling/PoolingGroup.h"
+#include "project/IHost.h"
+#include "stations/Station.h"
+
+bool CDocTarnelQOV::OnFileSave()
+{
+    return SaveProject(CExtString());
+}
+
+bool CDocTarnelQOV::OnFileSaveAs()
+{
+    if (m_host == nullptr)
+        return false;
+    CFileDialogRequest request;
+    request.open = false;
+    request.typeMask = FileTypeMask::kProject | FileTypeMask::kNoAllFiles;
+    request.multiSelect = false;
+    request.initialFolder = m_host->GetLastSaveDirectory();
+    if (!m_projectPath.empty())
+        request.fileName = GetProjectStem();
+    const std::vector<CExtString> chosen = m_host->PromptForFiles(request);
+    if (chosen.empty() || chosen.front().empty())
+        return false;
+    return SaveProject(chosen.front());
+}
+
+HostDialogResult CDocTarnelQOV::RunSettingsCommand(HostSettingsEditor editor, unsigned hint, bool withGroup)
+{
+    if (m_host == nullptr)
+        return HostDialogResult::Cancel;
+    const HostDialogResult result = m_host->RunSettingsEditor(editor, *this, nullptr);
+    if (result == HostDialogResult::Ok)
+    {
+        CObject* object = withGroup ? static_cast<CObject*>(m_currentGroup) : static_cast<CObject*>(m_currentStation);
+        UpdateAllViewsEx(nullptr, hint, object);
+    }
+    return result;
+}
+
+HostDialogResult CDocTarnelQOV::OnSiteFittingSelection()
+{
+    return RunSettingsCommand(HostSettingsEditor::SiteFittingSelection, kHintSiteFittingSelection, false);
+}
+
+HostDialogResult CDocTarnelQOV::OnUserFittings()
+{
+    return RunSettingsCommand(HostSettingsEditor::UserFittings, kHintSiteFittingSelection, false);
+}
+
+HostDialogResult CDocTarnelQOV::OnSiteStandardise()
+{
+    m_siteStandardise.SetFlag(0);
+    return RunSettingsCommand(HostSettingsEditor::SiteStandardisation, kHintSiteStandardisation, false);
+}
+
+HostDialogResult CDocTarnelQOV::OnHistoricStandardise()
+{
+    return RunSettingsCommand(HostSettingsEditor::HistoricStandardisation, kHintSiteStandardisation, false);
+}
+
+void CDocTarnelQOV::OnPooledFittingSelection()
+{
+    RunSettingsCommand(HostSettingsEditor::PooledFittingSelection, kHintPooledFittingSelection, true);
+}
+
+void CDocTarnelQOV::OnPooledStandardise()
+{
+    RunSettingsCommand(HostSettingsEditor::PooledStandardisation, kHintPooledStandardisation, true);
+}
+
+void CDocTarnelQOV::OnGroupSiteDistOptions()
+{
+    if (m_host == nullptr ||
+        m_host->RunSettingsEditor(HostSettingsEditor::GroupSiteDistribution, *this, nullptr) != HostDialogResult::Ok ||
+        !m_groupSiteDist.IsSelectionMade())
+        return;
+    if (m_currentGroup)
+        UpdateAllViewsEx(nullptr, kHintGroupSiteCurves, m_currentGroup);
+    if (m_currentStation)
+        UpdateAllViewsEx(nullptr, kHintSiteFrequencyChart, m_currentStation);
+}
+
+void CDocTarnelQOV::OnGroupSettings()
+{
+    if (m_currentGroup)
+        m_currentGroup->RunFittingSelection();
+}
+
+void CPoolingGroup::RunFittingSelection()
+{
+    CDocTarnelQOV* project = GetProjectDocument();
+    if (project == nullptr || project->GetHost() == nullptr)
+        return;
+    if (project->GetHost()->RunSettingsEditor(HostSettingsEditor::GroupFittingSelection, *project, this) ==
+        HostDialogResult::Ok)
+        project->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintPooledFittingSelection, this);
+}

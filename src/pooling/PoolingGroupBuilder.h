@@ -32,6 +32,7 @@ public:
     CPoolingGroupBuilder(CPoolingGroup& group, std::vector<std::unique_ptr<CStation>>& loadedStations,
                          const std::vector<std::unique_ptr<CStation>>& projectStations);
     CPoolingGroupBuilder(const CPoolingGroupBuilder&) = delete;
+    CPoolingGroupBuilder(CPoolingGroupBuilder&&) = default;
     CPoolingGroupBuilder& operator=(const CPoolingGroupBuilder&) = delete;
 
     // The pool to build from; null (the default) uses the main window's.

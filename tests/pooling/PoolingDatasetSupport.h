@@ -1,0 +1,71 @@
+#pragma once
+
+// A registered peak-flow dataset of hand-made stations for the pooling-group
+// builder and element tests: each station is written as a station file with
+// its annual-maximum and peaks-over-threshold files, and the dataset record
+// lists them in its manifest.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pooling/SyntheticDataset.h"
+#include "project/PeakFlowsDataset.h"
+#include "project/PeakFlowsManifest.h"
+
+namespace pooling_test
+{
+
+// A catchment like the tests' reference one (AREA 100 km2, SAAR 1000 mm, FARL
+// 1, FPEXT 0.05, BFIHOST19 0.5, rural), with AREA multiplied by areaFactor, so
+// that its 2008 and 2025 distances to the reference grow with |ln areaFactor|,
+// and with the given number of annual maxima of 10 m3/s each.
+inline SyntheticStation MakeDatasetStation(std::uint32_t number, double areaFactor, int years)
+{
+    SyntheticStation s;
+    s.number = number;
+    s.name = "Test Water " + std::to_string(number);
+    s.location = "Gauge " + std::to_string(number);
+    s.area = 100.0 * areaFactor;
+    s.saar = s.saar9120 = 1000;
+    s.farl = s.farl2015 = 1.0;
+    s.fpext = 0.05;
+    s.bfihost19 = s.bfihost19Scaled = 0.5;
+    s.propwet = 0.3;
+    s.dpsbar = 100.0;
+    s.centroidEasting = 450000 + number % 100 * 1000;
+    s.centroidNorthing = 250000;
+    s.firstWaterYear = 1970;
+    for (int y = 0; y < years; ++y)
+        s.annualMaxima.push_back(10.0 + y % 3);
+    return s;
+}
+
+// Writes the stations into folder and fills dataset with the folder and a
+// manifest listing each station's files (a peaks-over-threshold file only
+// for a station with peaks, so that short records take QMED from their
+// annual maxima).
+inline void WriteDataset(const std::string& folder, const std::vector<SyntheticStation>& stations,
+                         CPeakFlowsDataset& dataset)
+{
+    dataset = CPeakFlowsDataset();
+    dataset.SetFolder(CExtString(folder));
+    for (const SyntheticStation& s : stations)
+    {
+        std::string error;
+        const bool withPot = !s.potPeaks.empty();
+        ASSERT_TRUE(WriteSyntheticStation(folder, s, true, withPot, std::string(), &error)) << error;
+        CPeakFlowsManifestEntry entry(s.number);
+        const std::string stem = std::to_string(s.number);
+        entry.AddFile(kPeakFlowsFileXml, CExtString(stem + ".xml"), CExtString());
+        entry.AddFile(kPeakFlowsFileAm, CExtString(stem + ".AM"), CExtString());
+        if (withPot)
+            entry.AddFile(kPeakFlowsFilePt, CExtString(stem + ".PT"), CExtString());
+        dataset.GetManifest().AddEntry(entry);
+    }
+}
+
+}  // namespace pooling_test

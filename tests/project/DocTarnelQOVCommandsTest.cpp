@@ -19,6 +19,7 @@ namespace
 
 using tarnel_test::CRecordingView;
 using tarnel_test::CScriptedShell;
+using tarnel_test::ScopedProject;
 
 // Records the paths it is asked to save to instead of writing.
 class CSaveRecordingDocument : public CDocTarnelQOV
@@ -31,18 +32,6 @@ public:
     }
     std::vector<std::string> savedPaths;
     bool saveResult = true;
-};
-
-class ScopedProject
-{
-public:
-    explicit ScopedProject(CDocTarnelQOV* document) : m_before(SetProjectDocument(document)) {}
-    ~ScopedProject() { SetProjectDocument(m_before); }
-    ScopedProject(const ScopedProject&) = delete;
-    ScopedProject& operator=(const ScopedProject&) = delete;
-
-private:
-    CDocTarnelQOV* m_before;
 };
 
 class DocTarnelQOVCommandsTest : public ::testing::Test

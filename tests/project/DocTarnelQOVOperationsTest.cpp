@@ -26,20 +26,8 @@ namespace
 
 namespace fs = std::filesystem;
 using tarnel_test::CScriptedShell;
+using tarnel_test::ScopedProject;
 using tarnel_test::TempFolder;
-
-// Makes the document the open project for the life of the object.
-class ScopedProject
-{
-public:
-    explicit ScopedProject(CDocTarnelQOV* document) : m_before(SetProjectDocument(document)) {}
-    ~ScopedProject() { SetProjectDocument(m_before); }
-    ScopedProject(const ScopedProject&) = delete;
-    ScopedProject& operator=(const ScopedProject&) = delete;
-
-private:
-    CDocTarnelQOV* m_before;
-};
 
 int Count(const std::vector<std::string>& calls, const std::string& call)
 {
@@ -501,6 +489,10 @@ TEST_F(DocTarnelQOVOperationsTest, NewPoolingGroupAccepted)
     EXPECT_TRUE(group->IsMember(site));
     EXPECT_EQ(m_shell.calls,
               (std::vector<std::string>{"pooling group dialog mode 0", "tree add group", "pooled dashboard"}));
+    // A new group: no source group, the site of interest as subject.
+    ASSERT_EQ(m_shell.poolingGroupDialogRuns.size(), 1u);
+    EXPECT_EQ(m_shell.poolingGroupDialogRuns[0].first, nullptr);
+    EXPECT_EQ(m_shell.poolingGroupDialogRuns[0].second, site);
     // The group carries its own modified flag; the document's stays clear.
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(group->IsModified());

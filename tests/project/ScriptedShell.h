@@ -18,8 +18,24 @@
 
 #include <fmt/format.h>
 
+class CDocTarnelQOV;
+CDocTarnelQOV* SetProjectDocument(CDocTarnelQOV* document);
+
 namespace tarnel_test
 {
+
+// Makes a document the open project for the life of the object.
+class ScopedProject
+{
+public:
+    explicit ScopedProject(CDocTarnelQOV* document) : m_previous(SetProjectDocument(document)) {}
+    ~ScopedProject() { SetProjectDocument(m_previous); }
+    ScopedProject(const ScopedProject&) = delete;
+    ScopedProject& operator=(const ScopedProject&) = delete;
+
+private:
+    CDocTarnelQOV* m_previous;
+};
 
 // The main window's services and the message boxes in one object.
 class CScriptedShell : public CIHost, public CIMessageService
@@ -84,8 +100,7 @@ public:
                                            CPoolingGroup& result) override
     {
         Log(fmt::format("pooling group dialog mode {}", mode));
-        (void)source;
-        (void)subject;
+        poolingGroupDialogRuns.push_back({source, subject});
         const HostDialogResult answer = Next(dialogAnswers, HostDialogResult::Cancel);
         if (answer == HostDialogResult::Ok && onPoolingGroupDialog)
             onPoolingGroupDialog(result);
@@ -144,6 +159,8 @@ public:
     std::deque<std::pair<bool, CExtString>> supplementaryAnswers;
     std::function<void(HostSettingsEditor, CDocTarnelQOV&, CPoolingGroup*)> onEditor;
     std::function<void(CPoolingGroup&)> onPoolingGroupDialog;
+    // The source group and subject station of each pooling-group dialog run.
+    std::vector<std::pair<CPoolingGroup*, CStation*>> poolingGroupDialogRuns;
     std::vector<TreeNotice> treeNotices;
     CExtString lastSaveDirectory;
     bool reportsSucceed = true;

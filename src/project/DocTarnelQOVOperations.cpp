@@ -109,8 +109,12 @@ CStation* CDocTarnelQOV::SetSiteOfInterest(std::string_view path)
         const bool loaded = LoadStationFile(*station, path);
         CExtString message;
         // Validation runs also after a failed load: its message, when it has
-        // one, says more than the plain "cannot be loaded".
+        // one, says more than the plain "cannot be loaded" - unless nothing
+        // was read at all (not a station file by its name), when it could
+        // only speak of a file without a path.
         const bool valid = station->Validate(message);
+        if (!loaded && station->GetFilePath().empty())
+            message.clear();
         if (loaded && valid)
         {
             if (m_exportMode && m_exportSiteNotes)

@@ -255,8 +255,12 @@ TEST_F(DocTarnelQOVOperationsTest, SetSiteOfInterestFailureKeepsTheSite)
     // A failure after a site was set leaves that site.
     CStation* site = m_doc.SetSiteOfInterest(WriteStation(0, "27001"));
     ASSERT_NE(site, nullptr);
+    m_shell.messages.clear();
     EXPECT_EQ(m_doc.SetSiteOfInterest(m_folder / "27001.cd3"), nullptr);
     EXPECT_EQ(m_doc.GetSiteOfInterest(), site);
+    // Nothing was read, so the warning names the file.
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, "The file " + (m_folder / "27001.cd3") + " cannot be loaded.");
 }
 
 TEST_F(DocTarnelQOVOperationsTest, ChooseMethodYear)

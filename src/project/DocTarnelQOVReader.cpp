@@ -1,0 +1,292 @@
+// Reading a project file into a freshly made project document.
+
+#include "project/DocTarnelQOV.h"
+
+#include <climits>
+#include <memory>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
+#include "pooling/PoolingGroup.h"
+#include "project/FrameState.h"
+#include "project/IHost.h"
+#include "project/IMessageService.h"
+#include "project/PeakFlowsRegistry.h"
+#include "project/ProgramVersion.h"
+#include "project/ProjectXmlNames.h"
+#include "project/TextConversion.h"
+#include "series/VersionNumber.h"
+#include "stations/Station.h"
+
+namespace
+{
+namespace X = ProjectXml;
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+
+constexpr char kUnparsableMessage[] = "The project {} could not be read: {}";
+constexpr char kNotProjectMessage[] = "The file {} is not a TARNEL project.";
+constexpr char kBadMethodMessage[] = "The project {} has an invalid value for TARNEL method.";
+constexpr char kNewerFileMessage[] =
+    "The project {} was created with a newer version of TARNEL, you need to upgrade your TARNEL installation in "
+    "order to open it.";
+constexpr char kOlderFileNote[] =
+    "Please note that the project {} was created with an older version of TARNEL ({}.{}), if you make and save any "
+    "changes to the project you will no longer be able to open it with the older version of TARNEL.";
+constexpr char kNewerProgramNote[] =
+    "The project {} was created with a newer version of TARNEL, you may open and use the project but subsequent "
+    "saving may result in the loss of data only available in the new version of TARNEL.";
+constexpr char kUnknownDatasetMessage[] =
+    "This project was created with Peak Flow Dataset version '{}'. You need to download/register this version of "
+    "the Peak Flow Dataset with TARNEL";
+constexpr char kDatasetFailedMessage[] = "The Peak Flow dataset failed verification";
+
+// The fitting of the site confidence intervals when the file gives none.
+constexpr int kDefaultCIFitting = 8;
+// The skewness when the file gives none, which the setter ignores.
+constexpr int kNoSkewness = 0;
+// CPoolingGroup::LoadXml's answer for an element it could not read.
+constexpr int kGroupNotRead = -1;
+
+bool ReadBool(const pugi::xml_node& parent, const char* name)
+{
+    return std::string_view(parent.child_value(name)) == X::kTrue;
+}
+
+// The whole number of a child's text into value; false, value unchanged,
+// when the child is missing or its text is not a whole number.
+bool ReadUInt(const pugi::xml_node& parent, const char* name, unsigned& value)
+{
+    const pugi::xml_node child = parent.child(name);
+    return child && StringToUInt(child.child_value(), value);
+}
+
+// As ReadUInt, for settings held as int: a number beyond the int range is
+// not a value of any of them and is left out.
+bool ReadInt(const pugi::xml_node& parent, const char* name, int& value)
+{
+    unsigned number = 0;
+    if (!ReadUInt(parent, name, number) || number > static_cast<unsigned>(INT_MAX))
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+void ShowNote(CIMessageService* messages, const std::string& text, CIMessageService::Icon icon)
+{
+    if (messages)
+        messages->ShowMessage(text, icon, CIMessageService::Buttons::Ok);
+}
+
+} // namespace
+
+int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
+{
+    int bits = 0;
+    m_loadMessages.clear();
+
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseFlags, pugi::encoding_auto);
+    const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
+    if (!root)
+    {
+        // The damaged file never becomes the project path, so no later save
+        // can overwrite it.
+        m_loadMessages.push_back(parsed ? fmt::format(kNotProjectMessage, path)
+                                        : fmt::format(kUnparsableMessage, path, parsed.description()));
+        ClearSettingsModified();
+        return kLoadUnreadable;
+    }
+    m_projectPath = path;
+    SetTitle(path);
+
+    // File version and the program version that wrote it.
+    unsigned fileVersion = 0;
+    StringToUInt(root.attribute(X::kAttrVersion).value(), fileVersion);
+    m_fileVersion = fileVersion;
+    const pugi::xml_attribute writerAttribute = root.attribute(X::kAttrTarnelVersion);
+    const VersionNumber writerVersion(writerAttribute ? writerAttribute.value()
+                                                      : root.attribute(X::kAttrVersion).value());
+
+    if (const pugi::xml_attribute method = root.attribute(X::kAttrTarnelMethod))
+    {
+        unsigned year = 0;
+        if (!StringToUInt(method.value(), year) || !SetMethodYear(static_cast<int>(year)))
+        {
+            bits |= kLoadBadMethod;
+            m_loadMessages.push_back(fmt::format(kBadMethodMessage, path));
+            return bits;
+        }
+    }
+    else
+    {
+        SetMethodYear(kMethodYear2008);
+    }
+    LockMethodYear();
+
+    const CFileVersionNumbers program = GetFileVersionNumbers();
+    if (fileVersion > X::kFileVersion2025)
+    {
+        bits |= kLoadNewerFile;
+        m_loadMessages.push_back(fmt::format(kNewerFileMessage, path));
+        return bits;
+    }
+    if (fileVersion < X::kFileVersion2008)
+        ShowNote(m_messages,
+                 fmt::format(kOlderFileNote, path, static_cast<unsigned>(writerVersion.Major),
+                             static_cast<unsigned>(writerVersion.Minor)),
+                 CIMessageService::Icon::Information);
+    if (program.minor < writerVersion.Minor)
+        ShowNote(m_messages, fmt::format(kNewerProgramNote, path), CIMessageService::Icon::Warning);
+
+    // The peak-flow dataset: registered, and verified once per run.
+    const std::string datasetName = root.attribute(X::kAttrPeakFlowsDataset).value();
+    if (datasetName.empty())
+        return bits | kLoadNoDataset;
+    CPeakFlowsRegistry* registry = GetPeakFlowsRegistry();
+    CPeakFlowsDataset* registered = registry ? registry->FindByName(datasetName) : nullptr;
+    if (registered == nullptr)
+    {
+        m_loadMessages.push_back(fmt::format(kUnknownDatasetMessage, datasetName));
+        return bits | kLoadDatasetUnknown;
+    }
+    if (!registered->IsVerified())
+    {
+        {
+            CHostWaitScope wait(m_host, HostWaitNotice::DatasetVerification);
+            registered->Verify();
+        }
+        if (!registered->IsVerified())
+        {
+            m_loadMessages.push_back(kDatasetFailedMessage);
+            for (const CExtString& problem : registered->GetProblems())
+                m_loadMessages.push_back(problem);
+            return bits | kLoadDatasetUnverified;
+        }
+    }
+    SetPeakFlowsDataset(*registered);
+
+    const pugi::xml_node supplementary = root.child(X::kSupplementaryStationPath);
+    m_useSupplementaryData = std::string_view(supplementary.attribute(X::kAttrActive).value()) == X::kTrue;
+    if (m_useSupplementaryData)
+        m_supplementaryFolder = supplementary.child_value();
+    SetSupplementaryRead();
+
+    if (const pugi::xml_node periods = root.child(X::kReturnPeriods))
+    {
+        std::vector<int> years;
+        for (const pugi::xml_node period : periods.children(X::kReturnPeriod))
+        {
+            unsigned value = 0;
+            if (StringToUInt(period.child_value(), value) && value <= static_cast<unsigned>(INT_MAX))
+                years.push_back(static_cast<int>(value));
+        }
+        m_returnPeriods.SetReturnPeriods(years);
+    }
+    else
+    {
+        bits |= kLoadSettingsMissing;
+    }
+
+    if (const pugi::xml_node options = root.child(X::kOptions))
+    {
+        // The confidence-interval settings are stored as read, without the
+        // setters' range checks.
+        if (const pugi::xml_node intervals = options.child(X::kConfidenceIntervals))
+        {
+            ReadInt(intervals, X::kResampling, m_resamplingCount);
+            ReadInt(intervals, X::kMin, m_ciMinimum);
+            ReadInt(intervals, X::kMax, m_ciMaximum);
+            ReadInt(intervals, X::kConfidence, m_confidenceLevel);
+            m_seedUseTime = ReadBool(intervals, X::kSeedUseTime) ? 1 : 0;
+            ReadInt(intervals, X::kSeed, m_randomSeed);
+            ReadUInt(intervals, X::kDisplay, m_ciDisplay);
+        }
+        else
+        {
+            bits |= kLoadSettingsMissing;
+        }
+        double dispersion = 0.0;
+        if (CExtString(options.child_value(X::kPotDispersion)).GetDouble(dispersion))
+            SetPotDispersion(dispersion);
+        m_useRejectedPeriods = ReadBool(options, X::kUseRejectedPeriods) ? 1 : 0;
+        m_usePotQmed = ReadBool(options, X::kEstimateQmedFromPot) ? 1 : 0;
+    }
+    else
+    {
+        bits |= kLoadSettingsMissing;
+    }
+
+    if (const pugi::xml_node site = root.child(X::kSiteOfInterest))
+    {
+        int option = 0;
+        if (ReadInt(site, X::kStandardise, option))
+            m_siteStandardise.SetMode(option);
+        if (const pugi::xml_node distributions = site.child(X::kDistributions))
+        {
+            for (int code = 0; code < X::kSiteDistributionCount; ++code)
+            {
+                int methods = 0;
+                if (ReadInt(distributions, X::kDistributionNames[code], methods))
+                    SetSelectedFittingOption(code, methods);
+            }
+        }
+        if (const pugi::xml_node intervals = site.child(X::kConfidenceIntervals))
+        {
+            int fitting = kDefaultCIFitting;
+            int technique = m_siteCITechnique;
+            int skewness = kNoSkewness;
+            ReadInt(intervals, X::kFitting, fitting);
+            ReadInt(intervals, X::kTechnique, technique);
+            ReadInt(intervals, X::kSkewness, skewness);
+            SetSiteCISettings(fitting, technique, skewness);
+        }
+        if (const pugi::xml_node stationElement = site.child(X::kStation))
+        {
+            const bool edited = std::string_view(stationElement.attribute(X::kAttrModified).value()) == X::kTrue;
+            auto station = std::make_unique<CStation>();
+            if (!station->ReadXml(stationElement))
+                bits |= kLoadSiteMissing;
+            station->SetEdited(edited ? 1 : 0);
+            m_siteOfInterest = station.get();
+            AddStation(station, true);
+        }
+    }
+    else
+    {
+        bits |= kLoadSiteMissing;
+    }
+
+    if (const pugi::xml_node groups = root.child(X::kPoolingGroups))
+    {
+        int option = 0;
+        if (ReadInt(groups, X::kStandardise, option))
+            m_pooledStandardise.SetMode(option);
+        if (const pugi::xml_node distributions = groups.child(X::kDistributions))
+        {
+            for (int code = 0; code < X::kPooledDistributionCount; ++code)
+            {
+                unsigned selected = 0;
+                if (ReadUInt(distributions, X::kDistributionNames[code], selected))
+                    SetGroupDistributionSelected(code, selected != 0);
+            }
+        }
+        for (const pugi::xml_node element : groups.children(X::kPoolingGroup))
+        {
+            auto group = std::make_unique<CPoolingGroup>();
+            group->SetSubjectStation(m_siteOfInterest);
+            if (group->LoadXml(element) == kGroupNotRead)
+                continue;
+            group->SetModified(0);
+            CPoolingGroup* added = group.get();
+            AppendPoolingGroup(group);
+            if (m_host)
+                m_host->AddPoolingGroupToTree(added);
+        }
+    }
+
+    ClearSettingsModified();
+    return bits;
+}

@@ -1,0 +1,353 @@
+// Reading project files: the problem bits and load messages, the version
+// notes, the values and an unreadable file.
+
+#include "ProjectFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "project/IMessageService.h"
+#include "stations/Station.h"
+
+namespace
+{
+using tarnel_test::kSyntheticDatasetName;
+using Icon = CIMessageService::Icon;
+
+class ProjectFileReaderTest : public tarnel_test::ProjectFileTest
+{
+protected:
+    // Reads a file of the usual 2008 attributes and the given body.
+    int Read(CDocTarnelQOV& document, std::string_view body)
+    {
+        return document.LoadProjectXml(WriteProject("p.txml", Attributes2008(), body));
+    }
+};
+
+TEST_F(ProjectFileReaderTest, StoppingProblemsSetTheirBitAndMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::string attributes;
+        int bits;
+        const char* message;  // "{}" stands for the path; null for no message
+    };
+    const std::string dataset = fmt::format("peakFlowsDataset=\"{}\"", kSyntheticDatasetName);
+    const Case cases[] = {
+        // Nothing after the method is read: the unknown dataset gives no bit.
+        {"method 2010", "version=\"6\" tarnelMethod=\"2010\" peakFlowsDataset=\"Nowhere\"", 0x1,
+         "The project {} has an invalid value for TARNEL method."},
+        {"version 8", "version=\"8\" tarnelMethod=\"2025\" " + dataset, 0x100,
+         "The project {} was created with a newer version of TARNEL, you need to upgrade your TARNEL installation "
+         "in order to open it."},
+        {"dataset missing", "version=\"6\" tarnelMethod=\"2008\"", 0x40, nullptr},
+        {"dataset empty", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"\"", 0x40, nullptr},
+        {"dataset unknown", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"NRFA 99\"", 0x80,
+         "This project was created with Peak Flow Dataset version 'NRFA 99'. You need to download/register this "
+         "version of the Peak Flow Dataset with TARNEL"},
+    };
+    for (const Case& c : cases)
+    {
+        CDocTarnelQOV& document = NewDocument();
+        const std::string path = WriteProject("stop.txml", c.attributes, SettingsBody());
+        EXPECT_EQ(document.LoadProjectXml(path), c.bits) << c.name;
+        if (c.message)
+            EXPECT_EQ(document.GetLoadErrors(), std::vector<CExtString>{fmt::format(fmt::runtime(c.message), path)})
+                << c.name;
+        else
+            EXPECT_TRUE(document.GetLoadErrors().empty()) << c.name;
+        // The settings after the stop are not read.
+        EXPECT_NE(document.GetResamplingCount(), 999) << c.name;
+    }
+    // None of them verified the dataset.
+    EXPECT_FALSE(m_frame.GetPeakFlowsRegistry().FindByName(kSyntheticDatasetName)->IsVerified());
+}
+
+TEST_F(ProjectFileReaderTest, MethodYearIs2008AndLockedWithoutAttribute)
+{
+    CDocTarnelQOV& document = NewDocument();
+    ASSERT_EQ(document.GetMethodYear(), 2025);  // a new project's year
+    const std::string path = WriteProject(
+        "p.txml", fmt::format("version=\"6\" peakFlowsDataset=\"{}\"", kSyntheticDatasetName), SettingsBody());
+    EXPECT_EQ(document.LoadProjectXml(path), 0);
+    EXPECT_EQ(document.GetMethodYear(), 2008);
+    EXPECT_TRUE(document.IsMethodYearLocked());
+    EXPECT_EQ(document.GetProjectPath(), path);
+    EXPECT_EQ(document.GetTitle(), path);
+}
+
+TEST_F(ProjectFileReaderTest, DatasetFailingVerificationListsItsProblems)
+{
+    // A station file of the dataset no longer matches its checksum.
+    tarnel_test::WriteBytes(std::filesystem::path(DatasetFolder()) / "1001.AM", "changed\n");
+    CDocTarnelQOV& document = NewDocument();
+    EXPECT_EQ(Read(document, SettingsBody()), 0x200);
+    const std::vector<CExtString>& messages = document.GetLoadErrors();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "The Peak Flow dataset failed verification");
+    const CExtStringArray problems = m_frame.GetPeakFlowsRegistry().FindByName(kSyntheticDatasetName)->GetProblems();
+    EXPECT_EQ(std::vector<CExtString>(messages.begin() + 1, messages.end()), problems);
+    EXPECT_NE(messages[1].find("1001.AM"), std::string::npos) << messages[1];
+}
+
+TEST_F(ProjectFileReaderTest, DatasetIsVerifiedOncePerRun)
+{
+    CDocTarnelQOV& first = NewDocument();
+    EXPECT_EQ(Read(first, SettingsBody()), 0);
+    EXPECT_EQ(std::count(m_shell.calls.begin(), m_shell.calls.end(), "begin wait 1"), 1);
+    EXPECT_TRUE(first.GetPeakFlowsDataset().IsVerified());
+
+    // Its files are not read again: a change made since goes unnoticed, and
+    // there is no notice.
+    tarnel_test::WriteBytes(std::filesystem::path(DatasetFolder()) / "1001.AM", "changed\n");
+    m_shell.calls.clear();
+    CDocTarnelQOV& second = NewDocument();
+    EXPECT_EQ(Read(second, SettingsBody()), 0);
+    EXPECT_TRUE(m_shell.calls.end() == std::find(m_shell.calls.begin(), m_shell.calls.end(), "begin wait 1"));
+}
+
+TEST_F(ProjectFileReaderTest, UnreadableFileIsAProblemAndNotTheProjectPath)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        const char* message;  // "{}" the path
+    };
+    const Case cases[] = {
+        {"not XML", "<Project version=\"6\"><Options>", "The project {} could not be read: Start-end tags mismatch"},
+        {"empty", "", "The project {} could not be read: No document element found"},
+        {"other root", "<?xml version=\"1.0\"?><QOVDescriptors/>", "The file {} is not a TARNEL project."},
+    };
+    for (const Case& c : cases)
+    {
+        CDocTarnelQOV& document = NewDocument();
+        document.SetTitle("Untitled");
+        const std::string path = File("damaged.txml");
+        tarnel_test::WriteBytes(path, c.bytes);
+        EXPECT_EQ(document.LoadProjectXml(path), 0x4) << c.name;
+        EXPECT_EQ(document.GetLoadErrors(), std::vector<CExtString>{fmt::format(fmt::runtime(c.message), path)})
+            << c.name;
+        // A later save cannot overwrite the damaged file by default.
+        EXPECT_EQ(document.GetProjectPath(), "") << c.name;
+        EXPECT_EQ(document.GetTitle(), "Untitled") << c.name;
+    }
+    CDocTarnelQOV& document = NewDocument();
+    const std::string missing = File("missing.txml");
+    EXPECT_EQ(document.OpenProject(missing), 0x4);
+    EXPECT_EQ(document.GetLoadErrors(),
+              std::vector<CExtString>{fmt::format("The project {} could not be read: File was not found", missing)});
+}
+
+TEST_F(ProjectFileReaderTest, VersionNotes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* versions;
+        Icon icon;
+        const char* note;  // "{}" the path; null for no box
+    };
+    const Case cases[] = {
+        {"version 5", "version=\"5\"", Icon::Information,
+         "Please note that the project {} was created with an older version of TARNEL (5.0), if you make and save "
+         "any changes to the project you will no longer be able to open it with the older version of TARNEL."},
+        {"older 4.3 by its second number", "version=\"6\" tarnelVersion=\"4.3.0012\"", Icon::Warning,
+         "The project {} was created with a newer version of TARNEL, you may open and use the project but "
+         "subsequent saving may result in the loss of data only available in the new version of TARNEL."},
+        {"same minor", "version=\"6\" tarnelVersion=\"5.0.0007\"", Icon::None, nullptr},
+        {"newer major", "version=\"7\" tarnelVersion=\"6.0.0001\"", Icon::None, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        m_shell.messages.clear();
+        CDocTarnelQOV& document = NewDocument();
+        const std::string path = WriteProject(
+            "p.txml", fmt::format("{} peakFlowsDataset=\"{}\"", c.versions, kSyntheticDatasetName), SettingsBody());
+        // The read goes on as normal.
+        EXPECT_EQ(document.LoadProjectXml(path), 0) << c.name;
+        EXPECT_EQ(document.GetResamplingCount(), 999) << c.name;
+        if (!c.note)
+        {
+            EXPECT_TRUE(m_shell.messages.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(m_shell.messages.size(), 1u) << c.name;
+        EXPECT_EQ(m_shell.messages[0].text, fmt::format(fmt::runtime(c.note), path)) << c.name;
+        EXPECT_EQ(m_shell.messages[0].icon, c.icon) << c.name;
+        EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok) << c.name;
+        EXPECT_TRUE(document.GetLoadErrors().empty()) << c.name;
+    }
+}
+
+TEST_F(ProjectFileReaderTest, SettingsAreReadAsWritten)
+{
+    CDocTarnelQOV& document = NewDocument();
+    const int seedBefore = document.GetRandomSeed();
+    const int bits = Read(document,
+                          "<SupplementaryStationPath active=\"true\">/data/extra</SupplementaryStationPath>\n"
+                          "<ReturnPeriods><ReturnPeriod>2</ReturnPeriod><ReturnPeriod>10.5</ReturnPeriod>"
+                          "<ReturnPeriod>100</ReturnPeriod></ReturnPeriods>\n"
+                          "<Options><ConfidenceIntervals><Resampling>500</Resampling><Min>70</Min><Max>99</Max>"
+                          "<Confidence>250</Confidence><SeedUseTime>false</SeedUseTime><Seed>-5</Seed>"
+                          "<Display>7</Display></ConfidenceIntervals><POTDispersion>2.25</POTDispersion>"
+                          "<UseQOVRejectedPORs>true</UseQOVRejectedPORs>"
+                          "<EstimateQMEDFromPOT>true</EstimateQMEDFromPOT></Options>\n"
+                          "<SiteOfInterest><Standardise>0</Standardise>"
+                          "<Distributions><GLO>5</GLO><GUM>x</GUM><KAP>9</KAP></Distributions>"
+                          "<ConfidenceIntervals><Fitting>2</Fitting><Technique>8</Technique>"
+                          "<Skewness>3</Skewness></ConfidenceIntervals></SiteOfInterest>\n"
+                          "<PoolingGroups><Standardise>0</Standardise><Distributions><GLO>0</GLO><GEV>1</GEV>"
+                          "<GLNFY>1</GLNFY></Distributions></PoolingGroups>\n");
+    // No station in the site of interest: nothing missing that counts.
+    EXPECT_EQ(bits, 0);
+    EXPECT_TRUE(document.UsesSupplementaryData());
+    EXPECT_EQ(document.GetSupplementaryFolder(), "/data/extra");
+    EXPECT_TRUE(document.IsSupplementaryRead());
+    EXPECT_EQ(document.GetReturnPeriodList(), (std::vector<int>{2, 100}));
+    // Stored as read, although the setters would refuse 500, 250 and 7.
+    EXPECT_EQ(document.GetResamplingCount(), 500);
+    EXPECT_EQ(document.GetConfidenceLevel(), 250);
+    EXPECT_EQ(document.GetCIDisplay(), 7u);
+    int minimum = 0, maximum = 0;
+    document.GetCIRange(minimum, maximum);
+    EXPECT_EQ(minimum, 70);
+    EXPECT_EQ(maximum, 99);
+    EXPECT_EQ(document.GetSeedUseTime(), 0);
+    // A negative seed is not a whole number: the seed stays.
+    EXPECT_EQ(document.GetRandomSeed(), seedBefore);
+    EXPECT_DOUBLE_EQ(document.GetPotDispersion(), 2.25);
+    EXPECT_EQ(document.GetUseRejectedPeriods(), 1);
+    EXPECT_EQ(document.GetUsePotQmed(), 1);
+    EXPECT_EQ(document.GetSiteStandardisation(), 0);
+    EXPECT_EQ(document.GetSelectedFittingOption(0), 5);
+    EXPECT_EQ(document.GetSelectedFittingOption(6), 9);
+    // Fitting 2, technique 8; the changed fitting drops skewness 3.
+    int fitting = 0, technique = 0, skewness = -1;
+    document.GetSiteCISettings(fitting, technique, skewness);
+    EXPECT_EQ(fitting, 2);
+    EXPECT_EQ(technique, 8);
+    EXPECT_EQ(skewness, 0);
+    EXPECT_EQ(document.GetPooledStandardisation(), 0);
+    EXPECT_TRUE(document.IsGroupDistributionSelected(2));
+    // GLNFY is read in a 2008 project too.
+    EXPECT_TRUE(document.IsGroupDistributionSelected(7));
+    EXPECT_EQ(document.GetPeakFlowsDataset().GetName(), kSyntheticDatasetName);
+    EXPECT_FALSE(document.IsModifiedDeep());
+}
+
+TEST_F(ProjectFileReaderTest, WholeNumbersAndBooleansNeedExactText)
+{
+    struct Case
+    {
+        const char* text;
+        int resampling;  // 199: the new project's count, left as it was
+    };
+    const Case numbers[] = {{" 12 ", 12}, {"12", 12}, {"+12", 199}, {"1e3", 199}, {"", 199}, {"12.0", 199}};
+    for (const Case& c : numbers)
+    {
+        CDocTarnelQOV& document = NewDocument();
+        Read(document, fmt::format("<Options><ConfidenceIntervals><Resampling>{}</Resampling>"
+                                   "</ConfidenceIntervals></Options>",
+                                   c.text));
+        EXPECT_EQ(document.GetResamplingCount(), c.resampling) << '"' << c.text << '"';
+    }
+    struct Flag
+    {
+        const char* text;
+        int value;
+    };
+    const Flag flags[] = {{"true", 1}, {"True", 0}, {"TRUE", 0}, {" true", 0}, {"1", 0}, {"false", 0}};
+    for (const Flag& f : flags)
+    {
+        CDocTarnelQOV& document = NewDocument();
+        document.SetUseRejectedPeriods(1 - f.value);
+        Read(document, fmt::format("<Options><UseQOVRejectedPORs>{}</UseQOVRejectedPORs></Options>", f.text));
+        EXPECT_EQ(document.GetUseRejectedPeriods(), f.value) << '"' << f.text << '"';
+    }
+}
+
+TEST_F(ProjectFileReaderTest, MissingSettingsAreCollectedAndTheReadGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* body;
+        int bits;
+    };
+    const Case cases[] = {
+        {"nothing", "", 0x2 | 0x8},
+        {"options without intervals",
+         "<ReturnPeriods><ReturnPeriod>5</ReturnPeriod></ReturnPeriods><Options><POTDispersion>2.5</POTDispersion>"
+         "<UseQOVRejectedPORs>true</UseQOVRejectedPORs><EstimateQMEDFromPOT>false</EstimateQMEDFromPOT></Options>"
+         "<SiteOfInterest/>",
+         0x2},
+        {"no return periods", "<Options><ConfidenceIntervals/></Options><SiteOfInterest/>", 0x2},
+    };
+    for (const Case& c : cases)
+    {
+        CDocTarnelQOV& document = NewDocument();
+        EXPECT_EQ(Read(document, c.body), c.bits) << c.name;
+    }
+    // Without ConfidenceIntervals the dispersion and both booleans are read.
+    CDocTarnelQOV& document = NewDocument();
+    document.SetUsePotQmed(1);
+    EXPECT_EQ(Read(document, cases[1].body), 0x2);
+    EXPECT_DOUBLE_EQ(document.GetPotDispersion(), 2.5);
+    EXPECT_EQ(document.GetUseRejectedPeriods(), 1);
+    EXPECT_EQ(document.GetUsePotQmed(), 0);
+    EXPECT_EQ(document.GetReturnPeriodList(), std::vector<int>{5});
+}
+
+TEST_F(ProjectFileReaderTest, StationWithoutDescriptorsIsStillTheSite)
+{
+    CDocTarnelQOV& document = NewDocument();
+    const std::string body = SettingsBody();
+    const std::string site = "<SiteOfInterest><Standardise>3</Standardise>"
+                             "<Station modified=\"true\" checksum=\"17\" /></SiteOfInterest>\n";
+    const std::string withStation = body.substr(0, body.find("<SiteOfInterest>")) + site;
+    EXPECT_EQ(Read(document, withStation), 0x8);
+    ASSERT_NE(document.GetSiteOfInterest(), nullptr);
+    EXPECT_EQ(document.GetStationCount(), 1);
+    EXPECT_EQ(document.GetStationAt(0), document.GetSiteOfInterest());
+    EXPECT_EQ(document.GetSiteOfInterest()->IsModified(), 1);
+    EXPECT_EQ(document.GetSiteOfInterest()->GetStoredChecksum(), 17u);
+    // The tree hears of the station.
+    EXPECT_NE(std::find(m_shell.calls.begin(), m_shell.calls.end(), "tree add station"), m_shell.calls.end());
+}
+
+TEST_F(ProjectFileReaderTest, SiteStationIsReadAndNothingIsModified)
+{
+    // The site of interest as the station writer gives it, with the dataset's
+    // first station.
+    CStation source;
+    ASSERT_TRUE(source.LoadFile(DatasetFolder() + "/1001.xml", ""));
+    pugi::xml_document stationDocument;
+    source.WriteXml(stationDocument);
+    std::string stationText;
+    struct Writer : pugi::xml_writer
+    {
+        std::string* text;
+        void write(const void* data, size_t size) override { text->append(static_cast<const char*>(data), size); }
+    } writer;
+    writer.text = &stationText;
+    stationDocument.child("Station").append_attribute("modified").set_value("false");
+    stationDocument.child("Station").print(writer, "\t", pugi::format_indent);
+    const std::string body = SettingsBody();
+    const std::string withStation = body.substr(0, body.find("<SiteOfInterest>")) +
+                                    "<SiteOfInterest><Standardise>3</Standardise>" + stationText +
+                                    "</SiteOfInterest>\n";
+
+    CDocTarnelQOV& document = NewDocument();
+    EXPECT_EQ(Read(document, withStation), 0);
+    CStation* site = document.GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetNumber(), 1001u);
+    EXPECT_EQ(site->GetRecordLength(1), 20);  // the 20 years of the dataset
+    EXPECT_EQ(site->IsModified(), 0);
+    EXPECT_FALSE(document.IsModifiedDeep());
+}
+
+} // namespace

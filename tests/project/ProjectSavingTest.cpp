@@ -1,0 +1,226 @@
+// Saving a project: where it goes, what a failure keeps, which flags a
+// success clears, and the package mode's file set.
+
+#include "ProjectFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "pooling/PoolingGroup.h"
+#include "project/IMessageService.h"
+#include "stations/Station.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using tarnel_test::ReadBytes;
+
+class ProjectSavingTest : public tarnel_test::ProjectFileTest
+{
+protected:
+    CDocTarnelQOV& MakeProject()
+    {
+        CDocTarnelQOV& document = NewDocument();
+        document.SetPeakFlowsDataset(m_dataset);
+        document.SetMethodYear(2008);
+        return document;
+    }
+    // Appends a pooling group of that name; the document owns it.
+    CPoolingGroup* AddGroup(CDocTarnelQOV& document, const char* name)
+    {
+        auto group = std::make_unique<CPoolingGroup>();
+        group->SetName(name);
+        CPoolingGroup* added = group.get();
+        document.AppendPoolingGroup(group);
+        return added;
+    }
+    bool Called(const std::string& call) const
+    {
+        return std::find(m_shell.calls.begin(), m_shell.calls.end(), call) != m_shell.calls.end();
+    }
+};
+
+TEST_F(ProjectSavingTest, EmptyPathSavesToTheProjectPathOrAsks)
+{
+    CDocTarnelQOV& document = MakeProject();
+    const std::string known = File("known.txml");
+    document.SetProjectPath(known);
+    EXPECT_TRUE(document.SaveProject(""));
+    EXPECT_TRUE(fs::exists(known));
+    EXPECT_TRUE(m_shell.fileRequests.empty());
+
+    CDocTarnelQOV& untitled = MakeProject();
+    const std::string chosen = File("chosen.txml");
+    m_shell.fileAnswers.push_back({chosen});
+    EXPECT_TRUE(untitled.SaveProject(""));
+    ASSERT_EQ(m_shell.fileRequests.size(), 1u);
+    EXPECT_FALSE(m_shell.fileRequests[0].open);
+    EXPECT_EQ(m_shell.fileRequests[0].typeMask, 1u);
+    EXPECT_FALSE(m_shell.fileRequests[0].multiSelect);
+    EXPECT_TRUE(fs::exists(chosen));
+    EXPECT_EQ(untitled.GetProjectPath(), chosen);
+    EXPECT_EQ(untitled.GetTitle(), chosen);
+    EXPECT_TRUE(Called("recent file " + chosen));
+    EXPECT_EQ(m_shell.lastSaveDirectory, m_folder.Path().string() + "/");
+}
+
+TEST_F(ProjectSavingTest, CancelledOrEmptyPromptWritesNothing)
+{
+    for (const bool cancelled : {true, false})
+    {
+        CDocTarnelQOV& document = MakeProject();
+        if (!cancelled)
+            m_shell.fileAnswers.push_back({CExtString()});
+        EXPECT_FALSE(document.SaveProject("")) << cancelled;
+        EXPECT_TRUE(m_shell.messages.empty()) << cancelled;
+        EXPECT_EQ(document.GetProjectPath(), "") << cancelled;
+    }
+    EXPECT_TRUE(fs::is_empty(m_folder.Path() / "dataset") == false);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);  // the dataset
+}
+
+TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
+{
+    struct Case
+    {
+        const char* name;
+        std::string path;
+    };
+    // A folder with a file in it stands where the project file would go, and
+    // a path in a folder that does not exist.
+    const std::string blocked = File("blocked.txml");
+    tarnel_test::WriteBytes(fs::path(blocked) / "keep.txt", "kept");
+    const Case cases[] = {{"target is a folder", blocked}, {"missing folder", File("missing/p.txml")}};
+    for (const Case& c : cases)
+    {
+        m_shell.messages.clear();
+        CDocTarnelQOV& document = MakeProject();
+        CPoolingGroup* group = AddGroup(document, "Group A");
+        group->SetModified(1);
+        auto station = std::make_unique<CStation>();
+        CStation* added = station.get();
+        document.AddStation(station, false);
+        added->SetModified(1);
+        document.SetModifiedFlag(true);
+        document.GetReturnPeriodsRecord().SetModified(true);
+
+        EXPECT_FALSE(document.SaveProject(c.path)) << c.name;
+        ASSERT_EQ(m_shell.messages.size(), 1u) << c.name;
+        EXPECT_EQ(m_shell.messages[0].text, "Unable to save project file " + c.path) << c.name;
+        EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None) << c.name;
+        EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok) << c.name;
+        // Nothing is taken as saved: the group's flag too.
+        EXPECT_EQ(group->IsModified(), 1) << c.name;
+        EXPECT_TRUE(added->HasUnsavedChanges()) << c.name;
+        EXPECT_TRUE(document.IsModified()) << c.name;
+        EXPECT_TRUE(document.GetReturnPeriodsRecord().IsModified()) << c.name;
+        // The title and path follow the attempt.
+        EXPECT_EQ(document.GetProjectPath(), c.path) << c.name;
+        EXPECT_EQ(document.GetTitle(), c.path) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(fs::path(blocked) / "keep.txt"), "kept");
+    EXPECT_FALSE(Called("recent file " + blocked));
+    // No temporary file is left beside the target.
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.Path()))
+        EXPECT_TRUE(entry.path().filename() == "dataset" || entry.path().filename() == "blocked.txml")
+            << entry.path();
+}
+
+TEST_F(ProjectSavingTest, SuccessClearsFlagsButThePooledAndHistoricalRecords)
+{
+    CDocTarnelQOV& document = MakeProject();
+    CPoolingGroup* group = AddGroup(document, "Group A");
+    group->SetModified(1);
+    auto station = std::make_unique<CStation>();
+    CStation* added = station.get();
+    document.AddStation(station, false);
+    added->SetModified(1);
+    document.SetModifiedFlag(true);
+    for (auto* record : {static_cast<CDlgRegStandardize*>(&document.GetSiteStandardiseRecord()),
+                         &document.GetPooledStandardiseRecord()})
+        record->SetModified(true);
+    document.GetReturnPeriodsRecord().SetModified(true);
+    document.GetSiteFittingsRecord().SetModified(true);
+    document.GetUserFittingsRecord().SetModified(1);
+    document.GetHistoricStandardiseRecord().SetModified(true);
+
+    const std::string path = File("saved.txml");
+    ASSERT_TRUE(document.SaveProject(path));
+    EXPECT_TRUE(m_shell.messages.empty());
+    EXPECT_FALSE(document.IsModifiedDeep());
+    EXPECT_EQ(group->IsModified(), 0);
+    EXPECT_FALSE(added->HasUnsavedChanges());
+    EXPECT_FALSE(document.GetSiteStandardiseRecord().IsModified());
+    EXPECT_FALSE(document.GetReturnPeriodsRecord().IsModified());
+    EXPECT_FALSE(document.GetSiteFittingsRecord().IsModified());
+    EXPECT_EQ(document.GetUserFittingsRecord().IsModified(), 0);
+    // Left as they were.
+    EXPECT_TRUE(document.GetPooledStandardiseRecord().IsModified());
+    EXPECT_TRUE(document.GetHistoricStandardiseRecord().IsModified());
+    EXPECT_TRUE(Called("recent file " + path));
+    EXPECT_EQ(m_shell.lastSaveDirectory, m_folder.Path().string() + "/");
+}
+
+TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
+{
+    for (const bool hooksSucceed : {true, false})
+    {
+        m_shell.calls.clear();
+        m_shell.reportsSucceed = hooksSucceed;
+        const fs::path output = m_folder.Path() / (hooksSucceed ? "out-ok" : "out-failing");
+        fs::create_directories(output);
+        CDocTarnelQOV& document = MakeProject();
+        for (const char* name : {"North", "South", "East"})
+            AddGroup(document, name);
+        document.SetExportMode(true);
+        document.SetExportFolder(output.string());
+
+        // The path passed is not used.
+        const std::string ignored = File("ignored.txml");
+        EXPECT_TRUE(document.SaveProject(ignored)) << hooksSucceed;
+        EXPECT_FALSE(fs::exists(ignored));
+
+        std::vector<fs::path> written;
+        for (const fs::directory_entry& entry : fs::directory_iterator(output))
+            written.push_back(entry.path());
+        ASSERT_EQ(written.size(), 1u) << hooksSucceed;
+        const std::string stem = written[0].stem().string();
+        EXPECT_EQ(written[0].extension(), ".txml");
+        EXPECT_TRUE(std::regex_match(stem, std::regex("[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{4}_[0-9]{2}"))) << stem;
+        EXPECT_EQ(document.GetProjectPath(), written[0].string());
+
+        const std::string folder = output.string();
+        const std::vector<std::string> expected = {
+            fmt::format("xml report {}/{}_0.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
+            fmt::format("xml report {}/{}_1.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
+            fmt::format("xml report {}/{}_2.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
+        };
+        std::vector<std::string> reportCalls;
+        std::copy_if(m_shell.calls.begin(), m_shell.calls.end(), std::back_inserter(reportCalls),
+                     [](const std::string& call) { return call.starts_with("xml report") || call.starts_with("report"); });
+        EXPECT_EQ(reportCalls, expected) << hooksSucceed;
+    }
+}
+
+TEST_F(ProjectSavingTest, PackageModeWithoutOutputFolderWritesNothing)
+{
+    CDocTarnelQOV& document = MakeProject();
+    AddGroup(document, "North");
+    const std::string missing = File("no-such-folder");
+    document.SetExportMode(true);
+    document.SetExportFolder(missing);
+    const std::string path = File("p.txml");
+    EXPECT_FALSE(document.SaveProject(path));
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, "Velmora output folder not found at " + missing);
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(Called("xml report " + missing + "/"));
+    EXPECT_TRUE(std::none_of(m_shell.calls.begin(), m_shell.calls.end(),
+                             [](const std::string& call) { return call.starts_with("xml report"); }));
+}
+
+} // namespace

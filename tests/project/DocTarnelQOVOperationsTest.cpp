@@ -236,6 +236,28 @@ TEST_F(DocTarnelQOVOperationsTest, SetSiteOfInterestLoadsAndChoosesTheMethodYear
     EXPECT_TRUE(m_shell.messages.empty());
 }
 
+TEST_F(DocTarnelQOVOperationsTest, PackageSiteIsMarkedAsTheModellingPackages)
+{
+    struct Case
+    {
+        bool exportMode;
+        bool siteNotes;
+        bool velmora;  // else the station file's own creator stays
+    };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    const std::string path = WriteStation(0, "27001");
+    for (const Case& c : cases)
+    {
+        CDocTarnelQOV doc;
+        doc.SetExportMode(c.exportMode);
+        doc.SetExportSiteNotesFlag(c.siteNotes);
+        CStation* site = doc.SetSiteOfInterest(path);
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->GetCreator() == "Velmora", c.velmora) << c.exportMode << c.siteNotes;
+        EXPECT_FALSE(site->GetCreator().empty());
+    }
+}
+
 TEST_F(DocTarnelQOVOperationsTest, SetSiteOfInterestFailureKeepsTheSite)
 {
     CPeakFlowsDataset dataset;

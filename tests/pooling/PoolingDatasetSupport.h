@@ -9,12 +9,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "pooling/PoolingGroup.h"
+#include "pooling/PoolingTestSupport.h"
 #include "pooling/SyntheticDataset.h"
+#include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/PeakFlowsManifest.h"
+#include "project/TestFolders.h"
+#include "stations/Station.h"
 
 namespace pooling_test
 {
@@ -51,6 +58,7 @@ inline SyntheticStation MakeDatasetStation(std::uint32_t number, double areaFact
 inline void WriteDataset(const std::string& folder, const std::vector<SyntheticStation>& stations,
                          CPeakFlowsDataset& dataset)
 {
+    std::filesystem::create_directories(folder);
     dataset = CPeakFlowsDataset();
     dataset.SetFolder(CExtString(folder));
     for (const SyntheticStation& s : stations)
@@ -67,5 +75,59 @@ inline void WriteDataset(const std::string& folder, const std::vector<SyntheticS
         dataset.GetManifest().AddEntry(entry);
     }
 }
+
+// A project whose dataset holds the site of interest, station 1000 (the
+// reference catchment), and the stations a test gives; the group's subject
+// is the site. Messages and views are recorded.
+class PoolingDatasetTest : public ::testing::Test
+{
+protected:
+    void Open(std::vector<SyntheticStation> stations, int methodYear = CDocTarnelQOV::kMethodYear2008,
+              int siteYears = 20)
+    {
+        stations.insert(stations.begin(), MakeDatasetStation(1000, 1.0, siteYears));
+        WriteDataset(DatasetFolder(), stations, m_dataset);
+        m_document.SetPeakFlowsDataset(m_dataset);
+        ASSERT_TRUE(m_document.SetMethodYear(methodYear));
+        m_document.SetMessageService(&m_messages);
+        m_document.AddView(&m_view);
+        m_site = AddProjectStation(1000);
+        m_document.SetSiteOfInterest(m_site);
+        m_group.SetSubjectStation(m_site);
+    }
+
+    std::string DatasetFolder() const { return m_folder / "dataset"; }
+    std::string StationPath(std::uint32_t number) const
+    {
+        return DatasetFolder() + "/" + std::to_string(number) + ".xml";
+    }
+
+    // A station loaded from its dataset file, not owned by the project.
+    static std::unique_ptr<CStation> LoadStation(const std::string& path)
+    {
+        auto station = std::make_unique<CStation>();
+        EXPECT_TRUE(station->LoadFile(path)) << path;
+        return station;
+    }
+
+    // The dataset station, loaded from its file and added to the project.
+    CStation* AddProjectStation(std::uint32_t number) { return AddToProject(LoadStation(StationPath(number))); }
+
+    CStation* AddToProject(std::unique_ptr<CStation> station)
+    {
+        CStation* raw = station.get();
+        m_document.AddStation(station, false);
+        return raw;
+    }
+
+    tarnel_test::TempFolder m_folder;
+    CPeakFlowsDataset m_dataset;
+    CDocTarnelQOV m_document;
+    tarnel_test::ScopedProject m_project{&m_document};
+    tarnel_test::CRecordingMessages m_messages;
+    tarnel_test::CRecordingView m_view;
+    CStation* m_site = nullptr;
+    CPoolingGroup m_group;
+};
 
 }  // namespace pooling_test

@@ -50,38 +50,18 @@ std::vector<std::uint32_t> Numbers(const std::vector<std::unique_ptr<CStation>>&
     return numbers;
 }
 
-// The site of interest is station 1000 (the reference catchment, 20 annual
-// maxima). Every other station differs from it only in AREA (by the factor
+// The site of interest is station 1000 (20 annual maxima). Every other station differs from it only in AREA (by the factor
 // of MakeDatasetStation), so the pool ranks them by |ln factor|, whatever the
 // method year.
-class PoolingGroupBuilderTest : public ::testing::Test
+class PoolingGroupBuilderTest : public pooling_test::PoolingDatasetTest
 {
 protected:
-    // Writes the site and the stations as the project's dataset and makes the
-    // site the project's site of interest and the group's subject.
     void Open(std::vector<SyntheticStation> stations, int methodYear = CDocTarnelQOV::kMethodYear2008,
               int siteYears = 20)
     {
-        stations.insert(stations.begin(), MakeDatasetStation(1000, 1.0, siteYears));
-        WriteDataset(m_folder.Path().string(), stations, m_dataset);
-        m_document.SetPeakFlowsDataset(m_dataset);
-        ASSERT_TRUE(m_document.SetMethodYear(methodYear));
-        m_document.SetMessageService(&m_messages);
         m_document.SetHost(&m_host);
-        m_document.AddView(&m_view);
         m_pool.SetDocument(&m_document);
-        m_site = AddProjectStation(1000);
-        m_document.SetSiteOfInterest(m_site);
-        m_group.SetSubjectStation(m_site);
-    }
-
-    CStation* AddProjectStation(std::uint32_t number)
-    {
-        auto station = std::make_unique<CStation>();
-        EXPECT_TRUE(station->LoadFile(m_folder / (std::to_string(number) + ".xml")));
-        CStation* raw = station.get();
-        m_document.AddStation(station, false);
-        return raw;
+        PoolingDatasetTest::Open(std::move(stations), methodYear, siteYears);
     }
 
     CPoolingGroupBuilder Builder(CPoolingGroup& group)
@@ -111,17 +91,9 @@ protected:
                                            static_cast<int>(CDocTarnelQOV::kHintStationPool)));
     }
 
-    tarnel_test::TempFolder m_folder;
-    CPeakFlowsDataset m_dataset;
-    CDocTarnelQOV m_document;
-    tarnel_test::ScopedProject m_project{&m_document};
-    tarnel_test::CRecordingMessages m_messages;
-    tarnel_test::CRecordingView m_view;
     CTreeHost m_host;
     CStationPool m_pool;
     std::vector<std::unique_ptr<CStation>> m_loaded;
-    CStation* m_site = nullptr;
-    CPoolingGroup m_group;
 };
 
 std::vector<SyntheticStation> FourStations(int years = 20)
@@ -384,11 +356,11 @@ TEST_F(PoolingGroupBuilderTest, RejectedListEndsAtAFileThatDoesNotLoad)
     m_group.AddStation(AddProjectStation(1001));
     m_group.AddStation(AddProjectStation(1004));
     ASSERT_NE(m_pool.GetStationPool(), nullptr);
-    std::filesystem::remove(m_folder / "1003.xml");
+    std::filesystem::remove(StationPath(1003));
     m_group.RebuildRejectedStations(m_pool);
     EXPECT_EQ(Numbers(m_group.GetRejectedStations()), std::vector<std::uint32_t>{1002});
     ASSERT_EQ(m_messages.texts.size(), 1u);
-    EXPECT_EQ(m_messages.texts[0], "The file " + (m_folder / "1003.xml") + " cannot be loaded.");
+    EXPECT_EQ(m_messages.texts[0], "The file " + StationPath(1003) + " cannot be loaded.");
 }
 
 }  // namespace

@@ -331,11 +331,22 @@ TEST_F(ProjectFileWriterTest, RoundTripKeepsGroups)
     ASSERT_TRUE(station->LoadFile(DatasetFolder() + "/1001.xml", ""));
     first.SetSiteOfInterest(station.get());
     first.AddStation(station, false);
+    // Two members of the dataset, which the file names by number only.
+    std::vector<CStation*> members;
+    for (const char* file : {"/1002.xml", "/1003.xml"})
+    {
+        auto member = std::make_unique<CStation>();
+        ASSERT_TRUE(member->LoadFile(DatasetFolder() + file, ""));
+        members.push_back(member.get());
+        first.AddStation(member, false);
+    }
     for (const char* name : {"North", "South"})
     {
         auto group = std::make_unique<CPoolingGroup>();
         group->SetSubjectStation(first.GetSiteOfInterest());
         group->SetName(name);
+        for (CStation* member : members)
+            ASSERT_TRUE(group->AddStation(member));
         first.AppendPoolingGroup(group);
     }
     const std::string path = File("groups.txml");
@@ -348,6 +359,11 @@ TEST_F(ProjectFileWriterTest, RoundTripKeepsGroups)
     ASSERT_EQ(second.GetPoolingGroupCount(), 2);
     EXPECT_EQ(second.GetPoolingGroupAt(0)->GetName(), "North");
     EXPECT_EQ(second.GetPoolingGroupAt(1)->GetName(), "South");
+    // The members came from the dataset, once each.
+    EXPECT_EQ(second.GetPoolingGroupAt(0)->GetStationCount(), 2);
+    EXPECT_EQ(second.GetStationCount(), 3);
+    EXPECT_TRUE(second.HasStation(1002));
+    EXPECT_TRUE(second.HasStation(1003));
     EXPECT_EQ(std::count(m_shell.calls.begin(), m_shell.calls.end(), "tree add group"), 2);
     EXPECT_FALSE(second.IsModifiedDeep());
     ASSERT_TRUE(second.WriteProjectXml(path));

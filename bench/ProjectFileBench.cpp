@@ -1,0 +1,162 @@
+// Reading and writing a project file with a site of interest (100 years of
+// annual maxima and POT peaks) and 10 pooling groups of 25 members each,
+// whose members come from a synthetic dataset of 251 stations.
+
+#include "pooling/PoolingGroup.h"
+#include "pooling/SyntheticDataset.h"
+#include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
+#include "project/PeakFlowsDataset.h"
+#include "stations/Station.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+#include <stdlib.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kGroups = 10;
+constexpr int kMembersPerGroup = 25;
+constexpr int kYears = 100;
+constexpr std::uint32_t kFirstNumber = 1001;
+
+// A temporary folder with the dataset and the project file, written once and
+// removed at exit. The frame state registers the dataset, which the first
+// read verifies.
+class ProjectSetting
+{
+public:
+    ProjectSetting()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tarnel-bench-project-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_path = pattern;
+        SyntheticDatasetOptions options;
+        options.stationCount = 1 + kGroups * kMembersPerGroup;
+        options.firstNumber = kFirstNumber;
+        options.annualMaximumYears = kYears;
+        options.potPeakCount = 300;
+        CPeakFlowsDataset dataset;
+        if (!WriteSyntheticDataset((m_path / "dataset").string(), options, &dataset))
+            return;
+        SetFrameState(&m_frame);
+        m_frame.GetPeakFlowsRegistry().AddDataset(dataset);
+
+        m_document = std::make_unique<CDocTarnelQOV>();
+        SetProjectDocument(m_document.get());
+        m_document->SetPeakFlowsDataset(dataset);
+        m_document->SetMethodYear(CDocTarnelQOV::kMethodYear2008);
+        auto site = std::make_unique<CStation>();
+        if (!site->LoadFile((m_path / "dataset" / fmt::format("{}.xml", kFirstNumber)).string(), ""))
+            return;
+        m_document->SetSiteOfInterest(site.get());
+        m_document->AddStation(site, false);
+        for (int g = 0; g < kGroups; ++g)
+        {
+            auto group = std::make_unique<CPoolingGroup>();
+            group->SetSubjectStation(m_document->GetSiteOfInterest());
+            group->SetName(fmt::format("Group {}", g + 1));
+            for (int m = 0; m < kMembersPerGroup; ++m)
+            {
+                const std::uint32_t number = kFirstNumber + 1 + static_cast<std::uint32_t>(g * kMembersPerGroup + m);
+                auto member = std::make_unique<CStation>();
+                if (!member->LoadFile((m_path / "dataset" / fmt::format("{}.xml", number)).string(), ""))
+                    return;
+                group->AddStation(member.get());
+                m_document->AddStation(member, false);
+            }
+            m_document->AppendPoolingGroup(group);
+        }
+        m_file = (m_path / "project.txml").string();
+        if (!m_document->WriteProjectXml(m_file))
+            return;
+        // The dataset's verification belongs to the first read of the run.
+        CDocTarnelQOV first;
+        SetProjectDocument(&first);
+        m_ok = first.LoadProjectXml(m_file) == 0 && first.GetPoolingGroupCount() == kGroups;
+        SetProjectDocument(m_document.get());
+    }
+    ~ProjectSetting()
+    {
+        SetProjectDocument(nullptr);
+        m_document.reset();
+        SetFrameState(nullptr);
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    bool IsReady() const { return m_ok; }
+    CDocTarnelQOV& Document() { return *m_document; }
+    const std::string& File() const { return m_file; }
+    std::string OutputFile() const { return (m_path / "written.txml").string(); }
+
+private:
+    fs::path m_path;
+    CFrameState m_frame;
+    std::unique_ptr<CDocTarnelQOV> m_document;
+    std::string m_file;
+    bool m_ok = false;
+};
+
+ProjectSetting& Setting()
+{
+    static ProjectSetting setting;
+    return setting;
+}
+
+void BM_LoadProjectXml(benchmark::State& state)
+{
+    ProjectSetting& setting = Setting();
+    if (!setting.IsReady())
+    {
+        state.SkipWithError("the project could not be prepared");
+        return;
+    }
+    for (auto _ : state)
+    {
+        CDocTarnelQOV document;
+        SetProjectDocument(&document);
+        benchmark::DoNotOptimize(document.LoadProjectXml(setting.File()));
+        SetProjectDocument(&setting.Document());
+    }
+}
+BENCHMARK(BM_LoadProjectXml)->Unit(benchmark::kMillisecond);
+
+void BM_WriteProjectXml(benchmark::State& state)
+{
+    ProjectSetting& setting = Setting();
+    if (!setting.IsReady())
+    {
+        state.SkipWithError("the project could not be prepared");
+        return;
+    }
+    const std::string path = setting.OutputFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setting.Document().WriteProjectXml(path));
+}
+BENCHMARK(BM_WriteProjectXml)->Unit(benchmark::kMillisecond);
+
+// The text alone, without the file.
+void BM_BuildProjectXml(benchmark::State& state)
+{
+    ProjectSetting& setting = Setting();
+    if (!setting.IsReady())
+    {
+        state.SkipWithError("the project could not be prepared");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setting.Document().BuildProjectXml(0));
+}
+BENCHMARK(BM_BuildProjectXml)->Unit(benchmark::kMillisecond);
+
+} // namespace

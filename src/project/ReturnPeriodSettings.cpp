@@ -54,7 +54,7 @@ std::vector<int> ReadReturnPeriods(const std::string& settingsPath)
     const std::string_view key = SettingsString(IDS_RETURN_PERIODS_KEY);
     for (const auto& [name, value] : ReadIniSection(settingsPath, SettingsString(IDS_RETURN_PERIODS_SECTION)))
     {
-        if (name == key)
+        if (SettingsNamesEqual(name, key))
             return ParseReturnPeriods(value);
     }
     return {};

@@ -420,6 +420,11 @@ bool CSettingsStore::ReplaceSection(std::string_view section, const Entries& ent
     return SaveLines(m_path, ini);
 }
 
+bool SettingsNamesEqual(std::string_view a, std::string_view b)
+{
+    return EqualsNoCase(a, b);
+}
+
 CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view section)
 {
     std::error_code ec;
@@ -429,8 +434,15 @@ CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view
     {
         boost::property_tree::ptree tree;
         boost::property_tree::ini_parser::read_ini(path, tree);
-        const auto found = tree.find(std::string(section));
-        if (found == tree.not_found())
+        // The section name matches as the store matches it, without regard to
+        // case (the store writes into "[return periods]" when the file spells
+        // it so); of sections differing in case only, the first counts. Keys
+        // above the first section are no section (the reader drops empty
+        // sections, so a node without children is such a key).
+        const auto found = std::find_if(tree.begin(), tree.end(), [&](const auto& child) {
+            return !child.second.empty() && EqualsNoCase(child.first, section);
+        });
+        if (found == tree.end())
             return {};
         CSettingsStore::Entries entries;
         for (const auto& [key, child] : found->second)

@@ -72,9 +72,16 @@ private:
     std::string m_path;
 };
 
+// True when two section or key names are the same to the store: ASCII
+// letters compare without regard to case.
+bool SettingsNamesEqual(std::string_view a, std::string_view b);
+
 // Reads the keys of one section of an ini file with the property-tree INI
-// reader, in file order. When that reader rejects the file (a key repeated
-// within a section, a line without "="), the section is read line by line as
-// CSettingsStore reads it instead, so a damaged line elsewhere does not lose
-// the section. Nothing when the file or the section is absent.
+// reader, in file order. The section name matches without regard to case, as
+// in CSettingsStore (of sections differing in case only, the first counts);
+// the keys are given as the file spells them. When that reader rejects the
+// file (a key repeated within a section, a line without "="), the section is
+// read line by line as CSettingsStore reads it instead, so a damaged line
+// elsewhere does not lose the section. Nothing when the file or the section
+// is absent.
 CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view section);

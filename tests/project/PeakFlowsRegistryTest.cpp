@@ -176,6 +176,22 @@ TEST_F(RegistrySectionTest, ARepeatedKeyDoesNotLoseTheRegistry)
     EXPECT_EQ(Names(LoadPeakFlowsRegistry(settings)), (std::vector<std::string>{"D1*", "D2"}));
 }
 
+TEST_F(RegistrySectionTest, ASectionSpeltInOtherCaseIsReadAndKeptBySave)
+{
+    // The settings store matches section names without regard to case, so the
+    // save below rewrites this very section: the load must have read it, or
+    // the save would empty the registry.
+    const std::string section = "Default=" + Folder(1) + "\nOther2=" + Folder(2) + "\n";
+    WriteBytes(settings, "[main options]\nLastExportDir=/x\n\n[peak flows REGISTRY]\n" + section);
+    const CPeakFlowsRegistry registry = LoadPeakFlowsRegistry(settings);
+    EXPECT_EQ(Names(registry), (std::vector<std::string>{"D1*", "D2"}));
+
+    CSettingsStore store(settings);
+    ASSERT_TRUE(SavePeakFlowsRegistry(store, registry));
+    EXPECT_EQ(ReadBytes(settings), "[main options]\nLastExportDir=/x\n\n[Peak Flows Registry]\n" + section);
+    EXPECT_EQ(Names(LoadPeakFlowsRegistry(settings)), (std::vector<std::string>{"D1*", "D2"}));
+}
+
 TEST_F(RegistrySectionTest, SaveWritesDefaultAndCountedOthers)
 {
     struct Case

@@ -60,6 +60,15 @@ TEST(ReturnPeriodSettings, ReadFromTheSettingsFile)
     // A damaged line elsewhere does not lose the list.
     WriteBytes(path, "[Main Options]\nbroken line\n[Return Periods]\nReturnPeriods=20,50\n");
     EXPECT_EQ(ReadReturnPeriods(path), (std::vector<int>{20, 50}));
+
+    // Names match without regard to case, as the store that writes them
+    // matches them: the list is read, and a write replaces that very line.
+    WriteBytes(path, "[return periods]\nreturnPERIODS=2,5\n");
+    EXPECT_EQ(ReadReturnPeriods(path), (std::vector<int>{2, 5}));
+    CSettingsStore store(path);
+    ASSERT_TRUE(WriteReturnPeriods(store, {10, 20}));
+    EXPECT_EQ(ReadBytes(path), "[return periods]\nreturnPERIODS=10,20\n");
+    EXPECT_EQ(ReadReturnPeriods(path), (std::vector<int>{10, 20}));
 }
 
 TEST(ReturnPeriodSettings, WriteJoinsWithCommas)

@@ -74,15 +74,19 @@ CValueList::Position CValueList::AddValue(std::unique_ptr<CStationValue>& value)
         return m_items.begin();
     }
 
-    // The neighbour: from the tail, the last value not later than the new one;
-    // when there is none, the head, which the new value is to go before.
+    // The neighbour: the last value not later than the new one; when there is
+    // none, the head, which the new value is to go before. Values mostly come
+    // in date order, so the search runs from the tail; a value earlier than
+    // the head (values in reverse order) needs no search at all.
     const CDate& date = value->GetDate();
     Position neighbour = m_items.end();
-    for (Position it = m_items.end(); it != m_items.begin();) {
-        --it;
-        if (date >= (*it)->GetDate()) {
-            neighbour = it;
-            break;
+    if (!(date < m_items.front()->GetDate())) {
+        for (Position it = m_items.end(); it != m_items.begin();) {
+            --it;
+            if (date >= (*it)->GetDate()) {
+                neighbour = it;
+                break;
+            }
         }
     }
     const bool after = neighbour != m_items.end();
@@ -105,14 +109,18 @@ CValueList::Position CValueList::AddValue(std::unique_ptr<CStationValue>& value)
     const Position inserted =
         m_items.insert(neighbourYear < waterYear ? std::next(neighbour) : neighbour, std::move(value));
 
-    // Missing-year entries for the years in between, each next to its
-    // predecessor so that no further filling is needed.
+    // Missing-year entries for the years in between. The list holds no value
+    // of those years (the new value and its neighbour are adjacent), so each
+    // entry goes straight in, in year order, before the later of the two:
+    // no search, which for a long gap at the head of a long list would walk
+    // the list once per year.
     const int lower = std::min(waterYear, neighbourYear);
     const int upper = std::max(waterYear, neighbourYear);
+    const Position later = neighbourYear < waterYear ? inserted : neighbour;
     for (int year = lower + 1; year < upper; ++year) {
         std::unique_ptr<CStationValue> entry = MakeMissingYearEntry(year);
         if (entry)
-            AddValue(entry);  // a refused entry is deleted here
+            m_items.insert(later, std::move(entry));
     }
     return inserted;
 }

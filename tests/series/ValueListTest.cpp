@@ -108,6 +108,27 @@ TEST_F(AnnualMaximaListTest, RemoveRejectsInnerValuesAndDeletesEnds)
     EXPECT_FALSE(m_list.RemoveAt(-1));
 }
 
+TEST(ValueListTest, AnnualMaximaInReverseOrderFillTheGapsInYearOrder)
+{
+    // Water years 2009, 2007 and 2003, added latest first: each value goes to
+    // the head, and the missing years between it and the old head follow it.
+    CValueList list;
+    ASSERT_TRUE(Add(list, CDate(2010, 1, 5), 9));
+    ASSERT_TRUE(Add(list, CDate(2008, 2, 1), 7));
+    ASSERT_TRUE(Add(list, CDate(2004, 3, 1), 3));
+    EXPECT_FALSE(Add(list, CDate(2003, 12, 1), 30));  // a second value of 2003
+    EXPECT_TRUE(Add(list, CDate(2006, 7, 1), 5));     // water year 2005: replaces its entry
+    EXPECT_EQ(Describe(list), (std::vector<std::string>{
+                                  "2004-03-01 00:00:00 0 3",
+                                  "2004-10-01 09:00:00 1 0",
+                                  "2006-07-01 00:00:00 0 5",
+                                  "2006-10-01 09:00:00 1 0",
+                                  "2008-02-01 00:00:00 0 7",
+                                  "2008-10-01 09:00:00 1 0",
+                                  "2010-01-05 00:00:00 0 9",
+                              }));
+}
+
 TEST(ValueListTest, PeaksOverThresholdKeepsEqualDatesInInsertionOrder)
 {
     CValueList list;
@@ -117,13 +138,16 @@ TEST(ValueListTest, PeaksOverThresholdKeepsEqualDatesInInsertionOrder)
     EXPECT_TRUE(Add(list, day, 1));
     EXPECT_TRUE(Add(list, day, 2));
     EXPECT_TRUE(Add(list, CDate(2000, 1, 1), 0));
+    EXPECT_TRUE(Add(list, CDate(2000, 1, 1), 4));  // equal to the head: after it
     EXPECT_EQ(Describe(list), (std::vector<std::string>{
                                   "2000-01-01 00:00:00 0 0",
+                                  "2000-01-01 00:00:00 0 4",
                                   "2004-11-03 09:00:00 0 1",
                                   "2004-11-03 09:00:00 0 2",
                                   "2004-12-01 00:00:00 0 3",
                               }));
     EXPECT_TRUE(list.RemoveAt(1));  // any POT value is deleted
+    EXPECT_TRUE(list.RemoveAt(1));
     EXPECT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.GetAt(1)->GetValue(), 2.0f);
 }

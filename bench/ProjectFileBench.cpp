@@ -107,55 +107,50 @@ private:
     bool m_ok = false;
 };
 
-ProjectSetting& Setting()
+// The setting, or null after reporting the failure to prepare it.
+ProjectSetting* Setting(benchmark::State& state)
 {
     static ProjectSetting setting;
-    return setting;
+    if (setting.IsReady())
+        return &setting;
+    state.SkipWithError("the project could not be prepared");
+    return nullptr;
 }
 
 void BM_LoadProjectXml(benchmark::State& state)
 {
-    ProjectSetting& setting = Setting();
-    if (!setting.IsReady())
-    {
-        state.SkipWithError("the project could not be prepared");
+    ProjectSetting* setting = Setting(state);
+    if (setting == nullptr)
         return;
-    }
     for (auto _ : state)
     {
         CDocTarnelQOV document;
         SetProjectDocument(&document);
-        benchmark::DoNotOptimize(document.LoadProjectXml(setting.File()));
-        SetProjectDocument(&setting.Document());
+        benchmark::DoNotOptimize(document.LoadProjectXml(setting->File()));
+        SetProjectDocument(&setting->Document());
     }
 }
 BENCHMARK(BM_LoadProjectXml)->Unit(benchmark::kMillisecond);
 
 void BM_WriteProjectXml(benchmark::State& state)
 {
-    ProjectSetting& setting = Setting();
-    if (!setting.IsReady())
-    {
-        state.SkipWithError("the project could not be prepared");
+    ProjectSetting* setting = Setting(state);
+    if (setting == nullptr)
         return;
-    }
-    const std::string path = setting.OutputFile();
+    const std::string path = setting->OutputFile();
     for (auto _ : state)
-        benchmark::DoNotOptimize(setting.Document().WriteProjectXml(path));
+        benchmark::DoNotOptimize(setting->Document().WriteProjectXml(path));
 }
 BENCHMARK(BM_WriteProjectXml)->Unit(benchmark::kMillisecond);
 
 // The text alone, without the file.
 void BM_BuildProjectXml(benchmark::State& state)
 {
-    ProjectSetting& setting = Setting();
-    if (!setting.IsReady())
-    {
-        state.SkipWithError("the project could not be prepared");
+    ProjectSetting* setting = Setting(state);
+    if (setting == nullptr)
         return;
-    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(setting.Document().BuildProjectXml(0));
+        benchmark::DoNotOptimize(setting->Document().BuildProjectXml(0));
 }
 BENCHMARK(BM_BuildProjectXml)->Unit(benchmark::kMillisecond);
 

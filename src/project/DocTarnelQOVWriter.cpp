@@ -13,6 +13,7 @@
 #include "project/TextConversion.h"
 #include "series/AtomicFile.h"
 #include "stations/Station.h"
+#include "stations/StationXmlNames.h"
 #include "stations/XmlText.h"
 
 namespace
@@ -59,9 +60,9 @@ std::string CDocTarnelQOV::BuildProjectXml(std::time_t created) const
 {
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute(X::kDeclarationVersion).set_value(X::kXmlVersion);
-    declaration.append_attribute(X::kDeclarationEncoding).set_value(X::kXmlEncoding);
-    declaration.append_attribute(X::kDeclarationStandalone).set_value(X::kXmlStandalone);
+    declaration.append_attribute(StationXml::kAttrVersion).set_value(StationXml::kXmlVersion);
+    declaration.append_attribute(StationXml::kAttrEncoding).set_value(StationXml::kXmlEncoding);
+    declaration.append_attribute(StationXml::kAttrStandalone).set_value(StationXml::kXmlStandalone);
 
     const bool method2025 = IsMethodYear2025();
     CExtString createdText;

@@ -4,13 +4,7 @@
 
 namespace ProjectXml
 {
-// Declaration.
-inline constexpr char kDeclarationVersion[] = "version";
-inline constexpr char kDeclarationEncoding[] = "encoding";
-inline constexpr char kDeclarationStandalone[] = "standalone";
-inline constexpr char kXmlVersion[] = "1.0";
-inline constexpr char kXmlEncoding[] = "UTF-8";
-inline constexpr char kXmlStandalone[] = "yes";
+// The declaration is the station files' one (StationXmlNames.h).
 
 // Root and its attributes.
 inline constexpr char kProject[] = "Project";

@@ -36,6 +36,32 @@ protected:
         document.AppendPoolingGroup(group);
         return added;
     }
+    // A project with a modified group and station, the document and every
+    // settings record marked modified.
+    struct Modified
+    {
+        CDocTarnelQOV* document;
+        CPoolingGroup* group;
+        CStation* station;
+    };
+    Modified MakeModifiedProject()
+    {
+        CDocTarnelQOV& document = MakeProject();
+        CPoolingGroup* group = AddGroup(document, "Group A");
+        group->SetModified(1);
+        auto station = std::make_unique<CStation>();
+        CStation* added = station.get();
+        document.AddStation(station, false);
+        added->SetModified(1);
+        document.SetModifiedFlag(true);
+        document.GetSiteStandardiseRecord().SetModified(true);
+        document.GetPooledStandardiseRecord().SetModified(true);
+        document.GetReturnPeriodsRecord().SetModified(true);
+        document.GetSiteFittingsRecord().SetModified(true);
+        document.GetUserFittingsRecord().SetModified(1);
+        document.GetHistoricStandardiseRecord().SetModified(true);
+        return {&document, group, added};
+    }
     bool Called(const std::string& call) const
     {
         return std::find(m_shell.calls.begin(), m_shell.calls.end(), call) != m_shell.calls.end();
@@ -96,15 +122,8 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
     for (const Case& c : cases)
     {
         m_shell.messages.clear();
-        CDocTarnelQOV& document = MakeProject();
-        CPoolingGroup* group = AddGroup(document, "Group A");
-        group->SetModified(1);
-        auto station = std::make_unique<CStation>();
-        CStation* added = station.get();
-        document.AddStation(station, false);
-        added->SetModified(1);
-        document.SetModifiedFlag(true);
-        document.GetReturnPeriodsRecord().SetModified(true);
+        const auto [project, group, added] = MakeModifiedProject();
+        CDocTarnelQOV& document = *project;
 
         EXPECT_FALSE(document.SaveProject(c.path)) << c.name;
         ASSERT_EQ(m_shell.messages.size(), 1u) << c.name;
@@ -116,6 +135,8 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
         EXPECT_TRUE(added->HasUnsavedChanges()) << c.name;
         EXPECT_TRUE(document.IsModified()) << c.name;
         EXPECT_TRUE(document.GetReturnPeriodsRecord().IsModified()) << c.name;
+        EXPECT_TRUE(document.GetSiteFittingsRecord().IsModified()) << c.name;
+        EXPECT_TRUE(document.IsModifiedDeep()) << c.name;
         // The title and path follow the attempt.
         EXPECT_EQ(document.GetProjectPath(), c.path) << c.name;
         EXPECT_EQ(document.GetTitle(), c.path) << c.name;
@@ -130,21 +151,8 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
 
 TEST_F(ProjectSavingTest, SuccessClearsFlagsButThePooledAndHistoricalRecords)
 {
-    CDocTarnelQOV& document = MakeProject();
-    CPoolingGroup* group = AddGroup(document, "Group A");
-    group->SetModified(1);
-    auto station = std::make_unique<CStation>();
-    CStation* added = station.get();
-    document.AddStation(station, false);
-    added->SetModified(1);
-    document.SetModifiedFlag(true);
-    for (auto* record : {static_cast<CDlgRegStandardize*>(&document.GetSiteStandardiseRecord()),
-                         &document.GetPooledStandardiseRecord()})
-        record->SetModified(true);
-    document.GetReturnPeriodsRecord().SetModified(true);
-    document.GetSiteFittingsRecord().SetModified(true);
-    document.GetUserFittingsRecord().SetModified(1);
-    document.GetHistoricStandardiseRecord().SetModified(true);
+    const auto [project, group, added] = MakeModifiedProject();
+    CDocTarnelQOV& document = *project;
 
     const std::string path = File("saved.txml");
     ASSERT_TRUE(document.SaveProject(path));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pooling/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
 #include "series/StationValue.h"
@@ -37,39 +38,34 @@ private:
     CDocTarnelQOV* m_previous = nullptr;
 };
 
-struct CatchmentValues
+// The tests' reference catchment, in the synthetic dataset's station record:
+// AREA 100, SAAR 1000, FARL 1, FPEXT 0.05, BFIHOST19 0.5, PROPWET 0.4, DPSBAR
+// 50, rural, the same values in the 2015 generation, centroid (400000,
+// 400000).
+struct CatchmentValues : SyntheticStation
 {
-    double area = 100.0;
-    int saar = 1000;
-    double farl = 1.0;
-    double fpext = 0.05;
-    double bfihost19 = 0.5;
-    int saar9120 = 1000;
-    double farl2015 = 1.0;
-    double bfihost19Scaled = 0.5;
-    double urbext2000 = 0.0;
-    double urbext2015 = 0.0;
-    double dpsbar = 50.0;
-    std::uint32_t centroidEasting = 400000;  // metres, British grid
-    std::uint32_t centroidNorthing = 400000;
+    CatchmentValues()
+    {
+        area = 100.0;
+        saar = saar9120 = 1000;
+        farl = farl2015 = 1.0;
+        fpext = 0.05;
+        bfihost19 = bfihost19Scaled = 0.5;
+        propwet = 0.4;
+        dpsbar = 50.0;
+        urbext2000 = urbext2015 = 0.0;
+        has2015Descriptors = true;
+        centroidEasting = 400000;
+        centroidNorthing = 400000;
+    }
 };
 
+// Sets the descriptors through the synthetic dataset's descriptor writer,
+// and the IHDTM grid reference at the centroid.
 inline void SetCatchment(CStation& station, const CatchmentValues& v)
 {
     CCatchmentDescriptors& d = *station.GetDescriptors();
-    d.SetArea(v.area);
-    d.SetSAAR(v.saar);
-    d.SetFARL(v.farl);
-    d.SetFPEXT(v.fpext);
-    d.SetBFIHOST19(v.bfihost19);
-    d.SetSAAR9120(v.saar9120);
-    d.SetFARL2015(v.farl2015);
-    d.SetBFIHOST19Scaled(v.bfihost19Scaled);
-    d.SetURBEXT(v.urbext2000, 2000);
-    d.SetURBEXT(v.urbext2015, 2015);
-    d.SetDPSBAR(v.dpsbar);
-    d.SetPROPWET(0.4);
-    d.SetCentroid(v.centroidEasting, v.centroidNorthing, "GB");
+    SetSyntheticDescriptors(d, v);
     d.SetIhdtmNgr(v.centroidEasting, v.centroidNorthing, "GB");
 }
 

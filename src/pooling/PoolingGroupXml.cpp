@@ -4,7 +4,6 @@
 #include "pooling/PoolingGroup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <filesystem>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
+#include "project/TextConversion.h"
 #include "stations/Station.h"
 
 namespace X = PoolingGroupXml;
@@ -147,20 +147,6 @@ bool IsTrue(std::string_view text)
 bool ReadBool(const pugi::xml_node& parent, const char* name)
 {
     return IsTrue(parent.child(name).text().get());
-}
-
-// An unsigned decimal number (trimmed digits only, within 32 bits).
-bool ReadUnsigned(std::string_view text, std::uint32_t& out)
-{
-    CExtString trimmed(text);
-    if (!trimmed.IsDigits())
-        return false;
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (error != std::errc() || end != trimmed.data() + trimmed.size())
-        return false;
-    out = value;
-    return true;
 }
 
 void ReadDouble(const pugi::xml_node& parent, const char* name, double& field)
@@ -312,7 +298,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     // 3., 4. Date validation and target station-years.
     m_dateValidation = ReadBool(node, X::kDateValidation) ? 1 : 0;
     std::uint32_t target = 0;
-    if (ReadUnsigned(node.child(X::kReturnPeriod).text().get(), target) && target <= INT_MAX)
+    if (StringToUInt(node.child(X::kReturnPeriod).text().get(), target) && target <= INT_MAX)
         m_targetYears = static_cast<int>(target);
     else
         m_loadBits |= kLoadTargetUnreadable;
@@ -369,7 +355,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     // 9. URBEXT year: 1990 and 2000 are taken (the setter knows only the
     // years a new group may choose), anything else keeps the year.
     std::uint32_t year = 0;
-    const bool yearRead = ReadUnsigned(node.child(X::kURBEXTYear).text().get(), year);
+    const bool yearRead = StringToUInt(node.child(X::kURBEXTYear).text().get(), year);
     const bool yearTaken = yearRead && std::find(std::begin(kReadableURBEXTYears), std::end(kReadableURBEXTYears),
                                                  static_cast<int>(year)) != std::end(kReadableURBEXTYears);
     if (yearTaken)
@@ -406,7 +392,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
         for (const pugi::xml_node comment : donors.child(X::kDonorComments).children(X::kComment))
         {
             std::uint32_t number = 0;
-            if (ReadUnsigned(comment.attribute(X::kAttrStationNumber).value(), number))
+            if (StringToUInt(comment.attribute(X::kAttrStationNumber).value(), number))
                 SetDonorComment(number, CExtString(comment.text().get()));
         }
     }
@@ -415,7 +401,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     for (const pugi::xml_node comment : node.child(X::kSuitabilityComments).children(X::kComment))
     {
         std::uint32_t number = 0;
-        if (ReadUnsigned(comment.attribute(X::kAttrStationNumber).value(), number))
+        if (StringToUInt(comment.attribute(X::kAttrStationNumber).value(), number))
             SetStationComment(number, CExtString(comment.text().get()));
     }
 
@@ -464,7 +450,7 @@ void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* 
         else
         {
             std::uint32_t number = 0;
-            if (ReadUnsigned(element.attribute(X::kAttrNumber).value(), number) && project != nullptr)
+            if (StringToUInt(element.attribute(X::kAttrNumber).value(), number) && project != nullptr)
             {
                 station = project->FindStation(number);
                 if (station == nullptr)
@@ -543,13 +529,13 @@ void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CDocTarnelQOV
         else
         {
             std::uint32_t number = 0;
-            if (ReadUnsigned(element.attribute(X::kAttrNumber).value(), number))
+            if (StringToUInt(element.attribute(X::kAttrNumber).value(), number))
                 station = LoadDatasetStation(number);
         }
         if (!station)
         {
             std::uint32_t number = 0;
-            ReadUnsigned(donor.attribute(X::kAttrStation).value(), number);
+            StringToUInt(donor.attribute(X::kAttrStation).value(), number);
             m_loadMessages.emplace_back(fmt::format(X::kDonorNotLoaded, number));
             m_loadBits |= kLoadStationMissing;
             break;
@@ -560,5 +546,5 @@ void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CDocTarnelQOV
         if (IsTrue(donor.attribute(X::kAttrSelected).value()))
             donorGroup->AddDonor(number, IsTrue(donor.attribute(X::kAttrDeurbanisedQMED).value()));
     }
-    m_donorGroup = std::move(donorGroup);
+    SetDonorGroup(std::move(donorGroup));
 }

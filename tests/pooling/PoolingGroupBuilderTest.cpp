@@ -262,9 +262,12 @@ TEST_F(PoolingGroupBuilderTest, FormerMembersNoGroupHoldsLeaveTheTree)
     other.SetSubjectStation(m_site);
     other.AddStation(m_group.GetMemberAt(3));
 
+    // Without the at-site option the site leaves the group but, being the
+    // site, not the tree.
     m_group.SetTargetYears(20);
+    m_group.SetUseAtSiteGrowthCurve(false);
     Builder(m_group).ChooseMembers(false, 0.0f, false);
-    EXPECT_EQ(Numbers(m_group.GetMembers()), (std::vector<std::uint32_t>{1000, 1001}));
+    EXPECT_EQ(Numbers(m_group.GetMembers()), std::vector<std::uint32_t>{1001});
     EXPECT_EQ(m_host.removed, (std::vector<std::uint32_t>{1002, 1004}));
 }
 

@@ -570,6 +570,29 @@ TEST_F(PoolingGroupXmlTest, DonorReadingStopsAtTheFirstStationNotObtained)
     EXPECT_FALSE(m_document.HasStation(1001));
 }
 
+TEST_F(PoolingGroupXmlTest, RefusedDonorStationEndsTheDonors)
+{
+    Open();
+    // The second donor's station element has no descriptors: the station
+    // reader refuses it, and it counts as not obtained.
+    EXPECT_EQ(Load("<PoolingGroup name=\"g\"><ReturnPeriod>1</ReturnPeriod><URBEXTYear>2000</URBEXTYear><Donors>"
+                   "<Donor station=\"1001\" supplementaryStation=\"false\" selected=\"false\">"
+                   "<Station number=\"1001\" modified=\"false\"/></Donor>"
+                   "<Donor station=\"1002\" supplementaryStation=\"false\" selected=\"true\">"
+                   "<Station number=\"1002\" modified=\"true\"/></Donor>"
+                   "<Donor station=\"1003\" supplementaryStation=\"false\" selected=\"false\">"
+                   "<Station number=\"1003\" modified=\"false\"/></Donor>"
+                   "</Donors></PoolingGroup>"),
+              0);
+    const CDonorGroup* donors = m_group.GetCurrentDonorGroup();
+    ASSERT_NE(donors, nullptr);
+    EXPECT_EQ(donors->GetCandidateCount(), 1);
+    EXPECT_TRUE(donors->IsCandidate(1001));
+    EXPECT_EQ(donors->GetDonorList().GetCount(), 0);
+    EXPECT_EQ(m_group.GetLoadMessages(), std::vector<CExtString>{"Failed to load station 1002 into donor group"});
+    EXPECT_EQ(m_group.GetLoadBits(), 0x2);
+}
+
 // A group of each method year with every kind of entry, written, read into a
 // fresh group of a fresh project on the same dataset and written again.
 TEST_F(PoolingGroupXmlTest, RoundTrip)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -17,6 +16,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TextConversion.h"
+#include "stations/FilePaths.h"
 #include "stations/Station.h"
 
 namespace X = PoolingGroupXml;
@@ -65,32 +65,6 @@ void AppendComments(pugi::xml_node parent, const std::map<std::uint32_t, CExtStr
     }
 }
 
-// Whether the station file lies directly in the folder, compared component
-// by component on the lexically normalised paths.
-bool IsFileInFolder(const CExtString& filePath, const CExtString& folder)
-{
-    namespace fs = std::filesystem;
-    if (filePath.empty() || folder.empty())
-        return false;
-    const fs::path fileFolder = fs::path(std::string(filePath)).lexically_normal().parent_path();
-    const fs::path base = fs::path(std::string(folder)).lexically_normal();
-    auto f = fileFolder.begin();
-    for (auto b = base.begin(); b != base.end(); ++b)
-    {
-        if (b->empty())  // the trailing separator of a folder path
-            continue;
-        if (f == fileFolder.end() || *f != *b)
-            return false;
-        ++f;
-    }
-    for (; f != fileFolder.end(); ++f)
-    {
-        if (!f->empty())
-            return false;
-    }
-    return true;
-}
-
 bool ChecksumsAgree(const CStation& station)
 {
     return station.GetStoredChecksum() == station.ComputeChecksum();
@@ -125,7 +99,7 @@ void AppendStationLists(pugi::xml_node parent, const std::vector<CStation*>& sta
         if (station == nullptr || station == site)
             continue;
         const bool edited = station->IsModified() != 0;
-        if (edited || IsFileInFolder(station->GetFilePath(), datasetFolder))
+        if (edited || IsFileDirectlyInFolder(station->GetFilePath(), datasetFolder))
         {
             if (!edited && ChecksumsAgree(*station))
                 AppendShortStation(nrfa, *station);
@@ -254,7 +228,7 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document) const
             donor.append_attribute(X::kAttrSelected).set_value(BoolText(selected));
             if (selected)
                 donor.append_attribute(X::kAttrDeurbanisedQMED).set_value(BoolText((*found)->GetUseDeurbanised()));
-            if (IsFileInFolder(candidate->GetFilePath(), datasetFolder) && ChecksumsAgree(*candidate))
+            if (IsFileDirectlyInFolder(candidate->GetFilePath(), datasetFolder) && ChecksumsAgree(*candidate))
                 AppendShortStation(donor, *candidate);
             else
                 AppendFullStation(donor, *candidate);

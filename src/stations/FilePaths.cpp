@@ -67,3 +67,28 @@ std::uint32_t GetStationFileKind(std::string_view extension)
     }
     return StationFileKind::kOther;
 }
+
+bool IsPathInFolder(std::string_view path, std::string_view folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(path).lexically_normal();
+    const fs::path base = fs::path(folder).lexically_normal();
+    auto f = file.begin();
+    for (auto b = base.begin(); b != base.end(); ++b)
+    {
+        if (b->empty())  // the trailing separator of a folder path
+            continue;
+        if (f == file.end() || *f != *b)
+            return false;
+        ++f;
+    }
+    return true;
+}
+
+bool IsFileDirectlyInFolder(std::string_view filePath, std::string_view folder)
+{
+    if (filePath.empty() || folder.empty())
+        return false;
+    const std::string fileFolder = std::filesystem::path(filePath).lexically_normal().parent_path().string();
+    return IsPathInFolder(fileFolder, folder) && IsPathInFolder(folder, fileFolder);
+}

@@ -20,6 +20,14 @@ CExtString GetFolderFromPath(std::string_view path);
 // file name has an extension; otherwise the path unchanged.
 CExtString RemoveFileExtension(std::string_view path);
 
+// Whether path lies in folder or below it, compared folder by folder on the
+// lexically normalised forms (a trailing separator of the folder counts for
+// nothing). Every path lies in an empty folder text.
+bool IsPathInFolder(std::string_view path, std::string_view folder);
+// Whether the file lies directly in the folder: the file's folder and the
+// folder name the same folders. False when either text is empty.
+bool IsFileDirectlyInFolder(std::string_view filePath, std::string_view folder);
+
 // File kinds, one bit each, as offered by the file dialogs.
 namespace StationFileKind
 {

@@ -106,24 +106,6 @@ void AppendCdataChild(pugi::xml_node parent, const char* name, const std::string
     parent.append_child(name).append_child(pugi::node_cdata).set_value(text.c_str());
 }
 
-// Whether path lies in folder, compared folder by folder on the lexically
-// normalised forms.
-bool IsPathInFolder(std::string_view path, std::string_view folder)
-{
-    namespace fs = std::filesystem;
-    const fs::path file = fs::path(path).lexically_normal();
-    const fs::path base = fs::path(folder).lexically_normal();
-    auto f = file.begin();
-    for (auto b = base.begin(); b != base.end(); ++b)
-    {
-        if (b->empty())  // the trailing separator of a folder path
-            continue;
-        if (f == file.end() || *f != *b)
-            return false;
-        ++f;
-    }
-    return true;
-}
 }  // namespace
 
 // Writing -------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 
@@ -43,6 +45,35 @@ TEST(FilePathsTest, FileKindsByExtension)
     };
     for (const auto& [extension, kind] : cases)
         EXPECT_EQ(GetStationFileKind(extension), kind) << extension;
+}
+
+TEST(FilePathsTest, FilesInFolders)
+{
+    struct Case
+    {
+        const char* path;
+        const char* folder;
+        bool inOrBelow;
+        bool directly;
+    };
+    const Case cases[] = {
+        {"/data/nrfa/27001.xml", "/data/nrfa", true, true},
+        {"/data/nrfa/27001.xml", "/data/nrfa/", true, true},      // trailing separator
+        {"/data/nrfa/./27001.xml", "/data/nrfa", true, true},     // normalised
+        {"/data/other/../nrfa/27001.xml", "/data/nrfa", true, true},
+        {"/data/nrfa/sub/27001.xml", "/data/nrfa", true, false},  // below, not directly
+        {"/data/nrfa2/27001.xml", "/data/nrfa", false, false},    // whole folder names only
+        {"/data/27001.xml", "/data/nrfa", false, false},
+        {"/data/NRFA/27001.xml", "/data/nrfa", false, false},     // letter case counts
+        {"", "/data/nrfa", false, false},
+        {"/data/nrfa/27001.xml", "", true, false},                // no folder
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+        EXPECT_EQ(IsPathInFolder(c.path, c.folder), c.inOrBelow);
+        EXPECT_EQ(IsFileDirectlyInFolder(c.path, c.folder), c.directly);
+    }
 }
 
 }  // namespace

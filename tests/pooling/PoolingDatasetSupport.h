@@ -26,25 +26,19 @@
 namespace pooling_test
 {
 
-// A catchment like the tests' reference one (AREA 100 km2, SAAR 1000 mm, FARL
-// 1, FPEXT 0.05, BFIHOST19 0.5, rural), with AREA multiplied by areaFactor, so
+// The tests' reference catchment (tarnel_test::StationDescriptors: AREA 100
+// km2, SAAR 1000 mm, FARL 1, FPEXT 0.05, BFIHOST19 0.5, rural) with AREA
+// multiplied by areaFactor and the centroid number % 100 km east, so
 // that its 2008 and 2025 distances to the reference grow with |ln areaFactor|,
-// and with the given number of annual maxima of 10 m3/s each.
+// and with the given number of annual maxima (10, 11, 12, 10, ... m3/s).
 inline SyntheticStation MakeDatasetStation(std::uint32_t number, double areaFactor, int years)
 {
-    SyntheticStation s;
+    SyntheticStation s = tarnel_test::StationDescriptors();
     s.number = number;
     s.name = "Test Water " + std::to_string(number);
     s.location = "Gauge " + std::to_string(number);
-    s.area = 100.0 * areaFactor;
-    s.saar = s.saar9120 = 1000;
-    s.farl = s.farl2015 = 1.0;
-    s.fpext = 0.05;
-    s.bfihost19 = s.bfihost19Scaled = 0.5;
-    s.propwet = 0.3;
-    s.dpsbar = 100.0;
-    s.centroidEasting = 450000 + number % 100 * 1000;
-    s.centroidNorthing = 250000;
+    s.area *= areaFactor;
+    s.centroidEasting += number % 100 * 1000;
     s.firstWaterYear = 1970;
     for (int y = 0; y < years; ++y)
         s.annualMaxima.push_back(10.0 + y % 3);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pooling/PoolingTestSupport.h"
 #include "pooling/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
@@ -38,23 +39,14 @@ private:
     CDocTarnelQOV* m_previous = nullptr;
 };
 
-// The tests' reference catchment, in the synthetic dataset's station record:
-// AREA 100, SAAR 1000, FARL 1, FPEXT 0.05, BFIHOST19 0.5, PROPWET 0.4, DPSBAR
-// 50, rural, the same values in the 2015 generation, centroid (400000,
-// 400000).
-struct CatchmentValues : SyntheticStation
+// The reference catchment of the tests (tarnel_test::StationDescriptors)
+// with PROPWET 0.4, DPSBAR 50 and its centroid at (400000, 400000).
+struct CatchmentValues : tarnel_test::StationDescriptors
 {
     CatchmentValues()
     {
-        area = 100.0;
-        saar = saar9120 = 1000;
-        farl = farl2015 = 1.0;
-        fpext = 0.05;
-        bfihost19 = bfihost19Scaled = 0.5;
         propwet = 0.4;
         dpsbar = 50.0;
-        urbext2000 = urbext2015 = 0.0;
-        has2015Descriptors = true;
         centroidEasting = 400000;
         centroidNorthing = 400000;
     }

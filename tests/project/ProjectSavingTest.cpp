@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <regex>
 
+#include <unistd.h>
+
 #include "pooling/PoolingGroup.h"
 #include "project/IMessageService.h"
 #include "stations/Station.h"
@@ -147,6 +149,23 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.Path()))
         EXPECT_TRUE(entry.path().filename() == "dataset" || entry.path().filename() == "blocked.txml")
             << entry.path();
+}
+
+TEST_F(ProjectSavingTest, FolderWithoutWriteAccessKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    const fs::path folder = m_folder.Path() / "read-only";
+    const std::string path = (folder / "old.txml").string();
+    tarnel_test::WriteBytes(path, "<Project version=\"6\"/>\n");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    CDocTarnelQOV& document = MakeProject();
+    const bool saved = document.SaveProject(path);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBytes(path), "<Project version=\"6\"/>\n");
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, "Unable to save project file " + path);
 }
 
 TEST_F(ProjectSavingTest, SuccessClearsFlagsButThePooledAndHistoricalRecords)

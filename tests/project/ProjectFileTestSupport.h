@@ -65,6 +65,15 @@ protected:
         return *m_documents.back();
     }
 
+    // A fresh 2008 project of the synthetic dataset.
+    CDocTarnelQOV& NewProject2008()
+    {
+        CDocTarnelQOV& document = NewDocument();
+        document.SetPeakFlowsDataset(m_dataset);
+        document.SetMethodYear(CDocTarnelQOV::kMethodYear2008);
+        return document;
+    }
+
     // Writes a project file with the given root attributes and body.
     std::string WriteProject(std::string_view name, std::string_view rootAttributes, std::string_view body) const
     {

@@ -71,9 +71,7 @@ protected:
     // settings set away from some defaults.
     CDocTarnelQOV& MakeProject()
     {
-        CDocTarnelQOV& document = NewDocument();
-        document.SetPeakFlowsDataset(m_dataset);
-        document.SetMethodYear(2008);
+        CDocTarnelQOV& document = NewProject2008();
         document.SetReturnPeriods({1, 2, 100});
         document.SetSeedUseTime(5);
         document.SetRandomSeed(-7);

@@ -22,13 +22,6 @@ using tarnel_test::ReadBytes;
 class ProjectSavingTest : public tarnel_test::ProjectFileTest
 {
 protected:
-    CDocTarnelQOV& MakeProject()
-    {
-        CDocTarnelQOV& document = NewDocument();
-        document.SetPeakFlowsDataset(m_dataset);
-        document.SetMethodYear(2008);
-        return document;
-    }
     // Appends a pooling group of that name; the document owns it.
     CPoolingGroup* AddGroup(CDocTarnelQOV& document, const char* name)
     {
@@ -48,7 +41,7 @@ protected:
     };
     Modified MakeModifiedProject()
     {
-        CDocTarnelQOV& document = MakeProject();
+        CDocTarnelQOV& document = NewProject2008();
         CPoolingGroup* group = AddGroup(document, "Group A");
         group->SetModified(1);
         auto station = std::make_unique<CStation>();
@@ -72,14 +65,14 @@ protected:
 
 TEST_F(ProjectSavingTest, EmptyPathSavesToTheProjectPathOrAsks)
 {
-    CDocTarnelQOV& document = MakeProject();
+    CDocTarnelQOV& document = NewProject2008();
     const std::string known = File("known.txml");
     document.SetProjectPath(known);
     EXPECT_TRUE(document.SaveProject(""));
     EXPECT_TRUE(fs::exists(known));
     EXPECT_TRUE(m_shell.fileRequests.empty());
 
-    CDocTarnelQOV& untitled = MakeProject();
+    CDocTarnelQOV& untitled = NewProject2008();
     const std::string chosen = File("chosen.txml");
     m_shell.fileAnswers.push_back({chosen});
     EXPECT_TRUE(untitled.SaveProject(""));
@@ -98,7 +91,7 @@ TEST_F(ProjectSavingTest, CancelledOrEmptyPromptWritesNothing)
 {
     for (const bool cancelled : {true, false})
     {
-        CDocTarnelQOV& document = MakeProject();
+        CDocTarnelQOV& document = NewProject2008();
         if (!cancelled)
             m_shell.fileAnswers.push_back({CExtString()});
         EXPECT_FALSE(document.SaveProject("")) << cancelled;
@@ -159,7 +152,7 @@ TEST_F(ProjectSavingTest, FolderWithoutWriteAccessKeepsTheOldFile)
     const std::string path = (folder / "old.txml").string();
     tarnel_test::WriteBytes(path, "<Project version=\"6\"/>\n");
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    CDocTarnelQOV& document = MakeProject();
+    CDocTarnelQOV& document = NewProject2008();
     const bool saved = document.SaveProject(path);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_FALSE(saved);
@@ -198,7 +191,7 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
         m_shell.reportsSucceed = hooksSucceed;
         const fs::path output = m_folder.Path() / (hooksSucceed ? "out-ok" : "out-failing");
         fs::create_directories(output);
-        CDocTarnelQOV& document = MakeProject();
+        CDocTarnelQOV& document = NewProject2008();
         for (const char* name : {"North", "South", "East"})
             AddGroup(document, name);
         document.SetExportMode(true);
@@ -233,7 +226,7 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
 
 TEST_F(ProjectSavingTest, PackageModeWithoutOutputFolderWritesNothing)
 {
-    CDocTarnelQOV& document = MakeProject();
+    CDocTarnelQOV& document = NewProject2008();
     AddGroup(document, "North");
     const std::string missing = File("no-such-folder");
     document.SetExportMode(true);

@@ -11,6 +11,7 @@
 #include "project/SettingsStore.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,16 @@ constexpr std::string_view kProbeKey = "Key";
 constexpr std::string_view kProbeValue = "value 1";
 // Sections looked at before and after each rewrite.
 constexpr std::size_t kMaxSectionsWatched = 5;
+// Keys of a section whose value is read back one by one.
+constexpr std::size_t kMaxKeysCrossChecked = 8;
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower;
+}
 
 bool SameNoCase(std::string_view a, std::string_view b)
 {
@@ -93,12 +104,16 @@ void CheckReads(const CSettingsStore& store, const std::string& path, const std:
     for (const auto& name : names)
     {
         const CSettingsStore::Entries entries = store.ReadSection(name);
+        std::set<std::string> keys;
         for (std::size_t i = 0; i < entries.size(); ++i)
         {
             const auto& [key, value] = entries[i];
-            for (std::size_t j = 0; j < i; ++j)
-                fuzz::Check(!SameNoCase(entries[j].first, key), "a section lists each key once");
-            fuzz::Check(store.ReadString(name, key, "absent") == value, "ReadString gives the value ReadSection lists");
+            fuzz::Check(keys.insert(Lower(key)).second, "a section lists each key once");
+            // Every ReadString reads the whole file again: the first keys and
+            // the last one are enough, and keep a long section linear.
+            if (i < kMaxKeysCrossChecked || i + 1 == entries.size())
+                fuzz::Check(store.ReadString(name, key, "absent") == value,
+                            "ReadString gives the value ReadSection lists");
         }
         (void)ReadIniSection(path, name);
     }

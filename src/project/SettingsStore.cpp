@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
 
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -221,14 +222,17 @@ CSettingsStore::Entries SectionEntries(const IniLines& ini, std::string_view sec
     const auto range = FindFirstSection(ini, section);
     if (!range)
         return entries;
+    // The names seen so far, lower-cased: a set, not a search of the entries
+    // per line, so that a long section reads in linear time.
+    std::unordered_set<std::string> seen;
     for (std::size_t i = range->header + 1; i < range->end; ++i)
     {
         const ParsedLine parsed = ParseLine(ini.lines[i], false);
         if (parsed.kind != LineKind::Key)
             continue;
-        const bool repeated = std::any_of(entries.begin(), entries.end(),
-                                          [&](const auto& entry) { return EqualsNoCase(entry.first, parsed.name); });
-        if (!repeated)
+        std::string folded(parsed.name);
+        std::transform(folded.begin(), folded.end(), folded.begin(), LowerAscii);
+        if (seen.insert(std::move(folded)).second)
             entries.emplace_back(std::string(parsed.name), std::string(parsed.value));
     }
     return entries;

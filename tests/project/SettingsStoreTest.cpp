@@ -165,6 +165,23 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeitherReadNorReplaced)
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
+TEST_F(SettingsStoreTest, ReadSectionListsEachKeyOnceInFileOrder)
+{
+    // Keys differing in case only are one key: the first line counts.
+    WriteBytes(path, "[Main Options]\nB=1\na=2\nb=3\nA=4\n c = 5 \n[Other]\nd=6\n");
+    const CSettingsStore::Entries expected = {{"B", "1"}, {"a", "2"}, {"c", "5"}};
+    EXPECT_EQ(CSettingsStore(path).ReadSection("main options"), expected);
+
+    // A long section: every key once, in order.
+    std::string text = "[Main Options]\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\nKEY" + std::to_string(i) + "=repeat\n";
+    WriteBytes(path, text);
+    const CSettingsStore::Entries entries = CSettingsStore(path).ReadSection("Main Options");
+    ASSERT_EQ(entries.size(), 3000u);
+    EXPECT_EQ(entries[2999], (std::pair<std::string, std::string>("Key2999", "2999")));
+}
+
 TEST_F(SettingsStoreTest, SectionReaderFallsBackWhenTheIniReaderRejectsTheFile)
 {
     // Good file: the property-tree reader gives the section in file order.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 namespace
 {
@@ -51,14 +52,35 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// True when the plain decimal (optional '-', digits, at most one '.') is
+// smaller than 1 in size: no digit but '0' before the point.
+bool IsBelowOne(const char* first, const char* last)
+{
+    if (first != last && *first == '-')
+        ++first;
+    for (; first != last && *first != '.'; ++first) {
+        if (*first != '0')
+            return false;
+    }
+    return true;
+}
+
 // Reads the whole of text as a number of type T; false when any character is
-// left over or the value is out of range.
+// left over or the value is too large. A plain decimal too small for any
+// double but zero (hundreds of zeros after the point) reads as 0, its
+// nearest value, as every other decimal reads as its nearest value.
 template <typename T>
 bool ReadWhole(const std::string& text, T& value)
 {
     const char* first = text.data();
     const char* last = first + text.size();
     auto [ptr, ec] = std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (ec == std::errc::result_out_of_range && ptr == last && IsBelowOne(first, last)) {
+            value = 0.0;
+            return true;
+        }
+    }
     return ec == std::errc() && ptr == last;
 }
 

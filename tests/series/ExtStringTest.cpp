@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -89,9 +90,10 @@ TEST(ExtStringTest, IntegerConversions)
 
 TEST(ExtStringTest, RealConversions)
 {
+    const std::string kTinyDecimal = "0." + std::string(399, '0') + "1";
     struct Case
     {
-        const char* text;
+        std::string text;
         bool okDouble;
         bool okFloat;
         double value;
@@ -111,6 +113,12 @@ TEST(ExtStringTest, RealConversions)
         {"-400000000000000000000000000000000000000", true, false, -4e38},
         // The largest float itself, as a decimal integer, is accepted.
         {"340282346638528859811704183484516925440", true, true, 3.4028234663852886e38},
+        // 1e-400 and -1e-400 written out: nearer to 0 than to the smallest
+        // double (4.9e-324), so they read as 0, as sscanf "%lf" gives them.
+        {kTinyDecimal, true, true, 0.0},
+        {"-" + kTinyDecimal, true, true, 0.0},
+        // 1e-320 written out: a subnormal double, read as itself.
+        {"0." + std::string(319, '0') + "1", true, true, 1e-320},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -201,7 +201,10 @@ int CDocTarnelQOV::RemoveStation(CStation* station)
     // The rejected lists hold no back-link, so the station cannot leave them
     // by itself.
     for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
+    {
         group->RemoveRejectedStation(station);
+        group->ForgetSiteOfInterest(station);
+    }
     m_stations.erase(found);
     SetModifiedFlag();
     return 1;

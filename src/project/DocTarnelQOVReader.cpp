@@ -82,6 +82,23 @@ void ShowNote(CIMessageService* messages, const std::string& text, CIMessageServ
 
 } // namespace
 
+namespace
+{
+// Makes a document the open project for the life of the object and then puts
+// back the one that was open before.
+class CProjectDocumentScope
+{
+public:
+    explicit CProjectDocumentScope(CDocTarnelQOV* document) : m_previous(SetProjectDocument(document)) {}
+    ~CProjectDocumentScope() { SetProjectDocument(m_previous); }
+    CProjectDocumentScope(const CProjectDocumentScope&) = delete;
+    CProjectDocumentScope& operator=(const CProjectDocumentScope&) = delete;
+
+private:
+    CDocTarnelQOV* m_previous;
+};
+}  // namespace
+
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 {
     int bits = 0;
@@ -101,6 +118,11 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     }
     m_projectPath = path;
     SetTitle(path);
+
+    // Stations and pooling groups read the open project (its supplementary
+    // folder, method year, dataset and station list): this one is the open
+    // project while it is read, whoever opens it.
+    const CProjectDocumentScope openWhileReading(this);
 
     // File version and the program version that wrote it.
     unsigned fileVersion = 0;

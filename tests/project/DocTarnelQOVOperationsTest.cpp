@@ -370,6 +370,7 @@ TEST_F(DocTarnelQOVOperationsTest, RemoveStation)
     m_doc.SetSiteOfInterest(site);
     CPoolingGroup* first = AddGroup("A");
     CPoolingGroup* second = AddGroup("B");
+    second->SetSubjectStation(site);
     first->AddStation(member);
     second->AddRejectedStation(member);
     m_doc.SetCurrentStation(member);
@@ -391,9 +392,12 @@ TEST_F(DocTarnelQOVOperationsTest, RemoveStation)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetSiteOfInterest(), site);
 
-    // The site of interest: none afterwards.
+    // The site of interest: none afterwards, in the document or in the group
+    // that had it as subject (which would otherwise keep a freed pointer).
+    EXPECT_EQ(second->GetSiteOfInterest(), site);
     EXPECT_EQ(m_doc.RemoveStation(site), 1);
     EXPECT_EQ(m_doc.GetSiteOfInterest(), nullptr);
+    EXPECT_EQ(second->GetSiteOfInterest(), nullptr);
     EXPECT_EQ(m_doc.GetStationCount(), 1);
     EXPECT_EQ(m_doc.GetStationAt(0)->GetNumber(), 3u);
     // No tree notice comes from the document.

@@ -353,7 +353,12 @@ TEST_F(ProjectFileWriterTest, RoundTripKeepsGroups)
 
     m_shell.calls.clear();
     CDocTarnelQOV& second = NewDocument();
+    // Read while another project is the open one: the file's stations go to
+    // the document being read, and the open project stays as it was.
+    SetProjectDocument(&first);
     ASSERT_EQ(second.LoadProjectXml(path), 0);
+    EXPECT_EQ(GetProjectDocument(), &first);
+    EXPECT_EQ(first.GetStationCount(), 3);
     ASSERT_EQ(second.GetPoolingGroupCount(), 2);
     EXPECT_EQ(second.GetPoolingGroupAt(0)->GetName(), "North");
     EXPECT_EQ(second.GetPoolingGroupAt(1)->GetName(), "South");

@@ -15,6 +15,7 @@
 #include "project/IMessageService.h"
 #include "project/PeakFlowsRegistry.h"
 #include "project/ProgramVersion.h"
+#include "project/ProjectDocumentScope.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
 #include "series/VersionNumber.h"
@@ -81,23 +82,6 @@ void ShowNote(CIMessageService* messages, const std::string& text, CIMessageServ
 }
 
 } // namespace
-
-namespace
-{
-// Makes a document the open project for the life of the object and then puts
-// back the one that was open before.
-class CProjectDocumentScope
-{
-public:
-    explicit CProjectDocumentScope(CDocTarnelQOV* document) : m_previous(SetProjectDocument(document)) {}
-    ~CProjectDocumentScope() { SetProjectDocument(m_previous); }
-    CProjectDocumentScope(const CProjectDocumentScope&) = delete;
-    CProjectDocumentScope& operator=(const CProjectDocumentScope&) = delete;
-
-private:
-    CDocTarnelQOV* m_previous;
-};
-}  // namespace
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 {

@@ -117,7 +117,7 @@ protected:
     tarnel_test::TempFolder m_folder;
     CPeakFlowsDataset m_dataset;
     CDocTarnelQOV m_document;
-    tarnel_test::ScopedProject m_project{&m_document};
+    CProjectDocumentScope m_project{&m_document};
     tarnel_test::CRecordingMessages m_messages;
     tarnel_test::CRecordingView m_view;
     CStation* m_site = nullptr;

@@ -11,6 +11,7 @@
 #include "pooling/PoolingTestSupport.h"
 #include "pooling/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ProjectDocumentScope.h"
 #include "series/Date.h"
 #include "series/StationValue.h"
 #include "stations/CatchmentDescriptors.h"
@@ -24,19 +25,12 @@ namespace pooling_test
 class ProjectScope
 {
 public:
-    explicit ProjectScope(int methodYear = CDocTarnelQOV::kMethodYear2008)
-    {
-        document.SetMethodYear(methodYear);
-        m_previous = SetProjectDocument(&document);
-    }
-    ~ProjectScope() { SetProjectDocument(m_previous); }
-    ProjectScope(const ProjectScope&) = delete;
-    ProjectScope& operator=(const ProjectScope&) = delete;
+    explicit ProjectScope(int methodYear = CDocTarnelQOV::kMethodYear2008) { document.SetMethodYear(methodYear); }
 
     CDocTarnelQOV document;
 
 private:
-    CDocTarnelQOV* m_previous = nullptr;
+    CProjectDocumentScope m_open{&document};
 };
 
 // The reference catchment of the tests (tarnel_test::StationDescriptors)

@@ -655,7 +655,7 @@ TEST_F(PoolingGroupXmlTest, RoundTrip)
         second.SetMessageService(&m_messages);
         CStation* site = AddTo(second, LoadStation(StationPath(1000)));
         second.SetSiteOfInterest(site);
-        tarnel_test::ScopedProject secondScope(&second);
+        CProjectDocumentScope secondScope(&second);
         CPoolingGroup read;
         read.SetSubjectStation(site);
         EXPECT_EQ(Load(read, written), 0);

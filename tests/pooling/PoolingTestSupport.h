@@ -13,24 +13,12 @@
 #include "project/IHost.h"
 #include "project/IMessageService.h"
 #include "project/IProgress.h"
+#include "project/ProjectDocumentScope.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 
 namespace tarnel_test
 {
-
-// Makes a document the open project for the life of the object.
-class ScopedProject
-{
-public:
-    explicit ScopedProject(CDocTarnelQOV* document) : m_previous(SetProjectDocument(document)) {}
-    ~ScopedProject() { SetProjectDocument(m_previous); }
-    ScopedProject(const ScopedProject&) = delete;
-    ScopedProject& operator=(const ScopedProject&) = delete;
-
-private:
-    CDocTarnelQOV* m_previous;
-};
 
 class CRecordingMessages : public CIMessageService
 {

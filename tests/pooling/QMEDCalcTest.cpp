@@ -35,7 +35,7 @@ TEST(QMEDCalcTest, ConstructionFollowsTheMethodYear)
 
     // The short form takes the rejected-periods option of the open project.
     CDocTarnelQOV document;
-    tarnel_test::ScopedProject project(&document);
+    CProjectDocumentScope project(&document);
     document.SetUseRejectedPeriods(1);
     EXPECT_TRUE(CQMEDCalc(&station, 2008).GetUseRejectedPeriods());
     document.SetUseRejectedPeriods(0);
@@ -312,7 +312,7 @@ TEST_F(QMEDCalcSeriesTest, ProjectPotDispersion)
     CStation station;
     const SyntheticStation s = Load(station, 13, 1, 6);
     CDocTarnelQOV document;
-    tarnel_test::ScopedProject project(&document);
+    CProjectDocumentScope project(&document);
     document.SetPotDispersion(2.0);
     // Dispersion 2, n = 1: c = 2, w = L(0.6) / (L(0.6) - L(1/3)).
     const double w = 0.405465 / (0.405465 + 0.693147);
@@ -329,7 +329,7 @@ TEST(QMEDCalcTest, LMedianFitMatchesTheStationQMED)
     CStation station;
     ASSERT_EQ(station.LoadAmTextFile(TARNEL_SOURCE_DIR "/samples/station-99001/99001.AM"), 0);
     CDocTarnelQOV document;
-    tarnel_test::ScopedProject project(&document);
+    CProjectDocumentScope project(&document);
     EXPECT_NEAR(GetStationQMED(&station, 1, 0, 0), 100.0045f, 1e-3);
     const ParameterSet fit = station.GetAnnualMaxima()->FitDistributionScaled(
         kDistributionGL, kMethodLMED, 0, kFitNotStandardised, 1.0f, false);

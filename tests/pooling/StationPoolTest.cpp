@@ -94,7 +94,7 @@ protected:
     std::vector<SyntheticStation> m_stations;
     CPeakFlowsDataset m_dataset;
     CDocTarnelQOV m_document;
-    tarnel_test::ScopedProject m_project{&m_document};
+    CProjectDocumentScope m_project{&m_document};
     CScriptedHost m_host;
     CRecordingMessages m_messages;
     CRecordingProgress m_progress;

@@ -120,7 +120,7 @@ TEST(StationScaleFillTest, CompleteStationUnder2008)
 {
     CDocTarnelQOV document;
     ASSERT_TRUE(document.SetMethodYear(2008));
-    tarnel_test::ScopedProject project(&document);
+    CProjectDocumentScope project(&document);
     CStation station;
     NameStation(station);
     StationDescriptors d;
@@ -159,7 +159,7 @@ TEST(StationScaleFillTest, Under2025The2015DescriptorsAreNeeded)
 {
     CDocTarnelQOV document;
     ASSERT_TRUE(document.SetMethodYear(2025));
-    tarnel_test::ScopedProject project(&document);
+    CProjectDocumentScope project(&document);
 
     CStation without2015;
     NameStation(without2015);
@@ -197,7 +197,7 @@ TEST(StationScaleFillTest, Under2025The2015DescriptorsAreNeeded)
 TEST(StationScaleFillTest, MissingPropwetStopsTheTests)
 {
     CDocTarnelQOV document;
-    tarnel_test::ScopedProject project(&document);
+    CProjectDocumentScope project(&document);
     CStation station;
     NameStation(station);
     CCatchmentDescriptors& d = *station.GetDescriptors();
@@ -235,7 +235,7 @@ TEST(StationScaleFillTest, FromAStationFile)
     ASSERT_TRUE(WriteSyntheticStation(folder.Path().string(), s, false, false, "noam", &error)) << error;
 
     CDocTarnelQOV document;
-    tarnel_test::ScopedProject project(&document);
+    CProjectDocumentScope project(&document);
     CStationScale record;
     const CExtString path(folder / "1001.xml");
     EXPECT_TRUE(record.LoadFromFile(path));

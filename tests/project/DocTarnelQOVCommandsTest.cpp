@@ -19,7 +19,6 @@ namespace
 
 using tarnel_test::CRecordingView;
 using tarnel_test::CScriptedShell;
-using tarnel_test::ScopedProject;
 
 // Records the paths it is asked to save to instead of writing.
 class CSaveRecordingDocument : public CDocTarnelQOV
@@ -229,7 +228,7 @@ TEST_F(DocTarnelQOVCommandsTest, GroupGraphOptions)
 
 TEST_F(DocTarnelQOVCommandsTest, GroupSettingsRunTheCurrentGroupsOwnSelection)
 {
-    ScopedProject project(&m_doc);
+    CProjectDocumentScope project(&m_doc);
     // Without a current group nothing runs.
     m_doc.SetActivePoolingGroup(nullptr);
     m_doc.OnGroupSettings();

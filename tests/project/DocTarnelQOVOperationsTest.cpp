@@ -26,7 +26,6 @@ namespace
 
 namespace fs = std::filesystem;
 using tarnel_test::CScriptedShell;
-using tarnel_test::ScopedProject;
 using tarnel_test::TempFolder;
 
 int Count(const std::vector<std::string>& calls, const std::string& call)
@@ -183,7 +182,7 @@ TEST_F(DocTarnelQOVOperationsTest, SupplementaryFolderOfTheOpenProject)
 {
     // The flag follows the path whether or not the file can be read (these
     // files do not exist).
-    ScopedProject project(&m_doc);
+    CProjectDocumentScope project(&m_doc);
     struct Case
     {
         const char* folder;
@@ -331,7 +330,7 @@ TEST_F(DocTarnelQOVOperationsTest, ChooseMethodYear)
 
 TEST_F(DocTarnelQOVOperationsTest, SortedStations)
 {
-    ScopedProject project(&m_doc);
+    CProjectDocumentScope project(&m_doc);
     m_doc.SetMethodYear(2008);
     // Stations that differ from the site only in AREA: the distance grows
     // with |ln(AREA / 100)|: 120 -> 0.18, 50 -> 0.69, 300 -> 1.10.

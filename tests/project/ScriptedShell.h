@@ -8,6 +8,7 @@
 #include "project/IDocView.h"
 #include "project/IHost.h"
 #include "project/IMessageService.h"
+#include "project/ProjectDocumentScope.h"
 
 #include <deque>
 #include <functional>
@@ -18,24 +19,8 @@
 
 #include <fmt/format.h>
 
-class CDocTarnelQOV;
-CDocTarnelQOV* SetProjectDocument(CDocTarnelQOV* document);
-
 namespace tarnel_test
 {
-
-// Makes a document the open project for the life of the object.
-class ScopedProject
-{
-public:
-    explicit ScopedProject(CDocTarnelQOV* document) : m_previous(SetProjectDocument(document)) {}
-    ~ScopedProject() { SetProjectDocument(m_previous); }
-    ScopedProject(const ScopedProject&) = delete;
-    ScopedProject& operator=(const ScopedProject&) = delete;
-
-private:
-    CDocTarnelQOV* m_previous;
-};
 
 // The main window's services and the message boxes in one object.
 class CScriptedShell : public CIHost, public CIMessageService

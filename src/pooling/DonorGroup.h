@@ -110,6 +110,9 @@ public:
     bool IsCandidate(std::uint32_t number) const;
 
     CStation* GetSite() const { return m_site; }
+    // The site is about to be deleted: distances are 0 and no pool record is
+    // eligible from now on.
+    void ForgetSite() { m_site = nullptr; }
     int GetMaxDonors() const { return m_maxDonors; }
     float GetURBEXTMax() const { return m_urbextLimit; }
     bool GetSuitableOnly() const { return m_qmedSuitableOnly; }

@@ -344,6 +344,16 @@ void CPoolingGroup::SetSubjectStation(CStation* station)
     m_modified = 1;
 }
 
+bool CPoolingGroup::ForgetSiteOfInterest(const CStation* station)
+{
+    if (station == nullptr || m_site != station)
+        return false;
+    m_site = nullptr;
+    if (m_donorGroup)
+        m_donorGroup->ForgetSite();
+    return true;
+}
+
 bool CPoolingGroup::SetYearStart(const CDate& date)
 {
     if (m_dateValidation != 0 && GetStationCount() <= 1 && m_site != nullptr &&

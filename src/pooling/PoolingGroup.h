@@ -113,14 +113,9 @@ public:
     // leaves that list (which keeps no back-link on the station).
     bool RemoveRejectedStation(const CStation* station) { return std::erase(m_rejected, station) > 0; }
     // A station about to be deleted stops being the group's site of
-    // interest; the group then has none. False when it was not the site.
-    bool ForgetSiteOfInterest(const CStation* station)
-    {
-        if (station == nullptr || m_site != station)
-            return false;
-        m_site = nullptr;
-        return true;
-    }
+    // interest; the group and its donor group then have none. False when it
+    // was not the site.
+    bool ForgetSiteOfInterest(const CStation* station);
 
     int GetStationCount() const { return static_cast<int>(m_members.size()); }
     int GetRejectedStationCount() const { return static_cast<int>(m_rejected.size()); }

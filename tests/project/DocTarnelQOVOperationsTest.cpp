@@ -5,7 +5,9 @@
 
 #include "project/DocTarnelQOV.h"
 
+#include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
+#include "pooling/StationScale.h"
 #include "pooling/SyntheticDataset.h"
 #include "project/IHost.h"
 #include "project/ScriptedShell.h"
@@ -401,6 +403,25 @@ TEST_F(DocTarnelQOVOperationsTest, RemoveStation)
     EXPECT_EQ(m_doc.GetStationAt(0)->GetNumber(), 3u);
     // No tree notice comes from the document.
     EXPECT_TRUE(m_shell.calls.empty());
+}
+
+TEST_F(DocTarnelQOVOperationsTest, RemovingTheSiteLeavesNoDonorGroupPointingAtIt)
+{
+    CStation* site = AddNumbered(1);
+    m_doc.SetSiteOfInterest(site);
+    CPoolingGroup* group = AddGroup("A");
+    group->SetSubjectStation(site);
+    group->CreateDonorGroup({}, CDocTarnelQOV::kDefaultMaxDonorGroupSize, false, group->GetDonorURBEXTMax());
+    ASSERT_NE(group->GetCurrentDonorGroup(), nullptr);
+    EXPECT_EQ(group->GetCurrentDonorGroup()->GetSite(), site);
+
+    EXPECT_EQ(m_doc.RemoveStation(site), 1);
+    // The donor group stays, without a site: its distances no longer read the
+    // deleted station.
+    ASSERT_NE(group->GetCurrentDonorGroup(), nullptr);
+    EXPECT_EQ(group->GetCurrentDonorGroup()->GetSite(), nullptr);
+    CStation other;
+    EXPECT_EQ(group->GetCurrentDonorGroup()->GetDistanceTo(other), 0.0);
 }
 
 TEST_F(DocTarnelQOVOperationsTest, DeleteAllPoolingGroups)

@@ -36,6 +36,7 @@ class CHeterogeneityResult;
 class CQMEDCalc;
 class CStation;
 class CStationPool;
+class CStationChecksums;
 class CStationScale;
 class CUrbanAdjustmentStrategy;
 namespace pugi
@@ -417,6 +418,9 @@ public:
     // --- Project-file element (PoolingGroupXml.cpp)
     // Fills an empty document with the group's "PoolingGroup" element.
     void SaveXml(pugi::xml_document& document) const;
+    // The same, with the checksums of the file being written, so that a
+    // station several groups name is checked once.
+    void SaveXml(pugi::xml_document& document, CStationChecksums& checksums) const;
     // Reads a "PoolingGroup" element into this group, whose site of interest
     // has been set; stations it lacks come from the project or its dataset.
     // What could not be read is kept in the load bits and messages. Clears

@@ -17,6 +17,7 @@
 #include "project/PeakFlowsDataset.h"
 #include "project/TextConversion.h"
 #include "stations/FilePaths.h"
+#include "stations/StationChecksums.h"
 #include "stations/Station.h"
 
 namespace X = PoolingGroupXml;
@@ -65,11 +66,6 @@ void AppendComments(pugi::xml_node parent, const std::map<std::uint32_t, CExtStr
     }
 }
 
-bool ChecksumsAgree(const CStation& station)
-{
-    return station.GetStoredChecksum() == station.ComputeChecksum();
-}
-
 void AppendShortStation(pugi::xml_node parent, const CStation& station)
 {
     pugi::xml_node element = parent.append_child(X::kStation);
@@ -79,18 +75,18 @@ void AppendShortStation(pugi::xml_node parent, const CStation& station)
 
 // The station's own "Station" element, "modified" telling whether its
 // checksums differ.
-void AppendFullStation(pugi::xml_node parent, const CStation& station)
+void AppendFullStation(pugi::xml_node parent, const CStation& station, CStationChecksums& checksums)
 {
     pugi::xml_document document;
-    station.WriteXml(document);
+    const bool agree = checksums.WriteXml(station, document);
     pugi::xml_node element = parent.append_copy(document.child(X::kStation));
-    element.append_attribute(X::kAttrModified).set_value(BoolText(!ChecksumsAgree(station)));
+    element.append_attribute(X::kAttrModified).set_value(BoolText(!agree));
 }
 
 // Members or rejected stations: dataset or edited stations under "NRFA",
 // the others under "Supplementary"; the site of interest is left out.
 void AppendStationLists(pugi::xml_node parent, const std::vector<CStation*>& stations, const CStation* site,
-                        const CExtString& datasetFolder)
+                        const CExtString& datasetFolder, CStationChecksums& checksums)
 {
     pugi::xml_node nrfa = parent.append_child(X::kNRFA);
     pugi::xml_node supplementary = parent.append_child(X::kSupplementary);
@@ -101,13 +97,13 @@ void AppendStationLists(pugi::xml_node parent, const std::vector<CStation*>& sta
         const bool edited = station->IsModified() != 0;
         if (edited || IsFileDirectlyInFolder(station->GetFilePath(), datasetFolder))
         {
-            if (!edited && ChecksumsAgree(*station))
+            if (!edited && checksums.Agree(*station))
                 AppendShortStation(nrfa, *station);
             else
-                AppendFullStation(nrfa, *station);
+                AppendFullStation(nrfa, *station, checksums);
         }
         else
-            AppendFullStation(supplementary, *station);
+            AppendFullStation(supplementary, *station, checksums);
     }
 }
 
@@ -153,6 +149,12 @@ std::unique_ptr<CStation> ReadStationElement(const pugi::xml_node& element)
 // Writing -------------------------------------------------------------------------
 
 void CPoolingGroup::SaveXml(pugi::xml_document& document) const
+{
+    CStationChecksums checksums;
+    SaveXml(document, checksums);
+}
+
+void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& checksums) const
 {
     const CDocTarnelQOV* project = GetProjectDocument();
     const bool methodYear2025 = ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025;
@@ -228,16 +230,16 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document) const
             donor.append_attribute(X::kAttrSelected).set_value(BoolText(selected));
             if (selected)
                 donor.append_attribute(X::kAttrDeurbanisedQMED).set_value(BoolText((*found)->GetUseDeurbanised()));
-            if (IsFileDirectlyInFolder(candidate->GetFilePath(), datasetFolder) && ChecksumsAgree(*candidate))
+            if (IsFileDirectlyInFolder(candidate->GetFilePath(), datasetFolder) && checksums.Agree(*candidate))
                 AppendShortStation(donor, *candidate);
             else
-                AppendFullStation(donor, *candidate);
+                AppendFullStation(donor, *candidate, checksums);
         }
     }
     AppendComments(donors.append_child(X::kDonorComments), m_donorComments);
 
-    AppendStationLists(group.append_child(X::kStations), m_members, m_site, datasetFolder);
-    AppendStationLists(group.append_child(X::kRejectedStations), m_rejected, m_site, datasetFolder);
+    AppendStationLists(group.append_child(X::kStations), m_members, m_site, datasetFolder, checksums);
+    AppendStationLists(group.append_child(X::kRejectedStations), m_rejected, m_site, datasetFolder, checksums);
     AppendComments(group.append_child(X::kSuitabilityComments), m_stationComments);
 }
 

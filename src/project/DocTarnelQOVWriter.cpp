@@ -13,6 +13,7 @@
 #include "project/TextConversion.h"
 #include "series/AtomicFile.h"
 #include "stations/Station.h"
+#include "stations/StationChecksums.h"
 #include "stations/StationXmlNames.h"
 #include "stations/XmlText.h"
 
@@ -108,13 +109,14 @@ std::string CDocTarnelQOV::BuildProjectXml(std::time_t created) const
     AppendUnsigned(siteIntervals, X::kFitting, static_cast<unsigned>(m_siteCIFitting));
     AppendUnsigned(siteIntervals, X::kTechnique, static_cast<unsigned>(m_siteCITechnique));
     AppendUnsigned(siteIntervals, X::kSkewness, static_cast<unsigned>(m_siteCISkewness));
+    // Each station's checksum is computed once for the whole file.
+    CStationChecksums checksums;
     if (m_siteOfInterest)
     {
         // "modified": the station no longer matches the checksum it was read
         // with.
-        const bool modified = m_siteOfInterest->GetStoredChecksum() != m_siteOfInterest->ComputeChecksum();
         pugi::xml_document stationDocument;
-        m_siteOfInterest->WriteXml(stationDocument);
+        const bool modified = !checksums.WriteXml(*m_siteOfInterest, stationDocument);
         SetAttribute(stationDocument.child(X::kStation), X::kAttrModified, BoolText(modified));
         AppendDocument(site, stationDocument);
     }
@@ -130,7 +132,7 @@ std::string CDocTarnelQOV::BuildProjectXml(std::time_t created) const
         // Every group named like the current group counts as selected.
         const bool selected = m_currentGroup != nullptr && m_currentGroup->GetName() == group->GetName();
         pugi::xml_document groupDocument;
-        group->SaveXml(groupDocument);
+        group->SaveXml(groupDocument, checksums);
         SetAttribute(groupDocument.child(X::kPoolingGroup), X::kAttrSelected, BoolText(selected));
         AppendDocument(groups, groupDocument);
     }

@@ -218,6 +218,9 @@ public:
     void WriteXml(pugi::xml_document& document) const;
     // CRC-32 of the "Station" document printed without "checksum".
     std::uint32_t ComputeChecksum() const;
+    // ComputeChecksum of a document WriteXml has just filled, without writing
+    // the station again; the document is left as it was.
+    static std::uint32_t ComputeChecksum(pugi::xml_document& written);
     // Reads a "Station" element. The stored checksum becomes its "checksum"
     // attribute first; false without "QOVDescriptors"; otherwise the
     // descriptor reader's result.

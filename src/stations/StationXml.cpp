@@ -201,8 +201,25 @@ std::uint32_t CStation::ComputeChecksum() const
 {
     pugi::xml_document document;
     WriteXml(document);
-    document.child(X::kStation).remove_attribute(X::kAttrChecksum);
-    return ComputeCrc32(PrintXmlNode(document, "", pugi::format_indent));
+    return ComputeChecksum(document);
+}
+
+std::uint32_t CStation::ComputeChecksum(pugi::xml_document& written)
+{
+    // The checksum is printed without its own attribute, which then goes
+    // back in its place.
+    pugi::xml_node station = written.child(X::kStation);
+    const pugi::xml_attribute stored = station.attribute(X::kAttrChecksum);
+    if (!stored)
+        return ComputeCrc32(PrintXmlNode(written, "", pugi::format_indent));
+    const std::string value = stored.value();
+    const pugi::xml_attribute before = stored.previous_attribute();
+    station.remove_attribute(stored);
+    const std::uint32_t checksum = ComputeCrc32(PrintXmlNode(written, "", pugi::format_indent));
+    pugi::xml_attribute restored =
+        before ? station.insert_attribute_after(X::kAttrChecksum, before) : station.prepend_attribute(X::kAttrChecksum);
+    restored.set_value(value.c_str());
+    return checksum;
 }
 
 bool CStation::CopyFrom(const CStation& other)

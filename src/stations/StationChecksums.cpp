@@ -1,0 +1,22 @@
+#include "stations/StationChecksums.h"
+
+#include <pugixml.hpp>
+
+#include "stations/Station.h"
+
+bool CStationChecksums::Agree(const CStation& station)
+{
+    auto found = m_computed.find(&station);
+    if (found == m_computed.end())
+        found = m_computed.emplace(&station, station.ComputeChecksum()).first;
+    return found->second == station.GetStoredChecksum();
+}
+
+bool CStationChecksums::WriteXml(const CStation& station, pugi::xml_document& document)
+{
+    station.WriteXml(document);
+    auto found = m_computed.find(&station);
+    if (found == m_computed.end())
+        found = m_computed.emplace(&station, CStation::ComputeChecksum(document)).first;
+    return found->second == station.GetStoredChecksum();
+}

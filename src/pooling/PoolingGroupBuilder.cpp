@@ -162,7 +162,7 @@ void CPoolingGroupBuilder::ChooseMembers(bool onlySuitable, float urbextLimit, b
     }
 
     // 2. The members as they were, then an empty group.
-    const CPoolingGroup snapshot(m_group);
+    const std::vector<CStation*> formerMembers = m_group.GetMembers();
     m_group.RemoveAllStations();
 
     // 3. Candidates in rank order while the record is short of the target.
@@ -179,16 +179,16 @@ void CPoolingGroupBuilder::ChooseMembers(bool onlySuitable, float urbextLimit, b
     }
 
     // 6. Former members that no group holds any more leave the project tree;
-    // the site of interest stays wherever it was in the old order.
+    // the site of interest stays wherever it was in the old order. Nothing
+    // above deletes a station, so the former members are all still there.
     if (CIHost* host = Host(GetProjectDocument()))
     {
-        for (CStation* station : snapshot.GetMembers())
+        for (CStation* station : formerMembers)
         {
-            if (station != nullptr && station != site && !station->IsInList(&snapshot))
+            if (station != nullptr && station != site && station->GetPoolingGroups().empty())
                 host->RemoveStationFromTree(station);
         }
     }
-    // 7. The snapshot drops its own links as it goes.
 }
 
 CStation* CPoolingGroupBuilder::ObtainStation(const CStationScale& candidate, bool isSite)

@@ -4,7 +4,7 @@
 // under 100 us.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
+#include "BenchFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,23 +35,21 @@ class DonorBenchData
 public:
     DonorBenchData()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (m_folder.Path().empty())
             return;
-        m_folder = pattern;
         m_previous = SetProjectDocument(&m_document);
 
         SyntheticDatasetOptions options;
         options.stationCount = kPoolSize;
         options.annualMaximumYears = 40;
         options.potPeakCount = 10;
-        if (!WriteSyntheticDataset(m_folder.string(), options, nullptr))
+        if (!WriteSyntheticDataset(m_folder.Path().string(), options, nullptr))
             return;
         for (int i = 0; i < kPoolSize; ++i)
         {
             CStationScale record;
-            const std::string path =
-                (m_folder / (std::to_string(options.firstNumber + static_cast<std::uint32_t>(i)) + ".xml")).string();
+            const std::string name = std::to_string(options.firstNumber + static_cast<std::uint32_t>(i)) + ".xml";
+            const std::string path = (m_folder.Path() / name).string();
             if (record.LoadFromFile(path))
                 pool.push_back(record);
         }
@@ -62,16 +60,13 @@ public:
     ~DonorBenchData()
     {
         SetProjectDocument(m_previous);
-        std::error_code ec;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ec);
     }
 
     std::vector<CStationScale> pool;
     std::unique_ptr<CStation> site;
 
 private:
-    std::filesystem::path m_folder;
+    CBenchFolder m_folder;
     CDocTarnelQOV m_document;
     CDocTarnelQOV* m_previous = nullptr;
 };

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include <stdlib.h>
+#include "BenchFolder.h"
 
 namespace
 {
@@ -18,28 +18,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kDigestFileSize = 16 * 1024 * 1024;
 constexpr int kStations = 1000;
 constexpr std::size_t kStationFileSize = 8 * 1024 + 333;  // 3 files a station: about 25 MB in all
-
-// A temporary folder for the benchmark files, removed at exit.
-class BenchFolder
-{
-public:
-    BenchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tarnel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // Bytes that vary from file to file, so no two files share a digest.
 std::string Bytes(std::size_t size, std::uint32_t seed)
@@ -59,9 +37,9 @@ void WriteFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-const BenchFolder& Folder()
+const CBenchFolder& Folder()
 {
-    static const BenchFolder folder;
+    static const CBenchFolder folder;
     return folder;
 }
 

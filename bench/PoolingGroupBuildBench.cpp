@@ -20,7 +20,7 @@
 #include <vector>
 
 #include <pugixml.hpp>
-#include <stdlib.h>
+#include "BenchFolder.h"
 
 namespace
 {
@@ -41,16 +41,14 @@ class BuildFixture
 public:
     BuildFixture()
     {
-        std::string pattern = (fs::temp_directory_path() / "tarnel-bench-build-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (m_folder.Path().empty())
             return;
-        m_path = pattern;
         SyntheticDatasetOptions options;
         options.stationCount = kPoolStations;
         options.annualMaximumYears = 40;
         options.potPeakCount = 50;
         CPeakFlowsDataset dataset;
-        if (!WriteSyntheticDataset(m_path.string(), options, &dataset))
+        if (!WriteSyntheticDataset(m_folder.Path().string(), options, &dataset))
             return;
         m_document.SetPeakFlowsDataset(dataset);
         m_document.SetMethodYear(CDocTarnelQOV::kMethodYear2008);
@@ -68,9 +66,6 @@ public:
     ~BuildFixture()
     {
         SetProjectDocument(m_previous);
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
     }
 
     // A dataset station added to the project.
@@ -89,7 +84,7 @@ public:
     CStation* Site() const { return m_site; }
 
 private:
-    fs::path m_path;
+    CBenchFolder m_folder;
     CDocTarnelQOV m_document;
     CDocTarnelQOV* m_previous = nullptr;
     CStationPool m_pool;

@@ -16,7 +16,7 @@
 #include <string>
 
 #include <fmt/format.h>
-#include <stdlib.h>
+#include "BenchFolder.h"
 
 namespace
 {
@@ -36,17 +36,15 @@ class ProjectSetting
 public:
     ProjectSetting()
     {
-        std::string pattern = (fs::temp_directory_path() / "tarnel-bench-project-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (m_folder.Path().empty())
             return;
-        m_path = pattern;
         SyntheticDatasetOptions options;
         options.stationCount = 1 + kGroups * kMembersPerGroup;
         options.firstNumber = kFirstNumber;
         options.annualMaximumYears = kYears;
         options.potPeakCount = 300;
         CPeakFlowsDataset dataset;
-        if (!WriteSyntheticDataset((m_path / "dataset").string(), options, &dataset))
+        if (!WriteSyntheticDataset((m_folder.Path() / "dataset").string(), options, &dataset))
             return;
         SetFrameState(&m_frame);
         m_frame.GetPeakFlowsRegistry().AddDataset(dataset);
@@ -56,7 +54,7 @@ public:
         m_document->SetPeakFlowsDataset(dataset);
         m_document->SetMethodYear(CDocTarnelQOV::kMethodYear2008);
         auto site = std::make_unique<CStation>();
-        if (!site->LoadFile((m_path / "dataset" / fmt::format("{}.xml", kFirstNumber)).string(), ""))
+        if (!site->LoadFile((m_folder.Path() / "dataset" / fmt::format("{}.xml", kFirstNumber)).string(), ""))
             return;
         m_document->SetSiteOfInterest(site.get());
         m_document->AddStation(site, false);
@@ -69,14 +67,14 @@ public:
             {
                 const std::uint32_t number = kFirstNumber + 1 + static_cast<std::uint32_t>(g * kMembersPerGroup + m);
                 auto member = std::make_unique<CStation>();
-                if (!member->LoadFile((m_path / "dataset" / fmt::format("{}.xml", number)).string(), ""))
+                if (!member->LoadFile((m_folder.Path() / "dataset" / fmt::format("{}.xml", number)).string(), ""))
                     return;
                 group->AddStation(member.get());
                 m_document->AddStation(member, false);
             }
             m_document->AppendPoolingGroup(group);
         }
-        m_file = (m_path / "project.txml").string();
+        m_file = (m_folder.Path() / "project.txml").string();
         if (!m_document->WriteProjectXml(m_file))
             return;
         // The dataset's verification belongs to the first read of the run.
@@ -90,17 +88,14 @@ public:
         SetProjectDocument(nullptr);
         m_document.reset();
         SetFrameState(nullptr);
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
     }
     bool IsReady() const { return m_ok; }
     CDocTarnelQOV& Document() { return *m_document; }
     const std::string& File() const { return m_file; }
-    std::string OutputFile() const { return (m_path / "written.txml").string(); }
+    std::string OutputFile() const { return (m_folder.Path() / "written.txml").string(); }
 
 private:
-    fs::path m_path;
+    CBenchFolder m_folder;
     CFrameState m_frame;
     std::unique_ptr<CDocTarnelQOV> m_document;
     std::string m_file;

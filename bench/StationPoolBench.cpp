@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include <stdlib.h>
+#include "BenchFolder.h"
 
 namespace
 {
@@ -32,28 +32,23 @@ class PoolDataset
 public:
     PoolDataset()
     {
-        std::string pattern = (fs::temp_directory_path() / "tarnel-bench-pool-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (m_folder.Path().empty())
             return;
-        m_path = pattern;
         SyntheticDatasetOptions options;
         options.stationCount = kPoolStations;
         options.annualMaximumYears = 40;
         options.potPeakCount = 200;
-        m_ok = WriteSyntheticDataset(m_path.string(), options, &m_dataset);
+        m_ok = WriteSyntheticDataset(m_folder.Path().string(), options, &m_dataset);
     }
     ~PoolDataset()
     {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
     }
     bool IsReady() const { return m_ok; }
     const CPeakFlowsDataset& Dataset() const { return m_dataset; }
-    const fs::path& Path() const { return m_path; }
+    const fs::path& Path() const { return m_folder.Path(); }
 
 private:
-    fs::path m_path;
+    CBenchFolder m_folder;
     CPeakFlowsDataset m_dataset;
     bool m_ok = false;
 };

@@ -78,10 +78,10 @@ public:
         if (!m_document->WriteProjectXml(m_file))
             return;
         // The dataset's verification belongs to the first read of the run.
+        // The reader makes the document it fills the open project while it
+        // reads, and then puts this one back.
         CDocTarnelQOV first;
-        SetProjectDocument(&first);
         m_ok = first.LoadProjectXml(m_file) == 0 && first.GetPoolingGroupCount() == kGroups;
-        SetProjectDocument(m_document.get());
     }
     ~ProjectSetting()
     {
@@ -120,9 +120,7 @@ void BM_LoadProjectXml(benchmark::State& state)
     for (auto _ : state)
     {
         CDocTarnelQOV document;
-        SetProjectDocument(&document);
         benchmark::DoNotOptimize(document.LoadProjectXml(setting->File()));
-        SetProjectDocument(&setting->Document());
     }
 }
 BENCHMARK(BM_LoadProjectXml)->Unit(benchmark::kMillisecond);

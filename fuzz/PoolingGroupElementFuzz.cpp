@@ -12,6 +12,7 @@
 #include "pooling/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
+#include "project/ProjectDocumentScope.h"
 #include "stations/Station.h"
 
 #include <filesystem>
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A fresh project for each input: the reader adds stations to it.
     CDocTarnelQOV project;
     project.SetPeakFlowsDataset(Dataset());
-    CDocTarnelQOV* previous = SetProjectDocument(&project);
+    const CProjectDocumentScope open(&project);
     std::unique_ptr<CStation> site = project.LoadDatasetStation(kSiteNumber);
     fuzz::Check(site != nullptr, "the site of interest loads from the dataset");
     CStation* subject = site.get();
@@ -83,6 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         group.SaveXml(written);
         fuzz::Check(static_cast<bool>(written.child(kElement)), "a group as read writes its element");
     }
-    SetProjectDocument(previous);
     return 0;
 }

@@ -274,7 +274,9 @@ TEST_F(PoolingGroupXmlTest, ShortAndFullStationForms)
         EXPECT_STREQ(entry.attribute("modified").value(), c.modified);
         EXPECT_EQ(static_cast<bool>(entry.child("QOVDescriptors")), c.full);
         if (!c.full)
+        {
             EXPECT_EQ(std::distance(entry.attributes_begin(), entry.attributes_end()), 2);
+        }
     }
 }
 

@@ -298,9 +298,10 @@ public:
     // (stations without a distance last; list order without a group).
     std::vector<CStation*> GetSortedStations(bool byDistance) const;
     // Removes and deletes a station of the list: it leaves every pooling
-    // group (members and rejected), stops being the site of interest and the
-    // current station, and the document is marked modified. 1, or -1 for a
-    // null station or one not in the list.
+    // group (members and rejected), stops being the site of interest (the
+    // project's, and any group's and its donor group's) and the current
+    // station, and the document is marked modified. 1, or -1 for a null
+    // station or one not in the list.
     int RemoveStation(CStation* station);
     // Runs the pooling-group dialog for the site of interest. OK appends the
     // group it built, shows it in the tree and opens its dashboard (the

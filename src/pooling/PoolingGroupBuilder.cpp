@@ -12,9 +12,9 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

@@ -11,11 +11,11 @@
 
 #include "pooling/SimilarityDistance.h"
 #include "project/DocTarnelQOV.h"
-#include "project/IMessageService.h"
 #include "project/IProgress.h"
 #include "project/PeakFlowsDataset.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/StringTable.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

@@ -12,6 +12,7 @@
 #include "series/BootstrapStore.h"
 #include "series/Fitting.h"
 #include "series/FittingCodes.h"
+#include "stations/Station.h"
 
 #include <cstdint>
 #include <utility>
@@ -29,7 +30,7 @@ constexpr int kQmedOfAllYears = 0;
 BootstrapKey ReadBootstrapInputs(CBaseRecord& record, const CDocTarnelQOV& document)
 {
     BootstrapKey key;
-    CStation* station = record.GetOwner();
+    CStation* station = GetOwnerStation(record);
     key.station = station;
     // The document's factor of a null station would be the current
     // station's: a record without a station is not standardised.

@@ -10,6 +10,7 @@
 #include "series/Fitting.h"
 #include "series/FittingCodes.h"
 #include "series/Quantiles.h"
+#include "stations/Station.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ ParameterSet CBaseRecord::FitDistributionScaled(int code, int method, int skewCo
     {
         const CDocTarnelQOV* document = GetProjectDocument();
         const int preferPot = document ? document->GetUsePotQmed() : 0;
-        qmed = GetStationQMED(m_owner, preferPot, IncludeRejected(keepRejected), 0);
+        qmed = GetStationQMED(GetOwnerStation(*this), preferPot, IncludeRejected(keepRejected), 0);
     }
     return ::FitDistribution(code, method, skewCode, sample, standardisation, qmed);
 }

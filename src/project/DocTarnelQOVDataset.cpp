@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "project/IMessageService.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/PeakFlowsManifest.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/StringTable.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 std::unique_ptr<CStation> CDocTarnelQOV::LoadDatasetStation(std::uint32_t number)

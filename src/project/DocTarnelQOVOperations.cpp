@@ -10,8 +10,8 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "series/StringTable.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

@@ -12,13 +12,13 @@
 #include "pooling/PoolingGroup.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "project/PeakFlowsRegistry.h"
 #include "project/ProgramVersion.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
 #include "series/VersionNumber.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

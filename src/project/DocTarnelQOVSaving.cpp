@@ -10,10 +10,10 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
 #include "stations/FilePaths.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

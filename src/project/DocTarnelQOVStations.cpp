@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "stations/FilePaths.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 #include "stations/StationXmlNames.h"
 

@@ -8,8 +8,8 @@
 #include "pooling/PoolingGroup.h"
 #include "project/IDocView.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "stations/FilePaths.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include <pugixml.hpp>
 
 #include "pooling/PoolingGroup.h"
-#include "project/IMessageService.h"
 #include "project/ProgramVersion.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
 #include "series/AtomicFile.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 #include "stations/StationChecksums.h"
 #include "stations/StationXmlNames.h"

@@ -4,11 +4,11 @@
 #include "pooling/StationScale.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "project/ReturnPeriodSettings.h"
 #include "project/SettingsNames.h"
 #include "project/SettingsStore.h"
 #include "series/StringTable.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 #include <filesystem>

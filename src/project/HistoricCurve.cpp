@@ -8,6 +8,7 @@
 #include "series/HistoricLikelihood.h"
 #include "series/InvertMatrix.h"
 #include "series/ReducedVariate.h"
+#include "stations/Station.h"
 
 #include <boost/numeric/ublas/matrix.hpp>
 
@@ -36,7 +37,8 @@ int CHistoricData::CalcHistoricCurve()
     const int method = document->GetHistoricChartOption();
     if (!IsHistoricMethod(method))
         return kHistoricUnknownError;
-    const float scale = m_owner ? document->GetSiteStandardisationValue(m_owner) : 1.0f;
+    CStation* owner = GetOwnerStation(*this);
+    const float scale = owner ? document->GetSiteStandardisationValue(owner) : 1.0f;
     const std::vector<double> returnPeriods = document->GetReturnPeriods(CDocTarnelQOV::kScaleYears);
     const int reducedVariate = document->GetReducedVariate();
 

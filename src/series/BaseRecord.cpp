@@ -3,11 +3,11 @@
 #include "series/AtomicFile.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/Date.h"
+#include "series/IRecordOwner.h"
 #include "series/SeriesFormat.h"
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
-#include "stations/Station.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -192,7 +192,7 @@ bool CBaseRecord::SetFilePath(const CExtString& path)
 
 std::uint32_t CBaseRecord::GetStationNumber() const
 {
-    return m_owner ? m_owner->GetNumber() : CStation::kNumberNone;
+    return m_owner ? m_owner->GetNumber() : CIRecordOwner::kNumberNone;
 }
 
 void CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,

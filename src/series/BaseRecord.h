@@ -28,7 +28,7 @@ class xml_node;
 }
 
 class CDate;
-class CStation;
+class CIRecordOwner;
 enum class BootstrapOutcome : int;
 class CStationGap;
 class CStationValue;
@@ -236,8 +236,8 @@ public:
     CExtString GetFilePath() const { return m_filePath; }
     // Trims; a non-empty path is stored and marks the record modified.
     bool SetFilePath(const CExtString& path);
-    void SetOwner(CStation* owner) { m_owner = owner; }
-    CStation* GetOwner() const { return m_owner; }
+    void SetOwner(CIRecordOwner* owner) { m_owner = owner; }
+    CIRecordOwner* GetOwner() const { return m_owner; }
     // Problems met by the readers; the bits depend on the series. Readers only
     // ever add bits.
     int GetLoadErrors() const { return m_loadErrors; }
@@ -343,5 +343,5 @@ protected:
     float m_scale = 1.0f;  // divisor the arrays were built for
     int m_cacheBits = 0;
 
-    CStation* m_owner = nullptr;
+    CIRecordOwner* m_owner = nullptr;
 };

@@ -32,7 +32,7 @@
 
 class CBaseRecord;
 class CBootstrapStore;
-class CStation;
+class CIRecordOwner;
 
 // A sample needs more distinct values than this for bounds.
 inline constexpr int kMinimumDistinctForBootstrap = 5;
@@ -107,7 +107,7 @@ void PercentileBounds(std::span<const double> central, std::span<const double> l
 // second, and the stored bounds of that run stand).
 struct BootstrapKey
 {
-    const CStation* station = nullptr;
+    const CIRecordOwner* station = nullptr;
     float scale = 0.0f;
     const CBaseRecord* record = nullptr;
     std::vector<float> sample;  // the record's scaled counted values, ascending

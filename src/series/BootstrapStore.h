@@ -26,7 +26,7 @@ public:
     int GetPointCount() const { return static_cast<int>(m_lower.size()); }
     // The station and standardisation factor of the stored bounds (none and
     // 0 without bounds).
-    const CStation* GetStation() const { return m_key.station; }
+    const CIRecordOwner* GetStation() const { return m_key.station; }
     float GetScale() const { return m_key.scale; }
     // Counts of the last run, of the bounds or of the curves.
     int GetSuccessCount() const { return m_successCount; }

@@ -3,7 +3,7 @@
 #include "series/HistoricData.h"
 
 #include "series/AnnualMaxima.h"
-#include "stations/Station.h"
+#include "series/IRecordOwner.h"
 
 #include <algorithm>
 #include <cmath>

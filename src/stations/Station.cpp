@@ -7,13 +7,11 @@
 #include <limits>
 #include <ostream>
 
-// A station leaves its pooling groups through their CStationGroupLink side;
-// the group's declaration gives the conversion only.
-#include "pooling/PoolingGroup.h"
 #include "series/SeriesReading.h"
 #include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/SeriesMarks.h"
+#include "stations/StationGroupLink.h"
 #include "stations/Suitability.h"
 #include "stations/URBEXTValues.h"
 
@@ -249,7 +247,7 @@ bool CStation::EnsureComment(std::string_view title, std::string_view text)
 
 // Pooling groups ------------------------------------------------------------------
 
-bool CStation::AddPoolingGroup(CPoolingGroup* group)
+bool CStation::AddPoolingGroup(CStationGroupLink* group)
 {
     if (std::find(m_poolingGroups.begin(), m_poolingGroups.end(), group) != m_poolingGroups.end())
         return false;
@@ -257,7 +255,7 @@ bool CStation::AddPoolingGroup(CPoolingGroup* group)
     return true;
 }
 
-bool CStation::RemovePoolingGroup(CPoolingGroup* group)
+bool CStation::RemovePoolingGroup(CStationGroupLink* group)
 {
     const auto found = std::find(m_poolingGroups.begin(), m_poolingGroups.end(), group);
     if (found == m_poolingGroups.end())
@@ -265,7 +263,7 @@ bool CStation::RemovePoolingGroup(CPoolingGroup* group)
     m_poolingGroups.erase(found);
     // The group drops the station from its members; its call back here finds
     // the group gone from this list and stops.
-    static_cast<CStationGroupLink*>(group)->RemoveStation(this);
+    group->RemoveStation(this);
     return true;
 }
 
@@ -273,13 +271,13 @@ void CStation::RemoveFromPoolingGroups()
 {
     // Each group, told to drop this station, calls RemovePoolingGroup back;
     // walk a copy so that those removals do not disturb the walk.
-    const std::vector<CPoolingGroup*> groups = m_poolingGroups;
-    for (CPoolingGroup* group : groups)
+    const std::vector<CStationGroupLink*> groups = m_poolingGroups;
+    for (CStationGroupLink* group : groups)
         RemovePoolingGroup(group);
     m_poolingGroups.clear();
 }
 
-bool CStation::IsInList(const CPoolingGroup* group) const
+bool CStation::IsInList(const CStationGroupLink* group) const
 {
     const bool holdsGroup = std::find(m_poolingGroups.begin(), m_poolingGroups.end(), group) != m_poolingGroups.end();
     return holdsGroup ? m_poolingGroups.size() > 1 : !m_poolingGroups.empty();
@@ -359,6 +357,11 @@ int CompareStationsForTree(const CStation* a, const CStation* b, std::uint32_t s
     // Descending: the negated result (the smallest difference has no
     // negative counterpart and becomes the largest one).
     return result == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -result;
+}
+
+CStation* GetOwnerStation(const CBaseRecord& record)
+{
+    return dynamic_cast<CStation*>(record.GetOwner());
 }
 
 CExtString FormatStationLabel(const CStation* station)

@@ -14,6 +14,7 @@
 #include "series/AnnualMaxima.h"
 #include "series/ExtString.h"
 #include "series/HistoricData.h"
+#include "series/IRecordOwner.h"
 #include "series/NonStationarity.h"
 #include "series/Object.h"
 #include "series/PeakOverThreshold.h"
@@ -35,14 +36,12 @@ class xml_node;
 class CCaseInsensitiveLookup;
 class CCatchmentDescriptors;
 class CIMessageService;
-class CPoolingGroup;
+class CStationGroupLink;
 class CSuitability;
 
-class CStation : public CObject
+class CStation : public CObject, public CIRecordOwner
 {
 public:
-    // The number of a station without a number of its own.
-    static constexpr std::uint32_t kNumberNone = 999200;
     // Comment slots reserved at construction; more are added as needed.
     static constexpr int kInitialCommentSlots = 5;
 
@@ -64,7 +63,7 @@ public:
     bool CopyFrom(const CStation& other);
 
     // --- Identity
-    std::uint32_t GetNumber() const { return m_number; }
+    std::uint32_t GetNumber() const override { return m_number; }
     // Marks the station modified only when the number changes.
     void SetNumber(std::uint32_t number);
     CExtString GetName() const { return m_name; }
@@ -86,7 +85,7 @@ public:
     CSuitability* GetSuitability() { return m_suitability.get(); }
     const CSuitability* GetSuitability() const { return m_suitability.get(); }
     // The embedded series; never null.
-    CAnnualMaxima* GetAnnualMaxima() { return &m_annualMaxima; }
+    CAnnualMaxima* GetAnnualMaxima() override { return &m_annualMaxima; }
     const CAnnualMaxima* GetAnnualMaxima() const { return &m_annualMaxima; }
     CHistoricData* GetHistoricData() { return &m_historicData; }
     const CHistoricData* GetHistoricData() const { return &m_historicData; }
@@ -176,14 +175,14 @@ public:
 
     // --- Pooling groups that hold the station (not owned)
     // False when the group is already in the list.
-    bool AddPoolingGroup(CPoolingGroup* group);
+    bool AddPoolingGroup(CStationGroupLink* group);
     // False when the group is not in the list; otherwise it leaves the list.
-    bool RemovePoolingGroup(CPoolingGroup* group);
+    bool RemovePoolingGroup(CStationGroupLink* group);
     // Leaves every group of the list, in order; the list ends empty.
     void RemoveFromPoolingGroups();
     // Whether the station belongs to a group other than group.
-    bool IsInList(const CPoolingGroup* group) const;
-    const std::vector<CPoolingGroup*>& GetPoolingGroups() const { return m_poolingGroups; }
+    bool IsInList(const CStationGroupLink* group) const;
+    const std::vector<CStationGroupLink*>& GetPoolingGroups() const { return m_poolingGroups; }
 
     // --- Checks
     // After loading: a name of its own and sound descriptors. On failure the
@@ -287,7 +286,7 @@ private:
     std::vector<CExtString> m_commentTexts;
     std::vector<CExtString> m_commentTitles;
     int m_commentCount = 0;
-    std::vector<CPoolingGroup*> m_poolingGroups;
+    std::vector<CStationGroupLink*> m_poolingGroups;
     int m_modified = 1;
     std::vector<CExtString> m_loadErrors;
     std::vector<CExtString> m_fileComments;
@@ -302,6 +301,10 @@ private:
     bool m_amFileLoaded = false;
     double m_distance = 0.0;
 };
+
+// The station that owns record: null when the record has no owner or its
+// owner is not a station.
+CStation* GetOwnerStation(const CBaseRecord& record);
 
 // Ascending by number compared as signed 32-bit integers: -1, 0 or 1.
 int CompareStationNumbers(const CStation* a, const CStation* b);

@@ -5,10 +5,10 @@
 
 #include <pugixml.hpp>
 
-#include "project/IMessageService.h"
 #include "series/AtomicFile.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "stations/FilePaths.h"
+#include "stations/IMessageService.h"
 #include "stations/StationXmlNames.h"
 #include "stations/XmlText.h"
 

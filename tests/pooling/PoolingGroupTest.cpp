@@ -102,7 +102,7 @@ TEST(PoolingGroupTest, MembersOrderedByDistanceWithTheSiteFirst)
     EXPECT_FALSE(group.AddStation(middle.get()));
     EXPECT_FALSE(group.AddStation(nullptr));
     EXPECT_EQ(group.GetStationCount(), 5);
-    EXPECT_EQ(middle->GetPoolingGroups(), std::vector<CPoolingGroup*>{&group});
+    EXPECT_EQ(middle->GetPoolingGroups(), std::vector<CStationGroupLink*>{&group});
     EXPECT_EQ(group.IsModified(), 0);
 
     // Appending at the end marks the group modified too.
@@ -170,7 +170,7 @@ TEST(PoolingGroupTest, StationAndGroupUnlinkEachOther)
     second.SetSubjectStation(site.get());
     second.AddStation(member.get());
     EXPECT_TRUE(member->IsInList(&group));
-    EXPECT_EQ(member->GetPoolingGroups(), (std::vector<CPoolingGroup*>{&group, &second}));
+    EXPECT_EQ(member->GetPoolingGroups(), (std::vector<CStationGroupLink*>{&group, &second}));
     member->RemoveFromPoolingGroups();
     EXPECT_TRUE(member->GetPoolingGroups().empty());
     EXPECT_FALSE(group.IsMember(member.get()));
@@ -231,12 +231,12 @@ TEST(PoolingGroupTest, CopyListsTheSameMembersAndBothGroupsOnEachMember)
         EXPECT_EQ(copy.GetCurrentDonorGroup(), nullptr);
         EXPECT_EQ(copy.GetUrbanStrategy(), nullptr);
         for (const CStation* station : {site.get(), a.get(), b.get()})
-            EXPECT_EQ(station->GetPoolingGroups(), (std::vector<CPoolingGroup*>{&group, const_cast<CPoolingGroup*>(&copy)}));
+            EXPECT_EQ(station->GetPoolingGroups(), (std::vector<CStationGroupLink*>{&group, const_cast<CPoolingGroup*>(&copy)}));
         EXPECT_TRUE(rejected->GetPoolingGroups().empty());
     }
     // Deleting the copy leaves the first group's back-links.
     for (const CStation* station : {site.get(), a.get(), b.get()})
-        EXPECT_EQ(station->GetPoolingGroups(), std::vector<CPoolingGroup*>{&group});
+        EXPECT_EQ(station->GetPoolingGroups(), std::vector<CStationGroupLink*>{&group});
     EXPECT_EQ(group.GetStationCount(), 3);
 
     // Assignment replaces the members and carries the strategy's kind.

@@ -11,10 +11,10 @@
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "project/IProgress.h"
 #include "project/ProjectDocumentScope.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace tarnel_test

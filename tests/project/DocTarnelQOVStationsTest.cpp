@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

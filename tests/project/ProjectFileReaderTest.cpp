@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "project/IMessageService.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

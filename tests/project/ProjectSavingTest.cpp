@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "pooling/PoolingGroup.h"
-#include "project/IMessageService.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace

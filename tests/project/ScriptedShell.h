@@ -7,8 +7,8 @@
 
 #include "project/IDocView.h"
 #include "project/IHost.h"
-#include "project/IMessageService.h"
 #include "project/ProjectDocumentScope.h"
+#include "stations/IMessageService.h"
 
 #include <deque>
 #include <functional>

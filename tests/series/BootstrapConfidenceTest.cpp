@@ -1,8 +1,9 @@
 #include "series/BootstrapConfidence.h"
 #include "series/BootstrapStore.h"
 #include "series/FittingCodes.h"
-#include "stations/Station.h"
+#include "series/IRecordOwner.h"
 
+#include "TestRecordOwner.h"
 #include "lmom/FitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ BootstrapSettings Settings(int fitting, int technique, int resamples = 199, int 
     return s;
 }
 
-BootstrapKey Key(const BootstrapSettings& settings, const CStation* station = nullptr, float scale = 1.0f)
+BootstrapKey Key(const BootstrapSettings& settings, const CIRecordOwner* station = nullptr, float scale = 1.0f)
 {
     BootstrapKey key;
     key.station = station;
@@ -212,8 +213,8 @@ TEST(BootstrapConfidenceTest, AFixedSeedRepeatsTheBounds)
 
 TEST(BootstrapConfidenceTest, StoredBoundsStandForTheSameKeyWhileSettingsAreUnchanged)
 {
-    CStation station;
-    CStation otherStation;
+    series_test::TestRecordOwner station;
+    series_test::TestRecordOwner otherStation;
     const BootstrapSettings settings = Settings(kDistributionGEV, kMethodLMOM);
     const BootstrapKey key = Key(settings, &station, 2.5f);
 
@@ -281,7 +282,7 @@ TEST(BootstrapConfidenceTest, StoredBoundsStandForTheSameKeyWhileSettingsAreUnch
 
 TEST(BootstrapConfidenceTest, FailedRunsLeaveNoBounds)
 {
-    CStation station;
+    series_test::TestRecordOwner station;
     struct Case
     {
         const char* name;

@@ -2,13 +2,13 @@
 // records.
 
 #include "SeriesTestSupport.h"
+#include "TestRecordOwner.h"
 
 #include "series/AnnualMaxima.h"
 #include "series/HistoricData.h"
 #include "series/HistoricLikelihood.h"
 #include "series/InvertMatrix.h"
 #include "series/ParameterSet.h"
-#include "stations/Station.h"
 
 #include <boost/numeric/ublas/matrix.hpp>
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ protected:
         return Historic().FitGloLikelihood(method, Historic().GetCombinedSample(method, 1.0f, 0), hessian, 0, 1.0f);
     }
 
-    CStation m_station;
+    TestRecordOwner m_station;
 };
 
 TEST_F(HistoricFittingTest, SystematicFitOfTheSampleStation)

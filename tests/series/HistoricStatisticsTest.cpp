@@ -2,10 +2,10 @@
 // historical analysis.
 
 #include "SeriesTestSupport.h"
+#include "TestRecordOwner.h"
 
 #include "series/AnnualMaxima.h"
 #include "series/HistoricData.h"
-#include "stations/Station.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace
 
 using Sample = CHistoricData::CombinedSample;
 
-void AddAnnualMaxima(CStation& station, const std::vector<float>& flows)
+void AddAnnualMaxima(TestRecordOwner& station, const std::vector<float>& flows)
 {
     int year = 1981;
     for (float flow : flows)
@@ -31,7 +31,7 @@ void AddAnnualMaxima(CStation& station, const std::vector<float>& flows)
     }
 }
 
-void AddHistoric(CStation& station, const CDate& date, float flow)
+void AddHistoric(TestRecordOwner& station, const CDate& date, float flow)
 {
     auto value = std::make_unique<CStationValue>(date, flow, 1);
     ASSERT_TRUE(station.GetHistoricData()->AddValue(value));
@@ -52,7 +52,7 @@ class HistoricStatisticsTest : public SeriesTest
 
 TEST_F(HistoricStatisticsTest, CombinedSampleOfTheSampleStation)
 {
-    CStation station;
+    TestRecordOwner station;
     const std::string folder = std::string(TARNEL_SOURCE_DIR) + "/samples/station-99001/99001.";
     ASSERT_EQ(station.GetAnnualMaxima()->LoadTextFile(folder + "AM"), 0);
     ASSERT_EQ(station.GetHistoricData()->LoadTextFile(folder + "HIST"), 0);
@@ -78,7 +78,7 @@ TEST_F(HistoricStatisticsTest, CombinedSampleOfTheSampleStation)
 
 TEST_F(HistoricStatisticsTest, CombinedSampleIsScaledAndOrderedByValueThenOrigin)
 {
-    CStation station;
+    TestRecordOwner station;
     AddAnnualMaxima(station, {200.0f, 100.0f});
     AddHistoric(station, CDate(1890, 3, 1, 12, 0, 0), 200.0f);
     AddHistoric(station, CDate(1900, 3, 1, 12, 0, 0), 0.0f);
@@ -111,7 +111,7 @@ protected:
         return historic().GetPlottingPositions(method, gumbel, sample, 1.0f, 0);
     }
 
-    CStation station;
+    TestRecordOwner station;
 };
 
 void ExpectPositions(const std::vector<float>& actual, const std::vector<double>& expected, const char* name)

@@ -2,11 +2,11 @@
 // reading, line ends, failures, and the sample station's files.
 
 #include "SeriesTestSupport.h"
+#include "TestRecordOwner.h"
 
 #include "series/AnnualMaxima.h"
 #include "series/HistoricData.h"
 #include "series/PeakOverThreshold.h"
-#include "stations/Station.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(SeriesTextFileTest, AnnualMaximaFileLineForLine)
 {
-    CStation station;
+    TestRecordOwner station;
     station.SetNumber(54001);
     CAnnualMaxima& series = *station.GetAnnualMaxima();
     auto period = Period(CDate(1975, 10, 1, 9, 0, 0), CDate(1981, 10, 1, 8, 59, 59));
@@ -395,7 +395,7 @@ const std::vector<float> kSampleMaxima = {
 
 TEST_F(SeriesTextFileTest, SampleFilesReadAndWriteBackUnchanged)
 {
-    CStation station;
+    TestRecordOwner station;
     station.SetNumber(99001);
     struct Case {
         CBaseRecord* series;

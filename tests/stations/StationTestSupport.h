@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "project/IMessageService.h"
 #include "series/SeriesTestSupport.h"
 #include "series/StationValue.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 namespace station_test

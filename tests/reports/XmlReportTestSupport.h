@@ -83,8 +83,9 @@ protected:
         SetLocalClock(m_previousClock);
     }
 
-    // A fresh project of the method year, with the shell, return periods 2,
-    // 5 and 10 and few simulations, made the open project.
+    // A fresh project of the method year, with the shell, the default
+    // fitting selection (pooled: GL, GEV and KAP3), return periods 2, 5 and
+    // 10 and few simulations, made the open project.
     CDocTarnelQOV& NewDocument(int methodYear = CDocTarnelQOV::kMethodYear2008)
     {
         m_documents.push_back(std::make_unique<CDocTarnelQOV>());
@@ -93,6 +94,7 @@ protected:
         document.SetMethodYear(methodYear);
         document.SetHost(&m_shell);
         document.SetMessageService(&m_shell);
+        document.SetDefaultFittings();
         document.SetReturnPeriods({2, 5, 10});
         document.SetHeterogeneitySimulations(20);
         return document;

@@ -236,6 +236,9 @@ TEST_F(ReportTest, SkeletonAndMethodYears)
             EXPECT_EQ(Text(analysis, "AnalysisSettings/Urbanisation/UrbanArea/@units"), "km2");
         }
         EXPECT_EQ(Text(analysis, "AnalysisSettings/Urbanisation/UAF"), "1.25000");
+        EXPECT_EQ(Count(analysis, "GrowthCurveResults/FittedParameters/Rural/Distribution"), 3u);
+        EXPECT_EQ(Text(analysis, "GrowthCurveResults/FittedParameters/Urban/Distribution[3]/@Name"), "KAP3");
+        EXPECT_EQ(Count(analysis, "FloodFrequenceCurve/Urban/ReturnPeriod/Value"), 9u);
         EXPECT_EQ(Count(analysis, "GrowthCurveResults/GoodnessOfFit/Distribution"), c.year == 2025 ? 6u : 5u);
         EXPECT_EQ(Count(analysis, "GrowthCurveResults/PoolingGroup/Station/LCVObservedNFY"), c.year == 2025 ? 3u : 0u);
         EXPECT_EQ(Count(analysis, "GrowthCurveResults//*[contains(name(), 'NFY')]"), c.year == 2025 ? 14u : 0u);

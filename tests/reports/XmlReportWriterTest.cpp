@@ -192,6 +192,7 @@ TEST_F(ReportTest, SkeletonAndMethodYears)
         CPoolingGroup* group = MakeProject(document);
         group->SetUseAtSiteGrowthCurve(true);
         group->SetSmallCatchment(1);
+        group->AddRejectedStation(AddStation(document, 1009, report_test::kFlowsB));
         const pugi::xml_document report = Build(*group);
 
         const pugi::xml_node declaration = report.first_child();
@@ -276,6 +277,52 @@ TEST_F(ReportTest, SiteAndMemberDescriptorForms)
         memberForm.push_back(fmt::format("{}={}{}", d.name(), d.text().get(), d.first_attribute() ? " units" : ""));
     EXPECT_EQ(memberForm, (std::vector<std::string>{"Area=123.457", "SAAR6190=1234", "FPEXT=0.046", "FARL=0.988",
                                                     "URBEXT2000=0.046", "BFIHOST19=0.457"}));
+}
+
+TEST_F(ReportTest, Urbanisation)
+{
+    const struct
+    {
+        const char* name;
+        int year;
+        bool userDefined;
+        int valueType;
+        std::vector<std::string> expected;  // name=text of each child
+    } cases[] = {
+        // URBAN = 1.567 x URBEXT2000 0.05 = 0.07835 on AREA 101: 7.91 km2.
+        {"2008 default", 2008, false, 0,
+         {"UrbanArea=7.91", "PRimp=70.00", "ImperviousFactor=0.300", "UAF=1.25000"}},
+        {"2008 user", 2008, true, 0, {"UrbanArea=3.25", "PRimp=45.50", "ImperviousFactor=0.250", "UAF=1.25000"}},
+        {"2025 default", 2025, false, 0, {"URBEXT=0.06000", "UAF=1.25000"}},
+        {"2025 URBEXT", 2025, true, 0, {"URBEXT=0.12000", "UAF=1.25000"}},
+        // URBEXT from URBAN: 0.12 x 0.7806 = 0.093672; from built-up
+        // extents: 0.12 x 0.6469 = 0.077628.
+        {"2025 URBAN", 2025, true, 1, {"URBEXT=0.09367", "URBAN=0.12000", "UAF=1.25000"}},
+        {"2025 built-up", 2025, true, 2, {"URBEXT=0.07763", "OSOpenBuiltUpExtentProportion=0.12000", "UAF=1.25000"}},
+    };
+    for (const auto& c : cases)
+    {
+        CDocTarnelQOV& document = NewDocument(c.year);
+        pooling_test::CatchmentValues values;
+        values.urbext2000 = 0.05;
+        values.urbext2015 = 0.06;
+        CStation* site = AddStation(document, 1001, report_test::kFlowsA, values);
+        CPoolingGroup* group = AddGroup(document, site, {site});
+        group->SetURBEXTYear(c.year == 2025 ? 2015 : 2000);
+        group->SetUrbanUserDefined(c.userDefined ? 1 : 0);
+        group->SetUserUrbanArea(3.25);
+        group->SetUserPrimp(45.5);
+        group->SetUserImperviousFactor(0.25);
+        group->SetUrbanUserValue(0.12);
+        group->SetUrbanValueKind(c.valueType);
+        const pugi::xml_document report = Build(*group);
+        const pugi::xml_node urbanisation = report.select_node("//AnalysisSettings/Urbanisation").node();
+        EXPECT_EQ(Text(urbanisation, "@userDefined"), c.userDefined ? "true" : "false") << c.name;
+        std::vector<std::string> children;
+        for (const pugi::xml_node child : urbanisation.children())
+            children.push_back(fmt::format("{}={}", child.name(), child.text().get()));
+        EXPECT_EQ(children, c.expected) << c.name;
+    }
 }
 
 TEST_F(ReportTest, UngaugedSite)

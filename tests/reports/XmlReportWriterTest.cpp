@@ -19,7 +19,6 @@
 #include "pooling/GoodnessOfFitResult.h"
 #include "pooling/HeterogeneityResult.h"
 #include "pooling/QMEDCalc.h"
-#include "project/IMessageService.h"
 #include "project/ProgramVersion.h"
 #include "project/TestFolders.h"
 #include "stations/CatchmentDescriptors.h"

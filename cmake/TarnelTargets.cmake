@@ -18,13 +18,17 @@ function(tarnel_core_area target dir)
   set(TARNEL_CORE_AREAS ${TARNEL_CORE_AREAS} ${target} PARENT_SCOPE)
 endfunction()
 
-# With Ninja, moc's step reruns only for the files it scanned last time, so a
-# header added since (and found by the glob at the next configure) would go
-# without moc and the link would fail. Making the step depend on the file list
-# that each configure writes reruns it whenever the list changes.
+# With Ninja, moc's step reruns only when a file it scanned last time has
+# changed, so a header added since (found by the glob at the next configure)
+# would go without moc and the link would fail. The target therefore carries
+# a generated header listing its files, rewritten only when the list changes;
+# moc scans it like any other, so a changed list reruns moc's step.
 function(tarnel_moc_follows_file_list target)
-  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS
-               "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_autogen.dir/AutogenInfo.json")
+  get_target_property(files ${target} SOURCES)
+  list(JOIN files "\n// " listing)
+  set(list_file "${PROJECT_BINARY_DIR}/generated/filelists/${target}_files.h")
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "// The files of ${target}:\n// ${listing}\n" @ONLY)
+  target_sources(${target} PRIVATE "${list_file}")
 endfunction()
 
 # tarnel_qt_area(<target> <folder> DEPS <libs...>)

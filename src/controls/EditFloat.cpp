@@ -3,8 +3,6 @@
 #include "controls/UiHooks.h"
 #include "series/StringToDouble.h"
 
-#include <fmt/printf.h>
-
 namespace
 {
 
@@ -33,14 +31,7 @@ void CEditFloat::UpdateText(const char* format)
 QString CEditFloat::FormatValue(const char* format) const
 {
     const char* chosen = format ? format : (!m_format.empty() ? m_format.c_str() : kDefaultFormat);
-    try
-    {
-        return QString::fromStdString(fmt::sprintf(chosen, m_value));
-    }
-    catch (const fmt::format_error&)
-    {
-        return QString::fromStdString(fmt::sprintf(kDefaultFormat, m_value));
-    }
+    return FormatNumber(chosen, kDefaultFormat, m_value);
 }
 
 void CEditFloat::SetFormat(const char* format)

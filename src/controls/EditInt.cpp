@@ -3,8 +3,6 @@
 #include "controls/UiHooks.h"
 #include "series/ExtString.h"
 
-#include <fmt/printf.h>
-
 namespace
 {
 
@@ -17,16 +15,7 @@ CEditInt::CEditInt(QWidget* parent) : CValidatingEdit(parent) {}
 void CEditInt::SetValue(int value, const char* format)
 {
     m_value = value;
-    std::string shown;
-    try
-    {
-        shown = fmt::sprintf(format ? format : kDefaultFormat, value);
-    }
-    catch (const fmt::format_error&)
-    {
-        shown = fmt::sprintf(kDefaultFormat, value);
-    }
-    setText(QString::fromStdString(shown));
+    setText(FormatNumber(format, kDefaultFormat, value));
 }
 
 void CEditInt::SetRange(int a, int b)

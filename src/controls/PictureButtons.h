@@ -2,45 +2,27 @@
 
 // Push buttons showing a 16 by 16 picture; their owners handle the clicks.
 
+#include "controls/ControlPictures.h"
+
 #include <QPushButton>
 
+// A push button showing the picture of the id.
 class CPictureButton : public QPushButton
 {
 public:
     CPictureButton(int picture, QWidget* parent);
 };
 
-// Two overlapping pages.
-class CButtonCopy : public CPictureButton
+// One class per picture, for the owners' declarations.
+template <int Picture>
+class CPictureButtonOf : public CPictureButton
 {
 public:
-    explicit CButtonCopy(QWidget* parent = nullptr);
+    explicit CPictureButtonOf(QWidget* parent = nullptr) : CPictureButton(Picture, parent) {}
 };
 
-// A white question mark on a blue disc.
-class CButtonHelp : public CPictureButton
-{
-public:
-    explicit CButtonHelp(QWidget* parent = nullptr);
-};
-
-// A white "i" on a blue disc.
-class CButtonInfo : public CPictureButton
-{
-public:
-    explicit CButtonInfo(QWidget* parent = nullptr);
-};
-
-// A magnifying glass with a green plus.
-class CButtonZoomIn : public CPictureButton
-{
-public:
-    explicit CButtonZoomIn(QWidget* parent = nullptr);
-};
-
-// A magnifying glass with a red minus.
-class CButtonZoomOut : public CPictureButton
-{
-public:
-    explicit CButtonZoomOut(QWidget* parent = nullptr);
-};
+using CButtonCopy = CPictureButtonOf<ControlPicture::kCopy>;      // two overlapping pages
+using CButtonHelp = CPictureButtonOf<ControlPicture::kHelp>;      // white question mark on a blue disc
+using CButtonInfo = CPictureButtonOf<ControlPicture::kInfo>;      // white "i" on a blue disc
+using CButtonZoomIn = CPictureButtonOf<ControlPicture::kZoomIn>;  // magnifying glass with a green plus
+using CButtonZoomOut = CPictureButtonOf<ControlPicture::kZoomOut>;  // magnifying glass with a red minus

@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <fmt/printf.h>
+
 CValidatingEdit::CValidatingEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, [this] { OnTextChanged(); });
@@ -46,4 +48,32 @@ void CValidatingEdit::focusOutEvent(QFocusEvent* event)
 std::string ToUtf8(const QString& text)
 {
     return text.toUtf8().toStdString();
+}
+
+namespace
+{
+
+template <typename T>
+QString FormatWithFallback(const char* format, const char* fallback, T value)
+{
+    try
+    {
+        return QString::fromStdString(fmt::sprintf(format ? format : fallback, value));
+    }
+    catch (const fmt::format_error&)
+    {
+        return QString::fromStdString(fmt::sprintf(fallback, value));
+    }
+}
+
+}  // namespace
+
+QString FormatNumber(const char* format, const char* fallback, double value)
+{
+    return FormatWithFallback(format, fallback, value);
+}
+
+QString FormatNumber(const char* format, const char* fallback, int value)
+{
+    return FormatWithFallback(format, fallback, value);
 }

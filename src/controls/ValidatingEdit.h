@@ -44,3 +44,8 @@ private:
 
 // The text as UTF-8, for the core's readers.
 std::string ToUtf8(const QString& text);
+
+// The value printed with a printf-style format (without the C locale); with
+// the fallback format when the format does not suit the value.
+QString FormatNumber(const char* format, const char* fallback, double value);
+QString FormatNumber(const char* format, const char* fallback, int value);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -179,6 +182,46 @@ TEST(UiHooks, FileDialogsFoldersAddressesAndBeepsAreRecorded)
     EXPECT_EQ(ui.folderBrowsers[0].directory, QStringLiteral("/data"));
     EXPECT_EQ(ui.urls, QStringList({QStringLiteral("https://example.org/a"), QStringLiteral("https://example.org/b")}));
     EXPECT_EQ(ui.beeps, 2);
+}
+
+TEST(UiHooks, ThePlatformMessageBoxAnswersWithThePressedButton)
+{
+    // The program's own road, with a real box answered by a timer: Escape
+    // gives the escape answer, Enter the default button.
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {"Enter on default No", Qt::Key_Return, QMessageBox::No, QMessageBox::No},
+        {"Enter on default Yes", Qt::Key_Return, QMessageBox::Yes, QMessageBox::Yes},
+        {"Escape", Qt::Key_Escape, QMessageBox::Yes, QMessageBox::Cancel},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QString shownText;
+        QTimer::singleShot(0, [&shownText, key = c.key] {
+            QMessageBox* box = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && qobject_cast<QMessageBox*>(window))
+                    box = static_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            QTest::keyClick(box, key);
+        });
+        CUiMessageBoxCall call;
+        call.text = QStringLiteral("Save the changes?");
+        call.caption = QStringLiteral("TARNEL 5");
+        call.icon = QMessageBox::Warning;
+        call.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        call.defaultButton = c.defaultButton;
+        EXPECT_EQ(CUiHooks::PlatformHandler().MessageBox(call), c.answer);
+        EXPECT_EQ(shownText, call.text);
+    }
 }
 
 #include "UiHooksTest.moc"

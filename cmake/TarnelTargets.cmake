@@ -33,11 +33,20 @@ endfunction()
 
 # tarnel_qt_area(<target> <folder> DEPS <libs...>)
 # A static library of the Qt program from the .cpp and .qrc files directly in
-# <folder>, with moc and rcc for this target only, linked to Qt Widgets.
+# <folder>, with moc and rcc for this target only, linked to Qt Widgets. An
+# area without .cpp files yet is an interface library.
 function(tarnel_qt_area target dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp"
        "${PROJECT_SOURCE_DIR}/${dir}/*.h" "${PROJECT_SOURCE_DIR}/${dir}/*.qrc")
+  file(GLOB compiled CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT compiled)
+    # An area with no sources yet, so that dependants link regardless.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS} Qt6::Widgets)
+    return()
+  endif()
   add_library(${target} STATIC ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   tarnel_moc_follows_file_list(${target})

@@ -18,17 +18,37 @@ function(tarnel_core_area target dir)
   set(TARNEL_CORE_AREAS ${TARNEL_CORE_AREAS} ${target} PARENT_SCOPE)
 endfunction()
 
-# tarnel_test_area(<area> LINKS <libs...>)
-# The GoogleTest program tarnel_tests_<area> from tests/<area>/*.cpp.
+# tarnel_qt_area(<target> <folder> DEPS <libs...>)
+# A static library of the Qt program from the .cpp and .qrc files directly in
+# <folder>, with moc and rcc for this target only, linked to Qt Widgets.
+function(tarnel_qt_area target dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp"
+       "${PROJECT_SOURCE_DIR}/${dir}/*.h" "${PROJECT_SOURCE_DIR}/${dir}/*.qrc")
+  add_library(${target} STATIC ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Widgets)
+endfunction()
+
+# tarnel_test_area(<area> LINKS <libs...> [QT])
+# The GoogleTest program tarnel_tests_<area> from tests/<area>/*.cpp. With QT
+# the program links the Qt test support (its main creates the application
+# object and answers the UI hooks) instead of GoogleTest's main.
 function(tarnel_test_area area)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${area}/*.cpp")
   if(NOT sources)
     return()
   endif()
   set(target tarnel_tests_${area})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS} tarnel_qtsupport GTest::gtest GTest::gmock Qt6::Test)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${target} PRIVATE
     TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

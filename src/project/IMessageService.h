@@ -38,4 +38,15 @@ public:
 
     // Shows text with the icon and buttons and returns the button chosen.
     virtual Answer ShowMessage(std::string_view text, Icon icon, Buttons buttons) = 0;
+
+    // The same with its own caption and the answer of the default button
+    // (for example a question whose default is No). A service that shows
+    // no boxes of its own answers through the plain form.
+    virtual Answer ShowMessage(std::string_view text, std::string_view caption, Icon icon, Buttons buttons,
+                               Answer defaultAnswer)
+    {
+        (void)caption;
+        (void)defaultAnswer;
+        return ShowMessage(text, icon, buttons);
+    }
 };

@@ -1,0 +1,158 @@
+#include "controls/UiHooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPoint>
+#include <QUrl>
+
+namespace
+{
+
+class CPlatformUiHandler final : public CUiHandler
+{
+public:
+    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call) override
+    {
+        QMessageBox box(call.icon, call.caption, call.text, call.buttons, call.parent);
+        if (call.defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(call.defaultButton);
+        box.exec();
+        const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+        return pressed;
+    }
+
+    int RunDialog(QDialog& dialog) override { return dialog.exec(); }
+
+    QAction* RunPopupMenu(QMenu& menu, const QPoint& globalPosition) override { return menu.exec(globalPosition); }
+
+    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall& call) override
+    {
+        QFileDialog dialog(call.parent, call.caption, call.directory);
+        switch (call.mode)
+        {
+        case CUiFileDialogCall::Mode::OpenFile:
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            break;
+        case CUiFileDialogCall::Mode::OpenFiles:
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+            break;
+        case CUiFileDialogCall::Mode::Save:
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            break;
+        }
+        if (!call.nameFilters.isEmpty())
+        {
+            dialog.setNameFilters(call.nameFilters);
+            if (!call.selectedFilter.isEmpty())
+                dialog.selectNameFilter(call.selectedFilter);
+        }
+        if (!call.fileName.isEmpty())
+            dialog.selectFile(call.fileName);
+        CUiFileDialogResult result;
+        result.accepted = dialog.exec() == QDialog::Accepted;
+        if (result.accepted)
+            result.files = dialog.selectedFiles();
+        result.selectedFilter = dialog.selectedNameFilter();
+        return result;
+    }
+
+    QString BrowseFolder(const CUiFolderCall& call) override
+    {
+        QFileDialog dialog(call.parent, call.caption, call.directory);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().front();
+    }
+
+    bool OpenUrl(const QString& address) override
+    {
+        return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    }
+
+    void Beep() override { QApplication::beep(); }
+};
+
+CUiHandler*& InstalledHandler()
+{
+    static CUiHandler* handler = nullptr;
+    return handler;
+}
+
+CUiHandler& Handler()
+{
+    CUiHandler* handler = InstalledHandler();
+    return handler ? *handler : CUiHooks::PlatformHandler();
+}
+
+}  // namespace
+
+QMessageBox::StandardButton CUiHooks::MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    CUiMessageBoxCall call;
+    call.parent = parent;
+    call.text = text;
+    call.caption = caption;
+    call.icon = icon;
+    call.buttons = buttons;
+    call.defaultButton = defaultButton;
+    return MessageBox(call);
+}
+
+QMessageBox::StandardButton CUiHooks::MessageBox(const CUiMessageBoxCall& call)
+{
+    return Handler().MessageBox(call);
+}
+
+int CUiHooks::RunDialog(QDialog& dialog)
+{
+    return Handler().RunDialog(dialog);
+}
+
+QAction* CUiHooks::RunPopupMenu(QMenu& menu, const QPoint& globalPosition)
+{
+    return Handler().RunPopupMenu(menu, globalPosition);
+}
+
+CUiFileDialogResult CUiHooks::RunFileDialog(const CUiFileDialogCall& call)
+{
+    return Handler().RunFileDialog(call);
+}
+
+QString CUiHooks::BrowseFolder(const CUiFolderCall& call)
+{
+    return Handler().BrowseFolder(call);
+}
+
+bool CUiHooks::OpenUrl(const QString& address)
+{
+    return Handler().OpenUrl(address);
+}
+
+void CUiHooks::Beep()
+{
+    Handler().Beep();
+}
+
+CUiHandler* CUiHooks::InstallHandler(CUiHandler* handler)
+{
+    CUiHandler* previous = InstalledHandler();
+    InstalledHandler() = handler;
+    return previous;
+}
+
+CUiHandler& CUiHooks::PlatformHandler()
+{
+    static CPlatformUiHandler platform;
+    return platform;
+}

@@ -1,0 +1,76 @@
+// The main of every test program of the Qt areas: one application object for
+// the whole run, offscreen unless the environment names a platform, and UI
+// hooks that fail the test instead of opening a window when no scope of
+// scripted answers is active.
+
+#include "controls/UiHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace
+{
+
+class CUnscriptedUiHandler final : public CUiHandler
+{
+public:
+    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call) override
+    {
+        ADD_FAILURE() << "message box outside a scripted scope: " << call.text.toStdString();
+        return QMessageBox::Cancel;
+    }
+    int RunDialog(QDialog&) override
+    {
+        ADD_FAILURE() << "modal dialog outside a scripted scope";
+        return 0;
+    }
+    QAction* RunPopupMenu(QMenu&, const QPoint&) override
+    {
+        ADD_FAILURE() << "popup menu outside a scripted scope";
+        return nullptr;
+    }
+    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override
+    {
+        ADD_FAILURE() << "file dialog outside a scripted scope";
+        return {};
+    }
+    QString BrowseFolder(const CUiFolderCall&) override
+    {
+        ADD_FAILURE() << "folder browser outside a scripted scope";
+        return {};
+    }
+    bool OpenUrl(const QString& address) override
+    {
+        ADD_FAILURE() << "address opened outside a scripted scope: " << address.toStdString();
+        return false;
+    }
+    void Beep() override {}
+};
+
+// The offscreen platform warns of every top-level window it cannot size by
+// hints; that noise hides real warnings.
+QtMessageHandler g_defaultMessageHandler = nullptr;
+
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_defaultMessageHandler(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    g_defaultMessageHandler = qInstallMessageHandler(FilterMessages);
+    QApplication application(argc, argv);
+    CUnscriptedUiHandler unscripted;
+    CUiHooks::InstallHandler(&unscripted);
+    const int result = RUN_ALL_TESTS();
+    CUiHooks::InstallHandler(nullptr);
+    return result;
+}

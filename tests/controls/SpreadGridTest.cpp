@@ -57,6 +57,21 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, position);
     }
 
+    void DragHeader(bool horizontal, int from, int to)
+    {
+        QHeaderView* header = horizontal ? m_grid.horizontalHeader() : m_grid.verticalHeader();
+        const auto at = [header, horizontal](int section) {
+            const int middle = header->sectionViewportPosition(section - 1) + header->sectionSize(section - 1) / 2;
+            return horizontal ? QPoint(middle, header->height() / 2) : QPoint(header->width() / 2, middle);
+        };
+        QWidget* viewport = header->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(from));
+        QMouseEvent move(QEvent::MouseMove, at(to), viewport->mapToGlobal(at(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(to));
+    }
+
     void Drag(int fromColumn, int fromRow, int toColumn, int toRow)
     {
         QWidget* viewport = m_grid.viewport();
@@ -70,7 +85,13 @@ protected:
     }
 
     // The open editor, or null.
-    QLineEdit* Editor() { return m_grid.viewport()->findChild<QLineEdit*>(); }
+    QLineEdit* Editor()
+    {
+        for (QLineEdit* editor : m_grid.viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
 
     // Types into the active cell (starting the editor) and presses Enter.
     void TypeAndEnter(const QString& text)
@@ -80,6 +101,9 @@ protected:
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
+        // The commit after Enter is queued, and the closed editor deleted later.
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     CUiHooksTestScope m_hooks;
@@ -185,14 +209,8 @@ TEST_F(SpreadGridTest, BlocksAreReportedByOneConvention)
         {"row header", [this] { ClickHeader(false, 4); }, {-1, 4, -1, 4}},
         {"column header", [this] { ClickHeader(true, 2); }, {2, 1, 2, 10}},
         {"drag over cells", [this] { Drag(1, 2, 2, 4); }, {1, 2, 2, 4}},
-        {"drag over row headers",
-         [this] {
-             ClickHeader(false, 3);
-             QTest::mouseClick(m_grid.verticalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                               QPoint(m_grid.verticalHeader()->width() / 2,
-                                      m_grid.verticalHeader()->sectionViewportPosition(5) + 3));
-         },
-         {-1, 3, -1, 6}},
+        {"drag over row headers", [this] { DragHeader(false, 3, 6); }, {-1, 3, -1, 6}},
+        {"drag over column headers", [this] { DragHeader(true, 2, 3); }, {2, 1, 3, 10}},
         {"select all", [this] { QTest::keyClick(&m_grid, Qt::Key_A, Qt::ControlModifier); }, {-1, 1, -1, 10}},
     };
     for (const Case& c : cases)

@@ -82,7 +82,7 @@ void BM_SpreadGridCopyAll(benchmark::State& state)
     grid->SelectBlock(CGridRange::All());
     for (auto _ : state)
         grid->CopySelection();
-    benchmark::DoNotOptimize(QGuiApplication::clipboard()->text().size());
+    state.counters["characters"] = static_cast<double>(QGuiApplication::clipboard()->text().size());
     delete grid;
 }
 BENCHMARK(BM_SpreadGridCopyAll)->Unit(benchmark::kMillisecond);

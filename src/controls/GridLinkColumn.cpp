@@ -1,6 +1,7 @@
 #include "controls/GridLinkColumn.h"
 
 #include "controls/HelpPages.h"
+#include "controls/SpreadButtons.h"
 #include "controls/SpreadGrid.h"
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooling/DonorGroup.h"
@@ -33,9 +34,8 @@ bool CGridLinkColumn::OnClickDonor(int column, int row, const CDonorGroup* donor
 {
     if (column != m_column)
         return false;
-    if (donorGroup && row >= 2)
-        if (const CStation* station = donorGroup->GetCandidateAt(row - 2))
-            OpenStationInfoPage(station->GetNumber());
+    if (const CStation* station = DonorGridStation(donorGroup, row))
+        OpenStationInfoPage(station->GetNumber());
     return true;
 }
 
@@ -43,9 +43,8 @@ bool CGridLinkColumn::OnClickMember(int column, int row, const CPoolingGroup* po
 {
     if (column != m_column)
         return false;
-    if (poolingGroup && row >= 1 && row <= poolingGroup->GetStationCount())
-        if (const CStation* station = poolingGroup->GetMemberAt(row - 1))
-            OpenStationInfoPage(station->GetNumber());
+    if (const CStation* station = MemberGridStation(poolingGroup, row))
+        OpenStationInfoPage(station->GetNumber());
     return true;
 }
 
@@ -60,18 +59,19 @@ bool CGridLinkColumn::OnClickRecord(int column, int, const CStationScale* record
 
 bool CGridLinkColumn::OnClickStation(int column, int row, const CStationScale* record) const
 {
-    if (column != m_column)
-        return false;
-    if (record && IsStationRow(row))
-        OpenStationInfoPage(record->number);
-    return true;
+    return OnClickStationRow(column, row, record ? std::optional<std::uint32_t>(record->number) : std::nullopt);
 }
 
 bool CGridLinkColumn::OnClickStation(int column, int row, const CStation* station) const
 {
+    return OnClickStationRow(column, row, station ? std::optional<std::uint32_t>(station->GetNumber()) : std::nullopt);
+}
+
+bool CGridLinkColumn::OnClickStationRow(int column, int row, std::optional<std::uint32_t> number) const
+{
     if (column != m_column)
         return false;
-    if (station && IsStationRow(row))
-        OpenStationInfoPage(station->GetNumber());
+    if (number && row >= m_firstRow && row < m_firstRow + m_lastRow)
+        OpenStationInfoPage(*number);
     return true;
 }

@@ -5,6 +5,8 @@
 // clicks to the click operation that fits the grid's rows; each returns
 // whether the click was in its column.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class CDonorGroup;
@@ -43,7 +45,7 @@ public:
     int GetLastRow() const { return m_lastRow; }
 
 private:
-    bool IsStationRow(int row) const { return row >= m_firstRow && row < m_firstRow + m_lastRow; }
+    bool OnClickStationRow(int column, int row, std::optional<std::uint32_t> number) const;
 
     int m_column = 0;
     std::string m_caption;

@@ -34,14 +34,24 @@ void EditStationComment(CPoolingGroup& group, CStation& station)
 
 } // namespace
 
+CStation* DonorGridStation(const CDonorGroup* donorGroup, int row)
+{
+    return donorGroup && row >= 2 ? donorGroup->GetCandidateAt(row - 2) : nullptr;
+}
+
+CStation* MemberGridStation(const CPoolingGroup* poolingGroup, int row)
+{
+    if (!poolingGroup || row < 1 || row > poolingGroup->GetStationCount())
+        return nullptr;
+    return poolingGroup->GetMemberAt(row - 1);
+}
+
 bool CSpreadDonorCommentButtons::OnClick(int column, int row, CDonorGroup* donorGroup, CPoolingGroup* poolingGroup)
 {
     if (column != m_column)
         return false;
-    if (!donorGroup || !poolingGroup || row < 2)
-        return true;
-    CStation* station = donorGroup->GetCandidateAt(row - 2);
-    if (!station)
+    CStation* station = DonorGridStation(donorGroup, row);
+    if (!station || !poolingGroup)
         return true;
     const std::uint32_t number = station->GetNumber();
     if (auto comment = RunGroupCommentDialog(*station, poolingGroup->GetDonorComment(number)))
@@ -64,7 +74,7 @@ bool CSpreadEditCommentButtons::OnClick(int column, int row, CPoolingGroup* pool
     const int rejected = poolingGroup->GetRejectedStationCount();
     CStation* station = nullptr;
     if (row >= 1 && row <= members)
-        station = poolingGroup->GetMemberAt(row - 1);
+        station = MemberGridStation(poolingGroup, row);
     else if (row >= members + 3 && row <= members + rejected + 2)
         station = poolingGroup->GetRejectedStationAt(row - members - 3);
     if (station)
@@ -76,9 +86,8 @@ bool CSpreadTrendsButtons::OnDonorClick(int column, int row, const CDonorGroup* 
 {
     if (column != m_column)
         return false;
-    if (donorGroup && row >= 2)
-        if (const CStation* station = donorGroup->GetCandidateAt(row - 2))
-            OpenTrendsPage(station->GetNumber());
+    if (const CStation* station = DonorGridStation(donorGroup, row))
+        OpenTrendsPage(station->GetNumber());
     return true;
 }
 
@@ -87,9 +96,8 @@ bool CSpreadTrendsButtons::OnGroupClick(int column, int row, const CPoolingGroup
     if (column != m_column)
         return false;
     // Row 0 is the header: no member -1.
-    if (poolingGroup && row >= 1 && row <= poolingGroup->GetStationCount())
-        if (const CStation* station = poolingGroup->GetMemberAt(row - 1))
-            OpenTrendsPage(station->GetNumber());
+    if (const CStation* station = MemberGridStation(poolingGroup, row))
+        OpenTrendsPage(station->GetNumber());
     return true;
 }
 

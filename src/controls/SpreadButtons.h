@@ -11,6 +11,13 @@
 
 class CDonorGroup;
 class CPoolingGroup;
+class CStation;
+
+// The station of a donor grid row (candidate row - 2), or null.
+CStation* DonorGridStation(const CDonorGroup* donorGroup, int row);
+// The station of a member grid row (member row - 1 for 1 <= row <= member
+// count), or null; the header row 0 has none.
+CStation* MemberGridStation(const CPoolingGroup* poolingGroup, int row);
 
 // Edits the comment a pooling group keeps for a donor candidate.
 class CSpreadDonorCommentButtons

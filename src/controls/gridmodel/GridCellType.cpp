@@ -159,15 +159,12 @@ CGridCellType CGridCellType::Edit()
 
 CGridCellType CGridCellType::StaticText()
 {
-    CGridCellType type;
-    type.m_kind = EGridCellKind::StaticText;
-    return type;
+    return CGridCellType(EGridCellKind::StaticText);
 }
 
 CGridCellType CGridCellType::Integer(long long minimum, long long maximum)
 {
-    CGridCellType type;
-    type.m_kind = EGridCellKind::Integer;
+    CGridCellType type(EGridCellKind::Integer);
     type.m_minimum = static_cast<double>(minimum);
     type.m_maximum = static_cast<double>(maximum);
     return type;
@@ -175,8 +172,7 @@ CGridCellType CGridCellType::Integer(long long minimum, long long maximum)
 
 CGridCellType CGridCellType::Real(int decimals, double minimum, double maximum)
 {
-    CGridCellType type;
-    type.m_kind = EGridCellKind::Real;
+    CGridCellType type(EGridCellKind::Real);
     type.m_decimals = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
     type.m_minimum = minimum;
     type.m_maximum = maximum;
@@ -185,8 +181,7 @@ CGridCellType CGridCellType::Real(int decimals, double minimum, double maximum)
 
 CGridCellType CGridCellType::Date(std::string_view minimum, std::string_view maximum)
 {
-    CGridCellType type;
-    type.m_kind = EGridCellKind::Date;
+    CGridCellType type(EGridCellKind::Date);
     type.m_minimum = static_cast<double>(
         GridDateKeyFromStored(minimum).value_or(*GridDateKeyFromStored(kGridEarliestDate)));
     type.m_maximum = static_cast<double>(
@@ -196,23 +191,19 @@ CGridCellType CGridCellType::Date(std::string_view minimum, std::string_view max
 
 CGridCellType CGridCellType::CheckBox()
 {
-    CGridCellType type;
-    type.m_kind = EGridCellKind::CheckBox;
-    return type;
+    return CGridCellType(EGridCellKind::CheckBox);
 }
 
 CGridCellType CGridCellType::ButtonWithCaption(std::string caption)
 {
-    CGridCellType type;
-    type.m_kind = EGridCellKind::Button;
+    CGridCellType type(EGridCellKind::Button);
     type.m_caption = std::move(caption);
     return type;
 }
 
 CGridCellType CGridCellType::ButtonWithPicture(std::string picture)
 {
-    CGridCellType type;
-    type.m_kind = EGridCellKind::Button;
+    CGridCellType type(EGridCellKind::Button);
     type.m_picture = std::move(picture);
     return type;
 }

@@ -41,6 +41,7 @@ inline constexpr std::string_view kGridLatestDate = "12312199";
 class CGridCellType
 {
 public:
+    CGridCellType() = default; // an edit cell
     static CGridCellType Edit();
     static CGridCellType StaticText();
     static CGridCellType Integer(long long minimum, long long maximum);
@@ -79,6 +80,8 @@ public:
     bool operator==(const CGridCellType&) const = default;
 
 private:
+    explicit CGridCellType(EGridCellKind kind) : m_kind(kind) {}
+
     EGridCellKind m_kind = EGridCellKind::Edit;
     int m_decimals = 0;
     double m_minimum = 0.0; // for dates: year * 10000 + month * 100 + day

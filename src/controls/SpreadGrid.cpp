@@ -83,10 +83,18 @@ void CSpreadGrid::ApplySheetLayout()
 {
     horizontalHeader()->setVisible(m_sheet->AreColumnHeadersShown());
     verticalHeader()->setVisible(m_sheet->AreRowLabelsShown());
+    // Widths the user dragged stay until the program sets that column's
+    // width again.
+    m_appliedWidths.resize(static_cast<std::size_t>(m_sheet->GetColumnCount()), -1.0);
     for (int column = 1; column <= m_sheet->GetColumnCount(); ++column)
     {
         setColumnHidden(column - 1, m_sheet->IsColumnHidden(column));
-        setColumnWidth(column - 1, PixelsForCharacters(m_sheet->GetColumnWidth(column)));
+        double& applied = m_appliedWidths[static_cast<std::size_t>(column - 1)];
+        if (applied != m_sheet->GetColumnWidth(column))
+        {
+            applied = m_sheet->GetColumnWidth(column);
+            setColumnWidth(column - 1, PixelsForCharacters(applied));
+        }
     }
     updateGeometry();
 }

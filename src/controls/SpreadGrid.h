@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGridCellDelegate;
 class CGridSheetItemModel;
@@ -125,6 +126,7 @@ private:
     bool m_blockReported = false;
     CGridRange m_reportedBlock;
     QModelIndex m_pressedButton;
+    std::vector<double> m_appliedWidths; // characters, per column
 };
 
 // Makes (column, row) the active cell and returns its stored text; the

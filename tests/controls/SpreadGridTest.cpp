@@ -362,6 +362,13 @@ TEST_F(SpreadGridTest, FormatsShowPerCell)
     EXPECT_TRUE(m_grid.isColumnHidden(2));
     EXPECT_FALSE(m_grid.isColumnHidden(1));
 
+    // Widths in characters; a width the user dragged stays through a refill.
+    Sheet().SetColumnWidth(1, 18);
+    EXPECT_GT(m_grid.columnWidth(0), m_grid.columnWidth(1) * 3 / 2);
+    m_grid.setColumnWidth(1, 200);
+    Sheet().SetRowCount(20);
+    EXPECT_EQ(m_grid.columnWidth(1), 200);
+
     Sheet().ClearAll(CGridRange::All());
     const QModelIndex cleared = items.index(2, 0);
     EXPECT_EQ(cleared.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));

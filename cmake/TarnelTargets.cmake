@@ -18,6 +18,19 @@ function(tarnel_core_area target dir)
   set(TARNEL_CORE_AREAS ${TARNEL_CORE_AREAS} ${target} PARENT_SCOPE)
 endfunction()
 
+# With Ninja, moc's step reruns only when a file it scanned last time has
+# changed, so a header added since (found by the glob at the next configure)
+# would go without moc and the link would fail. The target therefore carries
+# a generated header listing its files, rewritten only when the list changes;
+# moc scans it like any other, so a changed list reruns moc's step.
+function(tarnel_moc_follows_file_list target)
+  get_target_property(files ${target} SOURCES)
+  list(JOIN files "\n// " listing)
+  set(list_file "${PROJECT_BINARY_DIR}/generated/filelists/${target}_files.h")
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "// The files of ${target}:\n// ${listing}\n" @ONLY)
+  target_sources(${target} PRIVATE "${list_file}")
+endfunction()
+
 # tarnel_qt_area(<target> <folder> DEPS <libs...>)
 # A static library of the Qt program from the .cpp and .qrc files directly in
 # <folder>, with moc and rcc for this target only, linked to Qt Widgets.
@@ -27,6 +40,7 @@ function(tarnel_qt_area target dir)
        "${PROJECT_SOURCE_DIR}/${dir}/*.h" "${PROJECT_SOURCE_DIR}/${dir}/*.qrc")
   add_library(${target} STATIC ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  tarnel_moc_follows_file_list(${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
@@ -45,6 +59,7 @@ function(tarnel_test_area area)
   add_executable(${target} ${sources})
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    tarnel_moc_follows_file_list(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} tarnel_qtsupport GTest::gtest GTest::gmock Qt6::Test)
   else()
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)

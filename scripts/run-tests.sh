@@ -16,6 +16,8 @@ if [ "${TARNEL_SKIP_ASAN:-0}" != "1" ]; then
   # and the reports still name file and line.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTARNEL_SANITIZE=ON -DTARNEL_BUILD_BENCH=OFF
+  # The suppressions also cover the test listing that the build runs.
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt"
   cmake --build build-asan -j"$(nproc)"
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -13,4 +13,9 @@ inline constexpr const char* kDocumentationBase = "https://docs.tarnel.example.o
 // station number.
 inline constexpr const char* kStationInfoPage = "https://nrfa.example.org/data/station/info/{}";
 
+// The river-flow trends explorer's annual-maximum plots of a station; "{}"
+// takes the station number.
+inline constexpr const char* kTrendsExplorerPage =
+    "https://nrfa.example.org/river-flow-trends-explorer/?page=amaxplots&station={}";
+
 }  // namespace Addresses

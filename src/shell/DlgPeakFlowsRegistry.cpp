@@ -3,12 +3,12 @@
 #include "controls/Addresses.h"
 #include "controls/SpreadGrid.h"
 #include "controls/UiHooks.h"
+#include "controls/WizBrowseDirectory.h"
 #include "pooling/StationPool.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/IMessageService.h"
 #include "project/PeakFlowsRegistry.h"
-#include "shell/BrowseForFolder.h"
 #include "shell/WaitScope.h"
 
 #include <QHBoxLayout>
@@ -211,10 +211,9 @@ void CDlgPeakFlowsRegistry::ShowWarning(const QString& text)
 
 void CDlgPeakFlowsRegistry::OnAdd()
 {
-    const QString chosen = BrowseForFolder(this, QString::fromUtf8(kAddPrompt), FromUtf8(m_lastFolder));
-    if (chosen.isEmpty())
+    const CExtString folder = CWizBrowseDirectory().GetDirectory(this, kAddPrompt, m_lastFolder);
+    if (folder.empty())
         return;
-    const CExtString folder = chosen.toStdString();
     m_lastFolder = folder;
     CPeakFlowsDataset dataset;
     dataset.SetFolder(folder);

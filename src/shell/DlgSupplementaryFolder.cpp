@@ -1,9 +1,9 @@
 #include "shell/DlgSupplementaryFolder.h"
 
 #include "controls/UiHooks.h"
+#include "controls/WizBrowseDirectory.h"
 #include "pooling/StationPool.h"
 #include "project/FrameState.h"
-#include "shell/BrowseForFolder.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -100,13 +100,13 @@ void CDlgSupplementaryFolder::OnUseToggled(bool checked)
 
 void CDlgSupplementaryFolder::OnBrowse()
 {
-    const QString chosen = BrowseForFolder(this, QString::fromUtf8(kBrowsePrompt),
-                                           QString::fromStdString(m_frame.GetLastSupplementaryDirectory()));
-    if (chosen.isEmpty())
+    const CExtString chosen =
+        CWizBrowseDirectory().GetDirectory(this, kBrowsePrompt, m_frame.GetLastSupplementaryDirectory());
+    if (chosen.empty())
         return;
-    m_folder = chosen.toStdString();
+    m_folder = chosen;
     m_frame.SetLastSupplementaryDir(m_folder);
-    m_folderEdit->setText(chosen);
+    m_folderEdit->setText(QString::fromStdString(chosen));
     ValidateFolder();
 }
 

@@ -361,6 +361,7 @@ TEST_F(RegistryDialogTest, MakeDefaultVerifiesAndHandsTheDatasetToTheProject)
         std::string projectDatasetAfter;  // with a project
         int methodYearBefore;             // with a project
         int methodYearAfter;
+        bool bRemovedBehindGrid = false;  // "B" leaves the registry while the dialog shows it
     };
     const QString groupNotice = QStringLiteral(
         "The current project already has a pooling group, changes to the default Peak Flow Dataset will only "
@@ -378,6 +379,9 @@ TEST_F(RegistryDialogTest, MakeDefaultVerifiesAndHandsTheDatasetToTheProject)
         {"damaged files, project with a pooling group", true, true, 2, "13.1.0", true,
          {QString(), QStringLiteral("Failed set default Peak Flow Dataset 'B'")}, {"A*", "B"}, false,
          projectDatasetName, 2008, 2008},
+        {"name no longer registered", true, false, 2, "13.0.4", false,
+         {QStringLiteral("Failed set default Peak Flow Dataset 'B'")}, {"A*"}, false, projectDatasetName, 2025, 2025,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -402,6 +406,8 @@ TEST_F(RegistryDialogTest, MakeDefaultVerifiesAndHandsTheDatasetToTheProject)
         if (c.withProject)
             ASSERT_TRUE(frame.GetStationPool().BuildStationPool());
         Open();
+        if (c.bRemovedBehindGrid)
+            Registry().RemoveDataset("B");
         CUiHooksTestScope ui;
         CNoticeWatch watch(ui);
         for (int i = 0; i < c.messages.size(); ++i)
@@ -422,7 +428,8 @@ TEST_F(RegistryDialogTest, MakeDefaultVerifiesAndHandsTheDatasetToTheProject)
         EXPECT_FALSE(shell_test::VerificationNoticeShown());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(RegistryNames(), c.registryAfter);
-        EXPECT_EQ(Registry().FindByName("B")->IsVerified(), c.row == 2 && !c.bDamaged);
+        if (!c.bRemovedBehindGrid)
+            EXPECT_EQ(Registry().FindByName("B")->IsVerified(), c.row == 2 && !c.bDamaged);
         if (c.withProject)
         {
             EXPECT_EQ(frame.GetStationPool().HasStationPool(), !c.poolCleared);
@@ -430,10 +437,10 @@ TEST_F(RegistryDialogTest, MakeDefaultVerifiesAndHandsTheDatasetToTheProject)
             EXPECT_EQ(frame.GetProject()->GetMethodYear(), c.methodYearAfter);
         }
         ExpectStatus(QString(), true, true);
-        std::vector<Row> rows = Rows();
-        ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0].isDefault, c.registryAfter[0] == "A*" ? "Yes" : "");
-        EXPECT_EQ(rows[1].isDefault, c.registryAfter[1] == "B*" ? "Yes" : "");
+        const std::vector<Row> rows = Rows();
+        ASSERT_EQ(rows.size(), c.registryAfter.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].name + (rows[i].isDefault == "Yes" ? "*" : ""), c.registryAfter[i]);
         dialog.reset();
         frame.CloseProject();
     }

@@ -628,6 +628,9 @@ private:
     bool LoadStationFile(CStation& station, std::string_view path) const;
     // A warning box with OK, when there is a message service.
     void ShowWarning(const CExtString& text) const;
+    // The station's load warnings (entries of its series that could not be
+    // used) in one warning box; nothing when it has none.
+    void ShowLoadWarnings(const CStation& station) const;
     // Runs one settings editor through the host and, on OK, sends the hint
     // with the current pooling group (withGroup) or the current station, as
     // they are then (DocTarnelQOVCommands.cpp). Cancel without a host.

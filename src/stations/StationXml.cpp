@@ -247,8 +247,14 @@ bool CStation::ReadXml(pugi::xml_node station)
         m_annualMaxima.LoadXml(element);
     if (const pugi::xml_node element = station.child(X::kPeaksOverThreshold))
         m_peaksOverThreshold.LoadXml(element);
+    const std::size_t historicUnreadable = m_historicData.GetUnreadableEntries().size();
+    const std::size_t historicRefused = m_historicData.GetRefusedEntries().size();
     if (const pugi::xml_node element = station.child(X::kHistoricData))
         m_historicData.LoadXml(element);
+    // The AM and POT readers start their lists afresh; the historic one adds.
+    NoteUnusedEntries(m_annualMaxima, 0, 0, fmt::format("element {}", X::kAnnualMaxima));
+    NoteUnusedEntries(m_peaksOverThreshold, 0, 0, fmt::format("element {}", X::kPeaksOverThreshold));
+    NoteUnusedEntries(m_historicData, historicUnreadable, historicRefused, fmt::format("element {}", X::kHistoricData));
     m_modified = 0;
     return result;
 }

@@ -39,7 +39,9 @@ bool IsSameMd5(std::string_view a, std::string_view b)
 {
     constexpr std::size_t kDigits = 32;
     const auto lower = [](char c) { return (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c; };
-    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    const auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
     if (a.size() != kDigits || b.size() != kDigits)
         return false;
     for (std::size_t i = 0; i < kDigits; ++i)

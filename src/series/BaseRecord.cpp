@@ -296,8 +296,9 @@ void CBaseRecord::WriteTextValues(std::ostream& out, const char* header, int dat
         if (skipRejected && value->IsRejected())
             continue;
         const CDate& date = value->GetDate();
-        out << fmt::format("{}, {}\n", (dateStyle == kIsoDates ? date.FormatIso() : date.Format(dateStyle, CDate::kFileSeparator)).c_str(),
-                           SeriesReading::FormatFlow(value->GetValue()));
+        const CExtString dateText =
+            dateStyle == kIsoDates ? date.FormatIso() : date.Format(dateStyle, CDate::kFileSeparator);
+        out << fmt::format("{}, {}\n", dateText.c_str(), SeriesReading::FormatFlow(value->GetValue()));
     }
     out << SeriesText::kEnd << '\n';
 }

@@ -72,8 +72,8 @@ void CHistoricData::ReadPeriodYears(std::string_view text)
         m_loadErrors |= kErrorPeriodYears;
 }
 
-void CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
-                                        int& errorWord)
+void CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText,
+                                        std::string_view entryText, int& errorWord)
 {
     // Dates carry no time: the value keeps the time of day of the reading.
     CDate date;

@@ -328,8 +328,10 @@ void CPeakOverThreshold::BuildXml(pugi::xml_node parent)
 
     pugi::xml_node element = parent.append_child(X::kPeaksOverThreshold);
     pugi::xml_node record = element.append_child(X::kPeriodOfRecord);
-    record.append_attribute(X::kStart).set_value(m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str());
-    record.append_attribute(X::kEnd).set_value(m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator).c_str());
+    record.append_attribute(X::kStart)
+        .set_value(m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str());
+    record.append_attribute(X::kEnd)
+        .set_value(m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator).c_str());
     element.append_child(X::kThreshold)
         .append_attribute(X::kValue)
         .set_value(SeriesReading::FormatFlow(m_threshold).c_str());
@@ -343,7 +345,8 @@ void CPeakOverThreshold::BuildXml(pugi::xml_node parent)
     pugi::xml_node rejected = element.append_child(X::kPotRejected);
     for (const auto& period : m_rejectedPeriods) {
         pugi::xml_node node = rejected.append_child(X::kRejectedPeriod);
-        node.append_attribute(X::kStart).set_value(period->GetStart().Format(kRejectedStyle, CDate::kFileSeparator).c_str());
+        node.append_attribute(X::kStart)
+            .set_value(period->GetStart().Format(kRejectedStyle, CDate::kFileSeparator).c_str());
         node.append_attribute(X::kEnd).set_value(FormatPeriodEnd(period->GetEnd(), kRejectedStyle).c_str());
     }
 

@@ -96,7 +96,8 @@ int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, s
     const std::size_t refusedBefore = series.GetRefusedEntries().size();
     const int result = LoadSeriesTextFileOnly(series, path, extension, lookup);
     if (result == 0)
-        NoteUnusedEntries(series, unreadableBefore, refusedBefore, fmt::format("file {}", series.GetFilePath().c_str()));
+        NoteUnusedEntries(series, unreadableBefore, refusedBefore,
+                          fmt::format("file {}", series.GetFilePath().c_str()));
     return result;
 }
 

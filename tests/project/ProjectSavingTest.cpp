@@ -123,7 +123,8 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
         {"missing folder", File("missing/p.txml"),
          "Cannot create a temporary file in '" + File("missing") + "': No such file or directory"},
         // Also when the superuser saves.
-        {"write-protected file", writeProtected, "Cannot replace '" + writeProtected + "': the file is write-protected"},
+        {"write-protected file", writeProtected,
+         "Cannot replace '" + writeProtected + "': the file is write-protected"},
     };
     for (const Case& c : cases)
     {

@@ -370,8 +370,9 @@ TEST(BootstrapConfidenceTest, ResampleCurvesOnlyForCountsTheSettingsOffer)
         EXPECT_TRUE(curves.curves.empty()) << count;
         EXPECT_EQ(curves.successCount, 0) << count;
     }
-    EXPECT_EQ(ResampleQuantileCurves(AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, 1)).curves.size(),
-              1u);
+    const BootstrapCurves one =
+        ResampleQuantileCurves(AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, 1));
+    EXPECT_EQ(one.curves.size(), 1u);
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ void ReadSetting(const pugi::xml_node& parent, const char* name, Set set, const 
     messages.push_back(fmt::format(kBadSettingMessage, name, child.child_value()));
 }
 
+// A "Standardise" child: one of the four standardisation options, else a
+// load message and the record keeps its option.
+void ReadStandardisation(const pugi::xml_node& parent, CDlgRegStandardize& record, std::vector<CExtString>& messages)
+{
+    int option = record.GetOption();
+    ReadSetting(
+        parent, X::kStandardise,
+        [&](int value) {
+            if (value >= CDlgRegStandardize::kByMean && value <= CDlgRegStandardize::kNotStandardised)
+                record.SetMode(value);
+            option = record.GetOption();
+        },
+        option, messages);
+}
+
 void ShowNote(CIMessageService* messages, const std::string& text, CIMessageService::Icon icon)
 {
     if (messages)
@@ -267,9 +282,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     if (const pugi::xml_node site = root.child(X::kSiteOfInterest))
     {
-        int option = 0;
-        if (ReadInt(site, X::kStandardise, option))
-            m_siteStandardise.SetMode(option);
+        ReadStandardisation(site, m_siteStandardise, m_loadMessages);
         if (const pugi::xml_node distributions = site.child(X::kDistributions))
         {
             for (int code = 0; code < X::kSiteDistributionCount; ++code)
@@ -309,9 +322,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     if (const pugi::xml_node groups = root.child(X::kPoolingGroups))
     {
-        int option = 0;
-        if (ReadInt(groups, X::kStandardise, option))
-            m_pooledStandardise.SetMode(option);
+        ReadStandardisation(groups, m_pooledStandardise, m_loadMessages);
         if (const pugi::xml_node distributions = groups.child(X::kDistributions))
         {
             for (int code = 0; code < X::kPooledDistributionCount; ++code)

@@ -293,6 +293,19 @@ TEST_F(ProjectFileReaderTest, SettingsOutOfRangeKeepTheDefaultAndAreNamed)
         EXPECT_NE(message.find(c.element), std::string::npos) << message;
         EXPECT_NE(message.find(c.text), std::string::npos) << message;
     }
+
+    // The standardisation options of the site and of the groups: 0 to 3.
+    for (const char* text : {"3", "4"})
+    {
+        CDocTarnelQOV& document = NewDocument();
+        Read(document, fmt::format("<SiteOfInterest><Standardise>{0}</Standardise></SiteOfInterest>\n"
+                                   "<PoolingGroups><Standardise>{0}</Standardise></PoolingGroups>\n",
+                                   text));
+        const bool taken = std::string(text) == "3";
+        EXPECT_EQ(document.GetSiteStandardisation(), taken ? 3 : CDlgRegStandardize::kByMedian) << text;
+        EXPECT_EQ(document.GetPooledStandardisation(), taken ? 3 : CDlgRegStandardize::kByMedian) << text;
+        EXPECT_EQ(document.GetLoadErrors().size(), taken ? 0u : 2u) << text;
+    }
 }
 
 TEST_F(ProjectFileReaderTest, WholeNumbersAndBooleansNeedExactText)

@@ -189,7 +189,7 @@ TEST_F(ProjectFileReaderTest, VersionNotes)
     }
 }
 
-TEST_F(ProjectFileReaderTest, SettingsAreReadAsWritten)
+TEST_F(ProjectFileReaderTest, SettingsAreReadThroughTheSettersChecks)
 {
     CDocTarnelQOV& document = NewDocument();
     const int seedBefore = document.GetRandomSeed();

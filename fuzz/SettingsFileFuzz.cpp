@@ -192,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = (fuzz::ScratchFolder() / "settings.ini").string();
     fuzz::WriteBytes(path, text);
     CSettingsStore store(path);
+    // Thousands of inputs a second: the rewrites need not reach the disk.
+    store.SkipDiskSyncForTesting();
     const std::vector<std::string> names = SectionNames(text);
 
     CheckReads(store, path, names);

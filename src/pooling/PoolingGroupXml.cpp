@@ -135,12 +135,15 @@ void ReadInt(const pugi::xml_node& parent, const char* name, int& field)
 }
 
 // Reads a "Station" element into a new station; null when the station
-// reader refuses it (the partly read station is not kept).
-std::unique_ptr<CStation> ReadStationElement(const pugi::xml_node& element)
+// reader refuses it (the partly read station is not kept). The entries of
+// its series that could not be used go to the group's load messages.
+std::unique_ptr<CStation> ReadStationElement(const pugi::xml_node& element, CPoolingGroup& group)
 {
     auto station = std::make_unique<CStation>();
     if (!station->ReadXml(element))
         return nullptr;
+    for (const CExtString& warning : station->GetLoadWarnings())
+        group.AddLoadMessage(warning);
     return station;
 }
 
@@ -410,7 +413,7 @@ void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* 
         {
             // An edited station: read from the element, then owned by the
             // project. One the station reader refuses is not kept.
-            std::unique_ptr<CStation> read = ReadStationElement(element);
+            std::unique_ptr<CStation> read = ReadStationElement(element, *this);
             if (read && project != nullptr)
             {
                 read->SetEdited(1);
@@ -462,7 +465,7 @@ void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CDocTa
     {
         // Every station read here joins the project, also when the project
         // holds another station of its number, so that the project owns it.
-        std::unique_ptr<CStation> read = ReadStationElement(element);
+        std::unique_ptr<CStation> read = ReadStationElement(element, *this);
         if (!read || project == nullptr)
         {
             RecordStationNotRead(element.attribute(X::kAttrNumber).value());
@@ -495,7 +498,7 @@ void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CDocTarnelQOV
         if (supplementary || IsTrue(element.attribute(X::kAttrModified).value()))
         {
             // A station the reader refuses counts as not obtained.
-            station = ReadStationElement(element);
+            station = ReadStationElement(element, *this);
             if (station)
             {
                 station->SetSupplementary(supplementary ? 1 : 0);

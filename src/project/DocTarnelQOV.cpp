@@ -7,6 +7,7 @@
 #include "series/BootstrapStore.h"
 #include "stations/Station.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -85,6 +86,15 @@ CDocTarnelQOV::CDocTarnelQOV() : m_randomSeed(ClockSeconds())
 
 CDocTarnelQOV::~CDocTarnelQOV()
 {
+    // No result of a closed project survives it. Another document (one made
+    // for an export, say) leaves the open project's results alone, unless
+    // they were made from one of its own stations.
+    CBootstrapStore& store = CBootstrapStore::Instance();
+    const bool ownsStoredStation = std::any_of(m_stations.begin(), m_stations.end(), [&store](const auto& station) {
+        return station.get() == store.GetStation();
+    });
+    if (g_projectDocument == this || ownsStoredStation)
+        store.Reset();
     m_currentGroup = nullptr;
     m_currentStation = nullptr;
     m_siteOfInterest = nullptr;
@@ -92,8 +102,6 @@ CDocTarnelQOV::~CDocTarnelQOV()
     m_stations.clear();
     m_curvePositions.clear();
     m_curveProbabilities.clear();
-    // No result of a closed project survives it.
-    CBootstrapStore::Instance().Reset();
     if (g_projectDocument == this)
         g_projectDocument = nullptr;
 }

@@ -191,13 +191,15 @@ public:
     // 0x200 go to the load messages; the notes on older and newer files are
     // message boxes. The registered dataset the file names is verified first
     // unless it was verified before in this run. A document that returns
-    // bits is to be closed by its owner; an unreadable file does not become
-    // its project path.
+    // bits is to be closed by its owner and never takes the file as its
+    // project path or title (only a file read without problem bits does).
+    // Settings the setters refuse keep their defaults, each with a load
+    // message, as do the load warnings of the site's station.
     int LoadProjectXml(const CExtString& path);
     int OpenProject(const CExtString& path) { return LoadProjectXml(path); }
     // Writes the project file to the path (temporary file beside it, renamed
-    // over it). On failure "Unable to save project file <path>" is shown and
-    // the old file stays as it was. No modified flag changes here.
+    // over it). On failure "Unable to save project file <path>. <reason>" is
+    // shown and the old file stays as it was. No modified flag changes here.
     bool WriteProjectXml(const CExtString& path);
     // The project file's text as WriteProjectXml writes it, "created" being
     // the given local date-time (WriteProjectXml: the clock of
@@ -636,6 +638,9 @@ private:
     bool LoadStationFile(CStation& station, std::string_view path) const;
     // A warning box with OK, when there is a message service.
     void ShowWarning(const CExtString& text) const;
+    // The station's load warnings (entries of its series that could not be
+    // used) in one warning box; nothing when it has none.
+    void ShowLoadWarnings(const CStation& station) const;
     // Runs one settings editor through the host and, on OK, sends the hint
     // with the current pooling group (withGroup) or the current station, as
     // they are then (DocTarnelQOVCommands.cpp). Cancel without a host.

@@ -42,7 +42,10 @@ std::unique_ptr<CStation> CDocTarnelQOV::LoadDatasetStation(std::uint32_t number
     }
 
     if (message.empty())
+    {
+        ShowLoadWarnings(*station);
         return station;
+    }
     if (m_messages != nullptr)
         m_messages->ShowMessage(message, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
     return nullptr;

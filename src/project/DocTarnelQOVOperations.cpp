@@ -61,6 +61,15 @@ void CDocTarnelQOV::ShowWarning(const CExtString& text) const
         m_messages->ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 }
 
+void CDocTarnelQOV::ShowLoadWarnings(const CStation& station) const
+{
+    CExtString text;
+    for (const CExtString& warning : station.GetLoadWarnings())
+        text += (text.empty() ? "" : "\r\n") + warning;
+    if (!text.empty())
+        ShowWarning(text);
+}
+
 CStation* CDocTarnelQOV::AddStationFromFile(std::string_view path, bool notifyTree)
 {
     if (CStation* present = FindStationByPath(path))
@@ -80,7 +89,10 @@ CStation* CDocTarnelQOV::AddStationFromFile(std::string_view path, bool notifyTr
     {
         CStation* added = station.get();
         if (AddStation(station, notifyTree) != 0)
+        {
+            ShowLoadWarnings(*added);
             return added;
+        }
         message = FormatStringTableText(StringId::kFileCannotBeAdded, {path});
     }
     ShowWarning(message);
@@ -124,6 +136,7 @@ CStation* CDocTarnelQOV::SetSiteOfInterest(std::string_view path)
             {
                 m_siteOfInterest = added;
                 site = added;
+                ShowLoadWarnings(*added);
             }
             else
             {

@@ -44,6 +44,12 @@ constexpr char kUnknownDatasetMessage[] =
     "the Peak Flow Dataset with TARNEL";
 constexpr char kDatasetFailedMessage[] = "The Peak Flow dataset failed verification";
 
+constexpr char kBadSettingMessage[] = "The project setting {} has the value '{}', which is not allowed; the default "
+                                     "is used.";
+// The confidence-interval range is a pair of percentages.
+constexpr int kMinRangePercent = 1;
+constexpr int kMaxRangePercent = 100;
+
 // The fitting of the site confidence intervals when the file gives none.
 constexpr int kDefaultCIFitting = 8;
 // The skewness when the file gives none, which the setter ignores.
@@ -75,6 +81,43 @@ bool ReadInt(const pugi::xml_node& parent, const char* name, int& value)
     return true;
 }
 
+// A whole-number setting: the child's text, when it is one within the int
+// range, goes to set (the setter, which refuses what is out of its range);
+// when the child is there but the setting does not then hold its value, a
+// load message names the element and the text, and the setting keeps what
+// it held (the new document's default).
+template <class Set>
+void ReadSetting(const pugi::xml_node& parent, const char* name, Set set, const int& setting,
+                 std::vector<CExtString>& messages)
+{
+    const pugi::xml_node child = parent.child(name);
+    if (!child)
+        return;
+    int value = 0;
+    if (ReadInt(parent, name, value))
+    {
+        set(value);
+        if (setting == value)
+            return;
+    }
+    messages.push_back(fmt::format(kBadSettingMessage, name, child.child_value()));
+}
+
+// A "Standardise" child: one of the four standardisation options, else a
+// load message and the record keeps its option.
+void ReadStandardisation(const pugi::xml_node& parent, CDlgRegStandardize& record, std::vector<CExtString>& messages)
+{
+    int option = record.GetOption();
+    ReadSetting(
+        parent, X::kStandardise,
+        [&](int value) {
+            if (value >= CDlgRegStandardize::kByMean && value <= CDlgRegStandardize::kNotStandardised)
+                record.SetMode(value);
+            option = record.GetOption();
+        },
+        option, messages);
+}
+
 void ShowNote(CIMessageService* messages, const std::string& text, CIMessageService::Icon icon)
 {
     if (messages)
@@ -93,15 +136,11 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {
-        // The damaged file never becomes the project path, so no later save
-        // can overwrite it.
         m_loadMessages.push_back(parsed ? fmt::format(kNotProjectMessage, path)
                                         : fmt::format(kUnparsableMessage, path, parsed.description()));
         ClearSettingsModified();
         return kLoadUnreadable;
     }
-    m_projectPath = path;
-    SetTitle(path);
 
     // Stations and pooling groups read the open project (its supplementary
     // folder, method year, dataset and station list): this one is the open
@@ -198,17 +237,30 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     if (const pugi::xml_node options = root.child(X::kOptions))
     {
-        // The confidence-interval settings are stored as read, without the
-        // setters' range checks.
+        // The confidence-interval settings pass the setters' range checks; a
+        // value they refuse keeps the default and is named in a load message.
         if (const pugi::xml_node intervals = options.child(X::kConfidenceIntervals))
         {
-            ReadInt(intervals, X::kResampling, m_resamplingCount);
-            ReadInt(intervals, X::kMin, m_ciMinimum);
-            ReadInt(intervals, X::kMax, m_ciMaximum);
-            ReadInt(intervals, X::kConfidence, m_confidenceLevel);
+            const auto percent = [](int& setting) {
+                return [&setting](int value) {
+                    if (value >= kMinRangePercent && value <= kMaxRangePercent)
+                        setting = value;
+                };
+            };
+            ReadSetting(intervals, X::kResampling, [this](int value) { SetResamplingCount(value); },
+                        m_resamplingCount, m_loadMessages);
+            ReadSetting(intervals, X::kMin, percent(m_ciMinimum), m_ciMinimum, m_loadMessages);
+            ReadSetting(intervals, X::kMax, percent(m_ciMaximum), m_ciMaximum, m_loadMessages);
+            ReadSetting(intervals, X::kConfidence, [this](int value) { SetConfidenceLevel(value); },
+                        m_confidenceLevel, m_loadMessages);
             m_seedUseTime = ReadBool(intervals, X::kSeedUseTime) ? 1 : 0;
-            ReadInt(intervals, X::kSeed, m_randomSeed);
-            ReadUInt(intervals, X::kDisplay, m_ciDisplay);
+            ReadSetting(intervals, X::kSeed, [this](int value) { m_randomSeed = value; }, m_randomSeed,
+                        m_loadMessages);
+            int display = static_cast<int>(m_ciDisplay);
+            ReadSetting(intervals, X::kDisplay, [this, &display](int value) {
+                SetCIDisplay(static_cast<unsigned>(value));
+                display = static_cast<int>(m_ciDisplay);
+            }, display, m_loadMessages);
         }
         else
         {
@@ -217,6 +269,9 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
         double dispersion = 0.0;
         if (CExtString(options.child_value(X::kPotDispersion)).GetDouble(dispersion))
             SetPotDispersion(dispersion);
+        if (options.child(X::kPotDispersion) && dispersion != m_potDispersion)
+            m_loadMessages.push_back(
+                fmt::format(kBadSettingMessage, X::kPotDispersion, options.child_value(X::kPotDispersion)));
         m_useRejectedPeriods = ReadBool(options, X::kUseRejectedPeriods) ? 1 : 0;
         m_usePotQmed = ReadBool(options, X::kEstimateQmedFromPot) ? 1 : 0;
     }
@@ -227,9 +282,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     if (const pugi::xml_node site = root.child(X::kSiteOfInterest))
     {
-        int option = 0;
-        if (ReadInt(site, X::kStandardise, option))
-            m_siteStandardise.SetMode(option);
+        ReadStandardisation(site, m_siteStandardise, m_loadMessages);
         if (const pugi::xml_node distributions = site.child(X::kDistributions))
         {
             for (int code = 0; code < X::kSiteDistributionCount; ++code)
@@ -255,6 +308,8 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
             auto station = std::make_unique<CStation>();
             if (!station->ReadXml(stationElement))
                 bits |= kLoadSiteMissing;
+            for (const CExtString& warning : station->GetLoadWarnings())
+                AddLoadError(warning);
             station->SetEdited(edited ? 1 : 0);
             m_siteOfInterest = station.get();
             AddStation(station, true);
@@ -267,9 +322,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     if (const pugi::xml_node groups = root.child(X::kPoolingGroups))
     {
-        int option = 0;
-        if (ReadInt(groups, X::kStandardise, option))
-            m_pooledStandardise.SetMode(option);
+        ReadStandardisation(groups, m_pooledStandardise, m_loadMessages);
         if (const pugi::xml_node distributions = groups.child(X::kDistributions))
         {
             for (int code = 0; code < X::kPooledDistributionCount; ++code)
@@ -293,6 +346,13 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
         }
     }
 
+    // Only a project read in full becomes the project path: a file the
+    // program refused, even in part, is never the target of a later save.
+    if (bits == 0)
+    {
+        m_projectPath = path;
+        SetTitle(path);
+    }
     ClearSettingsModified();
     return bits;
 }

@@ -24,7 +24,7 @@ namespace
 {
 namespace X = ProjectXml;
 
-constexpr char kSaveFailedMessage[] = "Unable to save project file {}";
+constexpr char kSaveFailedMessage[] = "Unable to save project file {}. {}";
 constexpr char kIndent[] = "\t";
 
 const char* BoolText(bool value)
@@ -154,10 +154,11 @@ std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
 
 bool CDocTarnelQOV::WriteProjectXml(const CExtString& path)
 {
-    if (WriteFileAtomically(path, BuildProjectXml(CDateTime::Now())))
+    std::string reason;
+    if (WriteFileAtomically(path, BuildProjectXml(CDateTime::Now()), &reason))
         return true;
     if (m_messages)
-        m_messages->ShowMessage(fmt::format(kSaveFailedMessage, path), CIMessageService::Icon::None,
+        m_messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
                                 CIMessageService::Buttons::Ok);
     return false;
 }

@@ -32,6 +32,26 @@ const VersionNumber kReferenceVersion(13, 0, 4, 0);
 constexpr std::size_t kMaxReportedProblems = 5;
 constexpr const char* kReportLineBreak = "\r\n";
 
+// Whether two MD5 texts name the same digest: both exactly 32 hexadecimal
+// digits, equal without regard to letter case (checksum tools on other
+// systems write capitals).
+bool IsSameMd5(std::string_view a, std::string_view b)
+{
+    constexpr std::size_t kDigits = 32;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    if (a.size() != kDigits || b.size() != kDigits)
+        return false;
+    for (std::size_t i = 0; i < kDigits; ++i)
+    {
+        if (!isHex(a[i]) || !isHex(b[i]) || lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 struct KindByExtension
 {
     const char* extension;
@@ -192,7 +212,7 @@ bool CPeakFlowsDataset::Verify()
                 continue;
             }
             const std::string digest = ComputeFileMd5(*found);
-            if (digest != file.GetChecksum())
+            if (!IsSameMd5(digest, file.GetChecksum()))
             {
                 m_problems.push_back(CExtString(fmt::format("Invalid checksum for {}, expected {} got {}", path,
                                                             file.GetChecksum(), digest)));

@@ -3,6 +3,7 @@
 #include "series/AtomicFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,19 @@
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace
 {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr char kCommentStart = ';';
+// The property-tree reader takes this for a comment too.
+constexpr char kOtherCommentStart = '#';
+constexpr char kQuote = '"';
+constexpr std::string_view kLockSuffix = ".lock";
 constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
 constexpr char kKeyValueSeparator = '=';
@@ -37,6 +46,57 @@ std::string_view TrimRight(std::string_view text)
     const auto last = text.find_last_not_of(kBlanks);
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
+
+// A value inside one pair of double quotes loses them.
+std::string_view Unquote(std::string_view value)
+{
+    if (value.size() >= 2 && value.front() == kQuote && value.back() == kQuote)
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The text of a value in the file: quoted when the readers would otherwise
+// not give it back as it is (blanks at its ends, or quotes around it).
+std::string QuoteIfNeeded(std::string_view value)
+{
+    const bool blankEnds = !value.empty() && (Trim(value).size() != value.size());
+    if (blankEnds || Unquote(value).size() != value.size())
+        return kQuote + std::string(value) + kQuote;
+    return std::string(value);
+}
+
+// An exclusive advisory lock on the lock file beside a settings file, held
+// while the object lives.
+class SettingsFileLock
+{
+public:
+    explicit SettingsFileLock(const std::string& path)
+    {
+        m_fd = ::open((path + std::string(kLockSuffix)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;
+        int result = 0;
+        while ((result = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR)
+        {
+        }
+        if (result != 0)
+        {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~SettingsFileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SettingsFileLock(const SettingsFileLock&) = delete;
+    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 char LowerAscii(char c)
 {
@@ -93,7 +153,7 @@ ParsedLine ParseLine(std::string_view raw, bool first)
     {
         parsed.kind = LineKind::Key;
         parsed.name = Trim(text.substr(0, eq));
-        parsed.value = Trim(text.substr(eq + 1));
+        parsed.value = Unquote(Trim(text.substr(eq + 1)));
     }
     return parsed;
 }
@@ -140,7 +200,7 @@ bool LoadLines(const std::string& path, IniLines& out)
     return true;
 }
 
-bool SaveLines(const std::string& path, const IniLines& ini)
+bool SaveLines(const std::string& path, const IniLines& ini, bool syncToDisk)
 {
     std::string content;
     for (const auto& line : ini.lines)
@@ -148,7 +208,7 @@ bool SaveLines(const std::string& path, const IniLines& ini)
         content += line;
         content += ini.eol;
     }
-    return WriteFileAtomically(path, content);
+    return WriteFileAtomically(path, content, nullptr, syncToDisk);
 }
 
 // The half-open range of lines of one section: its header and the lines up
@@ -211,9 +271,10 @@ bool IsWritableName(std::string_view section, std::string_view key)
     const std::string_view trimmedSection = Trim(section);
     const std::string_view trimmedKey = Trim(key);
     return !trimmedSection.empty() && !trimmedKey.empty() && !HasLineBreak(section) && !HasLineBreak(key) &&
+           trimmedSection.size() == section.size() && trimmedKey.size() == key.size() &&
            section.find(kSectionClose) == std::string_view::npos &&
            key.find(kKeyValueSeparator) == std::string_view::npos && trimmedKey.front() != kSectionOpen &&
-           trimmedKey.front() != kCommentStart;
+           trimmedKey.front() != kCommentStart && trimmedKey.front() != kOtherCommentStart;
 }
 
 CSettingsStore::Entries SectionEntries(const IniLines& ini, std::string_view section)
@@ -299,17 +360,19 @@ bool CSettingsStore::WriteString(std::string_view section, std::string_view key,
 {
     if (!IsWritableName(section, key) || HasLineBreak(value))
         return false;
+    const SettingsFileLock lock(m_path);
     IniLines ini;
-    if (!LoadLines(m_path, ini))
+    if (!lock.IsHeld() || !LoadLines(m_path, ini))
         return false;
 
+    const std::string text = QuoteIfNeeded(value);
     if (const auto range = FindFirstSection(ini, section))
     {
         if (const auto line = FindKey(ini, *range, key))
         {
             // Keep the key as it is spelt in the file.
             const std::string name(ParseLine(ini.lines[*line], false).name);
-            ini.lines[*line] = name + kKeyValueSeparator + std::string(value);
+            ini.lines[*line] = name + kKeyValueSeparator + text;
         }
         else
         {
@@ -318,7 +381,7 @@ bool CSettingsStore::WriteString(std::string_view section, std::string_view key,
             while (at > range->header + 1 && ParseLine(ini.lines[at - 1], false).kind == LineKind::Blank)
                 --at;
             ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                             std::string(Trim(key)) + kKeyValueSeparator + std::string(value));
+                             std::string(Trim(key)) + kKeyValueSeparator + text);
         }
     }
     else
@@ -326,9 +389,9 @@ bool CSettingsStore::WriteString(std::string_view section, std::string_view key,
         if (!ini.lines.empty() && ParseLine(ini.lines.back(), ini.lines.size() == 1).kind != LineKind::Blank)
             ini.lines.emplace_back();
         ini.lines.push_back(kSectionOpen + std::string(Trim(section)) + kSectionClose);
-        ini.lines.push_back(std::string(Trim(key)) + kKeyValueSeparator + std::string(value));
+        ini.lines.push_back(std::string(Trim(key)) + kKeyValueSeparator + text);
     }
-    return SaveLines(m_path, ini);
+    return SaveLines(m_path, ini, m_syncToDisk);
 }
 
 bool CSettingsStore::WriteInt(std::string_view section, std::string_view key, int value)
@@ -338,8 +401,9 @@ bool CSettingsStore::WriteInt(std::string_view section, std::string_view key, in
 
 bool CSettingsStore::DeleteKey(std::string_view section, std::string_view key)
 {
+    const SettingsFileLock lock(m_path);
     IniLines ini;
-    if (!LoadLines(m_path, ini))
+    if (!lock.IsHeld() || !LoadLines(m_path, ini))
         return false;
     const auto range = FindFirstSection(ini, section);
     if (!range)
@@ -358,7 +422,7 @@ bool CSettingsStore::DeleteKey(std::string_view section, std::string_view key)
     if (kept.size() == ini.lines.size())
         return true;
     ini.lines = std::move(kept);
-    return SaveLines(m_path, ini);
+    return SaveLines(m_path, ini, m_syncToDisk);
 }
 
 bool CSettingsStore::DeleteSection(std::string_view section)
@@ -373,8 +437,9 @@ bool CSettingsStore::ReplaceSection(std::string_view section, const Entries& ent
         if (!IsWritableName(section, key) || HasLineBreak(value))
             return false;
     }
+    const SettingsFileLock lock(m_path);
     IniLines ini;
-    if (!LoadLines(m_path, ini))
+    if (!lock.IsHeld() || !LoadLines(m_path, ini))
         return false;
 
     std::vector<std::string> replacement;
@@ -382,7 +447,7 @@ bool CSettingsStore::ReplaceSection(std::string_view section, const Entries& ent
     {
         replacement.push_back(kSectionOpen + std::string(Trim(section)) + kSectionClose);
         for (const auto& [key, value] : entries)
-            replacement.push_back(std::string(Trim(key)) + kKeyValueSeparator + value);
+            replacement.push_back(std::string(Trim(key)) + kKeyValueSeparator + QuoteIfNeeded(value));
     }
 
     const auto ranges = FindSections(ini, section);
@@ -393,7 +458,7 @@ bool CSettingsStore::ReplaceSection(std::string_view section, const Entries& ent
         if (!ini.lines.empty() && ParseLine(ini.lines.back(), ini.lines.size() == 1).kind != LineKind::Blank)
             ini.lines.emplace_back();
         ini.lines.insert(ini.lines.end(), replacement.begin(), replacement.end());
-        return SaveLines(m_path, ini);
+        return SaveLines(m_path, ini, m_syncToDisk);
     }
 
     std::vector<std::string> kept;
@@ -421,7 +486,7 @@ bool CSettingsStore::ReplaceSection(std::string_view section, const Entries& ent
         kept.front().substr(0, kUtf8Bom.size()) != kUtf8Bom)
         kept.front().insert(0, kUtf8Bom);
     ini.lines = std::move(kept);
-    return SaveLines(m_path, ini);
+    return SaveLines(m_path, ini, m_syncToDisk);
 }
 
 bool SettingsNamesEqual(std::string_view a, std::string_view b)
@@ -450,7 +515,7 @@ CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view
             return {};
         CSettingsStore::Entries entries;
         for (const auto& [key, child] : found->second)
-            entries.emplace_back(key, child.data());
+            entries.emplace_back(key, std::string(Unquote(child.data())));
         return entries;
     }
     catch (const boost::property_tree::ptree_error&)

@@ -18,6 +18,14 @@
 //   as it was: comments, blank lines, unknown sections, the file's line ends.
 // - Every change rewrites the file through a temporary file in the same
 //   folder that is renamed over it, so a crash never leaves it half-written.
+// - Each change (read, change, rewrite) holds an exclusive advisory lock on
+//   the lock file beside the settings file ("<file>.lock") from its read to
+//   its rewrite, so that two stores or two program instances writing at once
+//   lose none of each other's keys.
+// - A value with leading or trailing blanks, or one that begins and ends
+//   with a double quote, is written inside double quotes; both readers (the
+//   store's and ReadIniSection) take one pair of enclosing quotes off, so
+//   every value reads back exactly as written.
 //
 // The store keeps no copy of the file: every call reads it afresh, so two
 // stores on one path see each other's writes.
@@ -47,9 +55,11 @@ public:
     Entries ReadSection(std::string_view section) const;
 
     // Sets the key to the value, adding the key or the section as needed.
-    // False when the file exists but cannot be read, cannot be replaced, or
-    // when a name or the value would break the file's lines (a line end, a
-    // "=" in a key, a "]" in a section name).
+    // False when the file exists but cannot be read, cannot be replaced or
+    // locked, when a name or the value would break the file's lines (a line
+    // end, a "=" in a key, a "]" in a section name), or when a name would not
+    // read back as written (surrounding blanks, a key starting with "[", ";"
+    // or "#", which the readers take for a section or a comment).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, int value);
 
@@ -68,8 +78,13 @@ public:
     // WriteString.
     bool ReplaceSection(std::string_view section, const Entries& entries);
 
+    // Leaves out the flushes to disk of every later write, for the tests
+    // that write thousands of files; never for the program's own store.
+    void SkipDiskSyncForTesting() { m_syncToDisk = false; }
+
 private:
     std::string m_path;
+    bool m_syncToDisk = true;
 };
 
 // True when two section or key names are the same to the store: ASCII

@@ -117,6 +117,8 @@ int CAnnualMaxima::LoadXml(pugi::xml_node element)
     namespace X = SeriesXml;
     m_values.DeleteAll();
     m_refusedValues.DeleteAll();
+    m_unreadableEntries.clear();
+    m_refusedEntries.clear();
     m_rejectedPeriods.DeleteAll();
     ClearStatisticsCache();
     if (!element)

@@ -1,8 +1,10 @@
 #include "series/AtomicFile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include <fcntl.h>
@@ -14,8 +16,11 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Suffix of the temporary file's name; mkstemp replaces the X's.
-constexpr const char* kTempSuffix = ".tmp-XXXXXX";
+// The temporary file's name: this prefix and a random suffix. It does not
+// repeat the target's name, so any name the folder accepts can be saved.
+constexpr const char* kTempPrefix = ".tn";
+constexpr std::size_t kTempSuffixLength = 8;
+constexpr int kTempNameAttempts = 100;
 
 void SetError(std::string* error, const std::string& what, int errnum)
 {
@@ -42,17 +47,26 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
-// Permission bits for a new file: what the process's file-creation mask allows.
-mode_t NewFileMode()
+std::string RandomSuffix()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string suffix;
+    for (std::size_t i = 0; i < kTempSuffixLength; ++i)
+        suffix += kLetters[pick(generator)];
+    return suffix;
 }
 
-} // namespace
+// A file written to its temporary file beside the target, not yet renamed.
+struct PendingFile
+{
+    fs::path target;
+    std::string temp;
+};
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error)
+// The target a save replaces: a symbolic link is followed.
+fs::path ResolveTarget(const std::string& path)
 {
     std::error_code ec;
     fs::path target(path);
@@ -62,33 +76,59 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         if (!ec)
             target = resolved;
     }
+    return target;
+}
 
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string tempName = (folder / ("." + target.filename().string() + kTempSuffix)).string();
-
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0)
+// Writes content to a new temporary file beside the target. The file is
+// created with mode 0666 for the kernel to apply the file-creation mask, and
+// takes an existing target's permissions.
+bool WriteTemporary(const std::string& path, std::string_view content, bool syncToDisk, PendingFile& pending,
+                    std::string* error)
+{
+    pending.target = ResolveTarget(path);
+    struct stat existing{};
+    const bool exists = ::stat(pending.target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
     {
-        SetError(error, "Cannot create a temporary file in '" + folder.string() + "'", errno);
+        SetError(error, "Cannot replace '" + path + "'", EISDIR);
+        return false;
+    }
+    // The rename needs only the folder's permission, so the file's own bits
+    // are checked here; the owner's write bit binds every user, also root.
+    if (exists && ((existing.st_mode & S_IWUSR) == 0 ||
+                   (::access(pending.target.c_str(), W_OK) != 0 && errno == EACCES)))
+    {
+        if (error)
+            *error = "Cannot replace '" + path + "': the file is write-protected";
         return false;
     }
 
-    struct stat existing{};
-    const mode_t mode = (::stat(target.c_str(), &existing) == 0) ? (existing.st_mode & 07777) : NewFileMode();
+    fs::path folder = pending.target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    int fd = -1;
+    int failure = 0;
+    for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt)
+    {
+        pending.temp = (folder / (kTempPrefix + RandomSuffix())).string();
+        fd = ::open(pending.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        failure = errno;
+        if (fd < 0 && failure != EEXIST)
+            break;
+    }
+    if (fd < 0)
+    {
+        SetError(error, "Cannot create a temporary file in '" + folder.string() + "'", failure);
+        return false;
+    }
 
     // Best effort: the content matters more than the permission bits.
-    (void)::fchmod(fd, mode);
+    if (exists)
+        (void)::fchmod(fd, existing.st_mode & 07777);
 
-    bool ok = true;
-    int failure = 0;
-    if (ok && !WriteAll(fd, content))
-    {
-        ok = false;
-        failure = errno;
-    }
-    if (ok && ::fsync(fd) != 0)
+    bool ok = WriteAll(fd, content);
+    failure = ok ? 0 : errno;
+    if (ok && syncToDisk && ::fsync(fd) != 0)
     {
         ok = false;
         failure = errno;
@@ -100,24 +140,67 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     }
     if (!ok)
     {
-        SetError(error, "Cannot write '" + tempName + "'", failure);
-        ::unlink(tempName.c_str());
+        SetError(error, "Cannot write '" + path + "'", failure);
+        ::unlink(pending.temp.c_str());
         return false;
     }
+    return true;
+}
 
-    if (::rename(tempName.c_str(), target.c_str()) != 0)
-    {
-        SetError(error, "Cannot replace '" + target.string() + "'", errno);
-        ::unlink(tempName.c_str());
-        return false;
-    }
-
-    // Make the rename itself durable; a failure here loses nothing.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+void SyncFolder(const fs::path& target)
+{
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0)
     {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error, bool syncToDisk)
+{
+    return WriteFilesAtomically({{path, content}}, error, syncToDisk);
+}
+
+bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::string* error, bool syncToDisk)
+{
+    std::vector<PendingFile> pending;
+    pending.reserve(files.size());
+    const auto discard = [&pending] {
+        for (const PendingFile& file : pending)
+            ::unlink(file.temp.c_str());
+    };
+    for (const AtomicFileContent& file : files)
+    {
+        PendingFile written;
+        if (!WriteTemporary(file.path, file.content, syncToDisk, written, error))
+        {
+            discard();
+            return false;
+        }
+        pending.push_back(std::move(written));
+    }
+
+    for (std::size_t i = 0; i < pending.size(); ++i)
+    {
+        if (::rename(pending[i].temp.c_str(), pending[i].target.c_str()) != 0)
+        {
+            SetError(error, "Cannot replace '" + files[i].path + "'", errno);
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i));
+            discard();
+            return false;
+        }
+    }
+    // Make the renames themselves durable; a failure here loses nothing.
+    if (syncToDisk)
+    {
+        for (const PendingFile& file : pending)
+            SyncFolder(file.target);
     }
     return true;
 }

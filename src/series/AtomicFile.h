@@ -2,12 +2,35 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Replaces the file at `path` with `content` so that a crash leaves either the
 // old file or the new one, never a half-written file: the bytes go to a
 // temporary file in the same folder, which is flushed to disk and renamed over
-// the target. An existing file keeps its permissions; a symbolic link is
-// followed and its target replaced. On failure the old file is untouched, the
-// temporary file is removed, `error` (when given) receives the reason and the
-// result is false.
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+// the target. A new file gets the permissions the process's file-creation mask
+// allows; an existing file keeps its permissions; a symbolic link is followed
+// and its target replaced. An existing file whose permissions deny writing
+// (write-protected, whoever runs the program) is not replaced. On failure the
+// old file is untouched, the temporary file is removed, `error` (when given)
+// receives the reason, naming the file and ending with the system's reason
+// where there is one, and the result is false. syncToDisk false leaves out
+// the flushes to disk (only for tests that write thousands of files; a crash
+// may then lose the new content).
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr,
+                         bool syncToDisk = true);
+
+// One file of a save that writes several files together; the content is the
+// caller's, kept alive for the call.
+struct AtomicFileContent
+{
+    std::string path;
+    std::string_view content;
+};
+
+// Writes several files all or nothing: every file goes to its temporary file
+// first; only when all of them are written and flushed are they renamed over
+// their targets, in order. When any of them cannot be written, every temporary
+// file is removed and no target changes. Each file follows the rules of
+// WriteFileAtomically.
+bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::string* error = nullptr,
+                          bool syncToDisk = true);

@@ -196,15 +196,31 @@ std::uint32_t CBaseRecord::GetStationNumber() const
 }
 
 void CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
-                               int refusedBit)
+                               int ownErrors, std::string_view entryText, int refusedBit)
 {
     auto value = std::make_unique<CStationValue>(date, flow, historic);
     value->SetFlags(errorWord);
     if (ignored)
         value->SetIgnored(1);
     value->SetModified(0);
-    if (m_values.AddValue(value) != m_values.end())
+    if (ownErrors == 0 && m_values.AddValue(value) != m_values.end())
         return;
+    if (ownErrors != 0) {
+        m_unreadableEntries.emplace_back(entryText);
+    } else {
+        // Only an annual-maximum list refuses a readable value: its water
+        // year already holds one, which stays.
+        const int waterYear = date.GetWaterYear(m_values.GetYearStart());
+        std::string kept;
+        for (const auto& present : m_values) {
+            if (!present->IsRejected() && present->GetDate().GetWaterYear(m_values.GetYearStart()) == waterYear) {
+                kept = SeriesReading::FormatFlow(present->GetValue());
+                break;
+            }
+        }
+        m_refusedEntries.emplace_back(fmt::format("water year {} keeps {}, refused \"{}\"", waterYear,
+                                                  kept.empty() ? "an earlier entry" : kept, entryText));
+    }
     m_refusedValues.AddTail(std::move(value));
     if (errorWord != 0)
         m_loadErrors |= refusedBit;
@@ -216,14 +232,19 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
     SeriesReading::CValueDateReader dates;
     try {
         for (pugi::xml_node node = container.child(childName); node; node = node.next_sibling(childName)) {
+            const char* dateText = node.attribute(X::kDate).value();
+            const char* flowText = node.attribute(X::kFlow).value();
             CDate date;
-            if (!dates.Read(node.attribute(X::kDate).value(), date))
-                errorWord |= SeriesReading::kBadDate;
+            int ownErrors = 0;
+            if (!dates.Read(dateText, date))
+                ownErrors |= SeriesReading::kBadDate;
             float flow = 0.0f;
-            if (!SeriesReading::ReadFlow(node.attribute(X::kFlow).value(), flow))
-                errorWord |= SeriesReading::kBadFlow;
+            if (!SeriesReading::ReadFlow(flowText, flow))
+                ownErrors |= SeriesReading::kBadFlow;
+            errorWord |= ownErrors;
             const bool ignored = SeriesReading::IsIgnoredText(node.attribute(X::kIgnored).value());
-            AddReadValue(date, flow, 0, ignored, errorWord, refusedBit);
+            AddReadValue(date, flow, 0, ignored, errorWord, ownErrors,
+                         SeriesReading::DescribeXmlEntry(dateText, flowText), refusedBit);
         }
     } catch (const std::bad_alloc&) {
         return -2;
@@ -255,12 +276,14 @@ void CBaseRecord::ReadTextValues(std::istream& in, int refusedBit)
         const CExtString dateText = SeriesReading::TakeTrimmedField(line);
         const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);
         CDate date;
+        int ownErrors = 0;
         if (!dates.Read(dateText, date))
-            errorWord |= SeriesReading::kBadDate;
+            ownErrors |= SeriesReading::kBadDate;
         float flow = 0.0f;
         if (!SeriesReading::ReadFlow(flowText, flow))
-            errorWord |= SeriesReading::kBadFlow;
-        AddReadValue(date, flow, 0, false, errorWord, refusedBit);
+            ownErrors |= SeriesReading::kBadFlow;
+        errorWord |= ownErrors;
+        AddReadValue(date, flow, 0, false, errorWord, ownErrors, text, refusedBit);
     }
 }
 
@@ -273,8 +296,9 @@ void CBaseRecord::WriteTextValues(std::ostream& out, const char* header, int dat
         if (skipRejected && value->IsRejected())
             continue;
         const CDate& date = value->GetDate();
-        out << fmt::format("{}, {}\n", (dateStyle == kIsoDates ? date.FormatIso() : date.Format(dateStyle)).c_str(),
-                           SeriesReading::FormatFlow(value->GetValue()));
+        const CExtString dateText =
+            dateStyle == kIsoDates ? date.FormatIso() : date.Format(dateStyle, CDate::kFileSeparator);
+        out << fmt::format("{}, {}\n", dateText.c_str(), SeriesReading::FormatFlow(value->GetValue()));
     }
     out << SeriesText::kEnd << '\n';
 }
@@ -313,13 +337,22 @@ int CBaseRecord::SaveTextFile(const std::string& path)
     const std::string target = path.empty() ? std::string(m_filePath) : path;
     if (target.empty())
         return -1;
-    std::ostringstream content;
-    SeriesReading::WriteStationNumberLines(content, GetStationNumber());
-    WriteTextBody(content);
-    if (!content || !WriteFileAtomically(target, content.str()))
+    std::string content;
+    if (!FormatTextFile(content) || !WriteFileAtomically(target, content))
         return -1;
     ClearWrittenMarks();
     return 0;
+}
+
+bool CBaseRecord::FormatTextFile(std::string& content) const
+{
+    std::ostringstream out;
+    SeriesReading::WriteStationNumberLines(out, GetStationNumber());
+    WriteTextBody(out);
+    if (!out)
+        return false;
+    content = std::move(out).str();
+    return true;
 }
 
 int CBaseRecord::WriteText(std::ostream& out)

@@ -241,8 +241,14 @@ public:
     // Problems met by the readers; the bits depend on the series. Readers only
     // ever add bits.
     int GetLoadErrors() const { return m_loadErrors; }
-    // Values a reader read but the series refused.
+    // Values a reader read but the series refused, and values whose own date
+    // or flow text could not be read (these take part in no figure).
     const CValueList& GetRefusedValues() const { return m_refusedValues; }
+    // The entries behind them, in reading order, as the file wrote them: the
+    // unreadable ones, and the refused ones each with the value its water
+    // year keeps. Readers only ever add to them.
+    const std::vector<CExtString>& GetUnreadableEntries() const { return m_unreadableEntries; }
+    const std::vector<CExtString>& GetRefusedEntries() const { return m_refusedEntries; }
 
     // --- Text file
     // Reads the file at path (empty: the record's own file path) and adds what
@@ -255,6 +261,11 @@ public:
     // that fails: an existing file is then left as it was and the modified
     // marks stay set. Otherwise 0 and the written marks are cleared.
     int SaveTextFile(const std::string& path);
+    // The whole file as SaveTextFile writes it; false when it cannot be made.
+    bool FormatTextFile(std::string& content) const;
+    // For a caller that wrote FormatTextFile's text itself: clears the
+    // written marks as SaveTextFile does.
+    void MarkTextFileWritten() { ClearWrittenMarks(); }
     // Writes the whole file to an open stream. -1 when the stream is not open
     // or writing fails (the modified marks then stay set); otherwise 0.
     int WriteText(std::ostream& out);
@@ -280,11 +291,14 @@ protected:
     std::uint32_t GetStationNumber() const;
 
     // Creates a value read from a file with the read-error word as its flags,
-    // not modified, and inserts it with CValueList::AddValue. A refused value
-    // goes to the refused values; when it carries error bits, refusedBit is
-    // added to the load errors.
-    void AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
-                      int refusedBit);
+    // not modified, and inserts it with CValueList::AddValue. ownErrors are the
+    // read-error bits of this value's own fields: a value with any is never
+    // inserted (its date or flow is unknown) and goes, like a value the list
+    // refuses, to the refused values; entryText, the entry as written, goes to
+    // the unreadable or refused entries. When the value carries error bits,
+    // refusedBit is added to the load errors.
+    void AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord, int ownErrors,
+                      std::string_view entryText, int refusedBit);
     void AddLoadErrors(int bits) { m_loadErrors |= bits; }
 
     // The values of an annual-maximum or peaks-over-threshold list: the
@@ -324,6 +338,8 @@ protected:
     int m_modified = 0;
     int m_loadErrors = 0;
     CValueList m_refusedValues;
+    std::vector<CExtString> m_unreadableEntries;
+    std::vector<CExtString> m_refusedEntries;
     CGapList m_rejectedPeriods;
 
     // Statistics cache, valid per item while its bit is set in m_cacheBits.

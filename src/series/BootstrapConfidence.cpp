@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace
@@ -34,6 +35,9 @@ bool FitResample(const BootstrapSettings& settings, int technique, std::span<flo
     return false;
 }
 
+// ResampleQuantileCurves for a count it takes.
+BootstrapCurves ResampleWithinLimits(std::span<const float> sample, const BootstrapSettings& settings);
+
 bool IsPresent(const std::vector<double>& curve)
 {
     return !curve.empty();
@@ -56,11 +60,27 @@ void SwapColumnsInto(std::vector<double>& into, std::vector<double>& from, bool 
 
 BootstrapCurves ResampleQuantileCurves(std::span<const float> sample, const BootstrapSettings& settings)
 {
+    if (settings.resampleCount < 1 || settings.resampleCount > kMaximumResampleCount)
+        return {};
+    try
+    {
+        return ResampleWithinLimits(sample, settings);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return {};
+    }
+}
+
+namespace
+{
+BootstrapCurves ResampleWithinLimits(std::span<const float> sample, const BootstrapSettings& settings)
+{
     BootstrapCurves result;
-    const std::size_t resamples = static_cast<std::size_t>(std::max(settings.resampleCount, 0));
+    const std::size_t resamples = static_cast<std::size_t>(settings.resampleCount);
     result.curves.resize(resamples);
     const std::size_t n = sample.size();
-    if (n == 0 || resamples == 0)
+    if (n == 0)
         return result;
 
     // W copies of the sample one after another, shuffled across the copies;
@@ -88,6 +108,7 @@ BootstrapCurves ResampleQuantileCurves(std::span<const float> sample, const Boot
     }
     return result;
 }
+}  // namespace
 
 int BootstrapSelectionRank(int successCount, int confidenceLevel)
 {
@@ -171,7 +192,8 @@ BootstrapOutcome RunPercentileBootstrap(CBootstrapStore& store, BootstrapKey key
         return BootstrapOutcome::Reused;
 
     const BootstrapSettings& settings = key.settings;
-    if (CountDistinctValues(key.sample) <= kMinimumDistinctForBootstrap || settings.probabilities.empty())
+    if (CountDistinctValues(key.sample) <= kMinimumDistinctForBootstrap || settings.probabilities.empty() ||
+        settings.resampleCount < 1 || settings.resampleCount > kMaximumResampleCount)
     {
         store.ClearBounds();
         return BootstrapOutcome::Failed;

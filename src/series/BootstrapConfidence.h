@@ -36,6 +36,8 @@ class CIRecordOwner;
 
 // A sample needs more distinct values than this for bounds.
 inline constexpr int kMinimumDistinctForBootstrap = 5;
+// The largest resample count a run takes (the largest the settings offer).
+inline constexpr int kMaximumResampleCount = 4999;
 
 // Settings of one bootstrap run.
 struct BootstrapSettings
@@ -67,7 +69,8 @@ struct BootstrapCurves
 // skewness code; a resample whose fit or quantiles fail gives an empty
 // curve, except that with technique MLE it is refitted by LMOM, and a curve
 // from that fit counts as a success and a fallback. An empty sample gives W
-// empty curves.
+// empty curves. A count outside 1 to kMaximumResampleCount, or a run that
+// cannot get its memory, gives no curves at all and no successes.
 BootstrapCurves ResampleQuantileCurves(std::span<const float> sample, const BootstrapSettings& settings);
 
 // The rank k of the percentile bounds (formula above); 0 or less: no bounds.
@@ -126,8 +129,9 @@ enum class BootstrapOutcome : int
 
 // The percentile bootstrap into the store:
 // 1. unless settingsChanged, bounds stored under the same key stand (Reused);
-// 2. a sample with kMinimumDistinctForBootstrap or fewer distinct values, or
-//    no return periods, fails;
+// 2. a sample with kMinimumDistinctForBootstrap or fewer distinct values, no
+//    return periods, or a resample count outside 1 to kMaximumResampleCount
+//    fails (at once); so does a run that cannot get its memory;
 // 3. ResampleQuantileCurves; the success count is stored;
 // 4. k = BootstrapSelectionRank; k <= 0 fails;
 // 5. SelectPercentileRows, then PercentileBounds with central() (the

@@ -692,9 +692,14 @@ int CDate::GetMonthFromName(std::string_view name)
 
 CExtString CDate::Format(int style) const
 {
+    return Format(style, g_separator);
+}
+
+CExtString CDate::Format(int style, char separator) const
+{
     if (style == kStyleDefault)
         style = g_defaultStyle;
-    const char sep = g_separator;
+    const char sep = separator;
     const int d = GetDay();
     const int m = GetMonth();
     const int y = GetYear();

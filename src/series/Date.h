@@ -199,8 +199,13 @@ public:
     // -1 when not recognised.
     static int GetMonthFromName(std::string_view name);
 
-    // Display text in a style 0-11 (0: the default style), empty for others.
+    // Display text in a style 0-11 (0: the default style), empty for others,
+    // with the process-wide separator.
     CExtString Format(int style = kStyleDefault) const;
+    // The same with the given separator. Files use kFileSeparator, so that
+    // what they hold never depends on the display settings.
+    CExtString Format(int style, char separator) const;
+    static constexpr char kFileSeparator = ' ';
     // 8: two-digit month number, 9: three-letter month, 10: full month name.
     CExtString FormatMonth(int style) const;
     // "%Y-%m-%d %H:%M:%SZ" of the date-time (the time as held, no zone shift).

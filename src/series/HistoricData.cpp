@@ -72,16 +72,19 @@ void CHistoricData::ReadPeriodYears(std::string_view text)
         m_loadErrors |= kErrorPeriodYears;
 }
 
-void CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText, int& errorWord)
+void CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText,
+                                        std::string_view entryText, int& errorWord)
 {
     // Dates carry no time: the value keeps the time of day of the reading.
     CDate date;
+    int ownErrors = 0;
     if (date.SetFromString(dateText) == 0)
-        errorWord |= SeriesReading::kBadDate;
+        ownErrors |= SeriesReading::kBadDate;
     float flow = 0.0f;
     if (!SeriesReading::ReadFlow(flowText, flow))
-        errorWord |= SeriesReading::kBadFlow;
-    AddReadValue(date, flow, 1, false, errorWord, kErrorRefusedValue);
+        ownErrors |= SeriesReading::kBadFlow;
+    errorWord |= ownErrors;
+    AddReadValue(date, flow, 1, false, errorWord, ownErrors, entryText, kErrorRefusedValue);
 }
 
 int CHistoricData::LoadXml(pugi::xml_node element)
@@ -97,7 +100,11 @@ int CHistoricData::LoadXml(pugi::xml_node element)
     try {
         for (pugi::xml_node node = element.child(X::kHistoricValues).child(X::kHistoricValue); node;
              node = node.next_sibling(X::kHistoricValue)) {
-            AddReadHistoricValue(node.attribute(X::kDate).value(), node.attribute(X::kFlow).value(), errorWord);
+            const char* dateText = node.attribute(X::kDate).value();
+            const char* flowText = node.attribute(X::kFlow).value();
+            AddReadHistoricValue(dateText, flowText,
+                                 SeriesReading::DescribeXmlEntry(dateText, flowText),
+                                 errorWord);
         }
     } catch (const std::bad_alloc&) {
         result = -2;
@@ -128,7 +135,7 @@ bool CHistoricData::ReadTextSection(const std::string& header, std::istream& in)
             CExtString line(text);
             const CExtString dateText = SeriesReading::TakeTrimmedField(line);
             const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);
-            AddReadHistoricValue(dateText, flowText, errorWord);
+            AddReadHistoricValue(dateText, flowText, text, errorWord);
         }
         return true;
     }
@@ -153,7 +160,7 @@ void CHistoricData::BuildXml(pugi::xml_node parent)
     pugi::xml_node values = element.append_child(X::kHistoricValues);
     for (const auto& value : m_values) {
         pugi::xml_node node = values.append_child(X::kHistoricValue);
-        node.append_attribute(X::kDate).set_value(value->GetDate().Format(kDateStyle).c_str());
+        node.append_attribute(X::kDate).set_value(value->GetDate().Format(kDateStyle, CDate::kFileSeparator).c_str());
         node.append_attribute(X::kFlow).set_value(SeriesReading::FormatFlow(value->GetValue()).c_str());
     }
     ClearWrittenMarks();

@@ -210,7 +210,8 @@ protected:
 private:
     void ReadPerceptionThreshold(std::string_view text);
     void ReadPeriodYears(std::string_view text);
-    void AddReadHistoricValue(std::string_view dateText, std::string_view flowText, int& errorWord);
+    void AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
+                              int& errorWord);
 
     CDate m_startDate;
     CDate m_endDate;

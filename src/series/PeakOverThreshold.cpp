@@ -18,7 +18,7 @@ CExtString FormatPeriodEnd(const CDate& end, int style)
 {
     CDate day(end);
     day.SetToDayStart0900();
-    return day.Format(style);
+    return day.Format(style, CDate::kFileSeparator);
 }
 }  // namespace
 
@@ -197,6 +197,8 @@ int CPeakOverThreshold::LoadXml(pugi::xml_node element)
     namespace X = SeriesXml;
     m_values.DeleteAll();
     m_refusedValues.DeleteAll();
+    m_unreadableEntries.clear();
+    m_refusedEntries.clear();
     m_rejectedPeriods.DeleteAll();
     m_gaps.DeleteAll();
     m_refusedGaps.DeleteAll();
@@ -326,8 +328,10 @@ void CPeakOverThreshold::BuildXml(pugi::xml_node parent)
 
     pugi::xml_node element = parent.append_child(X::kPeaksOverThreshold);
     pugi::xml_node record = element.append_child(X::kPeriodOfRecord);
-    record.append_attribute(X::kStart).set_value(m_recordPeriod.GetStart().Format(kGapStyle).c_str());
-    record.append_attribute(X::kEnd).set_value(m_recordPeriod.GetEnd().Format(kGapStyle).c_str());
+    record.append_attribute(X::kStart)
+        .set_value(m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str());
+    record.append_attribute(X::kEnd)
+        .set_value(m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator).c_str());
     element.append_child(X::kThreshold)
         .append_attribute(X::kValue)
         .set_value(SeriesReading::FormatFlow(m_threshold).c_str());
@@ -335,13 +339,14 @@ void CPeakOverThreshold::BuildXml(pugi::xml_node parent)
     pugi::xml_node gaps = element.append_child(X::kPotGaps);
     for (const auto& gap : m_gaps) {
         pugi::xml_node node = gaps.append_child(X::kGap);
-        node.append_attribute(X::kStart).set_value(gap->GetStart().Format(kGapStyle).c_str());
+        node.append_attribute(X::kStart).set_value(gap->GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str());
         node.append_attribute(X::kEnd).set_value(FormatPeriodEnd(gap->GetEnd(), kGapStyle).c_str());
     }
     pugi::xml_node rejected = element.append_child(X::kPotRejected);
     for (const auto& period : m_rejectedPeriods) {
         pugi::xml_node node = rejected.append_child(X::kRejectedPeriod);
-        node.append_attribute(X::kStart).set_value(period->GetStart().Format(kRejectedStyle).c_str());
+        node.append_attribute(X::kStart)
+            .set_value(period->GetStart().Format(kRejectedStyle, CDate::kFileSeparator).c_str());
         node.append_attribute(X::kEnd).set_value(FormatPeriodEnd(period->GetEnd(), kRejectedStyle).c_str());
     }
 
@@ -356,13 +361,13 @@ void CPeakOverThreshold::WriteTextBody(std::ostream& out) const
     constexpr int kRejectedStyle = CDate::kStyleDayMonYear;
 
     out << fmt::format("{}\n{},{},{}\n{}, {}\n{}\n", T::kPotDetails, T::kRecordPeriod,
-                       m_recordPeriod.GetStart().Format(kGapStyle).c_str(),
-                       m_recordPeriod.GetEnd().Format(kGapStyle).c_str(), T::kThreshold,
+                       m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str(),
+                       m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator).c_str(), T::kThreshold,
                        SeriesReading::FormatFlow(m_threshold), T::kEnd);
     if (!m_gaps.IsEmpty()) {
         out << T::kPotGaps << '\n';
         for (const auto& gap : m_gaps) {
-            out << fmt::format("{},{}\n", gap->GetStart().Format(kGapStyle).c_str(),
+            out << fmt::format("{},{}\n", gap->GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str(),
                                FormatPeriodEnd(gap->GetEnd(), kGapStyle).c_str());
         }
         out << T::kEnd << '\n';
@@ -370,7 +375,7 @@ void CPeakOverThreshold::WriteTextBody(std::ostream& out) const
     if (!m_rejectedPeriods.IsEmpty()) {
         out << T::kPotRejected << '\n';
         for (const auto& period : m_rejectedPeriods) {
-            out << fmt::format("{},{}\n", period->GetStart().Format(kRejectedStyle).c_str(),
+            out << fmt::format("{},{}\n", period->GetStart().Format(kRejectedStyle, CDate::kFileSeparator).c_str(),
                                FormatPeriodEnd(period->GetEnd(), kRejectedStyle).c_str());
         }
         out << T::kEnd << '\n';

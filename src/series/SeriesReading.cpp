@@ -54,6 +54,11 @@ bool ReadFlow(std::string_view text, float& flow)
     return false;
 }
 
+std::string DescribeXmlEntry(std::string_view dateText, std::string_view flowText)
+{
+    return fmt::format("{}=\"{}\" {}=\"{}\"", SeriesXml::kDate, dateText, SeriesXml::kFlow, flowText);
+}
+
 bool IsIgnoredText(std::string_view text)
 {
     if (text.empty())

@@ -50,6 +50,9 @@ bool ReadIsoDate(std::string_view text, CDate& date);
 // sign, float range). On failure flow becomes 0 and the result is false.
 bool ReadFlow(std::string_view text, float& flow);
 
+// A value element's entry as written, for messages: date="..." flow="...".
+std::string DescribeXmlEntry(std::string_view dateText, std::string_view flowText);
+
 // An `ignored` attribute marks a value ignored when its text starts with 1, t,
 // T, y or Y.
 bool IsIgnoredText(std::string_view text);

@@ -4,7 +4,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <limits>
 #include <ostream>
 
 #include "series/SeriesReading.h"
@@ -349,14 +348,22 @@ int CompareStationsForTree(const CStation* a, const CStation* b, std::uint32_t s
 {
     int result = 0;
     if ((sortKey & kSortByNameMask) != 0)
+    {
         result = a->GetName().CompareNoCase(b->GetName());
+    }
     else
-        result = static_cast<std::int32_t>(a->GetNumber() - b->GetNumber());
+    {
+        // The numbers as they are, unsigned: a difference taken as a signed
+        // number orders numbers 2^31 apart both ways round (generated
+        // numbers lie anywhere in the 32-bit range).
+        const std::uint32_t x = a->GetNumber();
+        const std::uint32_t y = b->GetNumber();
+        result = (x > y) - (x < y);
+    }
     if ((sortKey & kSortAscendingMask) != 0)
         return result;
-    // Descending: the negated result (the smallest difference has no
-    // negative counterpart and becomes the largest one).
-    return result == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -result;
+    // Descending: the negated result.
+    return -result;
 }
 
 CStation* GetOwnerStation(const CBaseRecord& record)

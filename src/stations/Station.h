@@ -122,6 +122,11 @@ public:
     std::vector<CExtString> GetFileComments() const { return m_fileComments; }
     // Problems found while reading the station file, and by CheckDescriptors.
     const std::vector<CExtString>& GetLoadErrors() const { return m_loadErrors; }
+    // Entries of the series files or elements that could not be used (an
+    // unreadable date or flow, a second value in one water year), one text
+    // per series read: station number, file, how many and the first entries
+    // as written. They do not make the station invalid.
+    const std::vector<CExtString>& GetLoadWarnings() const { return m_loadWarnings; }
 
     // --- Descriptor shortcuts (neutral answers without descriptors)
     // AREA as float; 0 without descriptors.
@@ -269,6 +274,13 @@ private:
     std::string GetSiblingPath(std::string_view extension) const;
     int LoadSeriesTextFile(CBaseRecord& series, const std::string& path, std::string_view extension,
                            CCaseInsensitiveLookup* lookup);
+    int LoadSeriesTextFileOnly(CBaseRecord& series, const std::string& path, std::string_view extension,
+                               CCaseInsensitiveLookup* lookup);
+    // Adds a load warning for the entries the series could not use beyond the
+    // first unreadableBefore unreadable and refusedBefore refused ones;
+    // source names where they were read ("file X", "element Y").
+    void NoteUnusedEntries(const CBaseRecord& series, std::size_t unreadableBefore, std::size_t refusedBefore,
+                           std::string_view source);
 
     CNonStationarity m_trend;
     CAnnualMaxima m_annualMaxima;
@@ -289,6 +301,7 @@ private:
     std::vector<CStationGroupLink*> m_poolingGroups;
     int m_modified = 1;
     std::vector<CExtString> m_loadErrors;
+    std::vector<CExtString> m_loadWarnings;
     std::vector<CExtString> m_fileComments;
     // "CatchmentAverageDDFValues", "CatchmentAverageDDF2013Values" and
     // "PointDDFValues" as read, each a top-level element of this document.
@@ -309,8 +322,8 @@ CStation* GetOwnerStation(const CBaseRecord& record);
 // Ascending by number compared as signed 32-bit integers: -1, 0 or 1.
 int CompareStationNumbers(const CStation* a, const CStation* b);
 // The project tree's order: the low 16 bits of sortKey choose names (non-zero,
-// letter case ignored) or numbers (zero, their signed difference); the high 16
-// bits choose ascending (non-zero) or descending (zero).
+// letter case ignored) or numbers (zero, compared unsigned); the high 16 bits
+// choose ascending (non-zero) or descending (zero). Numbers give -1, 0 or 1.
 int CompareStationsForTree(const CStation* a, const CStation* b, std::uint32_t sortKey);
 // "%u%s (%s @ %s)" from number, markers ("*" edited, "+" supplementary), name
 // and location; with a generated number the markers, name, " @ " and

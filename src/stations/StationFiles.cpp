@@ -3,6 +3,7 @@
 
 #include "stations/Station.h"
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "series/AtomicFile.h"
@@ -17,15 +18,34 @@ namespace
 namespace X = StationXml;
 
 constexpr char kNoPathMessage[] = "No path supplied to SaveStationXml.";
-constexpr char kAmFailedMessage[] = "Failed to save AM data for station.";
-constexpr char kPotFailedMessage[] = "Failed to save POT data for station.";
-constexpr char kHistoricFailedMessage[] = "Failed to save historical data data for station.";
+constexpr char kSeriesExtensionMessage[] =
+    "A station cannot be saved as {}: files with the extensions AM, PT and HIST hold the series beside the station "
+    "file.";
+constexpr char kSaveFailedMessage[] = "The station was not saved, and none of its files was changed. {}";
+constexpr char kSeriesFailedMessage[] = "The series of the station could not be written out.";
 
 // Station files are indented with one tab.
 constexpr char kSaveIndent[] = "\t";
 
 // A text loader's answer when no file could be read.
 constexpr int kNoFileRead = -1;
+
+// How many entries a load warning quotes.
+constexpr std::size_t kQuotedEntries = 3;
+
+// "n what: a; b; c and m more" of the entries from first on; one takes the
+// singular form.
+std::string DescribeEntries(const std::vector<CExtString>& entries, std::size_t first, std::string_view singular,
+                            std::string_view plural)
+{
+    const std::size_t count = entries.size() - first;
+    std::string text = fmt::format("{} {}: ", count, count == 1 ? singular : plural);
+    for (std::size_t i = first; i < entries.size() && i < first + kQuotedEntries; ++i)
+        text += fmt::format("{}{}", i > first ? "; " : "", entries[i].c_str());
+    if (count > kQuotedEntries)
+        text += fmt::format(" and {} more", count - kQuotedEntries);
+    return text;
+}
 
 void Tell(CIMessageService* messages, std::string_view text)
 {
@@ -51,8 +71,38 @@ std::string CStation::GetSiblingPath(std::string_view extension) const
     return path;
 }
 
+void CStation::NoteUnusedEntries(const CBaseRecord& series, std::size_t unreadableBefore, std::size_t refusedBefore,
+                                 std::string_view source)
+{
+    const std::vector<CExtString>& unreadable = series.GetUnreadableEntries();
+    const std::vector<CExtString>& refused = series.GetRefusedEntries();
+    if (unreadable.size() <= unreadableBefore && refused.size() <= refusedBefore)
+        return;
+    std::string text = fmt::format("Station {}, {}:", m_number, source);
+    if (unreadable.size() > unreadableBefore)
+        text += fmt::format(" {}, not used in any figure.",
+                            DescribeEntries(unreadable, unreadableBefore, "entry could not be read",
+                                            "entries could not be read"));
+    if (refused.size() > refusedBefore)
+        text += fmt::format(" {}, the first value of a water year is kept.",
+                            DescribeEntries(refused, refusedBefore, "value refused", "values refused"));
+    m_loadWarnings.emplace_back(std::move(text));
+}
+
 int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, std::string_view extension,
                                  CCaseInsensitiveLookup* lookup)
+{
+    const std::size_t unreadableBefore = series.GetUnreadableEntries().size();
+    const std::size_t refusedBefore = series.GetRefusedEntries().size();
+    const int result = LoadSeriesTextFileOnly(series, path, extension, lookup);
+    if (result == 0)
+        NoteUnusedEntries(series, unreadableBefore, refusedBefore,
+                          fmt::format("file {}", series.GetFilePath().c_str()));
+    return result;
+}
+
+int CStation::LoadSeriesTextFileOnly(CBaseRecord& series, const std::string& path, std::string_view extension,
+                                     CCaseInsensitiveLookup* lookup)
 {
     if (!path.empty())
         return series.LoadTextFile(path);
@@ -98,17 +148,46 @@ bool CStation::SaveStationXml(const std::string& path, CIMessageService* message
         Tell(messages, kNoPathMessage);
         return false;
     }
+    const CExtString extension = GetFileExtension(path);
+    for (const char* seriesExtension : {X::kAmFileExtension, X::kPotFileExtension, X::kHistoricFileExtension})
+    {
+        if (extension.CompareNoCase(seriesExtension) == 0)
+        {
+            Tell(messages, fmt::format(kSeriesExtensionMessage, path));
+            return false;
+        }
+    }
 
+    // Every file goes to its temporary file first and all are renamed
+    // together, so the station file and its series files always agree.
     pugi::xml_document document;
     WriteXmlBody(document);
-    const bool saved = WriteFileAtomically(path, SaveXmlDocument(document, kSaveIndent, pugi::format_indent));
+    const std::string stationText = SaveXmlDocument(document, kSaveIndent, pugi::format_indent);
+    const bool withHistoric = m_historicData.GetHistoricCount() > 0;
+    std::string amText;
+    std::string potText;
+    std::string historicText;
+    if (!m_annualMaxima.FormatTextFile(amText) || !m_peaksOverThreshold.FormatTextFile(potText) ||
+        (withHistoric && !m_historicData.FormatTextFile(historicText)))
+    {
+        Tell(messages, fmt::format(kSaveFailedMessage, kSeriesFailedMessage));
+        return false;
+    }
+    std::vector<AtomicFileContent> files = {{path, stationText},
+                                            {SeriesFilePath(path, X::kAmFileExtension), amText},
+                                            {SeriesFilePath(path, X::kPotFileExtension), potText}};
+    if (withHistoric)
+        files.push_back({SeriesFilePath(path, X::kHistoricFileExtension), historicText});
 
-    if (m_annualMaxima.SaveTextFile(SeriesFilePath(path, X::kAmFileExtension)) != 0)
-        Tell(messages, kAmFailedMessage);
-    if (m_peaksOverThreshold.SaveTextFile(SeriesFilePath(path, X::kPotFileExtension)) != 0)
-        Tell(messages, kPotFailedMessage);
-    if (m_historicData.GetHistoricCount() > 0 &&
-        m_historicData.SaveTextFile(SeriesFilePath(path, X::kHistoricFileExtension)) != 0)
-        Tell(messages, kHistoricFailedMessage);
-    return saved;
+    std::string error;
+    if (!WriteFilesAtomically(files, &error))
+    {
+        Tell(messages, fmt::format(kSaveFailedMessage, error));
+        return false;
+    }
+    m_annualMaxima.MarkTextFileWritten();
+    m_peaksOverThreshold.MarkTextFileWritten();
+    if (withHistoric)
+        m_historicData.MarkTextFileWritten();
+    return true;
 }

@@ -243,12 +243,25 @@ bool CStation::ReadXml(pugi::xml_node station)
     if (!root)
         return false;
     const bool result = ReadDescriptorsXml(root);
+    // Each series read notes the entries it could not use; the AM and POT
+    // readers start their lists afresh, the historic one adds to them.
     if (const pugi::xml_node element = station.child(X::kAnnualMaxima))
+    {
         m_annualMaxima.LoadXml(element);
+        NoteUnusedEntries(m_annualMaxima, 0, 0, fmt::format("element {}", X::kAnnualMaxima));
+    }
     if (const pugi::xml_node element = station.child(X::kPeaksOverThreshold))
+    {
         m_peaksOverThreshold.LoadXml(element);
+        NoteUnusedEntries(m_peaksOverThreshold, 0, 0, fmt::format("element {}", X::kPeaksOverThreshold));
+    }
     if (const pugi::xml_node element = station.child(X::kHistoricData))
+    {
+        const std::size_t unreadable = m_historicData.GetUnreadableEntries().size();
+        const std::size_t refused = m_historicData.GetRefusedEntries().size();
         m_historicData.LoadXml(element);
+        NoteUnusedEntries(m_historicData, unreadable, refused, fmt::format("element {}", X::kHistoricData));
+    }
     m_modified = 0;
     return result;
 }

@@ -480,6 +480,10 @@ TEST_F(PoolingGroupXmlTest, MembersFromTheProjectTheDatasetAndTheElement)
     pugi::xml_document full1004;
     LoadStation(StationPath(1004))->WriteXml(full1004);
     full1004.child("Station").append_attribute("modified") = "true";
+    // With a value whose date cannot be read: left out and reported.
+    pugi::xml_node damaged = full1004.child("Station").child("AnnualMaxima").child("AMValues").append_child("AMValue");
+    damaged.append_attribute("date") = "1993-02-30 09:00:00";
+    damaged.append_attribute("flow") = "900";
     pugi::xml_document full2001;
     std::unique_ptr<CStation> s2001 = LoadStation(SupplementaryFolder() + "/2001.xml");
     s2001->SetNumber(1003);  // the project already has a 1003
@@ -532,8 +536,13 @@ TEST_F(PoolingGroupXmlTest, MembersFromTheProjectTheDatasetAndTheElement)
     }
     EXPECT_EQ(Numbers(m_group.GetRejectedStations()), std::vector<std::uint32_t>{1006});
     // Members not obtained: 9999 and the refused 1005; the rejected list
-    // records nothing for 9998.
-    EXPECT_EQ(m_group.GetLoadMessages(), (std::vector<CExtString>{"9999", "1005"}));
+    // records nothing for 9998. The edited station's damaged value is named.
+    EXPECT_EQ(m_group.GetLoadMessages(),
+              (std::vector<CExtString>{"9999",
+                                       "Station 1004, element AnnualMaxima: 1 entry could not be read: "
+                                       "date=\"1993-02-30 09:00:00\" flow=\"900\", not used in any figure.",
+                                       "1005"}));
+    EXPECT_EQ(edited->GetAnnualMaxima()->GetRefusedValues().GetCount(), 1);
     EXPECT_EQ(m_group.GetLoadBits(), 0x2);
     // The dataset loader warned about 9999 and 9998.
     EXPECT_EQ(m_messages.texts,

@@ -143,6 +143,35 @@ TEST_F(BaseRecordConfidenceTest, ResampleCurvesChangeOnlyTheCounts)
     EXPECT_EQ(store.GetLower(), bounds[0]);
 }
 
+TEST_F(BaseRecordConfidenceTest, OnlyTheOpenProjectOrTheStationsOwnerClearsTheBounds)
+{
+    CStation station;
+    CAnnualMaxima& record = *station.GetAnnualMaxima();
+    FillSampleStation(record);
+    const int m = static_cast<int>(m_probabilities.size());
+    const std::vector<std::vector<double>> bounds = Run(record, CBaseRecord::kConfidenceBounds, 2, m);
+    const CBootstrapStore& store = CBootstrapStore::Instance();
+    ASSERT_EQ(store.GetPointCount(), m);
+
+    // A document made and closed beside the open project (for an export).
+    std::make_unique<CDocTarnelQOV>().reset();
+    EXPECT_EQ(store.GetLower(), bounds[0]);
+    EXPECT_EQ(store.GetStation(), &station);
+
+    // A document whose own station the stored bounds were made from takes
+    // them with it.
+    auto other = std::make_unique<CDocTarnelQOV>();
+    auto owned = std::make_unique<CStation>();
+    CStation* ownedStation = owned.get();
+    FillSampleStation(*ownedStation->GetAnnualMaxima());
+    ASSERT_EQ(other->AddStation(owned, false), 1);
+    Run(*ownedStation->GetAnnualMaxima(), CBaseRecord::kConfidenceBounds, 2, m);
+    ASSERT_EQ(store.GetStation(), ownedStation);
+    other.reset();
+    EXPECT_EQ(store.GetPointCount(), 0);
+    EXPECT_EQ(store.GetStation(), nullptr);
+}
+
 TEST_F(BaseRecordConfidenceTest, StandardisedFlowsGiveStandardisedBounds)
 {
     CStation station;

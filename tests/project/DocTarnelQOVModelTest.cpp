@@ -391,10 +391,13 @@ TEST(DocTarnelQOVModelTest, ClosingReleasesTheStoredBootstrapResults)
     key.scale = 2.0f;
     CBootstrapStore& store = CBootstrapStore::Instance();
     {
+        // The open project's document.
         CDocTarnelQOV doc;
+        SetProjectDocument(&doc);
         store.StoreBounds(key, {1.0, 2.0}, {3.0, 4.0}, 1);
         ASSERT_EQ(store.GetPointCount(), 2);
     }
+    EXPECT_EQ(GetProjectDocument(), nullptr);
     EXPECT_EQ(store.GetPointCount(), 0);
     EXPECT_EQ(store.GetStation(), nullptr);
 }

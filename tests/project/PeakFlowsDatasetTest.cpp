@@ -230,14 +230,19 @@ TEST(PeakFlowsDataset, VerificationProblems)
     const fs::path& root = folder.Path();
     WriteBytes(root / "10.xml", "abc");
     WriteBytes(root / "20.xml", "abc");
+    WriteBytes(root / "25.xml", "abc");
+    WriteBytes(root / "26.xml", "abc");
     fs::create_directory(root / "30.xml");  // exists, but cannot be read as a file
 
     // Stations in the document in descending order; the problems follow the
-    // station numbers.
+    // station numbers. Capitals name the same digest (20); 31 digits (25) or
+    // a trailing blank (26) do not.
     CPeakFlowsDataset dataset = DatasetWithStations(
         root,
         "<station number='40'>" + FileElement("40.xml", kAbcDigest) + FileElement("40.am", kAbcDigest) + "</station>"
         "<station number='30'>" + FileElement("30.xml", kAbcDigest) + "</station>"
+        "<station number='26'>" + FileElement("26.xml", std::string(kAbcDigest) + " ") + "</station>"
+        "<station number='25'>" + FileElement("25.xml", "900150983CD24FB0D6963F7D28E17F7") + "</station>"
         "<station number='20'>" + FileElement("20.xml", "900150983CD24FB0D6963F7D28E17F72") + "</station>"
         "<station number='10'>" + FileElement("10.xml", kAbcDigest) + "</station>"
         "<station number='5'>" + FileElement("5.pt", kAbcDigest) + "</station>");
@@ -247,7 +252,8 @@ TEST(PeakFlowsDataset, VerificationProblems)
     const std::string base = root.string() + "/";
     const CExtStringArray expected = {
         "File " + base + "5.pt not found",
-        "Invalid checksum for " + base + "20.xml, expected 900150983CD24FB0D6963F7D28E17F72 got " + kAbcDigest,
+        "Invalid checksum for " + base + "25.xml, expected 900150983CD24FB0D6963F7D28E17F7 got " + kAbcDigest,
+        "Invalid checksum for " + base + "26.xml, expected " + kAbcDigest + "  got " + kAbcDigest,
         "Invalid checksum for " + base + "30.xml, expected " + kAbcDigest + " got ",
         "File " + base + "40.xml not found",
         "File " + base + "40.am not found",

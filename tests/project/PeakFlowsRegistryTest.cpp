@@ -192,6 +192,23 @@ TEST_F(RegistrySectionTest, ASectionSpeltInOtherCaseIsReadAndKeptBySave)
     EXPECT_EQ(Names(LoadPeakFlowsRegistry(settings)), (std::vector<std::string>{"D1*", "D2"}));
 }
 
+TEST_F(RegistrySectionTest, AFolderWithATrailingBlankSurvivesSaveAndLoad)
+{
+    const std::string folder = MakeDatasetFolder(root.Path(), "f1 ", "D1");
+    ASSERT_EQ(folder.back(), ' ');
+    CPeakFlowsDataset dataset;
+    dataset.SetFolder(folder);
+    ASSERT_TRUE(dataset.ReadManifest());
+    CPeakFlowsRegistry registry;
+    registry.AddDataset(dataset);
+    CSettingsStore store(settings);
+    ASSERT_TRUE(SavePeakFlowsRegistry(store, registry));
+    const CPeakFlowsRegistry loaded = LoadPeakFlowsRegistry(settings);
+    ASSERT_EQ(loaded.GetDatasets().size(), 1u);
+    EXPECT_EQ(loaded.GetDatasets().front().GetFolder(), folder);
+    EXPECT_TRUE(loaded.GetUnavailableFolders().empty());
+}
+
 TEST_F(RegistrySectionTest, SaveWritesDefaultAndCountedOthers)
 {
     struct Case

@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <map>
+
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 
@@ -51,8 +53,13 @@ TEST_F(ProjectFileReaderTest, StoppingProblemsSetTheirBitAndMessage)
     for (const Case& c : cases)
     {
         CDocTarnelQOV& document = NewDocument();
+        document.SetTitle("Untitled");
         const std::string path = WriteProject("stop.txml", c.attributes, SettingsBody());
         EXPECT_EQ(document.LoadProjectXml(path), c.bits) << c.name;
+        // A refused file never becomes the project path: no later save can
+        // overwrite it.
+        EXPECT_EQ(document.GetProjectPath(), "") << c.name;
+        EXPECT_EQ(document.GetTitle(), "Untitled") << c.name;
         if (c.message)
             EXPECT_EQ(document.GetLoadErrors(), std::vector<CExtString>{fmt::format(fmt::runtime(c.message), path)})
                 << c.name;
@@ -182,7 +189,7 @@ TEST_F(ProjectFileReaderTest, VersionNotes)
     }
 }
 
-TEST_F(ProjectFileReaderTest, SettingsAreReadAsWritten)
+TEST_F(ProjectFileReaderTest, SettingsAreReadThroughTheSettersChecks)
 {
     CDocTarnelQOV& document = NewDocument();
     const int seedBefore = document.GetRandomSeed();
@@ -207,10 +214,11 @@ TEST_F(ProjectFileReaderTest, SettingsAreReadAsWritten)
     EXPECT_EQ(document.GetSupplementaryFolder(), "/data/extra");
     EXPECT_TRUE(document.IsSupplementaryRead());
     EXPECT_EQ(document.GetReturnPeriodList(), (std::vector<int>{2, 100}));
-    // Stored as read, although the setters would refuse 500, 250 and 7.
-    EXPECT_EQ(document.GetResamplingCount(), 500);
-    EXPECT_EQ(document.GetConfidenceLevel(), 250);
-    EXPECT_EQ(document.GetCIDisplay(), 7u);
+    // The setters refuse 500, 250 and 7: the defaults stay, and each refused
+    // value is named.
+    EXPECT_EQ(document.GetResamplingCount(), CDocTarnelQOV::kDefaultResamplingCount);
+    EXPECT_EQ(document.GetConfidenceLevel(), CDocTarnelQOV::kDefaultConfidenceLevel);
+    EXPECT_EQ(document.GetCIDisplay(), CDocTarnelQOV::kDefaultCIDisplay);
     int minimum = 0, maximum = 0;
     document.GetCIRange(minimum, maximum);
     EXPECT_EQ(minimum, 70);
@@ -218,6 +226,12 @@ TEST_F(ProjectFileReaderTest, SettingsAreReadAsWritten)
     EXPECT_EQ(document.GetSeedUseTime(), 0);
     // A negative seed is not a whole number: the seed stays.
     EXPECT_EQ(document.GetRandomSeed(), seedBefore);
+    EXPECT_EQ(document.GetLoadErrors(),
+              (std::vector<CExtString>{
+                  "The project setting Resampling has the value '500', which is not allowed; the default is used.",
+                  "The project setting Confidence has the value '250', which is not allowed; the default is used.",
+                  "The project setting Seed has the value '-5', which is not allowed; the default is used.",
+                  "The project setting Display has the value '7', which is not allowed; the default is used."}));
     EXPECT_DOUBLE_EQ(document.GetPotDispersion(), 2.25);
     EXPECT_EQ(document.GetUseRejectedPeriods(), 1);
     EXPECT_EQ(document.GetUsePotQmed(), 1);
@@ -238,21 +252,77 @@ TEST_F(ProjectFileReaderTest, SettingsAreReadAsWritten)
     EXPECT_FALSE(document.IsModifiedDeep());
 }
 
+TEST_F(ProjectFileReaderTest, SettingsOutOfRangeKeepTheDefaultAndAreNamed)
+{
+    struct Case
+    {
+        const char* element;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"Resampling", "2000000000", false}, {"Resampling", "4999", true}, {"Resampling", "0", false},
+        {"Confidence", "100", true},         {"Confidence", "0", false},   {"Min", "101", false},
+        {"Max", "0", false},                 {"Max", "90", true},          {"Display", "2", true},
+        {"Display", "3", false},             {"Seed", "4294967295", false}, {"Seed", "12345", true},
+    };
+    for (const Case& c : cases)
+    {
+        CDocTarnelQOV& document = NewDocument();
+        const std::string element = fmt::format("<{0}>{1}</{0}>", c.element, c.text);
+        Read(document, "<Options><ConfidenceIntervals>" + element + "</ConfidenceIntervals></Options>\n");
+        int minimum = 0, maximum = 0;
+        document.GetCIRange(minimum, maximum);
+        const std::map<std::string, long long> held = {
+            {"Resampling", document.GetResamplingCount()}, {"Confidence", document.GetConfidenceLevel()},
+            {"Min", minimum}, {"Max", maximum}, {"Display", document.GetCIDisplay()},
+            {"Seed", document.GetRandomSeed()}};
+        const std::map<std::string, long long> defaults = {
+            {"Resampling", 199}, {"Confidence", 95}, {"Min", 80}, {"Max", 95}, {"Display", 1}};
+        if (c.taken)
+        {
+            EXPECT_EQ(held.at(c.element), std::stoll(c.text)) << element;
+            EXPECT_TRUE(document.GetLoadErrors().empty()) << element;
+            continue;
+        }
+        if (defaults.count(c.element))
+        {
+            EXPECT_EQ(held.at(c.element), defaults.at(c.element)) << element;
+        }
+        ASSERT_EQ(document.GetLoadErrors().size(), 1u) << element;
+        const std::string message = document.GetLoadErrors().front();
+        EXPECT_NE(message.find(c.element), std::string::npos) << message;
+        EXPECT_NE(message.find(c.text), std::string::npos) << message;
+    }
+
+    // The standardisation options of the site and of the groups: 0 to 3.
+    for (const char* text : {"3", "4"})
+    {
+        CDocTarnelQOV& document = NewDocument();
+        Read(document, fmt::format("<SiteOfInterest><Standardise>{0}</Standardise></SiteOfInterest>\n"
+                                   "<PoolingGroups><Standardise>{0}</Standardise></PoolingGroups>\n",
+                                   text));
+        const bool taken = std::string(text) == "3";
+        EXPECT_EQ(document.GetSiteStandardisation(), taken ? 3 : CDlgRegStandardize::kByMedian) << text;
+        EXPECT_EQ(document.GetPooledStandardisation(), taken ? 3 : CDlgRegStandardize::kByMedian) << text;
+        EXPECT_EQ(document.GetLoadErrors().size(), taken ? 0u : 2u) << text;
+    }
+}
+
 TEST_F(ProjectFileReaderTest, WholeNumbersAndBooleansNeedExactText)
 {
     struct Case
     {
         const char* text;
-        int resampling;  // 199: the new project's count, left as it was
+        int level;  // 95: the new project's level, left as it was
     };
-    const Case numbers[] = {{" 12 ", 12}, {"12", 12}, {"+12", 199}, {"1e3", 199}, {"", 199}, {"12.0", 199}};
+    const Case numbers[] = {{" 12 ", 12}, {"12", 12}, {"+12", 95}, {"1e3", 95}, {"", 95}, {"12.0", 95}};
     for (const Case& c : numbers)
     {
         CDocTarnelQOV& document = NewDocument();
-        Read(document, fmt::format("<Options><ConfidenceIntervals><Resampling>{}</Resampling>"
+        Read(document, fmt::format("<Options><ConfidenceIntervals><Confidence>{}</Confidence>"
                                    "</ConfidenceIntervals></Options>",
                                    c.text));
-        EXPECT_EQ(document.GetResamplingCount(), c.resampling) << '"' << c.text << '"';
+        EXPECT_EQ(document.GetConfidenceLevel(), c.level) << '"' << c.text << '"';
     }
     struct Flag
     {

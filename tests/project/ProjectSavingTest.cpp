@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <regex>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "pooling/PoolingGroup.h"
@@ -108,12 +109,23 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
     {
         const char* name;
         std::string path;
+        std::string reason;
     };
     // A folder with a file in it stands where the project file would go, and
     // a path in a folder that does not exist.
     const std::string blocked = File("blocked.txml");
     tarnel_test::WriteBytes(fs::path(blocked) / "keep.txt", "kept");
-    const Case cases[] = {{"target is a folder", blocked}, {"missing folder", File("missing/p.txml")}};
+    const std::string writeProtected = File("protected.txml");
+    tarnel_test::WriteBytes(writeProtected, "<Project version=\"6\"/>\n");
+    fs::permissions(writeProtected, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Case cases[] = {
+        {"target is a folder", blocked, "Cannot replace '" + blocked + "': Is a directory"},
+        {"missing folder", File("missing/p.txml"),
+         "Cannot create a temporary file in '" + File("missing") + "': No such file or directory"},
+        // Also when the superuser saves.
+        {"write-protected file", writeProtected,
+         "Cannot replace '" + writeProtected + "': the file is write-protected"},
+    };
     for (const Case& c : cases)
     {
         m_shell.messages.clear();
@@ -122,7 +134,7 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
 
         EXPECT_FALSE(document.SaveProject(c.path)) << c.name;
         ASSERT_EQ(m_shell.messages.size(), 1u) << c.name;
-        EXPECT_EQ(m_shell.messages[0].text, "Unable to save project file " + c.path) << c.name;
+        EXPECT_EQ(m_shell.messages[0].text, "Unable to save project file " + c.path + ". " + c.reason) << c.name;
         EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None) << c.name;
         EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok) << c.name;
         // Nothing is taken as saved: the group's flag too.
@@ -137,28 +149,61 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
         EXPECT_EQ(document.GetTitle(), c.path) << c.name;
     }
     EXPECT_EQ(ReadBytes(fs::path(blocked) / "keep.txt"), "kept");
+    EXPECT_EQ(ReadBytes(writeProtected), "<Project version=\"6\"/>\n");
     EXPECT_FALSE(Called("recent file " + blocked));
     // No temporary file is left beside the target.
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.Path()))
-        EXPECT_TRUE(entry.path().filename() == "dataset" || entry.path().filename() == "blocked.txml")
+        EXPECT_TRUE(entry.path().filename() == "dataset" || entry.path().filename() == "blocked.txml" ||
+                    entry.path().filename() == "protected.txml")
             << entry.path();
 }
 
 TEST_F(ProjectSavingTest, FolderWithoutWriteAccessKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    // Folder permissions do not bind the superuser: the save runs in a child
+    // process that, when started as the superuser, becomes an ordinary user
+    // owning the folder. The child sends back its message.
+    constexpr uid_t kOrdinaryUser = 65534;
     const fs::path folder = m_folder.Path() / "read-only";
     const std::string path = (folder / "old.txml").string();
     tarnel_test::WriteBytes(path, "<Project version=\"6\"/>\n");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0)
+    {
+        fs::permissions(m_folder.Path(), fs::perms::others_exec, fs::perm_options::add);
+        ASSERT_EQ(::chown(folder.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+        ASSERT_EQ(::chown(path.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_exec);
     CDocTarnelQOV& document = NewProject2008();
-    const bool saved = document.SaveProject(path);
+
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0))
+            ::_exit(3);
+        const bool saved = document.SaveProject(path);
+        const std::string text = m_shell.messages.size() == 1 ? std::string(m_shell.messages[0].text) : "";
+        const bool sent = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(saved ? 1 : (sent ? 0 : 2));
+    }
+    ::close(channel[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_FALSE(saved);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: no message, 3: could not change user";
     EXPECT_EQ(ReadBytes(path), "<Project version=\"6\"/>\n");
-    ASSERT_EQ(m_shell.messages.size(), 1u);
-    EXPECT_EQ(m_shell.messages[0].text, "Unable to save project file " + path);
+    EXPECT_EQ(message, "Unable to save project file " + path + ". Cannot create a temporary file in '" +
+                           folder.string() + "': Permission denied");
 }
 
 TEST_F(ProjectSavingTest, SuccessClearsFlagsButThePooledAndHistoricalRecords)

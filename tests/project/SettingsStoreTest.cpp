@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using tarnel_test::ReadBytes;
 using tarnel_test::TempFolder;
@@ -52,11 +57,12 @@ TEST_F(SettingsStoreTest, WriteChangesOnlyItsOwnLine)
         "LastSaveDirectory=/not/this/one\r\n";
     EXPECT_EQ(ReadBytes(path), expected);
 
-    // Only the settings file is left in the folder: no temporary file.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    // Only the settings file and its lock file are left in the folder: no
+    // temporary file.
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"TARNEL 5.ini", "TARNEL 5.ini.lock"}));
 }
 
 TEST_F(SettingsStoreTest, NamesMatchWithoutRegardToCaseAndValuesAreTrimmed)
@@ -152,7 +158,71 @@ TEST_F(SettingsStoreTest, RefusesTextThatWouldBreakTheFileAndKeepsIt)
     EXPECT_FALSE(store.WriteString("Main Options", "Key=Other", "x"));
     EXPECT_FALSE(store.WriteString("Main]Options", "Key", "x"));
     EXPECT_FALSE(store.WriteString("Main Options", "", "x"));
+    // Names the readers would not read back as written: a comment or a
+    // section to them, or blanks they take off.
+    for (const char* key : {"#Key", "; Key", "[Key", " Key", "Key\t"})
+        EXPECT_FALSE(store.WriteString("Main Options", key, "x")) << key;
+    EXPECT_FALSE(store.WriteString(" Main Options", "Key", "x"));
+    EXPECT_FALSE(store.ReplaceSection("Main Options", {{"Key", "x"}, {"#Other", "y"}}));
     EXPECT_EQ(ReadBytes(path), kSettingsFile);
+}
+
+TEST_F(SettingsStoreTest, ValuesReadBackExactlyThroughBothReaders)
+{
+    const std::vector<std::string> values = {"/data/folder ", "  two blanks", "\tTab", "\"quoted\"", "\"", "\"\"",
+                                             "plain value", "a \"b\" c", " ", ""};
+    CSettingsStore store(path);
+    CSettingsStore::Entries expected;
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const std::string key = "Key" + std::to_string(i);
+        ASSERT_TRUE(store.WriteString("Peak Flows Registry", key, values[i])) << values[i];
+        EXPECT_EQ(store.ReadString("Peak Flows Registry", key, "absent"), values[i]);
+        expected.emplace_back(key, values[i]);
+    }
+    EXPECT_EQ(store.ReadSection("Peak Flows Registry"), expected);
+    EXPECT_EQ(ReadIniSection(path, "Peak Flows Registry"), expected);
+    ASSERT_TRUE(store.ReplaceSection("Peak Flows Registry", expected));
+    EXPECT_EQ(ReadIniSection(path, "Peak Flows Registry"), expected);
+    // Plain values stay plain in the file; a quoted one as a user wrote it
+    // loses its quotes.
+    EXPECT_NE(ReadBytes(path).find("Key6=plain value\n"), std::string::npos) << ReadBytes(path);
+    WriteBytes(path, "[Main Options]\nLastExportDir=\"/data/export \"\n");
+    EXPECT_EQ(store.ReadString("Main Options", "LastExportDir"), "/data/export ");
+}
+
+TEST_F(SettingsStoreTest, TwoWritersAtOnceLoseNoKey)
+{
+    // Two processes, each with its own store, write 100 keys of their own.
+    constexpr int kKeys = 100;
+    std::vector<pid_t> writers;
+    for (const char* prefix : {"First", "Second"})
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            CSettingsStore store(path);
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i)
+                ok = store.WriteInt("Main Options", prefix + std::to_string(i), i) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t child : writers)
+    {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const CSettingsStore store(path);
+    EXPECT_EQ(store.ReadSection("Main Options").size(), 2u * kKeys);
+    for (int i = 0; i < kKeys; ++i)
+    {
+        EXPECT_EQ(store.ReadInt("Main Options", "First" + std::to_string(i), -1), i);
+        EXPECT_EQ(store.ReadInt("Main Options", "Second" + std::to_string(i), -1), i);
+    }
 }
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeitherReadNorReplaced)

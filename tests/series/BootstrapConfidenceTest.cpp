@@ -301,6 +301,12 @@ TEST(BootstrapConfidenceTest, FailedRunsLeaveNoBounds)
         {"L = 100", AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, 199, 100), 199},
         {"user fitting", AscendingStationSample(), Settings(kDistributionCount, kMethodLMOM), 0},
         {"GL NFY", AscendingStationSample(), Settings(kDistributionGLNFY, kMethodLMOM), 0},
+        // Resample counts no setting offers refuse at once, before any memory
+        // is asked for.
+        {"10^9 resamples", AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, 1000000000), -1},
+        {"5000 resamples", AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, 5000), -1},
+        {"no resamples", AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, 0), -1},
+        {"negative count", AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, -1), -1},
     };
     for (const Case& c : cases)
     {
@@ -354,6 +360,20 @@ TEST(BootstrapConfidenceTest, ResampleCurvesOfAnEmptySampleAreAbsent)
     for (const std::vector<double>& curve : curves.curves)
         EXPECT_TRUE(curve.empty());
     EXPECT_EQ(curves.successCount, 0);
+}
+
+TEST(BootstrapConfidenceTest, ResampleCurvesOnlyForCountsTheSettingsOffer)
+{
+    for (const int count : {-1, 0, 5000, 1000000000})
+    {
+        const BootstrapCurves curves =
+            ResampleQuantileCurves(AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, count));
+        EXPECT_TRUE(curves.curves.empty()) << count;
+        EXPECT_EQ(curves.successCount, 0) << count;
+    }
+    const BootstrapCurves one =
+        ResampleQuantileCurves(AscendingStationSample(), Settings(kDistributionGEV, kMethodLMOM, 1));
+    EXPECT_EQ(one.curves.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 #include <exception>
 
 namespace
@@ -20,8 +21,20 @@ TEST(FloatExceptionTest, ResetFpuClearsStatusOnlyWithCode)
     EXPECT_EQ(fault.GetCode(), static_cast<unsigned>(FE_DIVBYZERO));
     fault.ResetFpu();
     EXPECT_FALSE(std::fetestexcept(FE_ALL_EXCEPT));
+}
+
+TEST(FloatExceptionTest, TheTranslatorLeavesFaultsUntrapped)
+{
+    // Installed, it traps nothing: a division by zero gives infinity and a
+    // status flag, never a signal.
     InstallFloatExceptionTranslator();
-    EXPECT_THROW(throw CFloatException(FE_INVALID), std::exception);
+    EXPECT_EQ(fegetexcept(), 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double zero = 0.0;
+    const double r = 1.0 / zero;
+    EXPECT_TRUE(std::isinf(r));
+    EXPECT_TRUE(std::fetestexcept(FE_DIVBYZERO));
+    CFloatException(FE_DIVBYZERO).ResetFpu();
 }
 
 }  // namespace

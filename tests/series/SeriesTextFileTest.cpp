@@ -7,8 +7,10 @@
 #include "series/AnnualMaxima.h"
 #include "series/HistoricData.h"
 #include "series/PeakOverThreshold.h"
+#include "series/StationGap.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -267,7 +269,8 @@ TEST_F(SeriesTextFileTest, ErrorBitsPerSection)
 {
     const std::string path = m_folder.File("54001.AM");
     // ISO first, then a display-form date (bit 1 from there on within the
-    // section), then a fresh section starting again at 0.
+    // section), then a fresh section starting again at 0. The entries whose
+    // own date or flow cannot be read are refused, never dated or counted.
     WriteFile(path, "[AM VALUES]\n1997-10-01 09:00:00Z, 1\n01 Oct 1998, 2\n1999-12-01 09:00:00Z, 3\n[END]\n"
                     "[AM VALUES]\n2001-12-01 09:00:00Z, x\n2002-12-01 09:00:00Z, 4\n[END]\n");
     CAnnualMaxima series;
@@ -279,9 +282,14 @@ TEST_F(SeriesTextFileTest, ErrorBitsPerSection)
     }
     EXPECT_EQ(flags, (std::map<std::string, int>{{"1997-10-01 09:00:00", 0},
                                                  {"1999-12-01 09:00:00", 1},
-                                                 {"2001-12-01 09:00:00", 2},
-                                                 {"2002-12-01 09:00:00", 2},
-                                                 {"2026-06-15 14:23:45", 1}}));
+                                                 {"2002-12-01 09:00:00", 2}}));
+    std::vector<int> refusedFlags;
+    for (const auto& v : series.GetRefusedValues())
+        refusedFlags.push_back(v->GetFlags());
+    EXPECT_EQ(refusedFlags, (std::vector<int>{1, 2}));
+    EXPECT_EQ(series.GetUnreadableEntries(),
+              (std::vector<CExtString>{"01 Oct 1998, 2", "2001-12-01 09:00:00Z, x"}));
+    EXPECT_EQ(series.GetLoadErrors(), CAnnualMaxima::kErrorRefusedValue);
 
     // Detail lines: unreadable year start, threshold, record date, historical
     // settings.
@@ -311,6 +319,89 @@ TEST_F(SeriesTextFileTest, ErrorBitsPerSection)
         EXPECT_EQ(record->GetLoadErrors(), c.bits) << c.name;
         ASSERT_EQ(record->LoadTextFile(m_folder.File("details.none")), -1);
         EXPECT_EQ(record->GetLoadErrors(), c.bits) << "kept after a failed read";
+    }
+}
+
+std::unique_ptr<CBaseRecord> MakeSeries(const std::string& extension)
+{
+    if (extension == "AM")
+        return std::make_unique<CAnnualMaxima>();
+    if (extension == "PT")
+        return std::make_unique<CPeakOverThreshold>();
+    return std::make_unique<CHistoricData>();
+}
+
+void BuildSeriesXml(CBaseRecord& series, pugi::xml_node parent)
+{
+    if (auto* am = dynamic_cast<CAnnualMaxima*>(&series))
+        am->BuildXml(parent);
+    else if (auto* pot = dynamic_cast<CPeakOverThreshold*>(&series))
+        pot->BuildXml(parent);
+    else
+        dynamic_cast<CHistoricData&>(series).BuildXml(parent);
+}
+
+int LoadSeriesXml(CBaseRecord& series, pugi::xml_node element)
+{
+    if (auto* am = dynamic_cast<CAnnualMaxima*>(&series))
+        return am->LoadXml(element);
+    if (auto* pot = dynamic_cast<CPeakOverThreshold*>(&series))
+        return pot->LoadXml(element);
+    return dynamic_cast<CHistoricData&>(series).LoadXml(element);
+}
+
+TEST_F(SeriesTextFileTest, FilesDoNotDependOnTheDisplaySettings)
+{
+    struct Display
+    {
+        char separator;
+        int style;
+    };
+    const Display standard = {' ', CDate::kStyleDayMonYear};
+    const Display others[] = {{',', CDate::kStyleDayMonthNumberYear}, {'/', CDate::kStyleDayMonYear}};
+    const auto apply = [](const Display& display) {
+        CDate::SetSeparator(display.separator);
+        CDate::SetDefaultStyle(display.style);
+    };
+    for (const char* extension : {"AM", "PT", "HIST"})
+    {
+        apply(standard);
+        std::unique_ptr<CBaseRecord> original = MakeSeries(extension);
+        ASSERT_EQ(original->LoadTextFile(kSampleFolder + "99001." + extension), 0) << extension;
+        if (std::string(extension) == "PT")
+        {
+            // A rejected period too, written in a style of its own.
+            auto period = Period(CDate(1985, 3, 5), CDate(1985, 3, 7));
+            ASSERT_TRUE(original->AddRejectedPeriod(period));
+        }
+        const std::string reference = WrittenText(*original);
+        for (const Display& other : others)
+        {
+            // Written under the other settings and read under the standard
+            // ones, then the other way round.
+            for (const bool otherWrites : {true, false})
+            {
+                const std::string what = std::string(extension) + " separator '" + other.separator + "'" +
+                                         (otherWrites ? " on writing" : " on reading");
+                apply(otherWrites ? other : standard);
+                const std::string file = m_folder.File(std::string("round.") + extension);
+                ASSERT_EQ(original->SaveTextFile(file), 0) << what;
+                pugi::xml_document document;
+                BuildSeriesXml(*original, document);
+
+                apply(otherWrites ? standard : other);
+                std::unique_ptr<CBaseRecord> fromText = MakeSeries(extension);
+                ASSERT_EQ(fromText->LoadTextFile(file), 0) << what;
+                std::unique_ptr<CBaseRecord> fromXml = MakeSeries(extension);
+                ASSERT_EQ(LoadSeriesXml(*fromXml, document.first_child()), 0) << what;
+
+                apply(standard);
+                EXPECT_EQ(WrittenText(*fromText), reference) << what;
+                EXPECT_EQ(WrittenText(*fromXml), reference) << what;
+                EXPECT_EQ(fromText->GetLoadErrors(), 0) << what;
+                EXPECT_EQ(fromXml->GetLoadErrors(), 0) << what;
+            }
+        }
     }
 }
 

@@ -121,13 +121,13 @@ TEST_F(SeriesXmlTest, EmptySeriesWriteEveryElement)
                              "<PeriodYears>-1</PeriodYears><HistoricValues/></HistoricData>");
 }
 
-TEST_F(SeriesXmlTest, DatesFollowTheProgramSeparator)
+TEST_F(SeriesXmlTest, DatesIgnoreTheDisplaySeparator)
 {
     CDate::SetSeparator('/');
     CPeakOverThreshold series;
     series.SetRecordPeriod(CDate(1978, 10, 1, 9, 0, 0), CDate(2010, 9, 30, 9, 0, 0));
     const std::string xml = Written(series);
-    EXPECT_NE(xml.find("<PeriodOfRecord start=\"01/Oct/1978\" end=\"30/Sep/2010\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<PeriodOfRecord start=\"01 Oct 1978\" end=\"30 Sep 2010\"/>"), std::string::npos) << xml;
 }
 
 TEST_F(SeriesXmlTest, WritingClearsTheModifiedMarks)
@@ -230,12 +230,12 @@ TEST_F(SeriesXmlTest, FirstValueFixesTheDateForm)
         {{"01 Oct 1997", "1998-11-05 09:00:00Z", "01/Oct/1999"},
          {"1997-10-01 12:00:00", "1998-11-05 12:00:00", "1999-10-01 12:00:00"},
          {0, 0, 0}},
-        // After an ISO first date, a display-form date cannot be read: it keeps
-        // the reading time (the test clock) and its bit stays for the rest.
-        // (Missing-year entries left out.)
+        // After an ISO first date, a display-form date cannot be read: it is
+        // refused (never dated at the reading time), and its bit stays for
+        // the rest. (Missing-year entries left out.)
         {{"1997-10-01 09:00:00Z", "01 Oct 1998", "2000-12-01 09:00:00"},
-         {"1997-10-01 09:00:00", "2000-12-01 09:00:00", "2026-06-15 14:23:45"},
-         {0, 1, 1}},
+         {"1997-10-01 09:00:00", "2000-12-01 09:00:00"},
+         {0, 1}},
     };
     for (const Case& c : cases) {
         std::string xml = "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/><AMValues>";
@@ -274,9 +274,12 @@ TEST_F(SeriesXmlTest, FlowTextRules)
                                            "flow=\"") +
                                    c.text + "\"/></POTValues></PeaksOverThreshold>"),
                   0);
-        ASSERT_EQ(series.GetValues().GetCount(), 1) << c.text;
-        EXPECT_EQ(series.GetValues().GetHead()->GetFlags(), c.flags) << c.text;
-        EXPECT_EQ(series.GetValues().GetHead()->GetValue(), c.flow) << c.text;
+        // A flow that cannot be read leaves its value out of the series.
+        const CValueList& values = c.flags == 0 ? series.GetValues() : series.GetRefusedValues();
+        EXPECT_EQ(series.GetValues().GetCount() + series.GetRefusedValues().GetCount(), 1) << c.text;
+        ASSERT_EQ(values.GetCount(), 1) << c.text;
+        EXPECT_EQ(values.GetHead()->GetFlags(), c.flags) << c.text;
+        EXPECT_EQ(values.GetHead()->GetValue(), c.flow) << c.text;
     }
 }
 

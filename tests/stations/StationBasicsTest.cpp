@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "series/StationGap.h"
 #include "stations/CatchmentDescriptors.h"
@@ -275,15 +278,41 @@ TEST(StationBasicsTest, NumbersAndOrderings)
     EXPECT_LT(CompareStationsForTree(&small, &large, kByNameAscending), 0);
     EXPECT_GT(CompareStationsForTree(&small, &large, kByNameDescending), 0);
     EXPECT_EQ(CompareStationsForTree(&generated, &large, kByNameAscending), 0);  // letter case ignored
-    EXPECT_EQ(CompareStationsForTree(&small, &large, kByNumberAscending), 12345 - 54001);
-    EXPECT_EQ(CompareStationsForTree(&small, &large, kByNumberDescending), 54001 - 12345);
-    EXPECT_LT(CompareStationsForTree(&generated, &small, kByNumberAscending), 0);
-    // Numbers 2^31 apart: the difference 0x80000000 is the smallest integer.
-    CStation top, zero;
-    top.SetNumber(0x80000000u);
-    zero.SetNumber(0);
-    EXPECT_LT(CompareStationsForTree(&top, &zero, kByNumberAscending), 0);
-    EXPECT_GT(CompareStationsForTree(&top, &zero, kByNumberDescending), 0);
+    EXPECT_EQ(CompareStationsForTree(&small, &large, kByNumberAscending), -1);
+    EXPECT_EQ(CompareStationsForTree(&small, &large, kByNumberDescending), 1);
+    EXPECT_EQ(CompareStationsForTree(&small, &small, kByNumberDescending), 0);
+    EXPECT_GT(CompareStationsForTree(&generated, &small, kByNumberAscending), 0);
+
+    // Numbers anywhere in the 32-bit range sort into one order, whatever the
+    // order they come in (the numbers 2^31 apart among them).
+    const std::vector<std::uint32_t> numbers = {0, 1000, 0x800001F4u, 0x80000000u, 0xFFFFFF00u};
+    std::vector<std::unique_ptr<CStation>> stations;
+    for (std::uint32_t number : numbers)
+    {
+        stations.push_back(std::make_unique<CStation>());
+        stations.back()->SetNumber(number);
+    }
+    std::vector<const CStation*> order;
+    for (const auto& station : stations)
+        order.push_back(station.get());
+    for (const std::uint32_t sortKey : {kByNumberAscending, kByNumberDescending})
+    {
+        std::vector<std::uint32_t> expected = {0, 1000, 0x80000000u, 0x800001F4u, 0xFFFFFF00u};
+        if (sortKey == kByNumberDescending)
+            std::reverse(expected.begin(), expected.end());
+        std::sort(order.begin(), order.end());  // every permutation of the pointers
+        do
+        {
+            std::vector<const CStation*> sorted = order;
+            std::sort(sorted.begin(), sorted.end(), [sortKey](const CStation* a, const CStation* b) {
+                return CompareStationsForTree(a, b, sortKey) < 0;
+            });
+            std::vector<std::uint32_t> got;
+            for (const CStation* station : sorted)
+                got.push_back(station->GetNumber());
+            ASSERT_EQ(got, expected) << sortKey;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
 
     small.SetDistance(1.5);
     large.SetDistance(2.5);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
 #include <sys/resource.h>
 
+#include "series/AnnualMaxima.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "stations/CatchmentDescriptors.h"
 #include "StationTestSupport.h"
@@ -156,22 +158,72 @@ TEST(StationFilesTest, SavingWithoutAPath)
     EXPECT_FALSE(fs::exists(".AM"));
 }
 
-TEST(StationFilesTest, SeriesFailuresAreReportedWithoutChangingTheResult)
+// Names in the folder, temporary files included.
+std::vector<std::string> FolderNames(const ScratchFolder& folder)
 {
-    ScratchFolder folder;
-    CStation station;
-    MakeCompleteStation(station);
-    auto historic = std::make_unique<CStationValue>(CDate(1852, 2, 12), 210.0f, 1);
-    ASSERT_TRUE(station.GetHistoricData()->AddValue(historic));
-    // A folder where a series file should go cannot be replaced by a file.
-    for (const char* name : {"1.AM", "1.PT", "1.HIST"})
-        fs::create_directories(folder.Path() / name);
-    CRecordingMessages messages;
-    EXPECT_TRUE(station.SaveStationXml(folder.File("1.xml"), &messages));
-    EXPECT_EQ(messages.texts, (std::vector<std::string>{"Failed to save AM data for station.",
-                                                        "Failed to save POT data for station.",
-                                                        "Failed to save historical data data for station."}));
-    EXPECT_TRUE(fs::is_regular_file(folder.File("1.xml")));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(StationFilesTest, AStationIsSavedAllOrNothing)
+{
+    const std::string oldStation = "<?xml version=\"1.0\"?>\n<QOVDescriptors />\n";
+    const std::string oldAm = "[STATION NUMBER]\n1\n[END]\n";
+    struct Case
+    {
+        const char* name;
+        const char* blocked;  // a file that cannot be replaced
+        bool asFolder;        // by a folder of that name; otherwise write-protected
+    } cases[] = {
+        {"station file write-protected", "1.xml", false},
+        {"AM file write-protected", "1.AM", false},
+        {"PT target is a folder", "1.PT", true},
+        {"HIST target is a folder", "1.HIST", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        CStation station;
+        MakeCompleteStation(station);
+        auto historic = std::make_unique<CStationValue>(CDate(1852, 2, 12), 210.0f, 1);
+        ASSERT_TRUE(station.GetHistoricData()->AddValue(historic));
+        WriteFile(folder.File("1.xml"), oldStation);
+        WriteFile(folder.File("1.AM"), oldAm);
+        if (c.asFolder)
+            fs::create_directories(folder.Path() / c.blocked);
+        else
+            fs::permissions(folder.File(c.blocked), fs::perms::owner_read | fs::perms::group_read);
+        const std::vector<std::string> before = FolderNames(folder);
+
+        CRecordingMessages messages;
+        EXPECT_FALSE(station.SaveStationXml(folder.File("1.xml"), &messages));
+        EXPECT_EQ(ReadFile(folder.File("1.xml")), oldStation);
+        EXPECT_EQ(ReadFile(folder.File("1.AM")), oldAm);
+        EXPECT_EQ(FolderNames(folder), before) << "no file added, no temporary file left";
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_NE(messages.texts[0].find(folder.File(c.blocked)), std::string::npos) << messages.texts[0];
+        EXPECT_NE(messages.texts[0].find(c.asFolder ? "Is a directory" : "write-protected"), std::string::npos)
+            << messages.texts[0];
+    }
+}
+
+TEST(StationFilesTest, AStationIsNotSavedUnderASeriesFileName)
+{
+    for (const char* name : {"x.AM", "x.am", "x.Pt", "x.HIST"})
+    {
+        ScratchFolder folder;
+        CStation station;
+        MakeCompleteStation(station);
+        CRecordingMessages messages;
+        EXPECT_FALSE(station.SaveStationXml(folder.File(name), &messages)) << name;
+        ASSERT_EQ(messages.texts.size(), 1u) << name;
+        EXPECT_NE(messages.texts[0].find(folder.File(name)), std::string::npos) << messages.texts[0];
+        EXPECT_TRUE(fs::is_empty(folder.Path())) << name;
+    }
 }
 
 // Writes beyond this many bytes fail while the object lives, as on a full
@@ -218,7 +270,8 @@ TEST(StationFilesTest, FailedSaveLeavesTheOldFilesAlone)
     }
     EXPECT_EQ(ReadFile(target), oldStation);
     EXPECT_EQ(ReadFile(folder.File("12001.AM")), oldAm);
-    EXPECT_EQ(messages.texts.size(), 2u);  // AM and PT
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("File too large"), std::string::npos) << messages.texts[0];
     // No temporary file is left behind.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path()))
@@ -229,6 +282,55 @@ TEST(StationFilesTest, FailedSaveLeavesTheOldFilesAlone)
 
     // A folder that does not exist.
     EXPECT_FALSE(station.SaveStationXml(folder.File("missing/12001.xml"), &messages));
+}
+
+TEST(StationFilesTest, UnusableSeriesEntriesCountNothingAndAreReported)
+{
+    const std::string kGood = "[AM VALUES]\n1990-11-01 09:00:00, 10\n1991-11-01 09:00:00, 20\n"
+                              "1992-11-01 09:00:00, 30\n";
+    struct Case
+    {
+        const char* line;
+        int counted;
+        float mean;
+        std::vector<std::string> quoted;  // texts the warning must hold; empty: no warning
+    } cases[] = {
+        {"1993-02-30 09:00:00, 900", 3, 20.0f, {"1993-02-30 09:00:00, 900", "1 entry could not be read"}},
+        {"1993-11-15 09:00:00, n/a", 3, 20.0f, {"1993-11-15 09:00:00, n/a"}},
+        {"1993-11-15 09:00:00, 12abc", 3, 20.0f, {"1993-11-15 09:00:00, 12abc"}},
+        {"1993-11-15 09:00:00, 40, B", 4, 25.0f, {}},  // a field after the flow is ignored
+        // A second value in water year 1990: the first (10) stays.
+        {"1991-03-01 09:00:00, 50", 3, 20.0f, {"water year 1990 keeps 10.000", "1991-03-01 09:00:00, 50"}},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchFolder folder;
+        const std::string path = folder.File("12001.xml");
+        WriteStationFile(path);
+        WriteFile(folder.File("12001.AM"), kGood + c.line + "\n[END]\n");
+        CStation station;
+        ASSERT_TRUE(station.LoadDescriptorXmlFile(path)) << c.line;
+        CAnnualMaxima& am = *station.GetAnnualMaxima();
+        EXPECT_EQ(am.GetValueCount(CBaseRecord::kCountUsed, 0, 0), c.counted) << c.line;
+        EXPECT_EQ(am.GetValues().GetCount(), c.counted) << c.line << ": no missing-year entries";
+        EXPECT_FLOAT_EQ(am.GetMean(0), c.mean) << c.line;
+        EXPECT_LT(am.GetLastDate(1).GetYear(), 1994) << c.line;
+        EXPECT_EQ(am.GetRefusedValues().GetCount(), 4 - c.counted) << c.line;
+        if (c.quoted.empty())
+        {
+            EXPECT_TRUE(station.GetLoadWarnings().empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(station.GetLoadWarnings().size(), 1u) << c.line;
+        const std::string warning = station.GetLoadWarnings().front();
+        EXPECT_NE(warning.find("Station 12001"), std::string::npos) << warning;
+        EXPECT_NE(warning.find(folder.File("12001.AM")), std::string::npos) << warning;
+        for (const std::string& text : c.quoted)
+            EXPECT_NE(warning.find(text), std::string::npos) << warning;
+        // A valid station all the same.
+        CExtString message;
+        EXPECT_TRUE(station.Validate(message)) << message;
+    }
 }
 
 TEST(StationFilesTest, LoadFileTakesXmlFilesOnly)

@@ -1,0 +1,184 @@
+// Replacing files through a temporary file: links, permissions, refusals,
+// long names, the file-creation mask, and several files at once.
+
+#include "series/AtomicFile.h"
+
+#include "SeriesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using series_test::ScratchFolder;
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info{};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+std::set<std::string> Names(const ScratchFolder& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Sets the file-creation mask for the test and puts the old one back.
+class MaskScope
+{
+public:
+    explicit MaskScope(mode_t mask) : m_previous(::umask(mask)) {}
+    ~MaskScope() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+TEST(AtomicFileTest, ReplacesTheTargetOfALinkAndKeepsPermissions)
+{
+    ScratchFolder folder;
+    const MaskScope mask(022);
+    // A new file: 0666 less the mask.
+    const std::string fresh = folder.File("new.txt");
+    ASSERT_TRUE(WriteFileAtomically(fresh, "one"));
+    EXPECT_EQ(Read(fresh), "one");
+    EXPECT_EQ(ModeOf(fresh), 0644u);
+
+    // An existing file keeps its own bits, whatever the mask.
+    const std::string kept = folder.File("kept.txt");
+    Write(kept, "old");
+    ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(kept, "new"));
+    EXPECT_EQ(Read(kept), "new");
+    EXPECT_EQ(ModeOf(kept), 0640u);
+
+    // A link stays a link; the file it names is replaced.
+    const std::string link = folder.File("link.txt");
+    fs::create_symlink("kept.txt", link);
+    ASSERT_TRUE(WriteFileAtomically(link, "through the link"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(kept), "through the link");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"new.txt", "kept.txt", "link.txt"}));
+}
+
+TEST(AtomicFileTest, RefusalsNameTheFileAndTheReason)
+{
+    ScratchFolder folder;
+    const std::string protectedFile = folder.File("protected.txt");
+    Write(protectedFile, "keep");
+    ASSERT_EQ(::chmod(protectedFile.c_str(), 0444), 0);
+    fs::create_directory(folder.File("a-folder"));
+    struct Case
+    {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        // Also for the superuser, whom the bits do not stop.
+        {protectedFile, "Cannot replace '" + protectedFile + "': the file is write-protected"},
+        {folder.File("a-folder"), "Cannot replace '" + folder.File("a-folder") + "': Is a directory"},
+        {folder.File("missing/x.txt"),
+         "Cannot create a temporary file in '" + folder.File("missing") + "': No such file or directory"},
+        {folder.File(std::string(256, 'n')),
+         "Cannot replace '" + folder.File(std::string(256, 'n')) + "': File name too long"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(c.path, "new", &error)) << c.path;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    EXPECT_EQ(Read(protectedFile), "keep");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"protected.txt", "a-folder"}));
+
+    // The temporary name does not grow with the target's: the longest name
+    // the folder takes can be saved.
+    const std::string longest = folder.File(std::string(255, 'l'));
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically(longest, "long", &error)) << error;
+    EXPECT_EQ(Read(longest), "long");
+}
+
+TEST(AtomicFileTest, SeveralFilesAreReplacedAllOrNothing)
+{
+    ScratchFolder folder;
+    const std::string a = folder.File("a.txt");
+    const std::string b = folder.File("b.txt");
+    const std::string c = folder.File("c.txt");
+    Write(a, "old a");
+    Write(c, "old c");
+    ASSERT_EQ(::chmod(c.c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFilesAtomically({{a, "new a"}, {b, "new b"}, {c, "new c"}}, &error));
+    EXPECT_NE(error.find("write-protected"), std::string::npos) << error;
+    EXPECT_EQ(Read(a), "old a");
+    EXPECT_EQ(Read(c), "old c");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"a.txt", "c.txt"}));
+
+    ASSERT_EQ(::chmod(c.c_str(), 0644), 0);
+    ASSERT_TRUE(WriteFilesAtomically({{a, "new a"}, {b, "new b"}, {c, "new c"}}, &error)) << error;
+    EXPECT_EQ(Read(a) + Read(b) + Read(c), "new anew bnew c");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"a.txt", "b.txt", "c.txt"}));
+}
+
+TEST(AtomicFileTest, SavesLeaveTheFileCreationMaskAlone)
+{
+    // Another thread creates files while saves run: every one of them gets
+    // the mask's permissions.
+    ScratchFolder folder;
+    const MaskScope mask(022);
+    std::atomic<bool> done{false};
+    std::thread saver([&] {
+        for (int i = 0; i < 2000; ++i)
+            WriteFileAtomically(folder.File("saved.txt"), "x", nullptr, false);
+        done = true;
+    });
+    int created = 0;
+    int wrong = 0;
+    const std::string probe = folder.File("probe.txt");
+    while (!done)
+    {
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        ASSERT_GE(fd, 0);
+        struct stat info{};
+        ::fstat(fd, &info);
+        wrong += (info.st_mode & 0777) == 0644 ? 0 : 1;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        ++created;
+    }
+    saver.join();
+    EXPECT_GT(created, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace

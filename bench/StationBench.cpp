@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "series/Date.h"
 #include "series/StationValue.h"
@@ -92,5 +96,44 @@ void BM_LoadStationFile(benchmark::State& state)
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_LoadStationFile)->Unit(benchmark::kMillisecond);
+
+// The raw limit beside the load: reading the same three files and parsing
+// the station file's XML, nothing else.
+void BM_LoadStationFileRawLimit(benchmark::State& state)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnel-station-raw-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "54001.xml").string();
+    {
+        CStation station;
+        FillStation(station);
+        if (!station.SaveStationXml(path))
+        {
+            state.SkipWithError("cannot write the station files");
+            return;
+        }
+    }
+    const std::string files[] = {path, (folder / "54001.AM").string(), (folder / "54001.PT").string()};
+    for (auto _ : state)
+    {
+        std::size_t bytes = 0;
+        for (const std::string& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            bytes += text.size();
+            if (&file == &files[0])
+            {
+                pugi::xml_document document;
+                benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_LoadStationFileRawLimit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "project/ProjectDocumentScope.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
+#include "series/CaseInsensitiveLookup.h"
 #include "series/VersionNumber.h"
 #include "stations/Station.h"
 
@@ -85,6 +86,8 @@ void ShowNote(CIMessageService* messages, const std::string& text, CIMessageServ
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 {
+    // The stations of the project come mostly from one or two folders.
+    const CCaseInsensitiveLookupScope folderListings;
     int bits = 0;
     m_loadMessages.clear();
 

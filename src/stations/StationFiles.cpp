@@ -54,6 +54,7 @@ std::string CStation::GetSiblingPath(std::string_view extension) const
 int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, std::string_view extension,
                                  CCaseInsensitiveLookup* lookup)
 {
+    ForgetChecksum();
     if (!path.empty())
         return series.LoadTextFile(path);
     if (series.LoadTextFile(std::string()) == 0)

@@ -68,7 +68,11 @@ void BM_StationChecksum(benchmark::State& state)
     CStation station;
     FillStation(station);
     for (auto _ : state)
+    {
+        // The non-const access drops the kept checksum: each round computes it.
+        benchmark::DoNotOptimize(station.GetAnnualMaxima());
         benchmark::DoNotOptimize(station.ComputeChecksum());
+    }
 }
 BENCHMARK(BM_StationChecksum)->Unit(benchmark::kMillisecond);
 

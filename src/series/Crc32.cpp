@@ -44,11 +44,11 @@ std::uint32_t LoadLittleEndian(const unsigned char* bytes)
 
 }  // namespace
 
-std::uint32_t ComputeCrc32(std::string_view bytes)
+void CCrc32::Update(std::string_view bytes)
 {
     const auto* next = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t left = bytes.size();
-    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint32_t crc = m_state;
     const auto& t = kTables;
     while (left >= kSlices)
     {
@@ -61,5 +61,12 @@ std::uint32_t ComputeCrc32(std::string_view bytes)
     }
     while (left-- > 0)
         crc = (crc >> 8) ^ t[0][(crc ^ *next++) & 0xFFu];
-    return crc ^ 0xFFFFFFFFu;
+    m_state = crc;
+}
+
+std::uint32_t ComputeCrc32(std::string_view bytes)
+{
+    CCrc32 crc;
+    crc.Update(bytes);
+    return crc.Value();
 }

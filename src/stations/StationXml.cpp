@@ -103,6 +103,21 @@ void AppendDeclaration(pugi::xml_document& document)
     declaration.append_attribute(X::kAttrStandalone).set_value(X::kXmlStandalone);
 }
 
+// The CRC-32 of printed text as pugixml hands it over, without keeping it.
+class CCrc32Writer : public pugi::xml_writer
+{
+public:
+    void write(const void* data, size_t size) override { crc.Update({static_cast<const char*>(data), size}); }
+    CCrc32 crc;
+};
+
+std::uint32_t PrintedCrc32(const pugi::xml_node& node)
+{
+    CCrc32Writer writer;
+    node.print(writer, "", pugi::format_indent, pugi::encoding_auto, 0);
+    return writer.crc.Value();
+}
+
 void AppendCdataChild(pugi::xml_node parent, const char* name, const std::string& text)
 {
     parent.append_child(name).append_child(pugi::node_cdata).set_value(text.c_str());
@@ -221,11 +236,11 @@ std::uint32_t CStation::ComputeChecksum(pugi::xml_document& written)
     pugi::xml_node station = written.child(X::kStation);
     const pugi::xml_attribute stored = station.attribute(X::kAttrChecksum);
     if (!stored)
-        return ComputeCrc32(PrintXmlNode(written, "", pugi::format_indent));
+        return PrintedCrc32(written);
     const std::string value = stored.value();
     const pugi::xml_attribute before = stored.previous_attribute();
     station.remove_attribute(stored);
-    const std::uint32_t checksum = ComputeCrc32(PrintXmlNode(written, "", pugi::format_indent));
+    const std::uint32_t checksum = PrintedCrc32(written);
     pugi::xml_attribute restored =
         before ? station.insert_attribute_after(X::kAttrChecksum, before) : station.prepend_attribute(X::kAttrChecksum);
     restored.set_value(value.c_str());

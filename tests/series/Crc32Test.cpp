@@ -30,7 +30,15 @@ TEST(Crc32Test, EveryLengthAroundTheEightByteSteps)
     } cases[] = {{7, 4280314670u},  {8, 4153548102u},  {9, 3225588928u},   {15, 2759205142u},
                  {16, 3934149480u}, {17, 691854771u}, {1000, 517307321u}};
     for (const auto& c : cases)
-        EXPECT_EQ(ComputeCrc32(std::string_view(bytes).substr(0, c.length)), c.crc) << c.length;
+    {
+        const std::string_view leading = std::string_view(bytes).substr(0, c.length);
+        EXPECT_EQ(ComputeCrc32(leading), c.crc) << c.length;
+        // The same bytes in pieces of 5 (not a multiple of the 8-byte step).
+        CCrc32 pieces;
+        for (std::size_t at = 0; at < leading.size(); at += 5)
+            pieces.Update(leading.substr(at, 5));
+        EXPECT_EQ(pieces.Value(), c.crc) << c.length;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,35 @@ void BM_ComputeFileMd5_16MiB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kDigestFileSize));
 }
 BENCHMARK(BM_ComputeFileMd5_16MiB)->Unit(benchmark::kMillisecond);
+
+// 256 MiB, the file named by TARNEL_BENCH_MD5_FILE when set (md5-throughput.sh
+// beside this file times md5sum on the same file and prints the ratio).
+void BM_ComputeFileMd5_256MiB(benchmark::State& state)
+{
+    const char* given = std::getenv("TARNEL_BENCH_MD5_FILE");
+    fs::path file;
+    std::uint64_t size = 256ull * 1024 * 1024;
+    if (given != nullptr && *given != '\0')
+    {
+        file = given;
+        std::error_code ec;
+        size = fs::file_size(file, ec);
+        if (ec)
+        {
+            state.SkipWithError("TARNEL_BENCH_MD5_FILE cannot be read");
+            return;
+        }
+    }
+    else
+    {
+        file = Folder().Path() / "digest-256.bin";
+        WriteFile(file, Bytes(static_cast<std::size_t>(size), 2));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeFileMd5(file.string()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_ComputeFileMd5_256MiB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Verification of a dataset of 1,000 stations with an XML, an AM and a PT
 // file each, with a warm file cache.

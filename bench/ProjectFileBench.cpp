@@ -4,6 +4,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "pooling/SyntheticDataset.h"
+#include "series/AtomicFile.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
@@ -12,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -92,6 +95,7 @@ public:
     bool IsReady() const { return m_ok; }
     CDocTarnelQOV& Document() { return *m_document; }
     const std::string& File() const { return m_file; }
+    std::filesystem::path DatasetFolder() const { return m_folder.Path() / "dataset"; }
     std::string OutputFile() const { return (m_folder.Path() / "written.txml").string(); }
 
 private:
@@ -125,6 +129,30 @@ void BM_LoadProjectXml(benchmark::State& state)
 }
 BENCHMARK(BM_LoadProjectXml)->Unit(benchmark::kMillisecond);
 
+// The raw limit beside the read: the bytes of the project file and of every
+// file of the dataset folder its stations come from.
+void BM_LoadProjectXmlRawLimit(benchmark::State& state)
+{
+    ProjectSetting* setting = Setting(state);
+    if (setting == nullptr)
+        return;
+    std::vector<std::string> files{setting->File()};
+    for (const fs::directory_entry& entry : fs::directory_iterator(setting->DatasetFolder()))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().string());
+    for (auto _ : state)
+    {
+        std::size_t bytes = 0;
+        for (const std::string& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_LoadProjectXmlRawLimit)->Unit(benchmark::kMillisecond);
+
 void BM_WriteProjectXml(benchmark::State& state)
 {
     ProjectSetting* setting = Setting(state);
@@ -136,6 +164,29 @@ void BM_WriteProjectXml(benchmark::State& state)
 }
 BENCHMARK(BM_WriteProjectXml)->Unit(benchmark::kMillisecond);
 
+// The raw limits beside the write: the same bytes written plainly, and
+// written as every save writes them (a temporary file renamed over the old).
+void BM_WriteProjectXmlRawLimit(benchmark::State& state)
+{
+    ProjectSetting* setting = Setting(state);
+    if (setting == nullptr)
+        return;
+    const std::string path = setting->OutputFile();
+    const std::string bytes = setting->Document().BuildProjectXml(0);
+    const bool atomic = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        if (atomic)
+            benchmark::DoNotOptimize(WriteFileAtomically(path, bytes));
+        else
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_WriteProjectXmlRawLimit)->ArgName("atomic")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+
 // The text alone, without the file.
 void BM_BuildProjectXml(benchmark::State& state)
 {
@@ -146,5 +197,30 @@ void BM_BuildProjectXml(benchmark::State& state)
         benchmark::DoNotOptimize(setting->Document().BuildProjectXml(0));
 }
 BENCHMARK(BM_BuildProjectXml)->Unit(benchmark::kMillisecond);
+
+// A save after one member station was edited: that station is written in
+// full with its new checksum. Last, as it leaves the member edited.
+void BM_WriteProjectXmlOneChanged(benchmark::State& state)
+{
+    ProjectSetting* setting = Setting(state);
+    if (setting == nullptr)
+        return;
+    CStation* member = setting->Document().FindStation(kFirstNumber + 1);
+    if (member == nullptr)
+    {
+        state.SkipWithError("no member station");
+        return;
+    }
+    const std::string path = setting->OutputFile();
+    member->SetComment(-1, "Bench", "Edit 0");
+    const int slot = member->GetCommentCount() - 1;
+    int edit = 0;
+    for (auto _ : state)
+    {
+        member->SetComment(slot, "Bench", fmt::format("Edit {}", ++edit));
+        benchmark::DoNotOptimize(setting->Document().WriteProjectXml(path));
+    }
+}
+BENCHMARK(BM_WriteProjectXmlOneChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace

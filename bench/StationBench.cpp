@@ -1,16 +1,21 @@
 // Station checksum and station-file loading for a station with 100 annual
 // maxima and 1,000 peaks over threshold. Goals: checksum under 2 ms, loading
 // the station file with its AM and PT files under 3 ms (the station pool
-// loads every dataset station once).
+// loads every dataset station once). The raw limit (reading the three files
+// and parsing the XML) runs beside the load.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include <pugixml.hpp>
+
+#include "BenchFolder.h"
 #include "series/Date.h"
 #include "series/StationValue.h"
 #include "stations/CatchmentDescriptors.h"
@@ -64,33 +69,69 @@ void BM_StationChecksum(benchmark::State& state)
     CStation station;
     FillStation(station);
     for (auto _ : state)
+    {
+        // The non-const access drops the kept checksum: each round computes it.
+        benchmark::DoNotOptimize(station.GetAnnualMaxima());
         benchmark::DoNotOptimize(station.ComputeChecksum());
+    }
 }
 BENCHMARK(BM_StationChecksum)->Unit(benchmark::kMillisecond);
 
+// The benchmark station saved as 54001.xml with its AM and PT files in the
+// folder; the station file's path, or empty after reporting the failure.
+std::string SaveBenchStation(const CBenchFolder& folder, benchmark::State& state)
+{
+    const std::string path = (folder.Path() / "54001.xml").string();
+    CStation station;
+    FillStation(station);
+    if (folder.Path().empty() || !station.SaveStationXml(path))
+    {
+        state.SkipWithError("cannot write the station files");
+        return {};
+    }
+    return path;
+}
+
 void BM_LoadStationFile(benchmark::State& state)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarnel-station-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "54001.xml").string();
-    {
-        CStation station;
-        FillStation(station);
-        if (!station.SaveStationXml(path))
-        {
-            state.SkipWithError("cannot write the station files");
-            return;
-        }
-    }
+    const CBenchFolder folder;
+    const std::string path = SaveBenchStation(folder, state);
+    if (path.empty())
+        return;
     for (auto _ : state)
     {
         CStation station;
         benchmark::DoNotOptimize(station.LoadDescriptorXmlFile(path));
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_LoadStationFile)->Unit(benchmark::kMillisecond);
+
+// The raw limit beside the load: reading the same three files and parsing
+// the station file's XML, nothing else.
+void BM_LoadStationFileRawLimit(benchmark::State& state)
+{
+    const CBenchFolder folder;
+    const std::string path = SaveBenchStation(folder, state);
+    if (path.empty())
+        return;
+    const std::string files[] = {path, (folder.Path() / "54001.AM").string(), (folder.Path() / "54001.PT").string()};
+    for (auto _ : state)
+    {
+        std::size_t bytes = 0;
+        for (const std::string& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            bytes += text.size();
+            if (&file == &files[0])
+            {
+                pugi::xml_document document;
+                benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_LoadStationFileRawLimit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

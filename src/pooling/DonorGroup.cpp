@@ -5,6 +5,7 @@
 
 #include "pooling/StationScale.h"
 #include "project/DocTarnelQOV.h"
+#include "series/CaseInsensitiveLookup.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
@@ -92,6 +93,9 @@ CDonorGroup::~CDonorGroup()
 
 void CDonorGroup::SelectDonors(const std::vector<CStationScale>& pool)
 {
+    // Both searches load their candidates from the dataset folder: it is
+    // listed once.
+    const CCaseInsensitiveLookupScope folderListings;
     m_searchRadius = kFirstSearchRadius;
     FindCandidates(pool);
     if (GetCandidateCount() < m_maxDonors)

@@ -12,6 +12,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
+#include "series/CaseInsensitiveLookup.h"
 #include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/IMessageService.h"
@@ -114,6 +115,8 @@ CStation* CPoolingGroupBuilder::FindLoadedStation(std::uint32_t number) const
 
 void CPoolingGroupBuilder::BuildEx(bool onlySuitable, bool smallCatchment, float urbextLimit)
 {
+    // Donors and members are loaded from the dataset folder: it is listed once.
+    const CCaseInsensitiveLookupScope folderListings;
     CDocTarnelQOV* document = GetProjectDocument();
     CStationPool* pool = Pool();
     // A first group reads the pool afresh.

@@ -16,6 +16,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TextConversion.h"
+#include "series/CaseInsensitiveLookup.h"
 #include "stations/FilePaths.h"
 #include "stations/StationChecksums.h"
 #include "stations/Station.h"
@@ -258,6 +259,8 @@ std::unique_ptr<CStation> CPoolingGroup::LoadDatasetStation(std::uint32_t number
 
 int CPoolingGroup::LoadXml(const pugi::xml_node& node)
 {
+    // Its stations come from the dataset folder: it is listed once.
+    const CCaseInsensitiveLookupScope folderListings;
     CDocTarnelQOV* project = GetProjectDocument();
 
     // 1. A clean start; every boolean reads false when its element is missing.

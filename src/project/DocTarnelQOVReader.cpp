@@ -17,6 +17,7 @@
 #include "project/ProjectDocumentScope.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
+#include "series/CaseInsensitiveLookup.h"
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -128,6 +129,8 @@ void ShowNote(CIMessageService* messages, const std::string& text, CIMessageServ
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 {
+    // The stations of the project come mostly from one or two folders.
+    const CCaseInsensitiveLookupScope folderListings;
     int bits = 0;
     m_loadMessages.clear();
 

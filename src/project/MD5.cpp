@@ -1,9 +1,11 @@
 #include "project/MD5.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -23,15 +25,15 @@ constexpr unsigned char kPadStart = 0x80;
 // Length of the message in bytes before the 8-byte length field, modulo 64.
 constexpr std::size_t kLengthFieldOffset = 56;
 
-// Size of one read of ComputeFileMd5.
-constexpr std::size_t kFileBlockSize = 1024;
+// Size of one read of ComputeFileMd5; the stream is unbuffered, so each
+// read goes straight from the system into this block.
+constexpr std::size_t kFileBlockSize = 256 * 1024;
 
-// Size of the stdio buffer behind those reads, so that reading does not cost
-// one system call per block.
-constexpr std::size_t kFileBufferSize = 64 * 1024;
-
-inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); }
-inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & z) | (y & ~z); }
+// F and G in the forms with one operation fewer: x selects y or z
+// (z ^ (x & (y ^ z)) equals (x & y) | (~x & z) bit by bit), and likewise z
+// selects x or y.
+inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
+inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (z & (x ^ y)); }
 inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
 inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
 
@@ -57,6 +59,11 @@ inline void II(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t
 // Little-endian packing of bytes into words and back (RFC 1321, section 2).
 void decode(std::uint32_t* output, const unsigned char* input, std::size_t length)
 {
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        std::memcpy(output, input, length);
+        return;
+    }
     for (std::size_t i = 0, j = 0; j < length; ++i, j += 4)
         output[i] = std::uint32_t(input[j]) | (std::uint32_t(input[j + 1]) << 8) |
                     (std::uint32_t(input[j + 2]) << 16) | (std::uint32_t(input[j + 3]) << 24);
@@ -273,16 +280,16 @@ std::string ComputeFileMd5(const std::string& path)
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return {};
-    std::setvbuf(file.get(), nullptr, _IOFBF, kFileBufferSize);
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
     MD5 md5;
-    unsigned char block[kFileBlockSize];
+    std::vector<unsigned char> block(kFileBlockSize);
     for (;;)
     {
-        const std::size_t got = std::fread(block, 1, sizeof block, file.get());
+        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
         if (got == 0)
             break;
-        md5.update(block, static_cast<MD5::size_type>(got));
+        md5.update(block.data(), static_cast<MD5::size_type>(got));
     }
     // A failed read (a folder, an I/O error) must not pass for the digest of
     // the bytes read so far.

@@ -49,7 +49,7 @@ private:
 };
 
 // The MD5 digest of a file's bytes as 32 lower-case hexadecimal digits. The
-// file is read in binary blocks of 1024 bytes. Returns an empty text when the
+// file is read in binary blocks of 256 KiB. Returns an empty text when the
 // file cannot be opened or a read fails, so the result never matches a
 // checksum by accident.
 std::string ComputeFileMd5(const std::string& path);

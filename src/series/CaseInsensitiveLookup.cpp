@@ -21,6 +21,8 @@ bool Exists(const fs::path& path)
     return fs::exists(path, ec);
 }
 
+thread_local CCaseInsensitiveLookup* t_scopeLookup = nullptr;
+
 } // namespace
 
 const CCaseInsensitiveLookup::Listing& CCaseInsensitiveLookup::ListFolder(const std::string& folder)
@@ -70,8 +72,30 @@ std::optional<std::string> CCaseInsensitiveLookup::Resolve(const std::string& pa
     return current.string();
 }
 
+CCaseInsensitiveLookupScope::CCaseInsensitiveLookupScope()
+{
+    if (t_scopeLookup == nullptr)
+    {
+        m_owned = std::make_unique<CCaseInsensitiveLookup>();
+        t_scopeLookup = m_owned.get();
+    }
+}
+
+CCaseInsensitiveLookupScope::~CCaseInsensitiveLookupScope()
+{
+    if (m_owned)
+        t_scopeLookup = nullptr;
+}
+
+CCaseInsensitiveLookup* CCaseInsensitiveLookupScope::Current()
+{
+    return t_scopeLookup;
+}
+
 std::optional<std::string> FindPathIgnoringCase(const std::string& path)
 {
+    if (CCaseInsensitiveLookup* shared = CCaseInsensitiveLookupScope::Current())
+        return shared->Resolve(path);
     CCaseInsensitiveLookup lookup;
     return lookup.Resolve(path);
 }

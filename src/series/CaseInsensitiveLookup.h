@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -27,5 +28,27 @@ private:
     std::map<std::string, Listing> m_listings;
 };
 
-// One-off form of CCaseInsensitiveLookup::Resolve.
+// One lookup shared by every FindPathIgnoringCase on this thread while the
+// object lives, so an operation that loads many stations of one folder (a
+// project, a pooling group, a donor search) lists that folder once, and a
+// file missing as named costs no listing after the first. Scopes nest: an
+// inner one uses the outer one's lookup. The listings go with the outermost
+// scope, so the next operation sees files added in between.
+class CCaseInsensitiveLookupScope
+{
+public:
+    CCaseInsensitiveLookupScope();
+    ~CCaseInsensitiveLookupScope();
+    CCaseInsensitiveLookupScope(const CCaseInsensitiveLookupScope&) = delete;
+    CCaseInsensitiveLookupScope& operator=(const CCaseInsensitiveLookupScope&) = delete;
+
+    // The lookup of the scope alive on this thread, or nullptr.
+    static CCaseInsensitiveLookup* Current();
+
+private:
+    std::unique_ptr<CCaseInsensitiveLookup> m_owned;  // only in the outermost scope
+};
+
+// CCaseInsensitiveLookup::Resolve through the lookup of the scope alive on
+// this thread, else through a lookup of its own.
 std::optional<std::string> FindPathIgnoringCase(const std::string& path);

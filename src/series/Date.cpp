@@ -294,6 +294,23 @@ CExtString CDateTime::FormatIso() const
     int y, mo, d, h, mi, s;
     if (!GetFields(y, mo, d, h, mi, s))
         return {};
+    // Every stored value writes dates: the usual ranges are written digit by
+    // digit, the same text fmt would give.
+    const auto twoDigits = [](int field) { return field >= 0 && field <= 99; };
+    if (y >= 0 && y <= 9999 && twoDigits(mo) && twoDigits(d) && twoDigits(h) && twoDigits(mi) && twoDigits(s)) {
+        char text[] = "0000-00-00 00:00:00Z";
+        const auto put = [&text](std::size_t at, int field, int digits) {
+            for (int i = digits - 1; i >= 0; --i, field /= 10)
+                text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + field % 10);
+        };
+        put(0, y, 4);
+        put(5, mo, 2);
+        put(8, d, 2);
+        put(11, h, 2);
+        put(14, mi, 2);
+        put(17, s, 2);
+        return CExtString(std::string_view(text, sizeof text - 1));
+    }
     return CExtString(fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", y, mo, d, h, mi, s));
 }
 

@@ -4,6 +4,7 @@
 #include "series/ExtString.h"
 #include "series/SeriesFormat.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <fstream>
@@ -116,7 +117,9 @@ bool IsOpenForWriting(const std::ostream& out)
 
 std::string FormatFlow(float flow)
 {
-    return fmt::format("{:.3f}", static_cast<double>(flow));
+    // Every stored value is written through here: the format is parsed at
+    // compile time.
+    return fmt::format(FMT_COMPILE("{:.3f}"), static_cast<double>(flow));
 }
 
 void WriteStationNumberLines(std::ostream& out, std::uint32_t number)

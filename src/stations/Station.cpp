@@ -85,6 +85,7 @@ CStation::~CStation()
 
 void CStation::SetNumber(std::uint32_t number)
 {
+    ForgetChecksum();
     if (number == m_number)
         return;
     m_number = number;
@@ -93,12 +94,14 @@ void CStation::SetNumber(std::uint32_t number)
 
 void CStation::SetName(std::string_view name)
 {
+    ForgetChecksum();
     if (ReplaceWithTrimmed(m_name, name))
         m_modified = 1;
 }
 
 void CStation::SetLocation(std::string_view location)
 {
+    ForgetChecksum();
     if (ReplaceWithTrimmed(m_location, location))
         m_modified = 1;
 }
@@ -208,6 +211,7 @@ CExtString CStation::GetCommentText(int index) const
 
 bool CStation::SetComment(int index, std::string_view title, std::string_view text)
 {
+    ForgetChecksum();
     const CExtString newTitle = Trimmed(title);
     const CExtString newText = Trimmed(text);
     if (newTitle.empty())
@@ -286,6 +290,7 @@ bool CStation::IsInList(const CStationGroupLink* group) const
 
 bool CStation::Validate(CExtString& message)
 {
+    ForgetChecksum();
     if (m_name.empty() || m_name == kDefaultName)
     {
         message = FormatStringTableText(StringId::kStationNameMissing, {m_filePath});
@@ -308,6 +313,7 @@ bool CStation::Validate(CExtString& message)
 
 bool CStation::CheckDescriptors()
 {
+    ForgetChecksum();
     namespace id = DescriptorId;
     const CCatchmentDescriptors* d = m_descriptors.get();
     auto isSet = [d](int descriptorId) { return d && d->HasDescriptor(descriptorId); };

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,21 +78,51 @@ public:
     // What produced the station's data (the descriptor document's "creator");
     // marks nothing modified.
     CExtString GetCreator() const { return m_creator; }
-    void SetCreator(std::string_view creator) { m_creator.assign(creator); }
+    void SetCreator(std::string_view creator)
+    {
+        ForgetChecksum();
+        m_creator.assign(creator);
+    }
 
     // --- Parts
-    CCatchmentDescriptors* GetDescriptors() { return m_descriptors.get(); }
+    // The non-const accessors of the parts forget the computed checksum, as
+    // the caller may change what it covers.
+    CCatchmentDescriptors* GetDescriptors()
+    {
+        ForgetChecksum();
+        return m_descriptors.get();
+    }
     const CCatchmentDescriptors* GetDescriptors() const { return m_descriptors.get(); }
-    CSuitability* GetSuitability() { return m_suitability.get(); }
+    CSuitability* GetSuitability()
+    {
+        ForgetChecksum();
+        return m_suitability.get();
+    }
     const CSuitability* GetSuitability() const { return m_suitability.get(); }
     // The embedded series; never null.
-    CAnnualMaxima* GetAnnualMaxima() override { return &m_annualMaxima; }
+    CAnnualMaxima* GetAnnualMaxima() override
+    {
+        ForgetChecksum();
+        return &m_annualMaxima;
+    }
     const CAnnualMaxima* GetAnnualMaxima() const { return &m_annualMaxima; }
-    CHistoricData* GetHistoricData() { return &m_historicData; }
+    CHistoricData* GetHistoricData()
+    {
+        ForgetChecksum();
+        return &m_historicData;
+    }
     const CHistoricData* GetHistoricData() const { return &m_historicData; }
-    CPeakOverThreshold* GetPeakOverThreshold() { return &m_peaksOverThreshold; }
+    CPeakOverThreshold* GetPeakOverThreshold()
+    {
+        ForgetChecksum();
+        return &m_peaksOverThreshold;
+    }
     const CPeakOverThreshold* GetPeakOverThreshold() const { return &m_peaksOverThreshold; }
-    CNonStationarity* GetTrend() { return &m_trend; }
+    CNonStationarity* GetTrend()
+    {
+        ForgetChecksum();
+        return &m_trend;
+    }
     const CNonStationarity* GetTrend() const { return &m_trend; }
 
     // --- Flags
@@ -220,8 +251,12 @@ public:
     // document's comments and root inside "Station", then the three series.
     // Every modified mark of the station is left as it was.
     void WriteXml(pugi::xml_document& document) const;
-    // CRC-32 of the "Station" document printed without "checksum".
+    // CRC-32 of the "Station" document printed without "checksum". Kept
+    // until something it covers may have changed, so asking again costs
+    // nothing.
     std::uint32_t ComputeChecksum() const;
+    // Whether ComputeChecksum would answer from its kept value.
+    bool IsChecksumKept() const;
     // ComputeChecksum of a document WriteXml has just filled, without writing
     // the station again; the document is left as it was.
     static std::uint32_t ComputeChecksum(pugi::xml_document& written);
@@ -270,6 +305,10 @@ public:
     bool SaveStationXml(const std::string& path, CIMessageService* messages = nullptr);
 
 private:
+    void ForgetChecksum() { m_keptChecksum.reset(); }
+    // The descriptor document's comments and root, appended to parent.
+    void AppendXmlBody(pugi::xml_node parent) const;
+
     // Path of a series text file beside the station file.
     std::string GetSiblingPath(std::string_view extension) const;
     int LoadSeriesTextFile(CBaseRecord& series, const std::string& path, std::string_view extension,
@@ -313,6 +352,10 @@ private:
     bool m_potFileLoaded = false;
     bool m_amFileLoaded = false;
     double m_distance = 0.0;
+    // The last computed checksum and the date separator it was computed
+    // with (dates in the series are written with it).
+    mutable std::optional<std::uint32_t> m_keptChecksum;
+    mutable char m_keptChecksumSeparator = 0;
 };
 
 // The station that owns record: null when the record has no owner or its

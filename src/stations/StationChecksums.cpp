@@ -17,6 +17,10 @@ bool CStationChecksums::WriteXml(const CStation& station, pugi::xml_document& do
     station.WriteXml(document);
     auto found = m_computed.find(&station);
     if (found == m_computed.end())
-        found = m_computed.emplace(&station, CStation::ComputeChecksum(document)).first;
+    {
+        const std::uint32_t computed =
+            station.IsChecksumKept() ? station.ComputeChecksum() : CStation::ComputeChecksum(document);
+        found = m_computed.emplace(&station, computed).first;
+    }
     return found->second == station.GetStoredChecksum();
 }

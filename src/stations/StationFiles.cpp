@@ -104,6 +104,7 @@ int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, s
 int CStation::LoadSeriesTextFileOnly(CBaseRecord& series, const std::string& path, std::string_view extension,
                                      CCaseInsensitiveLookup* lookup)
 {
+    ForgetChecksum();
     if (!path.empty())
         return series.LoadTextFile(path);
     if (series.LoadTextFile(std::string()) == 0)

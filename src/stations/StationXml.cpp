@@ -11,7 +11,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "series/CaseInsensitiveLookup.h"
 #include "series/Crc32.h"
+#include "series/Date.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/FilePaths.h"
 #include "stations/SeriesMarks.h"
@@ -101,6 +103,21 @@ void AppendDeclaration(pugi::xml_document& document)
     declaration.append_attribute(X::kAttrStandalone).set_value(X::kXmlStandalone);
 }
 
+// The CRC-32 of printed text as pugixml hands it over, without keeping it.
+class CCrc32Writer : public pugi::xml_writer
+{
+public:
+    void write(const void* data, size_t size) override { crc.Update({static_cast<const char*>(data), size}); }
+    CCrc32 crc;
+};
+
+std::uint32_t PrintedCrc32(const pugi::xml_node& node)
+{
+    CCrc32Writer writer;
+    node.print(writer, "", pugi::format_indent, pugi::encoding_auto, 0);
+    return writer.crc.Value();
+}
+
 void AppendCdataChild(pugi::xml_node parent, const char* name, const std::string& text)
 {
     parent.append_child(name).append_child(pugi::node_cdata).set_value(text.c_str());
@@ -113,6 +130,11 @@ void AppendCdataChild(pugi::xml_node parent, const char* name, const std::string
 void CStation::WriteXmlBody(pugi::xml_document& document) const
 {
     AppendDeclaration(document);
+    AppendXmlBody(document);
+}
+
+void CStation::AppendXmlBody(pugi::xml_node document) const
+{
     for (const CExtString& comment : m_fileComments)
         document.append_child(pugi::node_comment).set_value(comment.c_str());
 
@@ -166,19 +188,13 @@ void CStation::WriteXmlBody(pugi::xml_document& document) const
 
 void CStation::WriteXml(pugi::xml_document& document) const
 {
-    pugi::xml_document body;
-    WriteXmlBody(body);
-
     AppendDeclaration(document);
     pugi::xml_node station = document.append_child(X::kStation);
     station.append_attribute(X::kAttrNumber).set_value(fmt::format("{}", m_number).c_str());
     station.append_attribute(X::kAttrName).set_value(m_name.c_str());
     station.append_attribute(X::kAttrChecksum).set_value(fmt::format("{}", m_storedChecksum).c_str());
-    for (pugi::xml_node node = body.first_child(); node; node = node.next_sibling())
-    {
-        if (node.type() != pugi::node_declaration)
-            station.append_copy(node);
-    }
+    // The descriptor document without its declaration.
+    AppendXmlBody(station);
 
     // The series writers clear the series' modified marks; writing a station
     // must leave them as they were (the project clears them after a
@@ -199,9 +215,18 @@ void CStation::WriteXml(pugi::xml_document& document) const
 
 std::uint32_t CStation::ComputeChecksum() const
 {
+    if (IsChecksumKept())
+        return *m_keptChecksum;
     pugi::xml_document document;
     WriteXml(document);
-    return ComputeChecksum(document);
+    m_keptChecksum = ComputeChecksum(document);
+    m_keptChecksumSeparator = CDate::GetSeparator();
+    return *m_keptChecksum;
+}
+
+bool CStation::IsChecksumKept() const
+{
+    return m_keptChecksum.has_value() && m_keptChecksumSeparator == CDate::GetSeparator();
 }
 
 std::uint32_t CStation::ComputeChecksum(pugi::xml_document& written)
@@ -211,11 +236,11 @@ std::uint32_t CStation::ComputeChecksum(pugi::xml_document& written)
     pugi::xml_node station = written.child(X::kStation);
     const pugi::xml_attribute stored = station.attribute(X::kAttrChecksum);
     if (!stored)
-        return ComputeCrc32(PrintXmlNode(written, "", pugi::format_indent));
+        return PrintedCrc32(written);
     const std::string value = stored.value();
     const pugi::xml_attribute before = stored.previous_attribute();
     station.remove_attribute(stored);
-    const std::uint32_t checksum = ComputeCrc32(PrintXmlNode(written, "", pugi::format_indent));
+    const std::uint32_t checksum = PrintedCrc32(written);
     pugi::xml_attribute restored =
         before ? station.insert_attribute_after(X::kAttrChecksum, before) : station.prepend_attribute(X::kAttrChecksum);
     restored.set_value(value.c_str());
@@ -238,6 +263,7 @@ bool CStation::CopyFrom(const CStation& other)
 
 bool CStation::ReadXml(pugi::xml_node station)
 {
+    ForgetChecksum();
     m_storedChecksum = ReadUnsigned(station.attribute(X::kAttrChecksum).value());
     const pugi::xml_node root = station.child(X::kQovDescriptors);
     if (!root)
@@ -268,6 +294,7 @@ bool CStation::ReadXml(pugi::xml_node station)
 
 bool CStation::ReadXmlHeader(pugi::xml_node root)
 {
+    ForgetChecksum();
     const pugi::xml_node gauging = root.child(X::kGaugingStation);
     if (!gauging)
         return false;
@@ -300,6 +327,7 @@ bool CStation::ReadXmlHeader(pugi::xml_node root)
 
 bool CStation::ReadDescriptorsXml(pugi::xml_node root)
 {
+    ForgetChecksum();
     bool result = ReadXmlHeader(root);
     if (!result)
         SetComment(0, kUserCommentsTitle, "");
@@ -349,6 +377,7 @@ bool CStation::ReadDescriptorsXml(pugi::xml_node root)
 
 bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLookup* lookup)
 {
+    ForgetChecksum();
     m_filePath = path;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseOptions);
@@ -387,6 +416,8 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
         m_location = m_descriptors->GetOutletGridText();
     }
 
+    // The three series files share one listing of the folder.
+    const CCaseInsensitiveLookupScope folderListings;
     LoadAmTextFile("", lookup);
     LoadPotTextFile("", lookup);
     LoadHistoricTextFile("", lookup);

@@ -93,6 +93,44 @@ TEST(StationFilesTest, SharedLookupFindsTheFiles)
     EXPECT_TRUE(station.HasPotFile());
 }
 
+TEST(StationFilesTest, OperationScopeFindsCaseVariantsAndTheNextSeesNewFiles)
+{
+    ScratchFolder folder;
+    const std::string first = folder.File("54001.xml");
+    const std::string second = folder.File("54002.xml");
+    WriteStationFile(first);
+    WriteStationFile(second);
+    CopySampleSeries(folder, "54001", ".am", ".pt", ".hist");
+    WriteFile(folder.File("54002.Am"), ReadFile(SamplePath("99001.AM")));
+    {
+        // One operation loading several stations of the folder.
+        const CCaseInsensitiveLookupScope operation;
+        CCaseInsensitiveLookup* const shared = CCaseInsensitiveLookupScope::Current();
+        ASSERT_NE(shared, nullptr);
+        {
+            const CCaseInsensitiveLookupScope nested;
+            EXPECT_EQ(CCaseInsensitiveLookupScope::Current(), shared);
+        }
+        EXPECT_EQ(CCaseInsensitiveLookupScope::Current(), shared);
+        CStation one;
+        CStation two;
+        ASSERT_TRUE(one.LoadDescriptorXmlFile(first));
+        ASSERT_TRUE(two.LoadDescriptorXmlFile(second));
+        EXPECT_TRUE(one.HasAmFile());
+        EXPECT_EQ(one.GetHistoricData()->GetHistoricCount(), kSampleHistoric);
+        EXPECT_TRUE(two.HasAmFile());
+        EXPECT_FALSE(two.HasPotFile());
+    }
+    EXPECT_EQ(CCaseInsensitiveLookupScope::Current(), nullptr);
+
+    // A file added after the operation is found by the next one.
+    WriteFile(folder.File("54002.pT"), ReadFile(SamplePath("99001.PT")));
+    const CCaseInsensitiveLookupScope next;
+    CStation again;
+    ASSERT_TRUE(again.LoadDescriptorXmlFile(second));
+    EXPECT_TRUE(again.HasPotFile());
+}
+
 TEST(StationFilesTest, MissingTextFilesGiveEmptySeries)
 {
     ScratchFolder folder;

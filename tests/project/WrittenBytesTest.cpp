@@ -1,0 +1,41 @@
+// The bytes of a written project file and station file, and the checksums
+// stations get when loaded, pinned to digests of what the program wrote
+// before its loading and checksum code was reworked for speed. Any change
+// of a single byte shows here.
+
+#include "WrittenFilesSample.h"
+
+#include <gtest/gtest.h>
+
+#include "ProjectFileTestSupport.h"
+#include "project/MD5.h"
+
+namespace
+{
+
+// 2024-03-05 14:07:09 UTC.
+constexpr std::time_t kCreated = 1709647629;
+
+TEST(WrittenBytesTest, ProjectAndStationFilesAreUnchanged)
+{
+    const tarnel_test::UtcZone utc;
+    const tarnel_test::TempFolder folder;
+    const written_files::Files files = written_files::Write(folder.Path(), kCreated);
+    ASSERT_TRUE(files.complete);
+
+    EXPECT_EQ(MD5(files.project).hexdigest(), "4d395ecafe9d1ea8e6001637c10fb53d");
+    EXPECT_EQ(MD5(files.stationXml).hexdigest(), "a378456eb14fd5bde10209cc45e93b70");
+    EXPECT_EQ(MD5(files.stationAm).hexdigest(), "fbf604df0dccaa0594d865815cba0af6");
+    EXPECT_EQ(MD5(files.stationPt).hexdigest(), "2598be9aaf07a3696226e235e4fe9abf");
+    EXPECT_EQ(files.storedChecksums,
+              (std::vector<std::uint32_t>{2404446399u, 910564585u, 396706258u, 3234264083u, 1610318210u}));
+}
+
+TEST(WrittenBytesTest, LoadedChecksumsOfTheTestStationsAreUnchanged)
+{
+    const std::string stations = std::string(TARNEL_SOURCE_DIR) + "/tests/data/stations/";
+    EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001.xml"), 1573422236u);
+    EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001-tabs.xml"), 1573422236u);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The station keeps its computed checksum: an unchanged station answers with
+// the kept value, and every kind of edit of what the checksum covers gives
+// the checksum of the edited station.
+
+#include "stations/Station.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <pugixml.hpp>
+
+#include "series/Date.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/Suitability.h"
+#include "StationTestSupport.h"
+
+namespace
+{
+using namespace station_test;
+
+// The checksum worked out afresh from the station's document.
+std::uint32_t FreshChecksum(const CStation& station)
+{
+    pugi::xml_document document;
+    station.WriteXml(document);
+    return CStation::ComputeChecksum(document);
+}
+
+class StationChecksumKeptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_path = m_folder.File("12001.xml");
+        WriteFile(m_path, ReadFile(FixturePath("station-12001.xml")));
+        WriteFile(m_folder.File("12001.AM"), ReadFile(SamplePath("99001.AM")));
+        WriteFile(m_folder.File("12001.PT"), ReadFile(SamplePath("99001.PT")));
+        WriteFile(m_folder.File("12001.HIST"), ReadFile(SamplePath("99001.HIST")));
+    }
+
+    ScratchFolder m_folder;
+    std::string m_path;
+};
+
+TEST_F(StationChecksumKeptTest, UnchangedStationAnswersWithTheKeptValue)
+{
+    CStation station;
+    ASSERT_TRUE(station.LoadDescriptorXmlFile(m_path));
+    EXPECT_TRUE(station.IsChecksumKept());
+    EXPECT_EQ(station.ComputeChecksum(), station.GetStoredChecksum());
+    EXPECT_EQ(station.ComputeChecksum(), FreshChecksum(station));
+
+    // Dates in the series are written with the separator: another one is
+    // another checksum.
+    const char separator = CDate::GetSeparator();
+    CDate::SetSeparator(separator == '-' ? '/' : '-');
+    EXPECT_FALSE(station.IsChecksumKept());
+    EXPECT_EQ(station.ComputeChecksum(), FreshChecksum(station));
+    CDate::SetSeparator(separator);
+    EXPECT_EQ(station.ComputeChecksum(), station.GetStoredChecksum());
+}
+
+TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(CStation&)> edit;
+    } edits[] = {
+        {"annual maximum", [](CStation& s) { s.GetAnnualMaxima()->SetValue(0, 123.25f); }},
+        {"peak", [](CStation& s) { s.GetPeakOverThreshold()->SetValue(0, 77.5f); }},
+        {"threshold", [](CStation& s) { s.GetPeakOverThreshold()->SetThreshold(1.5f); }},
+        {"descriptor", [](CStation& s) { s.GetDescriptors()->SetALTBAR(321); }},
+        {"suitability", [](CStation& s) { s.GetSuitability()->SetSuitableForQmed(false, true); }},
+        {"trend", [](CStation& s) { s.GetTrend()->SetValue(0.4321); }},
+        {"comment", [](CStation& s) { s.SetComment(-1, "History", "Gauge moved."); }},
+        {"name", [](CStation& s) { s.SetName("Renamed"); }},
+        {"number", [](CStation& s) { s.SetNumber(12002); }},
+        {"creator", [](CStation& s) { s.SetCreator("Someone else"); }},
+        {"historic", [](CStation& s) { s.GetHistoricData()->SetValue(0, 999.0f); }},
+    };
+    for (const auto& e : edits)
+    {
+        CStation station;
+        ASSERT_TRUE(station.LoadDescriptorXmlFile(m_path)) << e.what;
+        const std::uint32_t before = station.ComputeChecksum();
+        e.edit(station);
+        const std::uint32_t after = station.ComputeChecksum();
+        EXPECT_EQ(after, FreshChecksum(station)) << e.what;
+        EXPECT_NE(after, before) << e.what;
+    }
+}
+
+}  // namespace

@@ -13,4 +13,7 @@ inline constexpr const char* kDocumentationBase = "https://docs.tarnel.example.o
 // station number.
 inline constexpr const char* kStationInfoPage = "https://nrfa.example.org/data/station/info/{}";
 
+// The terms and conditions of the program's use.
+inline constexpr const char* kTermsAndConditions = "https://www.tarnel.example.org/terms-and-conditions";
+
 }  // namespace Addresses

@@ -18,6 +18,15 @@ function(tarnel_core_area target dir)
   set(TARNEL_CORE_AREAS ${TARNEL_CORE_AREAS} ${target} PARENT_SCOPE)
 endfunction()
 
+# With Ninja, moc's step reruns only for the files it scanned last time, so a
+# header added since (and found by the glob at the next configure) would go
+# without moc and the link would fail. Making the step depend on the file list
+# that each configure writes reruns it whenever the list changes.
+function(tarnel_moc_follows_file_list target)
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS
+               "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_autogen.dir/AutogenInfo.json")
+endfunction()
+
 # tarnel_qt_area(<target> <folder> DEPS <libs...>)
 # A static library of the Qt program from the .cpp and .qrc files directly in
 # <folder>, with moc and rcc for this target only, linked to Qt Widgets.
@@ -27,6 +36,7 @@ function(tarnel_qt_area target dir)
        "${PROJECT_SOURCE_DIR}/${dir}/*.h" "${PROJECT_SOURCE_DIR}/${dir}/*.qrc")
   add_library(${target} STATIC ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  tarnel_moc_follows_file_list(${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
@@ -45,6 +55,7 @@ function(tarnel_test_area area)
   add_executable(${target} ${sources})
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    tarnel_moc_follows_file_list(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} tarnel_qtsupport GTest::gtest GTest::gmock Qt6::Test)
   else()
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -55,6 +55,14 @@ public:
         }
         if (!call.fileName.isEmpty())
             dialog.selectFile(call.fileName);
+        if (call.extensionFromFilter && call.mode == CUiFileDialogCall::Mode::Save)
+        {
+            const auto useFilter = [&dialog](const QString& filter) {
+                dialog.setDefaultSuffix(CUiHooks::FilterExtension(filter));
+            };
+            useFilter(dialog.selectedNameFilter());
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useFilter);
+        }
         CUiFileDialogResult result;
         result.accepted = dialog.exec() == QDialog::Accepted;
         if (result.accepted)
@@ -142,6 +150,22 @@ bool CUiHooks::OpenUrl(const QString& address)
 void CUiHooks::Beep()
 {
     Handler().Beep();
+}
+
+QString CUiHooks::FilterExtension(const QString& filterLine)
+{
+    const qsizetype open = filterLine.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filterLine.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return {};
+    const QString patterns = filterLine.mid(open + 1, close - open - 1).trimmed();
+    if (patterns.contains(QLatin1Char(' ')) || !patterns.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = patterns.mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ||
+        extension.contains(QLatin1Char('.')))
+        return {};
+    return extension;
 }
 
 CUiHandler* CUiHooks::InstallHandler(CUiHandler* handler)

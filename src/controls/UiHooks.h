@@ -44,6 +44,10 @@ struct CUiFileDialogCall
     QString fileName;          // the name offered; empty for none
     QStringList nameFilters;   // Qt filter lines, "PDF (*.pdf)"; empty for none
     QString selectedFilter;    // one of nameFilters, or empty for the first
+    // Save dialogs: a name chosen without an extension gets the one extension
+    // of the selected filter line (none for "*" or several patterns), before
+    // an existing file is confirmed.
+    bool extensionFromFilter = false;
 };
 
 // A file dialog's answer: the chosen files as full paths (none when the user
@@ -105,6 +109,11 @@ public:
 
     static bool OpenUrl(const QString& address);
     static void Beep();
+
+    // The one extension a Qt filter line names: "txml" for
+    // "TARNEL project (*.txml)"; empty for "*", several patterns or no
+    // bracketed part.
+    static QString FilterExtension(const QString& filterLine);
 
     // Installs a handler (null: the platform's) and returns the one it
     // replaces. Tests use their scope object rather than this.

@@ -49,12 +49,13 @@ public:
 };
 
 // The offscreen platform warns of every top-level window it cannot size by
-// hints; that noise hides real warnings.
+// hints, and of a missing runtime folder; that noise hides real warnings.
 QtMessageHandler g_defaultMessageHandler = nullptr;
 
 void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
+    if (message.startsWith(QLatin1String("This plugin does not support")) ||
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
     g_defaultMessageHandler(type, context, message);
 }

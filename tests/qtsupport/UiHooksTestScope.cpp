@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
@@ -202,6 +203,7 @@ void SaveScreenshot(QWidget& widget, const QString& name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    QCoreApplication::processEvents();  // pending layout and paint requests
     widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 

@@ -7,6 +7,7 @@
 // beeps. A script left unused when the scope ends fails the test too.
 
 #include "controls/UiHooks.h"
+#include "qtsupport/QtPrinters.h"
 
 #include <deque>
 #include <functional>

@@ -1,0 +1,108 @@
+#include "controls/DlgEditModeControl.h"
+
+#include "controls/ControlPictures.h"
+#include "controls/HelpPages.h"
+#include "controls/IEditable.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+const char* const CDlgEditModeControl::kInfoTip =
+    "Pooled & QMED analysis regeneration\nis recommended after editing site data.\n[click for further info]";
+
+CDlgEditModeControl::CDlgEditModeControl(const QString& idleCaption, const QString& editingCaption,
+                                         CIEditable* editable, QWidget* parent)
+    : QWidget(parent), m_editable(editable), m_idleCaption(idleCaption), m_editingCaption(editingCaption)
+{
+    m_editButton = new QPushButton(this);
+    m_editButton->setObjectName(QStringLiteral("buttonEdit"));
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("buttonCancelEdit"));
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("pictureEditInfo"));
+    m_info->setPixmap(GetControlPicture(ControlPicture::kEditInfo));
+    m_info->setToolTip(QString::fromUtf8(kInfoTip));
+    m_info->setCursor(Qt::PointingHandCursor);
+    m_info->installEventFilter(this);
+
+    // Hidden controls keep their place, so the Edit button never moves.
+    for (QWidget* control : {static_cast<QWidget*>(m_cancelButton), static_cast<QWidget*>(m_info)})
+    {
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
+    }
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editButton, 0, 0);
+    layout->addWidget(m_info, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(m_cancelButton, 1, 0);
+    layout->setColumnStretch(2, 1);
+
+    // The Edit button is wide enough for both captions, so that it keeps its
+    // size when the caption changes.
+    int width = 0;
+    for (const QString& caption : {m_editingCaption, m_idleCaption})
+    {
+        m_editButton->setText(caption);
+        width = std::max(width, m_editButton->sizeHint().width());
+    }
+    m_editButton->setMinimumWidth(width);
+
+    connect(m_editButton, &QPushButton::clicked, this, &CDlgEditModeControl::OnEdit);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CDlgEditModeControl::OnCancelEdit);
+    ShowState(false);
+}
+
+void CDlgEditModeControl::ShowState(bool editing)
+{
+    m_editing = editing;
+    m_info->setVisible(editing);
+    m_cancelButton->setVisible(editing);
+    m_editButton->setText(editing ? m_editingCaption : m_idleCaption);
+}
+
+void CDlgEditModeControl::OnEdit()
+{
+    if (!m_editing)
+    {
+        if (m_editable)
+            m_editable->BeginEdit();
+        ShowState(true);
+    }
+    else
+    {
+        if (m_editable)
+            m_editable->SaveEdit();
+        ShowState(false);
+    }
+}
+
+void CDlgEditModeControl::OnCancelEdit()
+{
+    if (m_editable)
+        m_editable->CancelEdit();
+    ShowState(false);
+}
+
+void CDlgEditModeControl::OnInfo()
+{
+    ShowHelpPage(HelpPage::kEditingData);
+}
+
+bool CDlgEditModeControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_info && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    {
+        OnInfo();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

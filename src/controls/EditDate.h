@@ -1,0 +1,44 @@
+#pragma once
+
+// A box for a date, shown in one of the date display styles. Any key may be
+// typed, except in the year-only style (digits only); leaving the box reads
+// the text as a date, shows it in the display style and holds it between
+// 1 January 1000 and 1 January 2099.
+
+#include "controls/ValidatingEdit.h"
+#include "series/Date.h"
+
+#include <string_view>
+
+class CEditDate : public CValidatingEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CEditDate(QWidget* parent = nullptr);
+
+    // Each sets the display style when style is not 0, then the value; on
+    // success the value is shown in the style and 1 returned, otherwise 0
+    // with value and text unchanged.
+    int SetDate(int dateNumber, int style = 0);  // yyyymmdd
+    int SetDate(const CDate& date, int style = 0);
+    int SetDate(int year, int month, int day, int style);
+    int SetDateText(std::string_view text, int style = 0);
+    // A style of 0 keeps the display style.
+    void SetFormat(int style);
+    CDate GetDate() const { return m_value; }
+
+protected:
+    bool AcceptsCharacter(QChar character, int caret) const override;
+    void CheckText() override;
+
+private:
+    // Keeps a non-zero style and shows the value in the display style.
+    void UseStyle(int style);
+    void ShowValue();
+
+    CDate m_value;
+    int m_style = CDate::kStyleDayMonthYear;
+    CDate m_minimum;
+    CDate m_maximum;
+};

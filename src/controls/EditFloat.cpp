@@ -1,0 +1,110 @@
+#include "controls/EditFloat.h"
+
+#include "controls/UiHooks.h"
+#include "series/StringToDouble.h"
+
+#include <fmt/printf.h>
+
+namespace
+{
+
+constexpr const char* kDefaultFormat = "%lf";
+
+}  // namespace
+
+CEditFloat::CEditFloat(QWidget* parent) : CValidatingEdit(parent) {}
+
+void CEditFloat::SetValue(double value, const char* format)
+{
+    m_value = value;
+    UpdateText(format);
+}
+
+void CEditFloat::SetValueFloat(float value, const char* format)
+{
+    SetValue(static_cast<double>(value), format);
+}
+
+void CEditFloat::UpdateText(const char* format)
+{
+    setText(FormatValue(format));
+}
+
+QString CEditFloat::FormatValue(const char* format) const
+{
+    const char* chosen = format ? format : (!m_format.empty() ? m_format.c_str() : kDefaultFormat);
+    try
+    {
+        return QString::fromStdString(fmt::sprintf(chosen, m_value));
+    }
+    catch (const fmt::format_error&)
+    {
+        return QString::fromStdString(fmt::sprintf(kDefaultFormat, m_value));
+    }
+}
+
+void CEditFloat::SetFormat(const char* format)
+{
+    m_format = format ? format : "";
+}
+
+void CEditFloat::SetRange(double a, double b)
+{
+    m_maximum = a > b ? a : b;
+    m_minimum = a > b ? b : a;
+}
+
+double CEditFloat::GetValue()
+{
+    CheckText();
+    return m_value;
+}
+
+bool CEditFloat::AcceptsCharacter(QChar character, int caret) const
+{
+    if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+        return true;
+    if (character == QLatin1Char('-'))
+        return caret == 0;
+    if (character == QLatin1Char('.'))
+        return !text().contains(QLatin1Char('.'));
+    return false;
+}
+
+void CEditFloat::CheckText()
+{
+    const QString shown = text();
+    if (shown.isEmpty())
+    {
+        m_value = 0.0;
+        return;
+    }
+    double number = 0.0;
+    if (!StringToDouble(ToUtf8(shown), number))
+        CUiHooks::Beep();
+    if (number != m_value)
+    {
+        m_value = number;
+        setModified(true);
+    }
+    if (m_minimum != m_maximum && (m_value < m_minimum || m_value > m_maximum))
+    {
+        CUiHooks::Beep();
+        SetValue(m_value < m_minimum ? m_minimum : m_maximum);
+        setModified(true);
+    }
+}
+
+void CEditFloatNoNotify::UpdateText(const char* format)
+{
+    SetText(FormatValue(format));
+}
+
+void CEditFloatNoNotify::SetText(const QString& text)
+{
+    if (this->text() == text)
+        return;
+    SetNotify(false);
+    setText(text);
+    SetNotify(true);
+}

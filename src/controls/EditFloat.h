@@ -1,0 +1,57 @@
+#pragma once
+
+// A box for a decimal number: digits, one "." and a "-" at the start; the
+// number is read when the focus leaves and held to the range, if one is set.
+
+#include "controls/ValidatingEdit.h"
+
+#include <string>
+
+class CEditFloat : public CValidatingEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CEditFloat(QWidget* parent = nullptr);
+
+    // Store the value and show it in the format (printf style, "%.3f"), else
+    // the display format.
+    void SetValue(double value, const char* format = nullptr);
+    void SetValueFloat(float value, const char* format = nullptr);
+    // The text becomes the value in the given format for this call, else the
+    // stored display format, else "%lf".
+    virtual void UpdateText(const char* format = nullptr);
+    // The display format of later texts.
+    void SetFormat(const char* format);
+    // The smaller number becomes the minimum, the larger the maximum; equal
+    // numbers turn the range check off.
+    void SetRange(double a, double b);
+    // Checks the current text first (with its beeps and corrections).
+    double GetValue();
+
+protected:
+    // The value in the format, the display format or "%lf".
+    QString FormatValue(const char* format) const;
+    bool AcceptsCharacter(QChar character, int caret) const override;
+    void CheckText() override;
+
+private:
+    double m_value = 0.0;
+    double m_maximum = 0.0;
+    double m_minimum = 0.0;
+    std::string m_format;
+};
+
+// The same box whose own changes of its text are not announced, so that
+// only the user's typing reaches the owner's change handlers.
+class CEditFloatNoNotify : public CEditFloat
+{
+    Q_OBJECT
+
+public:
+    explicit CEditFloatNoNotify(QWidget* parent = nullptr) : CEditFloat(parent) {}
+
+    void UpdateText(const char* format = nullptr) override;
+    // Shows the text unless it is shown already; without announcing it.
+    void SetText(const QString& text);
+};

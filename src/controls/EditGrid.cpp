@@ -1,0 +1,29 @@
+#include "controls/EditGrid.h"
+
+CEditGrid::CEditGrid(bool withGridName, QWidget* parent)
+    : CValidatingEdit(parent),
+      m_value(withGridName ? CGridReference::kKindLongNamed : CGridReference::kKindLong, 0, 0, false)
+{
+}
+
+void CEditGrid::SetGridReference(const CGridReference& reference)
+{
+    m_value = reference;
+    setText(QString::fromStdString(m_value.Format(m_separator)));
+}
+
+bool CEditGrid::AcceptsCharacter(QChar character, int caret) const
+{
+    (void)caret;
+    const char16_t code = character.unicode();
+    if ((code >= u'0' && code <= u'9') || code == u' ' || code == static_cast<char16_t>(m_separator))
+        return true;
+    const bool letter = (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z');
+    return letter && m_value.HasGridName();
+}
+
+void CEditGrid::CheckText()
+{
+    if (!m_value.Parse(ToUtf8(text())))
+        setText(QString::fromStdString(m_value.Format(m_separator)));
+}

@@ -1,0 +1,68 @@
+#include "controls/EditInt.h"
+
+#include "controls/UiHooks.h"
+#include "series/ExtString.h"
+
+#include <fmt/printf.h>
+
+namespace
+{
+
+constexpr const char* kDefaultFormat = "%ld";
+
+}  // namespace
+
+CEditInt::CEditInt(QWidget* parent) : CValidatingEdit(parent) {}
+
+void CEditInt::SetValue(int value, const char* format)
+{
+    m_value = value;
+    std::string shown;
+    try
+    {
+        shown = fmt::sprintf(format ? format : kDefaultFormat, value);
+    }
+    catch (const fmt::format_error&)
+    {
+        shown = fmt::sprintf(kDefaultFormat, value);
+    }
+    setText(QString::fromStdString(shown));
+}
+
+void CEditInt::SetRange(int a, int b)
+{
+    m_maximum = a > b ? a : b;
+    m_minimum = a > b ? b : a;
+}
+
+bool CEditInt::AcceptsCharacter(QChar character, int caret) const
+{
+    if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+        return true;
+    return character == QLatin1Char('-') && caret == 0;
+}
+
+void CEditInt::OnTextChanged()
+{
+    CExtString typed(ToUtf8(text()));
+    typed.GetInt(m_value);  // a text that is no integer leaves the value alone
+    CValidatingEdit::OnTextChanged();
+}
+
+void CEditInt::CheckText()
+{
+    const QString shown = text();
+    if (shown.isEmpty())
+        return;
+    CExtString typed(ToUtf8(shown));
+    if (!typed.GetInt(m_value))
+    {
+        CUiHooks::Beep();
+        SetValue(m_value);
+    }
+    if (m_minimum != m_maximum && (m_value < m_minimum || m_value > m_maximum))
+    {
+        CUiHooks::Beep();
+        SetValue(m_value < m_minimum ? m_minimum : m_maximum);
+    }
+}

@@ -1,0 +1,125 @@
+#include "controls/GridCellDelegate.h"
+
+#include "controls/GridSheetItemModel.h"
+#include "controls/SpreadGrid.h"
+
+#include "controls/UiHooks.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+CGridCellDelegate::CGridCellDelegate(CSpreadGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid)
+{
+}
+
+void CGridCellDelegate::SetPressedButton(int column, int row)
+{
+    m_pressedColumn = column;
+    m_pressedRow = row;
+}
+
+void CGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto kind = static_cast<EGridCellKind>(index.data(CGridSheetItemModel::CellKindRole).toInt());
+    if (kind != EGridCellKind::Button && kind != EGridCellKind::CheckBox)
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    // Background (and the selection) as for any cell.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+    if (kind == EGridCellKind::CheckBox)
+    {
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled;
+        box.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option.widget);
+        box.rect = QRect(option.rect.center() - indicator.center() + indicator.topLeft(), indicator.size());
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+        return;
+    }
+
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(1, 1, -1, -1);
+    button.state = QStyle::State_Enabled;
+    const bool pressed = index.column() + 1 == m_pressedColumn && index.row() + 1 == m_pressedRow;
+    button.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    const QString picture = index.data(CGridSheetItemModel::ButtonPictureRole).toString();
+    if (!picture.isEmpty())
+    {
+        button.icon = QIcon(picture);
+        const int side = std::max(8, button.rect.height() - 6);
+        button.iconSize = QSize(side, side);
+    }
+    else
+    {
+        button.text = index.data(Qt::DisplayRole).toString();
+    }
+    const QVariant font = index.data(Qt::FontRole);
+    painter->save();
+    if (font.isValid())
+        painter->setFont(font.value<QFont>());
+    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    painter->restore();
+}
+
+namespace
+{
+
+const char* const kColumnProperty = "gridColumn";
+const char* const kRowProperty = "gridRow";
+
+} // namespace
+
+QWidget* CGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex& index) const
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setProperty(kColumnProperty, index.column() + 1);
+    editor->setProperty(kRowProperty, index.row() + 1);
+    return editor;
+}
+
+bool CGridCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+    {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* line = qobject_cast<QLineEdit*>(object);
+        if (line && (key == Qt::Key_Return || key == Qt::Key_Enter)
+            && !m_grid.GetSheet().AcceptsInput(line->property(kColumnProperty).toInt(),
+                                               line->property(kRowProperty).toInt(), line->text().toStdString()))
+        {
+            CUiHooks::Beep();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void CGridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    // A key that started the editing arrives after this and replaces the
+    // selected text.
+    auto* line = static_cast<QLineEdit*>(editor);
+    line->setText(index.data(Qt::EditRole).toString());
+    line->selectAll();
+}
+
+void CGridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    const auto* line = static_cast<QLineEdit*>(editor);
+    m_grid.CommitUserText(index.column() + 1, index.row() + 1, line->text().toStdString());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Paints and edits the cells of a CSpreadGrid: check boxes and push buttons
+// are drawn in the platform style, and a committed editor text goes to the
+// grid's input rules (the only road by which a user edit reaches the sheet).
+
+#include <QStyledItemDelegate>
+
+class CSpreadGrid;
+
+class CGridCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit CGridCellDelegate(CSpreadGrid& grid);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+    // Enter on a text the cell refuses beeps and keeps the editor open.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+    // The button cell under the pressed mouse, drawn sunken; -1 for none.
+    void SetPressedButton(int column, int row);
+
+private:
+    CSpreadGrid& m_grid;
+    int m_pressedColumn = -1;
+    int m_pressedRow = -1;
+};

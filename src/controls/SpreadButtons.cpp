@@ -1,0 +1,108 @@
+#include "controls/SpreadButtons.h"
+
+#include "controls/Addresses.h"
+#include "controls/GroupCommentRunner.h"
+#include "controls/UiHooks.h"
+#include "pooling/DonorGroup.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "stations/Station.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+namespace
+{
+
+// Tells every view of the open project that the group's comments changed.
+void AnnounceGroupChange(CPoolingGroup& group)
+{
+    if (CDocTarnelQOV* document = GetProjectDocument())
+        document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);
+}
+
+void EditStationComment(CPoolingGroup& group, CStation& station)
+{
+    const std::uint32_t number = station.GetNumber();
+    if (auto comment = RunGroupCommentDialog(station, group.GetComment(number)))
+    {
+        group.SetStationComment(number, *comment);
+        AnnounceGroupChange(group);
+    }
+}
+
+} // namespace
+
+bool CSpreadDonorCommentButtons::OnClick(int column, int row, CDonorGroup* donorGroup, CPoolingGroup* poolingGroup)
+{
+    if (column != m_column)
+        return false;
+    if (!donorGroup || !poolingGroup || row < 2)
+        return true;
+    CStation* station = donorGroup->GetCandidateAt(row - 2);
+    if (!station)
+        return true;
+    const std::uint32_t number = station->GetNumber();
+    if (auto comment = RunGroupCommentDialog(*station, poolingGroup->GetDonorComment(number)))
+    {
+        poolingGroup->SetDonorComment(number, *comment);
+        // With the group as hint object: without one the document would drop
+        // its current pooling group.
+        AnnounceGroupChange(*poolingGroup);
+    }
+    return true;
+}
+
+bool CSpreadEditCommentButtons::OnClick(int column, int row, CPoolingGroup* poolingGroup)
+{
+    if (column != m_column)
+        return false;
+    if (!poolingGroup)
+        return true;
+    const int members = poolingGroup->GetStationCount();
+    const int rejected = poolingGroup->GetRejectedStationCount();
+    CStation* station = nullptr;
+    if (row >= 1 && row <= members)
+        station = poolingGroup->GetMemberAt(row - 1);
+    else if (row >= members + 3 && row <= members + rejected + 2)
+        station = poolingGroup->GetRejectedStationAt(row - members - 3);
+    if (station)
+        EditStationComment(*poolingGroup, *station);
+    return true;
+}
+
+bool CSpreadTrendsButtons::OnDonorClick(int column, int row, const CDonorGroup* donorGroup)
+{
+    if (column != m_column)
+        return false;
+    if (donorGroup && row >= 2)
+        if (const CStation* station = donorGroup->GetCandidateAt(row - 2))
+            OpenTrendsPage(station->GetNumber());
+    return true;
+}
+
+bool CSpreadTrendsButtons::OnGroupClick(int column, int row, const CPoolingGroup* poolingGroup)
+{
+    if (column != m_column)
+        return false;
+    // Row 0 is the header: no member -1.
+    if (poolingGroup && row >= 1 && row <= poolingGroup->GetStationCount())
+        if (const CStation* station = poolingGroup->GetMemberAt(row - 1))
+            OpenTrendsPage(station->GetNumber());
+    return true;
+}
+
+void OpenTrendsPage(unsigned long stationNumber)
+{
+    const CDocTarnelQOV* document = GetProjectDocument();
+    if (!document || stationNumber > std::numeric_limits<std::uint32_t>::max()
+        || !document->IsDatasetStation(static_cast<std::uint32_t>(stationNumber)))
+        return;
+    const std::string address = fmt::format(fmt::runtime(Addresses::kTrendsExplorerPage), stationNumber);
+    if (!CUiHooks::OpenUrl(QString::fromStdString(address)))
+        CUiHooks::MessageBox(nullptr,
+                             QStringLiteral("There has been a problem running your browser. Ensure that you have a "
+                                            "working browser installed"),
+                             QStringLiteral("Error Contacting NRFA"), QMessageBox::NoIcon, QMessageBox::Ok);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The base of the program's number, date and grid-reference boxes: a
+// single-line edit that drops the typed characters its kind refuses, checks
+// its text when the focus leaves, and announces every change of its text.
+
+#include <QLineEdit>
+
+#include <string>
+
+class CValidatingEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CValidatingEdit(QWidget* parent = nullptr);
+
+signals:
+    // Every change of the text, typed or set by the program (a kind may keep
+    // back its own changes).
+    void changed();
+
+protected:
+    // Whether a typed character goes on to the edit, with the caret before
+    // the character index caret. Keys that type nothing (navigation, Tab,
+    // Enter, Backspace, Delete, shortcut chords) are never asked about.
+    virtual bool AcceptsCharacter(QChar character, int caret) const = 0;
+    // The check of the text when the focus leaves (and when a kind's owner
+    // asks for the value).
+    virtual void CheckText() = 0;
+    // Called at every change of the text; announces it unless kept back.
+    virtual void OnTextChanged();
+
+    // While false, changes of the text are not announced.
+    void SetNotify(bool notify) { m_notify = notify; }
+    bool GetNotify() const { return m_notify; }
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_notify = true;
+};
+
+// The text as UTF-8, for the core's readers.
+std::string ToUtf8(const QString& text);

@@ -1,0 +1,26 @@
+#pragma once
+
+// Small helpers over windows and file names that dialogs and pages all over
+// the program use. They keep no state.
+
+#include "series/ExtString.h"
+
+class QString;
+class QTextEdit;
+class QWidget;
+
+// True when the window's text is empty: the text of an edit, label, button,
+// text box or combo box, the title of any other window. Blanks count as
+// text. A null window has no text.
+bool IsWindowTextEmpty(const QWidget* window);
+
+// Finds the first occurrence of text in the control without regard to case,
+// selects it and lowers it by a quarter of its height (the index part of a
+// label such as "QMEDobs"). False, and the control unchanged, when the text
+// does not occur.
+bool SetRichTextSubscript(QTextEdit& control, const QString& text);
+
+// The display title of a file: its name with the extension, without the
+// folder ("/a/b/c.d.txml" gives "c.d.txml"). The file is not opened; a path
+// that ends in "/" names no file and gives an empty text.
+CExtString GetPathFileTitle(const CExtString& path);

@@ -1,0 +1,93 @@
+#include "controls/Addresses.h"
+#include "controls/DlgEditModeControl.h"
+#include "controls/IEditable.h"
+#include "qtsupport/UiHooksTestScope.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using tarnel_test::CUiHooksTestScope;
+
+namespace
+{
+
+struct RecordingEditable : CIEditable
+{
+    void BeginEdit() override { calls += "begin "; }
+    void SaveEdit() override { calls += "save "; }
+    void CancelEdit() override { calls += "cancel "; }
+    std::string calls;
+};
+
+struct Panel
+{
+    Panel() : panel(QStringLiteral("Edit AM"), QStringLiteral("Save within project"), &editable, &window)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&panel);
+        layout->addStretch();
+        edit = panel.findChild<QPushButton*>(QStringLiteral("buttonEdit"));
+        cancel = panel.findChild<QPushButton*>(QStringLiteral("buttonCancelEdit"));
+        info = panel.findChild<QLabel*>(QStringLiteral("pictureEditInfo"));
+        window.show();
+    }
+    RecordingEditable editable;
+    QWidget window;
+    CDlgEditModeControl panel;
+    QPushButton* edit;
+    QPushButton* cancel;
+    QLabel* info;
+};
+
+}  // namespace
+
+TEST(DlgEditModeControl, EditSaveAndCancelDriveTheOwner)
+{
+    struct Case
+    {
+        const char* name;
+        const char* presses;  // e: Edit, c: Cancel
+        const char* calls;
+        bool editing;
+    };
+    const Case cases[] = {
+        {"idle", "", "", false},
+        {"edit", "e", "begin ", true},
+        {"edit and save", "ee", "begin save ", false},
+        {"edit and cancel", "ec", "begin cancel ", false},
+        {"save, then edit and cancel", "eeec", "begin save begin cancel ", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Panel p;
+        ASSERT_TRUE(p.edit && p.cancel && p.info);
+        for (const char* key = c.presses; *key; ++key)
+            QTest::mouseClick(*key == 'e' ? p.edit : p.cancel, Qt::LeftButton);
+        EXPECT_EQ(p.editable.calls, c.calls);
+        EXPECT_EQ(p.panel.IsEditing(), c.editing);
+        EXPECT_EQ(p.edit->text(), c.editing ? QStringLiteral("Save within project") : QStringLiteral("Edit AM"));
+        EXPECT_EQ(p.cancel->isVisible(), c.editing);
+        EXPECT_EQ(p.info->isVisible(), c.editing);
+    }
+}
+
+TEST(DlgEditModeControl, InformationPictureTipAndLink)
+{
+    CUiHooksTestScope ui;
+    Panel p;
+    QTest::mouseClick(p.edit, Qt::LeftButton);
+    EXPECT_EQ(p.info->toolTip(), QStringLiteral("Pooled & QMED analysis regeneration\nis recommended after "
+                                                "editing site data.\n[click for further info]"));
+    EXPECT_FALSE(p.info->pixmap().isNull());
+    tarnel_test::SaveScreenshot(p.window, QStringLiteral("edit-mode-panel-editing"));
+    QTest::mouseClick(p.info, Qt::LeftButton);
+    EXPECT_EQ(ui.urls, QStringList({QString::fromUtf8(Addresses::kDocumentationBase) +
+                                    QStringLiteral("/Single-Site-Analysis/#editing-data")}));
+    QTest::mouseClick(p.cancel, Qt::LeftButton);
+    tarnel_test::SaveScreenshot(p.window, QStringLiteral("edit-mode-panel-idle"));
+}

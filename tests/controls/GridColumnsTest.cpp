@@ -1,0 +1,239 @@
+#include "controls/GridLinkColumn.h"
+#include "controls/GroupCommentRunner.h"
+#include "controls/SpreadButtons.h"
+#include "controls/SpreadGrid.h"
+#include "pooling/DonorGroup.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/StationScale.h"
+#include "project/DocTarnelQOV.h"
+#include "project/PeakFlowsDataset.h"
+#include "project/PeakFlowsManifest.h"
+#include "project/ProjectDocumentScope.h"
+#include "project/ScriptedShell.h"
+#include "qtsupport/UiHooksTestScope.h"
+#include "stations/Station.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using tarnel_test::CRecordingView;
+using tarnel_test::CUiHooksTestScope;
+
+constexpr unsigned kGroupHint = 0xFFE80;
+
+// Members 54001..54005, rejected 54011 and 54012, donor candidates 54021..54023;
+// the project's dataset lists all of them but 54005 (a supplementary member).
+class GridColumnsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPeakFlowsDataset dataset;
+        for (std::uint32_t number : {54001u, 54002u, 54003u, 54004u, 54011u, 54012u, 54021u, 54022u, 54023u})
+            dataset.GetManifest().AddEntry(CPeakFlowsManifestEntry(number));
+        m_doc.SetPeakFlowsDataset(dataset);
+        m_doc.AddView(&m_view);
+        for (std::uint32_t number = 54001; number <= 54005; ++number)
+            m_group.AddStation(NewStation(number));
+        m_group.AddRejectedStation(NewStation(54011));
+        m_group.AddRejectedStation(NewStation(54012));
+        for (std::uint32_t number = 54021; number <= 54023; ++number)
+        {
+            auto candidate = std::make_unique<CStation>();
+            candidate->SetNumber(number);
+            m_donors.AddCandidate(std::move(candidate));
+        }
+        m_previousRunner = SetGroupCommentRunner(
+            [this](CStation& station, const CExtString& comment) -> std::optional<CExtString> {
+                m_asked.push_back({station.GetNumber(), comment});
+                return m_answer;
+            });
+    }
+
+    void TearDown() override
+    {
+        SetGroupCommentRunner(m_previousRunner);
+        m_doc.RemoveView(&m_view);
+    }
+
+    CStation* NewStation(std::uint32_t number)
+    {
+        m_stations.push_back(std::make_unique<CStation>());
+        m_stations.back()->SetNumber(number);
+        return m_stations.back().get();
+    }
+
+    struct Asked
+    {
+        std::uint32_t number;
+        std::string comment;
+    };
+
+    CUiHooksTestScope m_hooks;
+    CRecordingView m_view;
+    CDocTarnelQOV m_doc;
+    CProjectDocumentScope m_scope{&m_doc};
+    std::vector<std::unique_ptr<CStation>> m_stations;
+    CPoolingGroup m_group;
+    CDonorGroup m_donors{nullptr, 6, false, 0.05f, false};
+    CGroupCommentRunner m_previousRunner;
+    std::optional<CExtString> m_answer;
+    std::vector<Asked> m_asked;
+};
+
+TEST_F(GridColumnsTest, DonorCommentButtonsEditCandidateRowMinusTwo)
+{
+    CSpreadDonorCommentButtons buttons;
+    buttons.SetColumn(7);
+    m_group.SetDonorComment(54022, "near");
+
+    EXPECT_FALSE(buttons.OnClick(6, 3, &m_donors, &m_group));
+    EXPECT_TRUE(buttons.OnClick(7, 1, &m_donors, &m_group));
+    EXPECT_TRUE(buttons.OnClick(7, 5, &m_donors, &m_group)); // candidate 3: none
+    EXPECT_TRUE(m_asked.empty());
+
+    // Cancelled: nothing stored, nothing sent.
+    EXPECT_TRUE(buttons.OnClick(7, 3, &m_donors, &m_group));
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0].number, 54022u);
+    EXPECT_EQ(m_asked[0].comment, "near");
+    EXPECT_EQ(m_group.GetDonorComment(54022), "near");
+    EXPECT_TRUE(m_view.updates.empty());
+
+    // OK: stored under the number, one update with the group.
+    m_doc.SetActivePoolingGroup(&m_group);
+    m_answer = CExtString("similar catchment");
+    EXPECT_TRUE(buttons.OnClick(7, 2, &m_donors, &m_group));
+    EXPECT_EQ(m_group.GetDonorComment(54021), "similar catchment");
+    ASSERT_EQ(m_view.updates.size(), 1u);
+    EXPECT_EQ(m_view.updates[0].hint, kGroupHint);
+    EXPECT_EQ(m_view.updates[0].object, &m_group);
+    EXPECT_EQ(m_doc.GetActivePoolingGroup(), &m_group);
+}
+
+TEST_F(GridColumnsTest, EditCommentButtonsFollowTheMemberAndRejectedRows)
+{
+    CSpreadEditCommentButtons buttons;
+    buttons.SetColumn(4);
+    m_answer = CExtString("checked");
+    // Rows 1-5 members, 6 and 7 between the lists, 8 and 9 rejected, 10 past them.
+    struct Case
+    {
+        int row;
+        std::optional<std::uint32_t> edited;
+    };
+    const Case cases[] = {{0, {}},      {1, 54001u}, {5, 54005u}, {6, {}},  {7, {}},
+                          {8, 54011u}, {9, 54012u}, {10, {}}};
+    for (const Case& c : cases)
+    {
+        m_asked.clear();
+        m_view.updates.clear();
+        EXPECT_TRUE(buttons.OnClick(4, c.row, &m_group)) << "row " << c.row;
+        if (!c.edited)
+        {
+            EXPECT_TRUE(m_asked.empty()) << "row " << c.row;
+            EXPECT_TRUE(m_view.updates.empty()) << "row " << c.row;
+            continue;
+        }
+        ASSERT_EQ(m_asked.size(), 1u) << "row " << c.row;
+        EXPECT_EQ(m_asked[0].number, *c.edited);
+        EXPECT_EQ(m_group.GetComment(*c.edited), "checked");
+        ASSERT_EQ(m_view.updates.size(), 1u);
+        EXPECT_EQ(m_view.updates[0].hint, kGroupHint);
+        EXPECT_EQ(m_view.updates[0].object, &m_group);
+    }
+    EXPECT_FALSE(buttons.OnClick(3, 1, &m_group));
+}
+
+TEST_F(GridColumnsTest, TrendsButtonsOpenDatasetStationsOnly)
+{
+    CSpreadTrendsButtons buttons;
+    buttons.SetColumn(2);
+    const QString page = QStringLiteral("https://nrfa.example.org/river-flow-trends-explorer/?page=amaxplots&station=");
+
+    EXPECT_TRUE(buttons.OnGroupClick(2, 1, &m_group));
+    EXPECT_TRUE(buttons.OnGroupClick(2, 0, &m_group));  // header: no member -1
+    EXPECT_TRUE(buttons.OnGroupClick(2, 5, &m_group));  // supplementary: not in the dataset
+    EXPECT_TRUE(buttons.OnGroupClick(2, 6, &m_group));  // past the members
+    EXPECT_TRUE(buttons.OnDonorClick(2, 4, &m_donors));
+    EXPECT_TRUE(buttons.OnDonorClick(2, 1, &m_donors));
+    EXPECT_FALSE(buttons.OnGroupClick(3, 1, &m_group));
+    EXPECT_EQ(m_hooks.urls, (QStringList{page + "54001", page + "54023"}));
+    EXPECT_TRUE(m_hooks.messageBoxes.empty());
+
+    // A browser that does not start.
+    m_hooks.SetOpenUrlResult(false);
+    m_hooks.ExpectMessageBox(QMessageBox::Ok);
+    buttons.OnGroupClick(2, 2, &m_group);
+    ASSERT_EQ(m_hooks.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_hooks.messageBoxes[0].text,
+              "There has been a problem running your browser. Ensure that you have a working browser installed");
+    EXPECT_EQ(m_hooks.messageBoxes[0].caption, "Error Contacting NRFA");
+    EXPECT_EQ(m_hooks.messageBoxes[0].buttons, QMessageBox::Ok);
+
+    // No open project: nothing.
+    CProjectDocumentScope none(nullptr);
+    m_hooks.SetOpenUrlResult(true);
+    buttons.OnGroupClick(2, 1, &m_group);
+    EXPECT_EQ(m_hooks.urls.size(), 3);
+}
+
+TEST_F(GridColumnsTest, LinkColumnMakesButtonsAndOpensTheRowsStation)
+{
+    CSpreadGrid grid;
+    grid.GetSheet().SetColumnCount(13);
+    grid.GetSheet().SetRowCount(8);
+    CGridLinkColumn link("NRFA Station");
+    link.Setup(6, 2, 13, grid);
+    for (int row = 1; row <= 8; ++row)
+    {
+        const bool button = row >= 2 && row <= 6;
+        EXPECT_EQ(grid.GetSheet().GetCellType(13, row).GetKind() == EGridCellKind::Button, button) << row;
+        EXPECT_EQ(grid.GetSheet().GetDisplayText(13, row), button ? "NRFA Station" : "") << row;
+    }
+    EXPECT_FALSE(grid.GetSheet().IsBlockMode());
+
+    const QString info = QStringLiteral("https://nrfa.example.org/data/station/info/");
+    CStationScale record;
+    record.number = 54003;
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> click;
+        bool matched;
+        QString opened; // empty: nothing
+    };
+    const Case cases[] = {
+        {"member header", [&] { return link.OnClickMember(13, 0, &m_group); }, true, ""},
+        {"first member", [&] { return link.OnClickMember(13, 1, &m_group); }, true, info + "54001"},
+        {"last member not in the dataset", [&] { return link.OnClickMember(13, 5, &m_group); }, true, ""},
+        {"past the members", [&] { return link.OnClickMember(13, 6, &m_group); }, true, ""},
+        {"other column", [&] { return link.OnClickMember(12, 1, &m_group); }, false, ""},
+        {"donor row 1", [&] { return link.OnClickDonor(13, 1, &m_donors); }, true, ""},
+        {"first donor", [&] { return link.OnClickDonor(13, 2, &m_donors); }, true, info + "54021"},
+        {"last donor", [&] { return link.OnClickDonor(13, 4, &m_donors); }, true, info + "54023"},
+        {"past the donors", [&] { return link.OnClickDonor(13, 5, &m_donors); }, true, ""},
+        {"record, any row", [&] { return link.OnClickRecord(13, 99, &record); }, true, info + "54003"},
+        {"station before the first row", [&] { return link.OnClickStation(13, 1, &record); }, true, ""},
+        {"station at the first row", [&] { return link.OnClickStation(13, 2, &record); }, true, info + "54003"},
+        {"station at first row + count - 1",
+         [&] { return link.OnClickStation(13, 7, m_stations[1].get()); }, true, info + "54002"},
+        {"station at first row + count", [&] { return link.OnClickStation(13, 8, &record); }, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        m_hooks.urls.clear();
+        EXPECT_EQ(c.click(), c.matched) << c.name;
+        EXPECT_EQ(m_hooks.urls, c.opened.isEmpty() ? QStringList() : QStringList{c.opened}) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,349 @@
+#include "controls/EditDate.h"
+#include "controls/EditFloat.h"
+#include "controls/EditGrid.h"
+#include "controls/EditInt.h"
+#include "qtsupport/UiHooksTestScope.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <optional>
+
+using tarnel_test::CUiHooksTestScope;
+
+namespace
+{
+
+// A window with the box under test and a second box that takes the focus
+// when the test leaves the first.
+template <typename Edit>
+struct EditWindow
+{
+    template <typename... Args>
+    explicit EditWindow(Args&&... args)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        edit = new Edit(std::forward<Args>(args)..., &window);
+        other = new QLineEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus(Qt::OtherFocusReason);
+    }
+
+    // Types the characters one key at a time, the caret where given.
+    void Type(const QString& characters, std::optional<int> caret = std::nullopt)
+    {
+        if (caret)
+            edit->setCursorPosition(*caret);
+        for (const QChar c : characters)
+            QTest::keyClick(edit, c.toLatin1());
+    }
+
+    // The focus moves from the box to the other one.
+    void Leave()
+    {
+        edit->setFocus(Qt::OtherFocusReason);
+        other->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(other->hasFocus());
+    }
+
+    QWidget window;
+    Edit* edit = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+}  // namespace
+
+TEST(EditFloat, KeystrokesAreFilteredSilently)
+{
+    struct Case
+    {
+        const char* name;
+        const char* before;
+        int caret;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"digits", "", 0, "123", "123"},
+        {"second point refused", "1.5", 3, ".", "1.5"},
+        {"first point accepted", "15", 1, ".", "1.5"},
+        {"minus after the first character refused", "15", 1, "-", "15"},
+        {"minus at the start accepted", "15", 0, "-", "-15"},
+        {"minus in front of a minus accepted", "-15", 0, "-", "--15"},
+        {"plus refused", "1", 1, "+", "1"},
+        {"exponent refused", "1", 1, "e", "1"},
+        {"comma refused", "1", 1, ",", "1"},
+        {"blank refused", "1", 1, " ", "1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHooksTestScope ui;
+        EditWindow<CEditFloat> w;
+        w.edit->setText(QString::fromLatin1(c.before));
+        w.Type(QString::fromLatin1(c.typed), c.caret);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(ui.beeps, 0);
+    }
+}
+
+TEST(EditFloat, LeavingTheBoxReadsAndHoldsTheValue)
+{
+    struct Case
+    {
+        const char* name;
+        double rangeA, rangeB;  // equal: no range
+        const char* typed;
+        int beeps;
+        const char* shown;
+        double value;
+        int beepsOfGetValue;  // the text is checked again when the value is read
+    };
+    const Case cases[] = {
+        {"above the range", 1, 10, "12", 1, "10.00", 10, 0},
+        {"below the range", 10, 1, "0.5", 1, "1.00", 1, 0},
+        {"at the limit, as typed", 1, 10, "10", 0, "10", 10, 0},
+        {"inside the range", 1, 10, "2.5", 0, "2.5", 2.5, 0},
+        {"equal limits check nothing", 5, 5, "12", 0, "12", 12, 0},
+        {"empty box", 1, 10, "", 0, "", 0, 0},
+        {"a lone minus", 0, 0, "-", 1, "-", 0, 1},
+        {"a lone point", 0, 0, ".", 1, ".", 0, 1},
+        {"negative", -5, 5, "-2.25", 0, "-2.25", -2.25, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHooksTestScope ui;
+        EditWindow<CEditFloat> w;
+        w.edit->SetFormat("%.2f");
+        w.edit->SetRange(c.rangeA, c.rangeB);
+        w.edit->setText(QString());
+        w.Type(QString::fromLatin1(c.typed));
+        w.Leave();
+        EXPECT_EQ(ui.beeps, c.beeps);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_DOUBLE_EQ(w.edit->GetValue(), c.value);
+        EXPECT_EQ(ui.beeps, c.beeps + c.beepsOfGetValue);
+    }
+}
+
+TEST(EditFloat, FormatsModifyFlagAndNotifications)
+{
+    CUiHooksTestScope ui;
+    CEditFloat edit;
+    int changes = 0;
+    QObject::connect(&edit, &CEditFloat::changed, [&changes] { ++changes; });
+    edit.SetValue(2.5);
+    EXPECT_EQ(edit.text(), QStringLiteral("2.500000"));  // "%lf"
+    edit.SetFormat("%.1f");
+    edit.SetValue(2.25);
+    EXPECT_EQ(edit.text(), QStringLiteral("2.2"));  // round half to even of the binary value 2.25
+    edit.SetValueFloat(0.5f, "%.3f");
+    EXPECT_EQ(edit.text(), QStringLiteral("0.500"));
+    edit.UpdateText();
+    EXPECT_EQ(edit.text(), QStringLiteral("0.5"));
+    EXPECT_EQ(changes, 4);  // programmatic changes are announced
+
+    // The same value leaves the modify flag alone; a new one sets it.
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 0.5);
+    EXPECT_FALSE(edit.isModified());
+    edit.setText(QStringLiteral("7"));
+    EXPECT_FALSE(edit.isModified());
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 7.0);
+    EXPECT_TRUE(edit.isModified());
+    EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST(EditFloatNoNotify, OnlyTypingReachesTheOwner)
+{
+    CUiHooksTestScope ui;
+    EditWindow<CEditFloatNoNotify> w;
+    int changes = 0;
+    QObject::connect(w.edit, &CEditFloat::changed, [&changes] { ++changes; });
+    w.edit->SetValue(1.5, "%.1f");
+    EXPECT_EQ(w.edit->text(), QStringLiteral("1.5"));
+    w.edit->SetText(QStringLiteral("1.5"));
+    w.edit->SetText(QStringLiteral("3"));
+    EXPECT_EQ(w.edit->text(), QStringLiteral("3"));
+    EXPECT_EQ(changes, 0);
+    w.Type(QStringLiteral("4"));
+    EXPECT_EQ(w.edit->text(), QStringLiteral("34"));
+    EXPECT_EQ(changes, 1);
+    // The range correction is the box's own change, too.
+    w.edit->SetRange(0, 10);
+    w.Leave();
+    EXPECT_EQ(w.edit->text(), QStringLiteral("10.000000"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(ui.beeps, 1);
+}
+
+TEST(EditInt, KeysChangesAndLeaving)
+{
+    struct Case
+    {
+        const char* name;
+        int rangeA, rangeB;
+        int start;
+        const char* typed;  // replaces the text
+        int valueWhileTyped;
+        int beeps;
+        const char* shown;
+        int value;
+    };
+    const Case cases[] = {
+        {"zero below the range", 1, 99999, 5, "0", 0, 1, "1", 1},
+        {"a lone minus restores the value", 0, 0, 25, "-", 25, 1, "25", 25},
+        {"above the range", 1, 99, 5, "120", 120, 1, "99", 99},
+        {"negative", -10, 10, 5, "-7", -7, 0, "-7", -7},
+        {"an empty box is left alone", 1, 9, 5, "", 5, 0, "", 5},
+        {"letters and points are refused", 0, 0, 5, "4a.2", 42, 0, "42", 42},
+        {"minus after the first digit refused", 0, 0, 5, "4-2", 42, 0, "42", 42},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHooksTestScope ui;
+        EditWindow<CEditInt> w;
+        w.edit->SetRange(c.rangeA, c.rangeB);
+        w.edit->SetValue(c.start);
+        w.edit->clear();
+        w.Type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.edit->GetValue(), c.valueWhileTyped);
+        w.Leave();
+        EXPECT_EQ(ui.beeps, c.beeps);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.edit->GetValue(), c.value);
+    }
+}
+
+TEST(EditInt, FormatAndNotifications)
+{
+    CEditInt edit;
+    int changes = 0;
+    QObject::connect(&edit, &CEditInt::changed, [&changes] { ++changes; });
+    edit.SetValue(7, "%03d");
+    EXPECT_EQ(edit.text(), QStringLiteral("007"));
+    edit.SetValue(-12);
+    EXPECT_EQ(edit.text(), QStringLiteral("-12"));
+    edit.setText(QStringLiteral("99999999999"));  // beyond int: the value stays
+    EXPECT_EQ(edit.GetValue(), -12);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(EditDate, KeysByStyle)
+{
+    struct Case
+    {
+        const char* name;
+        int style;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"year style takes digits", CDate::kStyleYear, "2", "2"},
+        {"year style refuses a separator", CDate::kStyleYear, "/", ""},
+        {"year style refuses letters", CDate::kStyleYear, "a", ""},
+        {"day-month-year style takes any key", CDate::kStyleDayMonthYear, "3/x ", "3/x "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EditWindow<CEditDate> w;
+        w.edit->SetFormat(c.style);
+        w.edit->clear();
+        w.Type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.after));
+    }
+}
+
+TEST(EditDate, LeavingShowsTheDateInTheStyleWithinItsLimits)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        int beeps;
+        const char* shown;
+        int date;  // yyyymmdd
+    };
+    const Case cases[] = {
+        {"a date", "3/10/2005", 0, "3 October 2005", 20051003},
+        {"after the maximum", "31/12/2100", 1, "1 January 2099", 20990101},
+        {"the maximum itself", "1/1/2099", 0, "1 January 2099", 20990101},
+        {"before the minimum", "31/12/999", 1, "1 January 1000", 10000101},
+        {"the minimum itself", "1/1/1000", 0, "1 January 1000", 10000101},
+        {"no date keeps the previous value", "32/13/2005", 0, "15 June 1990", 19900615},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHooksTestScope ui;
+        EditWindow<CEditDate> w;
+        ASSERT_EQ(w.edit->SetDate(19900615), 1);
+        EXPECT_EQ(w.edit->text(), QStringLiteral("15 June 1990"));
+        w.edit->clear();
+        w.Type(QString::fromLatin1(c.typed));
+        w.Leave();
+        EXPECT_EQ(ui.beeps, c.beeps);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.edit->GetDate().GetPackedDate(), c.date);
+    }
+}
+
+TEST(EditDate, SettersKeepValueAndTextOnRefusal)
+{
+    CEditDate edit;
+    EXPECT_EQ(edit.SetDate(CDate(2001, 2, 3), CDate::kStyleDayMonYear), 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("3 Feb 2001"));
+    EXPECT_EQ(edit.SetDate(20011345), 0);
+    EXPECT_EQ(edit.SetDate(2001, 2, 30, 0), 0);
+    EXPECT_EQ(edit.SetDateText("32/13/2005"), 0);
+    EXPECT_EQ(edit.text(), QStringLiteral("3 Feb 2001"));
+    EXPECT_EQ(edit.GetDate().GetPackedDate(), 20010203);
+    EXPECT_EQ(edit.SetDate(2004, 2, 29, CDate::kStyleYear), 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("2004"));
+    edit.SetFormat(0);  // keeps the year style
+    EXPECT_EQ(edit.SetDateText("5 March 1999"), 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("1999"));
+    EXPECT_EQ(edit.GetDate().GetPackedDate(), 19990305);
+}
+
+TEST(EditGrid, KeysAndLeaving)
+{
+    struct Case
+    {
+        const char* name;
+        bool gridName;
+        const char* typed;
+        const char* afterTyping;
+        const char* afterLeaving;
+    };
+    const Case cases[] = {
+        {"plain numbers refuse letters", false, "G12 34", "12 34", "12 34"},
+        {"named reference takes letters", true, "GB 1 2", "GB 1 2", "GB 1 2"},
+        // Shown again as "%7.4ld %7.4ld" with the grid name in front.
+        {"plain numbers, unreadable", false, "12", "12", "   0000    0000"},
+        {"named reference, unreadable", true, "XX 1 2", "XX 1 2", "GB  412345  512345"},
+        {"other characters refused", false, "1,2;3", "123", "   0000    0000"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EditWindow<CEditGrid> w(c.gridName);
+        if (c.gridName)
+            w.edit->SetGridReference(CGridReference(CGridReference::kKindLongNamed, 412345, 512345, false));
+        w.edit->clear();
+        w.Type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterTyping));
+        w.Leave();
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterLeaving));
+    }
+}

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+class CDateTime;
 class CIDocView;
 class CIHost;
 class CIMessageService;
@@ -199,11 +200,18 @@ public:
     // the old file stays as it was. No modified flag changes here.
     bool WriteProjectXml(const CExtString& path);
     // The project file's text as WriteProjectXml writes it, "created" being
-    // the given time.
+    // the given local date-time (WriteProjectXml: the clock of
+    // CDateTime::Now), or the local time of the given time value.
+    std::string BuildProjectXml(const CDateTime& created) const;
     std::string BuildProjectXml(std::time_t created) const;
     // Clears the modified flag of every pooling group and the unsaved-change
     // marks of every station.
     void ClearObjectsModified();
+    // Writes the XML design-flood report of the group to the path (defined
+    // with the report writers, src/reports/). This document is the open
+    // project while the report is built. True when the file was written;
+    // on failure the user has been told.
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path);
 
     // --- Project file and automation fields
     const CExtString& GetProjectPath() const { return m_projectPath; }

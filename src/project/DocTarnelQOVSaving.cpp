@@ -13,6 +13,7 @@
 #include "project/IMessageService.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
+#include "series/Date.h"
 #include "stations/FilePaths.h"
 #include "stations/Station.h"
 
@@ -37,7 +38,7 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
     if (m_exportMode)
     {
         CExtString stamp;
-        FormatTime(std::time(nullptr), stamp, X::kPackageStampFormat);
+        FormatTime(CDateTime::Now(), stamp, X::kPackageStampFormat);
         std::error_code error;
         if (!std::filesystem::exists(static_cast<const std::string&>(m_exportFolder), error))
         {

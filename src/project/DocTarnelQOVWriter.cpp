@@ -3,6 +3,8 @@
 
 #include "project/DocTarnelQOV.h"
 
+#include <ctime>
+
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
@@ -12,6 +14,7 @@
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
 #include "series/AtomicFile.h"
+#include "series/Date.h"
 #include "stations/Station.h"
 #include "stations/StationChecksums.h"
 #include "stations/StationXmlNames.h"
@@ -58,6 +61,15 @@ void AppendDocument(pugi::xml_node parent, const pugi::xml_document& document)
 } // namespace
 
 std::string CDocTarnelQOV::BuildProjectXml(std::time_t created) const
+{
+    std::tm local{};
+    if (::localtime_r(&created, &local) == nullptr)
+        return BuildProjectXml(CDateTime::MakeNull());
+    return BuildProjectXml(CDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                     local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec));
+}
+
+std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
 {
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
@@ -142,7 +154,7 @@ std::string CDocTarnelQOV::BuildProjectXml(std::time_t created) const
 
 bool CDocTarnelQOV::WriteProjectXml(const CExtString& path)
 {
-    if (WriteFileAtomically(path, BuildProjectXml(std::time(nullptr))))
+    if (WriteFileAtomically(path, BuildProjectXml(CDateTime::Now())))
         return true;
     if (m_messages)
         m_messages->ShowMessage(fmt::format(kSaveFailedMessage, path), CIMessageService::Icon::None,

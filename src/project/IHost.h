@@ -163,6 +163,8 @@ public:
 
     // --- Reports of the package mode: the XML report of a group, and its
     // charts as image files named from the prefix. False when not written.
+    // The program answers the first with CDocTarnelQOV::CreateXmlReport,
+    // which the report library defines.
     virtual bool CreateXmlReport(CPoolingGroup& group, const CExtString& path)
     {
         (void)group;

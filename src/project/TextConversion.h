@@ -7,6 +7,8 @@
 
 #include "series/ExtString.h"
 
+class CDateTime;
+
 // Reads a whole number: the text, trimmed of white space at both ends, must
 // be non-empty and hold only the digits 0 to 9 (no sign, point or exponent)
 // and fit an unsigned 32-bit number. True with value set; otherwise false
@@ -17,3 +19,8 @@ bool StringToUInt(std::string_view text, unsigned& value);
 // characters; text receives the result, which is also returned. An empty text
 // when strftime fails (a result too long, a time that cannot be converted).
 CExtString FormatTime(std::time_t time, CExtString& text, const char* format);
+
+// The same formats for a date-time value: the fields are the value's own (no
+// clock and no time zone are read). An empty text for a value that is not
+// valid.
+CExtString FormatTime(const CDateTime& time, CExtString& text, const char* format);

@@ -1,0 +1,65 @@
+// The package mode's file set: the project save asks the host for one XML
+// report per pooling group, and a host that answers with the document's own
+// report writes them beside the time-stamped project file.
+
+#include "XmlReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "project/TestFolders.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using report_test::ReportTest;
+
+TEST_F(ReportTest, PackageModeWritesOneReportPerGroup)
+{
+    tarnel_test::TempFolder folder;
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+    m_shell.document = &document;
+    CStation* site = AddStation(document, 1001, report_test::kFlowsA);
+    CStation* b = AddStation(document, 1002, report_test::kFlowsB);
+    CStation* c = AddStation(document, 1003, report_test::kFlowsC);
+    const std::vector<std::vector<CStation*>> members = {{site, b}, {site, c}, {site, b, c}};
+    for (const std::vector<CStation*>& list : members)
+        AddGroup(document, site, list);
+    document.SetExportMode(true);
+    document.SetExportFolder(folder.Path().string());
+
+    ASSERT_TRUE(document.SaveProject(""));
+
+    // The stamp of the fixed clock, 5 March 2026 14:07:09.
+    const std::string stamp = "2026_03_05_1407_09";
+    std::set<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{stamp + ".txml", stamp + "_0.xml", stamp + "_1.xml", stamp + "_2.xml"}));
+
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        pugi::xml_document report;
+        ASSERT_TRUE(report.load_file((folder.Path() / fmt::format("{}_{}.xml", stamp, i)).c_str())) << i;
+        EXPECT_EQ(Text(report, "/TARNEL/Meta/Created"), report_test::kFixedCreated);
+        std::vector<std::string> names;
+        for (const pugi::xpath_node name : report.select_nodes("//GrowthCurveResults/PoolingGroup/Station/Name"))
+            names.emplace_back(name.node().text().get());
+        std::vector<std::string> expected;
+        for (const CStation* member : members[i])
+            expected.push_back(document.FormatStationLabel(member));
+        EXPECT_EQ(names, expected) << i;
+    }
+    // The project file's own time comes from the same clock.
+    EXPECT_NE(tarnel_test::ReadBytes(folder.Path() / (stamp + ".txml")).find("created=\"05-03-2026 14:07:09\""),
+              std::string::npos);
+    EXPECT_TRUE(m_shell.messages.empty());
+}
+
+}  // namespace

@@ -4,8 +4,9 @@
 #include "project/DocTarnelQOV.h"
 #include "project/SettingsStore.h"
 #include "shell/DocTemplates.h"
-#include "shell/ShellDialogs.h"
+#include "shell/DlgAbout.h"
 #include "shell/TarnelQOVApp.h"
+#include "shell/WaitScope.h"
 #include "shell/WorkgroupDlgBar.h"
 
 #include <QAbstractEventDispatcher>
@@ -39,7 +40,7 @@ CFrmTarnelQOV* GetMainFrame()
 }
 
 CFrmTarnelQOV::CFrmTarnelQOV(CTarnelQOVApp& app, CSettingsStore& store)
-    : m_app(app), m_store(store), m_messages(this)
+    : m_app(app), m_store(store), m_messages(this), m_waits(std::make_unique<CWaitScopeStack>())
 {
     setObjectName(QStringLiteral("mainFrame"));
     m_state.Load(store, GetKnownFolder());
@@ -79,6 +80,8 @@ CFrmTarnelQOV::CFrmTarnelQOV(CTarnelQOVApp& app, CSettingsStore& store)
 CFrmTarnelQOV::~CFrmTarnelQOV()
 {
     WriteSettings();
+    m_poolNotice.reset();
+    m_waits.reset();
     CloseAllChildren();
     m_state.CloseProject();
     m_state.SetHost(nullptr);
@@ -169,7 +172,7 @@ void CFrmTarnelQOV::OnChildActivate(QMdiSubWindow* child)
 
 void CFrmTarnelQOV::ShowAbout()
 {
-    RunAboutBox(this);
+    ShowAboutDialog(m_store, this);
 }
 
 void CFrmTarnelQOV::ShowHelpPage(std::string_view pagePath)

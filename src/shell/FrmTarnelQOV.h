@@ -18,6 +18,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@
 class CDocTarnelQOV;
 class CSettingsStore;
 class CTarnelQOVApp;
+class CWaitScope;
+class CWaitScopeStack;
 class CWorkgroupDlgBar;
 struct CDocTemplate;
 class QLabel;
@@ -213,7 +216,8 @@ private:
     int m_currentMenu = 0;
     QLabel* m_projectPane = nullptr;
     QProgressBar* m_progress = nullptr;
-    int m_waitDepth = 0;
+    std::unique_ptr<CWaitScopeStack> m_waits;
+    std::unique_ptr<CWaitScope> m_poolNotice;
     bool m_settingsWritten = false;
     ReportChartWriter m_chartWriter;
 };

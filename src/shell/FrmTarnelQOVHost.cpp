@@ -2,82 +2,29 @@
 
 #include "shell/FrmTarnelQOV.h"
 
-#include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
-#include "shell/ShellDialogs.h"
+#include "controls/FileDialogHelper.h"
+#include "controls/WizBrowseDirectory.h"
+#include "shell/DlgPeakFlowsRegistry.h"
+#include "shell/DlgSupplementaryFolder.h"
+#include "shell/WaitScope.h"
 #include "shell/TarnelQOVApp.h"
 
-#include <QApplication>
-#include <QFileInfo>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QStatusBar>
 
-namespace
-{
-
-// The filter lines of a file-type mask, in the order of the bits.
-// STAND-IN for the file dialog helper of the controls area, which takes
-// this place when it lands.
-QStringList FilterLines(std::uint32_t mask)
-{
-    const struct
-    {
-        std::uint32_t bit;
-        const char* line;
-    } lines[] = {
-        {FileTypeMask::kProject, "TARNEL project (*.txml)"},
-        {FileTypeMask::kAnnualMaxima, "Annual Maxima (*.am)"},
-        {FileTypeMask::kPeaksOverThreshold, "Peaks Over Threshold (*.pt)"},
-        {FileTypeMask::kCsv, "CSV (*.csv)"},
-        {FileTypeMask::kXml, "XML (*.xml)"},
-        {FileTypeMask::kHtml, "HTML (*.html)"},
-        {FileTypeMask::kPdf, "PDF (*.pdf)"},
-    };
-    QStringList filters;
-    for (const auto& line : lines)
-    {
-        if ((mask & line.bit) != 0)
-            filters << QString::fromUtf8(line.line);
-    }
-    if ((mask & FileTypeMask::kNoAllFiles) == 0)
-        filters << QStringLiteral("All Files (*)");
-    return filters;
-}
-
-// A saved name without an extension takes the one extension of the filter
-// line selected.
-QString WithFilterExtension(const QString& file, const QString& filter)
-{
-    if (!QFileInfo(file).suffix().isEmpty())
-        return file;
-    static const QRegularExpression single(QStringLiteral("\\(\\*(\\.[A-Za-z0-9]+)\\)$"));
-    const QRegularExpressionMatch match = single.match(filter);
-    return match.hasMatch() ? file + match.captured(1) : file;
-}
-
-}  // namespace
 
 std::vector<CExtString> CFrmTarnelQOV::PromptForFiles(const CFileDialogRequest& request)
 {
-    CUiFileDialogCall call;
-    call.parent = this;
-    call.mode = !request.open ? CUiFileDialogCall::Mode::Save
-                : request.multiSelect ? CUiFileDialogCall::Mode::OpenFiles
-                                      : CUiFileDialogCall::Mode::OpenFile;
-    call.caption = request.open ? QStringLiteral("Open") : QStringLiteral("Save As");
-    call.directory = QString::fromStdString(request.initialFolder);
-    call.fileName = QString::fromStdString(request.fileName);
-    call.nameFilters = FilterLines(request.typeMask);
-    const CUiFileDialogResult result = CUiHooks::RunFileDialog(call);
+    CFileDialogHelper dialog(request.open, request.typeMask, this);
+    dialog.SetMultiSelect(request.multiSelect ? 1 : 0);
+    dialog.SetFileName(request.fileName);
+    dialog.SetInitialDir(request.initialFolder);
     std::vector<CExtString> files;
-    if (!result.accepted)
+    if (dialog.DoModal() != 1)
         return files;
-    for (const QString& file : result.files)
-    {
-        const QString chosen = request.open ? file : WithFilterExtension(file, result.selectedFilter);
-        files.emplace_back(chosen.toStdString());
-    }
+    for (int i = 0; i < dialog.GetFileCount(); ++i)
+        files.push_back(dialog.GetFilePath(i));
     return files;
 }
 
@@ -93,37 +40,29 @@ void CFrmTarnelQOV::SetLastSaveDirectory(const CExtString& folder)
 
 bool CFrmTarnelQOV::ChooseSupplementaryFolder(bool& useFolder, CExtString& folder)
 {
-    return RunSupplementaryFolderDialog(this, useFolder, folder);
+    return RunSupplementaryFolderDialog(useFolder, folder, m_state, this);
 }
 
 CExtString CFrmTarnelQOV::PromptForFolder(std::string_view title, const CExtString& initialFolder)
 {
-    CUiFolderCall call;
-    call.parent = this;
-    call.caption = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
-    call.directory = QString::fromStdString(initialFolder);
-    return CExtString(CUiHooks::BrowseFolder(call).toStdString());
+    CWizBrowseDirectory browser;
+    return browser.GetDirectory(this, title.empty() ? nullptr : std::string(title).c_str(), initialFolder);
 }
 
 void CFrmTarnelQOV::BeginWait(HostWaitNotice notice)
 {
-    ++m_waitDepth;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ShowWaitScopeNotice(this, notice);
+    m_waits->Begin(notice, this);
 }
 
 void CFrmTarnelQOV::EndWait()
 {
-    if (m_waitDepth == 0)
-        return;
-    --m_waitDepth;
-    HideWaitScopeNotice();
-    QApplication::restoreOverrideCursor();
+    m_waits->End();
 }
 
 HostDialogResult CFrmTarnelQOV::RunPeakFlowDatasetsDialog(CDocTarnelQOV* document)
 {
-    return RunRegistryDialog(this, document);
+    (void)document;
+    return RunPeakFlowsRegistryDialog(m_state, this);
 }
 
 void CFrmTarnelQOV::AddRecentFile(const CExtString& path)
@@ -133,9 +72,8 @@ void CFrmTarnelQOV::AddRecentFile(const CExtString& path)
 
 bool CFrmTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path)
 {
-    (void)group;
-    (void)path;
-    return false;
+    CDocTarnelQOV* project = GetProject();
+    return project && project->CreateXmlReport(group, path);
 }
 
 bool CFrmTarnelQOV::WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)
@@ -148,15 +86,15 @@ bool CFrmTarnelQOV::WriteReportCharts(CPoolingGroup& group, const CExtString& fo
 
 void CFrmTarnelQOV::ShowWaitNotice(std::string_view title, std::string_view text)
 {
+    // The notice of the first pool build has its own texts.
     (void)title;
-    ShowWaitScopeNotice(this, HostWaitNotice::StationLoading);
-    statusBar()->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    (void)text;
+    m_poolNotice = std::make_unique<CWaitScope>(HostWaitNotice::StationLoading, this);
 }
 
 void CFrmTarnelQOV::HideWaitNotice()
 {
-    HideWaitScopeNotice();
-    statusBar()->clearMessage();
+    m_poolNotice.reset();
 }
 
 void CFrmTarnelQOV::StartProgress(int total)

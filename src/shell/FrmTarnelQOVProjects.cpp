@@ -4,7 +4,7 @@
 
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
-#include "shell/ShellDialogs.h"
+#include "shell/DlgPeakFlowsRegistry.h"
 #include "shell/TarnelQOVApp.h"
 #include "shell/WorkgroupDlgBar.h"
 
@@ -65,7 +65,7 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
             return;
         if ((result & CDocTarnelQOV::kLoadDatasetUnknown) != 0)
         {
-            RunRegistryDialog(this, nullptr);
+            RunPeakFlowsRegistryDialog(m_state, this);
             if (!m_state.GetPeakFlowsRegistry().GetDefaultDataset() && AskToCloseForDataset())
                 return;
             m_state.SetOpenRetries(m_state.GetOpenRetries() + 1);

@@ -10,7 +10,8 @@
 #include "shell/DistributionMethodMask.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
-#include "shell/ShellDialogs.h"
+#include "shell/DlgPeakFlowsRegistry.h"
+#include "shell/WelcomeScreenSetting.h"
 #include "shell/TarnelCommandLineInfo.h"
 
 #include <QAction>
@@ -198,7 +199,7 @@ bool CTarnelQOVApp::CheckDefaultDataset()
         CPeakFlowsDataset* dataset = registry.GetDefaultDataset();
         if (!dataset)
         {
-            const HostDialogResult result = RunRegistryDialog(m_frame.get(), nullptr);
+            const HostDialogResult result = RunPeakFlowsRegistryDialog(m_frame->GetState(), m_frame.get());
             if (result == HostDialogResult::Cancel && !registry.GetDefaultDataset())
                 return false;
             continue;
@@ -333,13 +334,13 @@ void CTarnelQOVApp::OnUpdateRecentFileMenu(QMenu& menu)
 
 bool CTarnelQOVApp::GetHideWelcomeScreen() const
 {
-    return m_store && ReadHideWelcomeScreen(*m_store);
+    return m_store && ::GetHideWelcomeScreen(*m_store);
 }
 
 void CTarnelQOVApp::SetHideWelcomeScreen(bool hide)
 {
     if (m_store)
-        WriteHideWelcomeScreen(*m_store, hide);
+        ::SetHideWelcomeScreen(*m_store, hide);
 }
 
 void CTarnelQOVApp::InstallKeyRouting()

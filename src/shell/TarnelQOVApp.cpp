@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <fmt/format.h>
@@ -145,6 +146,9 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
     // 8. The main window, maximised.
     m_frame = std::make_unique<CFrmTarnelQOV>(*this, *m_store);
     InstallKeyRouting();
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* screen = m_frame->screen())
+        m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
 
     // 9, 10. The command line's checks and the first project.

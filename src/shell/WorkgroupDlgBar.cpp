@@ -1,5 +1,6 @@
 #include "shell/WorkgroupDlgBar.h"
 
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QTreeWidget>
 
@@ -33,6 +34,10 @@ bool CWorkgroupDlgBar::CreateBar(QMainWindow& frame)
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setRootIsDecorated(true);
+    // Long captions scroll sideways instead of being cut short.
+    m_tree->setTextElideMode(Qt::ElideNone);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
     setWidget(m_tree);
     m_siteHeader = AddHeader(kSiteHeaderCreated);
     m_pooledHeader = AddHeader(kPooledHeader);

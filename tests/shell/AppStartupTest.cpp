@@ -308,6 +308,10 @@ TEST_F(AppStartupTest, MenusHoldExactlyTheirItems)
                 walked << (item->isSeparator() ? QStringLiteral("-") : item->text());
         }
         EXPECT_EQ(walked, items);
+        QMenu* file = Frame().GetMenuBar(menuId)->actions().front()->menu();
+        emit file->aboutToShow();
+        file->adjustSize();
+        tarnel_test::SaveScreenshot(*file, QStringLiteral("menu-file-%1").arg(menuId));
     }
     Frame().RefreshCommands();
     const QAction* options = Frame().GetMenuBar(TC::kMenuNoProject)->actions()[1]->menu()->actions()[0];

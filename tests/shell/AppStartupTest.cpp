@@ -4,14 +4,18 @@
 #include "AppTestSupport.h"
 
 #include "project/DocTarnelQOV.h"
+#include "shell/DistributionMethodMask.h"
 #include "shell/DocTemplates.h"
 #include "shell/WorkgroupDlgBar.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -22,14 +26,6 @@ namespace
 
 using namespace app_test;
 namespace TC = TarnelCommand;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What the window shows.
 struct WindowState
@@ -74,6 +70,8 @@ TEST_F(AppStartupTest, PlainStartMakesAnUntitledProjectAndClosingAsksNothing)
     PrepareSettings();
     ASSERT_TRUE(Start());
     EXPECT_EQ(m_app->GetSettingsPath(), SettingsPath());
+    EXPECT_EQ(GetStartupFolder(), fs::current_path().string());
+    EXPECT_EQ(g_DistributionMethodMask, (std::array<int, 8>{3, 15, 11, 15, 247, 3, 2, 3}));
     EXPECT_NE(ReadFile(fs::path(SettingsFolder()) / "logs" / "tarnel_log.txt").find("Logging initialised"),
               std::string::npos);
     ExpectState(Frame(), {TC::kMenuProject, true, "Project", "Site of Interest", "Pooled & QMED Analysis",
@@ -332,6 +330,76 @@ TEST_F(AppStartupTest, TemplateTableRowsAndLookups)
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->row, 4);
     EXPECT_EQ(Frame().FindDocTemplate("CViewStationDetails", "CFrmNonResizing"), nullptr);
+}
+
+}  // namespace
+
+namespace
+{
+
+using namespace app_test;
+
+// A project whose dataset is not registered: the registry dialog after each
+// failed open, four times while the user registers nothing new, then the
+// question to close, whose OK closes the window.
+TEST_F(AppStartupTest, UnregisteredDatasetRetriesThroughTheRegistryDialog)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    Frame().CloseProject();
+    std::string text = ReadFile(kSamples / "project" / "sample.txml");
+    const std::string name = "peakFlowsDataset=\"Synthetic Peak Flows\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "peakFlowsDataset=\"Unregistered Peak Flows\"");
+    const fs::path project = m_home.Path() / "other.txml";
+    std::ofstream(project, std::ios::binary) << text;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        m_ui.ExpectDialog(QDialog::Rejected);
+    }
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().GetState().SetOpenRetries(0);
+    Frame().OpenProject(project.string());
+    EXPECT_EQ(Frame().GetProject(), nullptr);
+    EXPECT_EQ(m_ui.dialogs.size(), 4u);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 6u);
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(m_ui.messageBoxes[5].text,
+              QStringLiteral("A default Peak Flow Dataset must be set, TARNEL will now close."));
+    EXPECT_EQ(m_ui.messageBoxes[5].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+}  // namespace
+
+namespace
+{
+
+using namespace app_test;
+
+TEST_F(AppStartupTest, PoolBuildShowsTheNoticeAndTheProgressBar)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    CIProgress& progress = Frame();
+    progress.ShowWaitNotice("Loading", "Loading stations");
+    const QDialog* notice = Frame().findChild<QDialog*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_STREQ(notice->metaObject()->className(), "CDlgFirstTime");
+    progress.StartProgress(3);
+    progress.StepProgress();
+    const auto* bar = Frame().statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_EQ(bar->value(), 1);
+    progress.EndProgress();
+    progress.HideWaitNotice();
+    EXPECT_EQ(Frame().statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar")), nullptr);
+    EXPECT_EQ(Frame().findChild<QDialog*>(), nullptr);
 }
 
 }  // namespace

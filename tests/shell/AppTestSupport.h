@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,15 @@ namespace app_test
 namespace fs = std::filesystem;
 
 inline const fs::path kSamples = fs::path(TARNEL_SOURCE_DIR) / "samples";
+
+// The whole file; empty when it cannot be read.
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class ShellAppTest : public ::testing::Test
 {

@@ -27,14 +27,6 @@ namespace
 using namespace app_test;
 namespace TC = TarnelCommand;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> FilesIn(const fs::path& folder)
 {
     std::vector<std::string> names;

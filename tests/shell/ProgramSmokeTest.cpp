@@ -16,14 +16,6 @@ namespace
 
 using namespace app_test;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(ProgramSmoke, StartsWithTheSampleProjectAndKeepsRunning)
 {
     tarnel_test::TempFolder home;

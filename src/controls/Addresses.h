@@ -28,4 +28,7 @@ inline constexpr const char* kMakerWebSite = "https://www.brenmoor.example.com";
 inline constexpr const char* kSupportEmail = "tarnel.support@brenmoor.example.com";
 inline constexpr const char* kNewsletterPage = "https://www.brenmoor.example.com/newsletter";
 
+// The terms and conditions of the program's use.
+inline constexpr const char* kTermsAndConditions = "https://www.brenmoor.example.com/tarnel/terms-and-conditions";
+
 }  // namespace Addresses

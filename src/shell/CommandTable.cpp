@@ -1,0 +1,72 @@
+#include "shell/CommandTable.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+
+constexpr const char* kCommandProperty = "tarnelCommand";
+
+}  // namespace
+
+void CCommandTable::Add(int id, Handler handler, UpdateRule rule)
+{
+    m_entries[id] = Entry{std::move(handler), std::move(rule)};
+}
+
+void CCommandTable::Bind(int id, QAction* action)
+{
+    action->setProperty(kCommandProperty, id);
+    m_bindings.push_back({id, action, action->text()});
+    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+}
+
+int CCommandTable::CommandOf(const QAction* action)
+{
+    return action ? action->property(kCommandProperty).toInt() : 0;
+}
+
+CCommandState CCommandTable::GetState(int id) const
+{
+    CCommandState state;
+    const auto entry = m_entries.find(id);
+    if (entry == m_entries.end() || !entry->second.handler)
+    {
+        state.enabled = false;
+        return state;
+    }
+    if (entry->second.rule)
+        entry->second.rule(state);
+    return state;
+}
+
+bool CCommandTable::Execute(int id)
+{
+    if (!GetState(id).enabled)
+        return false;
+    // The handler may replace the table's entries (or close the window):
+    // run a copy.
+    const Handler handler = m_entries[id].handler;
+    handler();
+    return true;
+}
+
+void CCommandTable::Refresh()
+{
+    m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
+                                    [](const Binding& binding) { return binding.action.isNull(); }),
+                     m_bindings.end());
+    for (const Binding& binding : m_bindings)
+    {
+        const CCommandState state = GetState(binding.id);
+        QAction* action = binding.action.data();
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checkable);
+        if (state.checkable)
+            action->setChecked(state.checked);
+        action->setText(state.text.isEmpty() ? binding.baseText : state.text);
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The one dispatch path of the main window's commands: menus, shortcuts,
+// popups and tests all end in Execute(id). Each entry holds the handler and
+// its update rule (enabled, checked, text); the rule is applied first and a
+// disabled command does nothing. A command that no entry handles is
+// disabled. Every QAction bound to a command shows the rule's state once the
+// rules are refreshed.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+
+// What an update rule says of a command. Text empty: the action keeps the
+// text it was made with.
+struct CCommandState
+{
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
+    QString text;
+};
+
+class CCommandTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void()>;
+    using UpdateRule = std::function<void(CCommandState&)>;
+
+    explicit CCommandTable(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Adds or replaces the entry of the command. Without a rule the command
+    // is always enabled.
+    void Add(int id, Handler handler, UpdateRule rule = {});
+    bool Has(int id) const { return m_entries.count(id) != 0; }
+
+    // Binds an action (a menu item or a shortcut) to the command: triggering
+    // it executes the command, and Refresh shows the command's state on it.
+    void Bind(int id, QAction* action);
+    // The command an action is bound to; 0 for none.
+    static int CommandOf(const QAction* action);
+
+    // The state by the entry's rule; disabled without an entry.
+    CCommandState GetState(int id) const;
+    // Applies the rule; runs the handler when the command is enabled. True
+    // when it ran.
+    bool Execute(int id);
+    // Applies every rule to the bound actions.
+    void Refresh();
+
+private:
+    struct Entry
+    {
+        Handler handler;
+        UpdateRule rule;
+    };
+    struct Binding
+    {
+        int id;
+        QPointer<QAction> action;
+        QString baseText;
+    };
+
+    std::map<int, Entry> m_entries;
+    std::vector<Binding> m_bindings;
+};

@@ -1,0 +1,226 @@
+#pragma once
+
+// The program's main window: an MDI frame with two menu bars (one without a
+// project, one with), a status bar, the project tree bar and the MDI area
+// for the child windows. It owns the program-wide state that outlives a
+// project (CFrameState: the open project, the dataset registry, the return
+// periods, the last folders, the colours, the station pool), reads it when
+// made and writes it back when closed, and is the core's host, message
+// service and progress display. Every command of its menus, shortcuts and
+// popups goes through ExecuteCommand.
+
+#include "controls/QtMessageService.h"
+#include "project/FrameState.h"
+#include "project/IHost.h"
+#include "project/IProgress.h"
+#include "shell/CommandTable.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CDocTarnelQOV;
+class CSettingsStore;
+class CTarnelQOVApp;
+class CWaitScope;
+class CWaitScopeStack;
+class CWorkgroupDlgBar;
+struct CDocTemplate;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStackedWidget;
+
+// Menu and command ids of the main window.
+namespace TarnelCommand
+{
+inline constexpr int kMenuNoProject = 128;
+inline constexpr int kMenuProject = 129;
+
+inline constexpr int kNewProject = 57600;
+inline constexpr int kOpen = 57601;         // the Ctrl+O shortcut
+inline constexpr int kOpenProject = 32824;  // the menu item
+inline constexpr int kSave = 57603;
+inline constexpr int kSaveAs = 57604;
+inline constexpr int kPrint = 57607;
+inline constexpr int kRecentFileFirst = 57616;
+inline constexpr int kExit = 57665;
+inline constexpr int kViewHelp = 57667;
+inline constexpr int kAbout = 57664;
+inline constexpr int kTermsAndConditions = 32839;
+inline constexpr int kImportSite = 32779;
+inline constexpr int kOptions = 32935;
+inline constexpr int kReturnPeriods = 32777;
+inline constexpr int kProjectOptions = 32995;
+inline constexpr int kUserOptions = 32807;
+inline constexpr int kPeakFlowDatasets = 32848;
+inline constexpr int kToolbar = 59392;
+inline constexpr int kStatusBar = 59393;
+inline constexpr int kViewProject = 32828;
+inline constexpr int kStationManager = 32849;
+inline constexpr int kCascade = 57650;
+inline constexpr int kTile = 57651;
+inline constexpr int kArrangeIcons = 57649;
+inline constexpr int kNextPane = 57680;
+inline constexpr int kPreviousPane = 57681;
+}  // namespace TarnelCommand
+
+class CFrmTarnelQOV : public QMainWindow, public CIHost, public CIProgress
+{
+    Q_OBJECT
+
+public:
+    // Writes the charts of a pooling group's report ("prefix" + name) into
+    // folder; false when nothing was written.
+    using ReportChartWriter =
+        std::function<bool(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)>;
+
+    // Reads the frame state from the store (the Documents folder for absent
+    // save and export folders), makes it the program's with this window as
+    // its host, message service and progress, and builds the window: MDI
+    // area, status bar with one pane, hidden tree bar, menu 128. The app
+    // answers the save question and keeps the recent files.
+    CFrmTarnelQOV(CTarnelQOVApp& app, CSettingsStore& store);
+    // Writes the settings when the window was not closed, closes the
+    // children, deletes the project and stops being the program's frame.
+    ~CFrmTarnelQOV() override;
+
+    // --- State
+    CFrameState& GetState() { return m_state; }
+    CDocTarnelQOV* GetProject() const { return m_state.GetProject(); }
+    CPeakFlowsRegistry& GetPeakFlowsRegistry() { return m_state.GetPeakFlowsRegistry(); }
+    CWorkgroupDlgBar* GetWorkgroupBar() const { return m_treeBar; }
+    QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    const std::vector<int>& GetReturnPeriods() const { return m_state.GetReturnPeriods(); }
+    void SetReturnPeriods(const std::vector<int>& periods) { m_state.SetReturnPeriods(periods); }
+    CExtString& GetLastExportDirectory() { return m_state.GetLastExportDirectory(); }
+    CExtString& GetLastPeakFlowDirectory() { return m_state.GetLastPeakFlowDirectory(); }
+    CExtString& GetLastSupplementaryDirectory() { return m_state.GetLastSupplementaryDirectory(); }
+    void SetLastExportDirectory(const CExtString& folder) { m_state.SetLastExportDirectory(folder); }
+    void SetLastSupplementaryDir(const CExtString& folder) { m_state.SetLastSupplementaryDir(folder); }
+    int GetMaxDonorGroupSize() const { return m_state.GetMaxDonorGroupSize(); }
+    void SetMaxDonorGroupSize(int size) { m_state.SetMaxDonorGroupSize(size); }
+    CIMessageService& GetMessageService() { return m_messages; }
+    // Writes the frame's settings once (the window's close, or its
+    // destruction after a failed start-up).
+    void WriteSettings();
+
+    // --- Menus: 128 without a project, 129 with one.
+    void SwitchMenu(int menuId);
+    int GetCurrentMenu() const { return m_currentMenu; }
+    QMenuBar* GetMenuBar(int menuId) const;
+    // A child window became active (or none did): with a project open and no
+    // child, the project menu stays.
+    void OnChildActivate(QMdiSubWindow* child);
+
+    // --- Commands
+    CCommandTable& GetCommands() { return m_commands; }
+    // The one dispatch path: applies the command's rule and runs it when
+    // enabled. True when it ran.
+    bool ExecuteCommand(int id);
+    // Applies every rule to the menu items and shortcuts.
+    void RefreshCommands();
+
+    // --- Child windows
+    // The row of the template table for exactly (view, frame); null when
+    // there is none.
+    CDocTemplate* FindDocTemplate(std::string_view viewClass, std::string_view frameClass) const;
+    // Makes the key routing of the application see the MDI area again (after
+    // the area was replaced).
+    void InstallKeyRouting();
+
+    // --- Projects
+    // Opens a project file; the outcome is the window's state. Refused while
+    // a project is open.
+    void OpenProject(const CExtString& path);
+    // The Open Project command: 1 when a file was chosen, else 2.
+    int BrowseAndOpenProject();
+    // An empty project "Untitled" on the default dataset (the caller has
+    // closed any open one).
+    void NewProject();
+    // Closes the open project without asking.
+    void CloseProject();
+    void CloseAllChildren();
+    void OnProjectOpened();
+    void OnProjectClosed();
+    void OpenProjectForExport(const CExtString& projectPath, const CExtString& outputFolder);
+    void NewProjectForExport(const CExtString& descriptorPath, const CExtString& outputFolder, bool siteNotes);
+
+    // --- Help and About
+    void ShowAbout();
+    void ShowHelpPage(std::string_view pagePath);
+    void ShowHelpHome();
+
+    // --- Status bar: 1 pane without a project, 2 with one.
+    int GetStatusPaneCount() const;
+
+    // The chart writer of the package mode's report set (none: nothing is
+    // written).
+    void SetReportChartWriter(ReportChartWriter writer) { m_chartWriter = std::move(writer); }
+
+    // --- CIHost
+    std::vector<CExtString> PromptForFiles(const CFileDialogRequest& request) override;
+    CExtString GetLastSaveDirectory() const override;
+    void SetLastSaveDirectory(const CExtString& folder) override;
+    bool ChooseSupplementaryFolder(bool& useFolder, CExtString& folder) override;
+    CExtString PromptForFolder(std::string_view title, const CExtString& initialFolder) override;
+    void BeginWait(HostWaitNotice notice) override;
+    void EndWait() override;
+    HostDialogResult RunPeakFlowDatasetsDialog(CDocTarnelQOV* document) override;
+    void CloseDashboards() override;
+    void AddRecentFile(const CExtString& path) override;
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override;
+    bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override;
+
+    // --- CIProgress
+    void ShowWaitNotice(std::string_view title, std::string_view text) override;
+    void HideWaitNotice() override;
+    void StartProgress(int total) override;
+    void StepProgress() override;
+    void EndProgress() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    QMenuBar* BuildNoProjectMenu();
+    QMenuBar* BuildProjectMenu();
+    QMenu* AddFileMenu(QMenuBar& bar, bool withProject);
+    QAction* AddItem(QMenu& menu, const QString& text, int id);
+    void AddShortcuts();
+    void AddCommands();
+    void UpdateTitle();
+    void UpdateRecentFileMenu(QMenu& menu);
+    bool IsExportMode() const;
+    bool AskToCloseForDataset();
+
+    CTarnelQOVApp& m_app;
+    CSettingsStore& m_store;
+    CFrameState m_state;
+    CFrameState* m_previousState = nullptr;
+    CQtMessageService m_messages;
+    CCommandTable m_commands;
+    QMdiArea* m_mdiArea = nullptr;
+    CWorkgroupDlgBar* m_treeBar = nullptr;
+    QStackedWidget* m_menuStack = nullptr;
+    QMenuBar* m_noProjectMenu = nullptr;
+    QMenuBar* m_projectMenu = nullptr;
+    int m_currentMenu = 0;
+    QLabel* m_projectPane = nullptr;
+    QProgressBar* m_progress = nullptr;
+    std::unique_ptr<CWaitScopeStack> m_waits;
+    std::unique_ptr<CWaitScope> m_poolNotice;
+    bool m_settingsWritten = false;
+    ReportChartWriter m_chartWriter;
+};
+
+// The program's main window; null when there is none.
+CFrmTarnelQOV* GetMainFrame();

@@ -1,0 +1,233 @@
+// The main window's menus, shortcuts and the command entries of the File and
+// Help menus.
+
+#include "shell/FrmTarnelQOV.h"
+
+#include "controls/Addresses.h"
+#include "controls/UiHooks.h"
+#include "project/DocTarnelQOV.h"
+#include "shell/TarnelQOVApp.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+namespace
+{
+
+const QString kVelmoraSaveText = QStringLiteral("Save to Velmora");
+constexpr const char* kRecentPlaceholderProperty = "recentPlaceholder";
+
+}  // namespace
+
+namespace TC = TarnelCommand;
+
+QAction* CFrmTarnelQOV::AddItem(QMenu& menu, const QString& text, int id)
+{
+    QAction* action = menu.addAction(text);
+    m_commands.Bind(id, action);
+    return action;
+}
+
+QMenu* CFrmTarnelQOV::AddFileMenu(QMenuBar& bar, bool withProject)
+{
+    QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    AddItem(*file, QStringLiteral("&New Project\tCtrl+N"), TC::kNewProject);
+    AddItem(*file, withProject ? QStringLiteral("&Open Project\tCtrl+O") : QStringLiteral("Open Project... \tCtrl+O"),
+            TC::kOpenProject);
+    file->addSeparator();
+    if (withProject)
+    {
+        AddItem(*file, QStringLiteral("&Import Site...\tCtrl+I"), TC::kImportSite);
+        file->addSeparator();
+        AddItem(*file, QStringLiteral("&Save\tCtrl+S"), TC::kSave);
+        AddItem(*file, QStringLiteral("Save &As..."), TC::kSaveAs);
+        file->addSeparator();
+    }
+    // The placeholder of the recent files: the list takes its place when
+    // there is one.
+    QAction* placeholder = file->addAction(QStringLiteral("R&ecent File"));
+    placeholder->setProperty(kRecentPlaceholderProperty, true);
+    placeholder->setEnabled(false);
+    file->addSeparator();
+    AddItem(*file, QStringLiteral("E&xit"), TC::kExit);
+    connect(file, &QMenu::aboutToShow, this, [this, file] { m_app.OnUpdateRecentFileMenu(*file); });
+    return file;
+}
+
+QMenuBar* CFrmTarnelQOV::BuildNoProjectMenu()
+{
+    auto* bar = new QMenuBar;
+    bar->setObjectName(QStringLiteral("menu128"));
+    AddFileMenu(*bar, false);
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    AddItem(*options, QStringLiteral("&Options..."), TC::kOptions);
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    AddItem(*view, QStringLiteral("&Toolbar"), TC::kToolbar);
+    AddItem(*view, QStringLiteral("&Status Bar"), TC::kStatusBar);
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    AddItem(*help, QStringLiteral("&View Help..."), TC::kViewHelp);
+    help->addSeparator();
+    AddItem(*help, QStringLiteral("&About TARNEL..."), TC::kAbout);
+    AddItem(*help, QStringLiteral("&Terms and Conditions"), TC::kTermsAndConditions);
+    return bar;
+}
+
+QMenuBar* CFrmTarnelQOV::BuildProjectMenu()
+{
+    auto* bar = new QMenuBar;
+    bar->setObjectName(QStringLiteral("menu129"));
+    AddFileMenu(*bar, true);
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    AddItem(*options, QStringLiteral("&Return Periods..."), TC::kReturnPeriods);
+    options->addSeparator();
+    AddItem(*options, QStringLiteral("&Project Options..."), TC::kProjectOptions);
+    AddItem(*options, QStringLiteral("&User Options..."), TC::kUserOptions);
+    AddItem(*options, QStringLiteral("Peak &Flow Datasets..."), TC::kPeakFlowDatasets);
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    AddItem(*view, QStringLiteral("&Toolbar"), TC::kToolbar);
+    AddItem(*view, QStringLiteral("&Status Bar"), TC::kStatusBar);
+    view->addSeparator();
+    AddItem(*view, QStringLiteral("&Project"), TC::kViewProject);
+    AddItem(*view, QStringLiteral("Station &Manager"), TC::kStationManager);
+    QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+    AddItem(*window, QStringLiteral("&Cascade"), TC::kCascade);
+    AddItem(*window, QStringLiteral("&Tile"), TC::kTile);
+    AddItem(*window, QStringLiteral("&Arrange Icons"), TC::kArrangeIcons);
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    AddItem(*help, QStringLiteral("&View Help..."), TC::kViewHelp);
+    help->addSeparator();
+    AddItem(*help, QStringLiteral("&About TARNEL"), TC::kAbout);
+    AddItem(*help, QStringLiteral("&Terms and Conditions"), TC::kTermsAndConditions);
+    return bar;
+}
+
+void CFrmTarnelQOV::BuildMenus()
+{
+    m_menuStack = new QStackedWidget(this);
+    m_noProjectMenu = BuildNoProjectMenu();
+    m_projectMenu = BuildProjectMenu();
+    m_menuStack->addWidget(m_noProjectMenu);
+    m_menuStack->addWidget(m_projectMenu);
+    m_menuStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMenuWidget(m_menuStack);
+    for (QMenuBar* bar : {m_noProjectMenu, m_projectMenu})
+    {
+        for (QAction* top : bar->actions())
+        {
+            if (QMenu* menu = top->menu())
+                connect(menu, &QMenu::aboutToShow, this, &CFrmTarnelQOV::RefreshCommands);
+        }
+    }
+}
+
+void CFrmTarnelQOV::AddShortcuts()
+{
+    // The accelerators, window-wide whichever menu is shown; Ctrl+O stays
+    // when the menu item is disabled. Copy, cut, paste and undo belong to the
+    // views.
+    const struct
+    {
+        QKeySequence keys;
+        int id;
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), TC::kNewProject},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), TC::kOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), TC::kPrint},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), TC::kSave},
+        {QKeySequence(Qt::Key_F6), TC::kNextPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), TC::kPreviousPane},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), TC::kImportSite},
+    };
+    for (const auto& shortcut : shortcuts)
+    {
+        auto* action = new QAction(this);
+        action->setShortcut(shortcut.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setObjectName(QStringLiteral("shortcut%1").arg(shortcut.id));
+        addAction(action);
+        m_commands.Bind(shortcut.id, action);
+    }
+}
+
+void CFrmTarnelQOV::AddCommands()
+{
+    const auto unlessExport = [this](CCommandState& state) { state.enabled = !IsExportMode(); };
+    const auto browse = [this] { BrowseAndOpenProject(); };
+
+    m_commands.Add(
+        TC::kNewProject,
+        [this] {
+            if (!m_app.SaveAllModified())
+                return;
+            CloseProject();
+            NewProject();
+        },
+        unlessExport);
+    m_commands.Add(TC::kOpen, browse);
+    m_commands.Add(TC::kOpenProject, browse, unlessExport);
+    m_commands.Add(
+        TC::kSave,
+        [this] {
+            if (CDocTarnelQOV* project = GetProject())
+                project->SaveProject(CExtString());
+        },
+        [this](CCommandState& state) {
+            if (IsExportMode())
+                state.text = kVelmoraSaveText;
+        });
+    m_commands.Add(
+        TC::kSaveAs,
+        [this] {
+            if (CDocTarnelQOV* project = GetProject())
+                project->OnFileSaveAs();
+        },
+        unlessExport);
+    for (int i = 0; i < CTarnelQOVApp::kRecentFileCount; ++i)
+    {
+        m_commands.Add(
+            TC::kRecentFileFirst + i, [this, i] { m_app.OnOpenRecentFile(i); },
+            [this](CCommandState& state) { state.enabled = !m_app.IsAutomation(); });
+    }
+    m_commands.Add(TC::kExit, [this] { close(); });
+    m_commands.Add(TC::kViewHelp, [this] { ShowHelpHome(); });
+    m_commands.Add(TC::kAbout, [this] { ShowAbout(); });
+    m_commands.Add(TC::kTermsAndConditions,
+                   [] { CUiHooks::OpenUrl(QString::fromUtf8(Addresses::kTermsAndConditions)); });
+    m_commands.Add(
+        TC::kStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
+        [this](CCommandState& state) {
+            state.checkable = true;
+            state.checked = !statusBar()->isHidden();
+        });
+    m_commands.Add(TC::kCascade, [this] { m_mdiArea->cascadeSubWindows(); });
+    m_commands.Add(TC::kTile, [this] { m_mdiArea->tileSubWindows(); });
+}
+
+void CFrmTarnelQOV::SwitchMenu(int menuId)
+{
+    QMenuBar* bar = GetMenuBar(menuId);
+    if (!bar)
+        return;
+    m_menuStack->setCurrentWidget(bar);
+    m_currentMenu = menuId;
+    RefreshCommands();
+}
+
+QMenuBar* CFrmTarnelQOV::GetMenuBar(int menuId) const
+{
+    if (menuId == TC::kMenuNoProject)
+        return m_noProjectMenu;
+    if (menuId == TC::kMenuProject)
+        return m_projectMenu;
+    return nullptr;
+}
+
+void CFrmTarnelQOV::UpdateRecentFileMenu(QMenu& menu)
+{
+    m_app.OnUpdateRecentFileMenu(menu);
+}

@@ -1,0 +1,215 @@
+// Opening, creating and closing the project.
+
+#include "shell/FrmTarnelQOV.h"
+
+#include "project/DocTarnelQOV.h"
+#include "project/IDocView.h"
+#include "shell/DlgPeakFlowsRegistry.h"
+#include "shell/TarnelQOVApp.h"
+#include "shell/WorkgroupDlgBar.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+
+#include <fmt/format.h>
+
+#include <memory>
+
+namespace
+{
+
+constexpr const char* kProjectAlreadyOpen = "There is a project already open, close it first!";
+constexpr const char* kLoadErrorCode = "An error occurred loading the project file (error code: {})";
+constexpr const char* kDefaultDatasetRequired = "A default Peak Flow Dataset must be set, TARNEL will now close.";
+constexpr const char* kUntitled = "Untitled";
+constexpr const char* kDashboardViewClass = "CViewGroupDashboard";
+
+std::string JoinLoadErrors(const std::vector<CExtString>& errors)
+{
+    std::string joined;
+    for (const CExtString& error : errors)
+    {
+        if (!joined.empty())
+            joined += "\r\n";
+        joined += error;
+    }
+    return joined;
+}
+
+}  // namespace
+
+void CFrmTarnelQOV::OpenProject(const CExtString& path)
+{
+    if (GetProject())
+    {
+        m_messages.ShowMessage(kProjectAlreadyOpen, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
+        return;
+    }
+    m_state.SetProject(std::make_unique<CDocTarnelQOV>());
+    m_state.GetStationPool().ClearStationPool();
+    CDocTarnelQOV* project = GetProject();
+    const int result = project->OpenProject(path);
+    if (result != 0)
+    {
+        const std::string errors = JoinLoadErrors(project->GetLoadErrors());
+        m_messages.ShowMessage(errors.empty() ? fmt::format(kLoadErrorCode, result) : errors,
+                               CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        // A project whose load failed is closed without the offer to save:
+        // saving would write the half-read project over its file.
+        CloseAllChildren();
+        m_state.CloseProject();
+        OnProjectClosed();
+        if (m_state.GetOpenRetries() > m_state.GetOpenRetryLimit() && AskToCloseForDataset())
+            return;
+        if ((result & CDocTarnelQOV::kLoadDatasetUnknown) != 0)
+        {
+            RunPeakFlowsRegistryDialog(m_state, this);
+            if (!m_state.GetPeakFlowsRegistry().GetDefaultDataset() && AskToCloseForDataset())
+                return;
+            m_state.SetOpenRetries(m_state.GetOpenRetries() + 1);
+            OpenProject(path);
+            return;
+        }
+    }
+    else
+    {
+        m_app.AddRecentFile(path);
+        m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
+        OnProjectOpened();
+    }
+    m_state.SetOpenRetries(1);
+}
+
+// The question whether to close the program for want of a default dataset:
+// OK closes the window (once the current event is done) and gives true.
+bool CFrmTarnelQOV::AskToCloseForDataset()
+{
+    if (m_messages.ShowMessage(kDefaultDatasetRequired, CIMessageService::Icon::None,
+                               CIMessageService::Buttons::OkCancel) != CIMessageService::Answer::Ok)
+        return false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
+int CFrmTarnelQOV::BrowseAndOpenProject()
+{
+    if (!m_app.SaveAllModified())
+        return 2;
+    CFileDialogRequest request;
+    request.open = true;
+    request.typeMask = FileTypeMask::kProject | FileTypeMask::kNoAllFiles;
+    request.multiSelect = false;
+    request.initialFolder = m_state.GetLastSaveDirectory();
+    const std::vector<CExtString> files = PromptForFiles(request);
+    if (files.empty())
+        return 2;
+    CloseProject();
+    m_state.SetOpenRetries(0);
+    OpenProject(files.front());
+    return 1;
+}
+
+void CFrmTarnelQOV::NewProject()
+{
+    auto document = std::make_unique<CDocTarnelQOV>();
+    document->SetTitle(kUntitled);
+    m_state.SetProject(std::move(document));
+    CDocTarnelQOV* project = GetProject();
+    project->SetUsePotQmed(1);
+    OnProjectOpened();
+    project->SetDefaultFittings();
+    m_state.GetStationPool().ClearStationPool();
+    if (const CPeakFlowsDataset* dataset = m_state.GetPeakFlowsRegistry().GetDefaultDataset())
+    {
+        project->SetPeakFlowsDataset(*dataset);
+        project->SetMethodYear(dataset->IsVersionMismatch() ? CDocTarnelQOV::kMethodYear2025
+                                                            : CDocTarnelQOV::kMethodYear2008);
+    }
+    project->ClearSettingsModified();
+}
+
+void CFrmTarnelQOV::CloseProject()
+{
+    if (!GetProject())
+        return;
+    CloseAllChildren();
+    m_state.CloseProject();
+    OnProjectClosed();
+}
+
+void CFrmTarnelQOV::CloseAllChildren()
+{
+    if (!GetProject())
+        return;
+    // Each child frame goes at once, so that its views leave the document
+    // before the document does.
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList())
+        delete child;
+}
+
+void CFrmTarnelQOV::CloseDashboards()
+{
+    const CDocTarnelQOV* project = GetProject();
+    if (!project)
+        return;
+    for (CIDocView* view : project->GetViews())
+    {
+        auto* widget = dynamic_cast<QWidget*>(view);
+        if (!widget || !widget->inherits(kDashboardViewClass))
+            continue;
+        for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        {
+            if (auto* child = qobject_cast<QMdiSubWindow*>(parent))
+            {
+                QMetaObject::invokeMethod(child, &QWidget::close, Qt::QueuedConnection);
+                break;
+            }
+        }
+    }
+}
+
+void CFrmTarnelQOV::OnProjectOpened()
+{
+    UpdateTitle();
+    m_treeBar->show();
+    if (const CDocTarnelQOV* project = GetProject())
+        m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
+    m_projectPane->show();
+    SwitchMenu(TarnelCommand::kMenuProject);
+}
+
+void CFrmTarnelQOV::OnProjectClosed()
+{
+    m_treeBar->hide();
+    m_treeBar->ResetTree();
+    UpdateTitle();
+    m_projectPane->hide();
+    SwitchMenu(TarnelCommand::kMenuNoProject);
+}
+
+void CFrmTarnelQOV::OpenProjectForExport(const CExtString& projectPath, const CExtString& outputFolder)
+{
+    OpenProject(projectPath);
+    if (CDocTarnelQOV* project = GetProject())
+    {
+        project->SetExportMode(true);
+        project->SetExportFolder(outputFolder);
+    }
+    RefreshCommands();
+}
+
+void CFrmTarnelQOV::NewProjectForExport(const CExtString& descriptorPath, const CExtString& outputFolder,
+                                        bool siteNotes)
+{
+    NewProject();
+    CDocTarnelQOV* project = GetProject();
+    project->SetExportMode(true);
+    project->SetExportDescriptorFile(descriptorPath);
+    project->SetExportFolder(outputFolder);
+    project->SetExportSiteNotesFlag(siteNotes);
+    project->SetSiteOfInterest(std::string_view(project->GetExportDescriptorFile()));
+    project->SetModifiedFlag(true);
+    RefreshCommands();
+}

@@ -1,0 +1,358 @@
+#include "shell/TarnelQOVApp.h"
+
+#include "controls/KeyRouting.h"
+#include "controls/QtMessageService.h"
+#include "project/DocTarnelQOV.h"
+#include "project/IHost.h"
+#include "project/Logging.h"
+#include "project/SettingsLocation.h"
+#include "project/SettingsStore.h"
+#include "shell/DistributionMethodMask.h"
+#include "shell/DocTemplates.h"
+#include "shell/FrmTarnelQOV.h"
+#include "shell/DlgPeakFlowsRegistry.h"
+#include "shell/WelcomeScreenSetting.h"
+#include "shell/TarnelCommandLineInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <fmt/format.h>
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+
+CTarnelQOVApp* g_app = nullptr;
+
+constexpr const char* kLoggingFailed = "Failed to initialise logging";
+constexpr const char* kRecentFileSection = "Recent File List";
+constexpr const char* kRecentFileKey = "File{}";
+constexpr const char* kLoggerName = "file_logger";
+constexpr const char* kRecentEntryProperty = "recentEntry";
+constexpr const char* kRecentPlaceholderProperty = "recentPlaceholder";
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// Passes key presses first to the view of the active child window.
+class CKeyRouter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const CFrmTarnelQOV* frame = GetMainFrame();
+        if (!frame || !frame->GetMdiArea())
+            return false;
+        const QMdiSubWindow* child = frame->GetMdiArea()->activeSubWindow();
+        if (!child)
+            return false;
+        auto* routing = dynamic_cast<CIKeyRouting*>(child->widget());
+        return routing && routing->PreTranslateKey(*static_cast<QKeyEvent*>(event));
+    }
+};
+
+}  // namespace
+
+CTarnelQOVApp* GetTarnelApp()
+{
+    return g_app;
+}
+
+std::string GetStartupFolder()
+{
+    return g_app ? g_app->GetStartupFolder() : std::string();
+}
+
+std::string GetKnownFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
+CTarnelQOVApp::CTarnelQOVApp()
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error)
+        m_startupFolder = current.string();
+    FillDistributionMethodMask();
+    g_app = this;
+}
+
+CTarnelQOVApp::~CTarnelQOVApp()
+{
+    DestroyFrame();
+    m_keyRouter.reset();
+    if (m_loggingStarted)
+    {
+        spdlog::drop(kLoggerName);
+        spdlog::set_default_logger(
+            std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    }
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void CTarnelQOVApp::DestroyFrame()
+{
+    // The frame writes its settings as it goes, also after a failed start.
+    m_frame.reset();
+}
+
+bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
+{
+    // 1. The settings file, for the whole run.
+    const std::string settingsFolder = GetAppDataFolder();
+    m_settingsPath = GetSettingsFilePath(settingsFolder);
+    m_store = std::make_unique<CSettingsStore>(m_settingsPath);
+
+    // 2. The log. Messages before the main window have no owner.
+    CQtMessageService early;
+    if (!InitLogging(settingsFolder))
+    {
+        early.ShowMessage(kLoggingFailed, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        return false;
+    }
+    m_loggingStarted = true;
+    m_logsFolder = ::GetLogsFolder(settingsFolder);
+    spdlog::default_logger()->flush();
+
+    // 3. The command line.
+    std::vector<std::string> tokens;
+    for (const QString& argument : arguments)
+        tokens.push_back(argument.toStdString());
+    CTarnelCommandLineInfo commandLine;
+    commandLine.ParseTokens(tokens);
+
+    // 5. The recent files; 6. the template table.
+    LoadRecentFiles();
+    GetDocTemplates();
+
+    // 8. The main window, maximised.
+    m_frame = std::make_unique<CFrmTarnelQOV>(*this, *m_store);
+    InstallKeyRouting();
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* screen = m_frame->screen())
+        m_frame->setGeometry(screen->availableGeometry());
+    m_frame->showMaximized();
+
+    // 9, 10. The command line's checks and the first project.
+    const CStartupProjectPlan plan = CheckCommandLine(commandLine);
+    m_automation = plan.automation;
+    switch (plan.action)
+    {
+    case CStartupProjectPlan::Action::Fail:
+        m_frame->GetMessageService().ShowMessage(plan.message, CIMessageService::Icon::Warning,
+                                                  CIMessageService::Buttons::Ok);
+        DestroyFrame();
+        return false;
+    case CStartupProjectPlan::Action::OpenProject:
+        m_frame->OpenProject(plan.projectPath);
+        break;
+    case CStartupProjectPlan::Action::OpenProjectForExport:
+        m_frame->OpenProjectForExport(plan.projectPath, plan.outputFolder);
+        break;
+    case CStartupProjectPlan::Action::NewProjectForExport:
+    case CStartupProjectPlan::Action::NewProject:
+        break;
+    }
+
+    // 11.
+    m_frame->update();
+
+    // 12. The start-up screen.
+    if (!GetHideWelcomeScreen())
+        m_frame->ShowAbout();
+
+    // 13. A verified default dataset.
+    if (!CheckDefaultDataset())
+    {
+        DestroyFrame();
+        return false;
+    }
+
+    // 14. The deferred project.
+    if (plan.action == CStartupProjectPlan::Action::NewProjectForExport)
+        m_frame->NewProjectForExport(plan.descriptorPath, plan.outputFolder, plan.siteNotes);
+    else if (plan.action == CStartupProjectPlan::Action::NewProject)
+        m_frame->NewProject();
+    m_frame->RefreshCommands();
+    return true;
+}
+
+bool CTarnelQOVApp::CheckDefaultDataset()
+{
+    CPeakFlowsRegistry& registry = m_frame->GetPeakFlowsRegistry();
+    for (;;)
+    {
+        CPeakFlowsDataset* dataset = registry.GetDefaultDataset();
+        if (!dataset)
+        {
+            const HostDialogResult result = RunPeakFlowsRegistryDialog(m_frame->GetState(), m_frame.get());
+            if (result == HostDialogResult::Cancel && !registry.GetDefaultDataset())
+                return false;
+            continue;
+        }
+        if (dataset->IsVerified())
+            return true;
+        bool verified = false;
+        {
+            CHostWaitScope wait(m_frame.get(), HostWaitNotice::DatasetVerification);
+            verified = dataset->Verify();
+        }
+        if (verified)
+            return true;
+        m_frame->GetMessageService().ShowMessage(dataset->FormatLoadErrors(), CIMessageService::Icon::None,
+                                                  CIMessageService::Buttons::Ok);
+        dataset->SetDefault(false);
+    }
+}
+
+int CTarnelQOVApp::ExitInstance()
+{
+    if (m_store)
+    {
+        for (int i = 0; i < kRecentFileCount; ++i)
+        {
+            const std::string key = fmt::format(kRecentFileKey, i + 1);
+            if (i < static_cast<int>(m_recentFiles.size()))
+                m_store->WriteString(kRecentFileSection, key, m_recentFiles[static_cast<std::size_t>(i)]);
+            else
+                m_store->DeleteKey(kRecentFileSection, key);
+        }
+    }
+    DestroyFrame();
+    return 0;
+}
+
+bool CTarnelQOVApp::SaveAllModified()
+{
+    CDocTarnelQOV* project = m_frame ? m_frame->GetProject() : nullptr;
+    if (!project || !project->IsModifiedDeep())
+        return true;
+    switch (m_frame->GetMessageService().ShowMessage(
+        "Your Project has been modified, would you like to save the changes?", CIMessageService::Icon::None,
+        CIMessageService::Buttons::YesNoCancel))
+    {
+    case CIMessageService::Answer::Cancel:
+        return false;
+    case CIMessageService::Answer::No:
+        return true;
+    default:
+        return project->SaveProject(CExtString());
+    }
+}
+
+// --- Recent files
+
+void CTarnelQOVApp::LoadRecentFiles()
+{
+    m_recentFiles.clear();
+    for (int i = 0; i < kRecentFileCount; ++i)
+    {
+        const std::string path = m_store->ReadString(kRecentFileSection, fmt::format(kRecentFileKey, i + 1));
+        if (!path.empty())
+            m_recentFiles.push_back(path);
+    }
+}
+
+void CTarnelQOVApp::AddRecentFile(const std::string& path)
+{
+    if (!FileExists(path))
+        return;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::string entry = error ? path : absolute.lexically_normal().string();
+    std::erase(m_recentFiles, entry);
+    m_recentFiles.insert(m_recentFiles.begin(), entry);
+    if (m_recentFiles.size() > static_cast<std::size_t>(kRecentFileCount))
+        m_recentFiles.resize(kRecentFileCount);
+}
+
+std::string CTarnelQOVApp::GetRecentFile(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_recentFiles.size()))
+        return {};
+    const std::string entry = m_recentFiles[static_cast<std::size_t>(index)];
+    if (FileExists(entry))
+        return entry;
+    m_recentFiles.erase(m_recentFiles.begin() + index);
+    return {};
+}
+
+bool CTarnelQOVApp::OnOpenRecentFile(int index)
+{
+    if (!SaveAllModified())
+        return false;
+    m_frame->CloseProject();
+    const std::string path = GetRecentFile(index);
+    if (!path.empty())
+        m_frame->OpenProject(path);
+    return true;
+}
+
+void CTarnelQOVApp::OnUpdateRecentFileMenu(QMenu& menu)
+{
+    QAction* placeholder = nullptr;
+    for (QAction* action : menu.actions())
+    {
+        if (action->property(kRecentEntryProperty).toBool())
+            delete action;
+        else if (action->property(kRecentPlaceholderProperty).toBool())
+            placeholder = action;
+    }
+    if (!placeholder || !m_frame)
+        return;
+    const bool showList = !m_automation && !m_recentFiles.empty();
+    placeholder->setVisible(!showList);
+    placeholder->setEnabled(false);
+    if (!showList)
+        return;
+    for (std::size_t i = 0; i < m_recentFiles.size(); ++i)
+    {
+        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(m_recentFiles[i])),
+                                  &menu);
+        entry->setProperty(kRecentEntryProperty, true);
+        menu.insertAction(placeholder, entry);
+        m_frame->GetCommands().Bind(TarnelCommand::kRecentFileFirst + static_cast<int>(i), entry);
+    }
+    m_frame->RefreshCommands();
+}
+
+// --- Settings and key routing
+
+bool CTarnelQOVApp::GetHideWelcomeScreen() const
+{
+    return m_store && ::GetHideWelcomeScreen(*m_store);
+}
+
+void CTarnelQOVApp::SetHideWelcomeScreen(bool hide)
+{
+    if (m_store)
+        ::SetHideWelcomeScreen(*m_store, hide);
+}
+
+void CTarnelQOVApp::InstallKeyRouting()
+{
+    // Application filters run last-installed first: installed again after
+    // the MDI area's own filter, which takes Ctrl+Tab.
+    if (!m_keyRouter)
+        m_keyRouter = std::make_unique<CKeyRouter>();
+    qApp->removeEventFilter(m_keyRouter.get());
+    qApp->installEventFilter(m_keyRouter.get());
+}

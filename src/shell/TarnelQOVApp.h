@@ -1,0 +1,100 @@
+#pragma once
+
+// The application object: start-up (settings file, log, command line, the
+// main window, the first project, the start-up screen and the check for a
+// verified default peak-flow dataset), the save question before closing, the
+// recent-file list and the routing of key presses to the active view. The
+// Qt application object itself belongs to main() (or to the test program);
+// this object may be made and destroyed several times in one process, and
+// everything it sets globally is reset when it goes.
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFrmTarnelQOV;
+class CSettingsStore;
+class QMenu;
+class QObject;
+
+class CTarnelQOVApp
+{
+public:
+    static constexpr int kRecentFileCount = 4;
+    static constexpr const char* kLogFileName = "tarnel_log.txt";
+
+    // Records the start-up folder and fills the distribution method table.
+    CTarnelQOVApp();
+    // Deletes the main window (writing its settings when start-up failed
+    // after it was made) and resets the log, the key routing and the
+    // program's application object.
+    ~CTarnelQOVApp();
+    CTarnelQOVApp(const CTarnelQOVApp&) = delete;
+    CTarnelQOVApp& operator=(const CTarnelQOVApp&) = delete;
+
+    // Start-up with the command-line tokens after the program's name. False
+    // ends the program before its event loop (exit code 1).
+    bool InitInstance(const QStringList& arguments);
+    // Writes the recent-file list; the exit code of a normal run (0).
+    int ExitInstance();
+    // Asks to save a modified project: true to go on, false to stop.
+    bool SaveAllModified();
+
+    // --- Recent files, most recent first ("Recent File List", "File1" to
+    // "File4").
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    // Adds an existing file at the top; a missing file is ignored.
+    void AddRecentFile(const std::string& path);
+    // Entry i when its file exists; otherwise the entry is dropped and the
+    // result empty.
+    std::string GetRecentFile(int index);
+    // The recent-file command of entry index: asks to save, closes the open
+    // project and opens the entry. False when the save question stopped it.
+    bool OnOpenRecentFile(int index);
+    // Puts the list into the menu in place of its placeholder, or shows the
+    // placeholder disabled (no entries, or the automation mode).
+    void OnUpdateRecentFileMenu(QMenu& menu);
+
+    bool IsAutomation() const { return m_automation; }
+    const std::string& GetStartupFolder() const { return m_startupFolder; }
+    const std::string& GetLogsFolder() const { return m_logsFolder; }
+    const std::string& GetSettingsPath() const { return m_settingsPath; }
+    CSettingsStore* GetSettingsStore() const { return m_store.get(); }
+    CFrmTarnelQOV* GetFrame() const { return m_frame.get(); }
+
+    // "Main Options"/"HideWelcomeScreen": 1 hides the start-up screen; the
+    // setter writes it at once.
+    bool GetHideWelcomeScreen() const;
+    void SetHideWelcomeScreen(bool hide);
+
+    // The key routing (an application event filter); installed again after
+    // the main window's MDI area was made or replaced.
+    void InstallKeyRouting();
+
+private:
+    bool CheckDefaultDataset();
+    void LoadRecentFiles();
+    void DestroyFrame();
+
+    std::string m_startupFolder;
+    bool m_automation = false;
+    std::string m_logsFolder;
+    std::string m_settingsPath;
+    std::unique_ptr<CSettingsStore> m_store;
+    std::unique_ptr<CFrmTarnelQOV> m_frame;
+    std::unique_ptr<QObject> m_keyRouter;
+    std::vector<std::string> m_recentFiles;
+    bool m_loggingStarted = false;
+};
+
+// The program's application object; null when there is none.
+CTarnelQOVApp* GetTarnelApp();
+
+// The process's current directory when the application object was made;
+// empty when it could not be read or there is no application object.
+std::string GetStartupFolder();
+
+// The user's Documents folder; empty when there is none.
+std::string GetKnownFolder();

@@ -1,0 +1,405 @@
+// Start-up, the window's states, the dataset loop and closing, with the
+// application started in process on a temporary settings folder.
+
+#include "AppTestSupport.h"
+
+#include "project/DocTarnelQOV.h"
+#include "shell/DistributionMethodMask.h"
+#include "shell/DocTemplates.h"
+#include "shell/WorkgroupDlgBar.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using namespace app_test;
+namespace TC = TarnelCommand;
+
+// What the window shows.
+struct WindowState
+{
+    int menu;
+    bool treeShown;
+    std::string barTitle;
+    std::string siteHeader;
+    std::string pooledHeader;
+    std::string title;
+    int panes;
+};
+
+WindowState StateOf(CFrmTarnelQOV& frame)
+{
+    const CWorkgroupDlgBar* bar = frame.GetWorkgroupBar();
+    return {frame.GetCurrentMenu(),
+            !bar->isHidden(),
+            bar->windowTitle().toStdString(),
+            bar->GetSiteHeader()->text(0).toStdString(),
+            bar->GetPooledHeader()->text(0).toStdString(),
+            frame.windowTitle().toStdString(),
+            frame.GetStatusPaneCount()};
+}
+
+void ExpectState(CFrmTarnelQOV& frame, const WindowState& expected)
+{
+    const WindowState state = StateOf(frame);
+    EXPECT_EQ(state.menu, expected.menu);
+    EXPECT_EQ(state.treeShown, expected.treeShown);
+    EXPECT_EQ(state.barTitle, expected.barTitle);
+    EXPECT_EQ(state.siteHeader, expected.siteHeader);
+    EXPECT_EQ(state.pooledHeader, expected.pooledHeader);
+    EXPECT_EQ(state.title, expected.title);
+    EXPECT_EQ(state.panes, expected.panes);
+}
+
+using AppStartupTest = ShellAppTest;
+
+TEST_F(AppStartupTest, PlainStartMakesAnUntitledProjectAndClosingAsksNothing)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->GetSettingsPath(), SettingsPath());
+    EXPECT_EQ(GetStartupFolder(), fs::current_path().string());
+    EXPECT_EQ(g_DistributionMethodMask, (std::array<int, 8>{3, 15, 11, 15, 247, 3, 2, 3}));
+    EXPECT_NE(ReadFile(fs::path(SettingsFolder()) / "logs" / "tarnel_log.txt").find("Logging initialised"),
+              std::string::npos);
+    ExpectState(Frame(), {TC::kMenuProject, true, "Project", "Site of Interest", "Pooled & QMED Analysis",
+                          "TARNEL 5 Project - Untitled", 2});
+    ASSERT_NE(Frame().GetProject(), nullptr);
+    EXPECT_FALSE(Frame().GetProject()->IsModifiedDeep());
+    EXPECT_EQ(Frame().GetProject()->GetUsePotQmed(), 1);
+    EXPECT_EQ(Frame().GetProject()->GetMethodYear(), CDocTarnelQOV::kMethodYear2008);
+    tarnel_test::SaveScreenshot(Frame(), QStringLiteral("main-window-untitled"));
+
+    EXPECT_EQ(ReadSetting("Main Options", "MaxDonorGroupSize"), "<absent>");
+    EXPECT_TRUE(Frame().close());  // no message box: the unscripted hooks would fail the test
+    EXPECT_EQ(ReadSetting("Main Options", "MaxDonorGroupSize"), "10");
+    EXPECT_EQ(Frame().GetProject(), nullptr);
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+}
+
+TEST_F(AppStartupTest, WindowStatesFollowTheProject)
+{
+    PrepareSettings();
+    {
+        // Before any project.
+        CTarnelQOVApp app;
+        CSettingsStore store(SettingsPath());
+        CFrmTarnelQOV frame(app, store);
+        ExpectState(frame, {TC::kMenuNoProject, false, "Project", "Imported Catchments", "Pooled & QMED Analysis",
+                            "TARNEL 5", 1});
+    }
+    const fs::path myProject = m_home.Path() / "My Project.txml";
+    fs::copy_file(kSamples / "project" / "sample.txml", myProject);
+    ASSERT_TRUE(Start());
+
+    Frame().CloseProject();
+    ExpectState(Frame(), {TC::kMenuNoProject, false, "Project", "Site of Interest", "Pooled & QMED Analysis",
+                          "TARNEL 5", 1});
+
+    Frame().OpenProject(myProject.string());
+    ASSERT_NE(Frame().GetProject(), nullptr);
+    ExpectState(Frame(), {TC::kMenuProject, true, "Project - My Project", "Site of Interest - My Project",
+                          "Pooled & QMED Analysis - My Project",
+                          "TARNEL 5 Project - " + std::string(Frame().GetProject()->GetTitle()), 2});
+    EXPECT_EQ(m_app->GetRecentFiles().front(), myProject.string());
+
+    // A second open is refused and the first project stays.
+    CDocTarnelQOV* first = Frame().GetProject();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().OpenProject(myProject.string());
+    EXPECT_EQ(Frame().GetProject(), first);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("There is a project already open, close it first!"));
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::NoIcon);
+
+    // A file that is no project: its load message, then no project.
+    Frame().CloseProject();
+    const fs::path broken = m_home.Path() / "broken.txml";
+    std::ofstream(broken) << "not a project";
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().OpenProject(broken.string());
+    EXPECT_EQ(Frame().GetProject(), nullptr);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
+    EXPECT_TRUE(m_ui.messageBoxes[1].text.contains(QString::fromStdString(broken.string())));
+    EXPECT_EQ(m_ui.messageBoxes[1].icon, QMessageBox::Warning);
+    ExpectState(Frame(), {TC::kMenuNoProject, false, "Project", "Site of Interest - My Project",
+                          "Pooled & QMED Analysis - My Project", "TARNEL 5", 1});
+    EXPECT_TRUE(Frame().GetWorkgroupBar()->GetSiteHeader()->childCount() == 0);
+}
+
+TEST_F(AppStartupTest, StartUpScreenRunsUnlessHidden)
+{
+    PrepareSettings(false);
+    m_ui.ExpectDialog(QDialog::Rejected);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_ui.dialogs.size(), 1u);
+    EXPECT_EQ(m_ui.dialogs[0].className, QStringLiteral("CDlgAbout"));
+}
+
+TEST_F(AppStartupTest, DatasetLoopEndsStartUpWhenCancelledWithoutDefault)
+{
+    struct Case
+    {
+        const char* name;
+        bool damaged;  // the default dataset fails verification
+    };
+    for (const Case c : {Case{"no default", false}, Case{"default fails verification", true}})
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(SettingsFolder());
+        std::string folder;
+        if (c.damaged)
+        {
+            folder = (m_home.Path() / "damaged").string();
+            fs::remove_all(folder);
+            fs::copy(kSamples / "dataset", folder);
+            std::ofstream(fs::path(folder) / "90001.AM", std::ios::app) << "1";
+        }
+        PrepareSettings(true, folder);
+        m_ui.messageBoxes.clear();
+        m_ui.dialogs.clear();
+        if (c.damaged)
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+        m_ui.ExpectDialog(QDialog::Rejected);
+        EXPECT_FALSE(Start());
+        ASSERT_EQ(m_ui.dialogs.size(), 1u);
+        EXPECT_EQ(m_ui.dialogs[0].className, QStringLiteral("CDlgPeakFlowsRegistry"));
+        if (c.damaged)
+        {
+            ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+            EXPECT_TRUE(m_ui.messageBoxes[0].text.startsWith(QStringLiteral("Unable to load Peak Flow Dataset")));
+            EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::NoIcon);
+        }
+        else
+        {
+            EXPECT_TRUE(m_ui.messageBoxes.empty());
+        }
+        // The settings were written although start-up failed.
+        EXPECT_EQ(ReadSetting("Main Options", "MaxDonorGroupSize"), "10");
+        m_app.reset();
+    }
+}
+
+TEST_F(AppStartupTest, LoggingThatCannotStartEndsStartUp)
+{
+    PrepareSettings();
+    std::ofstream(fs::path(SettingsFolder()) / "logs") << "a file where the logs folder belongs";
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("Failed to initialise logging"));
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(m_app->GetFrame(), nullptr);
+}
+
+TEST_F(AppStartupTest, SaveQuestionAnswers)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_app->SaveAllModified());  // an untouched new project
+    struct Case
+    {
+        QMessageBox::StandardButton answer;
+        bool expected;
+    };
+    // Yes saves an untitled project through the save prompt, here cancelled.
+    for (const Case c : {Case{QMessageBox::Cancel, false}, Case{QMessageBox::No, true}, Case{QMessageBox::Yes, false}})
+    {
+        Frame().GetProject()->SetModifiedFlag(true);
+        m_ui.ExpectMessageBox(c.answer);
+        if (c.answer == QMessageBox::Yes)
+            m_ui.ExpectFileDialog(CUiFileDialogResult{});
+        EXPECT_EQ(m_app->SaveAllModified(), c.expected);
+        EXPECT_EQ(m_ui.messageBoxes.back().text,
+                  QStringLiteral("Your Project has been modified, would you like to save the changes?"));
+        EXPECT_EQ(m_ui.messageBoxes.back().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+    // Closing with a child window active asks too, and Cancel keeps the window.
+    auto* child = Frame().GetMdiArea()->addSubWindow(new QWidget);
+    child->show();
+    Frame().GetMdiArea()->setActiveSubWindow(child);
+    m_ui.ExpectMessageBox(QMessageBox::Cancel);
+    EXPECT_FALSE(Frame().close());
+    EXPECT_NE(Frame().GetProject(), nullptr);
+    Frame().GetProject()->SetModifiedFlag(false);
+}
+
+TEST_F(AppStartupTest, RecentFiles)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i)
+    {
+        files.push_back((m_home.Path() / ("p" + std::to_string(i) + ".txml")).string());
+        fs::copy_file(kSamples / "project" / "sample.txml", files.back());
+        m_app->AddRecentFile(files.back());
+    }
+    m_app->AddRecentFile((m_home.Path() / "missing.txml").string());
+    EXPECT_EQ(m_app->GetRecentFiles(), (std::vector<std::string>{files[4], files[3], files[2], files[1]}));
+
+    // The menu shows the list in place of its placeholder.
+    QMenu* file = Frame().GetMenuBar(TC::kMenuProject)->actions().front()->menu();
+    emit file->aboutToShow();
+    QStringList texts;
+    for (const QAction* action : file->actions())
+    {
+        if (action->isVisible() && !action->isSeparator())
+            texts << action->text();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("&1 %1").arg(QString::fromStdString(files[4]))));
+    EXPECT_FALSE(texts.contains(QStringLiteral("R&ecent File")));
+
+    // A deleted file: the project closes, nothing opens, the entry goes.
+    fs::remove(files[4]);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kRecentFileFirst));
+    EXPECT_EQ(Frame().GetProject(), nullptr);
+    EXPECT_EQ(m_app->GetRecentFiles(), (std::vector<std::string>{files[3], files[2], files[1]}));
+
+    // The list is kept for the next run.
+    EXPECT_TRUE(Frame().close());
+    m_app->ExitInstance();
+    EXPECT_EQ(ReadSetting("Recent File List", "File1"), files[3]);
+    EXPECT_EQ(ReadSetting("Recent File List", "File4"), "<absent>");
+}
+
+TEST_F(AppStartupTest, MenusHoldExactlyTheirItems)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    // Menu, then its items; "-" a separator.
+    const std::vector<std::pair<int, QStringList>> expected = {
+        {TC::kMenuNoProject,
+         {"&File", "&New Project\tCtrl+N", "Open Project... \tCtrl+O", "-", "R&ecent File", "-", "E&xit",
+          "&Options", "&Options...",
+          "&View", "&Toolbar", "&Status Bar",
+          "&Help", "&View Help...", "-", "&About TARNEL...", "&Terms and Conditions"}},
+        {TC::kMenuProject,
+         {"&File", "&New Project\tCtrl+N", "&Open Project\tCtrl+O", "-", "&Import Site...\tCtrl+I", "-",
+          "&Save\tCtrl+S", "Save &As...", "-", "R&ecent File", "-", "E&xit",
+          "&Options", "&Return Periods...", "-", "&Project Options...", "&User Options...", "Peak &Flow Datasets...",
+          "&View", "&Toolbar", "&Status Bar", "-", "&Project", "Station &Manager",
+          "&Window", "&Cascade", "&Tile", "&Arrange Icons",
+          "&Help", "&View Help...", "-", "&About TARNEL", "&Terms and Conditions"}},
+    };
+    for (const auto& [menuId, items] : expected)
+    {
+        SCOPED_TRACE(menuId);
+        QStringList walked;
+        for (const QAction* top : Frame().GetMenuBar(menuId)->actions())
+        {
+            walked << top->text();
+            for (const QAction* item : top->menu()->actions())
+                walked << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        EXPECT_EQ(walked, items);
+        QMenu* file = Frame().GetMenuBar(menuId)->actions().front()->menu();
+        emit file->aboutToShow();
+        file->adjustSize();
+        tarnel_test::SaveScreenshot(*file, QStringLiteral("menu-file-%1").arg(menuId));
+    }
+    Frame().RefreshCommands();
+    const QAction* options = Frame().GetMenuBar(TC::kMenuNoProject)->actions()[1]->menu()->actions()[0];
+    EXPECT_FALSE(options->isEnabled());
+}
+
+TEST_F(AppStartupTest, TemplateTableRowsAndLookups)
+{
+    ASSERT_EQ(GetDocTemplates().size(), 27u);
+    EXPECT_EQ(GetDocTemplates().front().viewClass, "CTarnelQOVView");
+    EXPECT_EQ(GetDocTemplates().back().viewClass, "CViewNewStation");
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    const CDocTemplate* details = Frame().FindDocTemplate("CViewStationDetails", "CFrmStationDetails");
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->row, 5);
+    const CDocTemplate* base = Frame().FindDocTemplate("CViewStationDetails", "CFrmTarnelBase");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->row, 4);
+    EXPECT_EQ(Frame().FindDocTemplate("CViewStationDetails", "CFrmNonResizing"), nullptr);
+}
+
+}  // namespace
+
+namespace
+{
+
+using namespace app_test;
+
+// A project whose dataset is not registered: the registry dialog after each
+// failed open, four times while the user registers nothing new, then the
+// question to close, whose OK closes the window.
+TEST_F(AppStartupTest, UnregisteredDatasetRetriesThroughTheRegistryDialog)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    Frame().CloseProject();
+    std::string text = ReadFile(kSamples / "project" / "sample.txml");
+    const std::string name = "peakFlowsDataset=\"Synthetic Peak Flows\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "peakFlowsDataset=\"Unregistered Peak Flows\"");
+    const fs::path project = m_home.Path() / "other.txml";
+    std::ofstream(project, std::ios::binary) << text;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        m_ui.ExpectDialog(QDialog::Rejected);
+    }
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().GetState().SetOpenRetries(0);
+    Frame().OpenProject(project.string());
+    EXPECT_EQ(Frame().GetProject(), nullptr);
+    EXPECT_EQ(m_ui.dialogs.size(), 4u);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 6u);
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(m_ui.messageBoxes[5].text,
+              QStringLiteral("A default Peak Flow Dataset must be set, TARNEL will now close."));
+    EXPECT_EQ(m_ui.messageBoxes[5].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+}  // namespace
+
+namespace
+{
+
+using namespace app_test;
+
+TEST_F(AppStartupTest, PoolBuildShowsTheNoticeAndTheProgressBar)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    CIProgress& progress = Frame();
+    progress.ShowWaitNotice("Loading", "Loading stations");
+    const QDialog* notice = Frame().findChild<QDialog*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_STREQ(notice->metaObject()->className(), "CDlgFirstTime");
+    progress.StartProgress(3);
+    progress.StepProgress();
+    const auto* bar = Frame().statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_EQ(bar->value(), 1);
+    progress.EndProgress();
+    progress.HideWaitNotice();
+    EXPECT_EQ(Frame().statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar")), nullptr);
+    EXPECT_EQ(Frame().findChild<QDialog*>(), nullptr);
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 // Regional heterogeneity and goodness-of-fit test on the North Cascades
 // example (19 sites, 1370 values per simulated region).
-// Targets: 500 simulations under 20 ms and 5000 under 200 ms on one core
-// (threads = 1); threads = 0 uses every core, as the program does.
+// Targets: 500 simulations under 12 ms on one thread, and on 8 threads at
+// least 3.5 times as fast as on one; threads = 0 uses every core, as the
+// program does. The CPU column is the whole process's CPU time (all
+// threads): against the wall time it shows how many cores the run really
+// had, which on a loaded machine is fewer than the threads asked for.
 
 #include "series/lmom/RegionalTest.h"
 
@@ -31,10 +34,14 @@ void BM_RegionalTest(benchmark::State& state)
 BENCHMARK(BM_RegionalTest)
     ->ArgNames({"simulations", "threads"})
     ->Args({500, 1})
+    ->Args({500, 2})
+    ->Args({500, 4})
+    ->Args({500, 8})
     ->Args({500, 0})
     ->Args({5000, 1})
-    ->Args({5000, 0})
+    ->Args({5000, 8})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "series/lmom/Kappa4Fit.h"
 
+#include "series/lmom/NumericSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -122,6 +126,62 @@ TEST(Kappa4Fit, RatiosOutsideTheKappaRegion)
         EXPECT_EQ(p.scale, 0.0) << c.name;
         EXPECT_EQ(p.shape, 0.0) << c.name;
         EXPECT_EQ(p.h, 0.0) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Ratios and their derivatives in (k, h) of the kappa, from mpmath at 30
+// digits: g_r = r * integral of ((1 - F^h)/h)^k F^(r-1) dF by quadrature,
+// t3 = (-g1 + 3 g2 - 2 g3)/(g1 - g2), t4 = (g1 - 6 g2 + 10 g3 - 5 g4)/(g1 - g2),
+// and the derivatives by mpmath.diff of those quadratures. The closed form
+// loses a few digits to digamma differences as h nears 0 (2e-11 at h = 0.05).
+struct RatioDerivatives {
+    double k, h, t3, t4, dt3dk, dt3dh, dt4dk, dt4dh;
+};
+
+TEST(Kappa4Fit, RatioDerivativesMatchIndependentDifferences)
+{
+    const RatioDerivatives cases[] = {
+        {0.3, 0.5, 0.11262907851173553, 0.083190564681415122, -0.44048999700460155,
+         0.22035492288208666, -0.16029566541150673, -0.019175199143412287},
+        {-0.2, 1.2, 0.45023050559347342, 0.25669717048491729, -0.4821962065533313,
+         0.10515379139076076, -0.4742789238455436, 0.044496207588054114},
+        {0.1, -0.4, 0.022037259665117798, 0.14334633531771568, -0.74171385350784058,
+         0.21334072266293864, -0.071693917358397429, -0.045376735265193395},
+        {0.8, 2.0, 0.23961930294931203, 0.026121696667205585, -0.20832611653791158,
+         0.15034819493666154, -0.14517124735811254, 0.040165287977426915},
+        {-0.5, 0.05, 0.53756349237434977, 0.39909995697111065, -0.81269853324190509,
+         0.059024466121744748, -0.78554148572023063, 0.02623827969649534},
+        {0.05, -0.8, -0.015545875107239984, 0.16160460494552453, -0.9129864146131253,
+         0.17800590354377099, 0.008709665209389943, -0.035611643516739597},
+    };
+    for (const RatioDerivatives& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "k = " << c.k << ", h = " << c.h);
+        LMoments lm;
+        ASSERT_EQ(lmom::LMomentsKappa4(Parameters{0.0, 1.0, c.k, c.h}, lm), lmom::Status::Ok);
+        EXPECT_NEAR(lm.t3, c.t3, 1e-13);
+        EXPECT_NEAR(lm.t4, c.t4, 1e-13);
+        std::array<double, 4> jac{};
+        ASSERT_TRUE(lmom::detail::KappaRatioDerivatives(c.k, c.h, jac));
+        EXPECT_NEAR(jac[0], c.dt3dk, 1e-10);
+        EXPECT_NEAR(jac[1], c.dt3dh, 1e-10);
+        EXPECT_NEAR(jac[2], c.dt4dk, 1e-10);
+        EXPECT_NEAR(jac[3], c.dt4dh, 1e-10);
+    }
+}
+
+// Next to k = 0 and h = 0 the closed form declines (the fit then differences);
+// outside the region where the L-moments exist there are no derivatives.
+TEST(Kappa4Fit, RatioDerivativesDeclineWhereTheyCancelOrDoNotExist)
+{
+    const std::pair<double, double> shapes[] = {{1e-5, 0.5}, {0.2, 1e-4}, {0.2, -1e-4},
+                                                {-1.0, 0.5}, {2.0, -0.6}};
+    for (const auto& [k, h] : shapes) {
+        std::array<double, 4> jac{};
+        EXPECT_FALSE(lmom::detail::KappaRatioDerivatives(k, h, jac)) << k << ", " << h;
     }
 }
 

@@ -122,17 +122,22 @@ TEST_F(CascadesRegionalTest, DrawsContinueOneSequence)
 
 TEST_F(CascadesRegionalTest, SameResultOnAnyNumberOfThreads)
 {
-    input.maxThreads = 1;
-    const RegionalTestResult one = RegionalTest(input);
-    for (int threads : {2, 3, 7, 16}) {
-        input.maxThreads = threads;
-        const RegionalTestResult r = RegionalTest(input);
-        EXPECT_EQ(r.vMean, one.vMean) << threads;
-        EXPECT_EQ(r.vSd, one.vSd) << threads;
-        EXPECT_EQ(r.h, one.h) << threads;
-        EXPECT_EQ(r.z, one.z) << threads;
-        EXPECT_EQ(r.tau4Sd, one.tau4Sd) << threads;
-        EXPECT_EQ(r.nextSeed, one.nextSeed) << threads;
+    // 37 regions do not divide evenly into the blocks the workers take.
+    for (int simulations : {500, 37}) {
+        input.simulations = simulations;
+        input.maxThreads = 1;
+        const RegionalTestResult one = RegionalTest(input);
+        for (int threads : {2, 3, 7, 16}) {
+            SCOPED_TRACE(::testing::Message() << simulations << " regions, " << threads << " threads");
+            input.maxThreads = threads;
+            const RegionalTestResult r = RegionalTest(input);
+            EXPECT_EQ(r.vMean, one.vMean);
+            EXPECT_EQ(r.vSd, one.vSd);
+            EXPECT_EQ(r.h, one.h);
+            EXPECT_EQ(r.z, one.z);
+            EXPECT_EQ(r.tau4Sd, one.tau4Sd);
+            EXPECT_EQ(r.nextSeed, one.nextSeed);
+        }
     }
 }
 

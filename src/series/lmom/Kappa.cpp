@@ -20,6 +20,8 @@
 #include <boost/math/special_functions/trigamma.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -37,6 +39,11 @@ constexpr double kZeroSecondShape = 1e-12;
 // and the cancellation in the direct form (about 1e-16 / k) balance near
 // 2e-13.
 constexpr double kSeriesShapeLimit = 5e-4;
+// |h| below which the derivatives of the ratios in h are not taken in closed
+// form: there d(ln g_r)/dh is the small remainder of two terms of order k/h
+// that cancel, and the digamma difference in it carries a rounding error of
+// about 1e-16 r ln(r/|h|) / h^2.
+constexpr double kDerivativeSecondShapeLimit = 1e-3;
 // KAP3 shape search: width of the final bracket (absolute and relative),
 // most evaluations, and the first step from the starting value when
 // bracketing the root.
@@ -133,6 +140,65 @@ void KappaScaledWeights(double k, double h, int nmom, double* d)
         d[r - 1] = lng == 0.0 ? lnOverK : lnOverK * (std::expm1(lng) / lng);
     }
 }
+
+}  // namespace
+
+namespace detail {
+
+// d(ln g_r)/dk = psi(1+k) - ln|h| - psi(a + sigma k) and
+// d(ln g_r)/dh = -k/h - r/h^2 (psi(a) - psi(a + sigma k)), with a and sigma
+// as in KappaScaledWeights (da/dh = -sigma r/h^2 on both sides of h = 0);
+// then d(d_r)/dk = (g_r d(ln g_r)/dk - d_r)/k and d(d_r)/dh = g_r d(ln g_r)/dh / k,
+// and the ratios t = lambda/lambda_2 differentiate as (dlambda - t dlambda_2)/lambda_2.
+bool KappaRatioDerivatives(double k, double h, std::array<double, 4>& jac)
+{
+    if (!std::isfinite(k) || !std::isfinite(h) || !KappaLMomentsExist(k, h)
+        || std::fabs(h) < kDerivativeSecondShapeLimit)
+        return false;
+    constexpr int kOrders = 4;
+    const double sigma = h > 0.0 ? 1.0 : -1.0;
+    const double lnAbsH = std::log(std::fabs(h));
+    const double lnGamma1k = std::log1p(boost::math::tgamma1pm1(k, Policy()));
+    const double psi1k = boost::math::digamma(1.0 + k, Policy());
+    double d[kOrders], dk[kOrders], dh[kOrders];
+    for (int r = 1; r <= kOrders; ++r) {
+        const double a = h > 0.0 ? 1.0 + r / h : -r / h;
+        if (std::fabs(k) < kSeriesShapeLimit * std::fmin(1.0, a))
+            return false;
+        const double ratio = boost::math::tgamma_delta_ratio(a, sigma * k, Policy());
+        const double lng = lnGamma1k - k * lnAbsH + sigma * std::log(ratio);
+        const double g = std::exp(lng);
+        const double psiA = boost::math::digamma(a, Policy());
+        const double psiAk = boost::math::digamma(a + sigma * k, Policy());
+        d[r - 1] = std::expm1(lng) / k;
+        dk[r - 1] = (g * (psi1k - lnAbsH - psiAk) - d[r - 1]) / k;
+        dh[r - 1] = g * (-k / h - r / (h * h) * (psiA - psiAk)) / k;
+    }
+    // lambda_{r+1} / (-alpha) for r = 1..3 of a vector of weights.
+    auto lambdas = [](const double* w, double* lam) {
+        for (int r = 1; r < kOrders; ++r) {
+            double sum = 0.0;
+            for (int j = 0; j <= r; ++j)
+                sum += kShiftedLegendre[r][j] * w[j] / (j + 1);
+            lam[r - 1] = sum;
+        }
+    };
+    double lam[3], lamK[3], lamH[3];
+    lambdas(d, lam);
+    lambdas(dk, lamK);
+    lambdas(dh, lamH);
+    if (lam[0] == 0.0)
+        return false;
+    const double t3 = lam[1] / lam[0];
+    const double t4 = lam[2] / lam[0];
+    jac = {(lamK[1] - t3 * lamK[0]) / lam[0], (lamH[1] - t3 * lamH[0]) / lam[0],
+           (lamK[2] - t4 * lamK[0]) / lam[0], (lamH[2] - t4 * lamH[0]) / lam[0]};
+    return std::all_of(jac.begin(), jac.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace detail
+
+namespace {
 
 Status KappaLMoments(const Parameters& p, double h, LMoments& out)
 {

@@ -1,5 +1,7 @@
 #include "series/lmom/Kappa4Fit.h"
 
+#include "series/lmom/NumericSupport.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,7 +19,7 @@ constexpr int kMaxStepHalvings = 10;
 constexpr double kStartH = 1.001;          // avoids the Pareto point h = 1 exactly
 constexpr double kZWeightOfH = 0.725;      // k + 0.725 h > -1 keeps the iteration sane
 constexpr double kBoundaryFraction = 0.8;  // share of the way to a bound a step may go
-constexpr double kJacobianStep = 1e-5;     // central-difference step in k and h
+constexpr double kJacobianStep = 1e-5;     // central-difference step in k and h near k = 0, h = 0
 
 // L-moments of the kappa with location 0, scale 1 and shapes (k, h):
 // l1 = -(g_1 - 1)/k, l2, t3, t4. False outside the region where Hosking's
@@ -30,7 +32,7 @@ bool KappaShapeRatios(double k, double h, LMoments& out)
 }
 
 // d(t3, t4)/d(k, h) by central differences, one-sided next to a bound.
-bool RatioJacobian(double k, double h, const LMoments& at, std::array<double, 4>& jac)
+bool DifferencedRatioJacobian(double k, double h, const LMoments& at, std::array<double, 4>& jac)
 {
     auto column = [&](double dk, double dh, double& d3, double& d4) {
         LMoments up, down;
@@ -53,6 +55,13 @@ bool RatioJacobian(double k, double h, const LMoments& at, std::array<double, 4>
     };
     // jac = {dt3/dk, dt3/dh, dt4/dk, dt4/dh}
     return column(kJacobianStep, 0.0, jac[0], jac[2]) && column(0.0, kJacobianStep, jac[1], jac[3]);
+}
+
+// d(t3, t4)/d(k, h) in closed form; differenced only close to k = 0 or
+// h = 0, where the closed form cancels.
+bool RatioJacobian(double k, double h, const LMoments& at, std::array<double, 4>& jac)
+{
+    return detail::KappaRatioDerivatives(k, h, jac) || DifferencedRatioJacobian(k, h, at, jac);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ enum class Kappa4FitStatus : int {
 // k h > -1. Where the first four L-moments admit several kappa distributions
 // this returns the one with the largest h. The ratios of a trial (k, h) come
 // from LMomentsKappa4, for which k = 0 and h = 0 are ordinary points; the
-// Jacobian is taken by central differences.
+// Jacobian is taken in closed form (digamma differences), by central
+// differences within 1e-3 of h = 0 or 5e-4 of k = 0.
 // Converged when both ratios are within kKappa4FitTolerance of the targets.
 //
 // Statuses as listed in Kappa4FitStatus; on any status other than Ok `out`

@@ -8,6 +8,7 @@
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/erf.hpp>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -149,5 +150,11 @@ Status LMomentsFromScaledWeights(double xi, double alpha, const double d[kMaxOrd
 // d_r, r = 1..nmom, of LMomentsFromScaledWeights for the GEV with shape k
 // (g_r = Gamma(1+k) r^-k).
 void GevScaledWeights(double k, int nmom, double* d);
+
+// Derivatives of the kappa L-moment ratios in the shapes (k, h):
+// jac = {dt3/dk, dt3/dh, dt4/dk, dt4/dh}, in closed form through digamma.
+// False where the L-moments do not exist, and within about 1e-3 of h = 0 or
+// 5e-4 of k = 0, where the closed forms cancel (callers then difference).
+bool KappaRatioDerivatives(double k, double h, std::array<double, 4>& jac);
 
 }  // namespace lmom::detail

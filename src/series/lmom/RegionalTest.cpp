@@ -5,12 +5,15 @@
 #include "series/lmom/SimdMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <thread>
-#include <tuple>
 #include <utility>
 
 // 256-bit vectors are passed by value only to inlined functions.
@@ -37,6 +40,11 @@ constexpr std::size_t kBucketsPerValue = 2;
 
 // Fewest simulated regions worth a thread of their own.
 constexpr int kMinSimulationsPerThread = 16;
+// Simulated regions a worker takes at a time (about 0.1 ms of work on the
+// example region of 19 sites).
+constexpr std::size_t kRegionsPerBlock = 4;
+// Bytes of a cache line.
+constexpr std::size_t kCacheLine = 64;
 // Most worker threads one call uses.
 constexpr unsigned kMaxThreads = 64;
 
@@ -155,13 +163,29 @@ struct SimulationPlan {
     std::vector<std::size_t> weightOffset;
 };
 
+// A worker's array, with a cache line of slack before and after it, so that
+// no line holds both one worker's data and another's (the arrays are small
+// and would otherwise lie side by side on the heap).
+template <class T>
+class WorkerArray {
+public:
+    explicit WorkerArray(std::size_t n, T fill = T{}) : m_storage(n + 2 * kSlack, fill) {}
+    T* data() { return m_storage.data() + kSlack; }
+    const T* data() const { return m_storage.data() + kSlack; }
+    T& operator[](std::size_t i) { return data()[i]; }
+
+private:
+    static constexpr std::size_t kSlack = kCacheLine / sizeof(T);
+    std::vector<T> m_storage;
+};
+
 // Working space of one worker.
 struct WorkerBuffers {
-    std::vector<std::uint32_t> states;
-    std::vector<std::uint32_t> sorted;
-    std::vector<std::uint32_t> bucketStart;
-    std::vector<double> values;
-    std::vector<double> lcv, t3, t4;
+    WorkerArray<std::uint32_t> states;
+    WorkerArray<std::uint32_t> sorted;
+    WorkerArray<std::uint32_t> bucketStart;
+    WorkerArray<double> values;
+    WorkerArray<double> lcv, t3, t4;
 
     explicit WorkerBuffers(const SimulationPlan& plan)
         : states(plan.maxLength), sorted(PaddedLength(plan.maxLength), kPaddingState),
@@ -287,7 +311,7 @@ void SimulateRegions(const SimulationPlan& plan, LgmRandom gen, WorkerBuffers& b
             std::uint32_t* states = buf.states.data();
             gen.Fill(states, static_cast<std::size_t>(n));
             SortStates(states, n, buf.sorted.data(), buf.bucketStart.data());
-            std::fill(buf.sorted.begin() + n, buf.sorted.begin() + PaddedLength(n), kPaddingState);
+            std::fill(buf.sorted.data() + n, buf.sorted.data() + PaddedLength(n), kPaddingState);
             double* x = buf.values.data();
             ApplyKappa(plan.transform, buf.sorted.data(), static_cast<std::size_t>(n), x);
             // The quantile function is increasing; this only guards against
@@ -309,36 +333,154 @@ void SimulateRegions(const SimulationPlan& plan, LgmRandom gen, WorkerBuffers& b
     }
 }
 
-// Runs all regions, divided among up to `threads` workers.
+// Worker threads kept from one call to the next: starting fresh threads for
+// every call (new stacks, their page faults and unmapping) costs more than a
+// tenth of the work of a 500-region test on eight cores. One call uses the
+// pool at a time; a call that finds it busy starts threads of its own.
+class WorkerPool {
+public:
+    static WorkerPool& Instance()
+    {
+        static WorkerPool pool;
+        return pool;
+    }
+
+    // Runs job(w) for w = 1 .. helpers on pool threads (fewer when no more
+    // threads can be had) and job(0) on the calling thread; returns when all
+    // have finished. False, with nothing run, when another call holds the pool.
+    template <class Job>
+    bool Run(unsigned helpers, Job& job)
+    {
+        std::unique_lock<std::mutex> use(m_use, std::try_to_lock);
+        if (!use.owns_lock())
+            return false;
+        helpers = Grow(helpers);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = [&job](unsigned w) { job(w); };
+            m_active = helpers;
+            m_running = helpers;
+            ++m_generation;
+        }
+        m_start.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_running == 0; });
+        m_job = nullptr;
+        return true;
+    }
+
+    ~WorkerPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_start.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+private:
+    WorkerPool() = default;
+
+    // Starts threads until there are `wanted`; returns how many there are.
+    unsigned Grow(unsigned wanted)
+    {
+        while (m_threads.size() < wanted) {
+            const unsigned index = static_cast<unsigned>(m_threads.size());
+            std::uint64_t generation = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                generation = m_generation;
+            }
+            try {
+                m_threads.emplace_back([this, index, generation] { Serve(index, generation); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        return std::min<unsigned>(wanted, static_cast<unsigned>(m_threads.size()));
+    }
+
+    // `seen` is the last generation of work before the thread was started.
+    void Serve(unsigned index, std::uint64_t seen)
+    {
+        for (;;) {
+            std::function<void(unsigned)> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_start.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop)
+                    return;
+                seen = m_generation;
+                if (index >= m_active)
+                    continue;
+                job = m_job;
+            }
+            job(index + 1);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (--m_running == 0)
+                m_done.notify_one();
+        }
+    }
+
+    std::mutex m_use;  // held by the call using the pool
+    std::mutex m_mutex;
+    std::condition_variable m_start;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    std::function<void(unsigned)> m_job;
+    std::uint64_t m_generation = 0;
+    unsigned m_active = 0;
+    unsigned m_running = 0;
+    bool m_stop = false;
+};
+
+// Runs all regions, divided among up to `threads` workers. The regions are
+// handed out in blocks of kRegionsPerBlock from a shared counter, so that a
+// worker that starts late or is held up by other programs on the machine
+// leaves its share to the others; each block starts its generator by
+// skip-ahead from the seed, so which worker runs it does not matter.
 void SimulateAll(const SimulationPlan& plan, double seed, unsigned threads,
                  std::vector<SimulatedRegion>& regions)
 {
     const std::size_t total = regions.size();
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, total));
+    const std::size_t blocks = (total + kRegionsPerBlock - 1) / kRegionsPerBlock;
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, blocks));
     // Everything is allocated before the first worker starts, so that
     // nothing below can throw while a worker runs.
-    std::vector<WorkerBuffers> buffers(threads, WorkerBuffers(plan));
+    std::vector<WorkerBuffers> buffers;
+    buffers.reserve(threads);
+    for (unsigned w = 0; w < threads; ++w)
+        buffers.emplace_back(plan);
+    alignas(kCacheLine) std::atomic<std::size_t> nextBlock{0};
+    auto work = [&](WorkerBuffers& buf) {
+        for (;;) {
+            const std::size_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
+            if (block >= blocks)
+                return;
+            const std::size_t first = block * kRegionsPerBlock;
+            const std::size_t last = std::min(total, first + kRegionsPerBlock);
+            LgmRandom gen(seed);
+            gen.Skip(plan.drawsPerRegion * first);
+            SimulateRegions(plan, gen, buf,
+                            std::span<SimulatedRegion>(regions.data() + first, last - first));
+        }
+    };
+    auto job = [&](unsigned w) { work(buffers[w]); };
+    if (threads == 1 || WorkerPool::Instance().Run(threads - 1, job))
+        return threads == 1 ? job(0) : void();
     std::vector<std::thread> workers;
     workers.reserve(threads - 1);
-    auto chunk = [&](unsigned w) {
-        const std::size_t first = total * w / threads;
-        const std::size_t last = total * (w + 1) / threads;
-        LgmRandom gen(seed);
-        gen.Skip(plan.drawsPerRegion * first);
-        return std::make_tuple(gen, std::span<SimulatedRegion>(regions.data() + first,
-                                                              last - first));
-    };
     for (unsigned w = 1; w < threads; ++w) {
-        auto [gen, part] = chunk(w);
         try {
-            workers.emplace_back(SimulateRegions, std::cref(plan), gen, std::ref(buffers[w]),
-                                 part);
+            workers.emplace_back(job, w);
         } catch (const std::system_error&) {
-            SimulateRegions(plan, gen, buffers[w], part);  // no thread to be had: run here
+            break;  // no more threads to be had: the others share the work
         }
     }
-    auto [gen, part] = chunk(0);
-    SimulateRegions(plan, gen, buffers[0], part);
+    job(0);
     for (std::thread& t : workers)
         t.join();
 }

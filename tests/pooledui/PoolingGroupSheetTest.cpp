@@ -454,6 +454,18 @@ TEST_F(PoolingGroupSheetTest, AddSiteRefusesStationsItCannotPool)
     EXPECT_TRUE(m_tree.calls.empty());
 }
 
+TEST_F(PoolingGroupSheetTest, WithoutAPickerNothingIsAdded)
+{
+    OpenProject();
+    AddMembers({1001, 1002});
+    const CSitePickerRunner none = SetSitePickerRunner({});
+    CPoolingGroupSheet sheet(&m_document, &m_group, &m_grid, true, true, nullptr);
+    EXPECT_FALSE(sheet.AddSite());
+    EXPECT_EQ(Members(), (std::vector<std::uint32_t>{1001, 1002}));
+    EXPECT_TRUE(m_ask.shown.empty());
+    SetSitePickerRunner(none);
+}
+
 TEST_F(PoolingGroupSheetTest, AddSiteUrbanTestUsesTheLimitOrTheStationsOwnTest)
 {
     OpenProject();

@@ -1,0 +1,78 @@
+// The member pages refill their grid on every selection click and group
+// hint. Goal: preparing and filling the grid of a 30-member group with 10
+// rejected stations (40 to 80 years each) under 10 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "controls/gridmodel/GridSheetModel.h"
+#include "pooledui/PoolingGroupSheet.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "project/ProjectDocumentScope.h"
+#include "series/AnnualMaxima.h"
+#include "series/Date.h"
+#include "series/StationValue.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/Station.h"
+
+namespace
+{
+
+constexpr int kMembers = 30;
+constexpr int kRejected = 10;
+
+std::unique_ptr<CStation> MakeStation(int index)
+{
+    auto station = std::make_unique<CStation>();
+    station->SetNumber(static_cast<std::uint32_t>(20000 + index));
+    station->SetName("Bench Water");
+    CCatchmentDescriptors& d = *station->GetDescriptors();
+    d.SetArea(100.0 * std::exp(0.01 * index));
+    d.SetSAAR(1000);
+    d.SetFARL(1.0);
+    d.SetFPEXT(0.05);
+    const int years = 40 + index % 41;
+    for (int y = 0; y < years; ++y)
+    {
+        const float flow = static_cast<float>(50.0 + 30.0 * std::sin(0.7 * y + index) + 0.5 * y);
+        auto value = std::make_unique<CStationValue>(CDate(1940 + y, 1, 15, 9, 0, 0), flow);
+        station->GetAnnualMaxima()->AddValue(value);
+    }
+    return station;
+}
+
+void BM_PoolingGroupSheetFill(benchmark::State& state)
+{
+    CDocTarnelQOV document;
+    CProjectDocumentScope open(&document);
+    std::vector<std::unique_ptr<CStation>> stations;
+    CPoolingGroup group;
+    for (int i = 0; i < kMembers + kRejected; ++i)
+        stations.push_back(MakeStation(i));
+    group.SetSubjectStation(stations.front().get());
+    group.SetUrbanStrategy(true);
+    for (int i = 0; i < kMembers; ++i)
+        group.AddStation(stations[static_cast<std::size_t>(i)].get());
+    for (int i = kMembers; i < kMembers + kRejected; ++i)
+        group.AddRejectedStation(stations[static_cast<std::size_t>(i)].get());
+
+    CGridSheetModel grid(CPoolingGroupSheet::kColumnCount, 0);
+    CPoolingGroupSheet sheet(&document, &group, &grid, true, true, nullptr);
+    for (auto _ : state)
+    {
+        sheet.PrepareGrid();
+        sheet.FillGrids(false);
+        benchmark::DoNotOptimize(sheet.GetTotalYears());
+    }
+    if (grid.GetRowCount() != kMembers + kRejected + 4)
+        state.SkipWithError("wrong row count");
+}
+
+BENCHMARK(BM_PoolingGroupSheetFill)->Unit(benchmark::kMillisecond);
+
+}  // namespace

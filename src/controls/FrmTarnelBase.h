@@ -10,12 +10,14 @@
 
 #include "controls/CommandMap.h"
 #include "controls/KeyRouting.h"
+#include "controls/TarnelView.h"
 
 #include <QMdiSubWindow>
 
 #include <functional>
 #include <vector>
 
+class CDocTarnelQOV;
 class CTarnelView;
 class QMdiArea;
 
@@ -74,6 +76,29 @@ public:
 private:
     bool m_resizable = false;
 };
+
+// A template row's factory: a new frame of kind Frame with one view of each
+// of the kinds Views, created in the main window's MDI area and given their
+// initial updates.
+template <class Frame, class... Views>
+std::function<QWidget*(CDocTarnelQOV&)> MakeFrameFactory()
+{
+    return [](CDocTarnelQOV&) -> QWidget* {
+        auto* frame = new Frame;
+        frame->Create({static_cast<CTarnelView*>(new Views)...});
+        return frame;
+    };
+}
+
+// True when the frame holds a view of the kind T or derived from it.
+template <class T>
+bool HasViewOfKind(const CFrmTarnelBase& frame)
+{
+    for (CTarnelView* view : frame.GetViews())
+        if (dynamic_cast<T*>(view))
+            return true;
+    return false;
+}
 
 // The frame of the view that holds the widget, or null.
 CFrmTarnelBase* FindParentFrame(const QWidget* widget);

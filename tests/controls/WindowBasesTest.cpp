@@ -198,10 +198,14 @@ TEST_F(WindowBasesTest, FormViewsFitTheirFrameAndPaintFieldsWhite)
 TEST_F(WindowBasesTest, FixedFrameBecomesResizableWhenPrinting)
 {
     using Form = CTestForm<CFVSpreadSheet>;
-    auto* view = new Form;
-    auto* frame = new CFrmNonResizing;
-    frame->Create({view});
+    // Made as a template row makes it.
+    auto* frame = qobject_cast<CFrmNonResizing*>(MakeFrameFactory<CFrmNonResizing, Form>()(m_document));
+    ASSERT_NE(frame, nullptr);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(HasViewOfKind<CFVNonResizing>(*frame));
+    EXPECT_FALSE(HasViewOfKind<CViewBaseForm>(*frame));
+    EXPECT_EQ(frame->mdiArea(), &m_area);
+    auto* view = static_cast<Form*>(frame->GetViews().front());
     EXPECT_EQ(view->GetPageStarts(), nullptr);
     EXPECT_FALSE(frame->IsResizable());
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());

@@ -8,5 +8,5 @@ find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LAPACKE REQUIRED IMPORTED_TARGET lapacke)
 # Qt 6 Widgets for the program's windows (qt6-base-dev); the core never uses it.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets PrintSupport Test)
 include(GoogleTest)

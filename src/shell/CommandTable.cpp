@@ -29,7 +29,29 @@ int CCommandTable::CommandOf(const QAction* action)
     return action ? action->property(kCommandProperty).toInt() : 0;
 }
 
+void CCommandTable::SetRouter(RouteState state, RouteExecute execute)
+{
+    m_routeState = std::move(state);
+    m_routeExecute = std::move(execute);
+}
+
 CCommandState CCommandTable::GetState(int id) const
+{
+    CCommandState routed;
+    if (m_routeState && m_routeState(id, routed))
+        return routed;
+    return GetOwnState(id);
+}
+
+bool CCommandTable::Execute(int id)
+{
+    bool ran = false;
+    if (m_routeExecute && m_routeExecute(id, ran))
+        return ran;
+    return ExecuteOwn(id);
+}
+
+CCommandState CCommandTable::GetOwnState(int id) const
 {
     CCommandState state;
     const auto entry = m_entries.find(id);
@@ -43,9 +65,9 @@ CCommandState CCommandTable::GetState(int id) const
     return state;
 }
 
-bool CCommandTable::Execute(int id)
+bool CCommandTable::ExecuteOwn(int id)
 {
-    if (!GetState(id).enabled)
+    if (!GetOwnState(id).enabled)
         return false;
     // The handler may replace the table's entries (or close the window):
     // run a copy.

@@ -7,6 +7,8 @@
 // disabled. Every QAction bound to a command shows the rule's state once the
 // rules are refreshed.
 
+#include "controls/CommandMap.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,15 +19,6 @@
 
 class QAction;
 
-// What an update rule says of a command. Text empty: the action keeps the
-// text it was made with.
-struct CCommandState
-{
-    bool enabled = true;
-    bool checkable = false;
-    bool checked = false;
-    QString text;
-};
 
 class CCommandTable : public QObject
 {
@@ -48,11 +41,22 @@ public:
     // The command an action is bound to; 0 for none.
     static int CommandOf(const QAction* action);
 
-    // The state by the entry's rule; disabled without an entry.
+    // The windows asked before the table (the active child's view and
+    // frame): the first that handles a command decides. Each answers false
+    // when no window handles the command.
+    using RouteState = std::function<bool(int id, CCommandState& state)>;
+    using RouteExecute = std::function<bool(int id, bool& ran)>;
+    void SetRouter(RouteState state, RouteExecute execute);
+
+    // The state by the routed window's or the entry's rule; disabled when
+    // nobody handles the command.
     CCommandState GetState(int id) const;
     // Applies the rule; runs the handler when the command is enabled. True
     // when it ran.
     bool Execute(int id);
+    // The same, by the table's own entries only.
+    CCommandState GetOwnState(int id) const;
+    bool ExecuteOwn(int id);
     // Applies every rule to the bound actions.
     void Refresh();
 
@@ -70,5 +74,7 @@ private:
     };
 
     std::map<int, Entry> m_entries;
+    RouteState m_routeState;
+    RouteExecute m_routeExecute;
     std::vector<Binding> m_bindings;
 };

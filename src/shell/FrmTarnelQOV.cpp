@@ -1,6 +1,8 @@
 #include "shell/FrmTarnelQOV.h"
 
+#include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
+#include "controls/MDIClientWnd.h"
 #include "project/DocTarnelQOV.h"
 #include "project/SettingsStore.h"
 #include "shell/DocTemplates.h"
@@ -49,11 +51,16 @@ CFrmTarnelQOV::CFrmTarnelQOV(CTarnelQOVApp& app, CSettingsStore& store)
     m_state.SetMessageService(&m_messages);
     m_state.SetProgress(this);
     g_mainFrame = this;
+    m_previousLink = SetMainFrameLink(this);
 
-    m_mdiArea = new QMdiArea(this);
+    m_mdiArea = new CMDIClientWnd(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CFrmTarnelQOV::OnChildActivate);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this,
+            qOverload<QMdiSubWindow*>(&CFrmTarnelQOV::OnChildActivate));
+    // Commands go to the active child's view and frame before this window.
+    m_commands.SetRouter([this](int id, CCommandState& state) { return GetRoutedCommandState(m_mdiArea, id, state); },
+                         [this](int id, bool& ran) { return ExecuteRoutedCommand(m_mdiArea, id, ran); });
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     m_projectPane = new QLabel(statusBar());
@@ -90,6 +97,8 @@ CFrmTarnelQOV::~CFrmTarnelQOV()
     SetFrameState(m_previousState);
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
+    if (GetMainFrameLink() == this)
+        SetMainFrameLink(m_previousLink);
 }
 
 void CFrmTarnelQOV::WriteSettings()
@@ -146,6 +155,18 @@ bool CFrmTarnelQOV::ExecuteCommand(int id)
     return ran;
 }
 
+CCommandState CFrmTarnelQOV::GetOwnCommandState(int id) const
+{
+    return m_commands.GetOwnState(id);
+}
+
+bool CFrmTarnelQOV::ExecuteOwnCommand(int id)
+{
+    const bool ran = m_commands.ExecuteOwn(id);
+    RefreshCommands();
+    return ran;
+}
+
 void CFrmTarnelQOV::RefreshCommands()
 {
     m_commands.Refresh();
@@ -159,6 +180,11 @@ CDocTemplate* CFrmTarnelQOV::FindDocTemplate(std::string_view viewClass, std::st
 void CFrmTarnelQOV::InstallKeyRouting()
 {
     m_app.InstallKeyRouting();
+}
+
+void CFrmTarnelQOV::OnChildActivate(bool activated, QMdiSubWindow* activatedWindow, QMdiSubWindow*)
+{
+    OnChildActivate(activated ? activatedWindow : m_mdiArea->activeSubWindow());
 }
 
 void CFrmTarnelQOV::OnChildActivate(QMdiSubWindow* child)

@@ -9,6 +9,7 @@
 // service and progress display. Every command of its menus, shortcuts and
 // popups goes through ExecuteCommand.
 
+#include "controls/MainFrameLink.h"
 #include "controls/QtMessageService.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
@@ -72,7 +73,7 @@ inline constexpr int kNextPane = 57680;
 inline constexpr int kPreviousPane = 57681;
 }  // namespace TarnelCommand
 
-class CFrmTarnelQOV : public QMainWindow, public CIHost, public CIProgress
+class CFrmTarnelQOV : public QMainWindow, public CIHost, public CIProgress, public CIMainFrame
 {
     Q_OBJECT
 
@@ -97,7 +98,7 @@ public:
     CDocTarnelQOV* GetProject() const { return m_state.GetProject(); }
     CPeakFlowsRegistry& GetPeakFlowsRegistry() { return m_state.GetPeakFlowsRegistry(); }
     CWorkgroupDlgBar* GetWorkgroupBar() const { return m_treeBar; }
-    QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    QMdiArea* GetMdiArea() const override { return m_mdiArea; }
     const std::vector<int>& GetReturnPeriods() const { return m_state.GetReturnPeriods(); }
     void SetReturnPeriods(const std::vector<int>& periods) { m_state.SetReturnPeriods(periods); }
     CExtString& GetLastExportDirectory() { return m_state.GetLastExportDirectory(); }
@@ -119,12 +120,16 @@ public:
     // A child window became active (or none did): with a project open and no
     // child, the project menu stays.
     void OnChildActivate(QMdiSubWindow* child);
+    void OnChildActivate(bool activated, QMdiSubWindow* activatedWindow, QMdiSubWindow* deactivatedWindow) override;
 
     // --- Commands
     CCommandTable& GetCommands() { return m_commands; }
     // The one dispatch path: applies the command's rule and runs it when
     // enabled. True when it ran.
     bool ExecuteCommand(int id);
+    // The window's own handling, without the active child's.
+    CCommandState GetOwnCommandState(int id) const override;
+    bool ExecuteOwnCommand(int id) override;
     // Applies every rule to the menu items and shortcuts.
     void RefreshCommands();
 
@@ -206,6 +211,7 @@ private:
     CSettingsStore& m_store;
     CFrameState m_state;
     CFrameState* m_previousState = nullptr;
+    CIMainFrame* m_previousLink = nullptr;
     CQtMessageService m_messages;
     CCommandTable m_commands;
     QMdiArea* m_mdiArea = nullptr;

@@ -62,7 +62,9 @@ public:
         const QMdiSubWindow* child = frame->GetMdiArea()->activeSubWindow();
         if (!child)
             return false;
-        auto* routing = dynamic_cast<CIKeyRouting*>(child->widget());
+        auto* routing = dynamic_cast<CIKeyRouting*>(const_cast<QMdiSubWindow*>(child));
+        if (!routing)
+            routing = dynamic_cast<CIKeyRouting*>(child->widget());
         return routing && routing->PreTranslateKey(*static_cast<QKeyEvent*>(event));
     }
 };

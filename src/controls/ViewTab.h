@@ -1,0 +1,74 @@
+#pragma once
+
+// A view that is a row of tabs with one page each. The derived view adds its
+// pages in its constructor; the pages are created with the view, a page is
+// shown when it has a tab, and the page of the selected tab is the one the
+// view shows, tells of document updates, copies from and prints. A user's
+// tab click leaves the old page and selects the new one; a selection made by
+// the program sends no notification.
+
+#include "controls/KeyRouting.h"
+#include "controls/TarnelView.h"
+
+#include <vector>
+
+class CTabCtrlExt;
+class CTabDialog;
+
+class CViewTab : public CTarnelView, public CIKeyRouting
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCommandCopy = 57634;
+    static constexpr int kCommandCut = 57635;
+    static constexpr int kMaxTabText = 49;
+    static constexpr int kMaxShownTabText = 255;
+
+    explicit CViewTab(QWidget* parent = nullptr);
+    // Deletes the tab strip and every page.
+    ~CViewTab() override;
+
+    // Appends a page (owned); before the view is created.
+    void AddPage(CTabDialog* page);
+    const std::vector<CTabDialog*>& GetPages() const { return m_pages; }
+    CTabCtrlExt* GetTabCtrl() const { return m_tabs; }
+
+    CTabDialog* GetCurrentPage() const;
+    CTabDialog* GetPageAtTab(int index) const;
+    int FindTab(const CTabDialog* page) const;
+    void SelectPage(CTabDialog* page);
+    void SelectTab(int index);
+    bool ShowPage(CTabDialog* page);
+    bool HidePage(CTabDialog* page);
+    // The page last shown by a selection; null after ShowPage or HidePage.
+    CTabDialog* GetShownPage() const { return m_current; }
+
+    // Creates the pages and their tabs once (also on the first show).
+    void CreateView();
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+    void OnDraw(QPainter& painter) override;
+    bool PreTranslateKey(QKeyEvent& event) override;
+
+protected:
+    // After every page selection.
+    virtual void OnPageSelected() {}
+    bool OnPreparePrinting(CPrintInfo& info) override;
+
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void InsertTab(int index, CTabDialog* page, int maxText);
+    QRect DisplayArea() const;
+    void OnTabChanged(int index);
+
+    CTabCtrlExt* m_tabs = nullptr;
+    std::vector<CTabDialog*> m_pages;
+    CTabDialog* m_current = nullptr;
+    bool m_created = false;
+};

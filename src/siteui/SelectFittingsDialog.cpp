@@ -109,6 +109,10 @@ CSelectFittingsDialog::CSelectFittingsDialog(CDlgSelectFittings& record, QWidget
     auto makeSide = [this](const char* title, QListWidget* distributions, QListWidget* techniques,
                            QListWidget* skews) {
         auto* group = new QGroupBox(QString::fromUtf8(title), this);
+        // The technique and skew lists show their longest entries whole.
+        const int listWidth = techniques->fontMetrics().horizontalAdvance(QStringLiteral("Maximum Likelihood")) + 40;
+        techniques->setMinimumWidth(listWidth);
+        skews->setMinimumWidth(listWidth);
         auto* grid = new QGridLayout(group);
         grid->addWidget(distributions, 0, 0, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Technique"), group), 1, 0);

@@ -9,6 +9,8 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,9 @@ CUserFittingDialog::CUserFittingDialog(CDlgUserFitting& record, QWidget* parent)
         sheet.SetColumnWidth(column, column == 2 ? 24.0 : std::max(widths[column - 1], 9.0));
     }
     sheet.SetVisibleRows(6);
+    // Every column shows whole.
+    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalHeader()->sizeHint().width() +
+                            2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width());
 
     auto makeButton = [this](const char* text, const char* id) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);

@@ -2,6 +2,7 @@
 // of the program, which runs start-up, the event loop and the exit.
 
 #include "shell/TarnelQOVApp.h"
+#include "siteui/SiteSettingsEditors.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
+    RegisterSiteSettingsEditors();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -179,6 +179,10 @@ public:
     void BeginWait(HostWaitNotice notice) override;
     void EndWait() override;
     HostDialogResult RunPeakFlowDatasetsDialog(CDocTarnelQOV* document) override;
+    // The runner attached for the kind (SetSettingsEditorRunner); Cancel
+    // without one.
+    HostDialogResult RunSettingsEditor(HostSettingsEditor editor, CDocTarnelQOV& document,
+                                       CPoolingGroup* group) override;
     void CloseDashboards() override;
     void AddRecentFile(const CExtString& path) override;
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override;

@@ -7,6 +7,7 @@
 #include "controls/WizBrowseDirectory.h"
 #include "shell/DlgPeakFlowsRegistry.h"
 #include "shell/DlgSupplementaryFolder.h"
+#include "shell/SettingsEditors.h"
 #include "shell/WaitScope.h"
 #include "shell/TarnelQOVApp.h"
 
@@ -63,6 +64,12 @@ HostDialogResult CFrmTarnelQOV::RunPeakFlowDatasetsDialog(CDocTarnelQOV* documen
 {
     (void)document;
     return RunPeakFlowsRegistryDialog(m_state, this);
+}
+
+HostDialogResult CFrmTarnelQOV::RunSettingsEditor(HostSettingsEditor editor, CDocTarnelQOV& document,
+                                                  CPoolingGroup* group)
+{
+    return RunRegisteredSettingsEditor(editor, document, group, this);
 }
 
 void CFrmTarnelQOV::AddRecentFile(const CExtString& path)

@@ -1,0 +1,157 @@
+#include "siteui/ReturnPeriodsDialog.h"
+
+#include "controls/SpreadGrid.h"
+#include "project/DlgReturnPeriods.h"
+#include "project/FrameState.h"
+#include "siteui/SiteDialogHelpers.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace
+{
+// A positive whole number, or 0 for anything else (spaces around allowed).
+int ParsePeriod(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return 0;
+    const auto last = text.find_last_not_of(" \t");
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || value <= 0)
+        return 0;
+    return value;
+}
+}  // namespace
+
+CReturnPeriodsDialog::CReturnPeriodsDialog(CDlgReturnPeriods& record, QWidget* parent)
+    : QDialog(parent), m_record(record)
+{
+    setObjectName(QStringLiteral("239"));
+    setWindowTitle(QStringLiteral("Return periods"));
+
+    m_grid = new CSpreadGrid(this);
+    m_grid->setObjectName(QStringLiteral("1250"));
+    CGridSheetModel& sheet = m_grid->GetSheet();
+    sheet.SetColumnCount(1);
+    sheet.SetText(1, 0, "Values");
+    sheet.SetColumnWidth(1, 12.0);
+    sheet.SetVisibleRows(10);
+
+    m_setDefault = new QPushButton(QStringLiteral("Set Default"), this);
+    m_setDefault->setObjectName(QStringLiteral("1616"));
+    m_reset = new QPushButton(QStringLiteral("Reset Periods"), this);
+    m_reset->setObjectName(QStringLiteral("1251"));
+    QDialogButtonBox* okCancel = MakeOkCancelButtons(*this);
+    okCancel->setOrientation(Qt::Vertical);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(okCancel);
+    side->addSpacing(12);
+    side->addWidget(m_setDefault);
+    side->addWidget(m_reset);
+    side->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(side);
+
+    connect(m_grid, &CSpreadGrid::Change, this, &CReturnPeriodsDialog::OnGridChange);
+    connect(m_setDefault, &QPushButton::clicked, this, &CReturnPeriodsDialog::OnSetDefault);
+    connect(m_reset, &QPushButton::clicked, this, &CReturnPeriodsDialog::OnResetPeriods);
+    OnInitDialog();
+}
+
+void CReturnPeriodsDialog::OnInitDialog()
+{
+    FillGrid(m_record.GetReturnPeriods(), m_record.GetCapacity());
+}
+
+void CReturnPeriodsDialog::FillGrid(const std::vector<int>& values, int rows)
+{
+    CGridSheetModel& sheet = m_grid->GetSheet();
+    sheet.SetRowCount(std::max(rows, static_cast<int>(values.size())));
+    for (int row = 1; row <= sheet.GetRowCount(); ++row)
+    {
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        sheet.SetText(1, row, fmt::format("{}", index < values.size() ? values[index] : 0));
+    }
+    UpdateResetButton();
+}
+
+std::vector<int> CReturnPeriodsDialog::ReadGrid() const
+{
+    const CGridSheetModel& sheet = m_grid->GetSheet();
+    std::vector<int> values;
+    for (int row = 1; row <= sheet.GetRowCount(); ++row)
+        if (const int value = ParsePeriod(sheet.GetText(1, row)); value > 0)
+            values.push_back(value);
+    return values;
+}
+
+void CReturnPeriodsDialog::OnGridChange(int column, int row)
+{
+    (void)column;
+    (void)row;
+    std::vector<int> values = ReadGrid();
+    std::sort(values.begin(), values.end());
+    FillGrid(values, m_grid->GetSheet().GetRowCount());
+}
+
+void CReturnPeriodsDialog::UpdateResetButton()
+{
+    m_reset->setEnabled(ReadGrid() != CDlgReturnPeriods::GetReturnPeriodList());
+}
+
+void CReturnPeriodsDialog::OnResetPeriods()
+{
+    m_record.ResetPeriods();
+    FillGrid(m_record.GetReturnPeriods(), m_record.GetCapacity());
+}
+
+void CReturnPeriodsDialog::OnSetDefault()
+{
+    CommitOpenEditor();
+    if (CFrameState* state = GetFrameState())
+        state->SetReturnPeriods(ReadGrid());
+    UpdateResetButton();
+}
+
+void CReturnPeriodsDialog::CommitOpenEditor()
+{
+    // An editor still open holds the user's last typing: it counts as entered.
+    for (QLineEdit* editor : m_grid->viewport()->findChildren<QLineEdit*>())
+    {
+        if (!editor->isVisible())
+            continue;
+        const QModelIndex index = m_grid->currentIndex();
+        if (index.isValid())
+            m_grid->CommitUserText(index.column() + 1, index.row() + 1, editor->text().toStdString());
+        QMetaObject::invokeMethod(m_grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        break;
+    }
+}
+
+void CReturnPeriodsDialog::accept()
+{
+    CommitOpenEditor();
+    const CGridSheetModel& sheet = m_grid->GetSheet();
+    std::vector<int> rows;
+    for (int row = 1; row <= sheet.GetRowCount(); ++row)
+        rows.push_back(ParsePeriod(sheet.GetText(1, row)));
+    m_record.CommitEditedList(rows);
+    QDialog::accept();
+}

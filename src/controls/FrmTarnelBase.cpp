@@ -32,6 +32,14 @@ CFrmTarnelBase::CFrmTarnelBase(QWidget* parent) : QMdiSubWindow(parent)
     connect(this, &QMdiSubWindow::windowStateChanged, this, &CFrmTarnelBase::OnStateChanged);
 }
 
+CFrmTarnelBase::~CFrmTarnelBase()
+{
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, &CFrmTarnelBase::OnStateChanged);
+    if (windowState().testFlag(Qt::WindowActive))
+        if (CIMainFrame* main = GetMainFrameLink())
+            main->OnChildActivate(false, nullptr, this);
+}
+
 void CFrmTarnelBase::Create(const std::vector<CTarnelView*>& views, QMdiArea* area)
 {
     m_views = views;

@@ -32,6 +32,10 @@ public:
     static constexpr int kCommandSaveAs = 57604;
 
     explicit CFrmTarnelBase(QWidget* parent = nullptr);
+    // Tells the main frame that an active frame goes, while this object is
+    // still whole: the subwindow's own destructor changes the window state
+    // after this part of the object is gone.
+    ~CFrmTarnelBase() override;
 
     // Places the views in the frame (several are stacked top to bottom), adds
     // the frame to the area (the main window's when null), shows it and runs

@@ -4,12 +4,19 @@
 #include "controls/TarnelView.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QVBoxLayout>
 
 CFrmTarnelBase::CFrmTarnelBase(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program has no icon of its own yet: a blank one keeps the
+    // toolkit's logo out of every child window's title bar.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    setWindowIcon(QIcon(blank));
     // Context help is not offered: the frames keep their minimise box.
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

@@ -1,4 +1,14 @@
 #include "controls/ScrollHelper.h"
+#include "controls/SpreadGrid.h"
+#include "controls/TabDialogSpreadSheet.h"
+#include "qtsupport/UiHooksTestScope.h"
+
+#include <fmt/format.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +126,58 @@ TEST(ScrollHelperTest, PagePositionsAndSteps)
         if (test.expectedPage > 0)
             EXPECT_EQ(window.bars[CIScrollWindow::kVertical].maximum, test.displayHeight - 1);
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+// A page whose grid is larger than the page: both bars show, the wheel and
+// the bars move the content, and the content never leaves a gap.
+TEST(TabDialogSpreadSheetTest, LargeContentScrollsWithBarsAndWheel)
+{
+    QWidget host;
+    auto* pagePointer = new CTabDialogSpreadSheet;
+    CTabDialogSpreadSheet& page = *pagePointer;
+    auto* grid = new CSpreadGrid(page.GetContent());
+    grid->GetSheet().SetColumnCount(8);
+    grid->GetSheet().SetRowCount(30);
+    for (int row = 1; row <= 30; ++row)
+        for (int column = 1; column <= 8; ++column)
+            grid->GetSheet().SetText(column, row, fmt::format("R{}C{}", row, column));
+    grid->setGeometry(0, 0, 700, 500);
+    page.GetContent()->resize(700, 500);
+    page.CreatePage(&host);
+    host.resize(320, 220);
+    page.setGeometry(0, 0, 320, 220);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+
+    QScrollBar* vertical = page.GetScrollBar(CIScrollWindow::kVertical);
+    QScrollBar* horizontal = page.GetScrollBar(CIScrollWindow::kHorizontal);
+    ASSERT_TRUE(vertical->isVisible());
+    ASSERT_TRUE(horizontal->isVisible());
+    EXPECT_EQ(page.GetContent()->pos(), QPoint(0, 0));
+    tarnel_test::SaveScreenshot(host, QStringLiteral("tab-page-scrolling"));
+
+    // One notch down moves the content up by the bar's new position.
+    QWheelEvent down(QPointF(50, 50), page.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&page, &down);
+    EXPECT_GT(vertical->value(), 0);
+    EXPECT_EQ(page.GetContent()->y(), -vertical->value());
+
+    // Dragging the bars to their ends shows the content's far corner, no
+    // further.
+    vertical->setValue(vertical->maximum());
+    horizontal->setValue(horizontal->maximum());
+    EXPECT_EQ(page.GetContent()->pos(),
+              QPoint(-page.GetScrollHelper().GetScrollPos().cx, -page.GetScrollHelper().GetScrollPos().cy));
+    EXPECT_GE(page.GetContent()->geometry().bottom() + 1, page.height() - horizontal->height());
+    EXPECT_GE(page.GetContent()->geometry().right() + 1, page.width() - vertical->width());
+    tarnel_test::SaveScreenshot(host, QStringLiteral("tab-page-scrolled-to-end"));
 }
 
 }  // namespace

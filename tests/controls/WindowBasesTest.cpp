@@ -184,6 +184,7 @@ TEST_F(WindowBasesTest, FormViewsFitTheirFrameAndPaintFieldsWhite)
     EXPECT_EQ(view->GetProject(), &m_document);
     EXPECT_EQ(view->readOnly->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(view->label->palette(), QLabel().palette());
+    tarnel_test::SaveScreenshot(m_area, QStringLiteral("form-view-fitted"));
 
     // A view that keeps its frame's own size and place.
     auto* kept = new CTestForm<CViewBaseForm>(false);

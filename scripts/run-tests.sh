@@ -7,6 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 ./scripts/install-deps.sh
+# The test build carries no debug information: that halves its compile time,
+# and a failing test is rerun in a debug build anyway.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 ./scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 

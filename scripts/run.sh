@@ -27,7 +27,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 "$root/scripts/build.sh"
 
-# A settings folder of the run's own; C1 needs an absolute XDG_DATA_HOME.
+# A settings folder of the run's own; the settings code needs an absolute XDG_DATA_HOME.
 export XDG_DATA_HOME="$root/build/sample-home"
 settings="$XDG_DATA_HOME/Brenmoor/TARNEL/TARNEL 5.ini"
 if [ ! -f "$settings" ]; then

@@ -19,6 +19,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QAction>
 #include <QMenu>
@@ -70,6 +72,24 @@ QGroupBox* MakeStaticsGroup(const char* title, const char* id,
     }
     layout->setColumnStretch(1, 1);
     return box;
+}
+
+void SetRowLabelDigits(CSpreadGrid& grid, int digits)
+{
+    grid.ensurePolished();
+    const QFontMetrics metrics = grid.verticalHeader()->fontMetrics();
+    grid.verticalHeader()->setMinimumWidth(metrics.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 10);
+}
+
+// The width that shows the row labels and every column beside a vertical
+// scroll bar.
+int FullGridWidth(const CSpreadGrid& grid)
+{
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width() +
+                std::max(grid.verticalHeader()->sizeHint().width(), grid.verticalHeader()->minimumWidth());
+    for (int column = 0; column < grid.GetSheet().GetColumnCount(); ++column)
+        width += grid.columnWidth(column);
+    return width;
 }
 
 CGridRange RowCells(int row, int lastColumn)
@@ -158,11 +178,10 @@ CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId
     m_panelLayout->addWidget(rejectedBox, 0, 1, 3, 1);
     m_panelLayout->addWidget(m_keyAnchor, 3, 1, Qt::AlignLeft | Qt::AlignTop);
     m_panelLayout->setRowStretch(4, 1);
-    auto* contentLayout = new QHBoxLayout(content);
-    contentLayout->setContentsMargins(0, 6, 6, 6);
-    contentLayout->addSpacing(m_values->sizeHint().width() + 6);
-    contentLayout->addLayout(m_panelLayout);
-    contentLayout->addStretch(1);
+    // The left margin keeps the place of the values grid (OnInitDialog).
+    m_contentLayout = new QHBoxLayout(content);
+    m_contentLayout->addLayout(m_panelLayout);
+    m_contentLayout->addStretch(1);
 
     connect(m_values, &CSpreadGrid::RightClick, this, &CDlgAMStationRecords::OnValuesRightClick);
     connect(m_values, &CSpreadGrid::BlockSelected, this, &CDlgAMStationRecords::OnValuesBlockSelected);
@@ -183,6 +202,12 @@ void CDlgAMStationRecords::OnInitDialog()
     // holds them.
     CreateStationKey();
     CreateEditModePanel();
+    // Widths in the page's font: row labels for three digits in the values
+    // grid, two in the rejected grid, and every column without scrolling.
+    SetRowLabelDigits(*m_values, 3);
+    SetRowLabelDigits(*m_rejected, 2);
+    m_rejected->setMinimumWidth(FullGridWidth(*m_rejected));
+    m_contentLayout->setContentsMargins(FullGridWidth(*m_values) + 6, 6, 6, 6);
     CTabDialogSpreadSheet::OnInitDialog();
     m_editing = false;
     SetGridsReadOnly(true);
@@ -193,7 +218,7 @@ void CDlgAMStationRecords::OnSize(int width, int height)
 {
     CTabDialogSpreadSheet::OnSize(width, height);
     if (m_values)
-        m_values->setGeometry(0, 0, m_values->sizeHint().width(), height);
+        m_values->setGeometry(0, 0, FullGridWidth(*m_values), height);
 }
 
 namespace

@@ -25,6 +25,7 @@ class CDlgStationDetailsKey;
 class CSpreadGrid;
 class CStation;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 
@@ -142,6 +143,7 @@ private:
     QLabel* m_keyAnchor;        // 1433
     QLabel* m_editAnchor;       // 1455
     QGridLayout* m_panelLayout = nullptr;
+    QHBoxLayout* m_contentLayout = nullptr;
 
     CStation* m_station = nullptr;
     int m_valueRow = -1;

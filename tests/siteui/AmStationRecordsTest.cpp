@@ -12,6 +12,7 @@
 #include "siteui/DlgStationDetailsKey.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -829,6 +830,7 @@ TEST_F(AmStationRecordsTest, Screenshots)
     Edit(page);
     tarnel_test::SaveScreenshot(*m_view, QStringLiteral("am-page-edit"));
     m_view->resize(560, 300);
+    QApplication::processEvents();
     tarnel_test::SaveScreenshot(*m_view, QStringLiteral("am-page-small"));
     tarnel_test::SaveScreenshot(*page.GetKeyPanel(), QStringLiteral("station-key"));
 }

@@ -3,6 +3,8 @@
 
 #include "siteui/DlgAMStationRecords.h"
 
+#include "controls/SpreadGrid.h"
+
 #include "series/AnnualMaxima.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
@@ -57,6 +59,22 @@ void BM_AmRecordPageFill(benchmark::State& state)
     state.counters["rows"] = page.GetValuesGrid().GetSheet().GetRowCount();
 }
 BENCHMARK(BM_AmRecordPageFill)->Unit(benchmark::kMillisecond);
+
+// The fill alone, without the repaint that follows it.
+void BM_AmRecordPageFillNoPaint(benchmark::State& state)
+{
+    auto station = MakeStation();
+    CDlgAMStationRecords page;
+    page.CreatePage(nullptr);
+    page.resize(900, 600);
+    page.show();
+    page.OnUpdate(nullptr, kHintRecordChanged, station.get());
+    QApplication::processEvents();
+    for (auto _ : state)
+        page.FillGrid();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_AmRecordPageFillNoPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -490,27 +490,30 @@ TEST_F(AmStationRecordsTest, DeleteInsideARejectedPeriodAsks)
 
 TEST_F(AmStationRecordsTest, ChoiceZeroNeverRemovesAnUnselectedValue)
 {
-    // The period covers 1995 and 1996; 1992 to 1995 are selected.
+    // The period covers 1995 and 1996; 1993 to 1996 are selected. The answer
+    // about 1996 removes 1995 too, which is then not asked about again.
     auto wider = WaterYearsPeriod(1995, 1996);
     Am().AddRejectedPeriod(wider);
     CDlgAMStationRecords& page = Page();
     Edit(page);
-    SelectValueRows(page, 3, 6);
+    SelectValueRows(page, 4, 7);
     ExpectQuestion(0);
     int key = Qt::Key_Delete;
     page.OnValuesKeyDown(key, {});
-    for (int year : {1992, 1993, 1994, 1995, 1996})
+    for (int year : {1993, 1994, 1995, 1996})
     {
         const CStationValue* value = ValueOfYear(year);
         EXPECT_TRUE(value == nullptr || value->GetStatus() == CStationValue::kStatusRejected) << year;
     }
-    for (int year : {1990, 1991, 1997, 1998, 1999})
+    for (int year : {1990, 1991, 1992, 1997, 1998, 1999})
     {
         ASSERT_NE(ValueOfYear(year), nullptr) << year;
         EXPECT_EQ(ValueOfYear(year)->GetStatus(), CStationValue::kStatusValid) << year;
         EXPECT_EQ(ValueOfYear(year)->GetValue(), kFlows[year - 1990]) << year;
     }
     EXPECT_EQ(Am().GetRejectedPeriodCount(), 0);
+    EXPECT_EQ(m_ui.dialogs.size(), 1u);
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
 }
 
 // --- Typed cells
@@ -589,6 +592,27 @@ TEST_F(AmStationRecordsTest, FlowEdits)
     EXPECT_TRUE(Am().IsModified());
     EXPECT_EQ(CountHints(kChanged), 1);
     EXPECT_EQ(Text(grid, 3, 2), "80.250000");
+}
+
+TEST_F(AmStationRecordsTest, ChoiceZeroInAnEditKeepsTheEditedValue)
+{
+    // The period covers 1992 and 1993; the flow of 1993 is edited and the
+    // answer removes the period with both values: the edited value comes
+    // back with its new flow, and no other value takes the flow.
+    auto period = WaterYearsPeriod(1992, 1993);
+    Am().AddRejectedPeriod(period);
+    CDlgAMStationRecords& page = Page();
+    Edit(page);
+    ExpectQuestion(0);
+    EXPECT_TRUE(page.GetValuesGrid().CommitUserText(3, 4, "66"));
+    EXPECT_EQ(Am().GetRejectedPeriodCount(), 1);  // 1995 stays
+    ASSERT_NE(ValueOfYear(1993), nullptr);
+    EXPECT_EQ(ValueOfYear(1993)->GetValue(), 66.0f);
+    EXPECT_EQ(ValueOfYear(1993)->GetDate(), CDate(1993, 12, 15, 9, 0, 0));
+    const CStationValue* removed = ValueOfYear(1992);
+    EXPECT_TRUE(removed == nullptr || removed->GetStatus() == CStationValue::kStatusRejected);
+    for (int year : {1990, 1991, 1994, 1995, 1996, 1997, 1998, 1999})
+        EXPECT_EQ(ValueOfYear(year)->GetValue(), kFlows[year - 1990]) << year;
 }
 
 TEST_F(AmStationRecordsTest, RejectedGridEdits)

@@ -18,7 +18,17 @@ struct StringTableEntry
 
 // Sorted by id.
 constexpr StringTableEntry kStringTable[] = {
+    {StringId::kAmOneValuePerYear, "The change has not been made.\nOnly one AM record in a given year is allowed."},
     {StringId::kPoolLoadFailed, "Unable to create pooling group, failed to load '%1'."},
+    {StringId::kUnableToAddValue, "Unable to add the value!"},
+    {StringId::kUnableToModifyValues, "Unable to modify the value(s)!"},
+    {StringId::kUnableToRemoveValues, "Unable to remove the value(s)!"},
+    {StringId::kUnableToAddGap, "Unable to add the gap!\nGaps are only valid where no data is present."},
+    {StringId::kUnableToModifyGap, "Unable to modify gap!\nGaps are only valid where no data is present."},
+    {StringId::kRejectedBlockAdding, "The data you have entered falls within an QOV rejected data gap. To add your "
+                                     "new data you will have to choose whether to :-"},
+    {StringId::kRejectedBlockDeleting, "Do you wish to delete all the data values that fall within this QOV rejected "
+                                       "gap?"},
     {StringId::kUrbextDescription,
      "The URBEXT%1!d! value, read from the catchment descriptor file, based on landcover in c. %1!d! is %2."},
     {StringId::kUrbextBasisDescriptor, "The URBEXT value for the catchment applied within urban adjustment "

@@ -22,7 +22,15 @@
 // Ids of the texts the core uses.
 namespace StringId
 {
+inline constexpr int kAmOneValuePerYear = 6;
 inline constexpr int kPoolLoadFailed = 19;
+inline constexpr int kUnableToAddValue = 62521;
+inline constexpr int kUnableToModifyValues = 62522;
+inline constexpr int kUnableToRemoveValues = 62523;
+inline constexpr int kUnableToAddGap = 62524;
+inline constexpr int kUnableToModifyGap = 62525;
+inline constexpr int kRejectedBlockAdding = 62528;
+inline constexpr int kRejectedBlockDeleting = 62529;
 inline constexpr int kUrbextDescription = 62535;
 inline constexpr int kUrbextBasisDescriptor = 62545;
 inline constexpr int kUrbextBasisExpanded = 62546;

@@ -1,0 +1,1054 @@
+#include "siteui/DlgAMStationRecords.h"
+
+#include "controls/DlgEditModeControl.h"
+#include "controls/QtMessageService.h"
+#include "controls/SpreadGrid.h"
+#include "controls/UiHooks.h"
+#include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
+#include "series/AnnualMaxima.h"
+#include "series/StationGap.h"
+#include "series/StationValue.h"
+#include "series/StringTable.h"
+#include "siteui/DlgQOVRejected.h"
+#include "siteui/DlgStationDetailsKey.h"
+#include "siteui/InterfaceColours.h"
+#include "siteui/SiteDialogHelpers.h"
+#include "stations/Station.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QLabel>
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <fmt/printf.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kColumnYear = 1;
+constexpr int kColumnDate = 2;
+constexpr int kColumnFlow = 3;
+constexpr int kColumnStartYear = 1;
+constexpr int kColumnEndYear = 2;
+
+constexpr const char* kRemoveBlockFailed = "Unable to remove rejected block!";
+
+// The year starts the page recognises.
+const CDate kWaterYearStart(1997, 10, 1, 9, 0, 0);
+const CDate kCalendarYearStart(1997, 1, 1);
+
+QLabel* MakeValueStatic(const char* id, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(id));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// A group box of label/value rows.
+QGroupBox* MakeStaticsGroup(const char* title, const char* id,
+                            std::initializer_list<std::pair<const char*, QLabel*>> rows, QWidget* parent)
+{
+    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
+    if (id)
+        box->setObjectName(QString::fromUtf8(id));
+    auto* layout = new QGridLayout(box);
+    int row = 0;
+    for (const auto& [text, value] : rows)
+    {
+        layout->addWidget(new QLabel(QString::fromUtf8(text), box), row, 0);
+        value->setParent(box);
+        layout->addWidget(value, row, 1);
+        ++row;
+    }
+    layout->setColumnStretch(1, 1);
+    return box;
+}
+
+void SetRowLabelDigits(CSpreadGrid& grid, int digits)
+{
+    grid.ensurePolished();
+    const QFontMetrics metrics = grid.verticalHeader()->fontMetrics();
+    grid.verticalHeader()->setMinimumWidth(metrics.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 10);
+}
+
+// The width that shows the row labels and every column beside a vertical
+// scroll bar.
+int FullGridWidth(const CSpreadGrid& grid)
+{
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width() +
+                std::max(grid.verticalHeader()->sizeHint().width(), grid.verticalHeader()->minimumWidth());
+    for (int column = 0; column < grid.GetSheet().GetColumnCount(); ++column)
+        width += grid.columnWidth(column);
+    return width;
+}
+
+CGridRange RowCells(int row, int lastColumn)
+{
+    return {1, row, lastColumn, row};
+}
+
+// The year start moved to year, one second before the next year start: the
+// last second of that water year.
+CDate EndOfWaterYear(const CDate& yearStart, int year)
+{
+    CDate end = yearStart;
+    end.SetYear(year + 1);
+    end.SubtractSecond();
+    return end;
+}
+
+}  // namespace
+
+CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId)
+{
+    setObjectName(QString::number(kTemplateId));
+    setWindowTitle(QStringLiteral("Annual Maxima"));
+    QWidget* content = GetContent();
+
+    // The values grid stays at the page origin with the page's height; the
+    // rest of the page scrolls beside it.
+    m_values = new CSpreadGrid(this);
+    m_values->setObjectName(QStringLiteral("1029"));
+    CGridSheetModel& values = m_values->GetSheet();
+    values.SetColumnCount(3);
+    values.SetRowCount(1);
+    values.SetText(kColumnYear, 0, "Water year");
+    values.SetText(kColumnDate, 0, "Date");
+    values.SetText(kColumnFlow, 0, "Cumecs");
+    values.SetColumnWidth(kColumnYear, 11.37);
+    values.SetColumnWidth(kColumnDate, 12.75);
+    values.SetColumnWidth(kColumnFlow, 12.5);
+
+    m_rejected = new CSpreadGrid(content);
+    m_rejected->setObjectName(QStringLiteral("1059"));
+    CGridSheetModel& rejected = m_rejected->GetSheet();
+    rejected.SetColumnCount(2);
+    rejected.SetRowCount(2);
+    rejected.SetText(kColumnStartYear, 0, "Start Year");
+    rejected.SetText(kColumnEndYear, 0, "End Year");
+    rejected.SetColumnWidth(kColumnStartYear, 10.0);
+    rejected.SetColumnWidth(kColumnEndYear, 10.0);
+    rejected.SetVisibleRows(6);
+
+    m_grossStart = MakeValueStatic("1006", content);
+    m_grossEnd = MakeValueStatic("1007", content);
+    m_startMonth = MakeValueStatic("1050", content);
+    m_yearType = MakeValueStatic("1072", content);
+    m_totalYears = MakeValueStatic("1008", content);
+    m_nonFloodYears = MakeValueStatic("1009", content);
+    m_nonFloodPercent = MakeValueStatic("1010", content);
+    m_yearType->setText(QStringLiteral("Water year"));
+
+    QGroupBox* dates = MakeStaticsGroup("Date details", nullptr,
+                                        {{"Year type:", m_yearType}, {"Start month:", m_startMonth}}, content);
+    QGroupBox* gross =
+        MakeStaticsGroup("Gross period of record", "1122", {{"Start:", m_grossStart}, {"End:", m_grossEnd}}, content);
+    QGroupBox* nonFlood = MakeStaticsGroup("Non-flood years", nullptr,
+                                           {{"Total years:", m_totalYears},
+                                            {"Non-flood years:", m_nonFloodYears},
+                                            {"Non-flood years %:", m_nonFloodPercent}},
+                                           content);
+    auto* rejectedBox = new QGroupBox(QStringLiteral("Rejected periods of record"), content);
+    rejectedBox->setObjectName(QStringLiteral("1114"));
+    auto* rejectedLayout = new QVBoxLayout(rejectedBox);
+    rejectedLayout->addWidget(m_rejected);
+
+    m_keyAnchor = new QLabel(content);
+    m_keyAnchor->setObjectName(QStringLiteral("1433"));
+    m_editAnchor = new QLabel(content);
+    m_editAnchor->setObjectName(QStringLiteral("1455"));
+
+    // Two columns beside the values grid: the statics with the edit-mode
+    // panel, and the rejected periods with the key.
+    m_panelLayout = new QGridLayout;
+    m_panelLayout->addWidget(dates, 0, 0);
+    m_panelLayout->addWidget(gross, 1, 0);
+    m_panelLayout->addWidget(nonFlood, 2, 0);
+    m_panelLayout->addWidget(m_editAnchor, 3, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_panelLayout->addWidget(rejectedBox, 0, 1, 3, 1);
+    m_panelLayout->addWidget(m_keyAnchor, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    m_panelLayout->setRowStretch(4, 1);
+    // The left margin keeps the place of the values grid (OnInitDialog).
+    m_contentLayout = new QHBoxLayout(content);
+    m_contentLayout->addLayout(m_panelLayout);
+    m_contentLayout->addStretch(1);
+
+    connect(m_values, &CSpreadGrid::RightClick, this, &CDlgAMStationRecords::OnValuesRightClick);
+    connect(m_values, &CSpreadGrid::BlockSelected, this, &CDlgAMStationRecords::OnValuesBlockSelected);
+    connect(m_values, &CSpreadGrid::KeyDown, this, &CDlgAMStationRecords::OnValuesKeyDown, Qt::DirectConnection);
+    connect(m_values, &CSpreadGrid::Change, this, &CDlgAMStationRecords::OnValuesChange);
+    connect(m_rejected, &CSpreadGrid::BlockSelected, this, &CDlgAMStationRecords::OnRejectedBlockSelected);
+    connect(m_rejected, &CSpreadGrid::Change, this, &CDlgAMStationRecords::OnRejectedChange);
+    connect(m_rejected, &CSpreadGrid::KeyDown, this, &CDlgAMStationRecords::OnRejectedKeyDown,
+            Qt::DirectConnection);
+    connect(m_rejected, &CSpreadGrid::RightClick, this, &CDlgAMStationRecords::OnRejectedRightClick);
+}
+
+CDlgAMStationRecords::~CDlgAMStationRecords() = default;
+
+void CDlgAMStationRecords::OnInitDialog()
+{
+    // The panels take their places first, so that the page's design size
+    // holds them.
+    CreateStationKey();
+    CreateEditModePanel();
+    // Widths in the page's font: row labels for three digits in the values
+    // grid, two in the rejected grid, and every column without scrolling.
+    SetRowLabelDigits(*m_values, 3);
+    SetRowLabelDigits(*m_rejected, 2);
+    m_rejected->setMinimumWidth(FullGridWidth(*m_rejected));
+    m_contentLayout->setContentsMargins(FullGridWidth(*m_values) + 6, 6, 6, 6);
+    CTabDialogSpreadSheet::OnInitDialog();
+    m_editing = false;
+    SetGridsReadOnly(true);
+    m_values->raise();
+}
+
+void CDlgAMStationRecords::OnSize(int width, int height)
+{
+    CTabDialogSpreadSheet::OnSize(width, height);
+    if (m_values)
+        m_values->setGeometry(0, 0, FullGridWidth(*m_values), height);
+}
+
+namespace
+{
+// Puts panel where the anchor is in the layout and hides the anchor.
+void ReplaceAnchor(QGridLayout& layout, QLabel& anchor, QWidget& panel)
+{
+    const int index = layout.indexOf(&anchor);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    layout.getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    anchor.hide();
+    layout.addWidget(&panel, row, column, rowSpan, columnSpan, Qt::AlignLeft | Qt::AlignTop);
+    panel.show();
+}
+}  // namespace
+
+void CDlgAMStationRecords::CreateStationKey()
+{
+    if (m_key)
+        return;
+    m_key = new CDlgStationDetailsKey(GetContent());
+    m_key->OnInitDialog();
+    ReplaceAnchor(*m_panelLayout, *m_keyAnchor, *m_key);
+}
+
+void CDlgAMStationRecords::CreateEditModePanel()
+{
+    if (m_editPanel)
+        return;
+    m_editPanel = new CDlgEditModeControl(QStringLiteral("Edit AM"), QStringLiteral("Save within project"), this,
+                                          GetContent());
+    m_editPanel->setObjectName(QStringLiteral("352"));
+    ReplaceAnchor(*m_panelLayout, *m_editAnchor, *m_editPanel);
+}
+
+CAnnualMaxima& CDlgAMStationRecords::Record() const
+{
+    return *m_station->GetAnnualMaxima();
+}
+
+void CDlgAMStationRecords::SetGridsReadOnly(bool readOnly)
+{
+    m_values->SetReadOnly(readOnly);
+    m_rejected->SetReadOnly(readOnly);
+}
+
+void CDlgAMStationRecords::SendHint(unsigned hint)
+{
+    CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();
+    if (document)
+        document->UpdateAllViewsEx(nullptr, hint, m_station);
+}
+
+void CDlgAMStationRecords::ShowWarning(int stringId)
+{
+    CQtMessageService(this).ShowMessage(LoadStringTableText(stringId), CIMessageService::Icon::Warning,
+                                        CIMessageService::Buttons::Ok);
+}
+
+void CDlgAMStationRecords::ShowPlain(int stringId)
+{
+    ShowPlainBox(this, ToQString(LoadStringTableText(stringId)));
+}
+
+// --- Update and fill
+
+void CDlgAMStationRecords::OnUpdate(CIDocView*, unsigned hint, CObject* object)
+{
+    auto* station = dynamic_cast<CStation*>(object);
+    if (station == nullptr || (hint & kHintRecordChanged) == 0)
+        return;
+    if (m_station && station != m_station && m_editing && m_editPanel)
+        m_editPanel->OnCancelEdit();
+    const bool changed = station != m_station;
+    m_station = station;
+    if (changed)
+        TakeSnapshot();
+    FillGrid();
+}
+
+void CDlgAMStationRecords::FillGrid()
+{
+    if (!m_station)
+        return;
+    setUpdatesEnabled(false);
+    CAnnualMaxima& record = Record();
+    const CDate yearStart = record.GetStartMonth();
+
+    // The year type comes from the record's own year start, which the fill
+    // never changes.
+    if (yearStart.CompareMonthDay(kWaterYearStart) == 0)
+        ApplyYearType(1, false);
+    else if (yearStart.CompareMonthDay(kCalendarYearStart) == 0)
+        ApplyYearType(0, false);
+    else
+    {
+        const CExtString text = record.GetYearType() + " year";
+        ApplyYearType(2, false);
+        m_yearType->setText(ToQString(text));
+        m_startMonth->setText(ToQString(yearStart.Format(CDate::kStyleMonth)));
+    }
+    SetColumnHeaders();
+
+    // Gross period: from the start of the first water year to the last day
+    // of the last one.
+    const CDate first = record.GetFirstDate(1);
+    CDate start = yearStart;
+    start.SetYear(first.GetYear());
+    if (start > first)
+        start.SetYear(first.GetYear() - 1);
+    m_grossStart->setText(ToQString(start.Format(CDate::kStyleYear)));
+    const CDate last = record.GetLastDate(1);
+    CDate end = yearStart;
+    end.SetYear(last.GetYear());
+    end = CDate(end.GetOleDateTime().AddSeconds(-86400));
+    if (!(end > last))
+        end.SetYear(end.GetYear() + 1);
+    m_grossEnd->setText(ToQString(end.Format(CDate::kStyleDayMonthYear)));
+
+    CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();
+    const int useRejected = document ? document->GetUseRejectedPeriods() : 0;
+    const int total = record.GetValueCount(CBaseRecord::kCountAll, useRejected, 0);
+    const int nonFlood = record.GetValueCount(CBaseRecord::kCountNonFloodYears, useRejected, 1);
+    const float percent = total > 0 ? static_cast<float>(nonFlood) / static_cast<float>(total) * 100.0f : 0.0f;
+    m_totalYears->setText(QString::fromStdString(fmt::sprintf("%i", total)));
+    m_nonFloodYears->setText(QString::fromStdString(fmt::sprintf("%i", nonFlood)));
+    m_nonFloodPercent->setText(QString::fromStdString(fmt::sprintf("%0.2f", percent)));
+
+    FillValues(record, yearStart, useRejected);
+    FillRejected(record, yearStart);
+
+    setUpdatesEnabled(true);
+    update();
+}
+
+void CDlgAMStationRecords::FillValues(CAnnualMaxima& record, const CDate& yearStart, int useRejected)
+{
+    CGridSheetModel& sheet = m_values->GetSheet();
+    sheet.SetRedraw(false);
+    const int count = record.GetValues().GetCount();
+    sheet.SetRowCount(count + 1);
+    sheet.ClearTexts(CGridRange::All());
+    m_values->ClearSelection();
+    sheet.SetCellType(CGridRange::Columns(kColumnYear, kColumnYear), CGridCellType::StaticText());
+    sheet.SetCellType(CGridRange::Columns(kColumnDate, kColumnDate),
+                      CGridCellType::Date(kGridEarliestDate, kGridLatestDate));
+    sheet.SetCellType(CGridRange::Columns(kColumnFlow, kColumnFlow), CGridCellType::Real(3, 0.0, 9999.999));
+    sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
+
+    const std::uint32_t white = CGridSheetModel::kDefaultBackColour;
+    const std::uint32_t black = CGridSheetModel::kDefaultTextColour;
+    const std::uint32_t missingColour = GetInterfaceColour(EInterfaceColour::Missing);
+    const std::uint32_t ignoreColour = GetInterfaceColour(EInterfaceColour::Ignore);
+    const std::uint32_t maxColour = GetInterfaceColour(EInterfaceColour::Max);
+    const std::uint32_t minColour = GetInterfaceColour(EInterfaceColour::Min);
+    float maxFlow = 0.0f;
+    float minFlow = 0.0f;
+    CDate extremeDate;
+    const bool hasMax = record.GetMaxValue(maxFlow, extremeDate, useRejected);
+    const bool hasMin = record.GetMinValue(minFlow, extremeDate, useRejected);
+
+    const CGapList& periods = record.GetRejectedPeriods();
+    CStationValue value;
+    for (int index = 0; index < count; ++index)
+    {
+        const int row = index + 1;
+        std::uint32_t back = white;
+        std::uint32_t fore = black;
+        bool inside = false;
+        bool locked = false;
+        if (record.GetValue(index, value))
+        {
+            const CDate& date = value.GetDate();
+            sheet.SetText(kColumnYear, row, fmt::sprintf("%ld", static_cast<long>(date.GetWaterYear(yearStart))));
+            inside = std::any_of(periods.begin(), periods.end(),
+                                 [&](const auto& period) { return period->CompareDate(date) == 0; });
+            if (value.GetStatus() == CStationValue::kStatusRejected)
+            {
+                back = missingColour;
+                locked = true;
+            }
+            else
+            {
+                sheet.SetText(kColumnDate, row, fmt::sprintf("%8.8ld", static_cast<long>(date.GetDateNumber(1))));
+                sheet.SetText(kColumnFlow, row, fmt::sprintf("%f", value.GetValue()));
+                if (value.GetStatus() == CStationValue::kStatusIgnored)
+                    fore = ignoreColour;
+                else if (!inside)
+                {
+                    if (hasMax && value.GetValue() >= maxFlow)
+                        back = maxColour;
+                    if (hasMin && minFlow >= value.GetValue())
+                        back = minColour;
+                }
+            }
+        }
+        sheet.SelectBlock(RowCells(row, kColumnFlow));
+        sheet.SetLocked(locked);
+        sheet.SetBold(inside);
+        sheet.SetTextColour(fore);
+        sheet.SetBackColour(back);
+        sheet.EndBlock();
+    }
+    sheet.SelectBlock(RowCells(count + 1, kColumnFlow));
+    sheet.SetLocked(false);
+    sheet.SetBold(false);
+    sheet.SetTextColour(black);
+    sheet.SetBackColour(white);
+    sheet.EndBlock();
+    sheet.SetRedraw(true);
+}
+
+void CDlgAMStationRecords::FillRejected(CAnnualMaxima& record, const CDate& yearStart)
+{
+    CGridSheetModel& sheet = m_rejected->GetSheet();
+    sheet.SetRedraw(false);
+    const int count = record.GetRejectedPeriodCount();
+    sheet.SetRowCount(count > 1 ? count + 1 : 2);
+    sheet.ClearTexts(CGridRange::All());
+    m_rejected->ClearSelection();
+    sheet.SetCellType(CGridRange::All(), CGridCellType::Integer(1000, 99999999));
+    sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
+    CStationGap period;
+    for (int index = 0; index < count; ++index)
+    {
+        if (!record.GetRejectedPeriod(index, period))
+            continue;
+        // The end is the last second of the period's last year.
+        sheet.SetText(kColumnStartYear, index + 1, fmt::sprintf("%d", period.GetStart().GetYear()));
+        sheet.SetText(kColumnEndYear, index + 1, fmt::sprintf("%d", period.GetEnd().GetWaterYear(yearStart)));
+    }
+    sheet.SetRedraw(true);
+}
+
+void CDlgAMStationRecords::SetYearType(int type)
+{
+    ApplyYearType(type, true);
+}
+
+void CDlgAMStationRecords::ApplyYearType(int type, bool offerYearStart)
+{
+    CDate start = kCalendarYearStart;
+    const char* text = "Calender year";
+    if (type == 1)
+    {
+        start = kWaterYearStart;
+        text = "Water year";
+    }
+    else if (type == 2)
+    {
+        start = CDate(1997, 2, 1, 9, 0, 0);
+        text = "User defined year";
+    }
+    m_yearType->setText(QString::fromUtf8(text));
+    m_startMonth->setText(ToQString(start.Format(CDate::kStyleMonth)));
+    if (m_station)
+    {
+        if (offerYearStart)
+            Record().SetYearStart(start);
+        Record().SetYearType(CExtString(std::string(text)));
+    }
+    SetColumnHeaders();
+}
+
+void CDlgAMStationRecords::SetColumnHeaders()
+{
+    CGridSheetModel& sheet = m_values->GetSheet();
+    sheet.SetText(kColumnYear, 0, m_yearType->text().toStdString());
+    if (m_station)
+        sheet.SetText(kColumnFlow, 0, m_station->GetUnits());
+}
+
+// --- Snapshot and editing
+
+void CDlgAMStationRecords::TakeSnapshot()
+{
+    if (!m_station)
+        return;
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_node root = document->append_child(kSnapshotElement);
+    root.append_attribute("number") = static_cast<int>(m_station->GetNumber());
+    // Writing the record clears its marks; its modified state stays what it
+    // was, so that unsaved edits are still reported.
+    CAnnualMaxima& record = Record();
+    const bool modified = record.IsModified();
+    record.BuildXml(root);
+    if (modified)
+        record.SetModified(1);
+    m_snapshot = std::move(document);
+    m_snapshotModified = modified;
+}
+
+bool CDlgAMStationRecords::RestoreSnapshot()
+{
+    if (!m_station || !m_snapshot)
+        return false;
+    const pugi::xml_node root = m_snapshot->child(kSnapshotElement);
+    if (!root || root.attribute("number").as_int() != static_cast<int>(m_station->GetNumber()))
+        return false;
+    Record().LoadXml(root.first_child());
+    return true;
+}
+
+void CDlgAMStationRecords::BeginEdit()
+{
+    SetGridsReadOnly(false);
+    m_editing = true;
+}
+
+void CDlgAMStationRecords::SaveEdit()
+{
+    SetGridsReadOnly(true);
+    m_editing = false;
+    if (!m_station)
+        return;
+    if (m_station->HasUnsavedChanges())
+    {
+        if (CFrameState* state = GetFrameState())
+            state->OnStationEdited(m_station);
+        SendHint(kHintStationSaved);
+    }
+    TakeSnapshot();
+}
+
+void CDlgAMStationRecords::CancelEdit()
+{
+    if (!m_station)
+        return;
+    if (!RestoreSnapshot())
+        return;
+    // Back to the state of the snapshot: unmodified only when it was then.
+    Record().SetModified(m_snapshotModified ? 1 : 0);
+    SetGridsReadOnly(true);
+    m_editing = false;
+    FillGrid();
+}
+
+// --- Selections
+
+bool CDlgAMStationRecords::BlockIndexRange(const CGridRange& block, int count, bool negativeSelectsNothing,
+                                           int& first, int& last)
+{
+    first = std::max(block.firstRow - 1, 0);
+    if (block.lastRow == 0)
+        last = count - 1;
+    else if (block.lastRow < 0)
+    {
+        if (negativeSelectsNothing)
+            return false;
+        last = 0;
+    }
+    else
+        last = block.lastRow - 1;
+    return first <= last;
+}
+
+std::vector<CDate> CDlgAMStationRecords::SelectedValueDates(bool forMissing) const
+{
+    const CAnnualMaxima& record = Record();
+    const int count = record.GetValues().GetCount();
+    int first = m_valueRow;
+    int last = m_valueRow;
+    if (m_values->IsBlockSelected() && !BlockIndexRange(m_valuesBlock, count, forMissing, first, last))
+        return {};
+    std::vector<CDate> dates;
+    CStationValue value;
+    for (int index = std::max(first, 0); index <= last; ++index)
+        if (record.GetValue(index, value))
+            dates.push_back(value.GetDate());
+    return dates;
+}
+
+int CDlgAMStationRecords::FindValueIndex(const CDate& date) const
+{
+    int index = 0;
+    for (const auto& value : Record().GetValues())
+    {
+        if (value->GetDate() == date)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+// --- Commands
+
+void CDlgAMStationRecords::OnMissing()
+{
+    if (!IsActive())
+        return;
+    CAnnualMaxima& record = Record();
+    bool failed = false;
+    CStationValue value;
+    for (const CDate& date : SelectedValueDates(true))
+    {
+        const int index = FindValueIndex(date);
+        if (index < 0 || !record.GetValue(index, value))
+            continue;
+        const int status =
+            value.GetStatus() == CStationValue::kStatusRejected ? CStationValue::kStatusValid : CStationValue::kStatusRejected;
+        if (!record.SetValueStatus(index, status))
+            failed = true;
+    }
+    if (failed)
+        ShowWarning(StringId::kUnableToModifyValues);
+    SendHint(kHintRecordChanged);
+}
+
+void CDlgAMStationRecords::OnExcludeWithinProject()
+{
+    if (!IsActive())
+        return;
+    CAnnualMaxima& record = Record();
+    bool failed = false;
+    CStationValue value;
+    for (const CDate& date : SelectedValueDates(false))
+    {
+        const int index = FindValueIndex(date);
+        if (index < 0 || !record.GetValue(index, value) || value.GetStatus() == CStationValue::kStatusRejected)
+            continue;
+        int status = CStationValue::kStatusValid;
+        if (value.GetStatus() != CStationValue::kStatusIgnored)
+        {
+            status = CStationValue::kStatusIgnored;
+            record.SetModified(1);
+        }
+        if (!record.SetValueStatus(index, status))
+            failed = true;
+    }
+    if (failed)
+        ShowWarning(StringId::kUnableToModifyValues);
+    SendHint(kHintRecordExcluded);
+}
+
+void CDlgAMStationRecords::OnAddValue()
+{
+    if (!IsActive())
+        return;
+    CAnnualMaxima& record = Record();
+    const CDate yearStart = record.GetStartMonth();
+    CDate date = yearStart;
+    date.SetYear(record.GetLastDate(1).GetWaterYear(yearStart) + 1);
+    date.SetTimeToNoon();
+    auto value = std::make_unique<CStationValue>(date, 0.0f);
+    if (!record.AddValue(value))
+    {
+        ShowWarning(StringId::kUnableToAddValue);
+        return;
+    }
+    SendHint(kHintRecordChanged);
+}
+
+bool CDlgAMStationRecords::DeleteValuesByDate(const std::vector<CDate>& dates)
+{
+    CAnnualMaxima& record = Record();
+    bool failed = false;
+    for (auto it = dates.rbegin(); it != dates.rend(); ++it)
+    {
+        // A value removed with an earlier answer's period is gone.
+        if (FindValueIndex(*it) < 0)
+            continue;
+        const int period = record.FindRejectedPeriod(*it);
+        if (period >= 0)
+        {
+            CDlgQOVRejected question(this);
+            question.SetChoice(1);
+            question.SetAdding(0);
+            if (question.Run() != QDialog::Accepted)
+                continue;
+            if (question.GetChoice() == 0)
+            {
+                if (!record.RemoveRejectedPeriod(period, CBaseRecord::kDeleteValues))
+                    failed = true;
+                continue;
+            }
+            if (!record.RemoveRejectedPeriod(period, CBaseRecord::kKeepValues))
+                failed = true;
+        }
+        if (failed)
+            continue;
+        const int index = FindValueIndex(*it);
+        if (index < 0 || !record.RemoveValue(index))
+            failed = true;
+    }
+    return !failed;
+}
+
+void CDlgAMStationRecords::OnDeleteValue()
+{
+    if (!IsActive())
+        return;
+    CAnnualMaxima& record = Record();
+    if (m_values->IsBlockSelected())
+    {
+        if (!DeleteValuesByDate(SelectedValueDates(false)))
+            ShowWarning(StringId::kUnableToRemoveValues);
+    }
+    else if (!record.RemoveValue(m_valueRow))
+        ShowWarning(StringId::kUnableToRemoveValues);
+    record.TrimMissingYears();
+    SendHint(kHintRecordChanged);
+}
+
+void CDlgAMStationRecords::OnIncreaseByOneYear()
+{
+    if (!IsActive())
+        return;
+    CAnnualMaxima& record = Record();
+    CStationGap period;
+    CDate start;
+    if (record.GetRejectedPeriod(m_rejectedRow, period))
+        start = period.GetEnd();
+    else if (const CStationGap* lastPeriod = record.GetLastRejectedPeriod())
+        start = lastPeriod->GetEnd();
+    else
+        start = record.GetLastDate(1);
+    CDate end = start;
+    end.SetYear(start.GetYear() + 1);
+    end.SubtractSecond();
+    auto added = std::make_unique<CStationGap>(start, end);
+    if (!record.AddRejectedPeriod(added))
+    {
+        ShowWarning(StringId::kUnableToAddGap);
+        return;
+    }
+    SendHint(kHintRecordChanged);
+}
+
+bool CDlgAMStationRecords::RemoveRejectedRows(int first, int last, bool skipEmpty)
+{
+    CAnnualMaxima& record = Record();
+    bool failed = false;
+    for (int index = last; index >= first; --index)
+    {
+        if (skipEmpty && index >= record.GetRejectedPeriodCount())
+            continue;
+        CDlgQOVRejected question(this);
+        question.SetChoice(1);
+        question.SetAdding(0);
+        if (question.Run() != QDialog::Accepted)
+            continue;
+        const int mode = question.GetChoice() == 0 ? CBaseRecord::kDeleteValues : CBaseRecord::kKeepValues;
+        if (!record.RemoveRejectedPeriod(index, mode))
+            failed = true;
+    }
+    return !failed;
+}
+
+void CDlgAMStationRecords::OnRemoveBlock()
+{
+    if (!IsActive())
+        return;
+    // The selected block while there is one, else the right-clicked period.
+    int first = m_rejectedRow;
+    int last = m_rejectedRow;
+    const int count = Record().GetRejectedPeriodCount();
+    const bool any = m_rejected->IsBlockSelected() ? BlockIndexRange(m_rejectedBlock, count, false, first, last)
+                                                   : m_rejectedRow >= 0;
+    if (any && !RemoveRejectedRows(first, last, false))
+        ShowWarning(StringId::kUnableToRemoveValues);
+    SendHint(kHintRecordChanged);
+    m_rejected->ClearSelection();
+}
+
+// --- Context menus
+
+QAction* CDlgAMStationRecords::AddMenuCommand(QMenu& menu, const char* text, void (CDlgAMStationRecords::*handler)())
+{
+    QAction* action = menu.addAction(QString::fromUtf8(text));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void CDlgAMStationRecords::OnValuesRightClick(int, int, int row, int x, int y)
+{
+    if (!IsActive())
+        return;
+    m_valueRow = row - 1;
+    QMenu menu(this);
+    menu.setTitle(QStringLiteral("AM Record menu"));
+    QAction* missing = AddMenuCommand(menu, "&Missing", &CDlgAMStationRecords::OnMissing);
+    missing->setCheckable(true);
+    QAction* exclude = AddMenuCommand(menu, "&Exclude within project", &CDlgAMStationRecords::OnExcludeWithinProject);
+    exclude->setCheckable(true);
+    AddMenuCommand(menu, "&Add value", &CDlgAMStationRecords::OnAddValue);
+    QAction* remove = AddMenuCommand(menu, "&Delete value", &CDlgAMStationRecords::OnDeleteValue);
+
+    const CAnnualMaxima& record = Record();
+    const int count = record.GetValues().GetCount();
+    bool single = !m_values->IsBlockSelected();
+    if (!single)
+    {
+        int firstRow = m_valuesBlock.firstRow;
+        int lastRow = std::min(m_valuesBlock.lastRow, count);
+        if (firstRow == -1)
+        {
+            firstRow = 1;
+            lastRow = count;
+        }
+        single = firstRow == lastRow;
+    }
+    if (single)
+    {
+        CStationValue value;
+        if (row <= 0 || !record.GetValue(m_valueRow, value))
+        {
+            remove->setEnabled(false);
+            exclude->setEnabled(false);
+            missing->setEnabled(false);
+        }
+        else if (value.GetStatus() == CStationValue::kStatusRejected)
+        {
+            missing->setChecked(true);
+            exclude->setEnabled(false);
+        }
+        else if (value.GetStatus() == CStationValue::kStatusIgnored)
+            exclude->setChecked(true);
+    }
+    CUiHooks::RunPopupMenu(menu, m_values->mapToGlobal(QPoint(x, y)));
+}
+
+void CDlgAMStationRecords::OnRejectedRightClick(int, int, int row, int x, int y)
+{
+    if (!IsActive())
+        return;
+    m_rejectedRow = row - 1;
+    QMenu menu(this);
+    menu.setTitle(QStringLiteral("QOV Rejected menu"));
+    QAction* remove = AddMenuCommand(menu, "Remove block", &CDlgAMStationRecords::OnRemoveBlock);
+    AddMenuCommand(menu, "Increase by one year", &CDlgAMStationRecords::OnIncreaseByOneYear);
+    remove->setEnabled(m_rejectedRow >= 0 && m_rejectedRow < Record().GetRejectedPeriodCount());
+    CUiHooks::RunPopupMenu(menu, m_rejected->mapToGlobal(QPoint(x, y)));
+}
+
+// --- Grid events
+
+void CDlgAMStationRecords::OnValuesBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    m_valuesBlock = {firstColumn, firstRow, lastColumn, lastRow};
+}
+
+void CDlgAMStationRecords::OnRejectedBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    m_rejectedBlock = {firstColumn, firstRow, lastColumn, lastRow};
+}
+
+namespace
+{
+bool IsDeleteKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+// A block of whole rows, or one reaching the last column.
+bool IsRowBlock(const CGridRange& block, int lastColumn)
+{
+    return block.firstColumn == -1 || (block.firstColumn == 1 && block.lastColumn == -1) ||
+           block.lastColumn == lastColumn;
+}
+}  // namespace
+
+void CDlgAMStationRecords::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
+{
+    if (!IsActive() || !IsDeleteKey(key) || !m_values->IsBlockSelected() || !IsRowBlock(m_valuesBlock, kColumnFlow))
+        return;
+    CAnnualMaxima& record = Record();
+    if (!DeleteValuesByDate(SelectedValueDates(false)))
+        ShowWarning(StringId::kUnableToRemoveValues);
+    record.TrimMissingYears();
+    record.SetModified(1);
+    SendHint(kHintRecordExcluded);
+    m_values->ClearSelection();
+}
+
+void CDlgAMStationRecords::OnRejectedKeyDown(int& key, Qt::KeyboardModifiers)
+{
+    if (!IsActive() || !m_rejected->IsBlockSelected() || !IsDeleteKey(key) ||
+        !IsRowBlock(m_rejectedBlock, kColumnEndYear))
+        return;
+    key = 0;
+    int first = 0;
+    int last = 0;
+    if (BlockIndexRange(m_rejectedBlock, Record().GetRejectedPeriodCount(), false, first, last) &&
+        !RemoveRejectedRows(first, last, true))
+        ShowWarning(StringId::kUnableToRemoveValues);
+    SendHint(kHintRecordChanged);
+    m_rejected->ClearSelection();
+}
+
+bool CDlgAMStationRecords::AskAddingIntoPeriod(int period, int initialChoice)
+{
+    CDlgQOVRejected question(this);
+    if (initialChoice >= 0)
+    {
+        question.SetChoice(initialChoice);
+        question.SetAdding(1);
+    }
+    if (question.Run() != QDialog::Accepted)
+        return false;
+    const int choice = question.GetChoice();
+    if (choice == 2)
+        return true;
+    const int mode = choice == 0 ? CBaseRecord::kDeleteValues : CBaseRecord::kKeepValues;
+    if (!Record().RemoveRejectedPeriod(period, mode))
+        ShowPlainBox(this, QString::fromUtf8(kRemoveBlockFailed));
+    return true;
+}
+
+void CDlgAMStationRecords::OnValuesChange(int column, int row)
+{
+    if (!IsActive() || (column != kColumnDate && column != kColumnFlow))
+        return;
+    CAnnualMaxima& record = Record();
+    const int index = row - 1;
+    CExtString text = GetGridCellText(*m_values, row, column);
+    CStationValue value;
+    const bool hasValue = record.GetValue(index, value);
+    // The edited value is found again by its date after any question, since
+    // an answer may remove values and so move the indices.
+    const CDate oldDate = value.GetDate();
+    auto applyToEdited = [&](auto change, std::unique_ptr<CStationValue> copy) {
+        const int now = FindValueIndex(oldDate);
+        if (now >= 0)
+            change(now);
+        else if (!record.AddValue(copy))
+            ShowWarning(StringId::kUnableToAddValue);
+    };
+
+    if (column == kColumnDate)
+    {
+        long number = 0;
+        CDate date;
+        if (text.GetLong(number) && date.SetDateNumber(static_cast<int>(number), 1))
+        {
+            if (hasValue)
+            {
+                int hour = 0, minute = 0, second = 0;
+                oldDate.GetTime(hour, minute, second);
+                date.SetTime(hour, minute, second);
+                const int period = record.FindRejectedPeriod(date);
+                if (date != oldDate && (period < 0 || AskAddingIntoPeriod(period, -1)))
+                {
+                    auto copy = std::make_unique<CStationValue>(value);
+                    copy->SetDate(date);
+                    applyToEdited(
+                        [&](int now) {
+                            if (!record.ChangeValueDate(now, date))
+                                ShowWarning(StringId::kAmOneValuePerYear);
+                        },
+                        std::move(copy));
+                }
+            }
+            else
+            {
+                date.SetTimeToNoon();
+                const int period = record.FindRejectedPeriod(date);
+                if (period < 0 || AskAddingIntoPeriod(period, -1))
+                {
+                    auto added = std::make_unique<CStationValue>(date, 0.0f);
+                    if (!record.AddValue(added))
+                        ShowWarning(StringId::kUnableToAddValue);
+                }
+            }
+        }
+    }
+    else
+    {
+        float flow = 0.0f;
+        if (text.GetFloat(flow))
+        {
+            if (hasValue)
+            {
+                const int period = record.FindRejectedPeriod(oldDate);
+                if (period < 0 || AskAddingIntoPeriod(period, 0))
+                {
+                    auto copy = std::make_unique<CStationValue>(value);
+                    copy->SetValue(flow);
+                    applyToEdited(
+                        [&](int now) {
+                            if (flow != value.GetValue() && !record.SetValue(now, flow))
+                                ShowWarning(StringId::kUnableToModifyValues);
+                        },
+                        std::move(copy));
+                }
+            }
+            else
+            {
+                const CDate yearStart = record.GetStartMonth();
+                CDate date = yearStart;
+                date.SetYear(record.GetLastDate(1).GetWaterYear(yearStart) + 1);
+                auto added = std::make_unique<CStationValue>(date, flow);
+                if (!record.AddValue(added))
+                    ShowWarning(StringId::kUnableToAddValue);
+            }
+        }
+    }
+    record.SetModified(1);
+    SendHint(kHintRecordChanged);
+}
+
+void CDlgAMStationRecords::OnRejectedChange(int column, int row)
+{
+    if (!IsActive())
+        return;
+    CAnnualMaxima& record = Record();
+    CExtString text = GetGridCellText(*m_rejected, row, column);
+    long year = 0;
+    const CDate yearStart = record.GetStartMonth();
+    CDate start = yearStart;
+    if (text.GetLong(year) && year >= 1000 && year < 9999 && start.SetYear(static_cast<int>(year)))
+    {
+        CStationGap period;
+        if (record.GetRejectedPeriod(row - 1, period))
+        {
+            CDate newStart = period.GetStart();
+            CDate newEnd = period.GetEnd();
+            if (column == kColumnStartYear)
+                newStart = start;
+            else
+                newEnd = EndOfWaterYear(yearStart, static_cast<int>(year));
+            if (!record.ReplaceRejectedPeriod(row - 1, CStationGap(newStart, newEnd)))
+                ShowPlain(StringId::kUnableToModifyGap);
+        }
+        else
+        {
+            auto added = std::make_unique<CStationGap>(start, EndOfWaterYear(yearStart, static_cast<int>(year)));
+            if (!record.AddRejectedPeriod(added))
+                ShowPlain(StringId::kUnableToAddGap);
+        }
+    }
+    record.SetModified(1);
+    SendHint(kHintRecordChanged);
+}

@@ -19,6 +19,7 @@ struct StringTableEntry
 // Sorted by id.
 constexpr StringTableEntry kStringTable[] = {
     {StringId::kPoolLoadFailed, "Unable to create pooling group, failed to load '%1'."},
+    {StringId::kPrintedPageHeader, "TARNEL 5 - NRFA Peak Flow Data\nPrinted : %s\n%s\n\n"},
     {StringId::kUrbextDescription,
      "The URBEXT%1!d! value, read from the catchment descriptor file, based on landcover in c. %1!d! is %2."},
     {StringId::kUrbextBasisDescriptor, "The URBEXT value for the catchment applied within urban adjustment "

@@ -23,6 +23,8 @@
 namespace StringId
 {
 inline constexpr int kPoolLoadFailed = 19;
+// The header of printed pages: date (style 4), then the station line.
+inline constexpr int kPrintedPageHeader = 20001;
 inline constexpr int kUrbextDescription = 62535;
 inline constexpr int kUrbextBasisDescriptor = 62545;
 inline constexpr int kUrbextBasisExpanded = 62546;

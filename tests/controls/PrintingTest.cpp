@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -691,6 +692,10 @@ TEST_F(PrintLoopTest, TabPageHeaderInAPdf)
     hooks.ExpectDialog(PrintTo(Path("page.pdf")));
     ASSERT_TRUE(view.OnFilePrint());
 
+    // Kept for a look, as the screenshots are.
+    const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QFile::copy(Path("page.pdf"), QDir(shots).filePath(QStringLiteral("tab-page-header.pdf")));
     const QString text = PdfText(Path("page.pdf"));
     const QStringList expected{QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"),
                                QStringLiteral("Printed : 14 December 2025"),

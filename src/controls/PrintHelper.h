@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CDocTarnelQOV;
 class QString;
 class QWidget;
 
@@ -70,4 +71,4 @@ private:
 // The text 20001 filled for printing today: the date in style 4 and the
 // line "Station : <number> (<name>)" of the project's current station (an
 // empty line without a station or document).
-QString FormatPrintedPageHeader(const class CDocTarnelQOV* document);
+QString FormatPrintedPageHeader(const CDocTarnelQOV* document);

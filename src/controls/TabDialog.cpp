@@ -1,5 +1,6 @@
 #include "controls/TabDialog.h"
 
+#include "controls/FrmTarnelBase.h"
 #include "controls/SpreadGrid.h"
 #include "project/DocTarnelQOV.h"
 #include "series/ExtString.h"
@@ -43,6 +44,15 @@ void CTabDialog::OnInitDialog()
 int CTabDialog::GetPageHeaderLines() const
 {
     return CountLines(kPageHeaderText) + 3;
+}
+
+void CTabDialog::PrintPageHeader(CPrintLine& line)
+{
+    PrintCentredLines(FormatPrintedPageHeader(m_document), line);
+    const CFrmTarnelBase* frame = FindParentFrame(this);
+    PrintCentred(frame ? frame->windowTitle() : QString(), line);
+    PrintRule(line);
+    NextLine(line);
 }
 
 void CTabDialog::keyPressEvent(QKeyEvent* event)

@@ -30,12 +30,18 @@ public:
     virtual void OnUpdate(CIDocView* sender, unsigned hint, CObject* object);
     // Copies the selection of the focused grid, when a grid has the focus.
     virtual void OnCopyGrid();
+    // Draws the page on a painter (the tab view's own printing).
     virtual void PrintPage(QPainter& painter);
+    // Prints one page of the part's pagination.
+    using CTNPrintingDialog::PrintPage;
     virtual void OnLeavePage();
     // Makes the page a child of parent and runs OnInitDialog.
     virtual void CreatePage(QWidget* parent);
 
     int GetPageHeaderLines() const override;
+    // The lines of text 20001 (date and station) centred, the title of the
+    // page's frame centred, a rule and an empty line.
+    void PrintPageHeader(CPrintLine& line) override;
 
 protected:
     // The page's start (after it became a child of its parent): caches the

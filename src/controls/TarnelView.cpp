@@ -1,5 +1,6 @@
 #include "controls/TarnelView.h"
 
+#include "controls/DefaultPrinter.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
@@ -57,18 +58,27 @@ bool CTarnelView::OnFilePrint()
     QPainter painter;
     if (!painter.begin(info.printer))
         return false;
-    OnBeginPrinting(painter, info);
-    const int first = std::max(info.minPage, info.printer->fromPage() > 0 ? info.printer->fromPage() : info.minPage);
-    const int last = std::min(info.maxPage, info.printer->toPage() > 0 ? info.printer->toPage() : info.maxPage);
-    for (info.currentPage = first; info.currentPage <= last && info.continuePrinting; ++info.currentPage)
+    bool ok = true;
     {
-        if (info.currentPage > first)
-            info.printer->newPage();
-        OnPrint(painter, info);
+        CPainterPrintSurface surface(painter);
+        OnBeginPrinting(surface, info);
+        const int from = info.printer->fromPage();
+        const int to = info.printer->toPage();
+        const int first = std::max(info.minPage, from > 0 ? from : info.minPage);
+        const int last = std::min(info.maxPage, to > 0 ? to : info.maxPage);
+        for (info.currentPage = first; info.currentPage <= last && info.continuePrinting; ++info.currentPage)
+        {
+            if (info.currentPage > first && !surface.NewPage())
+            {
+                ok = false;
+                break;
+            }
+            info.drawRect = {0, 0, surface.GetDeviceWidth(), surface.GetDeviceHeight()};
+            OnPrint(surface, info);
+        }
+        OnEndPrinting(surface, info);
     }
-    OnEndPrinting(painter, info);
-    painter.end();
-    return true;
+    return painter.end() && ok;
 }
 
 bool CTarnelView::OnPreparePrinting(CPrintInfo& info)
@@ -76,25 +86,26 @@ bool CTarnelView::OnPreparePrinting(CPrintInfo& info)
     return DoPreparePrinting(info);
 }
 
-void CTarnelView::OnBeginPrinting(QPainter&, CPrintInfo&)
+void CTarnelView::OnBeginPrinting(CPrintSurface&, CPrintInfo&)
 {
 }
 
-void CTarnelView::OnPrint(QPainter& painter, CPrintInfo& info)
+void CTarnelView::OnPrint(CPrintSurface& surface, CPrintInfo& info)
 {
-    OnDraw(painter);
+    if (QPainter* painter = surface.GetPainter())
+        OnDraw(*painter);
     // Without an explicit page count a single page is printed.
     if (info.maxPage == 0xFFFF)
         info.continuePrinting = false;
 }
 
-void CTarnelView::OnEndPrinting(QPainter&, CPrintInfo&)
+void CTarnelView::OnEndPrinting(CPrintSurface&, CPrintInfo&)
 {
 }
 
 bool CTarnelView::DoPreparePrinting(CPrintInfo& info)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> printer = GetDefaultPrinterDC();
     QPrintDialog dialog(printer.get(), this);
     dialog.setMinMax(info.minPage, info.maxPage);
     if (CUiHooks::RunDialog(dialog) != QDialog::Accepted)

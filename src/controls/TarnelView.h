@@ -7,6 +7,7 @@
 // its command map; Print (57607) runs OnFilePrint.
 
 #include "controls/CommandMap.h"
+#include "controls/PrintSurface.h"
 #include "project/IDocView.h"
 
 #include <QWidget>
@@ -22,10 +23,12 @@ class QPrinter;
 struct CPrintInfo
 {
     int minPage = 1;
-    int maxPage = 0xFFFF;  // no limit until the view sets one
-    int currentPage = 1;
+    int maxPage = 0xFFFF;  // the last page; no limit until the view sets one
+    int currentPage = 1;   // 1-based
     QPrinter* printer = nullptr;  // made by DoPreparePrinting
     bool continuePrinting = true; // a view clears it to end the job early
+    // The device's page (0, 0, width, height), set for every page printed.
+    CPrintLine drawRect;
 };
 
 class CTarnelView : public QWidget, public CIDocView, public CICommandTarget
@@ -54,8 +57,16 @@ public:
     virtual void OnDraw(QPainter& painter);
 
     // The print loop: OnPreparePrinting, OnBeginPrinting, OnPrint for each
-    // page, OnEndPrinting. False when preparation was refused or cancelled.
+    // page of the range chosen (taken after OnBeginPrinting, which may count
+    // again on the chosen printer), OnEndPrinting. One surface over the
+    // loop's painter reaches the three. OnEndPrinting runs whenever
+    // OnBeginPrinting has run. False when preparation was refused or
+    // cancelled, or the job failed.
     bool OnFilePrint();
+
+    // Runs the print dialog (through the UI hooks) on a new printer set up
+    // for the default printer; false when the user cancels.
+    bool DoPreparePrinting(CPrintInfo& info);
 
     const CCommandMap& GetCommandMap() const override { return m_commands; }
 
@@ -64,12 +75,10 @@ public:
 
 protected:
     virtual bool OnPreparePrinting(CPrintInfo& info);
-    virtual void OnBeginPrinting(QPainter& painter, CPrintInfo& info);
-    virtual void OnPrint(QPainter& painter, CPrintInfo& info);
-    virtual void OnEndPrinting(QPainter& painter, CPrintInfo& info);
-    // Runs the print dialog (through the UI hooks) on a new printer; false
-    // when the user cancels.
-    bool DoPreparePrinting(CPrintInfo& info);
+    virtual void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info);
+    // By default draws the view with OnDraw.
+    virtual void OnPrint(CPrintSurface& surface, CPrintInfo& info);
+    virtual void OnEndPrinting(CPrintSurface& surface, CPrintInfo& info);
 
     void paintEvent(QPaintEvent* event) override;
 

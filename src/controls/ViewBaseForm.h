@@ -3,13 +3,11 @@
 // The form-view bases. CViewBaseForm is the base of the dialog-like views:
 // Save and Save As save the project document as the menu does.
 // CFVNonResizing is the base of the fixed-layout result views: Copy and Cut
-// copy the selection of the focused grid. CFVSpreadSheet adds the first grid
-// row of each printed page.
+// copy the selection of the focused grid. CFVSpreadSheet adds the print state
+// of its pages.
 
+#include "controls/FormPrintState.h"
 #include "controls/TarnelFormView.h"
-
-#include <memory>
-#include <vector>
 
 class CViewBaseForm : public CTarnelFormView
 {
@@ -40,11 +38,11 @@ class CFVSpreadSheet : public CFVNonResizing
 public:
     explicit CFVSpreadSheet(unsigned templateId, QWidget* parent = nullptr);
 
-    // The first grid row of each printed page; null until the view's
-    // printing fills it.
-    const std::vector<int>* GetPageStarts() const { return m_pageStarts.get(); }
-    void SetPageStarts(std::unique_ptr<std::vector<int>> starts) { m_pageStarts = std::move(starts); }
+    // Where each printed page begins, kept by the view's printing (empty
+    // until it prints).
+    CFormPrintState& GetPrintState() { return m_printState; }
+    const CFormPrintState& GetPrintState() const { return m_printState; }
 
 private:
-    std::unique_ptr<std::vector<int>> m_pageStarts;
+    CFormPrintState m_printState;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,28 +14,56 @@
 namespace
 {
 
-QString WindowText(const QWidget& window)
+// A text with its mnemonic markers taken out, as the user sees it: "&&"
+// shows "&", a single "&" shows nothing.
+QString WithoutMnemonics(const QString& text)
 {
-    if (const auto* edit = qobject_cast<const QLineEdit*>(&window))
-        return edit->text();
-    if (const auto* label = qobject_cast<const QLabel*>(&window))
-        return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&window))
-        return button->text();
-    if (const auto* textEdit = qobject_cast<const QTextEdit*>(&window))
-        return textEdit->toPlainText();
-    if (const auto* plainEdit = qobject_cast<const QPlainTextEdit*>(&window))
-        return plainEdit->toPlainText();
-    if (const auto* combo = qobject_cast<const QComboBox*>(&window))
-        return combo->currentText();
-    return window.windowTitle();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text[i] == QLatin1Char('&'))
+            continue;
+        out.append(text[i]);
+    }
+    return out;
 }
 
 }  // namespace
 
+QString GetWindowTextString(const QWidget* window)
+{
+    if (window == nullptr)
+        return {};
+    if (const auto* edit = qobject_cast<const QLineEdit*>(window))
+        return edit->text();
+    if (const auto* label = qobject_cast<const QLabel*>(window))
+        return label->buddy() ? WithoutMnemonics(label->text()) : label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(window))
+        return WithoutMnemonics(button->text());
+    if (const auto* group = qobject_cast<const QGroupBox*>(window))
+        return WithoutMnemonics(group->title());
+    if (const auto* textEdit = qobject_cast<const QTextEdit*>(window))
+        return textEdit->toPlainText();
+    if (const auto* plainEdit = qobject_cast<const QPlainTextEdit*>(window))
+        return plainEdit->toPlainText();
+    if (const auto* combo = qobject_cast<const QComboBox*>(window))
+        return combo->currentText();
+    return window->windowTitle();
+}
+
+QString GetDlgItemTextString(const QWidget* dialog, int itemId)
+{
+    if (dialog == nullptr)
+        return {};
+    return GetWindowTextString(dialog->findChild<QWidget*>(QString::number(itemId)));
+}
+
 bool IsWindowTextEmpty(const QWidget* window)
 {
-    return window == nullptr || WindowText(*window).isEmpty();
+    return GetWindowTextString(window).isEmpty();
 }
 
 bool SetRichTextSubscript(QTextEdit& control, const QString& text)

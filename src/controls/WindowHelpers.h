@@ -14,6 +14,15 @@ class QWidget;
 // text. A null window has no text.
 bool IsWindowTextEmpty(const QWidget* window);
 
+// The text the user sees of a window: a label's or button's text, a check
+// box's, a group box's title, an edit's, text box's or combo box's text, the
+// title of any other window. Mnemonic markers ("&") of buttons, group boxes
+// and labels with a buddy are left out. Empty for a null window.
+QString GetWindowTextString(const QWidget* window);
+// The same for the dialog's item: its child whose object name is the id
+// ("1156"); empty when the dialog has no such child.
+QString GetDlgItemTextString(const QWidget* dialog, int itemId);
+
 // Finds the first occurrence of text in the control without regard to case,
 // selects it and lowers it by a quarter of its height (the index part of a
 // label such as "QMEDobs"). False, and the control unchanged, when the text

@@ -20,6 +20,7 @@ struct StringTableEntry
 constexpr StringTableEntry kStringTable[] = {
     {StringId::kAmOneValuePerYear, "The change has not been made.\nOnly one AM record in a given year is allowed."},
     {StringId::kPoolLoadFailed, "Unable to create pooling group, failed to load '%1'."},
+    {StringId::kPrintedPageHeader, "TARNEL 5 - NRFA Peak Flow Data\nPrinted : %s\n%s\n\n"},
     {StringId::kUnableToAddValue, "Unable to add the value!"},
     {StringId::kUnableToModifyValues, "Unable to modify the value(s)!"},
     {StringId::kUnableToRemoveValues, "Unable to remove the value(s)!"},

@@ -24,6 +24,8 @@ namespace StringId
 {
 inline constexpr int kAmOneValuePerYear = 6;
 inline constexpr int kPoolLoadFailed = 19;
+// The header of printed pages: date (style 4), then the station line.
+inline constexpr int kPrintedPageHeader = 20001;
 inline constexpr int kUnableToAddValue = 62521;
 inline constexpr int kUnableToModifyValues = 62522;
 inline constexpr int kUnableToRemoveValues = 62523;

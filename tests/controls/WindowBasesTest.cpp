@@ -207,7 +207,7 @@ TEST_F(WindowBasesTest, FixedFrameBecomesResizableWhenPrinting)
     EXPECT_FALSE(HasViewOfKind<CViewBaseForm>(*frame));
     EXPECT_EQ(frame->mdiArea(), &m_area);
     auto* view = static_cast<Form*>(frame->GetViews().front());
-    EXPECT_EQ(view->GetPageStarts(), nullptr);
+    EXPECT_TRUE(view->GetPrintState().nextPageStarts.empty());
     EXPECT_FALSE(frame->IsResizable());
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
     EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

@@ -1,0 +1,140 @@
+#include "controls/FormViewPrinting.h"
+
+#include "controls/TarnelView.h"
+#include "controls/WindowHelpers.h"
+#include "controls/gridmodel/GridSheetModel.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+QString CellText(const CGridSheetModel& grid, int column, int row)
+{
+    return QString::fromStdString(grid.GetDisplayText(column, row));
+}
+
+// The width of the widest text + two blanks among the cells.
+template <typename Cells>
+int WidestCell(CPrintSurface& surface, int count, Cells cellText)
+{
+    int widest = 0;
+    for (int i = 0; i < count; ++i)
+        widest = std::max(widest, surface.GetTextWidth(cellText(i) + QStringLiteral("  ")));
+    return widest;
+}
+
+// Fields side by side from the line's left edge, the first left-aligned and
+// the rest centred, each as wide as its width; then the next line.
+template <typename Fields>
+void PrintFieldLine(CPrintSurface& surface, const std::vector<int>& widths, Fields fieldText, CPrintLine& line,
+                    int lineHeight)
+{
+    int x = line.left;
+    for (std::size_t i = 0; i < widths.size(); ++i)
+    {
+        const auto align = i == 0 ? CPrintSurface::Align::Left : CPrintSurface::Align::Centre;
+        surface.DrawText(fieldText(static_cast<int>(i)), {x, line.top, x + widths[i], line.bottom}, align);
+        x += widths[i];
+    }
+    line.top = line.bottom + surface.GetCharacterExtra();
+    line.bottom = line.top + lineHeight;
+}
+
+}  // namespace
+
+void CFormPrintState::SetNextPageStart(int page, int position)
+{
+    if (page < 0)
+        return;
+    const auto index = static_cast<std::size_t>(page);
+    if (nextPageStarts.size() <= index)
+        nextPageStarts.resize(index + 1, 0);
+    nextPageStarts[index] = position;
+}
+
+void PrintPageBreak(CPrintSurface& surface, CPrintLine& line, const CPrintInfo& info, int lineHeight)
+{
+    if (line.bottom <= info.drawRect.bottom)
+        return;
+    surface.NewPage();
+    line.top = info.drawRect.top;
+    line.bottom = line.top + lineHeight;
+}
+
+void PrintRuleWithPageBreak(CPrintSurface& surface, const CPrintInfo& info, CPrintLine& line)
+{
+    const int height = line.Height();
+    const int spacing = surface.GetCharacterExtra();
+    PrintPageBreak(surface, line, info, height);
+    surface.DrawLine(line.left, line.bottom, line.right, line.bottom);
+    line.top = line.bottom + height + spacing;
+    line.bottom = line.top + height;
+    PrintPageBreak(surface, line, info, height);
+}
+
+void PrintLabelValueWithPageBreak(const QWidget* dialog, int itemId, const QString& value, CPrintSurface& surface,
+                                  CPrintLine& line, int spacing, const CPrintInfo& info)
+{
+    surface.DrawText(GetDlgItemTextString(dialog, itemId) + QStringLiteral(":   ") + value, line,
+                     CPrintSurface::Align::Left);
+    const int height = line.Height();
+    line.top = line.bottom + spacing;
+    line.bottom = line.top + height;
+    PrintPageBreak(surface, line, info, height);
+}
+
+bool PrintGridRows(CFormPrintState& state, const CGridSheetModel& grid, int lastRow, int lastColumn,
+                   const CPrintInfo& info, CPrintSurface& surface, int& runningPosition, int& pagePosition,
+                   CPrintLine& line)
+{
+    const int spacing = surface.GetCharacterExtra();
+    const int step = surface.GetFontHeight() + 2 * spacing;
+    if (step <= 0)
+        return false;
+    const int skip = state.pageStart >= runningPosition ? (state.pageStart - runningPosition) / step : 0;
+    if (lastRow < skip)
+    {
+        // Printing the grid advanced the position by every row, header included.
+        runningPosition += (lastRow + 1) * step;
+        return false;
+    }
+    // A page position already below the page bottom leaves no room, never a
+    // negative one.
+    const int fit = std::max(0, (state.pageBottom - pagePosition) / step);
+    const bool overflow = fit < lastRow - skip + 1;
+    const int last = std::min(skip + fit - 1, lastRow);
+    PrintGridPage(grid, skip, last, lastColumn, line, surface);
+    // The rows of earlier pages count in the running position too, so that
+    // the next page begins after the rows printed here.
+    runningPosition += (last + 1) * step;
+    pagePosition += (last - skip + 1) * step;
+    if (overflow)
+        state.SetNextPageStart(info.currentPage, runningPosition);
+    return overflow;
+}
+
+void PrintGridPage(const CGridSheetModel& grid, int firstRow, int lastRow, int lastColumn, CPrintLine& line,
+                   CPrintSurface& surface)
+{
+    const int lineHeight = surface.GetFontHeight() + surface.GetCharacterExtra();
+    std::vector<int> widths;
+    for (int column = 0; column <= lastColumn; ++column)
+        widths.push_back(WidestCell(surface, lastRow + 1, [&](int row) { return CellText(grid, column, row); }));
+    for (int row = firstRow; row <= lastRow; ++row)
+        PrintFieldLine(surface, widths, [&](int column) { return CellText(grid, column, row); }, line, lineHeight);
+}
+
+void PrintGridPageTransposed(const CGridSheetModel& grid, int firstColumn, int lastColumn, int lastRow,
+                             CPrintLine& line, CPrintSurface& surface)
+{
+    const int lineHeight = surface.GetFontHeight() + surface.GetCharacterExtra();
+    std::vector<int> widths;
+    for (int row = 0; row <= lastRow; ++row)
+        widths.push_back(WidestCell(surface, lastColumn + 1, [&](int column) { return CellText(grid, column, row); }));
+    for (int column = firstColumn; column <= lastColumn; ++column)
+        PrintFieldLine(surface, widths, [&](int row) { return CellText(grid, column, row); }, line, lineHeight);
+}

@@ -1,0 +1,233 @@
+// The form views' print helpers: page break, rule and label line with page
+// break, and grids printed straight and transposed, split over pages.
+
+#include "controls/FormViewPrinting.h"
+#include "controls/RecordingPrintSurface.h"
+#include "controls/TarnelView.h"
+#include "controls/gridmodel/GridSheetModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Align = CPrintSurface::Align;
+
+CRecordingPrintSurface MakeSurface(int extra = 0)
+{
+    return CRecordingPrintSurface(CRecordingPrintSurface::Metrics{5000, 7000, 100, extra, 50});
+}
+
+CPrintInfo MakeInfo(int page = 1)
+{
+    CPrintInfo info;
+    info.currentPage = page;
+    info.drawRect = {0, 0, 5000, 7000};
+    return info;
+}
+
+// Rows 0-9: the header "Row" / "Value", then "r1".."r9" with "v1".."v9".
+void FillTenRows(CGridSheetModel& grid)
+{
+    grid.SetColumnCount(1);
+    grid.SetRowCount(9);
+    grid.SetText(0, 0, "Row");
+    grid.SetText(1, 0, "Value");
+    for (int row = 1; row <= 9; ++row)
+    {
+        grid.SetText(0, row, "r" + std::to_string(row));
+        grid.SetText(1, row, "v" + std::to_string(row));
+    }
+}
+
+// The texts of column 0 drawn, in order.
+std::vector<std::string> FirstColumn(const CRecordingPrintSurface& surface)
+{
+    std::vector<std::string> out;
+    for (const auto& text : surface.texts)
+        if (text.align == Align::Left)
+            out.push_back(text.text.toStdString());
+    return out;
+}
+
+}  // namespace
+
+TEST(FormViewPrintingTest, PageBreak)
+{
+    CRecordingPrintSurface surface = MakeSurface();
+    const CPrintInfo info = MakeInfo();
+    CPrintLine line{250, 6950, 4750, 7000};
+    PrintPageBreak(surface, line, info, 100);
+    EXPECT_EQ(surface.newPages, 0);  // on the bottom is still on the page
+    EXPECT_EQ(line, (CPrintLine{250, 6950, 4750, 7000}));
+    line.bottom = 7001;
+    PrintPageBreak(surface, line, info, 100);
+    EXPECT_EQ(surface.newPages, 1);
+    EXPECT_EQ(line, (CPrintLine{250, 0, 4750, 100}));
+}
+
+TEST(FormViewPrintingTest, RuleAndLabelWithPageBreak)
+{
+    CRecordingPrintSurface surface = MakeSurface(10);
+    const CPrintInfo info = MakeInfo();
+    CPrintLine line{250, 6950, 4750, 7050};
+    PrintRuleWithPageBreak(surface, info, line);
+    EXPECT_EQ(surface.newPages, 1);
+    ASSERT_EQ(surface.lines.size(), 1u);
+    EXPECT_EQ(surface.lines[0].page, 1);  // the new page first
+    EXPECT_EQ(surface.lines[0].y1, 100);
+    EXPECT_EQ(surface.lines[0].y2, 100);
+    EXPECT_EQ(line, (CPrintLine{250, 210, 4750, 310}));  // one empty line after the rule
+
+    QWidget dialog;
+    auto* label = new QLabel(QStringLiteral("Number"), &dialog);
+    label->setObjectName(QStringLiteral("1156"));
+    surface.ClearRecords();
+    line = {250, 6800, 4750, 6900};
+    PrintLabelValueWithPageBreak(&dialog, 1156, QStringLiteral("999200"), surface, line, 10, info);
+    ASSERT_EQ(surface.texts.size(), 1u);
+    EXPECT_EQ(surface.texts[0].text, QStringLiteral("Number:   999200"));
+    EXPECT_EQ(surface.texts[0].align, Align::Left);
+    EXPECT_EQ(surface.texts[0].rect, (CPrintLine{250, 6800, 4750, 6900}));
+    EXPECT_EQ(surface.texts[0].page, 0);  // drawn before the break
+    EXPECT_EQ(surface.newPages, 1);       // 6910-7010 is below the page
+    EXPECT_EQ(line, (CPrintLine{250, 0, 4750, 100}));
+}
+
+TEST(FormViewPrintingTest, GridRowsSplitOverPages)
+{
+    CGridSheetModel grid;
+    FillTenRows(grid);
+    CRecordingPrintSurface surface = MakeSurface();
+    CFormPrintState state;
+    state.pageBottom = 400;  // four rows of 100
+    state.nextPageStarts.assign(1, 0);  // sized for a one-page count
+
+    const std::vector<std::vector<std::string>> expected{
+        {"Row", "r1", "r2", "r3"}, {"r4", "r5", "r6", "r7"}, {"r8", "r9"}};
+    const std::vector<bool> continues{true, true, false};
+    for (int page = 1; page <= 3; ++page)
+    {
+        surface.ClearRecords();
+        state.pageStart = page == 1 ? 0 : state.nextPageStarts[static_cast<std::size_t>(page - 1)];
+        int running = 0;
+        int position = 0;
+        CPrintLine line{250, 250, 4750, 350};
+        const bool more = PrintGridRows(state, grid, 9, 1, MakeInfo(page), surface, running, position, line);
+        const auto& rows = expected[static_cast<std::size_t>(page - 1)];
+        EXPECT_EQ(more, continues[static_cast<std::size_t>(page - 1)]) << page;
+        EXPECT_EQ(FirstColumn(surface), rows) << page;
+        EXPECT_EQ(position, static_cast<int>(rows.size()) * 100) << page;
+        // The running position counts the rows of earlier pages too.
+        EXPECT_EQ(running, (page == 3 ? 10 : 4 * page) * 100) << page;
+        if (more)
+        {
+            ASSERT_GT(state.nextPageStarts.size(), static_cast<std::size_t>(page));
+            EXPECT_EQ(state.nextPageStarts[static_cast<std::size_t>(page)], running);
+        }
+    }
+    EXPECT_EQ(state.nextPageStarts, (std::vector<int>{0, 400, 800}));
+}
+
+TEST(FormViewPrintingTest, GridRowsOnEarlierPagesOrWithoutRoom)
+{
+    CGridSheetModel grid;
+    FillTenRows(grid);
+    CRecordingPrintSurface surface = MakeSurface();
+    CFormPrintState state;
+    state.pageBottom = 400;
+
+    // Wholly on earlier pages: nothing printed, the position moves past all 10 rows.
+    state.pageStart = 2500;
+    int running = 300;
+    int position = 0;
+    CPrintLine line{250, 250, 4750, 350};
+    EXPECT_FALSE(PrintGridRows(state, grid, 9, 1, MakeInfo(3), surface, running, position, line));
+    EXPECT_TRUE(surface.texts.empty());
+    EXPECT_EQ(running, 300 + 10 * 100);
+    EXPECT_EQ(position, 0);
+
+    // The page position already below the page bottom: no room, nothing moves.
+    state.pageStart = 0;
+    running = 0;
+    position = 600;
+    EXPECT_TRUE(PrintGridRows(state, grid, 9, 1, MakeInfo(2), surface, running, position, line));
+    EXPECT_TRUE(surface.texts.empty());
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(position, 600);
+    EXPECT_EQ(line, (CPrintLine{250, 250, 4750, 350}));
+    // The table grows to hold the entry.
+    EXPECT_EQ(state.nextPageStarts, (std::vector<int>{0, 0, 0}));
+}
+
+TEST(FormViewPrintingTest, GridPageColumnWidthsAndAlignment)
+{
+    CGridSheetModel grid(2, 6);
+    grid.SetText(0, 0, "Year");
+    grid.SetText(1, 0, "A much longer header");  // 20 characters
+    grid.SetText(2, 0, "Q");
+    for (int row = 1; row <= 6; ++row)
+    {
+        grid.SetText(0, row, std::to_string(1990 + row));
+        grid.SetText(1, row, "12.5");
+        grid.SetText(2, row, row == 6 ? "123456" : "1");
+    }
+    CRecordingPrintSurface surface = MakeSurface(10);
+    CPrintLine line{250, 250, 4750, 360};
+    PrintGridPage(grid, 5, 6, 2, line, surface);
+
+    // Widths with two blanks: "Year" 6 x 50, the header 22 x 50, "123456" 8 x 50.
+    ASSERT_EQ(surface.texts.size(), 6u);
+    EXPECT_EQ(surface.texts[0].text, QStringLiteral("1995"));
+    EXPECT_EQ(surface.texts[0].align, Align::Left);
+    EXPECT_EQ(surface.texts[0].rect, (CPrintLine{250, 250, 550, 360}));
+    EXPECT_EQ(surface.texts[1].align, Align::Centre);
+    EXPECT_EQ(surface.texts[1].rect, (CPrintLine{550, 250, 1650, 360}));
+    EXPECT_EQ(surface.texts[2].rect, (CPrintLine{1650, 250, 2050, 360}));
+    EXPECT_EQ(surface.texts[3].rect, (CPrintLine{250, 370, 550, 480}));
+    EXPECT_EQ(surface.texts[5].text, QStringLiteral("123456"));
+    EXPECT_EQ(line, (CPrintLine{250, 490, 4750, 600}));
+
+    // Measured up to the last row given: row 5 alone keeps column 2 at "Q  ".
+    surface.ClearRecords();
+    PrintGridPage(grid, 5, 5, 2, line, surface);
+    EXPECT_EQ(surface.texts[2].rect.right - surface.texts[2].rect.left, 150);
+}
+
+TEST(FormViewPrintingTest, GridPageTransposed)
+{
+    // Columns 1-3 are fittings, rows 1-2 their values.
+    CGridSheetModel grid(3, 2);
+    grid.SetText(0, 0, "Fitting");
+    const std::vector<std::string> names{"GEV", "GL", "Pearson III"};
+    for (int column = 1; column <= 3; ++column)
+    {
+        grid.SetText(column, 0, names[static_cast<std::size_t>(column - 1)]);
+        grid.SetText(column, 1, "1.5");
+        grid.SetText(column, 2, "2");
+    }
+    grid.SetText(0, 1, "Location");
+    grid.SetText(0, 2, "Scale");
+    CRecordingPrintSurface surface = MakeSurface();
+    CPrintLine line{250, 250, 4750, 350};
+    PrintGridPageTransposed(grid, 1, 3, 2, line, surface);
+
+    // One line per grid column, the grid rows side by side; widths per grid
+    // row: "Pearson III  " 13 x 50, "Location  " 10 x 50, "Scale  " 7 x 50.
+    ASSERT_EQ(surface.texts.size(), 9u);
+    EXPECT_EQ(surface.texts[0].text, QStringLiteral("GEV"));
+    EXPECT_EQ(surface.texts[0].align, Align::Left);
+    EXPECT_EQ(surface.texts[0].rect, (CPrintLine{250, 250, 900, 350}));
+    EXPECT_EQ(surface.texts[1].align, Align::Centre);
+    EXPECT_EQ(surface.texts[1].rect, (CPrintLine{900, 250, 1400, 350}));
+    EXPECT_EQ(surface.texts[2].rect, (CPrintLine{1400, 250, 1750, 350}));
+    EXPECT_EQ(surface.texts[6].text, QStringLiteral("Pearson III"));
+    EXPECT_EQ(surface.texts[6].rect.top, 450);
+    EXPECT_EQ(line, (CPrintLine{250, 550, 4750, 650}));
+}

@@ -35,6 +35,8 @@ void CPropertyPageBase::SetModified(bool modified)
 CPropertySheetBase::CPropertySheetBase(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);
+    // Wide enough for the caption and the three buttons side by side.
+    setMinimumWidth(380);
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("sheetTabs"));
     m_tabs->setExpanding(false);

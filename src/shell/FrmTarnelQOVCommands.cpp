@@ -65,9 +65,10 @@ void CFrmTarnelQOV::AddProjectCommands()
     const auto whileProject = [project](CCommandState& state) { state.enabled = project() != nullptr; };
     const auto whileStation = [station](CCommandState& state) { state.enabled = station() != nullptr; };
     const auto checkedWhileOpen = [this](const char* frameClass, const char* viewClass) {
+        // A check mark while the view is open, and no empty box otherwise.
         return [this, frameClass, viewClass](CCommandState& state) {
-            state.checkable = true;
             state.checked = FindOpenView(frameClass, viewClass) != nullptr;
+            state.checkable = state.checked;
         };
     };
 

@@ -74,8 +74,11 @@ CFrmTarnelQOV::CFrmTarnelQOV(CTarnelQOVApp& app, CSettingsStore& store)
     m_treeBar->CreateBar(*this);
 
     AddCommands();
+    AddProjectCommands();
     BuildMenus();
+    BuildTreePopups();
     AddShortcuts();
+    InstallHelpKey();
     SwitchMenu(TarnelCommand::kMenuNoProject);
     UpdateTitle();
 

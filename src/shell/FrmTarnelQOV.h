@@ -71,6 +71,31 @@ inline constexpr int kTile = 57651;
 inline constexpr int kArrangeIcons = 57649;
 inline constexpr int kNextPane = 57680;
 inline constexpr int kPreviousPane = 57681;
+inline constexpr int kCopy = 57634;
+inline constexpr int kCut = 57635;
+inline constexpr int kPaste = 57637;
+inline constexpr int kUndo = 57643;
+// The tree popups and the views' buttons.
+inline constexpr int kPooledAnalysis = 32813;
+inline constexpr int kSingleSiteAnalysis = 32977;
+inline constexpr int kHistoricalData = 32821;
+inline constexpr int kSummaryInformation = 32781;
+inline constexpr int kRemoveSiteOfInterest = 32857;
+inline constexpr int kPooledDashboard = 32990;
+inline constexpr int kRemoveSelectedItem = 32775;
+inline constexpr int kRenamePoolingGroup = 32805;
+inline constexpr int kSiteTimeSeriesGraphs = 32982;
+inline constexpr int kFittings = 32980;
+inline constexpr int kSingleFitting = 32981;
+inline constexpr int kFrequencyGraph = 32983;
+inline constexpr int kStationRecordParameters = 32793;
+inline constexpr int kGroupCatchmentDescriptors = 32792;
+inline constexpr int kGoodnessOfFit = 32994;
+inline constexpr int kHeterogeneity = 32993;
+inline constexpr int kGrowthCurveGraph = 32988;
+inline constexpr int kGroupFittings = 32801;
+inline constexpr int kGroupFFCGraph = 32800;
+inline constexpr int kGroupFFCFittings = 32802;
 }  // namespace TarnelCommand
 
 class CFrmTarnelQOV : public QMainWindow, public CIHost, public CIProgress, public CIMainFrame
@@ -141,6 +166,64 @@ public:
     // the area was replaced).
     void InstallKeyRouting();
 
+    // --- Child windows by view kind (FrmTarnelQOVViews.cpp)
+    // The frame showing the project's view of the kind (the class or one
+    // derived from it), brought forward; else a new frame made by the
+    // template of exactly (view, frame). Null without a project, without a
+    // template or when creation failed.
+    QMdiSubWindow* ActivateView(std::string_view viewClass, std::string_view frameClass);
+    // The open view of the kind inside a child frame of the frame kind (both
+    // the class or derived from it); null when there is none.
+    QWidget* FindOpenView(std::string_view frameClass, std::string_view viewClass) const;
+
+    // --- View-opening handlers: each checks its precondition, activates the
+    // view, sets the caption and size its row gives and sends its hint. The
+    // frame shown, or null when nothing was opened.
+    QMdiSubWindow* OnSingleSiteAnalysis();
+    QMdiSubWindow* OnHistoricalData();
+    QMdiSubWindow* OnSummaryInformation();
+    QMdiSubWindow* OnStationManager();
+    QMdiSubWindow* OnPooledDashboard();
+    QMdiSubWindow* OnSiteTimeSeriesGraphs();
+    QMdiSubWindow* OnFittings();
+    QMdiSubWindow* OnSingleFitting();
+    QMdiSubWindow* OnFrequencyGraph();
+    QMdiSubWindow* OnHistoricFrequencyGraph();
+    QMdiSubWindow* OnHistoricTimeSeriesGraph();
+    QMdiSubWindow* ShowNewSiteView();
+    QMdiSubWindow* OnStationRecordParameters();
+    QMdiSubWindow* OnGroupCatchmentDescriptors();
+    QMdiSubWindow* OnGoodnessOfFit();
+    QMdiSubWindow* OnHeterogeneity();
+    QMdiSubWindow* OnGrowthCurveGraph();
+    QMdiSubWindow* OnGroupFittings();
+    QMdiSubWindow* OnGroupFFCGraph();
+    QMdiSubWindow* OnGroupFFCFittings();
+
+    // --- Command handlers (FrmTarnelQOVCommands.cpp); each does nothing
+    // without a project.
+    void OnImportSite();
+    void OnReturnPeriods();
+    void OnProjectOptions();
+    void OnUserOptions();
+    void OnPeakFlowDatasets();
+    // Shows or hides the tree bar (with or without a project).
+    void OnViewProject();
+    void OnPooledAnalysis();
+    void OnRemoveSiteOfInterest();
+    void OnRemoveSelectedItem();
+    void OnRenamePoolingGroup();
+    void OnHistoricStandardise();
+    void OnQmedEstimation();
+    void OnQmedUrbanisation();
+    void OnGroupGraphOptions();
+    // The answer to the session's end: false while the user keeps a
+    // modified project (Cancel, or No to saving), true otherwise.
+    bool OnQueryEndSession();
+    // The tree popup at its position in menu 192 (0, 4 or 6); null for any
+    // other.
+    QMenu* GetTreePopup(int position) const;
+
     // --- Projects
     // Opens a project file; the outcome is the window's state. Refused while
     // a project is open.
@@ -184,6 +267,15 @@ public:
     HostDialogResult RunSettingsEditor(HostSettingsEditor editor, CDocTarnelQOV& document,
                                        CPoolingGroup* group) override;
     void CloseDashboards() override;
+    void AddStationToTree(CStation* station) override;
+    void RemoveStationFromTree(CStation* station) override;
+    void AddPoolingGroupToTree(CPoolingGroup* group) override;
+    void RemovePoolingGroupFromTree(CPoolingGroup* group) override;
+    void UpdateProjectTree(unsigned hint, CObject* object) override;
+    void RefreshStationItems() override;
+    // Opens the dashboard of the active pooling group (the tree has just
+    // made the new group active).
+    void OnPooledDashboard(CPoolingGroup* group) override;
     void AddRecentFile(const CExtString& path) override;
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override;
     bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override;
@@ -206,6 +298,11 @@ private:
     QAction* AddItem(QMenu& menu, const QString& text, int id);
     void AddShortcuts();
     void AddCommands();
+    void AddProjectCommands();
+    void BuildTreePopups();
+    void InstallHelpKey();
+    struct CViewRequest;
+    QMdiSubWindow* OpenView(const CViewRequest& request);
     void UpdateTitle();
     void UpdateRecentFileMenu(QMenu& menu);
     bool IsExportMode() const;
@@ -230,6 +327,9 @@ private:
     std::unique_ptr<CWaitScope> m_poolNotice;
     bool m_settingsWritten = false;
     ReportChartWriter m_chartWriter;
+    QMenu* m_stationPopup = nullptr;
+    QMenu* m_groupPopup = nullptr;
+    QMenu* m_groupStationPopup = nullptr;
 };
 
 // The program's main window; null when there is none.

@@ -129,7 +129,8 @@ void CFrmTarnelQOV::AddShortcuts()
 {
     // The accelerators, window-wide whichever menu is shown; Ctrl+O stays
     // when the menu item is disabled. Copy, cut, paste and undo belong to the
-    // views.
+    // views (routed to the active one; an edit with the focus keeps its own),
+    // the pane keys to a frame with panes.
     const struct
     {
         QKeySequence keys;
@@ -142,6 +143,14 @@ void CFrmTarnelQOV::AddShortcuts()
         {QKeySequence(Qt::Key_F6), TC::kNextPane},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), TC::kPreviousPane},
         {QKeySequence(Qt::CTRL | Qt::Key_I), TC::kImportSite},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), TC::kCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), TC::kCopy},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), TC::kCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), TC::kCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), TC::kPaste},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), TC::kPaste},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), TC::kUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), TC::kUndo},
     };
     for (const auto& shortcut : shortcuts)
     {

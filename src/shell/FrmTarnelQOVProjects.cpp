@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <fmt/format.h>
 
@@ -144,9 +145,13 @@ void CFrmTarnelQOV::CloseAllChildren()
     if (!GetProject())
         return;
     // Each child frame goes at once, so that its views leave the document
-    // before the document does.
-    for (QMdiSubWindow* child : m_mdiArea->subWindowList())
-        delete child;
+    // before the document does; also one that was closed and waits for its
+    // deferred deletion (the area lists it no more).
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow* child : m_mdiArea->findChildren<QMdiSubWindow*>())
+        children.push_back(child);
+    for (const QPointer<QMdiSubWindow>& child : children)
+        delete child.data();
 }
 
 void CFrmTarnelQOV::CloseDashboards()

@@ -3,11 +3,21 @@
 // The project tree bar: the docked pane "Project" at the left (or right)
 // edge of the main window, holding the tree of the open project's site of
 // interest and its pooling groups under two bold headers. Hidden until a
-// project opens.
+// project opens. Selecting an item makes its station or group the
+// document's current one (through the document's hints); a double-click
+// opens the station details or the group's dashboard; a right-click shows
+// the popup of the item's kind; Delete and Backspace remove the selected
+// item after a question. The document keeps the tree in step through the
+// add and remove operations and OnDocumentUpdate.
 
 #include <QDockWidget>
 #include <QString>
 
+class CExtTreeCtrl;
+class CFrmTarnelQOV;
+class CObject;
+class CPoolingGroup;
+class CStation;
 class QMainWindow;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -18,6 +28,10 @@ class CWorkgroupDlgBar : public QDockWidget
 
 public:
     static constexpr int kDefaultWidth = 250;
+    // Positions of the tree popups in the main window's popup menu 192.
+    static constexpr int kStationMenu = 0;
+    static constexpr int kGroupMenu = 4;
+    static constexpr int kGroupStationMenu = 6;
 
     explicit CWorkgroupDlgBar(QWidget* parent = nullptr);
 
@@ -34,14 +48,64 @@ public:
     // stay.
     void ResetTree();
 
-    QTreeWidget* GetTree() const { return m_tree; }
+    // --- Items
+    // Appends a site item for the station.
+    void AddStation(CStation* station);
+    // Inserts the group's item with its members, or rebuilds it when the
+    // group is in the tree already (keeping its expanded state; a new one is
+    // expanded), sorts the groups by name and selects the item.
+    void AddPoolingGroup(CPoolingGroup* group);
+    // Puts a member item under the group's item: after the item of after
+    // when given and found, else first when first is set, else last. A
+    // collapsed group stays collapsed. False for a null station or a group
+    // not in the tree.
+    bool AddGroupStation(CPoolingGroup* group, CStation* station, CStation* after, bool first);
+    // Deletes the station's site items and its member items (taking it out of
+    // those groups), then takes it out of every group.
+    void RemoveStation(CStation* station);
+    // Deletes the group's items, emptying the group's station lists.
+    void RemovePoolingGroup(CPoolingGroup* group);
+    // Deletes the member item of the station under the group's item; false
+    // when either is not found. The objects stay as they are.
+    bool RemoveGroupStation(CPoolingGroup* group, CStation* station);
+    // The user's removal of the selected item, after a question: the site
+    // item discards the project for a new one, a group item removes the
+    // group; any other item nothing.
+    void RemoveSelectedItem();
+    // Orders the site items: key 0 by station number, any other key by
+    // name; ascending for a non-zero direction, else descending.
+    void SortSiteItems(int sortKey, int direction);
+    // Relabels every station item (site and member items).
+    void RelabelStationItems();
+    // Follows a document update: selects the item of the station or group
+    // the hint names (relabelling the station's item for 0x200000).
+    void OnDocumentUpdate(unsigned hint, CObject* object);
+
+    // --- Kinds of items by position
+    bool IsSiteItem(const QTreeWidgetItem* item) const;
+    bool IsPoolingGroupItem(const QTreeWidgetItem* item) const;
+    bool IsGroupStationItem(const QTreeWidgetItem* item) const;
+
+    // The selection handling of a station item and of a group item.
+    void OnStationSelected(QTreeWidgetItem* item);
+    void OnGroupSelected(QTreeWidgetItem* item);
+
+    QTreeWidget* GetTree() const;
+    CExtTreeCtrl* GetTreeCtrl() const { return m_tree; }
     QTreeWidgetItem* GetSiteHeader() const { return m_siteHeader; }
     QTreeWidgetItem* GetPooledHeader() const { return m_pooledHeader; }
+    // The item of the group below the pooled-analysis header; null when none.
+    QTreeWidgetItem* FindGroupItem(const CPoolingGroup* group) const;
 
 private:
     QTreeWidgetItem* AddHeader(const QString& text);
+    void OnSelectionChanged(QTreeWidgetItem* current);
+    void OnDoubleClick();
+    void OnRightButtonUp(const QPoint& position);
+    void OnKeyDown(int key);
 
-    QTreeWidget* m_tree = nullptr;
+    CFrmTarnelQOV* m_frame = nullptr;
+    CExtTreeCtrl* m_tree = nullptr;
     QTreeWidgetItem* m_siteHeader = nullptr;
     QTreeWidgetItem* m_pooledHeader = nullptr;
 };

@@ -1,0 +1,162 @@
+#include "controls/PropertySheet.h"
+
+#include "controls/UiHooks.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+CPropertyPageBase::CPropertyPageBase(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(title);
+}
+
+void CPropertyPageBase::EnsureInitialised()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    OnInitDialog();
+    // Filling the controls is no change by the user.
+    m_modified = false;
+}
+
+void CPropertyPageBase::SetModified(bool modified)
+{
+    if (!m_initialised)
+        return;
+    m_modified = modified;
+    emit modifiedChanged();
+}
+
+CPropertySheetBase::CPropertySheetBase(const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    // Wide enough for the caption and the three buttons side by side.
+    setMinimumWidth(380);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("sheetTabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(false);
+    m_stack = new QStackedWidget(this);
+    m_stack->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    m_apply = m_buttons->button(QDialogButtonBox::Apply);
+    m_apply->setEnabled(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_stack, 1);
+    layout->addSpacing(8);
+    layout->addWidget(m_buttons);
+    connect(m_tabs, &QTabBar::currentChanged, this, &CPropertySheetBase::OnTabChanged);
+    connect(m_buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &CPropertySheetBase::OnOK);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, &CPropertySheetBase::OnApply);
+}
+
+void CPropertySheetBase::AddPage(CPropertyPageBase* page)
+{
+    m_pages.push_back(page);
+    m_stack->addWidget(page);
+    connect(page, &CPropertyPageBase::modifiedChanged, this, &CPropertySheetBase::UpdateApply);
+    const QSignalBlocker block(m_tabs);
+    m_tabs->addTab(page->windowTitle());
+}
+
+CPropertyPageBase* CPropertySheetBase::GetPage(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
+}
+
+CPropertyPageBase* CPropertySheetBase::GetActivePage() const
+{
+    return GetPage(m_active);
+}
+
+bool CPropertySheetBase::SetActivePage(int index)
+{
+    if (!GetPage(index))
+        return false;
+    if (index == m_active)
+        return true;
+    m_tabs->setCurrentIndex(index);
+    return m_active == index;
+}
+
+void CPropertySheetBase::OnTabChanged(int index)
+{
+    if (index == m_active)
+        return;
+    if (CPropertyPageBase* leaving = GetActivePage(); leaving && !leaving->OnKillActive())
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_active);
+        return;
+    }
+    CPropertyPageBase* page = GetPage(index);
+    if (!page)
+        return;
+    m_active = index;
+    page->EnsureInitialised();
+    page->SetShown();
+    m_stack->setCurrentWidget(page);
+    page->OnSetActive();
+}
+
+void CPropertySheetBase::OnInitDialog()
+{
+    for (CPropertyPageBase* page : m_pages)
+        page->EnsureInitialised();
+    if (m_active < 0 && !m_pages.empty())
+    {
+        m_active = 0;
+        m_pages.front()->SetShown();
+        m_stack->setCurrentIndex(0);
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(0);
+        m_pages.front()->OnSetActive();
+    }
+}
+
+int CPropertySheetBase::DoModal()
+{
+    OnInitDialog();
+    return CUiHooks::RunDialog(*this);
+}
+
+bool CPropertySheetBase::WritePages()
+{
+    if (CPropertyPageBase* page = GetActivePage(); page && !page->OnKillActive())
+        return false;
+    for (CPropertyPageBase* page : m_pages)
+    {
+        if (page->IsInitialised() && page->WasShown())
+            page->OnOK();
+    }
+    for (CPropertyPageBase* page : m_pages)
+        page->SetModified(false);
+    return true;
+}
+
+bool CPropertySheetBase::OnApply()
+{
+    return WritePages();
+}
+
+void CPropertySheetBase::OnOK()
+{
+    if (WritePages())
+        accept();
+}
+
+void CPropertySheetBase::UpdateApply()
+{
+    bool modified = false;
+    for (const CPropertyPageBase* page : m_pages)
+        modified = modified || page->IsModified();
+    m_apply->setEnabled(modified);
+}

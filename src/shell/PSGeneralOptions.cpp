@@ -1,0 +1,151 @@
+#include "shell/PSGeneralOptions.h"
+
+#include "controls/ColorCombo.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
+#include "shell/ColourPalettes.h"
+#include "stations/Station.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+
+namespace
+{
+
+struct ColourSetting
+{
+    const char* label;
+    const char* name;
+    int (CFrameState::*get)() const;
+    void (CFrameState::*set)(int);
+    unsigned hint;
+};
+
+constexpr ColourSetting kColourSettings[CPPInterfaceOptions::kListCount] = {
+    {"Maximum ", "colourMax", &CFrameState::GetColourMax, &CFrameState::SetColourMax,
+     CPPInterfaceOptions::kHintColourOfValues},
+    {"Minimum", "colourMin", &CFrameState::GetColourMin, &CFrameState::SetColourMin,
+     CPPInterfaceOptions::kHintColourOfValues},
+    {"Missing", "colourMissing", &CFrameState::GetColourMissing, &CFrameState::SetColourMissing,
+     CPPInterfaceOptions::kHintColourOfValues},
+    {"Excluded", "colourIgnore", &CFrameState::GetColourIgnore, &CFrameState::SetColourIgnore,
+     CPPInterfaceOptions::kHintColourOfValues},
+    {"Invalid", "colourInvalid", &CFrameState::GetColourInvalid, &CFrameState::SetColourInvalid,
+     CPPInterfaceOptions::kHintInvalidColour},
+};
+
+constexpr int kDonorStep = 5;
+constexpr int kDonorEntries = 10;
+
+}  // namespace
+
+// --- Interface
+
+void CPPInterfaceOptions::OnInitDialog()
+{
+    auto* group = new QGroupBox(QStringLiteral("Station details - colours"), this);
+    auto* form = new QFormLayout(group);
+    const auto& palette = GetPaletteColours(m_paletteMode);
+    for (int i = 0; i < kListCount; ++i)
+    {
+        auto* list = new CColorCombo(group);
+        list->setObjectName(QString::fromLatin1(kColourSettings[i].name));
+        list->setMinimumWidth(120);
+        list->AddColor(CColorCombo::kNoColor);
+        for (int colour : palette)
+            list->AddColor(colour);
+        if (m_document)
+            list->setCurrentIndex(MapColourToComboItem((m_frame.*kColourSettings[i].get)()));
+        connect(list, &QComboBox::activated, this, [this] { SetModified(); });
+        form->addRow(QString::fromLatin1(kColourSettings[i].label), list);
+        m_lists[i] = list;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch();
+}
+
+void CPPInterfaceOptions::OnOK()
+{
+    unsigned hint = 0;
+    for (int i = 0; i < kListCount; ++i)
+    {
+        if (m_lists[i]->currentIndex() < 0)
+            continue;
+        const int colour = MapComboSelection(m_lists[i]->currentIndex());
+        if (colour == (m_frame.*kColourSettings[i].get)())
+            continue;
+        (m_frame.*kColourSettings[i].set)(colour);
+        hint |= kColourSettings[i].hint;
+    }
+    if (hint == 0 || !m_document)
+        return;
+    // A hint without an object would clear the document's current station
+    // or group: each is told only when it exists.
+    if (CStation* station = m_document->GetCurrentStation())
+        m_document->UpdateAllViewsEx(nullptr, hint, station);
+    if (CPoolingGroup* poolingGroup = m_document->GetActivePoolingGroup())
+        m_document->UpdateAllViewsEx(nullptr, hint, poolingGroup);
+}
+
+// --- Donor Options
+
+void CPPDonorGroupOptions::OnInitDialog()
+{
+    m_list = new QComboBox(this);
+    m_list->setObjectName(QStringLiteral("maxDonorSites"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Max Donor Sites"), this));
+    row->addWidget(m_list);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addStretch();
+
+    m_size = m_document ? m_document->GetMaxDonorGroupSize() : m_frame.GetMaxDonorGroupSize();
+    int selected = 0;
+    for (int i = 0; i < kDonorEntries; ++i)
+    {
+        const int size = kDonorStep * (i + 1);
+        m_list->addItem(QString::fromStdString(fmt::format("{:02}", size)), size);
+        if (size == m_size)
+            selected = i;
+    }
+    m_list->setCurrentIndex(selected);
+    connect(m_list, &QComboBox::activated, this, [this](int index) {
+        m_size = m_list->itemData(index).toInt();
+        SetModified();
+    });
+}
+
+void CPPDonorGroupOptions::OnOK()
+{
+    if (m_document)
+        m_document->SetMaxDonorGroupSize(m_size);
+    m_frame.SetMaxDonorGroupSize(m_size);
+}
+
+// --- The sheet
+
+CPSGeneralOptions::CPSGeneralOptions(CDocTarnelQOV* document, CFrameState& frame, QWidget* parent)
+    : CPropertySheetBase(QStringLiteral("User options"), parent),
+      m_interface(new CPPInterfaceOptions(document, frame, ColourPalette::kStandard)),
+      m_donor(new CPPDonorGroupOptions(document, frame))
+{
+    setObjectName(QStringLiteral("userOptions"));
+    AddPage(m_interface);
+    AddPage(m_donor);
+}
+
+int RunUserOptionsSheet(CDocTarnelQOV& document, CFrameState& frame, QWidget* parent)
+{
+    CPSGeneralOptions sheet(&document, frame, parent);
+    return sheet.DoModal();
+}

@@ -1,0 +1,500 @@
+// The main window's commands beyond the File and Help menus: update rules,
+// view activation, the view table, rename, pooled analysis, import, the
+// dataset loop, the session's end, the help key and the editing keys.
+
+#include "ProjectWindowTestSupport.h"
+
+#include "controls/ViewTab.h"
+#include "project/IHost.h"
+#include "shell/GroupRenameRunner.h"
+#include "shell/ExtTreeCtrl.h"
+#include "stations/CatchmentDescriptors.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTest>
+
+#include <filesystem>
+
+namespace
+{
+
+using namespace window_test;
+namespace TC = TarnelCommand;
+
+class CViewStationDetails : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFrmStationDetails : public CFrmTarnelBase
+{
+    Q_OBJECT
+};
+class CViewTabSiteSummary : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFrmSiteSummary : public CFrmTarnelBase
+{
+    Q_OBJECT
+};
+class CViewGroupDashboard : public CTarnelView
+{
+    Q_OBJECT
+};
+class CViewNewStation : public CTarnelView
+{
+    Q_OBJECT
+};
+class CViewTabGroupGraphs : public CTarnelView
+{
+    Q_OBJECT
+};
+class CViewTabGroupRFGraphs : public CTarnelView
+{
+    Q_OBJECT
+};
+class CViewTabSiteGraphs : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVChartSiteFrequency : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVChartGroupGrowth : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVGroupGoodness : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVGroupHeterogeneity : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVGroupFittings : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVStatFittings : public CTarnelView
+{
+    Q_OBJECT
+};
+// A view that copies: the editing keys reach it through the main window.
+class CCopyingView : public CTarnelView
+{
+    Q_OBJECT
+public:
+    CCopyingView()
+    {
+        m_commands.Add(TC::kCopy, [this] { ++copies; });
+        m_commands.Add(TC::kCut, [this] { ++cuts; });
+    }
+    int copies = 0;
+    int cuts = 0;
+};
+
+// The main window as the document's host, except for the pooling-group
+// dialog, which answers from the test: OK with the name given.
+class CGroupDialogHost : public CIHost
+{
+public:
+    explicit CGroupDialogHost(CFrmTarnelQOV& frame) : m_frame(frame) {}
+    std::vector<CExtString> PromptForFiles(const CFileDialogRequest& request) override
+    {
+        return m_frame.PromptForFiles(request);
+    }
+    CExtString GetLastSaveDirectory() const override { return m_frame.GetLastSaveDirectory(); }
+    void SetLastSaveDirectory(const CExtString& folder) override { m_frame.SetLastSaveDirectory(folder); }
+    bool ChooseSupplementaryFolder(bool& useFolder, CExtString& folder) override
+    {
+        ++supplementaryRuns;
+        return m_frame.ChooseSupplementaryFolder(useFolder, folder);
+    }
+    HostDialogResult RunPoolingGroupDialog(CDocTarnelQOV&, CPoolingGroup*, CStation*, int,
+                                           CPoolingGroup& result) override
+    {
+        ++groupDialogRuns;
+        if (name.empty())
+            return HostDialogResult::Cancel;
+        result.SetName(name);
+        return HostDialogResult::Ok;
+    }
+    void AddPoolingGroupToTree(CPoolingGroup* group) override { m_frame.AddPoolingGroupToTree(group); }
+    void UpdateProjectTree(unsigned hint, CObject* object) override { m_frame.UpdateProjectTree(hint, object); }
+    void OnPooledDashboard(CPoolingGroup* group) override { m_frame.OnPooledDashboard(group); }
+    void CloseDashboards() override { m_frame.CloseDashboards(); }
+
+    std::string name;
+    int groupDialogRuns = 0;
+    int supplementaryRuns = 0;
+
+private:
+    CFrmTarnelQOV& m_frame;
+};
+
+using MainFrameCommandsTest = ProjectWindowTest;
+
+TEST_F(MainFrameCommandsTest, UpdateRulesOfTheProjectCommands)
+{
+    CCommandTable& commands = Frame().GetCommands();
+    const auto enabled = [&commands](int id) { return commands.GetState(id).enabled; };
+    // The site of interest is set: Import Site is off, also from Ctrl+I.
+    EXPECT_FALSE(enabled(TC::kImportSite));
+    Frame().show();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Frame().RefreshCommands();
+    QTest::keyClick(&Frame(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(m_ui.fileDialogs.empty());
+
+    // No current station: the station commands are off.
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, nullptr);
+    for (int id : {TC::kPooledAnalysis, TC::kSingleSiteAnalysis, TC::kHistoricalData, TC::kSummaryInformation,
+                   TC::kRemoveSiteOfInterest})
+        EXPECT_FALSE(enabled(id)) << id;
+    // The site current: all on (it has AM values and the three descriptors).
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, m_site);
+    for (int id : {TC::kPooledAnalysis, TC::kSingleSiteAnalysis, TC::kHistoricalData, TC::kSummaryInformation,
+                   TC::kRemoveSiteOfInterest})
+        EXPECT_TRUE(enabled(id)) << id;
+    // A station without descriptors or AM values.
+    CStation* bare = m_project->CreateStation();
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, bare);
+    EXPECT_FALSE(enabled(TC::kPooledAnalysis));
+    EXPECT_FALSE(enabled(TC::kHistoricalData));
+    EXPECT_TRUE(enabled(TC::kSingleSiteAnalysis));
+
+    // The tree toggle: checked while shown.
+    EXPECT_TRUE(commands.GetState(TC::kViewProject).checked);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kViewProject));
+    EXPECT_FALSE(Bar().isVisible());
+    EXPECT_FALSE(commands.GetState(TC::kViewProject).checked);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kViewProject));
+    EXPECT_TRUE(Bar().isVisible());
+
+    // The status bar: hidden and shown, checked while shown.
+    EXPECT_TRUE(commands.GetState(TC::kStatusBar).checked);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kStatusBar));
+    EXPECT_TRUE(Frame().statusBar()->isHidden());
+    EXPECT_FALSE(commands.GetState(TC::kStatusBar).checked);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kStatusBar));
+    EXPECT_FALSE(Frame().statusBar()->isHidden());
+
+    // Without a project: the tree toggle is off, Import Site on.
+    Frame().CloseProject();
+    m_project = nullptr;
+    EXPECT_FALSE(enabled(TC::kViewProject));
+    EXPECT_TRUE(enabled(TC::kImportSite));
+    for (int id : {TC::kPooledAnalysis, TC::kSingleSiteAnalysis, TC::kRemoveSiteOfInterest, TC::kRemoveSelectedItem})
+        EXPECT_FALSE(enabled(id)) << id;
+    // Every handler but the always-allowed ones does nothing: no dialog, no
+    // window, no message (an unexpected one fails the test).
+    for (int id : {TC::kImportSite, TC::kReturnPeriods, TC::kProjectOptions, TC::kUserOptions, TC::kPeakFlowDatasets,
+                   TC::kStationManager, TC::kPooledDashboard, TC::kRenamePoolingGroup, TC::kGrowthCurveGraph})
+        Frame().ExecuteCommand(id);
+    EXPECT_TRUE(Frame().GetMdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(m_ui.dialogs.empty());
+}
+
+TEST_F(MainFrameCommandsTest, CheckMarksFollowTheOpenViews)
+{
+    CScopedTemplates templates;
+    templates.Add<CFrmStationDetails, CViewStationDetails>("CViewStationDetails", "CFrmStationDetails");
+    templates.Add<CFrmSiteSummary, CViewTabSiteSummary>("CViewTabSiteSummary", "CFrmSiteSummary");
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, m_site);
+    CCommandTable& commands = Frame().GetCommands();
+    EXPECT_FALSE(commands.GetState(TC::kSingleSiteAnalysis).checked);
+    EXPECT_FALSE(commands.GetState(TC::kSummaryInformation).checked);
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kSingleSiteAnalysis));
+    EXPECT_TRUE(commands.GetState(TC::kSingleSiteAnalysis).checked);
+    EXPECT_FALSE(commands.GetState(TC::kSummaryInformation).checked);
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kSummaryInformation));
+    EXPECT_TRUE(commands.GetState(TC::kSummaryInformation).checked);
+    Frame().CloseAllChildren();
+    EXPECT_FALSE(commands.GetState(TC::kSingleSiteAnalysis).checked);
+}
+
+TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
+{
+    CScopedTemplates templates;
+    templates.Add<CFrmTarnelBase, CViewGroupDashboard>("CViewGroupDashboard", "CFrmTarnelBase");
+    templates.Add<CFrmStationDetails, CViewStationDetails>("CViewStationDetails", "CFrmStationDetails");
+    Frame().show();
+    m_alpha->SetName("Alpha");
+    m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_alpha);
+    QMdiSubWindow* first = Frame().OnPooledDashboard();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), "Pooled & QMED analysis dashboard  Alpha. Method: 2008");
+    first->resize(300, 200);
+
+    Record();
+    m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_beta);
+    Hints().clear();
+    QMdiSubWindow* second = Frame().OnPooledDashboard();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(second->windowTitle(), "Pooled & QMED analysis dashboard  Beta. Method: 2008");
+    EXPECT_EQ(second->size(), QSize(940, 710));
+    EXPECT_TRUE(Hints().empty());
+
+    // A second Single Site Analysis brings the details forward and sends
+    // 0x1 with the current station again.
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, m_site);
+    QMdiSubWindow* details = Frame().OnSingleSiteAnalysis();
+    ASSERT_NE(details, nullptr);
+    Frame().GetMdiArea()->setActiveSubWindow(first);
+    CStation* member = m_beta->GetMemberAt(0);
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, member);
+    Hints().clear();
+    EXPECT_EQ(Frame().OnSingleSiteAnalysis(), details);
+    EXPECT_EQ(Frame().GetMdiArea()->activeSubWindow(), details);
+    EXPECT_EQ(Hints(), (std::vector<CHint>{{0x1, member}}));
+    tarnel_test::SaveScreenshot(Frame(), QStringLiteral("main-frame-two-children"));
+}
+
+TEST_F(MainFrameCommandsTest, ViewTableCaptionsSizesAndHints)
+{
+    CScopedTemplates templates;
+    templates.Add<CFrmTarnelBase, CViewNewStation>("CViewNewStation", "CFrmTarnelBase");
+    templates.Add<CFrmTarnelBase, CViewTabGroupGraphs>("CViewTabGroupGraphs", "CFrmTarnelBase");
+    templates.Add<CFrmTarnelBase, CViewTabGroupRFGraphs>("CViewTabGroupRFGraphs", "CFrmTarnelBase");
+    templates.Add<CFrmTarnelBase, CViewTabSiteGraphs>("CViewTabSiteGraphs", "CFrmTarnelBase");
+    templates.Add<CFrmTarnelBase, CFVChartSiteFrequency>("CFVChartSiteFrequency", "CFrmTarnelBase");
+    templates.Add<CFrmTarnelBase, CFVChartGroupGrowth>("CFVChartGroupGrowth", "CFrmTarnelBase");
+    templates.Add<CFrmNonResizing, CFVGroupGoodness>("CFVGroupGoodness", "CFrmNonResizing");
+    templates.Add<CFrmNonResizing, CFVGroupHeterogeneity>("CFVGroupHeterogeneity", "CFrmNonResizing");
+    templates.Add<CFrmNonResizing, CFVGroupFittings>("CFVGroupFittings", "CFrmNonResizing");
+    templates.Add<CFrmTarnelBase, CFVStatFittings>("CFVStatFittings", "CFrmTarnelBase");
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, m_site);
+    m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_beta);
+    m_project->SetMethodYear(CDocTarnelQOV::kMethodYear2025);
+    Frame().show();
+
+    using Handler = QMdiSubWindow* (CFrmTarnelQOV::*)();
+    const struct
+    {
+        Handler handler;
+        QString caption;
+        QSize size;
+        std::vector<CHint> hints;
+    } rows[] = {
+        {&CFrmTarnelQOV::ShowNewSiteView, "New site", QSize(600, 810), {}},
+        {&CFrmTarnelQOV::OnStationRecordParameters, "Station Record Parameters. Method: 2025", {},
+         {{0x20bf000, m_beta}}},
+        {&CFrmTarnelQOV::OnGroupCatchmentDescriptors, "Catchment Descriptors", {}, {{0x2040000, m_beta}}},
+        {&CFrmTarnelQOV::OnSiteTimeSeriesGraphs, "Single Site time series graphs", {}, {{0x2000070, m_site}}},
+        {&CFrmTarnelQOV::OnFrequencyGraph, "Frequency graph", {}, {{0x2000040, m_site}}},
+        {&CFrmTarnelQOV::OnGrowthCurveGraph, "Growth Curve graph. Method: 2025", {}, {{0x2002000, m_beta}}},
+        {&CFrmTarnelQOV::OnGoodnessOfFit, "Goodness of fit details", {}, {{0x400, m_beta}}},
+        {&CFrmTarnelQOV::OnHeterogeneity, "Heterogeneity measures", {}, {{0x200, m_beta}}},
+        {&CFrmTarnelQOV::OnGroupFittings, QString(), {}, {{0x800, m_beta}}},
+        {&CFrmTarnelQOV::OnFittings, "Individual fittings", {}, {{0x4, m_site}}},
+    };
+    // The tree shows the row's object already: its selection adds no hint.
+    m_beta->SetQMEDCalculated(1);
+    for (const auto& row : rows)
+    {
+        if (!row.hints.empty())
+            Bar().GetTreeCtrl()->setCurrentItem(row.hints.front().object == m_site ? SiteItem()
+                                                                                   : Bar().FindGroupItem(m_beta));
+        Record();
+        QMdiSubWindow* frame = (Frame().*row.handler)();
+        ASSERT_NE(frame, nullptr) << row.caption.toStdString();
+        if (!row.caption.isEmpty())
+        {
+            EXPECT_EQ(frame->windowTitle(), row.caption);
+        }
+        if (row.size.isValid())
+        {
+            EXPECT_EQ(frame->size(), row.size);
+        }
+        EXPECT_EQ(Hints(), row.hints) << row.caption.toStdString();
+    }
+
+    // Preconditions: nothing opens and nothing is said.
+    Frame().CloseAllChildren();
+    Record();
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, nullptr);
+    m_project->UpdateAllViewsEx(nullptr, 0xffe80, nullptr);
+    Hints().clear();
+    for (Handler handler : {&CFrmTarnelQOV::OnFittings, &CFrmTarnelQOV::OnFrequencyGraph,
+                            &CFrmTarnelQOV::OnGrowthCurveGraph, &CFrmTarnelQOV::OnGoodnessOfFit,
+                            &CFrmTarnelQOV::OnPooledDashboard})
+        EXPECT_EQ((Frame().*handler)(), nullptr);
+    EXPECT_TRUE(Frame().GetMdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(Hints().empty());
+    // No template: nothing either.
+    EXPECT_EQ(Frame().OnStationManager(), nullptr);
+}
+
+TEST_F(MainFrameCommandsTest, RenameRebuildsTheItemWhateverTheDialogSays)
+{
+    // The name changes in both cases (a cancelled dialog may have renamed
+    // the group before, as the project file or another window may): the
+    // item shows it either way, at its new place.
+    for (const bool accept : {false, true})
+    {
+        const char* name = accept ? "Zeta" : "Aaron";
+        const GroupRenameRunner previous =
+            SetGroupRenameRunner([accept, name](CDocTarnelQOV&, CPoolingGroup& group, QWidget*) {
+                group.SetName(name);
+                return accept ? HostDialogResult::Ok : HostDialogResult::Cancel;
+            });
+        m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_alpha);
+        Record();
+        EXPECT_TRUE(Frame().ExecuteCommand(TC::kRenamePoolingGroup));
+        SetGroupRenameRunner(previous);
+        QTreeWidgetItem* item = Bar().FindGroupItem(m_alpha);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(0), name);
+        EXPECT_EQ(Bar().GetPooledHeader()->indexOfChild(item), accept ? 1 : 0);
+        EXPECT_EQ(Tree().currentItem(), item);
+        ASSERT_FALSE(Hints().empty());
+        EXPECT_EQ(Hints().back(), (CHint{0x2000080, m_alpha}));
+    }
+}
+
+TEST_F(MainFrameCommandsTest, NewGroupIsSelectedActiveAndGetsItsDashboard)
+{
+    CScopedTemplates templates;
+    templates.Add<CFrmTarnelBase, CViewGroupDashboard>("CViewGroupDashboard", "CFrmTarnelBase");
+    CGroupDialogHost host(Frame());
+    host.name = "Gamma";
+    m_project->SetHost(&host);
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, m_site);
+    // A supplementary folder without station files is asked for first; the
+    // group follows whatever was chosen there.
+    const std::filesystem::path empty = m_home.Path() / "empty";
+    std::filesystem::create_directories(empty);
+    m_project->SetSupplementaryData(true, empty.string());
+    m_ui.ExpectDialog(QDialog::Rejected);
+    Record();
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kPooledAnalysis));
+    m_project->SetHost(&Frame());
+    EXPECT_EQ(host.supplementaryRuns, 1);
+    EXPECT_EQ(host.groupDialogRuns, 1);
+    ASSERT_EQ(m_project->GetPoolingGroupCount(), 3);
+    CPoolingGroup* gamma = m_project->FindPoolingGroupByName("Gamma");
+    ASSERT_NE(gamma, nullptr);
+    EXPECT_EQ(Tree().currentItem(), Bar().FindGroupItem(gamma));
+    EXPECT_EQ(m_project->GetActivePoolingGroup(), gamma);
+    ASSERT_NE(Frame().GetMdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(Frame().GetMdiArea()->activeSubWindow()->windowTitle(),
+              "Pooled & QMED analysis dashboard  Gamma. Method: 2008");
+    ASSERT_FALSE(Hints().empty());
+    EXPECT_EQ(Hints().back(), (CHint{0x200000, gamma}));
+}
+
+TEST_F(MainFrameCommandsTest, ImportSiteUsesTheLastPeakFlowFolderAndRemembersTheNewOne)
+{
+    Frame().CloseProject();
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kNewProject));
+    m_project = Frame().GetProject();
+    const std::filesystem::path folder = kSamples / "dataset";
+    Frame().GetLastPeakFlowDirectory() = "/tmp/peaks";
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(SampleStation(90005))}, {}});
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kImportSite));
+    ASSERT_EQ(m_ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(m_ui.fileDialogs[0].directory, "/tmp/peaks");
+    EXPECT_EQ(m_ui.fileDialogs[0].mode, CUiFileDialogCall::Mode::OpenFile);
+    EXPECT_EQ(m_ui.fileDialogs[0].nameFilters, QStringList{"XML (*.xml)"});
+    ASSERT_NE(m_project->GetSiteOfInterest(), nullptr);
+    EXPECT_EQ(m_project->GetSiteOfInterest()->GetNumber(), 90005u);
+    EXPECT_EQ(std::string(Frame().GetLastPeakFlowDirectory()), folder.string());
+    EXPECT_TRUE(m_project->IsModified());
+    EXPECT_FALSE(Frame().GetCommands().GetState(TC::kImportSite).enabled);
+}
+
+TEST_F(MainFrameCommandsTest, PeakFlowDatasetsAsksToCloseWithoutADefault)
+{
+    // No default dataset: Cancel in the question runs the dialog again, OK
+    // closes the window.
+    Frame().GetPeakFlowsRegistry() = CPeakFlowsRegistry();
+    Frame().show();
+    m_project->SetModifiedFlag(false);
+    m_ui.ExpectDialog(QDialog::Rejected);
+    m_ui.ExpectMessageBox(QMessageBox::Cancel);
+    m_ui.ExpectDialog(QDialog::Rejected);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kPeakFlowDatasets));
+    EXPECT_EQ(m_ui.dialogs.size(), 2u);
+    EXPECT_EQ(m_ui.messageBoxes.back().text, "A default Peak Flow Dataset must be set, TARNEL will now close.");
+    // The window closes once the command is done, asking about the project
+    // as any close does.
+    m_ui.ExpectMessageBox(QMessageBox::No);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(MainFrameCommandsTest, SessionEndFollowsTheSaveQuestion)
+{
+    const QString question = "Your Project has been modified, would you like to save the changes?";
+    // Cancel and No refuse; the project stays modified.
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::No})
+    {
+        m_project->SetModifiedFlag(true);
+        m_ui.ExpectMessageBox(answer);
+        EXPECT_FALSE(Frame().OnQueryEndSession());
+        EXPECT_EQ(m_ui.messageBoxes.back().text, question);
+        EXPECT_TRUE(m_project->IsModifiedDeep());
+    }
+    // Yes with a successful save allows it.
+    const std::filesystem::path file = m_home.Path() / "session.txml";
+    m_ui.ExpectMessageBox(QMessageBox::Yes);
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(file.string())}, {}});
+    EXPECT_TRUE(Frame().OnQueryEndSession());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // No project: allowed without a question.
+    Frame().CloseProject();
+    m_project = nullptr;
+    const std::size_t asked = m_ui.messageBoxes.size();
+    EXPECT_TRUE(Frame().OnQueryEndSession());
+    EXPECT_EQ(m_ui.messageBoxes.size(), asked);
+}
+
+TEST_F(MainFrameCommandsTest, HelpKeyOpensTheHomeFromAnyWindowAndTermsItsAddress)
+{
+    Frame().show();
+    QLineEdit edit;
+    edit.show();
+    QTest::keyClick(&edit, Qt::Key_F1);
+    QTest::keyClick(Bar().GetTree(), Qt::Key_F1);
+    ASSERT_EQ(m_ui.urls.size(), 2);
+    EXPECT_EQ(m_ui.urls[0], m_ui.urls[1]);
+    EXPECT_TRUE(m_ui.urls[0].startsWith("https://docs.tarnel.example.org")) << m_ui.urls[0].toStdString();
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kTermsAndConditions));
+    EXPECT_EQ(m_ui.urls.back(), "https://www.brenmoor.example.com/tarnel/terms-and-conditions");
+}
+
+TEST_F(MainFrameCommandsTest, EditingKeysReachTheActiveView)
+{
+    Frame().show();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    auto* view = new CCopyingView;
+    auto* frame = new CFrmTarnelBase;
+    frame->Create({view});
+    Frame().GetMdiArea()->setActiveSubWindow(frame);
+    view->setFocus();
+    QCoreApplication::processEvents();
+    Frame().RefreshCommands();
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)})
+        QTest::keySequence(QApplication::focusWidget(), keys);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)})
+        QTest::keySequence(QApplication::focusWidget(), keys);
+    EXPECT_EQ(view->copies, 2);
+    EXPECT_EQ(view->cuts, 2);
+    // Nobody handles paste or undo: disabled.
+    EXPECT_FALSE(Frame().GetCommands().GetState(TC::kPaste).enabled);
+    EXPECT_FALSE(Frame().GetCommands().GetState(TC::kUndo).enabled);
+}
+
+}  // namespace
+
+#include "MainFrameCommandsTest.moc"

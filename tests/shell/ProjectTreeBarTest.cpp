@@ -1,0 +1,351 @@
+// The project tree bar: its items, selection, double-click, right-click,
+// removal and the way it follows the document.
+
+#include "ProjectWindowTestSupport.h"
+
+#include "shell/ExtTreeCtrl.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+namespace
+{
+
+using namespace window_test;
+namespace TC = TarnelCommand;
+
+class CViewStationDetails : public CTarnelView
+{
+    Q_OBJECT
+};
+class CViewGroupDashboard : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVChartGroupGrowth : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFVChartGroupFFC : public CTarnelView
+{
+    Q_OBJECT
+};
+class CFrmStationDetails : public CFrmTarnelBase
+{
+    Q_OBJECT
+};
+
+QStringList ChildTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts.push_back(item->child(i)->text(0));
+    return texts;
+}
+
+QPoint TextPoint(QTreeWidget& tree, QTreeWidgetItem* item)
+{
+    return tree.visualItemRect(item).topLeft() + QPoint(6, 4);
+}
+
+using ProjectTreeBarTest = ProjectWindowTest;
+
+TEST_F(ProjectTreeBarTest, ItemsOfTheSiteAndTheGroupsAndTheirCaptions)
+{
+    EXPECT_EQ(Bar().windowTitle(), "Project");
+    EXPECT_EQ(Bar().GetSiteHeader()->text(0), "Site of Interest");
+    EXPECT_EQ(Bar().GetPooledHeader()->text(0), "Pooled & QMED Analysis");
+    ASSERT_EQ(Bar().GetSiteHeader()->childCount(), 1);
+    EXPECT_EQ(SiteItem()->text(0).toStdString(), m_project->FormatStationLabel(m_site));
+    // Sorted by name; each group lists its members; the last added is
+    // selected and current.
+    EXPECT_EQ(ChildTexts(Bar().GetPooledHeader()), (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(GroupItem(1)->childCount(), 2);
+    EXPECT_TRUE(GroupItem(0)->isExpanded());
+    EXPECT_EQ(Tree().currentItem(), GroupItem(0));
+    EXPECT_EQ(m_project->GetActivePoolingGroup(), m_alpha);
+
+    Frame().show();
+    Frame().resize(900, 640);
+    QCoreApplication::processEvents();
+    tarnel_test::SaveScreenshot(Frame(), QStringLiteral("tree-bar-site-and-two-groups"));
+}
+
+TEST_F(ProjectTreeBarTest, RebuiltGroupKeepsItsStateAndMembersGoWhereAsked)
+{
+    // A collapsed group renamed: rebuilt at its new place, still collapsed,
+    // selected.
+    GroupItem(1)->setExpanded(false);
+    m_beta->SetName("Aardvark");
+    Frame().AddPoolingGroupToTree(m_beta);
+    EXPECT_EQ(ChildTexts(Bar().GetPooledHeader()), (QStringList{"Aardvark", "Alpha"}));
+    QTreeWidgetItem* beta = Bar().FindGroupItem(m_beta);
+    ASSERT_EQ(beta, GroupItem(0));
+    EXPECT_FALSE(beta->isExpanded());
+    EXPECT_EQ(Tree().currentItem(), beta);
+    EXPECT_EQ(beta->childCount(), 2);
+
+    // Members: after a given member, first, last; a collapsed group stays so.
+    CStation* first = m_beta->GetMemberAt(0);
+    CStation* extra1 = m_project->AddStationFromFile(SampleStation(90005), false);
+    CStation* extra2 = m_project->AddStationFromFile(SampleStation(90006), false);
+    CStation* extra3 = m_project->AddStationFromFile(SampleStation(90007), false);
+    EXPECT_TRUE(Bar().AddGroupStation(m_beta, extra1, first, false));
+    EXPECT_TRUE(Bar().AddGroupStation(m_beta, extra2, nullptr, true));
+    EXPECT_TRUE(Bar().AddGroupStation(m_beta, extra3, nullptr, false));
+    EXPECT_FALSE(beta->isExpanded());
+    const std::vector<CObject*> expected{extra2, first, extra1, m_beta->GetMemberAt(1), extra3};
+    ASSERT_EQ(beta->childCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(CExtTreeCtrl::GetItemData(beta->child(i)), expected[static_cast<std::size_t>(i)]) << i;
+    EXPECT_FALSE(Bar().AddGroupStation(m_beta, nullptr, nullptr, false));
+    CPoolingGroup stranger;
+    EXPECT_FALSE(Bar().AddGroupStation(&stranger, extra1, nullptr, false));
+
+    EXPECT_TRUE(Bar().RemoveGroupStation(m_beta, extra1));
+    EXPECT_FALSE(Bar().RemoveGroupStation(m_beta, extra1));
+    EXPECT_EQ(beta->childCount(), 4);
+}
+
+TEST_F(ProjectTreeBarTest, SiteItemsSortByAscendingStationNumber)
+{
+    for (int number : {90012, 90003, 90010})
+        Frame().AddStationToTree(m_project->AddStationFromFile(SampleStation(number), false));
+    Bar().SortSiteItems(0, 1);
+    std::vector<std::uint32_t> numbers;
+    for (int i = 0; i < Bar().GetSiteHeader()->childCount(); ++i)
+        numbers.push_back(dynamic_cast<CStation*>(CExtTreeCtrl::GetItemData(Bar().GetSiteHeader()->child(i)))->GetNumber());
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{90001, 90003, 90010, 90012}));
+}
+
+TEST_F(ProjectTreeBarTest, SelectionSendsTheItemsHint)
+{
+    Record();
+    Tree().setCurrentItem(SiteItem());
+    Tree().setCurrentItem(GroupItem(1)->child(1));
+    Tree().setCurrentItem(GroupItem(1));
+    Tree().setCurrentItem(Bar().GetPooledHeader());
+    Tree().setCurrentItem(Bar().GetSiteHeader());
+    const std::vector<CHint> expected{{0x7f, m_site}, {0x7f, m_beta->GetMemberAt(1)}, {0xffe80, m_beta}};
+    EXPECT_EQ(Hints(), expected);
+    EXPECT_EQ(m_project->GetCurrentStation(), m_beta->GetMemberAt(1));
+    EXPECT_EQ(m_project->GetActivePoolingGroup(), m_beta);
+}
+
+TEST_F(ProjectTreeBarTest, DoubleClickOpensTheWindowOfTheItem)
+{
+    CScopedTemplates templates;
+    templates.Add<CFrmStationDetails, CViewStationDetails>("CViewStationDetails", "CFrmStationDetails");
+    templates.Add<CFrmTarnelBase, CViewGroupDashboard>("CViewGroupDashboard", "CFrmTarnelBase");
+    Frame().show();
+    QCoreApplication::processEvents();
+    QMdiArea* area = Frame().GetMdiArea();
+
+    // A header: nothing opens, nothing expands or collapses.
+    Record();
+    QTreeWidgetItem* header = Bar().GetPooledHeader();
+    Tree().setCurrentItem(header);
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), header));
+    EXPECT_TRUE(header->isExpanded());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_TRUE(Hints().empty());
+
+    // The site: 0x7f, then the details open with 0x1.
+    Tree().setCurrentItem(SiteItem());
+    Hints().clear();
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), SiteItem()));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(Frame().FindOpenView("CFrmStationDetails", "CViewStationDetails"));
+    EXPECT_EQ(Hints(), (std::vector<CHint>{{0x7f, m_site}, {0x1, m_site}}));
+
+    // A group: the dashboard opens for it, then 0xffe80.
+    Tree().setCurrentItem(GroupItem(1));
+    Hints().clear();
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), GroupItem(1)));
+    EXPECT_TRUE(GroupItem(1)->isExpanded());
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Pooled & QMED analysis dashboard  Beta. Method: 2008");
+    EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
+}
+
+TEST_F(ProjectTreeBarTest, RightClickShowsThePopupOfTheItemsKindWithoutSelecting)
+{
+    Frame().show();
+    QCoreApplication::processEvents();
+    Tree().setCurrentItem(SiteItem());
+    const struct
+    {
+        QTreeWidgetItem* item;
+        QStringList actions;
+        const char* screenshot;
+    } cases[] = {
+        {SiteItem(),
+         {"Pooled  QMED Analysis...", "Single Site Analysis  Site Data...", "Historical Data...",
+          "Summary Information...", "", "Remove Site of Interest"},
+         "tree-popup-station"},
+        {GroupItem(0), {"Pooled  QMED Analysis...", "", "Remove Selected Item", "", "Rename..."},
+         "tree-popup-group"},
+        {GroupItem(0)->child(0), {"Single Site Analysis  Site Data...", "Summary Information..."},
+         "tree-popup-group-station"},
+    };
+    for (const auto& testCase : cases)
+    {
+        m_ui.ExpectPopupMenu([&testCase](QMenu& menu) -> QAction* {
+            menu.adjustSize();
+            tarnel_test::SaveScreenshot(menu, QString::fromLatin1(testCase.screenshot));
+            return nullptr;
+        });
+        const QPoint point = TextPoint(Tree(), testCase.item);
+        QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, point);
+        QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, point);
+        ASSERT_FALSE(m_ui.menus.empty());
+        EXPECT_EQ(m_ui.menus.back().actions, testCase.actions);
+        EXPECT_EQ(m_ui.menus.back().position, Tree().viewport()->mapToGlobal(point));
+        EXPECT_EQ(Tree().currentItem(), SiteItem());
+    }
+    // A header gets none.
+    const std::size_t shown = m_ui.menus.size();
+    const QPoint header = TextPoint(Tree(), Bar().GetPooledHeader());
+    QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, header);
+    QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, header);
+    EXPECT_EQ(m_ui.menus.size(), shown);
+
+    // The site's popup follows the update rules: with the site current its
+    // station commands are enabled and a choice runs the command.
+    m_ui.ExpectPopupMenu(QStringLiteral("Remove Site of Interest"));
+    m_ui.ExpectMessageBox(QMessageBox::No);
+    const QPoint site = TextPoint(Tree(), SiteItem());
+    QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, site);
+    QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, site);
+    EXPECT_EQ(m_ui.messageBoxes.back().text,
+              "Are you sure you want to remove the Site of Interest?\n\nPlease note that related pooling groups will "
+              "be deleted.");
+}
+
+TEST_F(ProjectTreeBarTest, DeleteOnGroupsRemovesThemAndSelectsTheNeighbour)
+{
+    Record();
+    // No: nothing changes.
+    Tree().setCurrentItem(GroupItem(0));
+    Hints().clear();
+    m_ui.ExpectMessageBox(QMessageBox::No);
+    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(m_ui.messageBoxes.back().text, "Are you sure you want to remove this Pooling-group?");
+    EXPECT_EQ(m_project->GetPoolingGroupCount(), 2);
+    EXPECT_TRUE(Hints().empty());
+
+    // Yes on the first: the next one becomes current.
+    m_ui.ExpectMessageBox(QMessageBox::Yes);
+    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(m_project->GetPoolingGroupCount(), 1);
+    ASSERT_FALSE(Hints().empty());
+    EXPECT_EQ(Hints().back(), (CHint{0xffe80, m_beta}));
+    EXPECT_EQ(m_project->GetActivePoolingGroup(), m_beta);
+    EXPECT_EQ(ChildTexts(Bar().GetPooledHeader()), QStringList{"Beta"});
+
+    // Yes on the last: no object, which clears the current group.
+    Tree().setCurrentItem(GroupItem(0));
+    m_ui.ExpectMessageBox(QMessageBox::Yes);
+    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(m_project->GetPoolingGroupCount(), 0);
+    EXPECT_EQ(Hints().back(), (CHint{0xffe80, nullptr}));
+    EXPECT_EQ(m_project->GetActivePoolingGroup(), nullptr);
+}
+
+TEST_F(ProjectTreeBarTest, BackspaceMovesToTheParentFirst)
+{
+    // On a member: its group is selected and offered for removal.
+    Tree().setCurrentItem(GroupItem(1)->child(0));
+    m_ui.ExpectMessageBox(QMessageBox::No);
+    QTest::keyClick(&Tree(), Qt::Key_Backspace);
+    EXPECT_EQ(Tree().currentItem(), GroupItem(1));
+    EXPECT_EQ(m_ui.messageBoxes.back().text, "Are you sure you want to remove this Pooling-group?");
+    // On a group or the site: the header is selected, nothing is removed.
+    for (QTreeWidgetItem* item : {GroupItem(1), SiteItem()})
+    {
+        Tree().setCurrentItem(item);
+        QTest::keyClick(&Tree(), Qt::Key_Backspace);
+        EXPECT_EQ(Tree().currentItem(), item == SiteItem() ? Bar().GetSiteHeader() : Bar().GetPooledHeader());
+    }
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_project->GetPoolingGroupCount(), 2);
+}
+
+TEST_F(ProjectTreeBarTest, DeleteOnTheSiteStartsAnEmptyProjectWithoutSaving)
+{
+    m_project->SetModifiedFlag(true);
+    Tree().setCurrentItem(SiteItem());
+    m_ui.ExpectMessageBox(QMessageBox::Yes);
+    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    CDocTarnelQOV* fresh = Frame().GetProject();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetStationCount(), 0);
+    EXPECT_EQ(fresh->GetPoolingGroupCount(), 0);
+    EXPECT_EQ(Bar().GetSiteHeader()->childCount(), 0);
+    EXPECT_EQ(Bar().GetPooledHeader()->childCount(), 0);
+    m_project = fresh;
+}
+
+TEST_F(ProjectTreeBarTest, FollowsTheDocumentsUpdates)
+{
+    Tree().setCurrentItem(GroupItem(1)->child(0));
+    CStation* member = m_beta->GetMemberAt(0);
+    // Bit 0x100000, or no object: nothing.
+    m_project->UpdateAllViewsEx(nullptr, 0x100001, m_site);
+    m_project->UpdateAllViewsEx(nullptr, 0x1, nullptr);
+    EXPECT_EQ(Tree().currentItem(), GroupItem(1)->child(0));
+    // A group already holding the selection: nothing.
+    m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_beta);
+    EXPECT_EQ(Tree().currentItem(), GroupItem(1)->child(0));
+    // The other group: its item.
+    m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_alpha);
+    EXPECT_EQ(Tree().currentItem(), GroupItem(0));
+    // A station: its site item; 0x200000 relabels that item only.
+    const QString memberText = GroupItem(1)->child(0)->text(0);
+    m_site->SetName("Renamed site");
+    m_project->UpdateAllViewsEx(nullptr, 0x200000, m_site);
+    EXPECT_EQ(Tree().currentItem(), SiteItem());
+    EXPECT_EQ(SiteItem()->text(0).toStdString(), m_project->FormatStationLabel(m_site));
+    EXPECT_TRUE(SiteItem()->text(0).contains("Renamed site"));
+    EXPECT_EQ(GroupItem(1)->child(0)->text(0), memberText);
+    (void)member;
+}
+
+TEST_F(ProjectTreeBarTest, GroupWithoutCurveClosesItsCurveCharts)
+{
+    CScopedTemplates templates;
+    templates.Add<CFrmTarnelBase, CFVChartGroupGrowth>("CFVChartGroupGrowth", "CFrmTarnelBase");
+    templates.Add<CFrmTarnelBase, CFVChartGroupFFC>("CFVChartGroupFFC", "CFrmTarnelBase");
+    m_alpha->SetQMEDCalculated(1);
+    m_beta->SetQMEDCalculated(0);
+    Tree().setCurrentItem(GroupItem(0));
+    ASSERT_NE(Frame().OnGrowthCurveGraph(), nullptr);
+    ASSERT_NE(Frame().OnGroupFFCGraph(), nullptr);
+    EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 2);
+
+    // A group with a curve: the charts stay.
+    Tree().setCurrentItem(GroupItem(1)->child(0));
+    m_alpha->SetQMEDCalculated(1);
+    Tree().setCurrentItem(GroupItem(0));
+    EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 2);
+
+    // Without: one message per chart, and every chart's frame closes.
+    Record();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Tree().setCurrentItem(GroupItem(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_ui.messageBoxes.size(), 2u);
+    EXPECT_EQ(m_ui.messageBoxes.front().text,
+              "No Flood Frequency Curve or Growth Curve can be constructed\nfor this pooling-group.\n\nYou must run "
+              "through the FFC wizard in order to have this funtionality on this pooling group.");
+    EXPECT_TRUE(Frame().GetMdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
+}
+
+}  // namespace
+
+#include "ProjectTreeBarTest.moc"

@@ -1,6 +1,7 @@
 // The TARNEL program: the Qt application object and the application object
 // of the program, which runs start-up, the event loop and the exit.
 
+#include "pooledui/PooledDialogRunners.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteSettingsEditors.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterSiteSettingsEditors();
+    RegisterPooledDialogs();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -183,6 +183,10 @@ public:
     // without one.
     HostDialogResult RunSettingsEditor(HostSettingsEditor editor, CDocTarnelQOV& document,
                                        CPoolingGroup* group) override;
+    // The attached pooling-group dialog (PoolingGroupDialogRunner.h); Cancel
+    // without one.
+    HostDialogResult RunPoolingGroupDialog(CDocTarnelQOV& document, CPoolingGroup* source, CStation* subject,
+                                           int mode, CPoolingGroup& result) override;
     void CloseDashboards() override;
     void AddRecentFile(const CExtString& path) override;
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override;

@@ -1,0 +1,58 @@
+#include "pooledui/PooledDialogRunners.h"
+
+#include "controls/UiHooks.h"
+#include "pooledui/DlgGroupMain.h"
+#include "pooledui/DlgGroupSuitabilityComments.h"
+#include "pooledui/GroupSiteDistDialog.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/DlgUserFitting.h"
+#include "shell/PoolingGroupDialogRunner.h"
+#include "shell/SettingsEditors.h"
+#include "siteui/UserFittingDialog.h"
+
+namespace
+{
+HostDialogResult RunModal(QDialog& dialog)
+{
+    return CUiHooks::RunDialog(dialog) == QDialog::Accepted ? HostDialogResult::Ok : HostDialogResult::Cancel;
+}
+}  // namespace
+
+HostDialogResult RunPoolingGroupDialog(CDocTarnelQOV& document, CPoolingGroup* source, CStation* subject, int mode,
+                                       CPoolingGroup& result, QWidget* parent)
+{
+    CDlgGroupMain dialog(&document, source, subject, mode, parent);
+    const HostDialogResult answer = RunModal(dialog);
+    if (answer == HostDialogResult::Ok && mode == CDlgGroupMain::kModeNewGroup)
+        dialog.GetPoolingGroup(result);
+    return answer;
+}
+
+HostDialogResult RunGroupSettingsEditor(HostSettingsEditor kind, CDocTarnelQOV& document, CPoolingGroup* group,
+                                        QWidget* parent)
+{
+    if (kind == HostSettingsEditor::GroupSiteDistribution)
+    {
+        CGroupSiteDistDialog dialog(document, parent);
+        return RunModal(dialog);
+    }
+    if (kind != HostSettingsEditor::GroupFittingSelection || group == nullptr)
+        return HostDialogResult::Cancel;
+    CDlgUserFitting record = group->GetFittingSettings();
+    CUserFittingDialog dialog(record, parent);
+    const HostDialogResult answer = RunModal(dialog);
+    if (answer == HostDialogResult::Ok)
+        group->SetFittingSettings(record);
+    return answer;
+}
+
+void RegisterPooledDialogs()
+{
+    SetPoolingGroupDialogRunner(&RunPoolingGroupDialog);
+    RegisterGroupCommentDialog();
+    for (const HostSettingsEditor kind :
+         {HostSettingsEditor::GroupSiteDistribution, HostSettingsEditor::GroupFittingSelection})
+        SetSettingsEditorRunner(kind, [kind](CDocTarnelQOV& document, CPoolingGroup* group, QWidget* parent) {
+            return RunGroupSettingsEditor(kind, document, group, parent);
+        });
+}

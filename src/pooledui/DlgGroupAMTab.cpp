@@ -8,7 +8,8 @@
 
 namespace
 {
-constexpr std::array<double, CPoolingGroupSheet::kColumnCount> kWidths = {28, 10, 8, 9, 9, 11, 10, 12};
+// Wide enough for the longer header of the two pages.
+constexpr std::array<double, CPoolingGroupSheet::kColumnCount> kWidths = {40, 14, 13, 9, 17, 20, 19, 22};
 constexpr int kClearedRows = 100;
 }  // namespace
 

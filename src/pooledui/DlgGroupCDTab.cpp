@@ -15,8 +15,8 @@ namespace
 {
 constexpr std::array<const char*, 13> kHeaders = {
     "Station",    "Distance (SDM)", "AREA",       "SAAR6190",  "SAAR9120",       "FPEXT", "FARL",
-    "FARL2015",   "URBEXT2000",     "URBEXT2015", "BFIHOST19", "BFIHOST19scaled", ""};
-constexpr std::array<double, 13> kWidths = {28, 10, 9, 9, 9, 8, 8, 9, 11, 11, 10, 15, 12};
+    "FARL2015",   "URBEXT2000",     "URBEXT2015", "BFIHOST19", "BFIHOST19scaled", "NRFA Station"};
+constexpr std::array<double, 13> kWidths = {40, 14, 9, 9, 9, 7, 7, 9, 11, 11, 10, 15, 13};
 constexpr const char* kLinkCaption = "NRFA Station";
 constexpr const char* kLinkButtonText = "NRFA station";
 // Columns of the 2008 descriptors; each one's 2025 twin is the next column.

@@ -29,8 +29,8 @@ namespace
 {
 constexpr std::array<const char*, 12> kHeaders = {
     "Station", "Suitable for QMED", "Suitable for Pooling", "Years", "Non-flood years", "Percentage Non-flood years",
-    "Mann Kendall (MKZ)", "MKZ Significance (%)", "Discordancy", "Comments", "", ""};
-constexpr std::array<double, 12> kWidths = {28, 9, 9, 6, 8, 11, 10, 11, 10, 30, 3, 11};
+    "Mann Kendall (MKZ)", "MKZ Significance (%)", "Discordancy", "Comments", " ", " "};
+constexpr std::array<double, 12> kWidths = {40, 17, 19, 6, 15, 25, 18, 20, 11, 36, 3, 12};
 constexpr int kShortRecordYears = 8;
 constexpr int kFewestForDiscordancy = 5;
 constexpr std::array<double, 11> kCriticalDiscordancy = {1.333, 1.648, 1.917, 2.140, 2.329, 2.491,

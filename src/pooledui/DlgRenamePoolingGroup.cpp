@@ -15,7 +15,7 @@ CDlgRenamePoolingGroup::CDlgRenamePoolingGroup(QWidget* parent, CPoolingGroup& g
     setWindowTitle(QStringLiteral("Rename Pooling-group"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1396"));
-    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
+    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setObjectName(QStringLiteral("1"));

@@ -168,11 +168,11 @@ TEST_F(GroupMemberTabsTest, TabsAndHeadersFollowTheMethodYear)
         EXPECT_EQ(Headers(tabs->GetSuitabilityPage()->GetSheet()),
                   (std::vector<std::string>{"Station", "Suitable for QMED", "Suitable for Pooling", "Years",
                                             "Non-flood years", "Percentage Non-flood years", "Mann Kendall (MKZ)",
-                                            "MKZ Significance (%)", "Discordancy", "Comments", "", ""}));
+                                            "MKZ Significance (%)", "Discordancy", "Comments", " ", " "}));
         EXPECT_EQ(Headers(tabs->GetDescriptorPage()->GetSheet()),
                   (std::vector<std::string>{"Station", "Distance (SDM)", "AREA", "SAAR6190", "SAAR9120", "FPEXT",
                                             "FARL", "FARL2015", "URBEXT2000", "URBEXT2015", "BFIHOST19",
-                                            "BFIHOST19scaled", ""}));
+                                            "BFIHOST19scaled", "NRFA Station"}));
     }
 }
 

@@ -38,10 +38,13 @@ HostDialogResult RunGroupSettingsEditor(HostSettingsEditor kind, CDocTarnelQOV& 
     }
     if (kind != HostSettingsEditor::GroupFittingSelection || group == nullptr)
         return HostDialogResult::Cancel;
+    // The editor marks its record modified only when OK changed it; only
+    // then does the group take the record (and count as modified).
     CDlgUserFitting record = group->GetFittingSettings();
+    record.SetModified(0);
     CUserFittingDialog dialog(record, parent);
     const HostDialogResult answer = RunModal(dialog);
-    if (answer == HostDialogResult::Ok)
+    if (answer == HostDialogResult::Ok && record.IsModified() != 0)
         group->SetFittingSettings(record);
     return answer;
 }

@@ -22,6 +22,7 @@ HostDialogResult RunPoolingGroupDialog(CDocTarnelQOV& document, CPoolingGroup* s
 
 // The group's settings editors: GroupSiteDistribution on the document's
 // record, GroupFittingSelection on the group's own user-fitting record
-// (stored back on OK). Cancel for any other kind or without a group.
+// (stored back when OK changed it). Cancel for any other kind or without a
+// group.
 HostDialogResult RunGroupSettingsEditor(HostSettingsEditor kind, CDocTarnelQOV& document, CPoolingGroup* group,
                                         QWidget* parent);

@@ -19,6 +19,7 @@
 #include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/GroupSiteDistDialog.h"
 #include "pooledui/PooledDialogRunners.h"
+#include "pooling/DlgUserFitting.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
@@ -189,6 +190,44 @@ TEST_F(GroupSmallDialogsTest, GraphOptions)
     EXPECT_EQ(m_view.objects[1], AsObject(Station(Number(0))));
     m_document.SetHost(nullptr);
     m_group.RemoveAllStations();
+}
+
+TEST_F(GroupSmallDialogsTest, TheGroupsOwnFittingSelectionIsStoredOnlyWhenOkChangedIt)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    RegisterPooledDialogs();
+    CDlgUserFitting record;
+    tag_user_parameters entry;
+    entry.name = "Site GEV";
+    entry.code = 2;
+    entry.location = 10.0;
+    entry.scale = 3.0;
+    entry.shape = -0.1;
+    record.SetList({entry});
+    m_group.SetFittingSettings(record);
+    const auto run = [this] {
+        return RunRegisteredSettingsEditor(HostSettingsEditor::GroupFittingSelection, m_document, &m_group, nullptr);
+    };
+
+    EXPECT_EQ(RunRegisteredSettingsEditor(HostSettingsEditor::GroupFittingSelection, m_document, nullptr, nullptr),
+              HostDialogResult::Cancel);
+    for (const bool removeFirst : {false, true})
+    {
+        SCOPED_TRACE(removeFirst);
+        m_group.SetModified(0);
+        m_hooks.ExpectDialog(QDialog::Rejected);
+        EXPECT_EQ(run(), HostDialogResult::Cancel);
+        m_hooks.ExpectDialog([removeFirst](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "241");
+            if (removeFirst)
+                dialog.findChild<QPushButton*>("6")->click();
+            dialog.accept();
+            return QDialog::Accepted;
+        });
+        EXPECT_EQ(run(), HostDialogResult::Ok);
+        EXPECT_EQ(m_group.IsModified() != 0, removeFirst);
+        EXPECT_EQ(m_group.GetFittingSettings().GetCount(), removeFirst ? 0 : 1);
+    }
 }
 
 }  // namespace

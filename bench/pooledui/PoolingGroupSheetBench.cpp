@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchStations.h"
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooledui/PoolingGroupSheet.h"
 #include "pooling/PoolingGroup.h"
@@ -26,26 +27,6 @@ namespace
 constexpr int kMembers = 30;
 constexpr int kRejected = 10;
 
-std::unique_ptr<CStation> MakeStation(int index)
-{
-    auto station = std::make_unique<CStation>();
-    station->SetNumber(static_cast<std::uint32_t>(20000 + index));
-    station->SetName("Bench Water");
-    CCatchmentDescriptors& d = *station->GetDescriptors();
-    d.SetArea(100.0 * std::exp(0.01 * index));
-    d.SetSAAR(1000);
-    d.SetFARL(1.0);
-    d.SetFPEXT(0.05);
-    const int years = 40 + index % 41;
-    for (int y = 0; y < years; ++y)
-    {
-        const float flow = static_cast<float>(50.0 + 30.0 * std::sin(0.7 * y + index) + 0.5 * y);
-        auto value = std::make_unique<CStationValue>(CDate(1940 + y, 1, 15, 9, 0, 0), flow);
-        station->GetAnnualMaxima()->AddValue(value);
-    }
-    return station;
-}
-
 void BM_PoolingGroupSheetFill(benchmark::State& state)
 {
     CDocTarnelQOV document;
@@ -53,7 +34,7 @@ void BM_PoolingGroupSheetFill(benchmark::State& state)
     std::vector<std::unique_ptr<CStation>> stations;
     CPoolingGroup group;
     for (int i = 0; i < kMembers + kRejected; ++i)
-        stations.push_back(MakeStation(i));
+        stations.push_back(MakeBenchStation(i));
     group.SetSubjectStation(stations.front().get());
     group.SetUrbanStrategy(true);
     for (int i = 0; i < kMembers; ++i)

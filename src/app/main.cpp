@@ -2,6 +2,7 @@
 // of the program, which runs start-up, the event loop and the exit.
 
 #include "pooledui/WorkgroupGroupTree.h"
+#include "pooledui/PooledDialogRunners.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteSettingsEditors.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterSiteSettingsEditors();
     InstallWorkgroupGroupTree();
+    RegisterPooledDialogs();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -318,6 +318,9 @@ public:
     // group carries its own modified flag; the document's is left); Cancel
     // leaves nothing. The new group, or null.
     CPoolingGroup* NewPoolingGroup();
+    // Shows the group's settings in the pooling-group dialog's view mode;
+    // null does nothing and the dialog changes nothing.
+    void ViewPoolingGroupSettings(CPoolingGroup* group);
     // Empties the group's station lists, then removes and deletes it when it
     // is in the list (the document modified, 1); -1 for a null group or one
     // not in the list. An empty list afterwards closes the dashboards. A

@@ -19,6 +19,7 @@ namespace
 
 // The pooling-group dialog's mode for a new group.
 constexpr int kNewGroupDialogMode = 0;
+constexpr int kViewGroupDialogMode = 1;
 // The station notes of a site of interest set up by the package mode.
 constexpr char kPackageSiteNotes[] = "Velmora";
 
@@ -256,6 +257,15 @@ CPoolingGroup* CDocTarnelQOV::NewPoolingGroup()
     m_host->AddPoolingGroupToTree(added);
     m_host->OnPooledDashboard(added);
     return added;
+}
+
+void CDocTarnelQOV::ViewPoolingGroupSettings(CPoolingGroup* group)
+{
+    if (group == nullptr || m_host == nullptr)
+        return;
+    // The dialog shows the group's settings read-only; nothing comes back.
+    CPoolingGroup scratch;
+    m_host->RunPoolingGroupDialog(*this, group, m_siteOfInterest, kViewGroupDialogMode, scratch);
 }
 
 int CDocTarnelQOV::RemovePoolingGroup(CPoolingGroup* group)

@@ -266,6 +266,10 @@ public:
     // without one.
     HostDialogResult RunSettingsEditor(HostSettingsEditor editor, CDocTarnelQOV& document,
                                        CPoolingGroup* group) override;
+    // The attached pooling-group dialog (PoolingGroupDialogRunner.h); Cancel
+    // without one.
+    HostDialogResult RunPoolingGroupDialog(CDocTarnelQOV& document, CPoolingGroup* source, CStation* subject,
+                                           int mode, CPoolingGroup& result) override;
     void CloseDashboards() override;
     void AddStationToTree(CStation* station) override;
     void RemoveStationFromTree(CStation* station) override;

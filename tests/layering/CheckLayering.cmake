@@ -25,7 +25,8 @@ string(REPLACE ";" ", " core_text "${core_areas}")
 
 # What each area may include besides itself. The order is partial: shell and
 # charts both sit on controls and neither includes the other (the report
-# writer draws charts without windows); siteui and pooledui sit side by side.
+# writer draws charts without windows); pooledui sits on siteui (the pooled
+# dialogs reuse the single-site settings editors).
 set(below_series_lmom "")
 set(below_series series/lmom)
 set(below_stations ${below_series} series)
@@ -37,8 +38,8 @@ set(below_controls ${below_controls_gridmodel} controls/gridmodel)
 set(below_shell ${below_controls} controls)
 set(below_charts ${below_controls} controls)
 set(below_siteui ${below_shell} shell charts)
-set(below_pooledui ${below_shell} shell charts)
-set(below_app ${below_siteui} siteui pooledui)
+set(below_pooledui ${below_siteui} siteui)
+set(below_app ${below_pooledui} pooledui)
 
 # The area of a path relative to src/, or "" when no area holds it.
 function(area_of path result)

@@ -1,0 +1,66 @@
+// The member tab control refills every page (member sheet, discordancy,
+// button columns) on every selection click and group hint. Goal: SetGroup
+// of a 30-member group with 10 rejected stations under 50 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+
+#include "BenchStations.h"
+#include "pooledui/GroupMembersTabCtrl.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "project/ProjectDocumentScope.h"
+
+namespace
+{
+
+constexpr int kMembers = 30;
+constexpr int kRejected = 10;
+
+void BM_GroupMemberTabsRefill(benchmark::State& state)
+{
+    CDocTarnelQOV document;
+    CProjectDocumentScope open(&document);
+    std::vector<std::unique_ptr<CStation>> stations;
+    CPoolingGroup group;
+    for (int i = 0; i < kMembers + kRejected; ++i)
+        stations.push_back(MakeBenchStation(i));
+    group.SetSubjectStation(stations.front().get());
+    group.SetUrbanStrategy(true);
+    for (int i = 0; i < kMembers; ++i)
+        group.AddStation(stations[static_cast<std::size_t>(i)].get());
+    for (int i = kMembers; i < kMembers + kRejected; ++i)
+        group.AddRejectedStation(stations[static_cast<std::size_t>(i)].get());
+
+    CGroupMembersTabCtrl tabs(&document, &group);
+    tabs.resize(1000, 400);
+    for (auto _ : state)
+    {
+        tabs.SetGroup(&group);
+        benchmark::DoNotOptimize(tabs.GetTotalYears());
+    }
+    if (tabs.GetPages().size() != 4)
+        state.SkipWithError("wrong page count");
+    group.RemoveAllStations();
+}
+
+BENCHMARK(BM_GroupMemberTabsRefill)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#include "pooledui/DlgRenamePoolingGroup.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/UiHooks.h"
+#include "pooling/PoolingGroup.h"
+
+CDlgRenamePoolingGroup::CDlgRenamePoolingGroup(QWidget* parent, CPoolingGroup& group)
+    : QDialog(parent), m_group(group)
+{
+    setObjectName(QStringLiteral("243"));
+    setWindowTitle(QStringLiteral("Rename Pooling-group"));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("1396"));
+    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_edit, &QLineEdit::textChanged, this, &CDlgRenamePoolingGroup::OnEditChange);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit);
+    layout->addWidget(buttons);
+
+    m_edit->setText(QString::fromStdString(group.GetName()));
+    OnEditChange();
+}
+
+void CDlgRenamePoolingGroup::OnEditChange()
+{
+    m_ok->setEnabled(!m_edit->text().isEmpty());
+}
+
+void CDlgRenamePoolingGroup::accept()
+{
+    m_group.SetName(CExtString(m_edit->text().trimmed().toStdString()));
+    QDialog::accept();
+}
+
+bool RunRenamePoolingGroupDialog(CPoolingGroup& group, QWidget* parent)
+{
+    CDlgRenamePoolingGroup dialog(parent, group);
+    return CUiHooks::RunDialog(dialog) == QDialog::Accepted;
+}

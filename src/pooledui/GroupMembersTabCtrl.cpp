@@ -1,0 +1,120 @@
+#include "pooledui/GroupMembersTabCtrl.h"
+
+#include <algorithm>
+
+#include "controls/TabCtrlExt.h"
+#include "pooledui/DlgGroupAMTab.h"
+#include "pooledui/DlgGroupCDTab.h"
+#include "pooledui/DlgGroupSuitabilityTab.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+
+CGroupMembersTabCtrl::CGroupMembersTabCtrl(CDocTarnelQOV* document, CPoolingGroup* group, QWidget* parent)
+    : QWidget(parent), m_document(document), m_group(group)
+{
+    m_tabs = new CTabCtrlExt(this);
+    m_tabs->setObjectName(QStringLiteral("1483"));
+    m_amPage = new CDlgGroupAMTab(this, group, document);
+    m_pages.push_back(m_amPage);
+    if (document != nullptr && document->IsMethodYear2025())
+    {
+        m_nfyPage = new CDlgGroupAMNFYTab(this, group, document);
+        m_pages.push_back(m_nfyPage);
+    }
+    m_suitabilityPage = new CDlgGroupSuitabilityTab(this, group, document);
+    m_pages.push_back(m_suitabilityPage);
+    m_cdPage = new CDlgGroupCDTab(this, group, document);
+    m_pages.push_back(m_cdPage);
+
+    for (CGroupMemberTab* page : m_pages)
+    {
+        page->CreatePage(this);
+        m_tabs->addTab(page->windowTitle().left(50));
+        page->hide();
+    }
+    m_tabs->setCurrentIndex(0);
+    m_pages.front()->setGeometry(DisplayArea());
+    m_pages.front()->show();
+    connect(m_tabs, &QTabBar::currentChanged, this, &CGroupMembersTabCtrl::SelectTab);
+}
+
+CGroupMembersTabCtrl::~CGroupMembersTabCtrl() = default;
+
+QRect CGroupMembersTabCtrl::DisplayArea() const
+{
+    const int top = m_tabs->sizeHint().height();
+    return QRect(0, top, width(), std::max(0, height() - top));
+}
+
+void CGroupMembersTabCtrl::SelectTab(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_pages.size()) || index == m_current)
+        return;
+    m_pages[static_cast<std::size_t>(m_current)]->hide();
+    m_current = index;
+    if (m_tabs->currentIndex() != index)
+        m_tabs->setCurrentIndex(index);
+    CGroupMemberTab* page = m_pages[static_cast<std::size_t>(index)];
+    page->setGeometry(DisplayArea());
+    page->show();
+}
+
+void CGroupMembersTabCtrl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+    {
+        m_pages[i]->setGeometry(DisplayArea());
+        m_pages[i]->setVisible(static_cast<int>(i) == m_current);
+    }
+}
+
+std::vector<CGroupMemberTab*> CGroupMembersTabCtrl::ChangeOrder() const
+{
+    std::vector<CGroupMemberTab*> order = {m_amPage, m_cdPage, m_suitabilityPage};
+    if (m_nfyPage != nullptr)
+        order.push_back(m_nfyPage);
+    return order;
+}
+
+void CGroupMembersTabCtrl::SendGroupUpdate()
+{
+    if (m_document != nullptr)
+        m_document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, m_group);
+}
+
+void CGroupMembersTabCtrl::RemoveSelectedStation()
+{
+    for (CGroupMemberTab* page : ChangeOrder())
+        page->RemoveStation(m_selectedRow);
+    SendGroupUpdate();
+}
+
+void CGroupMembersTabCtrl::AddStation()
+{
+    for (CGroupMemberTab* page : ChangeOrder())
+        page->AddStation();
+    SendGroupUpdate();
+}
+
+void CGroupMembersTabCtrl::SetSelectedRow(int row)
+{
+    if (row < 1)
+        return;
+    m_selectedRow = row;
+    for (CGroupMemberTab* page : ChangeOrder())
+        page->SelectRow(row);
+}
+
+void CGroupMembersTabCtrl::SetGroup(CPoolingGroup* group)
+{
+    m_group = group;
+    for (CGroupMemberTab* page : ChangeOrder())
+        page->SetGroup(group);
+}
+
+int CGroupMembersTabCtrl::GetTotalYears() const
+{
+    return m_amPage->GetTotalYears();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The pooling-group member pages under one tab strip: "AM Data",
+// "AM Data - Non-flood years" (method year 2025 only), "Suitability" and
+// "Catchment Descriptors". It keeps the selected row (from 1) that every
+// page highlights, and passes "Reject Station", "Add Station", a new row or
+// a new group to every page in tab order.
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CDlgGroupAMTab;
+class CDlgGroupAMNFYTab;
+class CDlgGroupCDTab;
+class CDlgGroupSuitabilityTab;
+class CDocTarnelQOV;
+class CGroupMemberTab;
+class CPoolingGroup;
+class CTabCtrlExt;
+
+class CGroupMembersTabCtrl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CGroupMembersTabCtrl(CDocTarnelQOV* document, CPoolingGroup* group, QWidget* parent = nullptr);
+    ~CGroupMembersTabCtrl() override;
+
+    // "Reject Station" on the selected row, then the group update.
+    void RemoveSelectedStation();
+    // "Add Station", then the group update.
+    void AddStation();
+    // A row below 1 is ignored; otherwise every page refills with it.
+    void SetSelectedRow(int row);
+    void SetGroup(CPoolingGroup* group);
+    int GetSelectedRow() const { return m_selectedRow; }
+    // The members' station-years counted by the AM page's sheet.
+    int GetTotalYears() const;
+
+    CTabCtrlExt& GetTabs() const { return *m_tabs; }
+    const std::vector<CGroupMemberTab*>& GetPages() const { return m_pages; }
+    CDlgGroupAMTab* GetAMPage() const { return m_amPage; }
+    CDlgGroupAMNFYTab* GetNonFloodYearsPage() const { return m_nfyPage; }
+    CDlgGroupSuitabilityTab* GetSuitabilityPage() const { return m_suitabilityPage; }
+    CDlgGroupCDTab* GetDescriptorPage() const { return m_cdPage; }
+    CPoolingGroup* GetGroup() const { return m_group; }
+
+    void SelectTab(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRect DisplayArea() const;
+    // The pages in the order "Reject Station" and "Add Station" run them.
+    std::vector<CGroupMemberTab*> ChangeOrder() const;
+    void SendGroupUpdate();
+
+    CDocTarnelQOV* m_document;
+    CPoolingGroup* m_group;
+    int m_selectedRow = 1;
+    int m_current = 0;
+    CTabCtrlExt* m_tabs = nullptr;
+    std::vector<CGroupMemberTab*> m_pages;  // children, in tab order
+    CDlgGroupAMTab* m_amPage = nullptr;
+    CDlgGroupAMNFYTab* m_nfyPage = nullptr;
+    CDlgGroupSuitabilityTab* m_suitabilityPage = nullptr;
+    CDlgGroupCDTab* m_cdPage = nullptr;
+};

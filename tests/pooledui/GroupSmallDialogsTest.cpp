@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "PooledFixture.h"
+#include "controls/GroupCommentRunner.h"
+#include "controls/SpreadGrid.h"
+#include "controls/TabCtrlExt.h"
+#include "pooledui/DlgGroupMain.h"
+#include "pooledui/DlgGroupSuitabilityComments.h"
+#include "pooledui/DlgGroupSuitabilityTab.h"
+#include "pooledui/DlgRenamePoolingGroup.h"
+#include "pooledui/GroupMembersTabCtrl.h"
+#include "pooledui/GroupSiteDistDialog.h"
+#include "pooledui/PooledDialogRunners.h"
+#include "pooling/DlgUserFitting.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
+#include "project/PeakFlowsDataset.h"
+#include "project/ProjectDocumentScope.h"
+#include "qtsupport/UiHooksTestScope.h"
+#include "shell/SettingsEditors.h"
+#include "stations/Station.h"
+
+namespace
+{
+
+using pooledui_test::AsObject;
+
+class GroupSmallDialogsTest : public pooledui_test::PooledFixture
+{
+protected:
+    GroupSmallDialogsTest() { m_previousRunner = SetGroupCommentRunner({}); }
+    ~GroupSmallDialogsTest() override { SetGroupCommentRunner(std::move(m_previousRunner)); }
+
+    tarnel_test::CUiHooksTestScope m_hooks;
+    CGroupCommentRunner m_previousRunner;
+};
+
+TEST_F(GroupSmallDialogsTest, CommentsFromTheSuitabilityPage)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    AddMembers({Number(0), Number(1), Number(2)});
+    m_group.SetStationComment(Number(1), "Old note");
+    RegisterGroupCommentDialog();
+    CGroupMembersTabCtrl tabs(&m_document, &m_group);
+    CDlgGroupSuitabilityTab& page = *tabs.GetSuitabilityPage();
+    const int row = m_group.FindMember(Station(Number(1))) + 1;
+
+    for (const bool ok : {false, true})
+    {
+        SCOPED_TRACE(ok);
+        m_hooks.ExpectDialog([ok](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Station comments - 2002 (Fixture Water 2002 @ Gauge 2002)");
+            auto* edit = dialog.findChild<QPlainTextEdit*>("1592");
+            EXPECT_EQ(edit->toPlainText(), "Old note");
+            edit->setPlainText(QString(3000, QLatin1Char('c')));
+            EXPECT_EQ(edit->toPlainText().size(), 2048);
+            edit->setPlainText("New note");
+            return ok ? QDialog::Accepted : QDialog::Rejected;
+        });
+        m_view.hints.clear();
+        m_view.objects.clear();
+        emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, row);
+        if (!ok)
+        {
+            EXPECT_TRUE(m_view.hints.empty());
+            EXPECT_EQ(m_group.GetComment(Number(1)), "Old note");
+            continue;
+        }
+        EXPECT_EQ(m_group.GetComment(Number(1)), "New note");
+        ASSERT_FALSE(m_view.hints.empty());
+        EXPECT_EQ(m_view.hints[0], 0xFFE80);
+        EXPECT_EQ(m_view.objects[0], AsObject(&m_group));
+    }
+    SetGroupCommentRunner({});
+}
+
+TEST_F(GroupSmallDialogsTest, RenameTrimsAndKeepsTheNameForABlankText)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    m_group.SetName("Old");
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"  New  ", "New"}, Case{"   ", "New"}})
+    {
+        SCOPED_TRACE(c.typed);
+        m_hooks.ExpectDialog([&c](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Rename Pooling-group");
+            auto* edit = dialog.findChild<QLineEdit*>("1396");
+            auto* ok = dialog.findChild<QPushButton*>("1");
+            EXPECT_TRUE(ok->isEnabled());
+            edit->setText("");
+            EXPECT_FALSE(ok->isEnabled());
+            edit->setText(QString::fromLatin1(c.typed));
+            EXPECT_TRUE(ok->isEnabled());
+            ok->click();
+            return QDialog::Accepted;
+        });
+        EXPECT_TRUE(RunRenamePoolingGroupDialog(m_group, nullptr));
+        EXPECT_EQ(m_group.GetName(), c.stored);
+    }
+    m_hooks.ExpectDialog(QDialog::Rejected);
+    EXPECT_FALSE(RunRenamePoolingGroupDialog(m_group, nullptr));
+
+    CPoolingGroup unnamed;
+    CDlgRenamePoolingGroup dialog(nullptr, unnamed);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("1")->isEnabled());
+}
+
+TEST_F(GroupSmallDialogsTest, GraphOptions)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    RegisterPooledDialogs();
+    struct Case
+    {
+        int reducedVariate;
+        int standardisation;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {{0, 1, {"Generalised Logistic"}},
+                          {0, 0, {"Gumbel", "Generalised Extreme Value"}},
+                          {1, 1, {"Gumbel", "Generalised Extreme Value"}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.reducedVariate << " " << c.standardisation);
+        m_document.SetReducedVariate(c.reducedVariate);
+        m_document.SetPooledStandardiseMode(static_cast<unsigned>(c.standardisation));
+        m_document.GetGroupSiteDistRecord().SetDistributionIndex(1);
+        CGroupSiteDistDialog dialog(m_document);
+        auto* variates = dialog.findChild<QComboBox*>("1290");
+        auto* distributions = dialog.findChild<QComboBox*>("1289");
+        ASSERT_EQ(variates->count(), 2);
+        EXPECT_EQ(variates->itemText(0), "Logistic");
+        EXPECT_EQ(variates->itemText(1), "Gumbel");
+        EXPECT_EQ(variates->currentIndex(), c.reducedVariate);
+        std::vector<std::string> items;
+        for (int i = 0; i < distributions->count(); ++i)
+            items.push_back(distributions->itemText(i).toStdString());
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(distributions->currentIndex(), c.items.size() == 1 ? -1 : 1);
+    }
+
+    // A variate change reaches the document at once and survives Cancel.
+    m_document.SetPooledStandardiseMode(1);
+    m_document.SetReducedVariate(1);
+    m_hooks.ExpectDialog([this](QDialog& dialog) {
+        dialog.findChild<QComboBox*>("1290")->setCurrentIndex(0);
+        EXPECT_EQ(m_document.GetReducedVariate(), 0);
+        EXPECT_EQ(dialog.findChild<QComboBox*>("1289")->count(), 1);
+        return QDialog::Rejected;
+    });
+    EXPECT_EQ(RunRegisteredSettingsEditor(HostSettingsEditor::GroupSiteDistribution, m_document, nullptr, nullptr),
+              HostDialogResult::Cancel);
+    EXPECT_EQ(m_document.GetReducedVariate(), 0);
+    EXPECT_FALSE(m_document.GetGroupSiteDistRecord().IsSelectionMade());
+
+    // OK sets the flag; the document's command then tells the group's and
+    // the station's views.
+    AddMembers({Number(0), Number(1)});
+    pooledui_test::CForwardingHost host;
+    m_document.SetHost(&host);
+    m_document.SetActivePoolingGroup(&m_group);
+    m_document.SetCurrentStation(Station(Number(0)));
+    m_hooks.ExpectDialog([](QDialog& dialog) {
+        dialog.findChild<QComboBox*>("1290")->setCurrentIndex(1);
+        dialog.findChild<QComboBox*>("1289")->setCurrentIndex(1);
+        dialog.accept();
+        return QDialog::Accepted;
+    });
+    m_view.hints.clear();
+    m_view.objects.clear();
+    m_document.OnGroupSiteDistOptions();
+    EXPECT_TRUE(m_document.GetGroupSiteDistRecord().IsSelectionMade());
+    EXPECT_EQ(m_document.GetGroupSiteDistRecord().GetDistributionIndex(), 1);
+    ASSERT_EQ(m_view.hints.size(), 2u);
+    EXPECT_EQ(m_view.hints[0], 0x82000);
+    EXPECT_EQ(m_view.objects[0], AsObject(&m_group));
+    EXPECT_EQ(m_view.hints[1], 64);
+    EXPECT_EQ(m_view.objects[1], AsObject(Station(Number(0))));
+    m_document.SetHost(nullptr);
+    m_group.RemoveAllStations();
+}
+
+TEST_F(GroupSmallDialogsTest, TheGroupsOwnFittingSelectionIsStoredOnlyWhenOkChangedIt)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    RegisterPooledDialogs();
+    CDlgUserFitting record;
+    tag_user_parameters entry;
+    entry.name = "Site GEV";
+    entry.code = 2;
+    entry.location = 10.0;
+    entry.scale = 3.0;
+    entry.shape = -0.1;
+    record.SetList({entry});
+    m_group.SetFittingSettings(record);
+    const auto run = [this] {
+        return RunRegisteredSettingsEditor(HostSettingsEditor::GroupFittingSelection, m_document, &m_group, nullptr);
+    };
+
+    EXPECT_EQ(RunRegisteredSettingsEditor(HostSettingsEditor::GroupFittingSelection, m_document, nullptr, nullptr),
+              HostDialogResult::Cancel);
+    for (const bool removeFirst : {false, true})
+    {
+        SCOPED_TRACE(removeFirst);
+        m_group.SetModified(0);
+        m_hooks.ExpectDialog(QDialog::Rejected);
+        EXPECT_EQ(run(), HostDialogResult::Cancel);
+        m_hooks.ExpectDialog([removeFirst](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "241");
+            if (removeFirst)
+                dialog.findChild<QPushButton*>("6")->click();
+            dialog.accept();
+            return QDialog::Accepted;
+        });
+        EXPECT_EQ(run(), HostDialogResult::Ok);
+        EXPECT_EQ(m_group.IsModified() != 0, removeFirst);
+        EXPECT_EQ(m_group.GetFittingSettings().GetCount(), removeFirst ? 0 : 1);
+    }
+}
+
+}  // namespace
+
+namespace
+{
+
+// Pictures of the dialogs and pages on the sample dataset, for a person to
+// look at; only when TARNEL_SCREENSHOT_DIR names a folder.
+TEST(PooledScreenshots, DialogsAndMemberTabsOnTheSampleDataset)
+{
+    if (qEnvironmentVariableIsEmpty("TARNEL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "TARNEL_SCREENSHOT_DIR is not set";
+    CFrameState frame;
+    CFrameState* previousFrame = SetFrameState(&frame);
+    {
+        CDocTarnelQOV document;
+        CProjectDocumentScope scope(&document);
+        const std::string folder = std::string(TARNEL_SOURCE_DIR) + "/samples/dataset";
+        CPeakFlowsDataset dataset;
+        dataset.SetFolder(CExtString(folder));
+        ASSERT_TRUE(dataset.ReadManifest());
+        document.SetPeakFlowsDataset(dataset);
+        auto loaded = std::make_unique<CStation>();
+        ASSERT_TRUE(loaded->LoadFile(folder + "/90001.xml"));
+        CStation* site = loaded.get();
+        document.AddStation(loaded, false);
+        document.SetSiteOfInterest(site);
+        tarnel_test::CUiHooksTestScope hooks;
+
+        CPoolingGroup group;
+        {
+            CDlgGroupMain dialog(&document, nullptr, site, CDlgGroupMain::kModeNewGroup);
+            dialog.show();
+            tarnel_test::SaveScreenshot(dialog, "pooling-group-dialog-new");
+            dialog.findChild<QPushButton*>("1449")->click();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+            dialog.GetPoolingGroup(group);
+        }
+        ASSERT_GT(group.GetStationCount(), 5);
+        group.SetStationComment(group.GetMemberAt(2)->GetNumber(), "Rating changed in 1998; high flows uncertain.");
+        group.RebuildRejectedStations();
+        {
+            CDlgGroupMain view(&document, &group, site, CDlgGroupMain::kModeView);
+            view.show();
+            tarnel_test::SaveScreenshot(view, "pooling-group-dialog-view");
+        }
+        {
+            CGroupMembersTabCtrl tabs(&document, &group);
+            tabs.resize(1200, 520);
+            tabs.show();
+            tabs.SetSelectedRow(2);
+            const char* names[] = {"member-tab-am", "member-tab-am-nfy", "member-tab-suitability", "member-tab-cd"};
+            for (int i = 0; i < tabs.GetTabs().count(); ++i)
+            {
+                tabs.SelectTab(i);
+                tarnel_test::SaveScreenshot(tabs, names[i]);
+            }
+        }
+        CStation& member = *group.GetMemberAt(2);
+        CDlgGroupSuitabilityComments comments(member, group.GetComment(member.GetNumber()));
+        comments.show();
+        tarnel_test::SaveScreenshot(comments, "comments-dialog");
+        CDlgRenamePoolingGroup rename(nullptr, group);
+        rename.show();
+        tarnel_test::SaveScreenshot(rename, "rename-dialog");
+        CGroupSiteDistDialog options(document);
+        options.show();
+        tarnel_test::SaveScreenshot(options, "graph-options-dialog");
+        group.RemoveAllStations();
+    }
+    SetFrameState(previousFrame);
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // The TARNEL program: the Qt application object and the application object
 // of the program, which runs start-up, the event loop and the exit.
 
+#include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
+#include "siteui/SiteManagerViews.h"
 #include "siteui/SiteSettingsEditors.h"
 
 #include <QApplication>
@@ -11,6 +13,12 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterSiteSettingsEditors();
+    RegisterSiteManagerTemplates();
+    SetSitePickerRunner([](CPoolingGroup& group) {
+        CSitePickerResult result;
+        result.station = RunGetSiteDialog(group, result.accepted);
+        return result;
+    });
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

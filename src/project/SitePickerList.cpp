@@ -25,7 +25,7 @@ struct ColumnSpec
 // Widths in characters, wide enough for the longest labels and headers in
 // the grid's font.
 constexpr std::array<ColumnSpec, CSitePickerList::kColumnCount> kColumns = {{
-    {"Station", 36.0},
+    {"Station", 44.0},
     {"Distance", 9.0},
     {"AREA", 9.5},
     {"SAAR6190", 9.0},

@@ -21,7 +21,7 @@ struct ColumnSpec
 // Widths in characters, wide enough for the longest labels and headers in
 // the grid's font (the station label carries the name and location).
 constexpr std::array<ColumnSpec, CStationManagerList::kColumnCount> kColumns = {{
-    {"Station", 36.0},
+    {"Station", 44.0},
     {"Source", 16.0},
     {"AREA", 9.5},
     {"SAAR6190", 9.0},

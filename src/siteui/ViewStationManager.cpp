@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -66,6 +67,7 @@ void CStationGrid::Fill(CViewStationManager& view)
 CViewStationManager::CViewStationManager(QWidget* parent) : CViewBaseForm(kFormId, parent)
 {
     setObjectName(QStringLiteral("CViewStationManager"));
+    m_fitFrame = false;
     QWidget* form = GetForm();
     auto* layout = new QVBoxLayout(form);
 
@@ -146,6 +148,20 @@ CViewStationManager::CViewStationManager(QWidget* parent) : CViewBaseForm(kFormI
 }
 
 CViewStationManager::~CViewStationManager() = default;
+
+void CViewStationManager::OnFrameCreated()
+{
+    CViewBaseForm::OnFrameCreated();
+    // The frame shows the whole form, the grid's columns included, as far as
+    // the MDI area allows.
+    CFrmTarnelBase* frame = GetParentFrame();
+    if (!frame || !frame->widget())
+        return;
+    QSize outer = GetForm()->sizeHint() + (frame->size() - frame->widget()->size()) + QSize(4, 4);
+    if (QMdiArea* area = frame->mdiArea())
+        outer = outer.boundedTo(area->viewport()->size());
+    frame->resize(outer);
+}
 
 void CViewStationManager::OnInitialUpdate()
 {

@@ -45,6 +45,7 @@ public:
     explicit CViewStationManager(QWidget* parent = nullptr);
     ~CViewStationManager() override;
 
+    void OnFrameCreated() override;
     void OnInitialUpdate() override;
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 

@@ -89,7 +89,8 @@ class StationManagerViewsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_area.resize(1200, 900);
+        m_area.resize(1500, 900);
+        m_area.show();
         SyntheticStation extra = MakeSyntheticStations(SyntheticDatasetOptions())[0];
         extra.number = kSupplementary;
         extra.name = "Upper Supplement";

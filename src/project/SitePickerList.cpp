@@ -16,15 +16,9 @@
 namespace
 {
 
-struct ColumnSpec
-{
-    const char* header;
-    double width;
-};
-
 // Widths in characters, wide enough for the longest labels and headers in
 // the grid's font.
-constexpr std::array<ColumnSpec, CSitePickerList::kColumnCount> kColumns = {{
+constexpr std::array<CStationListColumn, CSitePickerList::kColumnCount> kColumns = {{
     {"Station", 44.0},
     {"Distance", 9.0},
     {"AREA", 9.5},
@@ -42,11 +36,6 @@ constexpr std::array<ColumnSpec, CSitePickerList::kColumnCount> kColumns = {{
 
 // Columns 1 to 12 take the row's text colour.
 constexpr int kColouredColumns = 12;
-
-std::string Fixed3(double value)
-{
-    return fmt::format("{:.3f}", value);
-}
 
 // A distance that is not a number sorts last, so that the order stays
 // strict.
@@ -213,20 +202,20 @@ CStationListRow CSitePickerList::FormatRow(int row, const CPoolingGroup& group, 
     {
         out.number = record->number;
         t[0] = record->label;
-        t[1] = Fixed3(record->distance);
-        t[2] = Fixed3(record->area);
+        t[1] = FormatFixed3(record->distance);
+        t[2] = FormatFixed3(record->area);
         t[3] = fmt::format("{:.0f}", record->saar);
-        t[5] = Fixed3(record->farl);
-        t[7] = Fixed3(record->fpext);
-        t[8] = Fixed3(record->urbext2000);
+        t[5] = FormatFixed3(record->farl);
+        t[7] = FormatFixed3(record->fpext);
+        t[8] = FormatFixed3(record->urbext2000);
         if (year2025)
         {
             t[4] = fmt::format("{:.0f}", record->saar9120);
-            t[6] = Fixed3(record->farl2015);
-            t[9] = Fixed3(record->urbext2015);
+            t[6] = FormatFixed3(record->farl2015);
+            t[9] = FormatFixed3(record->urbext2015);
         }
-        t[10] = record->suitableForPooling ? "Yes" : "No";
-        t[11] = record->suitableForQmed ? "Yes" : "No";
+        t[10] = YesNoText(record->suitableForPooling);
+        t[11] = YesNoText(record->suitableForQmed);
         if (group.IsRejectedStation(record->number))
             out.textColour = missingColour;
         else
@@ -241,24 +230,24 @@ CStationListRow CSitePickerList::FormatRow(int row, const CPoolingGroup& group, 
     {
         out.number = station->GetNumber();
         t[0] = document.FormatStationLabel(station);
-        t[1] = Fixed3(m_stationDistances[m_written[row - 1]]);
+        t[1] = FormatFixed3(m_stationDistances[m_written[row - 1]]);
         if (const CCatchmentDescriptors* d = station->GetDescriptors())
         {
-            t[2] = Fixed3(d->GetArea());
+            t[2] = FormatFixed3(d->GetArea());
             t[3] = fmt::format("{}", d->GetSAAR());
-            t[5] = Fixed3(d->GetFARL());
-            t[7] = Fixed3(d->GetFPEXT());
-            t[8] = Fixed3(d->GetURBEXT(2000));
+            t[5] = FormatFixed3(d->GetFARL());
+            t[7] = FormatFixed3(d->GetFPEXT());
+            t[8] = FormatFixed3(d->GetURBEXT(2000));
             if (year2025)
             {
                 t[4] = fmt::format("{}", d->GetSAAR9120());
-                t[6] = Fixed3(d->GetFARL2015());
-                t[9] = Fixed3(d->GetURBEXT(2015));
+                t[6] = FormatFixed3(d->GetFARL2015());
+                t[9] = FormatFixed3(d->GetURBEXT(2015));
             }
         }
         const CSuitability* suitability = station->GetSuitability();
-        t[10] = suitability && suitability->IsSuitableForPooling() ? "Yes" : "No";
-        t[11] = suitability && suitability->IsSuitableForQmed() ? "Yes" : "No";
+        t[10] = YesNoText(suitability && suitability->IsSuitableForPooling());
+        t[11] = YesNoText(suitability && suitability->IsSuitableForQmed());
         if (station->IsModified())
             out.textColour = document.GetEditedStationColour();
         if (station->IsSupplementary())

@@ -9,6 +9,18 @@
 #include <string>
 #include <vector>
 
+// A column of a station list: header and width in characters.
+struct CStationListColumn
+{
+    const char* header;
+    double width;
+};
+
+// A descriptor value with three decimals ("%0.3f").
+std::string FormatFixed3(double value);
+// "Yes" or "No".
+const char* YesNoText(bool flag);
+
 struct CStationListRow
 {
     std::uint32_t number = 0;

@@ -12,15 +12,9 @@
 namespace
 {
 
-struct ColumnSpec
-{
-    const char* header;
-    double width;
-};
-
 // Widths in characters, wide enough for the longest labels and headers in
 // the grid's font (the station label carries the name and location).
-constexpr std::array<ColumnSpec, CStationManagerList::kColumnCount> kColumns = {{
+constexpr std::array<CStationListColumn, CStationManagerList::kColumnCount> kColumns = {{
     {"Station", 44.0},
     {"Source", 16.0},
     {"AREA", 9.5},
@@ -41,16 +35,6 @@ constexpr std::array<ColumnSpec, CStationManagerList::kColumnCount> kColumns = {
 // The descriptor columns of the 2008 method and their 2025 partners.
 constexpr std::array<int, 4> k2008Columns = {4, 6, 9, 11};
 constexpr std::array<int, 4> k2025Columns = {5, 7, 10, 12};
-
-std::string Fixed3(float value)
-{
-    return fmt::format("{:.3f}", value);
-}
-
-const char* YesNo(int flag)
-{
-    return flag ? "Yes" : "No";
-}
 
 bool Contains(const std::array<int, 4>& columns, int column)
 {
@@ -142,21 +126,21 @@ CStationListRow CStationManagerList::FormatRow(const CStationScale& record, cons
     auto& t = row.texts;
     t[0] = record.label;
     t[1] = GetSourceText(record);
-    t[2] = Fixed3(record.area);
+    t[2] = FormatFixed3(record.area);
     t[3] = fmt::format("{:.0f}", record.saar);
-    t[5] = Fixed3(record.farl);
-    t[7] = Fixed3(record.fpext);
-    t[8] = Fixed3(record.urbext2000);
-    t[10] = Fixed3(record.bfihost19);
+    t[5] = FormatFixed3(record.farl);
+    t[7] = FormatFixed3(record.fpext);
+    t[8] = FormatFixed3(record.urbext2000);
+    t[10] = FormatFixed3(record.bfihost19);
     if (year2025)
     {
         t[4] = fmt::format("{:.0f}", record.saar9120);
-        t[6] = Fixed3(record.farl2015);
-        t[9] = Fixed3(record.urbext2015);
-        t[11] = Fixed3(record.bfihost19Scaled);
+        t[6] = FormatFixed3(record.farl2015);
+        t[9] = FormatFixed3(record.urbext2015);
+        t[11] = FormatFixed3(record.bfihost19Scaled);
     }
-    t[12] = YesNo(record.suitableForPooling);
-    t[13] = YesNo(record.suitableForQmed);
+    t[12] = YesNoText(record.suitableForPooling);
+    t[13] = YesNoText(record.suitableForQmed);
 
     if (IsSiteOfInterest(record))
         row.boldColumns = kColumnCount - 1;

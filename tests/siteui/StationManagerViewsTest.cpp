@@ -193,6 +193,11 @@ TEST_F(StationManagerViewsTest, ManagerOpensWithEveryStationByNumber)
     EXPECT_FALSE(sheet.IsColumnHidden(4));
     EXPECT_EQ(Cell(grid, 5, 1), "");
     EXPECT_DOUBLE_EQ(sheet.GetColumnWidth(1), CStationManagerList::GetColumnWidth(1));
+
+    // Hint 0x100 refreshes the texts and the list.
+    m_doc->SetSupplementaryData(false, CExtString());
+    m_doc->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationPool, nullptr);
+    EXPECT_EQ(Child<QLabel>(*view, 1668)->text(), QStringLiteral("n/a"));
 }
 
 TEST_F(StationManagerViewsTest, FiltersOrderAndTheEmptyList)

@@ -3,7 +3,9 @@
 
 #include "pooledui/WorkgroupGroupTree.h"
 #include "pooledui/PooledDialogRunners.h"
+#include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
+#include "siteui/SiteManagerViews.h"
 #include "siteui/SiteSettingsEditors.h"
 
 #include <QApplication>
@@ -15,6 +17,12 @@ int main(int argc, char** argv)
     RegisterSiteSettingsEditors();
     InstallWorkgroupGroupTree();
     RegisterPooledDialogs();
+    RegisterSiteManagerTemplates();
+    SetSitePickerRunner([](CPoolingGroup& group) {
+        CSitePickerResult result;
+        result.station = RunGetSiteDialog(group, result.accepted);
+        return result;
+    });
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

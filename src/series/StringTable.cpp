@@ -57,8 +57,13 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kUrbext2000Invalid, "URBEXT2000 must be between 0 and 1"},
     {StringId::kCentroidMissing, "Catchment centroid must be specified"},
     {StringId::kFpextInvalid, "FPEXT must be between 0 and 1"},
+    {StringId::kSiteNameRequired, "Site name is required"},
+    {StringId::kSiteNumberRequired, "Site number is required"},
     {StringId::kPoolFilesNotLoaded, "The following station files were not loaded from the folder %1!s! as they are "
                                     "invalid or not compatible with the chosen method: %2!s! "},
+    {StringId::kUrbext2015Invalid, "URBEXT2015 must be between 0 and 1"},
+    {StringId::kBfihost19ScaledInvalid, "BFIHOST19scaled must be >0 and <=1"},
+    {StringId::kSaar9120Invalid, "SAAR120 must be between 0 and 10,000"},
 };
 
 constexpr bool IsSortedById()

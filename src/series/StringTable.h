@@ -53,7 +53,12 @@ inline constexpr int kSaarInvalid = 62608;
 inline constexpr int kUrbext2000Invalid = 62609;
 inline constexpr int kCentroidMissing = 62610;
 inline constexpr int kFpextInvalid = 62611;
+inline constexpr int kSiteNameRequired = 62621;
+inline constexpr int kSiteNumberRequired = 62622;
 inline constexpr int kPoolFilesNotLoaded = 62630;
+inline constexpr int kUrbext2015Invalid = 62632;
+inline constexpr int kBfihost19ScaledInvalid = 62633;
+inline constexpr int kSaar9120Invalid = 62634;
 }  // namespace StringId
 
 // The text of an id; empty for an id the table does not hold.

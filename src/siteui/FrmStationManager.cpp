@@ -1,0 +1,5 @@
+#include "siteui/FrmStationManager.h"
+
+CFrmStationManager::CFrmStationManager(QWidget* parent) : CFrmTarnelBase(parent)
+{
+}

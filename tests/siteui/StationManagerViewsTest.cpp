@@ -1,0 +1,518 @@
+// The station manager, the new-site form and the "Add Station" site picker,
+// live on the bundled synthetic dataset (samples/dataset) with one
+// supplementary station, through the UI hooks.
+
+#include "controls/ColorStatic.h"
+#include "controls/FrmTarnelBase.h"
+#include "controls/MainFrameLink.h"
+#include "controls/SpreadGrid.h"
+#include "controls/gridmodel/GridCellType.h"
+#include "controls/gridmodel/GridSheetModel.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/SyntheticDataset.h"
+#include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
+#include "project/PeakFlowsDataset.h"
+#include "project/ScriptedShell.h"
+#include "project/TestFolders.h"
+#include "qtsupport/UiHooksTestScope.h"
+#include "shell/DocTemplates.h"
+#include "siteui/DlgGetSite.h"
+#include "siteui/FrmStationManager.h"
+#include "siteui/SiteManagerViews.h"
+#include "siteui/ViewNewStation.h"
+#include "siteui/ViewStationManager.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/Station.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using tarnel_test::CUiHooksTestScope;
+
+const fs::path kSampleDataset = fs::path(TARNEL_SOURCE_DIR) / "samples" / "dataset";
+constexpr std::uint32_t kSite = 90002;
+constexpr std::uint32_t kSupplementary = 95001;
+
+class CFakeMainFrame : public CIMainFrame
+{
+public:
+    explicit CFakeMainFrame(QMdiArea& area) : m_area(area), m_previous(SetMainFrameLink(this)) {}
+    ~CFakeMainFrame() override { SetMainFrameLink(m_previous); }
+    CCommandState GetOwnCommandState(int) const override { return {}; }
+    bool ExecuteOwnCommand(int) override { return false; }
+    void OnChildActivate(bool, QMdiSubWindow*, QMdiSubWindow*) override {}
+    QMdiArea* GetMdiArea() const override { return &m_area; }
+
+private:
+    QMdiArea& m_area;
+    CIMainFrame* m_previous;
+};
+
+// Stands in for the station details view: records the hints it is sent.
+class CFakeDetailsView : public CTarnelView
+{
+public:
+    void OnUpdate(CIDocView*, unsigned hint, CObject* object) override { updates.emplace_back(hint, object); }
+    std::vector<std::pair<unsigned, CObject*>> updates;
+};
+
+template <class T>
+T* Child(QWidget& parent, int id)
+{
+    T* child = parent.findChild<T*>(QString::number(id));
+    EXPECT_NE(child, nullptr) << id;
+    return child;
+}
+
+// An open project on the sample dataset (2008 method) with station 90002 as
+// its site of interest and a supplementary folder holding station 95001;
+// the frame state's pool is built on first use.
+class StationManagerViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_area.resize(1500, 900);
+        m_area.show();
+        SyntheticStation extra = MakeSyntheticStations(SyntheticDatasetOptions())[0];
+        extra.number = kSupplementary;
+        extra.name = "Upper Supplement";
+        std::string error;
+        fs::create_directories(SupplementaryFolder());
+        ASSERT_TRUE(WriteSyntheticStation(SupplementaryFolder(), extra, true, true, "", &error)) << error;
+
+        auto document = std::make_unique<CDocTarnelQOV>();
+        m_doc = document.get();
+        m_state.SetProject(std::move(document));
+        CPeakFlowsDataset dataset;
+        dataset.SetFolder(CExtString(kSampleDataset.string()));
+        ASSERT_TRUE(dataset.ReadManifest());
+        m_doc->SetPeakFlowsDataset(dataset);
+        ASSERT_TRUE(m_doc->SetMethodYear(CDocTarnelQOV::kMethodYear2008));
+        m_doc->SetHost(&m_shell);
+        m_doc->SetMessageService(&m_shell);
+        m_doc->SetSupplementaryData(true, CExtString(SupplementaryFolder()));
+        m_state.GetStationPool().SetMessageService(&m_shell);
+        m_site = m_doc->AddStationFromFile(DatasetFile(kSite), false);
+        ASSERT_NE(m_site, nullptr);
+        m_doc->SetSiteOfInterest(m_site);
+        m_shell.lastSaveDirectory = CExtString(m_root.Path().string());
+    }
+
+    void TearDown() override
+    {
+        // The views leave the project's view list before the project goes.
+        QApplication::processEvents();
+        qDeleteAll(m_area.subWindowList());
+        SetFrameState(m_previousState);
+    }
+
+    std::string SupplementaryFolder() const { return (m_root.Path() / "supplementary").string(); }
+    static std::string DatasetFile(std::uint32_t number)
+    {
+        return (kSampleDataset / (std::to_string(number) + ".xml")).string();
+    }
+
+    CViewStationManager* OpenManager()
+    {
+        auto* view = new CViewStationManager;
+        auto* frame = new CFrmStationManager;
+        frame->Create({view}, &m_area);
+        return view;
+    }
+
+    CViewNewStation* OpenNewSite()
+    {
+        const CDocTemplate* row = FindDocTemplateRow("CViewNewStation", "CFrmTarnelBase");
+        EXPECT_TRUE(row && row->factory);
+        auto* frame = static_cast<CFrmTarnelBase*>(row->factory(*m_doc));
+        return static_cast<CViewNewStation*>(frame->GetViews().front());
+    }
+
+    static std::string Cell(const CSpreadGrid& grid, int column, int row)
+    {
+        return grid.GetSheet().GetText(column, row);
+    }
+
+    tarnel_test::TempFolder m_root;
+    QMdiArea m_area;
+    CFakeMainFrame m_main{m_area};
+    CFrameState m_state;
+    CFrameState* m_previousState = SetFrameState(&m_state);
+    tarnel_test::CScriptedShell m_shell;
+    CDocTarnelQOV* m_doc = nullptr;
+    CStation* m_site = nullptr;
+    CUiHooksTestScope m_ui;
+    bool m_registered = (RegisterSiteManagerTemplates(), true);
+};
+
+TEST_F(StationManagerViewsTest, ManagerOpensWithEveryStationByNumber)
+{
+    CViewStationManager* view = OpenManager();
+    CSpreadGrid& grid = view->GetGrid();
+    tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("station-manager"));
+
+    EXPECT_EQ(view->GetParentFrame()->windowTitle(), QStringLiteral("Station Manager"));
+    EXPECT_EQ(Child<QLabel>(*view, 1667)->text().toStdString(), m_doc->GetPeakFlowsDataset().GetVersionText());
+    EXPECT_EQ(Child<QLabel>(*view, 1668)->text().toStdString(), SupplementaryFolder());
+    EXPECT_EQ(Child<CColorStatic>(*view, 1670)->GetTextColor(), QColor(255, 0, 255));
+    EXPECT_EQ(Child<CColorStatic>(*view, 1671)->GetTextColor(), QColor(0, 0, 255));
+    EXPECT_TRUE(Child<QRadioButton>(*view, 1390)->isChecked());
+    EXPECT_TRUE(Child<QAbstractButton>(*view, 1596)->isEnabled());
+
+    // 40 dataset stations and the supplementary one, by number.
+    const CGridSheetModel& sheet = grid.GetSheet();
+    ASSERT_EQ(sheet.GetRowCount(), 41);
+    EXPECT_EQ(sheet.GetText(1, 0), "Station");
+    EXPECT_EQ(sheet.GetText(12, 0), "BFIHOST19scaled");
+    EXPECT_EQ(Cell(grid, 2, 2), "Site of Interest");
+    EXPECT_TRUE(sheet.IsBold(1, 2));
+    EXPECT_TRUE(sheet.IsBold(14, 2));
+    EXPECT_EQ(Cell(grid, 2, 41), "Supplementary");
+    EXPECT_EQ(sheet.GetTextColour(1, 41), 0x0000FFu);
+    EXPECT_EQ(sheet.GetCellType(15, 1).GetKind(), EGridCellKind::Button);
+    EXPECT_NE(sheet.GetCellType(15, 41).GetKind(), EGridCellKind::Button);
+    EXPECT_TRUE(sheet.IsColumnHidden(5));
+    EXPECT_FALSE(sheet.IsColumnHidden(4));
+    EXPECT_EQ(Cell(grid, 5, 1), "");
+    EXPECT_DOUBLE_EQ(sheet.GetColumnWidth(1), CStationManagerList::GetColumnWidth(1));
+
+    // Hint 0x100 refreshes the texts and the list.
+    m_doc->SetSupplementaryData(false, CExtString());
+    m_doc->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationPool, nullptr);
+    EXPECT_EQ(Child<QLabel>(*view, 1668)->text(), QStringLiteral("n/a"));
+}
+
+TEST_F(StationManagerViewsTest, FiltersOrderAndTheEmptyList)
+{
+    CViewStationManager* view = OpenManager();
+    CSpreadGrid& grid = view->GetGrid();
+    for (int id : {1512, 1513, 1514})
+        Child<QCheckBox>(*view, id)->click();
+    EXPECT_EQ(grid.GetSheet().GetRowCount(), 1);
+    EXPECT_EQ(Cell(grid, 1, 1), "");
+    const int stations = m_doc->GetStationCount();
+    Child<QAbstractButton>(*view, 1596)->click();
+    Child<QAbstractButton>(*view, 1617)->click();
+    emit grid.DblClick(1, 1);
+    EXPECT_EQ(m_doc->GetStationCount(), stations);
+    EXPECT_TRUE(m_shell.fileRequests.empty());
+
+    Child<QCheckBox>(*view, 1514)->click();  // the site of interest alone
+    ASSERT_EQ(view->GetList().GetRowCount(), 1);
+    EXPECT_EQ(Cell(grid, 2, 1), "Site of Interest");
+
+    Child<QCheckBox>(*view, 1512)->click();
+    Child<QRadioButton>(*view, 1647)->click();
+    EXPECT_FALSE(Child<QRadioButton>(*view, 1390)->isChecked());
+    const auto& rows = view->GetList().GetRows();
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1].name.CompareNoCase(rows[i].name), 0) << i;
+    EXPECT_EQ(Cell(grid, 1, 1), rows[0].label);
+}
+
+TEST_F(StationManagerViewsTest, ExportRightAwayExportsTheFirstRow)
+{
+    CViewStationManager* view = OpenManager();
+    const std::string path = (m_root.Path() / "exported.xml").string();
+    m_shell.fileAnswers.push_back({CExtString(path)});
+    Child<QAbstractButton>(*view, 1617)->click();
+    ASSERT_TRUE(fs::exists(path));
+    CStation read;
+    ASSERT_TRUE(read.LoadFile(path, ""));
+    EXPECT_EQ(read.GetNumber(), 90001u);
+    EXPECT_NE(m_doc->FindStation(90001), nullptr);  // loaded and added
+}
+
+TEST_F(StationManagerViewsTest, OpeningAStationReachesTheDetailsView)
+{
+    CFakeDetailsView* details = nullptr;
+    int created = 0;
+    RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", [&](CDocTarnelQOV&) -> QWidget* {
+        ++created;
+        auto* frame = new CFrmTarnelBase;
+        details = new CFakeDetailsView;
+        frame->Create({details}, &m_area);
+        return frame;
+    });
+    CViewStationManager* view = OpenManager();
+    CSpreadGrid& grid = view->GetGrid();
+
+    // A station not yet in the project (row 3, 90003) is loaded and added.
+    const int stations = m_doc->GetStationCount();
+    emit grid.DblClick(3, 3);
+    ASSERT_EQ(m_doc->GetStationCount(), stations + 1);
+    CStation* opened = m_doc->FindStation(90003);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(m_doc->GetCurrentStation(), opened);
+    ASSERT_NE(details, nullptr);
+    ASSERT_FALSE(details->updates.empty());
+    EXPECT_EQ(details->updates.back(), std::make_pair(1u, static_cast<CObject*>(opened)));
+
+    // The site (row 2) is reused; "Edit Site" acts on the selected row.
+    emit grid.Click(1, 2);
+    Child<QAbstractButton>(*view, 1596)->click();
+    EXPECT_EQ(m_doc->GetStationCount(), stations + 1);
+    EXPECT_EQ(m_doc->GetCurrentStation(), m_site);
+    EXPECT_GE(created, 1);
+
+    // With a pooling group "Edit Site" is disabled; a double-click opens.
+    auto group = std::make_unique<CPoolingGroup>();
+    m_doc->AppendPoolingGroup(group);
+    m_doc->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, nullptr);
+    EXPECT_FALSE(Child<QAbstractButton>(*view, 1596)->isEnabled());
+    emit grid.DblClick(1, 1);
+    EXPECT_EQ(m_doc->GetCurrentStation(), m_doc->FindStation(90001));
+    RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", nullptr);
+}
+
+TEST_F(StationManagerViewsTest, UnloadableStationFileIsReported)
+{
+    // A supplementary file that goes away after the pool was built.
+    CViewStationManager* view = OpenManager();
+    const std::string path = view->GetList().GetRecord(41)->filePath;
+    fs::remove(path);
+    const int stations = m_doc->GetStationCount();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    emit view->GetGrid().DblClick(1, 41);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(), "The file " + path + " cannot be loaded.");
+    EXPECT_EQ(m_doc->GetStationCount(), stations);
+}
+
+TEST_F(StationManagerViewsTest, LinkButtonsOpenTheStationPage)
+{
+    CViewStationManager* view = OpenManager();
+    emit view->GetGrid().Click(15, 3);
+    ASSERT_EQ(m_ui.urls.size(), 1);
+    EXPECT_TRUE(m_ui.urls[0].contains(QStringLiteral("90003"))) << m_ui.urls[0].toStdString();
+    emit view->GetGrid().Click(15, 41);  // supplementary: no page
+    EXPECT_EQ(m_ui.urls.size(), 1);
+    EXPECT_EQ(view->GetSelectedRow(), 41);
+}
+
+// --- New site
+
+TEST_F(StationManagerViewsTest, NewSiteOpensWithItsDefaults)
+{
+    CViewNewStation* view = OpenNewSite();
+    tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("new-site"));
+    EXPECT_EQ(view->GetParentFrame()->windowTitle(), QStringLiteral("New site"));
+    EXPECT_EQ(view->GetParentFrame()->size(), QSize(600, 810));
+    EXPECT_EQ(Child<QComboBox>(*view, 1652)->currentText(), QStringLiteral("GB"));
+    const std::pair<int, const char*> defaults[] = {{1666, "0"}, {1668, "1"}, {1672, "1"}, {1669, "0"},
+                                                    {1673, "0"}, {1629, ""},  {1665, ""}};
+    for (const auto& [id, text] : defaults)
+        EXPECT_EQ(Child<QLineEdit>(*view, id)->text(), QString::fromUtf8(text)) << id;
+    EXPECT_FLOAT_EQ(view->GetMirroredValues().farl2015, 1.0f);
+    EXPECT_FLOAT_EQ(view->GetMirroredValues().areaValue, -1.0f);
+
+    // Only name and number: the empty area fails first.
+    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Test"));
+    view->OnNameKillFocus();
+    EXPECT_EQ(Child<QLineEdit>(*view, 1649)->text(), QStringLiteral("805092869"));
+    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Other"));
+    view->OnNameKillFocus();  // a number already there stays
+    EXPECT_EQ(Child<QLineEdit>(*view, 1649)->text(), QStringLiteral("805092869"));
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Child<QAbstractButton>(*view, 1)->click();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("Catchment area must be >0"));
+    EXPECT_TRUE(m_shell.fileRequests.empty());
+    EXPECT_EQ(view->GetTemplateStation().GetName(), CStation().GetName());  // nothing written
+
+    Child<QAbstractButton>(*view, 1616)->click();
+    emit Child<QLabel>(*view, 1662)->linkActivated(QStringLiteral("help"));
+    ASSERT_EQ(m_ui.urls.size(), 2);
+    EXPECT_TRUE(m_ui.urls[0].endsWith(QStringLiteral("/Data-Management/Station-Manager/#unique-site-number")));
+    EXPECT_TRUE(m_ui.urls[1].endsWith(QStringLiteral("/Data-Management/Station-Manager/#creating-and-editing-sites")));
+}
+
+TEST_F(StationManagerViewsTest, NewSiteSavesATemplateWithAGeneratedNumber)
+{
+    CViewNewStation* view = OpenNewSite();
+    QPointer<QMdiSubWindow> frame = view->GetParentFrame();
+    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("a"));
+    view->OnNameKillFocus();
+    const std::pair<int, const char*> typed[] = {{1650, "Weir"},  {1648, "312345"}, {1516, "454321"},
+                                                 {1629, "25.5"},  {1665, "1"},      {1670, "0.45"},
+                                                 {1667, "10000"}, {1671, "950"},    {1668, "0.95"}};
+    for (const auto& [id, text] : typed)
+        Child<QLineEdit>(*view, id)->setText(QString::fromUtf8(text));
+    Child<QCheckBox>(*view, 1512)->setChecked(true);
+    Child<QPlainTextEdit>(*view, 1654)->setPlainText(QStringLiteral("Made by hand"));
+    const std::string path = (m_root.Path() / "new.xml").string();
+    m_shell.fileAnswers.push_back({CExtString(path)});
+    Child<QAbstractButton>(*view, 1)->click();
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());  // closed after the save
+
+    CStation read;
+    ASSERT_TRUE(read.LoadFile(path, ""));
+    EXPECT_EQ(read.GetNumber(), 3826002220u);
+    EXPECT_EQ(read.GetLocation(), "Weir");
+    EXPECT_EQ(read.GetIhdtmNgr().GetEasting(), 312345u);
+    EXPECT_EQ(read.GetIhdtmNgr().GetNorthing(), 454321u);
+    EXPECT_EQ(read.GetDescriptors()->GetSAAR(), 10000);
+    EXPECT_NEAR(read.GetDescriptors()->GetFARL(), 0.95, 1e-6);
+    EXPECT_EQ(read.GetCommentText(0), "Made by hand");
+    EXPECT_EQ(m_doc->FindStation(3826002220u), nullptr);  // not added to the project
+}
+
+TEST_F(StationManagerViewsTest, NewSiteImport)
+{
+    CViewNewStation* view = OpenNewSite();
+    // A file that cannot be loaded: reported, the template stays.
+    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
+    const QString bad = QString::fromStdString((m_root.Path() / "missing.xml").string());
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {bad}, {}});
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Child<QAbstractButton>(*view, 1446)->click();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("The file %1 cannot be added to the list of Stations.").arg(bad));
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+    const QString fresh = QString::fromStdString(CStation().GetName());
+    EXPECT_EQ(Child<QLineEdit>(*view, 1592)->text(), fresh);  // refilled from the unchanged template
+
+    // Cancelled: still refilled from the template.
+    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
+    m_ui.ExpectFileDialog(CUiFileDialogResult{});
+    Child<QAbstractButton>(*view, 1446)->click();
+    EXPECT_EQ(Child<QLineEdit>(*view, 1592)->text(), fresh);
+
+    // A dataset station fills the boxes with the form's formats.
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(DatasetFile(kSite))}, {}});
+    Child<QAbstractButton>(*view, 1446)->click();
+    const CCatchmentDescriptors& d = *m_site->GetDescriptors();
+    EXPECT_EQ(Child<QLineEdit>(*view, 1649)->text(), QStringLiteral("90002"));
+    EXPECT_EQ(Child<QLineEdit>(*view, 1592)->text().toStdString(), m_site->GetName());
+    EXPECT_EQ(Child<QLineEdit>(*view, 1665)->text(), QString::asprintf("%1.3f", d.GetBFIHOST19()));
+    EXPECT_EQ(Child<QLineEdit>(*view, 1667)->text(), QString::number(d.GetSAAR()));
+    EXPECT_EQ(Child<QLineEdit>(*view, 1666)->text(), QString::asprintf("%1.4f", d.GetFPEXT()));
+    EXPECT_EQ(Child<QLineEdit>(*view, 1668)->text(), QString::asprintf("%1.4g", d.GetFARL()));
+    EXPECT_FLOAT_EQ(view->GetMirroredValues().saar6190, d.GetSAAR());
+    EXPECT_EQ(view->GetTemplateStation().GetNumber(), kSite);
+}
+
+// --- Site picker
+
+class SitePickerTest : public StationManagerViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        StationManagerViewsTest::SetUp();
+        m_group.SetSubjectStation(m_site);
+        m_member = m_doc->AddStationFromFile(DatasetFile(90001), false);
+        ASSERT_NE(m_member, nullptr);
+        ASSERT_TRUE(m_group.AddStation(m_member));
+    }
+
+    std::unique_ptr<CDlgGetSite> OpenPicker()
+    {
+        auto dialog = std::make_unique<CDlgGetSite>();
+        dialog->SetPoolingGroup(&m_group);
+        dialog->OnInitDialog();
+        return dialog;
+    }
+
+    CPoolingGroup m_group;
+    CStation* m_member = nullptr;
+};
+
+TEST_F(SitePickerTest, ListsCandidatesByDistanceWithoutMembers)
+{
+    auto dialog = OpenPicker();
+    dialog->resize(dialog->sizeHint());
+    tarnel_test::SaveScreenshot(*dialog, QStringLiteral("site-picker"));
+    const CGridSheetModel& sheet = dialog->GetGrid().GetSheet();
+    const CSitePickerList& list = dialog->GetList();
+    ASSERT_GT(list.GetWrittenCount(), 3);
+    for (int row = 1; row <= list.GetWrittenCount(); ++row)
+        EXPECT_NE(list.GetNumberAt(row), 90001u) << row;
+    EXPECT_EQ(sheet.GetText(2, 1), "0.000");  // the site itself is a candidate
+    for (int row = 2; row <= list.GetWrittenCount(); ++row)
+        EXPECT_LE(std::stod(sheet.GetText(2, row - 1)), std::stod(sheet.GetText(2, row))) << row;
+    EXPECT_EQ(sheet.GetBackColour(1, 1), 0xC2D3EEu);
+    EXPECT_EQ(sheet.GetBackColour(13, 1), 0xC2D3EEu);
+    EXPECT_EQ(sheet.GetBackColour(1, 2), 0xFFFFFFu);
+    EXPECT_TRUE(sheet.IsColumnHidden(5));
+    EXPECT_EQ(sheet.GetCellType(13, 1).GetKind(), EGridCellKind::Button);
+
+    emit dialog->GetGrid().Click(3, 3);
+    EXPECT_EQ(dialog->GetSelectedRow(), 3);
+    EXPECT_EQ(sheet.GetBackColour(1, 3), 0xC2D3EEu);
+    EXPECT_EQ(sheet.GetBackColour(1, 1), 0xFFFFFFu);
+    const std::uint32_t chosen = list.GetNumberAt(3);
+    emit dialog->GetGrid().Click(13, 3);
+    ASSERT_EQ(m_ui.urls.size(), 1);
+    EXPECT_TRUE(m_ui.urls[0].contains(QString::number(chosen)));
+
+    CStation* station = dialog->GetStation();
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->GetNumber(), chosen);
+    EXPECT_EQ(m_doc->FindStation(chosen), station);
+
+    Child<QRadioButton>(*dialog, 1390)->click();
+    EXPECT_EQ(dialog->GetSelectedRow(), 1);
+    EXPECT_FALSE(Child<QRadioButton>(*dialog, 1374)->isChecked());
+    for (int row = 2; row <= list.GetWrittenCount(); ++row)
+        EXPECT_LT(list.GetNumberAt(row - 1), list.GetNumberAt(row));
+}
+
+TEST_F(SitePickerTest, ProjectModeAndEmptyRows)
+{
+    auto dialog = OpenPicker();
+    emit dialog->GetGrid().Click(1, 2);
+    Child<QRadioButton>(*dialog, 1483)->click();
+    EXPECT_EQ(dialog->GetMode(), 2);
+    EXPECT_EQ(dialog->GetSelectedRow(), 1);
+    const CSitePickerList& list = dialog->GetList();
+    // Project stations: the site and the member; the member cannot join.
+    EXPECT_EQ(list.GetEntryCount(), 2);
+    ASSERT_EQ(list.GetWrittenCount(), 1);
+    EXPECT_EQ(dialog->GetStation(), m_site);
+    emit dialog->GetGrid().Click(13, 1);
+    ASSERT_EQ(m_ui.urls.size(), 1);
+    EXPECT_TRUE(m_ui.urls[0].contains(QStringLiteral("90002")));
+    // The empty row left by the member: no choice.
+    emit dialog->GetGrid().Click(1, 2);
+    EXPECT_EQ(dialog->GetStation(), nullptr);
+}
+
+TEST_F(SitePickerTest, RunnerGivesTheChosenStation)
+{
+    m_ui.ExpectDialog([](QDialog& dialog) {
+        auto& picker = static_cast<CDlgGetSite&>(dialog);
+        emit picker.GetGrid().Click(1, 2);
+        return int(QDialog::Accepted);
+    });
+    bool accepted = false;
+    CStation* station = RunGetSiteDialog(m_group, accepted);
+    EXPECT_TRUE(accepted);
+    ASSERT_NE(station, nullptr);
+    EXPECT_NE(station->GetNumber(), 90001u);
+    m_ui.ExpectDialog(QDialog::Rejected);
+    EXPECT_EQ(RunGetSiteDialog(m_group, accepted), nullptr);
+    EXPECT_FALSE(accepted);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteSettingsEditors.h"
+#include "siteui/SiteViews.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterSiteSettingsEditors();
+    RegisterSiteViews();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -26,8 +26,21 @@ namespace
 
 constexpr int kYears = 100;
 constexpr int kFirstYear = 1900;
-// Every method and every skew option of codes 0 to 6.
-constexpr int kAllMethods = 0x7F;
+// The selection set of every method the single-site routine fits for the
+// code (all four skew options for Pearson Type III by moments).
+int OfferedSet(int code)
+{
+    int set = 0;
+    if (IsFitSupported(code, kMethodLMOM))
+        set |= CDlgSelectFittings::kSetLMoments;
+    if (IsFitSupported(code, kMethodLMED))
+        set |= CDlgSelectFittings::kSetLMedian;
+    if (IsFitSupported(code, kMethodMOM))
+        set |= code == kDistributionP3 ? CDlgSelectFittings::kSetSkewOptions : CDlgSelectFittings::kSetMoments;
+    if (IsFitSupported(code, kMethodMLE))
+        set |= CDlgSelectFittings::kSetMaximumLikelihood;
+    return set;
+}
 
 // Quantiles of a generalised logistic (100, 20, -0.1) at the Gringorten
 // plotting positions in a scrambled year order: a flood-like series without
@@ -47,7 +60,7 @@ struct CBenchProject
         document.SetSiteStandardisation(CDocTarnelQOV::kNotStandardised);
         document.SetReturnPeriods(CDocTarnelQOV::GetBuiltInReturnPeriods());
         for (int code = 0; code <= kDistributionKAP3; ++code)
-            document.SetSelectedFittingOption(code, kAllMethods);
+            document.SetSelectedFittingOption(code, OfferedSet(code));
         auto owned = std::make_unique<CStation>();
         station = owned.get();
         for (int i = 0; i < kYears; ++i)

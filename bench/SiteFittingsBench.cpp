@@ -101,7 +101,8 @@ void BM_SiteFittingsTable(benchmark::State& state)
     CBenchProject project(199);
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildSiteFittingsTable(project.document, *project.station, 1.0f));
-    state.counters["rows"] = static_cast<double>(BuildSiteFittingsTable(project.document, *project.station, 1.0f).rows.size());
+    const CSiteFittingsTable table = BuildSiteFittingsTable(project.document, *project.station, 1.0f);
+    state.counters["rows"] = static_cast<double>(table.rows.size());
 }
 BENCHMARK(BM_SiteFittingsTable)->Unit(benchmark::kMillisecond);
 

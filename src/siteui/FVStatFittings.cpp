@@ -6,8 +6,8 @@
 #include "project/SiteFittingsTable.h"
 #include "series/AnnualMaxima.h"
 #include "series/FittingCodes.h"
-#include "siteui/GridColumnFit.h"
 #include "siteui/SiteViewHints.h"
+#include "siteui/SiteViewParts.h"
 #include "stations/Station.h"
 
 #include <fmt/format.h>
@@ -31,16 +31,6 @@ constexpr int kInitialFormWidth = 560;
 constexpr int kInitialReturnPeriodRows = 8;
 constexpr int kShownReturnPeriodRows = 9;
 
-QLineEdit* AddField(QGridLayout& layout, int row, const char* label, const char* id, int column = 0)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(QString::fromLatin1(id));
-    field->setReadOnly(true);
-    layout.addWidget(new QLabel(QString::fromLatin1(label)), row, column);
-    layout.addWidget(field, row, column + 1);
-    return field;
-}
-
 CSpreadGrid* MakeGrid(const char* id)
 {
     auto* grid = new CSpreadGrid;
@@ -61,14 +51,9 @@ CFVStatFittings::CFVStatFittings(QWidget* parent) : CFVSpreadSheet(kFormId, pare
 
 CFVStatFittings::~CFVStatFittings()
 {
-    CDocTarnelQOV* document = GetDocument();
-    if (!document || !m_registered)
-        return;
-    // Leave the list first: the closing hint is for the other views.
-    document->RemoveView(this);
-    if (document->GetStatFittingsView() == this)
-        document->SetStatFittingsView(nullptr);
-    document->UpdateAllViewsEx(nullptr, SiteViewHint::kViewClosing, document->GetCurrentStation());
+    if (CDocTarnelQOV* document = GetDocument(); document && m_registered)
+        LeaveDocumentSlot(*document, this, &CDocTarnelQOV::GetStatFittingsView,
+                          &CDocTarnelQOV::SetStatFittingsView);
 }
 
 void CFVStatFittings::BuildForm()
@@ -78,9 +63,9 @@ void CFVStatFittings::BuildForm()
 
     auto* details = new QGroupBox(QStringLiteral("Station Details"));
     auto* detailsLayout = new QGridLayout(details);
-    m_number = AddField(*detailsLayout, 0, "Number", "1156");
-    m_years = AddField(*detailsLayout, 0, "Years", "1161", 2);
-    m_name = AddField(*detailsLayout, 1, "Name", "1157");
+    m_number = AddReadOnlyField(*detailsLayout, 0, "Number", "1156");
+    m_years = AddReadOnlyField(*detailsLayout, 0, "Years", "1161", 2);
+    m_name = AddReadOnlyField(*detailsLayout, 1, "Name", "1157");
     detailsLayout->addWidget(m_name, 1, 1, 1, 3);
     detailsLayout->setColumnStretch(1, 1);
     layout->addWidget(details);

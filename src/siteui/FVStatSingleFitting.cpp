@@ -11,8 +11,8 @@
 #include "series/AnnualMaxima.h"
 #include "series/FittingCodes.h"
 #include "siteui/DlgCalculateRP.h"
-#include "siteui/GridColumnFit.h"
 #include "siteui/SiteViewHints.h"
+#include "siteui/SiteViewParts.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 
@@ -66,16 +66,6 @@ constexpr int kLastListedCode = kDistributionGLNFY;
 constexpr int kFourthDisplayRow = 3;
 constexpr int kBoundInitialRow = 4;
 
-QLineEdit* AddField(QGridLayout& layout, int row, const char* label, const char* id, int column = 0)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(QString::fromLatin1(id));
-    field->setReadOnly(true);
-    layout.addWidget(new QLabel(QString::fromLatin1(label)), row, column);
-    layout.addWidget(field, row, column + 1);
-    return field;
-}
-
 QComboBox* AddList(QGridLayout& layout, int row, const char* label, const char* id)
 {
     auto* list = new QComboBox;
@@ -110,13 +100,9 @@ CFVStatSingleFitting::CFVStatSingleFitting(QWidget* parent) : CFVSpreadSheet(kFo
 
 CFVStatSingleFitting::~CFVStatSingleFitting()
 {
-    CDocTarnelQOV* document = GetDocument();
-    if (!document || !m_registered)
-        return;
-    document->RemoveView(this);
-    if (document->GetStatSingleFittingView() == this)
-        document->SetStatSingleFittingView(nullptr);
-    document->UpdateAllViewsEx(nullptr, SiteViewHint::kViewClosing, document->GetCurrentStation());
+    if (CDocTarnelQOV* document = GetDocument(); document && m_registered)
+        LeaveDocumentSlot(*document, this, &CDocTarnelQOV::GetStatSingleFittingView,
+                          &CDocTarnelQOV::SetStatSingleFittingView);
 }
 
 void CFVStatSingleFitting::BuildForm()
@@ -138,10 +124,10 @@ void CFVStatSingleFitting::BuildForm()
     auto* details = new QGroupBox(QStringLiteral("Station details"));
     details->setObjectName(QStringLiteral("1157"));
     auto* detailsLayout = new QGridLayout(details);
-    m_number = AddField(*detailsLayout, 0, "Number", "1092");
-    m_name = AddField(*detailsLayout, 1, "Name", "1093");
-    m_location = AddField(*detailsLayout, 2, "Location", "1094");
-    m_years = AddField(*detailsLayout, 0, "Years", "1095", 2);
+    m_number = AddReadOnlyField(*detailsLayout, 0, "Number", "1092");
+    m_name = AddReadOnlyField(*detailsLayout, 1, "Name", "1093");
+    m_location = AddReadOnlyField(*detailsLayout, 2, "Location", "1094");
+    m_years = AddReadOnlyField(*detailsLayout, 0, "Years", "1095", 2);
     detailsLayout->addWidget(m_name, 1, 1, 1, 3);
     detailsLayout->addWidget(m_location, 2, 1, 1, 3);
     detailsLayout->setColumnStretch(1, 2);

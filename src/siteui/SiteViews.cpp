@@ -7,7 +7,8 @@
 
 void RegisterSiteViews()
 {
-    RegisterDocTemplateFactory("CFVStatFittings", "CFrmTarnelBase", MakeFrameFactory<CFrmTarnelBase, CFVStatFittings>());
+    RegisterDocTemplateFactory("CFVStatFittings", "CFrmTarnelBase",
+                               MakeFrameFactory<CFrmTarnelBase, CFVStatFittings>());
     RegisterDocTemplateFactory("CFVStatSingleFitting", "CFrmTarnelBase",
                                MakeFrameFactory<CFrmTarnelBase, CFVStatSingleFitting>());
 }

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@ constexpr const char* kTableHeaders[] = {"Return Period", "Magnitude", "Confiden
 constexpr std::array<double, 3> kTableWidths = {9.75, 10.62, 10.75};
 constexpr std::array<const char*, 4> kDisplayIds = {"1173", "1174", "1175", "1176"};
 constexpr int kNoKind = -1;
+constexpr int kTableMinimumRows = 2;
 // Symbol kinds of parameters 1 to 4 per distribution code 0 to 6.
 constexpr std::array<std::array<int, 4>, 7> kDisplayKinds = {{
     {7, 0, 6, kNoKind},
@@ -110,6 +112,7 @@ void CFVStatSingleFitting::BuildForm()
     QWidget* form = GetForm();
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
 
     auto* top = new QHBoxLayout;
     auto* lists = new QGroupBox(QStringLiteral("Distribution"));
@@ -127,11 +130,9 @@ void CFVStatSingleFitting::BuildForm()
     m_number = AddReadOnlyField(*detailsLayout, 0, "Number", "1092");
     m_name = AddReadOnlyField(*detailsLayout, 1, "Name", "1093");
     m_location = AddReadOnlyField(*detailsLayout, 2, "Location", "1094");
-    m_years = AddReadOnlyField(*detailsLayout, 0, "Years", "1095", 2);
-    detailsLayout->addWidget(m_name, 1, 1, 1, 3);
-    detailsLayout->addWidget(m_location, 2, 1, 1, 3);
-    detailsLayout->setColumnStretch(1, 2);
-    detailsLayout->setColumnStretch(3, 1);
+    m_years = AddReadOnlyField(*detailsLayout, 3, "Years", "1095");
+    // Room for the largest (generated) station number.
+    m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral(" 4294967295 ")) + 8);
     top->addWidget(details, 1);
     layout->addLayout(top);
 
@@ -183,8 +184,7 @@ void CFVStatSingleFitting::BuildForm()
     for (int column = 1; column <= 3; ++column)
         table.SetColumnWidth(column, kTableWidths[static_cast<std::size_t>(column - 1)]);
     layout->addWidget(m_table, 1);
-    auto* footnote = new QLabel(QStringLiteral("* Target return period > record length"));
-    layout->addWidget(footnote);
+    layout->addWidget(new QLabel(QStringLiteral("* Target return period > record length")));
 
     connect(m_distributions, &QComboBox::currentIndexChanged, this, [this] { OnDistributionChanged(); });
     connect(m_methods, &QComboBox::currentIndexChanged, this, [this] { OnMethodChanged(); });
@@ -207,7 +207,10 @@ void CFVStatSingleFitting::OnInitialUpdate()
     for (int column = 1; column <= 3; ++column)
         table.SetText(column, 0, kTableHeaders[column - 1]);
     table.SetVisibleRows(kTableVisibleRows);
-    m_table->setMinimumHeight(m_table->sizeHint().height() / 2);
+    // In the 450 x 450 frame the table gives way first, down to two rows.
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
+                              kTableMinimumRows * m_table->verticalHeader()->defaultSectionSize() +
+                              2 * m_table->frameWidth());
     RebuildDistributionList();
 }
 

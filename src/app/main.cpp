@@ -7,6 +7,7 @@
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteManagerViews.h"
 #include "siteui/SiteSettingsEditors.h"
+#include "siteui/SiteViews.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         result.station = RunGetSiteDialog(group, result.accepted);
         return result;
     });
+    RegisterSiteViews();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -1,0 +1,91 @@
+#pragma once
+
+// The single fitting view (form 202): one fitting of the document's current
+// station at a time, chosen in the distribution, method and (for Pearson
+// Type III by moments) skew lists among the single-site selection; its
+// parameters with their symbols, its bound, and the table of return
+// periods, magnitudes and, for the project's confidence-interval fitting,
+// the bootstrap intervals. Its buttons compute the intervals for the shown
+// fitting and open the flood statistics calculator. Numbers and texts come
+// from the core (project/SingleFittingTable.h).
+
+#include "controls/ViewBaseForm.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CSpreadGrid;
+class CSymbolButton;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CFVStatSingleFitting : public CFVSpreadSheet
+{
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kFormId = 202;
+    static constexpr int kFrameSize = 450;
+    static constexpr int kTableVisibleRows = 8;
+
+    explicit CFVStatSingleFitting(QWidget* parent = nullptr);
+    // Leaves the document's slot and tells the other views it closed.
+    ~CFVStatSingleFitting() override;
+
+    void OnInitialUpdate() override;
+    // Acts only for a station: 0x200000 or 8 the identity, caption and frame
+    // size; 0x400000, 0x10000000 or 8 the years and standardisation; 0x4000000
+    // or 8 the lists; the results last when the years were refreshed.
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+
+    void OnDistributionChanged();
+    void OnMethodChanged();
+    void OnSkewChanged();
+    void FillResults();
+    // Stores the shown fitting as the confidence-interval settings and sends
+    // 0x4000040 with the current station.
+    void OnCalculateConfidenceIntervals();
+    // The calculator, or the message that standardisation disables it.
+    void OnFloodStatisticsCalculator();
+
+    int GetDistribution() const;
+    int GetMethod() const;
+    int GetSkew() const;
+    int GetStandardisationMode() const { return m_standardisationMode; }
+    CSpreadGrid& GetTable() const { return *m_table; }
+    // The displays of parameters 1 to 4.
+    CSymbolButton& GetDisplay(int index) const { return *m_displays[static_cast<std::size_t>(index)]; }
+    QLabel& GetBoundText() const { return *m_bound; }
+    // The row of the parameter box's layout the bound text stands in.
+    int GetBoundRow() const;
+
+protected:
+    void SetTableRowCount(int n);
+
+private:
+    void BuildForm();
+    void RebuildDistributionList();
+    void PlaceBoundText(bool fourthShown);
+    void SetColumnTexts(int column, const std::vector<std::string>& texts);
+
+    QComboBox* m_distributions = nullptr;
+    QComboBox* m_methods = nullptr;
+    QComboBox* m_skews = nullptr;
+    QLineEdit* m_number = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_location = nullptr;
+    QLineEdit* m_years = nullptr;
+    QLineEdit* m_standardisation = nullptr;
+    std::array<CSymbolButton*, 4> m_displays{};
+    QLabel* m_bound = nullptr;
+    QGridLayout* m_parameterLayout = nullptr;
+    CSpreadGrid* m_table = nullptr;
+    QPushButton* m_confidence = nullptr;
+    QPushButton* m_calculator = nullptr;
+    int m_standardisationMode = 3;
+    bool m_registered = false;
+};

@@ -8,6 +8,7 @@
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
+#include "series/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -252,17 +253,18 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
     return 0;
 }
 
-void CBaseRecord::WriteXmlValues(pugi::xml_node container, const char* childName, bool skipRejected) const
+void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const
 {
     namespace X = SeriesXml;
     for (const auto& value : m_values) {
         if (skipRejected && value->IsRejected())
             continue;
-        pugi::xml_node node = container.append_child(childName);
-        node.append_attribute(X::kDate).set_value(value->GetDate().FormatIso().c_str());
-        node.append_attribute(X::kFlow).set_value(SeriesReading::FormatFlow(value->GetValue()).c_str());
+        out.StartElement(childName);
+        out.Attribute(X::kDate, value->GetDate().FormatIso());
+        out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
         if (value->IsIgnored())
-            node.append_attribute(X::kIgnored).set_value(X::kTrue);
+            out.Attribute(X::kIgnored, X::kTrue);
+        out.EndElement();
     }
 }
 

@@ -44,13 +44,20 @@ int g_defaultStyle = CDate::kStyleDayMonYear;
 
 CDateTime SystemLocalNow()
 {
+    // Every date built without a value starts as "now", so a file read asks
+    // many times a second: the local time of the last second asked is kept.
+    thread_local std::time_t lastAsked = -1;
+    thread_local CDateTime lastLocal = CDateTime::MakeNull();
     const std::time_t now = std::time(nullptr);
+    if (now == lastAsked)
+        return lastLocal;
     std::tm local{};
     if (!localtime_r(&now, &local))
         return CDateTime::MakeNull();
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // leap second
-    return CDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                     second);
+    lastLocal = CDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second);
+    lastAsked = now;
+    return lastLocal;
 }
 
 LocalClockFunction g_clock = SystemLocalNow;
@@ -386,12 +393,21 @@ CDate& CDate::operator=(int packedDate)
 
 void CDate::SetToNow()
 {
+    // The packed date of the last second asked is kept beside it (the clock
+    // may be replaced, so the value it gives is compared, not the time).
+    thread_local CDateTime lastNow = CDateTime::MakeNull();
+    thread_local std::int32_t lastPacked = 0;
     const CDateTime now = CDateTime::Now();
-    int y, mo, d, h, mi, s;
-    if (now.GetFields(y, mo, d, h, mi, s)) {
-        m_packedDate = y * 10000 + mo * 100 + d;
-        m_dateTime = now;
+    if (!now.IsValid())
+        return;
+    if (!(now == lastNow)) {
+        int y, mo, d, h, mi, s;
+        now.GetFields(y, mo, d, h, mi, s);
+        lastPacked = y * 10000 + mo * 100 + d;
+        lastNow = now;
     }
+    m_packedDate = lastPacked;
+    m_dateTime = now;
 }
 
 void CDate::KeptTime(int& hour, int& minute, int& second) const

@@ -306,6 +306,9 @@ public:
 
 private:
     void ForgetChecksum() { m_keptChecksum.reset(); }
+    // The text ComputeChecksum covers, printed without building the series
+    // elements as a tree.
+    std::string PrintChecksumText() const;
     // The descriptor document's comments and root, appended to parent.
     void AppendXmlBody(pugi::xml_node parent) const;
 

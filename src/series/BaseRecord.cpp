@@ -274,9 +274,9 @@ void CBaseRecord::ReadTextValues(std::istream& in, int refusedBit)
     SeriesReading::CValueDateReader dates;
     std::string text;
     while (SeriesReading::ReadSectionLine(in, text)) {
-        CExtString line(text);
-        const CExtString dateText = SeriesReading::TakeTrimmedField(line);
-        const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);
+        std::string_view line = text;
+        const std::string_view dateText = SeriesReading::TakeTrimmedField(line);
+        const std::string_view flowText = SeriesReading::TakeField(line);
         CDate date;
         int ownErrors = 0;
         if (!dates.Read(dateText, date))

@@ -1,6 +1,7 @@
 #include "series/XmlOutput.h"
 
 #include <cstring>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -83,8 +84,17 @@ void CXmlTreeOutput::EndElement()
 
 // ------------------------------------------------------------------ printed text
 
-CXmlPrintOutput::CXmlPrintOutput(std::string& text, bool lineBreakFirst) : m_text(text), m_lineBreak(lineBreakFirst)
+CXmlPrintOutput::CXmlPrintOutput(std::string& text, bool lineBreakFirst, std::function<void(std::string_view)> flush)
+    : m_text(text), m_flush(std::move(flush)), m_lineBreak(lineBreakFirst)
 {
+}
+
+void CXmlPrintOutput::Flush()
+{
+    if (!m_flush)
+        return;
+    m_flush(m_text);
+    m_text.clear();
 }
 
 void CXmlPrintOutput::CloseStartTag()
@@ -143,6 +153,9 @@ void CXmlPrintOutput::EndElement()
         m_text += '>';
     }
     m_open.pop_back();
+    constexpr std::size_t kFlushSize = 16 * 1024;
+    if (m_text.size() >= kFlushSize)
+        Flush();
     m_startTagOpen = false;
     m_hasContent = true;
     m_lineBreak = true;

@@ -6,6 +6,7 @@
 // describes its elements once through CXmlOutput serves both.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,12 @@ class CXmlPrintOutput final : public CXmlOutput
 {
 public:
     // lineBreakFirst: whether the first element starts a new line (false
-    // when the text so far already ends with one).
-    CXmlPrintOutput(std::string& text, bool lineBreakFirst);
+    // when the text so far already ends with one). With a flush function the
+    // text is handed to it and emptied whenever it grows beyond a few
+    // kilobytes, and by Flush; a long text then never has to be held whole.
+    CXmlPrintOutput(std::string& text, bool lineBreakFirst,
+                    std::function<void(std::string_view)> flush = nullptr);
+    void Flush();
     void StartElement(const char* name) override;
     void Attribute(const char* name, std::string_view value) override;
     void Text(std::string_view text) override;
@@ -64,6 +69,7 @@ private:
     void CloseStartTag();
 
     std::string& m_text;
+    std::function<void(std::string_view)> m_flush;
     std::vector<const char*> m_open;
     bool m_lineBreak;
     bool m_startTagOpen = false;

@@ -222,7 +222,7 @@ void CStation::WriteXml(pugi::xml_document& document) const
     historicMarks.Restore(historic);
 }
 
-std::string CStation::PrintChecksumText() const
+std::optional<std::uint32_t> CStation::PrintedChecksum() const
 {
     // The "Station" element without its checksum and without the series,
     // printed as a tree (it is small), then the series printed straight
@@ -240,26 +240,24 @@ std::string CStation::PrintChecksumText() const
     constexpr std::string_view kStationEnd = "\n</Station>\n";
     static_assert(kStationEnd.substr(3, 7) == X::kStation);
     if (!text.ends_with(kStationEnd))
-        return {};
+        return std::nullopt;
     text.resize(text.size() - kStationEnd.size() + 1);  // keeps the line break
-    CXmlPrintOutput series(text, false);
+    CCrc32 crc;
+    CXmlPrintOutput series(text, false, [&crc](std::string_view piece) { crc.Update(piece); });
     m_annualMaxima.WriteXml(series);
     m_peaksOverThreshold.WriteXml(series);
     m_historicData.WriteXml(series);
     text.append(kStationEnd);
-    return text;
+    series.Flush();
+    return crc.Value();
 }
 
 std::uint32_t CStation::ComputeChecksum() const
 {
     if (IsChecksumKept())
         return *m_keptChecksum;
-    const std::string text = PrintChecksumText();
-    if (!text.empty())
-    {
-        m_keptChecksum = ComputeCrc32(text);
-    }
-    else
+    m_keptChecksum = PrintedChecksum();
+    if (!m_keptChecksum)
     {
         pugi::xml_document document;
         WriteXml(document);

@@ -113,4 +113,33 @@ TEST(XmlOutputTest, EveryByteIsEscapedAsPugixmlEscapesIt)
         },
         "every byte");
 }
+TEST(XmlOutputTest, FlushedPiecesMakeTheWholeText)
+{
+    const auto write = [](CXmlOutput& out) {
+        out.StartElement("Values");
+        for (int i = 0; i < 3000; ++i)
+        {
+            out.StartElement("Value");
+            out.Attribute("flow", std::to_string(i));
+            out.EndElement();
+        }
+        out.EndElement();
+    };
+    std::string whole;
+    CXmlPrintOutput wholeOutput(whole, true);
+    write(wholeOutput);
+
+    std::string pieces;
+    int flushes = 0;
+    std::string text;
+    CXmlPrintOutput flushed(text, true, [&](std::string_view piece) {
+        pieces.append(piece);
+        ++flushes;
+    });
+    write(flushed);
+    flushed.Flush();
+    EXPECT_EQ(pieces, whole);
+    EXPECT_GT(flushes, 1);
+    EXPECT_TRUE(text.empty());
+}
 }  // namespace

@@ -495,7 +495,7 @@ bool CDate::SetMonthFromName(std::string_view name)
 
 bool CDate::SetTimeToNoon()
 {
-    return SetTimeFromText("12:00:00");
+    return SetTime(12, 0, 0);
 }
 
 bool CDate::SetTimeFromText(std::string_view text)

@@ -4,6 +4,7 @@
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
+#include "series/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -182,26 +183,37 @@ void CAnnualMaxima::ReadRejectedSection(std::istream& in)
 
 void CAnnualMaxima::BuildXml(pugi::xml_node parent)
 {
-    namespace X = SeriesXml;
-    pugi::xml_node element = parent.append_child(X::kAnnualMaxima);
-    element.append_child(X::kYearType).append_attribute(X::kValue).set_value(m_yearType.c_str());
-    element.append_child(X::kStartMonth)
-        .append_attribute(X::kValue)
-        .set_value(m_yearStart.Format(CDate::kStyleMonth).c_str());
+    CXmlTreeOutput out(parent);
+    WriteXml(out);
+    ClearWrittenMarks();
+}
 
-    pugi::xml_node rejected = element.append_child(X::kAmRejected);
+void CAnnualMaxima::WriteXml(CXmlOutput& out) const
+{
+    namespace X = SeriesXml;
+    out.StartElement(X::kAnnualMaxima);
+    out.StartElement(X::kYearType);
+    out.Attribute(X::kValue, m_yearType);
+    out.EndElement();
+    out.StartElement(X::kStartMonth);
+    out.Attribute(X::kValue, m_yearStart.Format(CDate::kStyleMonth));
+    out.EndElement();
+
+    out.StartElement(X::kAmRejected);
     for (const auto& period : m_rejectedPeriods) {
-        pugi::xml_node node = rejected.append_child(X::kRejectedPeriod);
+        out.StartElement(X::kRejectedPeriod);
         // Whole years: the year of the start and the year before that of the end.
-        node.append_attribute(X::kStart).set_value(
-            fmt::format("{}", static_cast<unsigned>(period->GetStart().GetYear())).c_str());
-        node.append_attribute(X::kEnd).set_value(
-            fmt::format("{}", static_cast<unsigned>(period->GetEnd().GetYear() - 1)).c_str());
+        out.Attribute(X::kStart, fmt::format("{}", static_cast<unsigned>(period->GetStart().GetYear())));
+        out.Attribute(X::kEnd, fmt::format("{}", static_cast<unsigned>(period->GetEnd().GetYear() - 1)));
+        out.EndElement();
     }
+    out.EndElement();
 
     // Rejected entries (missing years among them) are not written.
-    WriteXmlValues(element.append_child(X::kAmValues), X::kAmValue, true);
-    ClearWrittenMarks();
+    out.StartElement(X::kAmValues);
+    WriteXmlValues(out, X::kAmValue, true);
+    out.EndElement();
+    out.EndElement();
 }
 
 void CAnnualMaxima::WriteTextBody(std::ostream& out) const

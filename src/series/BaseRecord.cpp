@@ -8,6 +8,7 @@
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
+#include "series/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -252,17 +253,18 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
     return 0;
 }
 
-void CBaseRecord::WriteXmlValues(pugi::xml_node container, const char* childName, bool skipRejected) const
+void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const
 {
     namespace X = SeriesXml;
     for (const auto& value : m_values) {
         if (skipRejected && value->IsRejected())
             continue;
-        pugi::xml_node node = container.append_child(childName);
-        node.append_attribute(X::kDate).set_value(value->GetDate().FormatIso().c_str());
-        node.append_attribute(X::kFlow).set_value(SeriesReading::FormatFlow(value->GetValue()).c_str());
+        out.StartElement(childName);
+        out.Attribute(X::kDate, value->GetDate().FormatIso());
+        out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
         if (value->IsIgnored())
-            node.append_attribute(X::kIgnored).set_value(X::kTrue);
+            out.Attribute(X::kIgnored, X::kTrue);
+        out.EndElement();
     }
 }
 
@@ -272,9 +274,9 @@ void CBaseRecord::ReadTextValues(std::istream& in, int refusedBit)
     SeriesReading::CValueDateReader dates;
     std::string text;
     while (SeriesReading::ReadSectionLine(in, text)) {
-        CExtString line(text);
-        const CExtString dateText = SeriesReading::TakeTrimmedField(line);
-        const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);
+        std::string_view line = text;
+        const std::string_view dateText = SeriesReading::TakeTrimmedField(line);
+        const std::string_view flowText = SeriesReading::TakeField(line);
         CDate date;
         int ownErrors = 0;
         if (!dates.Read(dateText, date))

@@ -28,6 +28,7 @@ class xml_node;
 }
 
 class CDate;
+class CXmlOutput;
 class CIRecordOwner;
 enum class BootstrapOutcome : int;
 class CStationGap;
@@ -310,7 +311,7 @@ protected:
     // Appends one childName child per value to container: ISO date, flow and
     // ignored="true" for ignored values; rejected values are left out when
     // skipRejected is set.
-    void WriteXmlValues(pugi::xml_node container, const char* childName, bool skipRejected) const;
+    void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.
     void ReadTextValues(std::istream& in, int refusedBit);

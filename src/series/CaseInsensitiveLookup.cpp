@@ -50,6 +50,22 @@ std::optional<std::string> CCaseInsensitiveLookup::Resolve(const std::string& pa
         return path;
 
     const fs::path formed(path);
+    // A file of a folder listed already (as written) is looked up in that
+    // listing: the folders on its way exist, so none is asked again. This is
+    // what a station load meets for every series file it does not find.
+    if (const std::string name = formed.filename().string(); !name.empty() && name != "." && name != "..")
+    {
+        if (const auto listed = m_listings.find(formed.parent_path().string()); listed != m_listings.end())
+        {
+            const auto matches = listed->second.find(LowerAscii(name));
+            if (matches == listed->second.end() || matches->second.size() != 1)
+                return std::nullopt;
+            const fs::path candidate = formed.parent_path() / matches->second.front();
+            if (!Exists(candidate))
+                return std::nullopt;
+            return candidate.string();
+        }
+    }
     fs::path current = formed.root_path();
     for (const fs::path& element : formed.relative_path())
     {

@@ -44,13 +44,20 @@ int g_defaultStyle = CDate::kStyleDayMonYear;
 
 CDateTime SystemLocalNow()
 {
+    // Every date built without a value starts as "now", so a file read asks
+    // many times a second: the local time of the last second asked is kept.
+    thread_local std::time_t lastAsked = -1;
+    thread_local CDateTime lastLocal = CDateTime::MakeNull();
     const std::time_t now = std::time(nullptr);
+    if (now == lastAsked)
+        return lastLocal;
     std::tm local{};
     if (!localtime_r(&now, &local))
         return CDateTime::MakeNull();
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // leap second
-    return CDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                     second);
+    lastLocal = CDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second);
+    lastAsked = now;
+    return lastLocal;
 }
 
 LocalClockFunction g_clock = SystemLocalNow;
@@ -122,6 +129,11 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // Reads integers from text by a small pattern in the manner of a scanf format:
 // 'd' an integer (after any white space, optional sign), ' ' any amount of
 // white space (none included), any other character itself. Stops at the
@@ -129,7 +141,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 // is ignored.
 int ScanIntegers(std::string_view text, std::string_view pattern, int* values)
 {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    const auto isSpace = IsWhiteSpace;
     size_t pos = 0;
     int read = 0;
     for (const char p : pattern) {
@@ -154,6 +166,34 @@ int ScanIntegers(std::string_view text, std::string_view pattern, int* values)
         }
     }
     return read;
+}
+
+// The text without white space at either end (as CExtString::Trim).
+std::string_view TrimmedText(std::string_view text)
+{
+    while (!text.empty() && IsWhiteSpace(text.back()))
+        text.remove_suffix(1);
+    while (!text.empty() && IsWhiteSpace(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Exactly two digits, a blank, three letters, a blank and four digits.
+bool IsTwoDigitsMonYear(std::string_view text)
+{
+    return text.size() == 11 && IsAsciiDigit(text[0]) && IsAsciiDigit(text[1]) && text[2] == ' ' &&
+           IsAsciiLetter(text[3]) && IsAsciiLetter(text[4]) && IsAsciiLetter(text[5]) && text[6] == ' ' &&
+           IsAsciiDigit(text[7]) && IsAsciiDigit(text[8]) && IsAsciiDigit(text[9]) && IsAsciiDigit(text[10]);
 }
 
 // "%d:%d:%d"
@@ -386,12 +426,21 @@ CDate& CDate::operator=(int packedDate)
 
 void CDate::SetToNow()
 {
+    // The packed date of the last second asked is kept beside it (the clock
+    // may be replaced, so the value it gives is compared, not the time).
+    thread_local CDateTime lastNow = CDateTime::MakeNull();
+    thread_local std::int32_t lastPacked = 0;
     const CDateTime now = CDateTime::Now();
-    int y, mo, d, h, mi, s;
-    if (now.GetFields(y, mo, d, h, mi, s)) {
-        m_packedDate = y * 10000 + mo * 100 + d;
-        m_dateTime = now;
+    if (!now.IsValid())
+        return;
+    if (!(now == lastNow)) {
+        int y, mo, d, h, mi, s;
+        now.GetFields(y, mo, d, h, mi, s);
+        lastPacked = y * 10000 + mo * 100 + d;
+        lastNow = now;
     }
+    m_packedDate = lastPacked;
+    m_dateTime = now;
 }
 
 void CDate::KeptTime(int& hour, int& minute, int& second) const
@@ -446,7 +495,7 @@ bool CDate::SetMonthFromName(std::string_view name)
 
 bool CDate::SetTimeToNoon()
 {
-    return SetTimeFromText("12:00:00");
+    return SetTime(12, 0, 0);
 }
 
 bool CDate::SetTimeFromText(std::string_view text)
@@ -496,15 +545,30 @@ int CDate::ReadIso(std::string_view text)
 
 int CDate::SetFromString(std::string_view input)
 {
-    CExtString text(input);
-    text.Trim();
-    if (text.empty())
+    const std::string_view trimmed = TrimmedText(input);
+    if (trimmed.empty())
         return 0;
-    if (text.back() == 'Z')
-        return ReadIso(text);
+    if (trimmed.back() == 'Z')
+        return ReadIso(trimmed);
     constexpr size_t kIsoLength = 19;  // "yyyy-mm-dd hh:mm:ss"
-    if (text.size() == kIsoLength && ReadIso(text))
+    if (trimmed.size() == kIsoLength && ReadIso(trimmed))
         return 1;
+
+    // The form the series files use, "01 Oct 1997", read directly; it gives
+    // what the general reading below gives for it.
+    if (IsTwoDigitsMonYear(trimmed)) {
+        const int day = (trimmed[0] - '0') * 10 + (trimmed[1] - '0');
+        const int month = GetMonthFromName(trimmed.substr(3, 3));
+        if (day < 1 || day > 31 || month < 1 || month > 12)
+            return 0;
+        int year = 0;
+        std::from_chars(trimmed.data() + 7, trimmed.data() + 11, year);
+        int h, mi, s;
+        KeptTime(h, mi, s);
+        return SetDateTime(year, month, day, h, mi, s);
+    }
+
+    CExtString text(trimmed);
 
     // A separator must show within the first three characters.
     char separator = 0;

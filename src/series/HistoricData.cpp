@@ -3,6 +3,7 @@
 #include "series/SeriesFormat.h"
 #include "series/SeriesReading.h"
 #include "series/StationValue.h"
+#include "series/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -151,19 +152,30 @@ void CHistoricData::ClearWrittenMarks()
 
 void CHistoricData::BuildXml(pugi::xml_node parent)
 {
-    namespace X = SeriesXml;
-    pugi::xml_node element = parent.append_child(X::kHistoricData);
-    element.append_child(X::kPerceptionThreshold)
-        .text()
-        .set(fmt::format("{:f}", static_cast<double>(m_perceptionThreshold)).c_str());
-    element.append_child(X::kPeriodYears).text().set(fmt::format("{}", m_periodYears).c_str());
-    pugi::xml_node values = element.append_child(X::kHistoricValues);
-    for (const auto& value : m_values) {
-        pugi::xml_node node = values.append_child(X::kHistoricValue);
-        node.append_attribute(X::kDate).set_value(value->GetDate().Format(kDateStyle, CDate::kFileSeparator).c_str());
-        node.append_attribute(X::kFlow).set_value(SeriesReading::FormatFlow(value->GetValue()).c_str());
-    }
+    CXmlTreeOutput out(parent);
+    WriteXml(out);
     ClearWrittenMarks();
+}
+
+void CHistoricData::WriteXml(CXmlOutput& out) const
+{
+    namespace X = SeriesXml;
+    out.StartElement(X::kHistoricData);
+    out.StartElement(X::kPerceptionThreshold);
+    out.Text(fmt::format("{:f}", static_cast<double>(m_perceptionThreshold)));
+    out.EndElement();
+    out.StartElement(X::kPeriodYears);
+    out.Text(fmt::format("{}", m_periodYears));
+    out.EndElement();
+    out.StartElement(X::kHistoricValues);
+    for (const auto& value : m_values) {
+        out.StartElement(X::kHistoricValue);
+        out.Attribute(X::kDate, value->GetDate().Format(kDateStyle, CDate::kFileSeparator));
+        out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
+        out.EndElement();
+    }
+    out.EndElement();
+    out.EndElement();
 }
 
 void CHistoricData::WriteTextBody(std::ostream& out) const

@@ -3,6 +3,7 @@
 #include "series/SeriesFormat.h"
 #include "series/SeriesReading.h"
 #include "series/StationValue.h"
+#include "series/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -322,36 +323,47 @@ void CPeakOverThreshold::ClearWrittenMarks()
 
 void CPeakOverThreshold::BuildXml(pugi::xml_node parent)
 {
+    CXmlTreeOutput out(parent);
+    WriteXml(out);
+    ClearWrittenMarks();
+}
+
+void CPeakOverThreshold::WriteXml(CXmlOutput& out) const
+{
     namespace X = SeriesXml;
     constexpr int kGapStyle = CDate::kStyleDay2MonYear;
     constexpr int kRejectedStyle = CDate::kStyleDayMonYear;
 
-    pugi::xml_node element = parent.append_child(X::kPeaksOverThreshold);
-    pugi::xml_node record = element.append_child(X::kPeriodOfRecord);
-    record.append_attribute(X::kStart)
-        .set_value(m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str());
-    record.append_attribute(X::kEnd)
-        .set_value(m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator).c_str());
-    element.append_child(X::kThreshold)
-        .append_attribute(X::kValue)
-        .set_value(SeriesReading::FormatFlow(m_threshold).c_str());
+    out.StartElement(X::kPeaksOverThreshold);
+    out.StartElement(X::kPeriodOfRecord);
+    out.Attribute(X::kStart, m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator));
+    out.Attribute(X::kEnd, m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator));
+    out.EndElement();
+    out.StartElement(X::kThreshold);
+    out.Attribute(X::kValue, SeriesReading::FormatFlow(m_threshold));
+    out.EndElement();
 
-    pugi::xml_node gaps = element.append_child(X::kPotGaps);
+    out.StartElement(X::kPotGaps);
     for (const auto& gap : m_gaps) {
-        pugi::xml_node node = gaps.append_child(X::kGap);
-        node.append_attribute(X::kStart).set_value(gap->GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str());
-        node.append_attribute(X::kEnd).set_value(FormatPeriodEnd(gap->GetEnd(), kGapStyle).c_str());
+        out.StartElement(X::kGap);
+        out.Attribute(X::kStart, gap->GetStart().Format(kGapStyle, CDate::kFileSeparator));
+        out.Attribute(X::kEnd, FormatPeriodEnd(gap->GetEnd(), kGapStyle));
+        out.EndElement();
     }
-    pugi::xml_node rejected = element.append_child(X::kPotRejected);
+    out.EndElement();
+    out.StartElement(X::kPotRejected);
     for (const auto& period : m_rejectedPeriods) {
-        pugi::xml_node node = rejected.append_child(X::kRejectedPeriod);
-        node.append_attribute(X::kStart)
-            .set_value(period->GetStart().Format(kRejectedStyle, CDate::kFileSeparator).c_str());
-        node.append_attribute(X::kEnd).set_value(FormatPeriodEnd(period->GetEnd(), kRejectedStyle).c_str());
+        out.StartElement(X::kRejectedPeriod);
+        out.Attribute(X::kStart, period->GetStart().Format(kRejectedStyle, CDate::kFileSeparator));
+        out.Attribute(X::kEnd, FormatPeriodEnd(period->GetEnd(), kRejectedStyle));
+        out.EndElement();
     }
+    out.EndElement();
 
-    WriteXmlValues(element.append_child(X::kPotValues), X::kPotValue, false);
-    ClearWrittenMarks();
+    out.StartElement(X::kPotValues);
+    WriteXmlValues(out, X::kPotValue, false);
+    out.EndElement();
+    out.EndElement();
 }
 
 void CPeakOverThreshold::WriteTextBody(std::ostream& out) const

@@ -83,6 +83,24 @@ CExtString TakeTrimmedField(CExtString& line)
     return field;
 }
 
+std::string_view TakeField(std::string_view& line)
+{
+    const std::size_t separator = line.find(SeriesText::kFieldSeparator);
+    const std::string_view field = line.substr(0, separator);
+    line = separator == std::string_view::npos ? std::string_view() : line.substr(separator + 1);
+    return field;
+}
+
+std::string_view TakeTrimmedField(std::string_view& line)
+{
+    std::string_view field = TakeField(line);
+    constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+    const std::size_t first = field.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return field.substr(first, field.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

@@ -60,6 +60,10 @@ bool IsIgnoredText(std::string_view text);
 // The next comma-separated field of a text-file line (CExtString::TakeToken),
 // trimmed.
 CExtString TakeTrimmedField(CExtString& line);
+// The same without copying: the field is a view of the line, which becomes
+// what follows the separator (nothing when there is none).
+std::string_view TakeField(std::string_view& line);
+std::string_view TakeTrimmedField(std::string_view& line);
 
 // Whole-text comparison ignoring ASCII letter case, without trimming.
 bool EqualsNoCase(std::string_view a, std::string_view b);

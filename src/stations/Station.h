@@ -306,6 +306,10 @@ public:
 
 private:
     void ForgetChecksum() { m_keptChecksum.reset(); }
+    // The CRC-32 of the text ComputeChecksum covers, printed without building
+    // the series elements as a tree; none when the header does not print as
+    // expected.
+    std::optional<std::uint32_t> PrintedChecksum() const;
     // The descriptor document's comments and root, appended to parent.
     void AppendXmlBody(pugi::xml_node parent) const;
 

@@ -14,6 +14,7 @@
 #include "series/CaseInsensitiveLookup.h"
 #include "series/Crc32.h"
 #include "series/Date.h"
+#include "series/XmlOutput.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/FilePaths.h"
 #include "stations/SeriesMarks.h"
@@ -109,6 +110,14 @@ class CCrc32Writer : public pugi::xml_writer
 public:
     void write(const void* data, size_t size) override { crc.Update({static_cast<const char*>(data), size}); }
     CCrc32 crc;
+};
+
+// Printed text kept whole.
+class CStringWriter : public pugi::xml_writer
+{
+public:
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    std::string text;
 };
 
 std::uint32_t PrintedCrc32(const pugi::xml_node& node)
@@ -213,13 +222,47 @@ void CStation::WriteXml(pugi::xml_document& document) const
     historicMarks.Restore(historic);
 }
 
+std::optional<std::uint32_t> CStation::PrintedChecksum() const
+{
+    // The "Station" element without its checksum and without the series,
+    // printed as a tree (it is small), then the series printed straight
+    // after its last child: the same text as the whole tree printed.
+    pugi::xml_document document;
+    AppendDeclaration(document);
+    pugi::xml_node station = document.append_child(X::kStation);
+    station.append_attribute(X::kAttrNumber).set_value(fmt::format("{}", m_number).c_str());
+    station.append_attribute(X::kAttrName).set_value(m_name.c_str());
+    AppendXmlBody(station);
+    CStringWriter writer;
+    document.print(writer, "", pugi::format_indent, pugi::encoding_auto, 0);
+    std::string& text = writer.text;
+
+    constexpr std::string_view kStationEnd = "\n</Station>\n";
+    static_assert(kStationEnd.substr(3, 7) == X::kStation);
+    if (!text.ends_with(kStationEnd))
+        return std::nullopt;
+    text.resize(text.size() - kStationEnd.size() + 1);  // keeps the line break
+    CCrc32 crc;
+    CXmlPrintOutput series(text, false, [&crc](std::string_view piece) { crc.Update(piece); });
+    m_annualMaxima.WriteXml(series);
+    m_peaksOverThreshold.WriteXml(series);
+    m_historicData.WriteXml(series);
+    text.append(kStationEnd);
+    series.Flush();
+    return crc.Value();
+}
+
 std::uint32_t CStation::ComputeChecksum() const
 {
     if (IsChecksumKept())
         return *m_keptChecksum;
-    pugi::xml_document document;
-    WriteXml(document);
-    m_keptChecksum = ComputeChecksum(document);
+    m_keptChecksum = PrintedChecksum();
+    if (!m_keptChecksum)
+    {
+        pugi::xml_document document;
+        WriteXml(document);
+        m_keptChecksum = ComputeChecksum(document);
+    }
     m_keptChecksumSeparator = CDate::GetSeparator();
     return *m_keptChecksum;
 }

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <pugixml.hpp>
 
 #include "series/Date.h"
+#include "series/StationGap.h"
+#include "series/StationValue.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
 #include "StationTestSupport.h"
@@ -90,6 +93,36 @@ TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
         EXPECT_EQ(after, FreshChecksum(station)) << e.what;
         EXPECT_NE(after, before) << e.what;
     }
+}
+
+TEST_F(StationChecksumKeptTest, PrintedChecksumEqualsTheDocumentsForAwkwardContent)
+{
+    // The checksum prints the series without building them as a tree: texts
+    // to escape, ignored and rejected values, rejected periods and gaps give
+    // the checksum of the written document.
+    CStation station;
+    ASSERT_TRUE(station.LoadDescriptorXmlFile(m_path));
+    station.SetName("Mill \"Brook\" <A & B>\t\x01");
+    station.SetComment(-1, "Notes", "text ]]> with & and <b>");
+    CAnnualMaxima& am = *station.GetAnnualMaxima();
+    am.SetYearType("Year \"<type>\" & \x02");
+    am.SetValueStatus(1, CStationValue::kStatusIgnored);
+    am.SetValueStatus(2, CStationValue::kStatusRejected);
+    auto amPeriod = std::make_unique<CStationGap>(CDate(1950, 10, 1, 9, 0, 0), CDate(1952, 10, 1, 9, 0, 0));
+    am.AddRejectedPeriod(amPeriod);
+    CPeakOverThreshold& pot = *station.GetPeakOverThreshold();
+    pot.SetValueStatus(0, CStationValue::kStatusIgnored);
+    auto gap = std::make_unique<CStationGap>(CDate(1971, 2, 3, 9, 0, 0), CDate(1971, 5, 6, 9, 0, 0));
+    pot.AddGap(gap);
+    auto potPeriod = std::make_unique<CStationGap>(CDate(1975, 1, 1, 9, 0, 0), CDate(1975, 3, 1, 9, 0, 0));
+    pot.AddRejectedPeriod(potPeriod);
+    station.GetHistoricData()->SetPerceptionThreshold(12.5f);
+    station.GetHistoricData()->SetPeriodYears(130);
+
+    EXPECT_EQ(station.ComputeChecksum(), FreshChecksum(station));
+
+    CStation empty;
+    EXPECT_EQ(empty.ComputeChecksum(), FreshChecksum(empty));
 }
 
 }  // namespace

@@ -1,19 +1,5 @@
 set(TARNEL_CORE_AREAS "")
 
-# Precompiled headers (TARNEL_PCH): the library and toolkit headers nearly
-# every file of a target includes, parsed once per target. Only the test
-# command turns them on; without them ccache serves the everyday builds.
-set(TARNEL_PCH_COMMON <algorithm> <filesystem> <functional> <map> <memory> <string> <vector> <fmt/format.h>)
-set(TARNEL_PCH_QT <QApplication> <QDialog> <QHBoxLayout> <QLabel> <QLineEdit> <QPainter> <QPushButton>
-    <QString> <QVBoxLayout> <QWidget>)
-set(TARNEL_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <pugixml.hpp>)
-
-function(tarnel_use_pch target)
-  if(TARNEL_PCH)
-    target_precompile_headers(${target} PRIVATE ${TARNEL_PCH_COMMON} ${ARGN})
-  endif()
-endfunction()
-
 # tarnel_core_area(<target> <folder> DEPS <libs...>)
 # A static library from the .cpp files directly in <folder>. An area with no
 # sources yet is an interface library, so that dependants link regardless.
@@ -24,7 +10,6 @@ function(tarnel_core_area target dir)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    tarnel_use_pch(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -67,7 +52,6 @@ function(tarnel_qt_area target dir)
   tarnel_moc_follows_file_list(${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Widgets)
-  tarnel_use_pch(${target} ${TARNEL_PCH_QT})
 endfunction()
 
 # tarnel_test_area(<area> LINKS <libs...> [QT])
@@ -86,10 +70,8 @@ function(tarnel_test_area area)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
     tarnel_moc_follows_file_list(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} tarnel_qtsupport GTest::gtest GTest::gmock Qt6::Test)
-    tarnel_use_pch(${target} ${TARNEL_PCH_TESTS} ${TARNEL_PCH_QT} <QTest>)
   else()
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-    tarnel_use_pch(${target} ${TARNEL_PCH_TESTS})
   endif()
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${target} PRIVATE

@@ -4,6 +4,7 @@
 #include "controls/MainFrameLink.h"
 #include "controls/UiHooks.h"
 #include "shell/DocTemplates.h"
+#include "shell/FrmTarnelQOV.h"
 #include "siteui/DlgGetSite.h"
 #include "siteui/FrmStationManager.h"
 #include "siteui/ViewNewStation.h"
@@ -60,6 +61,9 @@ void RegisterSiteManagerTemplates()
 
 bool ActivateStationDetailsView(CDocTarnelQOV& document)
 {
+    // In the program the main window opens it, with its caption and size.
+    if (auto* main = dynamic_cast<CFrmTarnelQOV*>(GetMainFrameLink()))
+        return main->ActivateView(kDetailsView, kDetailsFrame) != nullptr;
     if (CFrmTarnelBase* frame = FindFrameWithView(kDetailsView))
     {
         if (QMdiArea* area = frame->mdiArea())
@@ -71,6 +75,8 @@ bool ActivateStationDetailsView(CDocTarnelQOV& document)
 
 bool ShowNewSiteWindow(CDocTarnelQOV& document)
 {
+    if (auto* main = dynamic_cast<CFrmTarnelQOV*>(GetMainFrameLink()))
+        return main->ShowNewSiteView() != nullptr;
     return OpenFromTemplate(document, "CViewNewStation", "CFrmTarnelBase");
 }
 

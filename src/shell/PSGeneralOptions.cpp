@@ -23,21 +23,26 @@ struct ColourSetting
 {
     const char* label;
     const char* name;
-    int (CFrameState::*get)() const;
-    void (CFrameState::*set)(int);
+    int (*get)(const CFrameState&);
+    void (*set)(CFrameState&, int);
     unsigned hint;
 };
 
 constexpr ColourSetting kColourSettings[CPPInterfaceOptions::kListCount] = {
-    {"Maximum ", "colourMax", &CFrameState::GetColourMax, &CFrameState::SetColourMax,
+    {"Maximum ", "colourMax", [](const CFrameState& f) { return f.GetColourMax(); },
+     [](CFrameState& f, int colour) { f.SetColourMax(colour); },
      CPPInterfaceOptions::kHintColourOfValues},
-    {"Minimum", "colourMin", &CFrameState::GetColourMin, &CFrameState::SetColourMin,
+    {"Minimum", "colourMin", [](const CFrameState& f) { return f.GetColourMin(); },
+     [](CFrameState& f, int colour) { f.SetColourMin(colour); },
      CPPInterfaceOptions::kHintColourOfValues},
-    {"Missing", "colourMissing", &CFrameState::GetColourMissing, &CFrameState::SetColourMissing,
+    {"Missing", "colourMissing", [](const CFrameState& f) { return f.GetColourMissing(); },
+     [](CFrameState& f, int colour) { f.SetColourMissing(colour); },
      CPPInterfaceOptions::kHintColourOfValues},
-    {"Excluded", "colourIgnore", &CFrameState::GetColourIgnore, &CFrameState::SetColourIgnore,
+    {"Excluded", "colourIgnore", [](const CFrameState& f) { return f.GetColourIgnore(); },
+     [](CFrameState& f, int colour) { f.SetColourIgnore(colour); },
      CPPInterfaceOptions::kHintColourOfValues},
-    {"Invalid", "colourInvalid", &CFrameState::GetColourInvalid, &CFrameState::SetColourInvalid,
+    {"Invalid", "colourInvalid", [](const CFrameState& f) { return f.GetColourInvalid(); },
+     [](CFrameState& f, int colour) { f.SetColourInvalid(colour); },
      CPPInterfaceOptions::kHintInvalidColour},
 };
 
@@ -62,7 +67,7 @@ void CPPInterfaceOptions::OnInitDialog()
         for (int colour : palette)
             list->AddColor(colour);
         if (m_document)
-            list->setCurrentIndex(MapColourToComboItem((m_frame.*kColourSettings[i].get)()));
+            list->setCurrentIndex(MapColourToComboItem(kColourSettings[i].get(m_frame)));
         connect(list, &QComboBox::activated, this, [this] { SetModified(); });
         form->addRow(QString::fromLatin1(kColourSettings[i].label), list);
         m_lists[i] = list;
@@ -80,9 +85,9 @@ void CPPInterfaceOptions::OnOK()
         if (m_lists[i]->currentIndex() < 0)
             continue;
         const int colour = MapComboSelection(m_lists[i]->currentIndex());
-        if (colour == (m_frame.*kColourSettings[i].get)())
+        if (colour == kColourSettings[i].get(m_frame))
             continue;
-        (m_frame.*kColourSettings[i].set)(colour);
+        kColourSettings[i].set(m_frame, colour);
         hint |= kColourSettings[i].hint;
     }
     if (hint == 0 || !m_document)

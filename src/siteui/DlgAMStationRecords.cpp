@@ -13,6 +13,7 @@
 #include "siteui/DlgQOVRejected.h"
 #include "siteui/DlgStationDetailsKey.h"
 #include "siteui/InterfaceColours.h"
+#include "siteui/RecordPageSupport.h"
 #include "siteui/SiteDialogHelpers.h"
 #include "stations/Station.h"
 
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 
+using namespace record_page;
+
 namespace
 {
 
@@ -40,57 +43,9 @@ constexpr int kColumnFlow = 3;
 constexpr int kColumnStartYear = 1;
 constexpr int kColumnEndYear = 2;
 
-constexpr const char* kRemoveBlockFailed = "Unable to remove rejected block!";
-
 // The year starts the page recognises.
 const CDate kWaterYearStart(1997, 10, 1, 9, 0, 0);
 const CDate kCalendarYearStart(1997, 1, 1);
-
-QLabel* MakeValueStatic(const char* id, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(id));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-// A group box of label/value rows.
-QGroupBox* MakeStaticsGroup(const char* title, const char* id,
-                            std::initializer_list<std::pair<const char*, QLabel*>> rows, QWidget* parent)
-{
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
-    if (id)
-        box->setObjectName(QString::fromUtf8(id));
-    auto* layout = new QGridLayout(box);
-    int row = 0;
-    for (const auto& [text, value] : rows)
-    {
-        layout->addWidget(new QLabel(QString::fromUtf8(text), box), row, 0);
-        value->setParent(box);
-        layout->addWidget(value, row, 1);
-        ++row;
-    }
-    layout->setColumnStretch(1, 1);
-    return box;
-}
-
-void SetRowLabelDigits(CSpreadGrid& grid, int digits)
-{
-    grid.ensurePolished();
-    const QFontMetrics metrics = grid.verticalHeader()->fontMetrics();
-    grid.verticalHeader()->setMinimumWidth(metrics.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 10);
-}
-
-// The width that shows the row labels and every column beside a vertical
-// scroll bar.
-int FullGridWidth(const CSpreadGrid& grid)
-{
-    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width() +
-                std::max(grid.verticalHeader()->sizeHint().width(), grid.verticalHeader()->minimumWidth());
-    for (int column = 0; column < grid.GetSheet().GetColumnCount(); ++column)
-        width += grid.columnWidth(column);
-    return width;
-}
 
 CGridRange RowCells(int row, int lastColumn)
 {
@@ -221,20 +176,6 @@ void CDlgAMStationRecords::OnSize(int width, int height)
         m_values->setGeometry(0, 0, FullGridWidth(*m_values), height);
 }
 
-namespace
-{
-// Puts panel where the anchor is in the layout and hides the anchor.
-void ReplaceAnchor(QGridLayout& layout, QLabel& anchor, QWidget& panel)
-{
-    const int index = layout.indexOf(&anchor);
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    layout.getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    anchor.hide();
-    layout.addWidget(&panel, row, column, rowSpan, columnSpan, Qt::AlignLeft | Qt::AlignTop);
-    panel.show();
-}
-}  // namespace
-
 void CDlgAMStationRecords::CreateStationKey()
 {
     if (m_key)
@@ -274,13 +215,12 @@ void CDlgAMStationRecords::SendHint(unsigned hint)
 
 void CDlgAMStationRecords::ShowWarning(int stringId)
 {
-    CQtMessageService(this).ShowMessage(LoadStringTableText(stringId), CIMessageService::Icon::Warning,
-                                        CIMessageService::Buttons::Ok);
+    record_page::ShowWarning(this, stringId);
 }
 
 void CDlgAMStationRecords::ShowPlain(int stringId)
 {
-    ShowPlainBox(this, ToQString(LoadStringTableText(stringId)));
+    record_page::ShowPlain(this, stringId);
 }
 
 // --- Update and fill
@@ -561,18 +501,7 @@ void CDlgAMStationRecords::CancelEdit()
 bool CDlgAMStationRecords::BlockIndexRange(const CGridRange& block, int count, bool negativeSelectsNothing,
                                            int& first, int& last)
 {
-    first = std::max(block.firstRow - 1, 0);
-    if (block.lastRow == 0)
-        last = count - 1;
-    else if (block.lastRow < 0)
-    {
-        if (negativeSelectsNothing)
-            return false;
-        last = 0;
-    }
-    else
-        last = block.lastRow - 1;
-    return first <= last;
+    return record_page::BlockIndexRange(block, count, negativeSelectsNothing, first, last);
 }
 
 std::vector<CDate> CDlgAMStationRecords::SelectedValueDates(bool forMissing) const
@@ -593,14 +522,7 @@ std::vector<CDate> CDlgAMStationRecords::SelectedValueDates(bool forMissing) con
 
 int CDlgAMStationRecords::FindValueIndex(const CDate& date) const
 {
-    int index = 0;
-    for (const auto& value : Record().GetValues())
-    {
-        if (value->GetDate() == date)
-            return index;
-        ++index;
-    }
-    return -1;
+    return record_page::FindValueIndex(Record(), date);
 }
 
 // --- Commands
@@ -673,37 +595,7 @@ void CDlgAMStationRecords::OnAddValue()
 
 bool CDlgAMStationRecords::DeleteValuesByDate(const std::vector<CDate>& dates)
 {
-    CAnnualMaxima& record = Record();
-    bool failed = false;
-    for (auto it = dates.rbegin(); it != dates.rend(); ++it)
-    {
-        // A value removed with an earlier answer's period is gone.
-        if (FindValueIndex(*it) < 0)
-            continue;
-        const int period = record.FindRejectedPeriod(*it);
-        if (period >= 0)
-        {
-            CDlgQOVRejected question(this);
-            question.SetChoice(1);
-            question.SetAdding(0);
-            if (question.Run() != QDialog::Accepted)
-                continue;
-            if (question.GetChoice() == 0)
-            {
-                if (!record.RemoveRejectedPeriod(period, CBaseRecord::kDeleteValues))
-                    failed = true;
-                continue;
-            }
-            if (!record.RemoveRejectedPeriod(period, CBaseRecord::kKeepValues))
-                failed = true;
-        }
-        if (failed)
-            continue;
-        const int index = FindValueIndex(*it);
-        if (index < 0 || !record.RemoveValue(index))
-            failed = true;
-    }
-    return !failed;
+    return record_page::DeleteValuesByDate(Record(), dates, this);
 }
 
 void CDlgAMStationRecords::OnDeleteValue()
@@ -749,22 +641,7 @@ void CDlgAMStationRecords::OnIncreaseByOneYear()
 
 bool CDlgAMStationRecords::RemoveRejectedRows(int first, int last, bool skipEmpty)
 {
-    CAnnualMaxima& record = Record();
-    bool failed = false;
-    for (int index = last; index >= first; --index)
-    {
-        if (skipEmpty && index >= record.GetRejectedPeriodCount())
-            continue;
-        CDlgQOVRejected question(this);
-        question.SetChoice(1);
-        question.SetAdding(0);
-        if (question.Run() != QDialog::Accepted)
-            continue;
-        const int mode = question.GetChoice() == 0 ? CBaseRecord::kDeleteValues : CBaseRecord::kKeepValues;
-        if (!record.RemoveRejectedPeriod(index, mode))
-            failed = true;
-    }
-    return !failed;
+    return record_page::RemoveRejectedRows(Record(), first, last, skipEmpty, this);
 }
 
 void CDlgAMStationRecords::OnRemoveBlock()
@@ -865,21 +742,6 @@ void CDlgAMStationRecords::OnRejectedBlockSelected(int firstColumn, int firstRow
     m_rejectedBlock = {firstColumn, firstRow, lastColumn, lastRow};
 }
 
-namespace
-{
-bool IsDeleteKey(int key)
-{
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
-}
-
-// A block of whole rows, or one reaching the last column.
-bool IsRowBlock(const CGridRange& block, int lastColumn)
-{
-    return block.firstColumn == -1 || (block.firstColumn == 1 && block.lastColumn == -1) ||
-           block.lastColumn == lastColumn;
-}
-}  // namespace
-
 void CDlgAMStationRecords::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
 {
     if (!IsActive() || !IsDeleteKey(key) || !m_values->IsBlockSelected() || !IsRowBlock(m_valuesBlock, kColumnFlow))
@@ -910,21 +772,7 @@ void CDlgAMStationRecords::OnRejectedKeyDown(int& key, Qt::KeyboardModifiers)
 
 bool CDlgAMStationRecords::AskAddingIntoPeriod(int period, int initialChoice)
 {
-    CDlgQOVRejected question(this);
-    if (initialChoice >= 0)
-    {
-        question.SetChoice(initialChoice);
-        question.SetAdding(1);
-    }
-    if (question.Run() != QDialog::Accepted)
-        return false;
-    const int choice = question.GetChoice();
-    if (choice == 2)
-        return true;
-    const int mode = choice == 0 ? CBaseRecord::kDeleteValues : CBaseRecord::kKeepValues;
-    if (!Record().RemoveRejectedPeriod(period, mode))
-        ShowPlainBox(this, QString::fromUtf8(kRemoveBlockFailed));
-    return true;
+    return record_page::AskAddingIntoPeriod(Record(), period, initialChoice, this);
 }
 
 void CDlgAMStationRecords::OnValuesChange(int column, int row)

@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <fmt/printf.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 
@@ -67,6 +66,7 @@ CDate EndOfWaterYear(const CDate& yearStart, int year)
 CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId)
 {
     setObjectName(QString::number(kTemplateId));
+    m_snapshot = std::make_unique<record_page::CRecordSnapshot<CAnnualMaxima>>(kSnapshotElement);
     setWindowTitle(QStringLiteral("Annual Maxima"));
     QWidget* content = GetContent();
 
@@ -178,21 +178,14 @@ void CDlgAMStationRecords::OnSize(int width, int height)
 
 void CDlgAMStationRecords::CreateStationKey()
 {
-    if (m_key)
-        return;
-    m_key = new CDlgStationDetailsKey(GetContent());
-    m_key->OnInitDialog();
-    ReplaceAnchor(*m_panelLayout, *m_keyAnchor, *m_key);
+    if (!m_key)
+        m_key = PlaceStationKey(*m_panelLayout, *m_keyAnchor, GetContent());
 }
 
 void CDlgAMStationRecords::CreateEditModePanel()
 {
-    if (m_editPanel)
-        return;
-    m_editPanel = new CDlgEditModeControl(QStringLiteral("Edit AM"), QStringLiteral("Save within project"), this,
-                                          GetContent());
-    m_editPanel->setObjectName(QStringLiteral("352"));
-    ReplaceAnchor(*m_panelLayout, *m_editAnchor, *m_editPanel);
+    if (!m_editPanel)
+        m_editPanel = PlaceEditModePanel(QStringLiteral("Edit AM"), this, *m_panelLayout, *m_editAnchor, GetContent());
 }
 
 CAnnualMaxima& CDlgAMStationRecords::Record() const
@@ -435,31 +428,13 @@ void CDlgAMStationRecords::SetColumnHeaders()
 
 void CDlgAMStationRecords::TakeSnapshot()
 {
-    if (!m_station)
-        return;
-    auto document = std::make_unique<pugi::xml_document>();
-    pugi::xml_node root = document->append_child(kSnapshotElement);
-    root.append_attribute("number") = static_cast<int>(m_station->GetNumber());
-    // Writing the record clears its marks; its modified state stays what it
-    // was, so that unsaved edits are still reported.
-    CAnnualMaxima& record = Record();
-    const bool modified = record.IsModified();
-    record.BuildXml(root);
-    if (modified)
-        record.SetModified(1);
-    m_snapshot = std::move(document);
-    m_snapshotModified = modified;
+    if (m_station)
+        m_snapshot->Take(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
 bool CDlgAMStationRecords::RestoreSnapshot()
 {
-    if (!m_station || !m_snapshot)
-        return false;
-    const pugi::xml_node root = m_snapshot->child(kSnapshotElement);
-    if (!root || root.attribute("number").as_int() != static_cast<int>(m_station->GetNumber()))
-        return false;
-    Record().LoadXml(root.first_child());
-    return true;
+    return m_station && m_snapshot->Restore(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
 void CDlgAMStationRecords::BeginEdit()
@@ -490,7 +465,7 @@ void CDlgAMStationRecords::CancelEdit()
     if (!RestoreSnapshot())
         return;
     // Back to the state of the snapshot: unmodified only when it was then.
-    Record().SetModified(m_snapshotModified ? 1 : 0);
+    Record().SetModified(m_snapshot->WasModified() ? 1 : 0);
     SetGridsReadOnly(true);
     m_editing = false;
     FillGrid();
@@ -506,18 +481,7 @@ bool CDlgAMStationRecords::BlockIndexRange(const CGridRange& block, int count, b
 
 std::vector<CDate> CDlgAMStationRecords::SelectedValueDates(bool forMissing) const
 {
-    const CAnnualMaxima& record = Record();
-    const int count = record.GetValues().GetCount();
-    int first = m_valueRow;
-    int last = m_valueRow;
-    if (m_values->IsBlockSelected() && !BlockIndexRange(m_valuesBlock, count, forMissing, first, last))
-        return {};
-    std::vector<CDate> dates;
-    CStationValue value;
-    for (int index = std::max(first, 0); index <= last; ++index)
-        if (record.GetValue(index, value))
-            dates.push_back(value.GetDate());
-    return dates;
+    return record_page::SelectedValueDates(Record(), *m_values, m_valuesBlock, m_valueRow, forMissing);
 }
 
 int CDlgAMStationRecords::FindValueIndex(const CDate& date) const
@@ -684,20 +648,7 @@ void CDlgAMStationRecords::OnValuesRightClick(int, int, int row, int x, int y)
     QAction* remove = AddMenuCommand(menu, "&Delete value", &CDlgAMStationRecords::OnDeleteValue);
 
     const CAnnualMaxima& record = Record();
-    const int count = record.GetValues().GetCount();
-    bool single = !m_values->IsBlockSelected();
-    if (!single)
-    {
-        int firstRow = m_valuesBlock.firstRow;
-        int lastRow = std::min(m_valuesBlock.lastRow, count);
-        if (firstRow == -1)
-        {
-            firstRow = 1;
-            lastRow = count;
-        }
-        single = firstRow == lastRow;
-    }
-    if (single)
+    if (IsSingleRowMenu(*m_values, m_valuesBlock, record.GetValues().GetCount()))
     {
         CStationValue value;
         if (row <= 0 || !record.GetValue(m_valueRow, value))

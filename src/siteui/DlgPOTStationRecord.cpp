@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <fmt/printf.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 
@@ -95,6 +94,7 @@ CStationGap WithTypedEdge(const CStationGap& period, int column, const CDate& ty
 CDlgPOTStationRecord::CDlgPOTStationRecord() : CTabDialogSpreadSheet(kTemplateId)
 {
     setObjectName(QString::number(kTemplateId));
+    m_snapshot = std::make_unique<record_page::CRecordSnapshot<CPeakOverThreshold>>(kSnapshotElement);
     setWindowTitle(QStringLiteral("Peaks Over Threshold"));
     QWidget* content = GetContent();
 
@@ -222,21 +222,14 @@ void CDlgPOTStationRecord::OnSize(int width, int height)
 
 void CDlgPOTStationRecord::CreateStationKey()
 {
-    if (m_key)
-        return;
-    m_key = new CDlgStationDetailsKey(GetContent());
-    m_key->OnInitDialog();
-    ReplaceAnchor(*m_panelLayout, *m_keyAnchor, *m_key);
+    if (!m_key)
+        m_key = PlaceStationKey(*m_panelLayout, *m_keyAnchor, GetContent());
 }
 
 void CDlgPOTStationRecord::CreateEditModePanel()
 {
-    if (m_editPanel)
-        return;
-    m_editPanel = new CDlgEditModeControl(QStringLiteral("Edit POT"), QStringLiteral("Save within project"), this,
-                                          GetContent());
-    m_editPanel->setObjectName(QStringLiteral("352"));
-    ReplaceAnchor(*m_panelLayout, *m_editAnchor, *m_editPanel);
+    if (!m_editPanel)
+        m_editPanel = PlaceEditModePanel(QStringLiteral("Edit POT"), this, *m_panelLayout, *m_editAnchor, GetContent());
 }
 
 CPeakOverThreshold& CDlgPOTStationRecord::Record() const
@@ -427,31 +420,13 @@ void CDlgPOTStationRecord::FillRejected(CPeakOverThreshold& record)
 
 void CDlgPOTStationRecord::TakeSnapshot()
 {
-    if (!m_station)
-        return;
-    auto document = std::make_unique<pugi::xml_document>();
-    pugi::xml_node root = document->append_child(kSnapshotElement);
-    root.append_attribute("number") = static_cast<int>(m_station->GetNumber());
-    // Writing the record clears its marks; its modified state stays what it
-    // was, so that unsaved edits are still reported.
-    CPeakOverThreshold& record = Record();
-    const bool modified = record.IsModified();
-    record.BuildXml(root);
-    if (modified)
-        record.SetModified(1);
-    m_snapshot = std::move(document);
-    m_snapshotModified = modified;
+    if (m_station)
+        m_snapshot->Take(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
 bool CDlgPOTStationRecord::RestoreSnapshot()
 {
-    if (!m_station || !m_snapshot)
-        return false;
-    const pugi::xml_node root = m_snapshot->child(kSnapshotElement);
-    if (!root || root.attribute("number").as_int() != static_cast<int>(m_station->GetNumber()))
-        return false;
-    Record().LoadXml(root.first_child());
-    return true;
+    return m_station && m_snapshot->Restore(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
 void CDlgPOTStationRecord::BeginEdit()
@@ -477,7 +452,7 @@ void CDlgPOTStationRecord::CancelEdit()
     if (!m_station || !RestoreSnapshot())
         return;
     // Back to the state of the snapshot: unmodified only when it was then.
-    Record().SetModified(m_snapshotModified ? 1 : 0);
+    Record().SetModified(m_snapshot->WasModified() ? 1 : 0);
     SetGridsReadOnly(true);
     m_editing = false;
     FillGrid(m_station, true);
@@ -487,18 +462,7 @@ void CDlgPOTStationRecord::CancelEdit()
 
 std::vector<CDate> CDlgPOTStationRecord::SelectedValueDates() const
 {
-    const CPeakOverThreshold& record = Record();
-    const int count = record.GetValues().GetCount();
-    int first = m_valueRow;
-    int last = m_valueRow;
-    if (m_values->IsBlockSelected() && !BlockIndexRange(m_valuesBlock, count, false, first, last))
-        return {};
-    std::vector<CDate> dates;
-    CStationValue value;
-    for (int index = std::max(first, 0); index <= last; ++index)
-        if (record.GetValue(index, value))
-            dates.push_back(value.GetDate());
-    return dates;
+    return record_page::SelectedValueDates(Record(), *m_values, m_valuesBlock, m_valueRow, false);
 }
 
 bool CDlgPOTStationRecord::SelectedPeriodRange(const CSpreadGrid& grid, const CGridRange& block, int count,
@@ -703,20 +667,7 @@ void CDlgPOTStationRecord::OnValuesRightClick(int, int, int row, int x, int y)
     QAction* remove = AddMenuCommand(menu, "Delete value", &CDlgPOTStationRecord::OnDeleteValue);
 
     const CPeakOverThreshold& record = Record();
-    const int count = record.GetValues().GetCount();
-    bool single = !m_values->IsBlockSelected();
-    if (!single)
-    {
-        int firstRow = m_valuesBlock.firstRow;
-        int lastRow = std::min(m_valuesBlock.lastRow, count);
-        if (firstRow == -1)
-        {
-            firstRow = 1;
-            lastRow = count;
-        }
-        single = firstRow == lastRow;
-    }
-    if (single)
+    if (IsSingleRowMenu(*m_values, m_valuesBlock, record.GetValues().GetCount()))
     {
         CStationValue value;
         if (row <= 0 || !record.GetValue(m_valueRow, value))
@@ -821,29 +772,33 @@ void CDlgPOTStationRecord::OnRejectedKeyDown(int& key, Qt::KeyboardModifiers)
     m_rejected->ClearSelection();
 }
 
+void CDlgPOTStationRecord::ApplyTypedPeriodDate(const CSpreadGrid& grid, int column, int row, bool gap)
+{
+    CPeakOverThreshold& record = Record();
+    CDate typed;
+    if (!ReadTypedDate(grid, column, row, typed))
+        return;
+    const int index = row - 1;
+    CStationGap period;
+    if (gap ? record.GetGap(index, period) : record.GetRejectedPeriod(index, period))
+    {
+        // A changed gap is no longer a merged one.
+        CStationGap changed = WithTypedEdge(period, column, typed);
+        changed.SetFlag(0);
+        if (!(gap ? record.ReplaceGap(index, changed) : record.ReplaceRejectedPeriod(index, changed)))
+            ShowPlain(this, StringId::kUnableToModifyGap);
+        return;
+    }
+    auto added = std::make_unique<CStationGap>(TypedDay(typed));
+    if (!(gap ? record.AddGap(added) : record.AddRejectedPeriod(added)))
+        ShowPlain(this, StringId::kUnableToAddGap);
+}
+
 void CDlgPOTStationRecord::OnGapsChange(int column, int row)
 {
     if (!IsActive() || (column != kColumnStart && column != kColumnEnd))
         return;
-    CPeakOverThreshold& record = Record();
-    CDate typed;
-    if (ReadTypedDate(*m_gaps, column, row, typed))
-    {
-        CStationGap gap;
-        if (record.GetGap(row - 1, gap))
-        {
-            CStationGap changed = WithTypedEdge(gap, column, typed);
-            changed.SetFlag(0);
-            if (!record.ReplaceGap(row - 1, changed))
-                ShowPlain(this, StringId::kUnableToModifyGap);
-        }
-        else
-        {
-            auto added = std::make_unique<CStationGap>(TypedDay(typed));
-            if (!record.AddGap(added))
-                ShowPlain(this, StringId::kUnableToAddGap);
-        }
-    }
+    ApplyTypedPeriodDate(*m_gaps, column, row, true);
     SendHint(kHintRecordChanged);
     ShowMergedStatic();
 }
@@ -852,23 +807,7 @@ void CDlgPOTStationRecord::OnRejectedChange(int column, int row)
 {
     if (!IsActive() || (column != kColumnStart && column != kColumnEnd))
         return;
-    CPeakOverThreshold& record = Record();
-    CDate typed;
-    if (ReadTypedDate(*m_rejected, column, row, typed))
-    {
-        CStationGap period;
-        if (record.GetRejectedPeriod(row - 1, period))
-        {
-            if (!record.ReplaceRejectedPeriod(row - 1, WithTypedEdge(period, column, typed)))
-                ShowPlain(this, StringId::kUnableToModifyGap);
-        }
-        else
-        {
-            auto added = std::make_unique<CStationGap>(TypedDay(typed));
-            if (!record.AddRejectedPeriod(added))
-                ShowPlain(this, StringId::kUnableToAddGap);
-        }
-    }
+    ApplyTypedPeriodDate(*m_rejected, column, row, false);
     SendHint(kHintRecordChanged);
 }
 

@@ -30,9 +30,10 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 
-namespace pugi
+namespace record_page
 {
-class xml_document;
+template <class Record>
+class CRecordSnapshot;
 }
 
 class CDlgPOTStationRecord : public CTabDialogSpreadSheet, public CIEditable
@@ -131,6 +132,10 @@ private:
     // A typed date of a gaps or rejected grid cell: false when the text is
     // not a date.
     bool ReadTypedDate(const CSpreadGrid& grid, int column, int row, CDate& date) const;
+    // A date typed into a gaps (gap true) or rejected grid cell: the start or
+    // end of the period at the row changed, or on a spare row a new period of
+    // that day; a refusal in a plain box.
+    void ApplyTypedPeriodDate(const CSpreadGrid& grid, int column, int row, bool gap);
     QAction* AddMenuCommand(QMenu& menu, const char* text, void (CDlgPOTStationRecord::*handler)());
 
     QLabel* m_recordStart;   // 1006
@@ -152,8 +157,7 @@ private:
     CGridRange m_valuesBlock;
     CGridRange m_gapsBlock;
     CGridRange m_rejectedBlock;
-    std::unique_ptr<pugi::xml_document> m_snapshot;
-    bool m_snapshotModified = false;
+    std::unique_ptr<record_page::CRecordSnapshot<CPeakOverThreshold>> m_snapshot;
     bool m_editing = false;
     CDlgStationDetailsKey* m_key = nullptr;
     CDlgEditModeControl* m_editPanel = nullptr;

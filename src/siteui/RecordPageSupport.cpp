@@ -1,11 +1,14 @@
 #include "siteui/RecordPageSupport.h"
 
+#include "controls/DlgEditModeControl.h"
 #include "controls/QtMessageService.h"
 #include "controls/SpreadGrid.h"
 #include "series/BaseRecord.h"
 #include "series/Date.h"
 #include "series/StringTable.h"
+#include "series/StationValue.h"
 #include "siteui/DlgQOVRejected.h"
+#include "siteui/DlgStationDetailsKey.h"
 #include "siteui/SiteDialogHelpers.h"
 
 #include <QGridLayout>
@@ -77,6 +80,23 @@ void ReplaceAnchor(QGridLayout& layout, QLabel& anchor, QWidget& panel)
     panel.show();
 }
 
+CDlgStationDetailsKey* PlaceStationKey(QGridLayout& layout, QLabel& anchor, QWidget* parent)
+{
+    auto* key = new CDlgStationDetailsKey(parent);
+    key->OnInitDialog();
+    ReplaceAnchor(layout, anchor, *key);
+    return key;
+}
+
+CDlgEditModeControl* PlaceEditModePanel(const QString& editCaption, CIEditable* editable, QGridLayout& layout,
+                                        QLabel& anchor, QWidget* parent)
+{
+    auto* panel = new CDlgEditModeControl(editCaption, QStringLiteral("Save within project"), editable, parent);
+    panel->setObjectName(QStringLiteral("352"));
+    ReplaceAnchor(layout, anchor, *panel);
+    return panel;
+}
+
 bool IsDeleteKey(int key)
 {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete;
@@ -102,6 +122,36 @@ bool BlockIndexRange(const CGridRange& block, int count, bool negativeSelectsNot
     else
         last = block.lastRow - 1;
     return first <= last;
+}
+
+bool IsSingleRowMenu(const CSpreadGrid& grid, const CGridRange& block, int count)
+{
+    if (!grid.IsBlockSelected())
+        return true;
+    int firstRow = block.firstRow;
+    int lastRow = std::min(block.lastRow, count);
+    if (firstRow == -1)
+    {
+        firstRow = 1;
+        lastRow = count;
+    }
+    return firstRow == lastRow;
+}
+
+std::vector<CDate> SelectedValueDates(const CBaseRecord& record, const CSpreadGrid& grid, const CGridRange& block,
+                                      int row, bool negativeSelectsNothing)
+{
+    const int count = record.GetValues().GetCount();
+    int first = row;
+    int last = row;
+    if (grid.IsBlockSelected() && !BlockIndexRange(block, count, negativeSelectsNothing, first, last))
+        return {};
+    std::vector<CDate> dates;
+    CStationValue value;
+    for (int index = std::max(first, 0); index <= last; ++index)
+        if (record.GetValue(index, value))
+            dates.push_back(value.GetDate());
+    return dates;
 }
 
 int FindValueIndex(const CBaseRecord& record, const CDate& date)

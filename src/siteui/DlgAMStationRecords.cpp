@@ -13,6 +13,7 @@
 #include "siteui/DlgQOVRejected.h"
 #include "siteui/DlgStationDetailsKey.h"
 #include "siteui/InterfaceColours.h"
+#include "siteui/RecordPageSupport.h"
 #include "siteui/SiteDialogHelpers.h"
 #include "stations/Station.h"
 
@@ -27,9 +28,10 @@
 #include <QVBoxLayout>
 
 #include <fmt/printf.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
+
+using namespace record_page;
 
 namespace
 {
@@ -40,57 +42,9 @@ constexpr int kColumnFlow = 3;
 constexpr int kColumnStartYear = 1;
 constexpr int kColumnEndYear = 2;
 
-constexpr const char* kRemoveBlockFailed = "Unable to remove rejected block!";
-
 // The year starts the page recognises.
 const CDate kWaterYearStart(1997, 10, 1, 9, 0, 0);
 const CDate kCalendarYearStart(1997, 1, 1);
-
-QLabel* MakeValueStatic(const char* id, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(id));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-// A group box of label/value rows.
-QGroupBox* MakeStaticsGroup(const char* title, const char* id,
-                            std::initializer_list<std::pair<const char*, QLabel*>> rows, QWidget* parent)
-{
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
-    if (id)
-        box->setObjectName(QString::fromUtf8(id));
-    auto* layout = new QGridLayout(box);
-    int row = 0;
-    for (const auto& [text, value] : rows)
-    {
-        layout->addWidget(new QLabel(QString::fromUtf8(text), box), row, 0);
-        value->setParent(box);
-        layout->addWidget(value, row, 1);
-        ++row;
-    }
-    layout->setColumnStretch(1, 1);
-    return box;
-}
-
-void SetRowLabelDigits(CSpreadGrid& grid, int digits)
-{
-    grid.ensurePolished();
-    const QFontMetrics metrics = grid.verticalHeader()->fontMetrics();
-    grid.verticalHeader()->setMinimumWidth(metrics.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 10);
-}
-
-// The width that shows the row labels and every column beside a vertical
-// scroll bar.
-int FullGridWidth(const CSpreadGrid& grid)
-{
-    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width() +
-                std::max(grid.verticalHeader()->sizeHint().width(), grid.verticalHeader()->minimumWidth());
-    for (int column = 0; column < grid.GetSheet().GetColumnCount(); ++column)
-        width += grid.columnWidth(column);
-    return width;
-}
 
 CGridRange RowCells(int row, int lastColumn)
 {
@@ -112,6 +66,7 @@ CDate EndOfWaterYear(const CDate& yearStart, int year)
 CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId)
 {
     setObjectName(QString::number(kTemplateId));
+    m_snapshot = std::make_unique<record_page::CRecordSnapshot<CAnnualMaxima>>(kSnapshotElement);
     setWindowTitle(QStringLiteral("Annual Maxima"));
     QWidget* content = GetContent();
 
@@ -221,37 +176,16 @@ void CDlgAMStationRecords::OnSize(int width, int height)
         m_values->setGeometry(0, 0, FullGridWidth(*m_values), height);
 }
 
-namespace
-{
-// Puts panel where the anchor is in the layout and hides the anchor.
-void ReplaceAnchor(QGridLayout& layout, QLabel& anchor, QWidget& panel)
-{
-    const int index = layout.indexOf(&anchor);
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    layout.getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    anchor.hide();
-    layout.addWidget(&panel, row, column, rowSpan, columnSpan, Qt::AlignLeft | Qt::AlignTop);
-    panel.show();
-}
-}  // namespace
-
 void CDlgAMStationRecords::CreateStationKey()
 {
-    if (m_key)
-        return;
-    m_key = new CDlgStationDetailsKey(GetContent());
-    m_key->OnInitDialog();
-    ReplaceAnchor(*m_panelLayout, *m_keyAnchor, *m_key);
+    if (!m_key)
+        m_key = PlaceStationKey(*m_panelLayout, *m_keyAnchor, GetContent());
 }
 
 void CDlgAMStationRecords::CreateEditModePanel()
 {
-    if (m_editPanel)
-        return;
-    m_editPanel = new CDlgEditModeControl(QStringLiteral("Edit AM"), QStringLiteral("Save within project"), this,
-                                          GetContent());
-    m_editPanel->setObjectName(QStringLiteral("352"));
-    ReplaceAnchor(*m_panelLayout, *m_editAnchor, *m_editPanel);
+    if (!m_editPanel)
+        m_editPanel = PlaceEditModePanel(QStringLiteral("Edit AM"), this, *m_panelLayout, *m_editAnchor, GetContent());
 }
 
 CAnnualMaxima& CDlgAMStationRecords::Record() const
@@ -274,13 +208,12 @@ void CDlgAMStationRecords::SendHint(unsigned hint)
 
 void CDlgAMStationRecords::ShowWarning(int stringId)
 {
-    CQtMessageService(this).ShowMessage(LoadStringTableText(stringId), CIMessageService::Icon::Warning,
-                                        CIMessageService::Buttons::Ok);
+    record_page::ShowWarning(this, stringId);
 }
 
 void CDlgAMStationRecords::ShowPlain(int stringId)
 {
-    ShowPlainBox(this, ToQString(LoadStringTableText(stringId)));
+    record_page::ShowPlain(this, stringId);
 }
 
 // --- Update and fill
@@ -495,31 +428,13 @@ void CDlgAMStationRecords::SetColumnHeaders()
 
 void CDlgAMStationRecords::TakeSnapshot()
 {
-    if (!m_station)
-        return;
-    auto document = std::make_unique<pugi::xml_document>();
-    pugi::xml_node root = document->append_child(kSnapshotElement);
-    root.append_attribute("number") = static_cast<int>(m_station->GetNumber());
-    // Writing the record clears its marks; its modified state stays what it
-    // was, so that unsaved edits are still reported.
-    CAnnualMaxima& record = Record();
-    const bool modified = record.IsModified();
-    record.BuildXml(root);
-    if (modified)
-        record.SetModified(1);
-    m_snapshot = std::move(document);
-    m_snapshotModified = modified;
+    if (m_station)
+        m_snapshot->Take(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
 bool CDlgAMStationRecords::RestoreSnapshot()
 {
-    if (!m_station || !m_snapshot)
-        return false;
-    const pugi::xml_node root = m_snapshot->child(kSnapshotElement);
-    if (!root || root.attribute("number").as_int() != static_cast<int>(m_station->GetNumber()))
-        return false;
-    Record().LoadXml(root.first_child());
-    return true;
+    return m_station && m_snapshot->Restore(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
 void CDlgAMStationRecords::BeginEdit()
@@ -550,7 +465,7 @@ void CDlgAMStationRecords::CancelEdit()
     if (!RestoreSnapshot())
         return;
     // Back to the state of the snapshot: unmodified only when it was then.
-    Record().SetModified(m_snapshotModified ? 1 : 0);
+    Record().SetModified(m_snapshot->WasModified() ? 1 : 0);
     SetGridsReadOnly(true);
     m_editing = false;
     FillGrid();
@@ -561,46 +476,17 @@ void CDlgAMStationRecords::CancelEdit()
 bool CDlgAMStationRecords::BlockIndexRange(const CGridRange& block, int count, bool negativeSelectsNothing,
                                            int& first, int& last)
 {
-    first = std::max(block.firstRow - 1, 0);
-    if (block.lastRow == 0)
-        last = count - 1;
-    else if (block.lastRow < 0)
-    {
-        if (negativeSelectsNothing)
-            return false;
-        last = 0;
-    }
-    else
-        last = block.lastRow - 1;
-    return first <= last;
+    return record_page::BlockIndexRange(block, count, negativeSelectsNothing, first, last);
 }
 
 std::vector<CDate> CDlgAMStationRecords::SelectedValueDates(bool forMissing) const
 {
-    const CAnnualMaxima& record = Record();
-    const int count = record.GetValues().GetCount();
-    int first = m_valueRow;
-    int last = m_valueRow;
-    if (m_values->IsBlockSelected() && !BlockIndexRange(m_valuesBlock, count, forMissing, first, last))
-        return {};
-    std::vector<CDate> dates;
-    CStationValue value;
-    for (int index = std::max(first, 0); index <= last; ++index)
-        if (record.GetValue(index, value))
-            dates.push_back(value.GetDate());
-    return dates;
+    return record_page::SelectedValueDates(Record(), *m_values, m_valuesBlock, m_valueRow, forMissing);
 }
 
 int CDlgAMStationRecords::FindValueIndex(const CDate& date) const
 {
-    int index = 0;
-    for (const auto& value : Record().GetValues())
-    {
-        if (value->GetDate() == date)
-            return index;
-        ++index;
-    }
-    return -1;
+    return record_page::FindValueIndex(Record(), date);
 }
 
 // --- Commands
@@ -673,37 +559,7 @@ void CDlgAMStationRecords::OnAddValue()
 
 bool CDlgAMStationRecords::DeleteValuesByDate(const std::vector<CDate>& dates)
 {
-    CAnnualMaxima& record = Record();
-    bool failed = false;
-    for (auto it = dates.rbegin(); it != dates.rend(); ++it)
-    {
-        // A value removed with an earlier answer's period is gone.
-        if (FindValueIndex(*it) < 0)
-            continue;
-        const int period = record.FindRejectedPeriod(*it);
-        if (period >= 0)
-        {
-            CDlgQOVRejected question(this);
-            question.SetChoice(1);
-            question.SetAdding(0);
-            if (question.Run() != QDialog::Accepted)
-                continue;
-            if (question.GetChoice() == 0)
-            {
-                if (!record.RemoveRejectedPeriod(period, CBaseRecord::kDeleteValues))
-                    failed = true;
-                continue;
-            }
-            if (!record.RemoveRejectedPeriod(period, CBaseRecord::kKeepValues))
-                failed = true;
-        }
-        if (failed)
-            continue;
-        const int index = FindValueIndex(*it);
-        if (index < 0 || !record.RemoveValue(index))
-            failed = true;
-    }
-    return !failed;
+    return record_page::DeleteValuesByDate(Record(), dates, this);
 }
 
 void CDlgAMStationRecords::OnDeleteValue()
@@ -749,22 +605,7 @@ void CDlgAMStationRecords::OnIncreaseByOneYear()
 
 bool CDlgAMStationRecords::RemoveRejectedRows(int first, int last, bool skipEmpty)
 {
-    CAnnualMaxima& record = Record();
-    bool failed = false;
-    for (int index = last; index >= first; --index)
-    {
-        if (skipEmpty && index >= record.GetRejectedPeriodCount())
-            continue;
-        CDlgQOVRejected question(this);
-        question.SetChoice(1);
-        question.SetAdding(0);
-        if (question.Run() != QDialog::Accepted)
-            continue;
-        const int mode = question.GetChoice() == 0 ? CBaseRecord::kDeleteValues : CBaseRecord::kKeepValues;
-        if (!record.RemoveRejectedPeriod(index, mode))
-            failed = true;
-    }
-    return !failed;
+    return record_page::RemoveRejectedRows(Record(), first, last, skipEmpty, this);
 }
 
 void CDlgAMStationRecords::OnRemoveBlock()
@@ -807,20 +648,7 @@ void CDlgAMStationRecords::OnValuesRightClick(int, int, int row, int x, int y)
     QAction* remove = AddMenuCommand(menu, "&Delete value", &CDlgAMStationRecords::OnDeleteValue);
 
     const CAnnualMaxima& record = Record();
-    const int count = record.GetValues().GetCount();
-    bool single = !m_values->IsBlockSelected();
-    if (!single)
-    {
-        int firstRow = m_valuesBlock.firstRow;
-        int lastRow = std::min(m_valuesBlock.lastRow, count);
-        if (firstRow == -1)
-        {
-            firstRow = 1;
-            lastRow = count;
-        }
-        single = firstRow == lastRow;
-    }
-    if (single)
+    if (IsSingleRowMenu(*m_values, m_valuesBlock, record.GetValues().GetCount()))
     {
         CStationValue value;
         if (row <= 0 || !record.GetValue(m_valueRow, value))
@@ -865,21 +693,6 @@ void CDlgAMStationRecords::OnRejectedBlockSelected(int firstColumn, int firstRow
     m_rejectedBlock = {firstColumn, firstRow, lastColumn, lastRow};
 }
 
-namespace
-{
-bool IsDeleteKey(int key)
-{
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
-}
-
-// A block of whole rows, or one reaching the last column.
-bool IsRowBlock(const CGridRange& block, int lastColumn)
-{
-    return block.firstColumn == -1 || (block.firstColumn == 1 && block.lastColumn == -1) ||
-           block.lastColumn == lastColumn;
-}
-}  // namespace
-
 void CDlgAMStationRecords::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
 {
     if (!IsActive() || !IsDeleteKey(key) || !m_values->IsBlockSelected() || !IsRowBlock(m_valuesBlock, kColumnFlow))
@@ -910,21 +723,7 @@ void CDlgAMStationRecords::OnRejectedKeyDown(int& key, Qt::KeyboardModifiers)
 
 bool CDlgAMStationRecords::AskAddingIntoPeriod(int period, int initialChoice)
 {
-    CDlgQOVRejected question(this);
-    if (initialChoice >= 0)
-    {
-        question.SetChoice(initialChoice);
-        question.SetAdding(1);
-    }
-    if (question.Run() != QDialog::Accepted)
-        return false;
-    const int choice = question.GetChoice();
-    if (choice == 2)
-        return true;
-    const int mode = choice == 0 ? CBaseRecord::kDeleteValues : CBaseRecord::kKeepValues;
-    if (!Record().RemoveRejectedPeriod(period, mode))
-        ShowPlainBox(this, QString::fromUtf8(kRemoveBlockFailed));
-    return true;
+    return record_page::AskAddingIntoPeriod(Record(), period, initialChoice, this);
 }
 
 void CDlgAMStationRecords::OnValuesChange(int column, int row)

@@ -29,9 +29,10 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 
-namespace pugi
+namespace record_page
 {
-class xml_document;
+template <class Record>
+class CRecordSnapshot;
 }
 
 class CDlgAMStationRecords : public CTabDialogSpreadSheet, public CIEditable
@@ -150,8 +151,7 @@ private:
     int m_rejectedRow = -1;
     CGridRange m_valuesBlock;
     CGridRange m_rejectedBlock;
-    std::unique_ptr<pugi::xml_document> m_snapshot;
-    bool m_snapshotModified = false;
+    std::unique_ptr<record_page::CRecordSnapshot<CAnnualMaxima>> m_snapshot;
     bool m_editing = false;
     CDlgStationDetailsKey* m_key = nullptr;
     CDlgEditModeControl* m_editPanel = nullptr;

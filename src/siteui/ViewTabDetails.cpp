@@ -1,0 +1,73 @@
+#include "siteui/ViewTabDetails.h"
+
+#include "project/DocTarnelQOV.h"
+#include "siteui/DlgAMStationRecords.h"
+#include "siteui/DlgPOTStationRecord.h"
+#include "stations/Station.h"
+
+CViewTabDetails::CViewTabDetails(QWidget* parent)
+    : CViewTab(parent), m_am(new CDlgAMStationRecords), m_pot(new CDlgPOTStationRecord)
+{
+    AddPage(m_am);
+    AddPage(m_pot);
+}
+
+CViewTabDetails::~CViewTabDetails()
+{
+    OnDestroy();
+}
+
+void CViewTabDetails::OnDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_pot->OnLeavePage();
+    m_am->OnLeavePage();
+}
+
+void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
+{
+    if (hint == kHintIgnored)
+        return;
+    CDocTarnelQOV* document = GetDocument();
+    CStation* station = document ? document->GetCurrentStation() : nullptr;
+    if (!station)
+        return;
+    const bool editable = document->GetPoolingGroupCount() == 0;
+    const bool gauged = !station->IsUngauged();
+    auto showTab = [&](CTabDialog* page, bool shown) {
+        if (shown)
+        {
+            ShowPage(page);
+            page->setEnabled(editable);
+        }
+        else
+            HidePage(page);
+    };
+    showTab(m_am, gauged || station->HasAmFile());
+    showTab(m_pot, gauged || station->HasPotFile());
+
+    CTabDialog* selected = nullptr;
+    if (hint & kHintAmData)
+        selected = m_am;
+    else if (hint & kHintPotData)
+        selected = m_pot;
+    else if (gauged)
+        selected = m_am;
+    if (selected && FindTab(selected) >= 0)
+        SelectPage(selected);
+    CViewTab::OnUpdate(sender, hint, object);
+}
+
+void CViewTabDetails::OnPageSelected()
+{
+    CDocTarnelQOV* document = GetDocument();
+    CStation* station = document ? document->GetCurrentStation() : nullptr;
+    if (!station)
+        return;
+    const CTabDialog* page = GetCurrentPage();
+    const unsigned hint = page == m_am ? kHintAmData : page == m_pot ? kHintPotData : 0;
+    if (hint)
+        document->UpdateAllViewsEx(nullptr, hint, station);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The tab view below the station details: the annual maxima page and the
+// peaks-over-threshold page of the document's current station. Each update
+// decides which tabs exist, which page is selected and whether the pages may
+// be edited (not while the project holds pooling groups); selecting a page
+// announces its data with the current station.
+
+#include "controls/ViewTab.h"
+
+class CDlgAMStationRecords;
+class CDlgPOTStationRecord;
+
+class CViewTabDetails : public CViewTab
+{
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kHintAmData = 0x400000;
+    static constexpr unsigned kHintPotData = 0x800000;
+    // A hint the view leaves alone.
+    static constexpr unsigned kHintIgnored = 0x100000;
+
+    explicit CViewTabDetails(QWidget* parent = nullptr);
+    // Each page leaves first.
+    ~CViewTabDetails() override;
+
+    CDlgAMStationRecords* GetAmPage() const { return m_am; }
+    CDlgPOTStationRecord* GetPotPage() const { return m_pot; }
+
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+    // Every page's OnLeavePage (POT, then AM).
+    void OnDestroy();
+
+protected:
+    // The hint follows the selected page, whatever its tab position.
+    void OnPageSelected() override;
+
+private:
+    CDlgAMStationRecords* m_am;
+    CDlgPOTStationRecord* m_pot;
+    bool m_destroyed = false;
+};

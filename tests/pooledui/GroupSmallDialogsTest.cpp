@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "controls/GroupCommentRunner.h"
 #include "controls/SpreadGrid.h"
 #include "controls/TabCtrlExt.h"
+#include "pooledui/CopyTextToClipboard.h"
 #include "pooledui/DlgGroupMain.h"
 #include "pooledui/DlgGroupSuitabilityComments.h"
 #include "pooledui/DlgGroupSuitabilityTab.h"
@@ -228,6 +231,15 @@ TEST_F(GroupSmallDialogsTest, TheGroupsOwnFittingSelectionIsStoredOnlyWhenOkChan
         EXPECT_EQ(m_group.IsModified() != 0, removeFirst);
         EXPECT_EQ(m_group.GetFittingSettings().GetCount(), removeFirst ? 0 : 1);
     }
+}
+
+TEST_F(GroupSmallDialogsTest, CopiedTextReplacesTheClipboardAsPlainText)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    CopyTextToClipboard("Station\tQMED (m\u00b3/s)\r\n27001\t95.3\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Station\tQMED (m\u00b3/s)\r\n27001\t95.3\r\n");
+    CopyTextToClipboard("");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
 }  // namespace

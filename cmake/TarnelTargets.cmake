@@ -77,6 +77,30 @@ function(tarnel_test_area area)
   target_compile_definitions(${target} PRIVATE
     TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TARNEL_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  if(TARNEL_UNITY_TESTS)
+    # Test files share most of their headers (GoogleTest, the standard
+    # library, Qt): compiled a dozen at a time they cost a third as much.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    # A test's fixture in its file's anonymous namespace is fine once the file
+    # is included into a batch; GCC would warn of it as if in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # A file that defines stand-in classes under the names of real ones
+    # (window kinds recognised by class name) compiles on its own.
+    foreach(file IN LISTS sources)
+      file(STRINGS "${file}" alone REGEX "^// Compiled on its own" LIMIT_COUNT 1)
+      if(alone)
+        set_source_files_properties("${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
+  if(TARNEL_SANITIZE)
+    # Under the sanitizers each program runs whole as one test: starting an
+    # instrumented process per case costs ten times the tests themselves, and
+    # one process running every case also shows state that one case leaves
+    # behind for the next. The normal build keeps one test per case.
+    add_test(NAME ${target} COMMAND ${target})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  endif()
   add_dependencies(tarnel_tests ${target})
 endfunction()

@@ -19,7 +19,7 @@ namespace
 
 using Align = CPrintSurface::Align;
 
-CRecordingPrintSurface MakeSurface(int extra = 0)
+CRecordingPrintSurface MakeFormSurface(int extra = 0)
 {
     return CRecordingPrintSurface(CRecordingPrintSurface::Metrics{5000, 7000, 100, extra, 50});
 }
@@ -60,7 +60,7 @@ std::vector<std::string> FirstColumn(const CRecordingPrintSurface& surface)
 
 TEST(FormViewPrintingTest, PageBreak)
 {
-    CRecordingPrintSurface surface = MakeSurface();
+    CRecordingPrintSurface surface = MakeFormSurface();
     const CPrintInfo info = MakeInfo();
     CPrintLine line{250, 6950, 4750, 7000};
     PrintPageBreak(surface, line, info, 100);
@@ -74,7 +74,7 @@ TEST(FormViewPrintingTest, PageBreak)
 
 TEST(FormViewPrintingTest, RuleAndLabelWithPageBreak)
 {
-    CRecordingPrintSurface surface = MakeSurface(10);
+    CRecordingPrintSurface surface = MakeFormSurface(10);
     const CPrintInfo info = MakeInfo();
     CPrintLine line{250, 6950, 4750, 7050};
     PrintRuleWithPageBreak(surface, info, line);
@@ -104,7 +104,7 @@ TEST(FormViewPrintingTest, GridRowsSplitOverPages)
 {
     CGridSheetModel grid;
     FillTenRows(grid);
-    CRecordingPrintSurface surface = MakeSurface();
+    CRecordingPrintSurface surface = MakeFormSurface();
     CFormPrintState state;
     state.pageBottom = 400;  // four rows of 100
     state.nextPageStarts.assign(1, 0);  // sized for a one-page count
@@ -139,7 +139,7 @@ TEST(FormViewPrintingTest, GridRowsOnEarlierPagesOrWithoutRoom)
 {
     CGridSheetModel grid;
     FillTenRows(grid);
-    CRecordingPrintSurface surface = MakeSurface();
+    CRecordingPrintSurface surface = MakeFormSurface();
     CFormPrintState state;
     state.pageBottom = 400;
 
@@ -178,7 +178,7 @@ TEST(FormViewPrintingTest, GridPageColumnWidthsAndAlignment)
         grid.SetText(1, row, "12.5");
         grid.SetText(2, row, row == 6 ? "123456" : "1");
     }
-    CRecordingPrintSurface surface = MakeSurface(10);
+    CRecordingPrintSurface surface = MakeFormSurface(10);
     CPrintLine line{250, 250, 4750, 360};
     PrintGridPage(grid, 5, 6, 2, line, surface);
 
@@ -214,7 +214,7 @@ TEST(FormViewPrintingTest, GridPageTransposed)
     }
     grid.SetText(0, 1, "Location");
     grid.SetText(0, 2, "Scale");
-    CRecordingPrintSurface surface = MakeSurface();
+    CRecordingPrintSurface surface = MakeFormSurface();
     CPrintLine line{250, 250, 4750, 350};
     PrintGridPageTransposed(grid, 1, 3, 2, line, surface);
 

@@ -15,7 +15,7 @@ using lmomtest::NearRelative;
 using lmomtest::StationSampleDescending;
 
 // Published values have six significant digits.
-constexpr double kRel = 1e-5;
+constexpr double kMomentRel = 1e-5;
 
 // Expected values for the station sample: mean 102.96007 and sd 35.63941
 // (n - 1 divisor) as stated for the reference fits; the fitted values are
@@ -26,8 +26,8 @@ TEST(MomentFits, GumbelOfStationSample)
     const std::vector<float> x = StationSampleDescending();
     const lmom::LocationScaleFit fit = lmom::FitGumbelMoments(x);
     ASSERT_EQ(fit.status, 0);
-    EXPECT_TRUE(NearRelative(fit.location, 86.9204, kRel));
-    EXPECT_TRUE(NearRelative(fit.scale, 27.7879, kRel));
+    EXPECT_TRUE(NearRelative(fit.location, 86.9204, kMomentRel));
+    EXPECT_TRUE(NearRelative(fit.scale, 27.7879, kMomentRel));
 }
 
 TEST(MomentFits, Pearson3OfStationSampleForEachSkewCorrection)
@@ -52,7 +52,7 @@ TEST(MomentFits, Pearson3OfStationSampleForEachSkewCorrection)
         ASSERT_EQ(fit.status, 0);
         EXPECT_TRUE(NearRelative(fit.mean, 102.96007, 1e-7));
         EXPECT_TRUE(NearRelative(fit.sd, 35.63941, 1e-6));
-        EXPECT_TRUE(NearRelative(fit.skewness, c.skewness, kRel));
+        EXPECT_TRUE(NearRelative(fit.skewness, c.skewness, kMomentRel));
     }
 }
 
@@ -74,12 +74,12 @@ TEST(MomentFits, LogNormal3OfStationSample)
     const std::vector<float> x = StationSampleDescending();
     const lmom::LogNormal3Fit fit = lmom::FitLogNormal3Moments(x);
     ASSERT_EQ(fit.status, 0);
-    EXPECT_TRUE(NearRelative(fit.logSd, 0.175785, kRel));
+    EXPECT_TRUE(NearRelative(fit.logSd, 0.175785, kMomentRel));
     EXPECT_TRUE(NearRelative(fit.logMean, 5.288751, 1e-6));
-    EXPECT_TRUE(NearRelative(fit.lowerBound, -98.2201, kRel));
+    EXPECT_TRUE(NearRelative(fit.lowerBound, -98.2201, kMomentRel));
     const double em = std::exp(fit.logMean);
-    EXPECT_TRUE(NearRelative(fit.lowerBound + em, 99.8757, kRel));
-    EXPECT_TRUE(NearRelative(fit.logSd * em, 34.8223, kRel));
+    EXPECT_TRUE(NearRelative(fit.lowerBound + em, 99.8757, kMomentRel));
+    EXPECT_TRUE(NearRelative(fit.logSd * em, 34.8223, kMomentRel));
 }
 
 TEST(MomentFits, LogNormal3SatisfiesItsMomentEquations)

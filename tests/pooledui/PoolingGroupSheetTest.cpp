@@ -32,9 +32,9 @@ using pooling_test::MakeDatasetStation;
 using Answer = CIMessageService::Answer;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kLightRed = 0xFF5F5F;  // (255, 95, 95)
+constexpr std::uint32_t kSheetLightRed = 0xFF5F5F;  // (255, 95, 95)
 constexpr std::uint32_t kYellow = 0xFFFF00;
-constexpr std::uint32_t kGrey = 0x808080;
+constexpr std::uint32_t kSheetGrey = 0x808080;
 
 // The fixture member's annual maxima, twelve water years.
 const std::vector<double> kSeries = {12.1, 15.3, 9.8, 22.4, 18.0, 11.2, 30.5, 14.7, 16.9, 13.3, 25.1, 10.4};
@@ -46,7 +46,7 @@ struct Ratios
     double lcv;
     double lskew;
 };
-Ratios SampleRatios(std::vector<double> x)
+Ratios SheetSampleRatios(std::vector<double> x)
 {
     std::sort(x.begin(), x.end());
     const double n = static_cast<double>(x.size());
@@ -209,7 +209,7 @@ TEST_F(PoolingGroupSheetTest, RowLayout)
         {
             for (int column = 1; column <= CPoolingGroupSheet::kColumnCount; ++column)
             {
-                EXPECT_EQ(m_grid.GetTextColour(column, row), kGrey) << column << "," << row;
+                EXPECT_EQ(m_grid.GetTextColour(column, row), kSheetGrey) << column << "," << row;
                 EXPECT_FALSE(m_grid.IsBold(column, row)) << column << "," << row;
                 EXPECT_EQ(m_grid.GetBackColour(column, row), kWhite) << column << "," << row;
             }
@@ -228,7 +228,7 @@ struct MemberRowCase
     double lskewDeurbanised;
 };
 
-const Ratios kObserved = SampleRatios(kSeries);
+const Ratios kObserved = SheetSampleRatios(kSeries);
 constexpr double kUrbext = 0.1;
 
 class PoolingGroupSheetMemberRow : public PoolingGroupSheetTest, public testing::WithParamInterface<MemberRowCase>
@@ -325,9 +325,9 @@ TEST_F(PoolingGroupSheetTest, RecordLengthAndSuitabilityColours)
         std::uint32_t yearsColour;
     };
     const Case cases[] = {
-        {1006, kWhite, kLightRed},  // 5 years
+        {1006, kWhite, kSheetLightRed},  // 5 years
         {1007, kWhite, kWhite},     // 8 years
-        {1008, kLightRed, kWhite},  // neither pooling nor QMED
+        {1008, kSheetLightRed, kWhite},  // neither pooling nor QMED
         {1009, 0xFF0000, kWhite},   // QMED only
     };
     auto sheet = Sheet();

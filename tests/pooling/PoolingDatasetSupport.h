@@ -119,7 +119,7 @@ protected:
     CDocTarnelQOV m_document;
     CProjectDocumentScope m_project{&m_document};
     tarnel_test::CRecordingMessages m_messages;
-    tarnel_test::CRecordingView m_view;
+    tarnel_test::CHintRecordingView m_view;
     CStation* m_site = nullptr;
     CPoolingGroup m_group;
 };

@@ -42,7 +42,7 @@ std::vector<std::string> ChildNames(const pugi::xml_node& node)
     return names;
 }
 
-std::vector<std::uint32_t> Numbers(const std::vector<CStation*>& stations)
+std::vector<std::uint32_t> MemberNumbers(const std::vector<CStation*>& stations)
 {
     std::vector<std::uint32_t> numbers;
     for (const CStation* station : stations)
@@ -425,7 +425,7 @@ TEST_F(PoolingGroupXmlTest, ValuesAsRead)
              EXPECT_EQ(g.GetStationCount(), 1);
              EXPECT_EQ(g.GetRejectedStationCount(), 0);
          }},
-        // Numbers: reals and floats, an unreadable one keeps the field.
+        // MemberNumbers: reals and floats, an unreadable one keeps the field.
         {"<URBEXTMax>0.05</URBEXTMax><DonorURBEXTMax>abc</DonorURBEXTMax><ReturnPeriod>1</ReturnPeriod>"
          "<URBEXTYear>2000</URBEXTYear><QMED><EstimationMethod>5</EstimationMethod>"
          "<UserDefinedValue>42.5</UserDefinedValue><BCW>7.25</BCW><Q5>1.5</Q5><Q10>x</Q10></QMED>",
@@ -512,7 +512,7 @@ TEST_F(PoolingGroupXmlTest, MembersFromTheProjectTheDatasetAndTheElement)
 
     // In order of distance: the supplementary station's AREA is twice the
     // site's.
-    EXPECT_EQ(Numbers(m_group.GetMembers()), (std::vector<std::uint32_t>{1001, 1002, 1004, 1003}));
+    EXPECT_EQ(MemberNumbers(m_group.GetMembers()), (std::vector<std::uint32_t>{1001, 1002, 1004, 1003}));
     EXPECT_EQ(m_group.GetMemberAt(0), project1001);
     EXPECT_EQ(project1001->IsSupplementary(), 0);
     EXPECT_EQ(project1001->GetModifiedFlag(), 0);
@@ -534,7 +534,7 @@ TEST_F(PoolingGroupXmlTest, MembersFromTheProjectTheDatasetAndTheElement)
             owned = owned || station.get() == member;
         EXPECT_TRUE(owned) << member->GetNumber();
     }
-    EXPECT_EQ(Numbers(m_group.GetRejectedStations()), std::vector<std::uint32_t>{1006});
+    EXPECT_EQ(MemberNumbers(m_group.GetRejectedStations()), std::vector<std::uint32_t>{1006});
     // Members not obtained: 9999 and the refused 1005; the rejected list
     // records nothing for 9998. The edited station's damaged value is named.
     EXPECT_EQ(m_group.GetLoadMessages(),
@@ -673,8 +673,8 @@ TEST_F(PoolingGroupXmlTest, RoundTrip)
         EXPECT_EQ(read.GetLoadBits(), 0);
         EXPECT_TRUE(read.GetLoadMessages().empty());
         EXPECT_EQ(read.GetMemberAt(0), site);
-        EXPECT_EQ(Numbers(read.GetMembers()), Numbers(group.GetMembers()));
-        EXPECT_EQ(Numbers(read.GetRejectedStations()), Numbers(group.GetRejectedStations()));
+        EXPECT_EQ(MemberNumbers(read.GetMembers()), MemberNumbers(group.GetMembers()));
+        EXPECT_EQ(MemberNumbers(read.GetRejectedStations()), MemberNumbers(group.GetRejectedStations()));
         EXPECT_EQ(SaveText(read), written);
         EXPECT_TRUE(m_messages.texts.empty());
     }

@@ -71,7 +71,7 @@ public:
     int steps = 0;
 };
 
-class CRecordingView : public CIDocView
+class CHintRecordingView : public CIDocView
 {
 public:
     void OnUpdate(CIDocView*, unsigned hint, CObject* object) override

@@ -19,7 +19,7 @@ namespace
 
 using tarnel_test::CRecordingMessages;
 using tarnel_test::CRecordingProgress;
-using tarnel_test::CRecordingView;
+using tarnel_test::CHintRecordingView;
 using tarnel_test::CScriptedHost;
 
 // A synthetic dataset of eight stations (1001 to 1008) registered with the
@@ -98,7 +98,7 @@ protected:
     CScriptedHost m_host;
     CRecordingMessages m_messages;
     CRecordingProgress m_progress;
-    CRecordingView m_view;
+    CHintRecordingView m_view;
     CStationPool m_pool;
 };
 

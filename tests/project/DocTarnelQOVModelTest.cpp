@@ -20,11 +20,11 @@ namespace
 {
 
 // Makes the document the open project for the life of the object.
-class OpenProject
+class ModelOpenProject
 {
 public:
-    explicit OpenProject(CDocTarnelQOV* document) : m_before(SetProjectDocument(document)) {}
-    ~OpenProject() { SetProjectDocument(m_before); }
+    explicit ModelOpenProject(CDocTarnelQOV* document) : m_before(SetProjectDocument(document)) {}
+    ~ModelOpenProject() { SetProjectDocument(m_before); }
 
 private:
     CDocTarnelQOV* m_before;
@@ -156,7 +156,7 @@ TEST(DocTarnelQOVModelTest, StandardisationSettersUseTheRecords)
 TEST(DocTarnelQOVModelTest, CurveGrid)
 {
     CDocTarnelQOV doc;
-    OpenProject open(&doc);
+    ModelOpenProject open(&doc);
     struct Case
     {
         int kind;
@@ -215,7 +215,7 @@ TEST(DocTarnelQOVModelTest, CurveGrid)
 TEST(DocTarnelQOVModelTest, MaxReducedVariateNeedsAnOpenProject)
 {
     CDocTarnelQOV doc;
-    OpenProject none(nullptr);
+    ModelOpenProject none(nullptr);
     EXPECT_EQ(doc.GetMaxReducedVariate(), 0);
 }
 

@@ -14,13 +14,13 @@ namespace
 {
 
 // 2024-03-05 14:07:09 UTC.
-constexpr std::time_t kCreated = 1709647629;
+constexpr std::time_t kWrittenCreated = 1709647629;
 
 TEST(WrittenBytesTest, ProjectAndStationFilesAreUnchanged)
 {
     const tarnel_test::UtcZone utc;
     const tarnel_test::TempFolder folder;
-    const written_files::Files files = written_files::Write(folder.Path(), kCreated);
+    const written_files::Files files = written_files::Write(folder.Path(), kWrittenCreated);
     ASSERT_TRUE(files.complete);
 
     EXPECT_EQ(MD5(files.project).hexdigest(), "4d395ecafe9d1ea8e6001637c10fb53d");

@@ -19,7 +19,7 @@ namespace
 // Lets a test see and fill the statistics cache, and refuse rejected periods
 // that start in a chosen year.
 template <typename Series>
-class Probe : public Series
+class RecordProbe : public Series
 {
 public:
     void FillCache() { this->m_cacheBits = CBaseRecord::kCacheMean | CBaseRecord::kCacheMedian |
@@ -88,7 +88,7 @@ TEST_F(SeriesRecordTest, ValueInsideEitherRejectedPeriodIsRefused)
 
 TEST_F(SeriesRecordTest, AddingRejectedPeriodDropsCachedStatistics)
 {
-    Probe<CAnnualMaxima> series;
+    RecordProbe<CAnnualMaxima> series;
     FillYears(series, 2000, 2003);
     series.SetModified(0);
     series.FillCache();
@@ -101,7 +101,7 @@ TEST_F(SeriesRecordTest, AddingRejectedPeriodDropsCachedStatistics)
 
 TEST_F(SeriesRecordTest, ScaleChangeDropsOnlyTheArrays)
 {
-    Probe<CAnnualMaxima> series;
+    RecordProbe<CAnnualMaxima> series;
     series.FillCache();
     series.SetScale(1.0f);  // the same scale keeps everything
     EXPECT_EQ(series.GetCacheBits(), 0x6C);
@@ -119,7 +119,7 @@ TEST_F(SeriesRecordTest, SetValueStatusKeepsRecordStateWhenIgnoring)
     };
     // Ignoring (2) does not mark the value; rejecting (1) does.
     for (const Case c : {Case{2, false}, Case{1, true}}) {
-        Probe<CAnnualMaxima> series;
+        RecordProbe<CAnnualMaxima> series;
         FillYears(series, 2000, 2002);
         for (const auto& v : series.GetValues())
             v->SetModified(0);
@@ -136,7 +136,7 @@ TEST_F(SeriesRecordTest, SetValueStatusKeepsRecordStateWhenIgnoring)
 
 TEST_F(SeriesRecordTest, SetValueRefreshesStatisticsOnlyWhenTheFlowChanges)
 {
-    Probe<CAnnualMaxima> series;
+    RecordProbe<CAnnualMaxima> series;
     FillYears(series, 2000, 2001);
     for (const auto& v : series.GetValues())
         v->SetModified(0);
@@ -293,7 +293,7 @@ TEST_F(SeriesRecordTest, RemoveRejectedPeriodModeDecidesAboutTheValuesInside)
 
 TEST_F(SeriesRecordTest, ReplaceRejectedPeriodPutsTheOldOneBackWhenRefused)
 {
-    Probe<CAnnualMaxima> series;
+    RecordProbe<CAnnualMaxima> series;
     auto period = Period(CDate(1990, 10, 1, 9, 0, 0), CDate(1991, 10, 1, 8, 59, 59));
     ASSERT_TRUE(series.AddRejectedPeriod(period));
     series.refusedStartYear = 2020;
@@ -337,7 +337,7 @@ protected:
         auto gap = Period(CDate(1990, 10, 1, 9, 0, 0), CDate(1992, 10, 1, 8, 59, 59));
         ASSERT_TRUE(m_series.AddGap(gap));
     }
-    Probe<CPeakOverThreshold> m_series;
+    RecordProbe<CPeakOverThreshold> m_series;
 };
 
 TEST_F(PeaksOverThresholdTest, AddValueTestsThresholdAndGaps)

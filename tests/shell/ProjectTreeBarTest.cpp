@@ -1,5 +1,7 @@
 // The project tree bar: its items, selection, double-click, right-click,
 // removal and the way it follows the document.
+// Compiled on its own: its stand-in windows carry the class names of real
+// ones, as do those of the main-window command tests.
 
 #include "ProjectWindowTestSupport.h"
 

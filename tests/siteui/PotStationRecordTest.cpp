@@ -23,10 +23,10 @@ namespace
 
 using site_page_test::SitePageTest;
 
-constexpr unsigned kChanged = 0x800001;
-constexpr unsigned kExcluded = 0x800000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0x000000;
+constexpr unsigned kPotChanged = 0x800001;
+constexpr unsigned kPotExcluded = 0x800000;
+constexpr std::uint32_t kPotWhite = 0xFFFFFF;
+constexpr std::uint32_t kPotBlack = 0x000000;
 constexpr const char* kGapRefused = "Unable to add the gap!\nGaps are only valid where no data is present.";
 constexpr const char* kGapChangeRefused = "Unable to modify gap!\nGaps are only valid where no data is present.";
 
@@ -36,7 +36,7 @@ CDateTime FixedNow()
     return CDateTime(2020, 6, 10, g_clockHour, 0, 0);
 }
 
-std::string Text(const CSpreadGrid& grid, int column, int row)
+std::string PotText(const CSpreadGrid& grid, int column, int row)
 {
     return grid.GetSheet().GetText(column, row);
 }
@@ -142,19 +142,19 @@ TEST_F(PotStationRecordTest, Fill)
 
     const CSpreadGrid& gaps = page.GetGapsGrid();
     ASSERT_EQ(gaps.GetSheet().GetRowCount(), 4);
-    EXPECT_EQ(Text(gaps, 1, 1), "03011998");
-    EXPECT_EQ(Text(gaps, 2, 1), "03021998");  // ends 3 March 08:59:59
-    EXPECT_EQ(Text(gaps, 3, 1), "Merged");
+    EXPECT_EQ(PotText(gaps, 1, 1), "03011998");
+    EXPECT_EQ(PotText(gaps, 2, 1), "03021998");  // ends 3 March 08:59:59
+    EXPECT_EQ(PotText(gaps, 3, 1), "Merged");
     for (int row = 2; row < 4; ++row)
         for (int column = 1; column <= 3; ++column)
-            EXPECT_EQ(Text(gaps, column, row), "") << row;
+            EXPECT_EQ(PotText(gaps, column, row), "") << row;
     EXPECT_TRUE(page.GetMergedStatic().isVisibleTo(&page));
     EXPECT_EQ(page.GetMergedStatic().text(), "Has merged gaps");
 
     const CSpreadGrid& rejected = page.GetRejectedGrid();
     ASSERT_EQ(rejected.GetSheet().GetRowCount(), 3);
-    EXPECT_EQ(Text(rejected, 1, 2), "07011998");
-    EXPECT_EQ(Text(rejected, 2, 2), "08311998");
+    EXPECT_EQ(PotText(rejected, 1, 2), "07011998");
+    EXPECT_EQ(PotText(rejected, 2, 2), "08311998");
 
     const CGridSheetModel& sheet = page.GetValuesGrid().GetSheet();
     ASSERT_EQ(sheet.GetRowCount(), 6);
@@ -168,19 +168,19 @@ TEST_F(PotStationRecordTest, Fill)
         bool bold;
     };
     const Row rows[] = {
-        {1, kWhite, false},          // 45
-        {2, kWhite, false},          // status 1 looks valid
+        {1, kPotWhite, false},          // 45
+        {2, kPotWhite, false},          // status 1 looks valid
         {3, GridColour(11), false},  // smallest valid
         {4, GridColour(12), false},  // largest valid
-        {5, kWhite, true},           // in the second rejected period
-        {6, kWhite, false},          // spare row
+        {5, kPotWhite, true},           // in the second rejected period
+        {6, kPotWhite, false},          // spare row
     };
     for (const Row& r : rows)
         for (int column = 1; column <= 2; ++column)
         {
             SCOPED_TRACE(testing::Message() << "row " << r.row << " column " << column);
             EXPECT_EQ(sheet.GetBackColour(column, r.row), r.back);
-            EXPECT_EQ(sheet.GetTextColour(column, r.row), kBlack);
+            EXPECT_EQ(sheet.GetTextColour(column, r.row), kPotBlack);
             EXPECT_EQ(sheet.IsBold(column, r.row), r.bold);
             EXPECT_FALSE(sheet.IsLocked(column, r.row));
         }
@@ -205,8 +205,8 @@ TEST_F(PotStationRecordTest, InsertGapExtendsTheGapBefore)
     ASSERT_EQ(Pot().GetGapCount(), 1);
     EXPECT_EQ(Gap(0).GetStart(), CDate(1998, 3, 1, 9, 0, 0));
     EXPECT_EQ(Gap(0).GetEnd(), CDate(1998, 3, 4, 8, 59, 59));
-    EXPECT_EQ(Text(page.GetGapsGrid(), 2, 1), "03031998");
-    EXPECT_EQ(CountHints(kChanged), 1);
+    EXPECT_EQ(PotText(page.GetGapsGrid(), 2, 1), "03031998");
+    EXPECT_EQ(CountHints(kPotChanged), 1);
 
     // The next day holds a value: refused.
     AddPeak(Pot(), CDate(1998, 3, 4, 12, 0, 0), 30.0f);
@@ -298,8 +298,8 @@ TEST_F(PotStationRecordTest, TypedDates)
         ASSERT_EQ(Pot().GetGapCount(), 2);
         EXPECT_EQ(Gap(1).GetStart(), CDate(1998, 4, 4, 9, 0, 0));
         EXPECT_EQ(Gap(1).GetEnd(), CDate(1998, 4, 5, 8, 59, 59));
-        EXPECT_EQ(Text(gaps, 1, 2), "04041998");
-        EXPECT_EQ(Text(gaps, 2, 2), "04041998");
+        EXPECT_EQ(PotText(gaps, 1, 2), "04041998");
+        EXPECT_EQ(PotText(gaps, 2, 2), "04041998");
 
         // A start at 09:00 of its day, an end at the last second of the
         // hydrological day starting that day; the merged flag goes.
@@ -308,8 +308,8 @@ TEST_F(PotStationRecordTest, TypedDates)
         EXPECT_TRUE(gaps.CommitUserText(2, 1, "04 03 1998"));
         EXPECT_EQ(Gap(0).GetEnd(), CDate(1998, 3, 5, 8, 59, 59));
         EXPECT_EQ(Gap(0).GetFlag(), 0);
-        EXPECT_EQ(Text(gaps, 2, 1), "03041998");
-        EXPECT_EQ(Text(gaps, 3, 1), "");
+        EXPECT_EQ(PotText(gaps, 2, 1), "03041998");
+        EXPECT_EQ(PotText(gaps, 3, 1), "");
         EXPECT_FALSE(page.GetMergedStatic().isVisibleTo(&page));
 
         // A changed gap over a value: plain box, the old gap stays.
@@ -332,7 +332,7 @@ TEST_F(PotStationRecordTest, TypedDates)
         ASSERT_TRUE(Pot().GetRejectedPeriod(0, period));
         EXPECT_EQ(period.GetStart(), CDate(1998, 4, 1, 9, 0, 0));
         EXPECT_EQ(period.GetEnd(), CDate(1998, 5, 5, 8, 59, 59));
-        EXPECT_EQ(Text(rejected, 2, 1), "05041998");
+        EXPECT_EQ(PotText(rejected, 2, 1), "05041998");
     }
 }
 
@@ -350,7 +350,7 @@ TEST_F(PotStationRecordTest, InsertValue)
     CStationValue value;
     ASSERT_TRUE(Pot().GetValue(added, value));
     EXPECT_EQ(value.GetValue(), 20.0f);
-    EXPECT_EQ(CountHints(kChanged), 1);
+    EXPECT_EQ(CountHints(kPotChanged), 1);
 
     // On a value's row: the first recorded day after that value.
     m_ui.ExpectPopupMenu(QStringLiteral("Insert value"));
@@ -358,7 +358,7 @@ TEST_F(PotStationRecordTest, InsertValue)
     ASSERT_TRUE(Pot().GetValue(1, value));
     EXPECT_EQ(value.GetDate().GetPackedDate(), 19971111);
     EXPECT_EQ(Pot().GetValues().GetCount(), 7);
-    EXPECT_EQ(CountHints(kChanged), 2);
+    EXPECT_EQ(CountHints(kPotChanged), 2);
 }
 
 TEST_F(PotStationRecordTest, FlowEditsAndDeletes)
@@ -372,7 +372,7 @@ TEST_F(PotStationRecordTest, FlowEditsAndDeletes)
     EXPECT_TRUE(grid.CommitUserText(2, 1, "10"));
     ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
     EXPECT_EQ(m_ui.messageBoxes[0].text, "Unable to modify the value(s)!");
-    EXPECT_EQ(Text(grid, 2, 1), "45.000000");
+    EXPECT_EQ(PotText(grid, 2, 1), "45.000000");
     m_ui.messageBoxes.clear();
 
     // Without a block, Delete value inside a rejected period does nothing.
@@ -430,7 +430,7 @@ TEST_F(PotStationRecordTest, ExcludeWithinProject)
         ASSERT_TRUE(Pot().GetValue(c.row - 1, value));
         EXPECT_EQ(value.GetStatus(), c.after);
         EXPECT_EQ(Pot().IsModified(), c.marks);
-        EXPECT_EQ(CountHints(kExcluded), 1);
+        EXPECT_EQ(CountHints(kPotExcluded), 1);
         EXPECT_EQ(m_hints.hints.size(), 1u);
     }
 }
@@ -449,7 +449,7 @@ TEST_F(PotStationRecordTest, CancelAndSave)
     EXPECT_EQ(PotXml(), before);
     EXPECT_FALSE(Pot().IsModified());
     EXPECT_TRUE(page.GetGapsGrid().IsReadOnly());
-    EXPECT_EQ(Text(page.GetValuesGrid(), 2, 1), "45.000000");
+    EXPECT_EQ(PotText(page.GetValuesGrid(), 2, 1), "45.000000");
 
     Edit(page);
     EXPECT_TRUE(page.GetValuesGrid().CommitUserText(2, 1, "99"));

@@ -8,6 +8,7 @@
 #include "siteui/FVStatSingleFitting.h"
 #include "siteui/SiteViews.h"
 
+#include "SiteDialogTestSupport.h"
 #include "SiteViewsHarness.h"
 #include "controls/EditFloat.h"
 #include "controls/SymbolButton.h"
@@ -40,14 +41,6 @@ public:
     std::vector<std::pair<unsigned, CObject*>> hints;
 };
 
-template <class T>
-T& Child(QWidget& parent, const char* id)
-{
-    T* child = parent.findChild<T*>(QString::fromLatin1(id));
-    if (!child)
-        throw std::runtime_error(std::string("no control ") + id);
-    return *child;
-}
 
 QStringList Texts(const QComboBox& list)
 {

@@ -74,7 +74,7 @@ public:
 };
 
 template <class T>
-T* Child(QWidget& parent, int id)
+T* ManagerChild(QWidget& parent, int id)
 {
     T* child = parent.findChild<T*>(QString::number(id));
     EXPECT_NE(child, nullptr) << id;
@@ -170,12 +170,12 @@ TEST_F(StationManagerViewsTest, ManagerOpensWithEveryStationByNumber)
     tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("station-manager"));
 
     EXPECT_EQ(view->GetParentFrame()->windowTitle(), QStringLiteral("Station Manager"));
-    EXPECT_EQ(Child<QLabel>(*view, 1667)->text().toStdString(), m_doc->GetPeakFlowsDataset().GetVersionText());
-    EXPECT_EQ(Child<QLabel>(*view, 1668)->text().toStdString(), SupplementaryFolder());
-    EXPECT_EQ(Child<CColorStatic>(*view, 1670)->GetTextColor(), QColor(255, 0, 255));
-    EXPECT_EQ(Child<CColorStatic>(*view, 1671)->GetTextColor(), QColor(0, 0, 255));
-    EXPECT_TRUE(Child<QRadioButton>(*view, 1390)->isChecked());
-    EXPECT_TRUE(Child<QAbstractButton>(*view, 1596)->isEnabled());
+    EXPECT_EQ(ManagerChild<QLabel>(*view, 1667)->text().toStdString(), m_doc->GetPeakFlowsDataset().GetVersionText());
+    EXPECT_EQ(ManagerChild<QLabel>(*view, 1668)->text().toStdString(), SupplementaryFolder());
+    EXPECT_EQ(ManagerChild<CColorStatic>(*view, 1670)->GetTextColor(), QColor(255, 0, 255));
+    EXPECT_EQ(ManagerChild<CColorStatic>(*view, 1671)->GetTextColor(), QColor(0, 0, 255));
+    EXPECT_TRUE(ManagerChild<QRadioButton>(*view, 1390)->isChecked());
+    EXPECT_TRUE(ManagerChild<QAbstractButton>(*view, 1596)->isEnabled());
 
     // 40 dataset stations and the supplementary one, by number.
     const CGridSheetModel& sheet = grid.GetSheet();
@@ -197,7 +197,7 @@ TEST_F(StationManagerViewsTest, ManagerOpensWithEveryStationByNumber)
     // Hint 0x100 refreshes the texts and the list.
     m_doc->SetSupplementaryData(false, CExtString());
     m_doc->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationPool, nullptr);
-    EXPECT_EQ(Child<QLabel>(*view, 1668)->text(), QStringLiteral("n/a"));
+    EXPECT_EQ(ManagerChild<QLabel>(*view, 1668)->text(), QStringLiteral("n/a"));
 }
 
 TEST_F(StationManagerViewsTest, FiltersOrderAndTheEmptyList)
@@ -205,23 +205,23 @@ TEST_F(StationManagerViewsTest, FiltersOrderAndTheEmptyList)
     CViewStationManager* view = OpenManager();
     CSpreadGrid& grid = view->GetGrid();
     for (int id : {1512, 1513, 1514})
-        Child<QCheckBox>(*view, id)->click();
+        ManagerChild<QCheckBox>(*view, id)->click();
     EXPECT_EQ(grid.GetSheet().GetRowCount(), 1);
     EXPECT_EQ(Cell(grid, 1, 1), "");
     const int stations = m_doc->GetStationCount();
-    Child<QAbstractButton>(*view, 1596)->click();
-    Child<QAbstractButton>(*view, 1617)->click();
+    ManagerChild<QAbstractButton>(*view, 1596)->click();
+    ManagerChild<QAbstractButton>(*view, 1617)->click();
     emit grid.DblClick(1, 1);
     EXPECT_EQ(m_doc->GetStationCount(), stations);
     EXPECT_TRUE(m_shell.fileRequests.empty());
 
-    Child<QCheckBox>(*view, 1514)->click();  // the site of interest alone
+    ManagerChild<QCheckBox>(*view, 1514)->click();  // the site of interest alone
     ASSERT_EQ(view->GetList().GetRowCount(), 1);
     EXPECT_EQ(Cell(grid, 2, 1), "Site of Interest");
 
-    Child<QCheckBox>(*view, 1512)->click();
-    Child<QRadioButton>(*view, 1647)->click();
-    EXPECT_FALSE(Child<QRadioButton>(*view, 1390)->isChecked());
+    ManagerChild<QCheckBox>(*view, 1512)->click();
+    ManagerChild<QRadioButton>(*view, 1647)->click();
+    EXPECT_FALSE(ManagerChild<QRadioButton>(*view, 1390)->isChecked());
     const auto& rows = view->GetList().GetRows();
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_LE(rows[i - 1].name.CompareNoCase(rows[i].name), 0) << i;
@@ -233,7 +233,7 @@ TEST_F(StationManagerViewsTest, ExportRightAwayExportsTheFirstRow)
     CViewStationManager* view = OpenManager();
     const std::string path = (m_root.Path() / "exported.xml").string();
     m_shell.fileAnswers.push_back({CExtString(path)});
-    Child<QAbstractButton>(*view, 1617)->click();
+    ManagerChild<QAbstractButton>(*view, 1617)->click();
     ASSERT_TRUE(fs::exists(path));
     CStation read;
     ASSERT_TRUE(read.LoadFile(path, ""));
@@ -268,7 +268,7 @@ TEST_F(StationManagerViewsTest, OpeningAStationReachesTheDetailsView)
 
     // The site (row 2) is reused; "Edit Site" acts on the selected row.
     emit grid.Click(1, 2);
-    Child<QAbstractButton>(*view, 1596)->click();
+    ManagerChild<QAbstractButton>(*view, 1596)->click();
     EXPECT_EQ(m_doc->GetStationCount(), stations + 1);
     EXPECT_EQ(m_doc->GetCurrentStation(), m_site);
     EXPECT_GE(created, 1);
@@ -277,7 +277,7 @@ TEST_F(StationManagerViewsTest, OpeningAStationReachesTheDetailsView)
     auto group = std::make_unique<CPoolingGroup>();
     m_doc->AppendPoolingGroup(group);
     m_doc->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, nullptr);
-    EXPECT_FALSE(Child<QAbstractButton>(*view, 1596)->isEnabled());
+    EXPECT_FALSE(ManagerChild<QAbstractButton>(*view, 1596)->isEnabled());
     emit grid.DblClick(1, 1);
     EXPECT_EQ(m_doc->GetCurrentStation(), m_doc->FindStation(90001));
     RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", nullptr);
@@ -316,30 +316,30 @@ TEST_F(StationManagerViewsTest, NewSiteOpensWithItsDefaults)
     tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("new-site"));
     EXPECT_EQ(view->GetParentFrame()->windowTitle(), QStringLiteral("New site"));
     EXPECT_EQ(view->GetParentFrame()->size(), QSize(600, 810));
-    EXPECT_EQ(Child<QComboBox>(*view, 1652)->currentText(), QStringLiteral("GB"));
+    EXPECT_EQ(ManagerChild<QComboBox>(*view, 1652)->currentText(), QStringLiteral("GB"));
     const std::pair<int, const char*> defaults[] = {{1666, "0"}, {1668, "1"}, {1672, "1"}, {1669, "0"},
                                                     {1673, "0"}, {1629, ""},  {1665, ""}};
     for (const auto& [id, text] : defaults)
-        EXPECT_EQ(Child<QLineEdit>(*view, id)->text(), QString::fromUtf8(text)) << id;
+        EXPECT_EQ(ManagerChild<QLineEdit>(*view, id)->text(), QString::fromUtf8(text)) << id;
     EXPECT_FLOAT_EQ(view->GetMirroredValues().farl2015, 1.0f);
     EXPECT_FLOAT_EQ(view->GetMirroredValues().areaValue, -1.0f);
 
     // Only name and number: the empty area fails first.
-    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Test"));
+    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("Test"));
     view->OnNameKillFocus();
-    EXPECT_EQ(Child<QLineEdit>(*view, 1649)->text(), QStringLiteral("805092869"));
-    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Other"));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1649)->text(), QStringLiteral("805092869"));
+    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("Other"));
     view->OnNameKillFocus();  // a number already there stays
-    EXPECT_EQ(Child<QLineEdit>(*view, 1649)->text(), QStringLiteral("805092869"));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1649)->text(), QStringLiteral("805092869"));
     m_ui.ExpectMessageBox(QMessageBox::Ok);
-    Child<QAbstractButton>(*view, 1)->click();
+    ManagerChild<QAbstractButton>(*view, 1)->click();
     ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
     EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("Catchment area must be >0"));
     EXPECT_TRUE(m_shell.fileRequests.empty());
     EXPECT_EQ(view->GetTemplateStation().GetName(), CStation().GetName());  // nothing written
 
-    Child<QAbstractButton>(*view, 1616)->click();
-    emit Child<QLabel>(*view, 1662)->linkActivated(QStringLiteral("help"));
+    ManagerChild<QAbstractButton>(*view, 1616)->click();
+    emit ManagerChild<QLabel>(*view, 1662)->linkActivated(QStringLiteral("help"));
     ASSERT_EQ(m_ui.urls.size(), 2);
     EXPECT_TRUE(m_ui.urls[0].endsWith(QStringLiteral("/Data-Management/Station-Manager/#unique-site-number")));
     EXPECT_TRUE(m_ui.urls[1].endsWith(QStringLiteral("/Data-Management/Station-Manager/#creating-and-editing-sites")));
@@ -349,18 +349,18 @@ TEST_F(StationManagerViewsTest, NewSiteSavesATemplateWithAGeneratedNumber)
 {
     CViewNewStation* view = OpenNewSite();
     QPointer<QMdiSubWindow> frame = view->GetParentFrame();
-    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("a"));
+    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("a"));
     view->OnNameKillFocus();
     const std::pair<int, const char*> typed[] = {{1650, "Weir"},  {1648, "312345"}, {1516, "454321"},
                                                  {1629, "25.5"},  {1665, "1"},      {1670, "0.45"},
                                                  {1667, "10000"}, {1671, "950"},    {1668, "0.95"}};
     for (const auto& [id, text] : typed)
-        Child<QLineEdit>(*view, id)->setText(QString::fromUtf8(text));
-    Child<QCheckBox>(*view, 1512)->setChecked(true);
-    Child<QPlainTextEdit>(*view, 1654)->setPlainText(QStringLiteral("Made by hand"));
+        ManagerChild<QLineEdit>(*view, id)->setText(QString::fromUtf8(text));
+    ManagerChild<QCheckBox>(*view, 1512)->setChecked(true);
+    ManagerChild<QPlainTextEdit>(*view, 1654)->setPlainText(QStringLiteral("Made by hand"));
     const std::string path = (m_root.Path() / "new.xml").string();
     m_shell.fileAnswers.push_back({CExtString(path)});
-    Child<QAbstractButton>(*view, 1)->click();
+    ManagerChild<QAbstractButton>(*view, 1)->click();
     EXPECT_TRUE(m_ui.messageBoxes.empty());
     QApplication::processEvents();
     EXPECT_TRUE(frame.isNull() || !frame->isVisible());  // closed after the save
@@ -381,33 +381,33 @@ TEST_F(StationManagerViewsTest, NewSiteImport)
 {
     CViewNewStation* view = OpenNewSite();
     // A file that cannot be loaded: reported, the template stays.
-    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
+    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
     const QString bad = QString::fromStdString((m_root.Path() / "missing.xml").string());
     m_ui.ExpectFileDialog(CUiFileDialogResult{true, {bad}, {}});
     m_ui.ExpectMessageBox(QMessageBox::Ok);
-    Child<QAbstractButton>(*view, 1446)->click();
+    ManagerChild<QAbstractButton>(*view, 1446)->click();
     ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
     EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("The file %1 cannot be added to the list of Stations.").arg(bad));
     EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
     const QString fresh = QString::fromStdString(CStation().GetName());
-    EXPECT_EQ(Child<QLineEdit>(*view, 1592)->text(), fresh);  // refilled from the unchanged template
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1592)->text(), fresh);  // refilled from the unchanged template
 
     // Cancelled: still refilled from the template.
-    Child<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
+    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
     m_ui.ExpectFileDialog(CUiFileDialogResult{});
-    Child<QAbstractButton>(*view, 1446)->click();
-    EXPECT_EQ(Child<QLineEdit>(*view, 1592)->text(), fresh);
+    ManagerChild<QAbstractButton>(*view, 1446)->click();
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1592)->text(), fresh);
 
     // A dataset station fills the boxes with the form's formats.
     m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(DatasetFile(kSite))}, {}});
-    Child<QAbstractButton>(*view, 1446)->click();
+    ManagerChild<QAbstractButton>(*view, 1446)->click();
     const CCatchmentDescriptors& d = *m_site->GetDescriptors();
-    EXPECT_EQ(Child<QLineEdit>(*view, 1649)->text(), QStringLiteral("90002"));
-    EXPECT_EQ(Child<QLineEdit>(*view, 1592)->text().toStdString(), m_site->GetName());
-    EXPECT_EQ(Child<QLineEdit>(*view, 1665)->text(), QString::asprintf("%1.3f", d.GetBFIHOST19()));
-    EXPECT_EQ(Child<QLineEdit>(*view, 1667)->text(), QString::number(d.GetSAAR()));
-    EXPECT_EQ(Child<QLineEdit>(*view, 1666)->text(), QString::asprintf("%1.4f", d.GetFPEXT()));
-    EXPECT_EQ(Child<QLineEdit>(*view, 1668)->text(), QString::asprintf("%1.4g", d.GetFARL()));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1649)->text(), QStringLiteral("90002"));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1592)->text().toStdString(), m_site->GetName());
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1665)->text(), QString::asprintf("%1.3f", d.GetBFIHOST19()));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1667)->text(), QString::number(d.GetSAAR()));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1666)->text(), QString::asprintf("%1.4f", d.GetFPEXT()));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1668)->text(), QString::asprintf("%1.4g", d.GetFARL()));
     EXPECT_FLOAT_EQ(view->GetMirroredValues().saar6190, d.GetSAAR());
     EXPECT_EQ(view->GetTemplateStation().GetNumber(), kSite);
 }
@@ -471,9 +471,9 @@ TEST_F(SitePickerTest, ListsCandidatesByDistanceWithoutMembers)
     EXPECT_EQ(station->GetNumber(), chosen);
     EXPECT_EQ(m_doc->FindStation(chosen), station);
 
-    Child<QRadioButton>(*dialog, 1390)->click();
+    ManagerChild<QRadioButton>(*dialog, 1390)->click();
     EXPECT_EQ(dialog->GetSelectedRow(), 1);
-    EXPECT_FALSE(Child<QRadioButton>(*dialog, 1374)->isChecked());
+    EXPECT_FALSE(ManagerChild<QRadioButton>(*dialog, 1374)->isChecked());
     for (int row = 2; row <= list.GetWrittenCount(); ++row)
         EXPECT_LT(list.GetNumberAt(row - 1), list.GetNumberAt(row));
 }
@@ -482,7 +482,7 @@ TEST_F(SitePickerTest, ProjectModeAndEmptyRows)
 {
     auto dialog = OpenPicker();
     emit dialog->GetGrid().Click(1, 2);
-    Child<QRadioButton>(*dialog, 1483)->click();
+    ManagerChild<QRadioButton>(*dialog, 1483)->click();
     EXPECT_EQ(dialog->GetMode(), 2);
     EXPECT_EQ(dialog->GetSelectedRow(), 1);
     const CSitePickerList& list = dialog->GetList();

@@ -8,7 +8,7 @@
 namespace
 {
 
-std::string Print(const pugi::xml_node& node)
+std::string PrintSuitability(const pugi::xml_node& node)
 {
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
@@ -84,7 +84,7 @@ TEST(SuitabilityTest, WritesUsagesQmedFirst)
     suitability.SetPoolingNotes("Long record & stable");
     pugi::xml_document doc;
     suitability.WriteXml(doc);
-    EXPECT_EQ(Print(doc), R"(<Usages><Usage type="QMED" suitable="No"/><Usage type="Pooling" suitable="Yes" )"
+    EXPECT_EQ(PrintSuitability(doc), R"(<Usages><Usage type="QMED" suitable="No"/><Usage type="Pooling" suitable="Yes" )"
                           R"(notes="Long record &amp; stable"/></Usages>)");
 }
 

@@ -2,14 +2,17 @@
 
 #include "project/DocTarnelQOV.h"
 #include "siteui/DlgAMStationRecords.h"
+#include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"
 #include "stations/Station.h"
 
 CViewTabDetails::CViewTabDetails(QWidget* parent)
-    : CViewTab(parent), m_am(new CDlgAMStationRecords), m_pot(new CDlgPOTStationRecord)
+    : CViewTab(parent), m_am(new CDlgAMStationRecords), m_pot(new CDlgPOTStationRecord),
+      m_catchment(new CDlgCatchmentData)
 {
     AddPage(m_am);
     AddPage(m_pot);
+    AddPage(m_catchment);
 }
 
 CViewTabDetails::~CViewTabDetails()
@@ -23,6 +26,7 @@ void CViewTabDetails::OnDestroy()
         return;
     m_destroyed = true;
     m_pot->OnLeavePage();
+    m_catchment->OnLeavePage();
     m_am->OnLeavePage();
 }
 
@@ -47,16 +51,24 @@ void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object
     };
     showTab(m_am, gauged || station->HasAmFile());
     showTab(m_pot, gauged || station->HasPotFile());
+    m_catchment->EnableEntries(editable);
+    ShowPage(m_catchment);
 
     CTabDialog* selected = nullptr;
-    if (hint & kHintAmData)
+    if ((hint & kHintAmData) && FindTab(m_am) >= 0)
         selected = m_am;
-    else if (hint & kHintPotData)
+    else if ((hint & kHintPotData) && FindTab(m_pot) >= 0)
         selected = m_pot;
-    else if (gauged)
-        selected = m_am;
-    if (selected && FindTab(selected) >= 0)
-        SelectPage(selected);
+    else if (hint & kHintCatchmentData)
+        selected = m_catchment;
+    else
+        selected = gauged ? static_cast<CTabDialog*>(m_am) : m_catchment;
+    // Only the selected page shows, also when a tab change made the view
+    // forget the page it showed.
+    for (CTabDialog* page : GetPages())
+        if (page != selected)
+            page->hide();
+    SelectPage(selected);
     CViewTab::OnUpdate(sender, hint, object);
 }
 
@@ -67,7 +79,10 @@ void CViewTabDetails::OnPageSelected()
     if (!station)
         return;
     const CTabDialog* page = GetCurrentPage();
-    const unsigned hint = page == m_am ? kHintAmData : page == m_pot ? kHintPotData : 0;
+    const unsigned hint = page == m_am    ? kHintAmData
+                          : page == m_pot ? kHintPotData
+                          : page == m_catchment ? kHintCatchmentData
+                                                : 0;
     if (hint)
         document->UpdateAllViewsEx(nullptr, hint, station);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-// The tab view below the station details: the annual maxima page and the
-// peaks-over-threshold page of the document's current station. Each update
-// decides which tabs exist, which page is selected and whether the pages may
-// be edited (not while the project holds pooling groups); selecting a page
-// announces its data with the current station.
+// The tab view below the station details: the annual maxima page, the
+// peaks-over-threshold page and the catchment descriptors page of the
+// document's current station. Each update decides which tabs exist, which
+// page is selected and whether the pages may be edited (not while the
+// project holds pooling groups); selecting a page announces its data with
+// the current station.
 
 #include "controls/ViewTab.h"
 
 class CDlgAMStationRecords;
+class CDlgCatchmentData;
 class CDlgPOTStationRecord;
 
 class CViewTabDetails : public CViewTab
@@ -18,6 +20,7 @@ class CViewTabDetails : public CViewTab
 public:
     static constexpr unsigned kHintAmData = 0x400000;
     static constexpr unsigned kHintPotData = 0x800000;
+    static constexpr unsigned kHintCatchmentData = 0x1000000;
     // A hint the view leaves alone.
     static constexpr unsigned kHintIgnored = 0x100000;
 
@@ -27,9 +30,10 @@ public:
 
     CDlgAMStationRecords* GetAmPage() const { return m_am; }
     CDlgPOTStationRecord* GetPotPage() const { return m_pot; }
+    CDlgCatchmentData* GetCatchmentPage() const { return m_catchment; }
 
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
-    // Every page's OnLeavePage (POT, then AM).
+    // Every page's OnLeavePage (POT, catchment, then AM).
     void OnDestroy();
 
 protected:
@@ -39,5 +43,6 @@ protected:
 private:
     CDlgAMStationRecords* m_am;
     CDlgPOTStationRecord* m_pot;
+    CDlgCatchmentData* m_catchment;
     bool m_destroyed = false;
 };

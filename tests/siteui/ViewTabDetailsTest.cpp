@@ -6,11 +6,16 @@
 #include "controls/DlgEditModeControl.h"
 #include "controls/TabCtrlExt.h"
 #include "pooling/PoolingGroup.h"
+#include "siteui/DialogEntryChild.h"
 #include "siteui/DlgAMStationRecords.h"
+#include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"
 #include "siteui/ViewTabDetails.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <fstream>
 
 namespace
 {
@@ -62,7 +67,7 @@ TEST_F(ViewTabDetailsTest, GaugedStationAndTabClicks)
 {
     CViewTabDetails& view = View();
     Announce(1, m_station);
-    EXPECT_EQ(Tabs(), QStringList({"Annual Maxima", "Peaks Over Threshold"}));
+    EXPECT_EQ(Tabs(), QStringList({"Annual Maxima", "Peaks Over Threshold", "Catchment Descriptors"}));
     EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
     EXPECT_EQ(view.GetAmPage()->GetStation(), m_station);
 
@@ -84,6 +89,21 @@ TEST_F(ViewTabDetailsTest, GaugedStationAndTabClicks)
     Announce(1, m_station);
     EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
     EXPECT_EQ(Hints(), (std::vector<unsigned>{1, 0x400000}));
+
+    // The catchment tab sends 0x1000000, which fills the page; hint 1 then
+    // brings the AM page back for the gauged station, and its echo changes
+    // no tab.
+    m_hints.hints.clear();
+    view.GetTabCtrl()->setCurrentIndex(2);
+    EXPECT_EQ(Hints(), std::vector<unsigned>{0x1000000});
+    EXPECT_EQ(view.GetCurrentPage(), view.GetCatchmentPage());
+    EXPECT_EQ(view.GetCatchmentPage()->GetStation(), m_station);
+    EXPECT_FALSE(view.GetCatchmentPage()->GetEntries().empty());
+    Announce(1, m_station);
+    EXPECT_EQ(Hints(), (std::vector<unsigned>{1, 0x400000}));
+    EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
+    EXPECT_TRUE(view.GetAmPage()->isVisible());
+    EXPECT_FALSE(view.GetCatchmentPage()->isVisible());
 }
 
 TEST_F(ViewTabDetailsTest, HintsThatChangeNothing)
@@ -104,17 +124,97 @@ TEST_F(ViewTabDetailsTest, HintsThatChangeNothing)
     EXPECT_EQ(view.GetPotPage()->GetStation(), m_station);
 }
 
-TEST_F(ViewTabDetailsTest, UngaugedStationHasNoRecordTabs)
+TEST_F(ViewTabDetailsTest, TabsOfUngaugedStations)
 {
+    // An ungauged station has a record tab only for a series file it came
+    // with; the catchment page is selected.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string emptyAm = (folder.path() + "/27003.AM").toStdString();
+    const std::string emptyPot = (folder.path() + "/27003.PT").toStdString();
+    std::ofstream(emptyAm) << "[AM VALUES]\n[END]\n";
+    std::ofstream(emptyPot) << "[POT VALUES]\n[END]\n";
+    struct Case
+    {
+        bool amFile;
+        bool potFile;
+        QStringList tabs;
+    };
+    const Case cases[] = {
+        {false, false, {"Catchment Descriptors"}},
+        {true, false, {"Annual Maxima", "Catchment Descriptors"}},
+        {false, true, {"Peaks Over Threshold", "Catchment Descriptors"}},
+        {true, true, {"Annual Maxima", "Peaks Over Threshold", "Catchment Descriptors"}},
+    };
     CViewTabDetails& view = View();
-    auto ungauged = std::make_unique<CStation>();
-    ungauged->SetNumber(27003);
-    Announce(1, AddStation(std::move(ungauged)));
-    EXPECT_TRUE(Tabs().isEmpty());
-    // A gauged station brings both back, the AM page selected.
+    std::uint32_t number = 27003;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tabs.join(", ").toStdString());
+        auto ungauged = std::make_unique<CStation>();
+        ungauged->SetNumber(number++);
+        if (c.amFile)
+        {
+            ASSERT_EQ(ungauged->LoadAmTextFile(emptyAm), 0);
+        }
+        if (c.potFile)
+        {
+            ASSERT_EQ(ungauged->LoadPotTextFile(emptyPot), 0);
+        }
+        ASSERT_TRUE(ungauged->IsUngauged());
+        CStation* station = AddStation(std::move(ungauged));
+        Announce(1, station);
+        EXPECT_EQ(Tabs(), c.tabs);
+        EXPECT_EQ(view.GetCurrentPage(), view.GetCatchmentPage());
+        EXPECT_EQ(view.GetCatchmentPage()->GetStation(), station);
+        for (CTabDialog* page : view.GetPages())
+            EXPECT_EQ(page->isVisible(), page == view.GetCatchmentPage());
+    }
+
+    // A gauged station brings every tab back, the AM page selected.
     Announce(1, m_station);
-    EXPECT_EQ(Tabs().size(), 2);
+    EXPECT_EQ(Tabs().size(), 3);
     EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
+    EXPECT_FALSE(view.GetCatchmentPage()->isVisible());
+
+    // A station with POT values only is gauged: all three tabs.
+    auto potOnly = std::make_unique<CStation>();
+    potOnly->SetNumber(27020);
+    potOnly->GetPeakOverThreshold()->SetThreshold(50.0f);
+    site_page_test::AddAnnualMaximum(*potOnly->GetPeakOverThreshold(), CDate(1995, 3, 2, 6, 0, 0), 70.0f);
+    ASSERT_FALSE(potOnly->IsUngauged());
+    Announce(1, AddStation(std::move(potOnly)));
+    EXPECT_EQ(Tabs().size(), 3);
+    EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
+}
+
+TEST_F(ViewTabDetailsTest, TwoTabStationReachesTheCatchmentPage)
+{
+    // Tabs AM and catchment: the catchment tab at position 1 still sends
+    // the catchment hint, and its echo keeps the page.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string emptyAm = (folder.path() + "/27030.AM").toStdString();
+    std::ofstream(emptyAm) << "[AM VALUES]\n[END]\n";
+    auto ungauged = std::make_unique<CStation>();
+    ungauged->SetNumber(27030);
+    ASSERT_EQ(ungauged->LoadAmTextFile(emptyAm), 0);
+    CStation* station = AddStation(std::move(ungauged));
+    CViewTabDetails& view = View();
+    Announce(1, station);
+    ASSERT_EQ(Tabs(), QStringList({"Annual Maxima", "Catchment Descriptors"}));
+
+    m_hints.hints.clear();
+    view.GetTabCtrl()->setCurrentIndex(0);
+    EXPECT_EQ(Hints(), std::vector<unsigned>{0x400000});
+    EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
+    m_hints.hints.clear();
+    view.GetTabCtrl()->setCurrentIndex(1);
+    EXPECT_EQ(Hints(), std::vector<unsigned>{0x1000000});
+    EXPECT_EQ(view.GetCurrentPage(), view.GetCatchmentPage());
+    EXPECT_TRUE(view.GetCatchmentPage()->isVisible());
+    EXPECT_FALSE(view.GetAmPage()->isVisible());
+    tarnel_test::SaveScreenshot(view, QStringLiteral("details-tabs-catchment"));
 }
 
 TEST_F(ViewTabDetailsTest, PoolingGroupsDisableEditing)
@@ -129,12 +229,27 @@ TEST_F(ViewTabDetailsTest, PoolingGroupsDisableEditing)
     auto* edit = view.GetPotPage()->GetEditModePanel()->findChild<QPushButton*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(edit->isEnabled());
+    // The descriptor rows, built while the group exists, and rebuilt.
+    view.GetTabCtrl()->setCurrentIndex(2);
+    CDlgCatchmentData& catchment = *view.GetCatchmentPage();
+    ASSERT_FALSE(catchment.GetEntries().empty());
+    auto editButtonsEnabled = [&catchment](bool enabled) {
+        for (const CDialogEntryChild* entry : catchment.GetEntries())
+            if (entry->GetEditButton()->isEnabled() != enabled)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(editButtonsEnabled(false));
+    Announce(0x1000000, AddStation(site_page_test::MakeFixtureStation(27040)));
+    ASSERT_FALSE(catchment.GetEntries().empty());
+    EXPECT_TRUE(editButtonsEnabled(false));
 
     m_doc->RemovePoolingGroup(group);
     Announce(1, m_station);
     EXPECT_TRUE(view.GetAmPage()->isEnabled());
     EXPECT_TRUE(view.GetPotPage()->isEnabled());
     EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(editButtonsEnabled(true));
 }
 
 }  // namespace

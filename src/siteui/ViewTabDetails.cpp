@@ -3,6 +3,7 @@
 #include "project/DocTarnelQOV.h"
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgPOTStationRecord.h"
+#include "siteui/FrmStationDetails.h"
 #include "stations/Station.h"
 
 CViewTabDetails::CViewTabDetails(QWidget* parent)
@@ -24,6 +25,16 @@ void CViewTabDetails::OnDestroy()
     m_destroyed = true;
     m_pot->OnLeavePage();
     m_am->OnLeavePage();
+}
+
+void CViewTabDetails::OnInitialUpdate()
+{
+    CViewTab::OnInitialUpdate();
+    if (auto* frame = qobject_cast<CFrmStationDetails*>(GetParentFrame()))
+    {
+        frame->SetAMPage(m_am);
+        frame->SetPOTPage(m_pot);
+    }
 }
 
 void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)

@@ -28,6 +28,8 @@ public:
     CDlgAMStationRecords* GetAmPage() const { return m_am; }
     CDlgPOTStationRecord* GetPotPage() const { return m_pot; }
 
+    // Hands the pages to a station details frame.
+    void OnInitialUpdate() override;
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     // Every page's OnLeavePage (POT, then AM).
     void OnDestroy();

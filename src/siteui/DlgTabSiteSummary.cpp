@@ -218,8 +218,10 @@ bool CDlgTabSiteSeriesSummary::FillSeriesFields(CStation& station, CBaseRecord& 
     };
     float flow = 0.0f;
     CDate date;
-    extreme(series.GetMinValue(flow, date, rejected), flow, date, 1047, 1049);
-    extreme(series.GetMaxValue(flow, date, rejected), flow, date, 1046, 1048);
+    const bool minimum = series.GetMinValue(flow, date, rejected);
+    extreme(minimum, flow, date, 1047, 1049);
+    const bool maximum = series.GetMaxValue(flow, date, rejected);
+    extreme(maximum, flow, date, 1046, 1048);
 
     const float factor = document ? document->GetStandardisationFactor(&station) : 1.0f;
     double l1 = 0, l2 = 0, t3 = 0, t4 = 0, lcv = 0, t5 = 0;

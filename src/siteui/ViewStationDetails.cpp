@@ -36,7 +36,7 @@
 namespace
 {
 
-QString ToQString(const CExtString& text)
+QString DetailsText(const CExtString& text)
 {
     return QString::fromStdString(text);
 }
@@ -116,10 +116,12 @@ CViewStationDetails::~CViewStationDetails()
 void CViewStationDetails::BuildForm()
 {
     QWidget* form = GetForm();
-    auto* layout = new QVBoxLayout(form);
+    // Three columns: the station's fields with the suitability and the
+    // edit-mode panel below; the comments with Export and help below; the
+    // analysis buttons.
+    auto* layout = new QGridLayout(form);
     layout->setContentsMargins(8, 8, 8, 8);
 
-    auto* top = new QHBoxLayout;
     auto* details = MakeDetailsControl<QGroupBox>(1117, form);
     details->setTitle(QStringLiteral("Station details"));
     auto* grid = new QGridLayout(details);
@@ -138,24 +140,9 @@ void CViewStationDetails::BuildForm()
     addRow(3, 1119, QStringLiteral("Grid reference"), m_gridReference);
     addRow(4, 1121, QStringLiteral("Catchment area (km²)"), m_area);
     grid->setColumnStretch(1, 1);
-    details->setMinimumWidth(340);
-    top->addWidget(details);
-
-    auto* comments = new QWidget(form);
-    auto* commentLayout = new QVBoxLayout(comments);
-    commentLayout->setContentsMargins(0, 6, 0, 0);
-    commentLayout->setSpacing(0);
-    m_commentTabs = MakeDetailsControl<QTabBar>(1056, comments);
-    m_commentTabs->setExpanding(false);
-    m_commentTabs->setDrawBase(true);
-    m_commentTabs->setFocusPolicy(Qt::StrongFocus);
-    m_commentBox = MakeDetailsControl<QPlainTextEdit>(1068, comments);
-    m_commentBox->setReadOnly(true);
-    m_commentBox->setTabChangesFocus(true);
-    commentLayout->addWidget(m_commentTabs);
-    commentLayout->addWidget(m_commentBox, 1);
-    top->addWidget(comments, 1);
-    layout->addLayout(top, 1);
+    grid->setRowStretch(5, 1);
+    details->setMinimumWidth(320);
+    layout->addWidget(details, 0, 0);
 
     auto* middle = new QHBoxLayout;
     m_suitabilityGroup = MakeDetailsControl<QGroupBox>(1296, form);
@@ -172,16 +159,36 @@ void CViewStationDetails::BuildForm()
     middle->addWidget(m_anchor);
     m_anchorRow = middle;
     middle->addStretch(1);
+    layout->addLayout(middle, 1, 0);
+
+    auto* comments = new QWidget(form);
+    auto* commentLayout = new QVBoxLayout(comments);
+    commentLayout->setContentsMargins(0, 6, 0, 0);
+    commentLayout->setSpacing(0);
+    m_commentTabs = MakeDetailsControl<QTabBar>(1056, comments);
+    m_commentTabs->setExpanding(false);
+    m_commentTabs->setDrawBase(true);
+    m_commentTabs->setFocusPolicy(Qt::StrongFocus);
+    m_commentBox = MakeDetailsControl<QPlainTextEdit>(1068, comments);
+    m_commentBox->setReadOnly(true);
+    m_commentBox->setTabChangesFocus(true);
+    commentLayout->addWidget(m_commentTabs);
+    commentLayout->addWidget(m_commentBox, 1);
+    layout->addWidget(comments, 0, 1);
+
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addStretch(1);
     auto* exportSite = MakeDetailsButton(1616, QStringLiteral("Export Site"), form);
-    middle->addWidget(exportSite);
+    exportRow->addWidget(exportSite);
     m_help = new CButtonHelp(form);
     m_help->setObjectName(QStringLiteral("1597"));
     m_help->setToolTip(QStringLiteral("Single-site analysis"));
-    middle->addWidget(m_help);
-    layout->addLayout(middle);
+    exportRow->addWidget(m_help);
+    layout->addLayout(exportRow, 1, 1);
 
     auto* analysis = new QGroupBox(QStringLiteral("Single Site analysis"), form);
-    auto* buttons = new QHBoxLayout(analysis);
+    auto* buttons = new QVBoxLayout(analysis);
+    buttons->setSpacing(3);
     m_fittings = MakeDetailsButton(1543, QStringLiteral("Station Fittings"), analysis);
     m_singleFitting = MakeDetailsButton(1446, QStringLiteral("Individual Distribution Fits"), analysis);
     m_timeSeries = MakeDetailsButton(1493, QStringLiteral("Time Series Graphs"), analysis);
@@ -192,12 +199,15 @@ void CViewStationDetails::BuildForm()
     for (QPushButton* button : {m_fittings, m_singleFitting, m_timeSeries, m_frequency})
         buttons->addWidget(button);
     auto* separator = new QFrame(analysis);
-    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     buttons->addWidget(separator);
     for (QPushButton* button : {selectFittings, standardise, confidence})
         buttons->addWidget(button);
-    layout->addWidget(analysis);
+    buttons->addStretch(1);
+    layout->addWidget(analysis, 0, 2, 2, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(0, 1);
 
     connect(m_commentTabs, &QTabBar::currentChanged, this, &CViewStationDetails::OnCommentTabChange);
     const auto mainFrame = [](QMdiSubWindow* (CFrmTarnelQOV::*command)()) {
@@ -292,8 +302,8 @@ void CViewStationDetails::FillDetails()
     const int modified = m_station->GetModifiedFlag();
     UpdateFrameTitle();
     m_number->SetValue(static_cast<int>(m_station->GetNumber()), "%u");
-    m_name->setText(ToQString(m_station->GetName()));
-    m_location->setText(ToQString(m_station->GetLocation()));
+    m_name->setText(DetailsText(m_station->GetName()));
+    m_location->setText(DetailsText(m_station->GetLocation()));
     const CGridReference reference = m_station->GetGridReference();
     m_gridReference->setText(QString::fromStdString(fmt::sprintf(
         "%i, %i", static_cast<int>(reference.GetEasting()), static_cast<int>(reference.GetNorthing()))));
@@ -309,7 +319,7 @@ void CViewStationDetails::FillDetails()
     for (int i = 0; i < comments; ++i)
     {
         const CExtString title = m_station->GetCommentTitle(i);
-        m_commentTabs->addTab(ToQString(title).left(kMaxTabTitle));
+        m_commentTabs->addTab(DetailsText(title).left(kMaxTabTitle));
         if (title == kUserComments)
             m_pendingUserComment = m_station->GetCommentText(i);
     }
@@ -324,7 +334,7 @@ void CViewStationDetails::FillDetails()
     }
     m_selectedTab = 0;
     m_commentTabs->setCurrentIndex(0);
-    m_commentBox->setPlainText(ToQString(m_station->GetCommentText(0)));
+    m_commentBox->setPlainText(DetailsText(m_station->GetCommentText(0)));
     m_commentBox->setReadOnly(!(IsUserCommentsTab(0) && m_editing));
 
     const bool usages = m_station->HasUsages();
@@ -445,18 +455,18 @@ QString CViewStationDetails::TabText(int index) const
         return QString();
     const CSuitability* suitability = m_station->GetSuitability();
     if (index == m_qmedNotesTab && suitability)
-        return ToQString(suitability->GetQmedNotes());
+        return DetailsText(suitability->GetQmedNotes());
     if (index == m_poolingNotesTab && suitability)
-        return ToQString(suitability->GetPoolingNotes());
+        return DetailsText(suitability->GetPoolingNotes());
     // The first "User comments" comment shows the text last left there.
     for (int i = 0; i < m_station->GetCommentCount(); ++i)
         if (m_station->GetCommentTitle(i) == kUserComments)
         {
             if (i == index)
-                return ToQString(m_pendingUserComment);
+                return DetailsText(m_pendingUserComment);
             break;
         }
-    return ToQString(m_station->GetCommentText(index));
+    return DetailsText(m_station->GetCommentText(index));
 }
 
 void CViewStationDetails::SetCommentWritable(bool writable)

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 CViewTabSiteSummary::CViewTabSiteSummary(QWidget* parent)
     : CViewTab(parent), m_am(new CDlgTabSiteAMSummary), m_pot(new CDlgTabSitePOTSummary),
       m_qmed(new CDlgTabSiteQMEDSummary)
@@ -114,5 +116,7 @@ QSize CViewTabSiteSummary::sizeHint() const
     QSize size(0, 0);
     for (CTabDialog* page : GetPages())
         size = size.expandedTo(page->sizeHint());
-    return QSize(size.width(), size.height() + GetTabCtrl()->sizeHint().height());
+    // Wide enough for the window title with a station label and the method.
+    constexpr int kSummaryTitleWidth = 680;
+    return QSize(std::max(size.width(), kSummaryTitleWidth), size.height() + GetTabCtrl()->sizeHint().height());
 }

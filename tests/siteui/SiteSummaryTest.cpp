@@ -7,12 +7,14 @@
 #include "controls/TabCtrlExt.h"
 #include "pooling/QMEDCalc.h"
 #include "project/SiteFixtureStation.h"
+#include "shell/DocTemplates.h"
 #include "siteui/DlgTabSiteSummary.h"
 #include "siteui/FrmSiteSummary.h"
 #include "siteui/SiteFrames.h"
 #include "siteui/ViewTabSiteSummary.h"
 #include "stations/CatchmentDescriptors.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -66,6 +68,8 @@ protected:
     {
         if (m_frame)
             delete m_frame.data();
+        RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", {});
+        RegisterDocTemplateFactory("CViewTabSiteSummary", "CFrmSiteSummary", {});
         SitePageTest::TearDown();
     }
 
@@ -187,7 +191,8 @@ TEST_F(SiteSummaryTest, PotTabComesAndGoesKeepingTheSelection)
     // POT data, then a refresh: the POT tab goes between the others.
     CPeakOverThreshold& pot = *m_fixture->GetPeakOverThreshold();
     pot.SetThreshold(40.0f);
-    pot.SetRecordPeriod(CDate(2000, 10, 1, 9, 0, 0), CDate(2010, 10, 1, 9, 0, 0));
+    // Water years 2000 to 2009 (periods count by whole days).
+    pot.SetRecordPeriod(site_page_test::WaterYearStart(2000), CDate(2010, 9, 30, 9, 0, 0));
     for (int year = 2001; year <= 2010; ++year)
         site_page_test::AddAnnualMaximum(pot, CDate(year, 3, 1, 9, 0, 0), 40.0f + static_cast<float>(year - 2000));
     m_doc->UpdateAllViewsEx(nullptr, 0x2, m_fixture);

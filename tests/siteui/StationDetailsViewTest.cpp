@@ -71,6 +71,8 @@ protected:
             RegisterDocTemplateFactory(view, frame, {});
         if (m_frame)
             delete m_frame.data();
+        RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", {});
+        RegisterDocTemplateFactory("CViewTabSiteSummary", "CFrmSiteSummary", {});
         SitePageTest::TearDown();
     }
 

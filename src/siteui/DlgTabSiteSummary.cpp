@@ -192,6 +192,23 @@ void CDlgTabSiteSeriesSummary::AddExtremesAndRatios(QGridLayout& layout, int row
     layout.addWidget(extremeBox(1150, QStringLiteral("Minimum"), 1151, 1047, 1152, 1049), row + 1, 1);
 }
 
+QGridLayout* CDlgTabSiteSeriesSummary::BuildCommonFields(const QString& excludedCaption, const CFieldRow& fifth,
+                                                         const QString& ratiosTitle, int lcvId)
+{
+    auto* layout = new QGridLayout(this);
+    auto* counts = new QWidget(this);
+    auto* grid = new QGridLayout(counts);
+    grid->setContentsMargins(0, 0, 0, 0);
+    AddIntRow(*grid, 0, 1138, QStringLiteral("Readings"), 1037);
+    AddIntRow(*grid, 1, 1139, excludedCaption, 1039);
+    AddFloatRow(*grid, 2, 1140, QStringLiteral("Mean"), 1040);
+    AddFloatRow(*grid, 3, 1141, QStringLiteral("Median"), 1041);
+    AddFloatRow(*grid, 4, fifth.labelId, fifth.caption, fifth.fieldId);
+    layout->addWidget(counts, 0, 0);
+    AddExtremesAndRatios(*layout, 0, ratiosTitle, lcvId);
+    return layout;
+}
+
 bool CDlgTabSiteSeriesSummary::FillSeriesFields(CStation& station, CBaseRecord& series, int lcvId)
 {
     if (series.GetValueCount(CBaseRecord::kCountAll, 1, 0) < 1)
@@ -247,17 +264,9 @@ CDlgTabSiteAMSummary::CDlgTabSiteAMSummary() : CDlgTabSiteSeriesSummary(kTemplat
 void CDlgTabSiteAMSummary::OnInitDialog()
 {
     CTabDialog::OnInitDialog();
-    auto* layout = new QGridLayout(this);
-    auto* counts = new QWidget(this);
-    auto* grid = new QGridLayout(counts);
-    grid->setContentsMargins(0, 0, 0, 0);
-    AddIntRow(*grid, 0, 1138, QStringLiteral("Readings"), 1037);
-    AddIntRow(*grid, 1, 1139, QStringLiteral("Missing / Excluded"), 1039);
-    AddFloatRow(*grid, 2, 1140, QStringLiteral("Mean"), 1040);
-    AddFloatRow(*grid, 3, 1141, QStringLiteral("Median"), 1041);
-    AddFloatRow(*grid, 4, 1142, QStringLiteral("Med via POT"), 1042);
-    layout->addWidget(counts, 0, 0);
-    AddExtremesAndRatios(*layout, 0, QStringLiteral("Observed L-moment ratios"), 1043);
+    QGridLayout* layout =
+        BuildCommonFields(QStringLiteral("Missing / Excluded"), {1142, QStringLiteral("Med via POT"), 1042},
+                          QStringLiteral("Observed L-moment ratios"), 1043);
 
     auto* period = new QGroupBox(QStringLiteral("Gross period of record"), this);
     period->setObjectName(QStringLiteral("1153"));
@@ -296,17 +305,8 @@ CDlgTabSitePOTSummary::CDlgTabSitePOTSummary()
 void CDlgTabSitePOTSummary::OnInitDialog()
 {
     CTabDialog::OnInitDialog();
-    auto* layout = new QGridLayout(this);
-    auto* counts = new QWidget(this);
-    auto* grid = new QGridLayout(counts);
-    grid->setContentsMargins(0, 0, 0, 0);
-    AddIntRow(*grid, 0, 1138, QStringLiteral("Readings"), 1037);
-    AddIntRow(*grid, 1, 1139, QStringLiteral("Excluded"), 1039);
-    AddFloatRow(*grid, 2, 1140, QStringLiteral("Mean"), 1040);
-    AddFloatRow(*grid, 3, 1141, QStringLiteral("Median"), 1041);
-    AddFloatRow(*grid, 4, 1154, QStringLiteral("Threshold"), 1043);
-    layout->addWidget(counts, 0, 0);
-    AddExtremesAndRatios(*layout, 0, QStringLiteral("L-moment ratios"), 1056);
+    QGridLayout* layout = BuildCommonFields(QStringLiteral("Excluded"), {1154, QStringLiteral("Threshold"), 1043},
+                                            QStringLiteral("L-moment ratios"), 1056);
 
     auto* events = new QWidget(this);
     auto* eventGrid = new QGridLayout(events);

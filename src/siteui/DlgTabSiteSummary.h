@@ -7,6 +7,8 @@
 
 #include "controls/TabDialog.h"
 
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +51,16 @@ protected:
     void AddFloatRow(QGridLayout& grid, int row, int labelId, const QString& caption, int fieldId);
     void AddIntRow(QGridLayout& grid, int row, int labelId, const QString& caption, int fieldId);
     void AddDateField(QGridLayout& grid, int row, int labelId, int fieldId);
+    struct CFieldRow
+    {
+        int labelId;
+        QString caption;
+        int fieldId;
+    };
+    // The page's layout with the counts, mean, median and the given fifth
+    // row on the left, the L-moment box on the right and the extremes below.
+    QGridLayout* BuildCommonFields(const QString& excludedCaption, const CFieldRow& fifth, const QString& ratiosTitle,
+                                   int lcvId);
     // The two boxes "Maximum" and "Minimum" and the L-moment box.
     void AddExtremesAndRatios(QGridLayout& layout, int row, const QString& ratiosTitle, int lcvId);
 

@@ -50,17 +50,7 @@ CFrmTarnelBase::~CFrmTarnelBase()
 void CFrmTarnelBase::Create(const std::vector<CTarnelView*>& views, QMdiArea* area)
 {
     m_views = views;
-    if (views.size() == 1)
-        setWidget(views.front());
-    else
-    {
-        auto* holder = new QWidget;
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        for (CTarnelView* view : views)
-            layout->addWidget(view);
-        setWidget(holder);
-    }
+    setWidget(MakeClient(views));
     if (!area)
         if (CIMainFrame* main = GetMainFrameLink())
             area = main->GetMdiArea();
@@ -71,6 +61,18 @@ void CFrmTarnelBase::Create(const std::vector<CTarnelView*>& views, QMdiArea* ar
         view->OnFrameCreated();
     for (CTarnelView* view : views)
         view->OnInitialUpdate();
+}
+
+QWidget* CFrmTarnelBase::MakeClient(const std::vector<CTarnelView*>& views)
+{
+    if (views.size() == 1)
+        return views.front();
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (CTarnelView* view : views)
+        layout->addWidget(view);
+    return holder;
 }
 
 CTarnelView* CFrmTarnelBase::GetActiveView() const

@@ -57,6 +57,10 @@ public:
     virtual void MakeResizable() {}
 
 protected:
+    // The frame's client widget holding the views: by default the one view,
+    // or the views stacked top to bottom.
+    virtual QWidget* MakeClient(const std::vector<CTarnelView*>& views);
+
     CCommandMap m_commands;
 
 private:

@@ -61,6 +61,14 @@ void CViewTab::InsertTab(int index, CTabDialog* page, int maxText)
     const QSignalBlocker blocker(m_tabs);
     m_tabs->insertTab(index, page->windowTitle().left(maxText));
     m_tabs->setTabData(index, QVariant::fromValue(reinterpret_cast<quintptr>(page)));
+    PlaceTabStrip();
+}
+
+void CViewTab::PlaceTabStrip()
+{
+    m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+    if (CTabDialog* page = GetCurrentPage())
+        page->setGeometry(DisplayArea());
 }
 
 CTabDialog* CViewTab::GetPageAtTab(int index) const
@@ -147,6 +155,7 @@ bool CViewTab::HidePage(CTabDialog* page)
         const QSignalBlocker blocker(m_tabs);
         m_tabs->removeTab(index);
     }
+    PlaceTabStrip();
     page->hide();
     m_current = nullptr;
     return true;
@@ -226,9 +235,7 @@ void CViewTab::showEvent(QShowEvent* event)
 void CViewTab::resizeEvent(QResizeEvent* event)
 {
     CTarnelView::resizeEvent(event);
-    m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
-    if (CTabDialog* page = GetCurrentPage())
-        page->setGeometry(DisplayArea());
+    PlaceTabStrip();
 }
 
 void CViewTab::focusInEvent(QFocusEvent* event)

@@ -64,6 +64,9 @@ protected:
 
 private:
     void InsertTab(int index, CTabDialog* page, int maxText);
+    // Gives the tab strip its height (it has none without tabs) and the
+    // selected page the area below it.
+    void PlaceTabStrip();
     QRect DisplayArea() const;
     void OnTabChanged(int index);
 

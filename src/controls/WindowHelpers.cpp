@@ -82,6 +82,16 @@ bool SetRichTextSubscript(QTextEdit& control, const QString& text)
     return true;
 }
 
+void SetRichTextItalic(QTextEdit& control)
+{
+    QTextCursor all(control.document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    all.mergeCharFormat(italic);
+    control.setTextCursor(QTextCursor(control.document()));
+}
+
 CExtString GetPathFileTitle(const CExtString& path)
 {
     const std::size_t slash = path.find_last_of('/');

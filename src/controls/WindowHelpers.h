@@ -29,6 +29,10 @@ QString GetDlgItemTextString(const QWidget* dialog, int itemId);
 // does not occur.
 bool SetRichTextSubscript(QTextEdit& control, const QString& text);
 
+// Sets the whole text of the control in italics (the characters from the
+// first to the end); the cursor is left at the start.
+void SetRichTextItalic(QTextEdit& control);
+
 // The display title of a file: its name with the extension, without the
 // folder ("/a/b/c.d.txml" gives "c.d.txml"). The file is not opened; a path
 // that ends in "/" names no file and gives an empty text.

@@ -43,6 +43,10 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kStationNameMissing, "The file %1 is invalid.\n\nIt does not contain a Station Name. "},
     {StringId::kFileCannotBeLoaded, "The file %1 cannot be loaded."},
     {StringId::kFileCannotBeAdded, "The file %1 cannot be added to the list of Stations."},
+    {StringId::kQmedDispersionNote,
+     "QMEDobs has been calculated using\nthe POT dispersion value of %5.3f.\n\nThe standard value is %5.3f."},
+    {StringId::kQmedDispersionPrintLine, "QMED(obs) has been calculated using the POT dispersion value of %5.3f."},
+    {StringId::kQmedStandardDispersionPrintLine, "The standard value is %5.3f."},
     {StringId::kPoolDuplicateNumbers, "Duplicate station numbers for %1!s! were found in the folder %2!s!"},
     {StringId::kDatasetStationNotLoaded, "Failed to load NRFA station number %1 from Peak Flow Dataset."},
     {StringId::kPoolDatasetFileMissing, "The Peak Flow Dataset station file '%1' specified in the manifest was not "
@@ -57,6 +61,8 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kUrbext2000Invalid, "URBEXT2000 must be between 0 and 1"},
     {StringId::kCentroidMissing, "Catchment centroid must be specified"},
     {StringId::kFpextInvalid, "FPEXT must be between 0 and 1"},
+    {StringId::kQmedPotDataError,
+     "There is an error within the POT data\nAMAX data will be used to estimate the QMED"},
     {StringId::kSiteNameRequired, "Site name is required"},
     {StringId::kSiteNumberRequired, "Site number is required"},
     {StringId::kPoolFilesNotLoaded, "The following station files were not loaded from the folder %1!s! as they are "

@@ -4,6 +4,7 @@
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"
+#include "siteui/FrmStationDetails.h"
 #include "stations/Station.h"
 
 CViewTabDetails::CViewTabDetails(QWidget* parent)
@@ -28,6 +29,16 @@ void CViewTabDetails::OnDestroy()
     m_pot->OnLeavePage();
     m_catchment->OnLeavePage();
     m_am->OnLeavePage();
+}
+
+void CViewTabDetails::OnInitialUpdate()
+{
+    CViewTab::OnInitialUpdate();
+    if (auto* frame = qobject_cast<CFrmStationDetails*>(GetParentFrame()))
+    {
+        frame->SetAMPage(m_am);
+        frame->SetPOTPage(m_pot);
+    }
 }
 
 void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)

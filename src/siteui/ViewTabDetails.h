@@ -32,6 +32,8 @@ public:
     CDlgPOTStationRecord* GetPotPage() const { return m_pot; }
     CDlgCatchmentData* GetCatchmentPage() const { return m_catchment; }
 
+    // Hands the pages to a station details frame.
+    void OnInitialUpdate() override;
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     // Every page's OnLeavePage (POT, catchment, then AM).
     void OnDestroy();

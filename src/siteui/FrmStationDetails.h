@@ -1,0 +1,69 @@
+#pragma once
+
+// The child frame of the station details: a vertical splitter with the
+// details form above and the tab view of the station's record pages below.
+// The frame knows its two panes and the pages the tab view hands over, so
+// that the printing of the whole station can reach them. F6 and Shift+F6
+// move the focus to the other pane.
+
+#include "controls/FrmTarnelBase.h"
+
+class CDlgAMStationRecords;
+class CDlgCatchmentData;
+class CDlgPOTStationRecord;
+class CViewStationDetails;
+class CViewTabDetails;
+class QSplitter;
+
+class CFrmStationDetails : public CFrmTarnelBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kFrameWidth = 900;
+    static constexpr int kFrameHeight = 750;
+    static constexpr int kUpperPaneHeight = 300;
+    static constexpr int kUpperPaneMinimum = 10;
+    static constexpr int kCommandNextPane = 57680;
+    static constexpr int kCommandPreviousPane = 57681;
+    static constexpr const char* kInitialCaption = "Station details";
+
+    explicit CFrmStationDetails(QWidget* parent = nullptr);
+
+    // Makes the two panes (the details view above, the tab view below), puts
+    // the frame into the area (the main window's when null), gives the views
+    // their initial updates, makes the details view the active one and
+    // sizes the frame. False, and no pane kept, when a pane is missing.
+    bool OnCreateClient(QMdiArea* area = nullptr);
+    // The same with panes made by the caller (owned by the frame once
+    // placed; both deleted when either is null).
+    bool OnCreateClient(CViewStationDetails* details, CViewTabDetails* tabs, QMdiArea* area);
+
+    CViewStationDetails* GetView() const { return m_detailsView; }
+    void SetDetailsView(CViewStationDetails* view) { m_detailsView = view; }
+    CViewTabDetails* GetTabView() const { return m_tabView; }
+    QSplitter* GetSplitter() const { return m_splitter; }
+
+    // The pages of the tab view, registered by the tab view (not owned).
+    void SetAMPage(CDlgAMStationRecords* page) { m_amPage = page; }
+    CDlgAMStationRecords* GetAMPage() const { return m_amPage; }
+    void SetPOTPage(CDlgPOTStationRecord* page) { m_potPage = page; }
+    CDlgPOTStationRecord* GetPOTPage() const { return m_potPage; }
+    void SetDescriptorsPage(CDlgCatchmentData* page) { m_descriptorsPage = page; }
+    CDlgCatchmentData* GetDescriptorsPage() const { return m_descriptorsPage; }
+
+protected:
+    QWidget* MakeClient(const std::vector<CTarnelView*>& views) override;
+
+private:
+    // Gives the focus to the pane that does not hold it.
+    void MoveToOtherPane();
+
+    QSplitter* m_splitter = nullptr;
+    CViewStationDetails* m_paneDetails = nullptr;
+    CViewStationDetails* m_detailsView = nullptr;
+    CViewTabDetails* m_tabView = nullptr;
+    CDlgAMStationRecords* m_amPage = nullptr;
+    CDlgPOTStationRecord* m_potPage = nullptr;
+    CDlgCatchmentData* m_descriptorsPage = nullptr;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+// The upper pane of the station details window: one station's number, name,
+// location, grid reference, catchment area, suitability flags, comments and
+// suitability notes, with the buttons that open the single-site analyses.
+// In edit mode (the "Edit details" panel, only while the project has no
+// pooling groups) the number, name, location, the suitability flags and the
+// "User comments" comment can be changed and saved into the project. The
+// Tab key walks Number, Name, Location and then the comment tabs.
+
+#include "controls/IEditable.h"
+#include "controls/KeyRouting.h"
+#include "controls/TNPrintingDialog.h"
+#include "controls/ViewBaseForm.h"
+#include "series/ExtString.h"
+
+class CDlgEditModeControl;
+class CEditInt;
+class CStation;
+class QBoxLayout;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+
+class CViewStationDetails : public CViewBaseForm, public CTNPrintingDialog, public CIEditable, public CIKeyRouting
+{
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kTemplateId = 163;
+    static constexpr int kMaxTabTitle = 30;
+    static constexpr unsigned kHintButtons = 0x4000000;
+    static constexpr unsigned kHintStationSaved = 0x200001;
+    static constexpr const char* kUserComments = "User comments";
+    static constexpr const char* kQmedNotesTitle = "QMED Suitability";
+    static constexpr const char* kPoolingNotesTitle = "Pooling Suitability";
+
+    explicit CViewStationDetails(QWidget* parent = nullptr);
+    // Tells the document the view is gone (hint 0x100000 with the current
+    // station).
+    ~CViewStationDetails() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+
+    // Shows the station shown (all fields, the comment tabs, the caption).
+    void FillDetails();
+    // "Single Site analysis dashboard - <label>", "*" while the station has
+    // unsaved changes, " {Part rejected}" with rejected periods.
+    void UpdateFrameTitle();
+    void EnableEditing(bool enable);
+    void BeginEdit() override;
+    void SaveEdit() override;
+    void CancelEdit() override;
+    void SaveToStation();
+    // A new comment tab was chosen (by mouse).
+    void OnCommentTabChange(int index);
+    // Writes a "User comments" text being left at once, then selects the tab.
+    void ShowComment(int index);
+    // Tab and Shift+Tab without Ctrl: true (consumed) always.
+    bool OnTabKey(const QKeyEvent& event);
+    void FitCommentBox();
+    void UpdateButtons();
+
+    // Keys reach the view while the focus is inside it.
+    bool PreTranslateKey(QKeyEvent& event) override;
+
+    CStation* GetStation() const { return m_station; }
+    bool IsEditing() const { return m_editing; }
+    int GetSelectedTab() const { return m_selectedTab; }
+    CDlgEditModeControl* GetEditModePanel() const { return m_editPanel; }
+    const CExtString& GetPendingUserComment() const { return m_pendingUserComment; }
+    QTabBar* GetCommentTabs() const { return m_commentTabs; }
+    QPlainTextEdit* GetCommentBox() const { return m_commentBox; }
+
+private:
+    void BuildForm();
+    // The station's comment title for a comment tab, the notes titles for
+    // the notes tabs.
+    bool IsUserCommentsTab(int index) const;
+    // The text a tab shows.
+    QString TabText(int index) const;
+    // Shows the new tab's text and decides whether the box is writable.
+    void SelectCommentTab(int index);
+    void SetCommentWritable(bool writable);
+
+    QLabel* m_anchor = nullptr;              // 1456
+    QBoxLayout* m_anchorRow = nullptr;
+    bool m_editing = false;
+    CExtString m_pendingUserComment;
+    QGroupBox* m_suitabilityGroup = nullptr;  // 1296
+    QCheckBox* m_qmedCheck = nullptr;         // 1298
+    QCheckBox* m_poolingCheck = nullptr;      // 1297
+    QTabBar* m_commentTabs = nullptr;         // 1056
+    CEditInt* m_number = nullptr;             // 1022
+    QLineEdit* m_name = nullptr;              // 1001
+    QLineEdit* m_location = nullptr;          // 1002
+    QPlainTextEdit* m_commentBox = nullptr;   // 1068
+    QLabel* m_area = nullptr;                 // 1663
+    QLabel* m_gridReference = nullptr;        // 1664
+    QPushButton* m_fittings = nullptr;        // 1543
+    QPushButton* m_singleFitting = nullptr;   // 1446
+    QPushButton* m_timeSeries = nullptr;      // 1493
+    QPushButton* m_frequency = nullptr;       // 1494
+    QPushButton* m_help = nullptr;            // 1597
+    CStation* m_station = nullptr;
+    int m_selectedTab = 0;
+    int m_qmedNotesTab = -1;
+    int m_poolingNotesTab = -1;
+    CDlgEditModeControl* m_editPanel = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+// The site summary window's view: the AM, POT and QMED summary pages of the
+// document's current station. A page has a tab only when it applies to the
+// station (AM and POT with data, QMED with URBEXT2000); every refresh
+// computes the values afresh. The view registers itself with the document
+// while it lives.
+
+#include "controls/ViewTab.h"
+
+class CDlgTabSiteAMSummary;
+class CDlgTabSitePOTSummary;
+class CDlgTabSiteQMEDSummary;
+
+class CViewTabSiteSummary : public CViewTab
+{
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kHintSummary = 0x2;
+    static constexpr unsigned kHintStationSaved = 0x200000;
+    static constexpr unsigned kHintAmPage = 0x400000;
+    static constexpr unsigned kHintPotPage = 0x800000;
+    static constexpr unsigned kHintQmedPage = 0xc00000;
+    static constexpr unsigned kHintPageRefresh = 0x7f;
+
+    explicit CViewTabSiteSummary(QWidget* parent = nullptr);
+    // Unregisters and tells the other views (hint 0x100000 with the current
+    // station).
+    ~CViewTabSiteSummary() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+    // Shows the pages that apply to the current station and refreshes them;
+    // the selected page stays selected when it still applies.
+    bool UpdatePages();
+    // "Single-site summary information - <label>. <method text>".
+    void UpdateWindowTitle();
+
+    CDlgTabSiteAMSummary* GetAmPage() const { return m_am; }
+    CDlgTabSitePOTSummary* GetPotPage() const { return m_pot; }
+    CDlgTabSiteQMEDSummary* GetQmedPage() const { return m_qmed; }
+
+    // The tab strip above the tallest and widest page.
+    QSize sizeHint() const override;
+
+protected:
+    void OnPageSelected() override;
+
+private:
+    CDlgTabSiteAMSummary* m_am;
+    CDlgTabSitePOTSummary* m_pot;
+    CDlgTabSiteQMEDSummary* m_qmed;
+};

@@ -5,6 +5,7 @@
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
+#include "siteui/HistoricDataViews.h"
 #include "siteui/SiteManagerViews.h"
 #include "siteui/SiteSettingsEditors.h"
 #include "siteui/SiteViews.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         return result;
     });
     RegisterSiteViews();
+    RegisterHistoricDataViews();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -110,7 +110,7 @@ int ReadHistoricCsvText(std::string_view text, CHistoricData& record, const CDat
         CDate date;
         if (const int code = ReadCsvEventDate(fields[0], now, date))
             return code;
-        float flow = -1.0f;
+        float flow = 0.0f;
         if (fields.size() == 2)
         {
             CExtString flowText = fields[1];

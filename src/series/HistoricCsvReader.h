@@ -3,8 +3,8 @@
 // The reader of historical flood events from a comma-separated text file:
 // one event a line, "date" or "date,flow", the date as "year",
 // "month/year" or "day/month/year". An event known only as a date gets the
-// flow -1. The first line that cannot be read stops the reading; the events
-// read before it stay.
+// flow 0, as the record keeps such events. The first line that cannot be
+// read stops the reading; the events read before it stay.
 
 #include <string>
 #include <string_view>

@@ -36,7 +36,7 @@ namespace
 {
 
 constexpr const char* kHistoricMethodNames[] = {"Systematic", "Method 1a (with flow)", "Method 1b (event only)"};
-constexpr const char* kHistoricParameterHeaders[] = {"", "No. Events", "Location", "Scale", "Shape"};
+constexpr const char* kHistoricParameterHeaders[] = {" ", "No. Events", "Location", "Scale", "Shape"};
 constexpr double kHistoricParameterWidths[] = {20.0, 9.0, 11.0, 11.0, 11.0};
 constexpr const char* kHistoricResultHeaders[] = {"Return Period", "Magnitude", "Confidence Intervals"};
 constexpr double kHistoricResultWidths[] = {12.0, 11.0, 20.0};
@@ -412,7 +412,10 @@ void CViewStationHistoricData::FillParameterGrid()
         const int row = parameters.method + 1;
         sheet.SetText(1, row, parameters.label);
         if (!parameters.fitted)
+        {
+            sheet.RemoveCellSpans(CGridRange{3, row, 5, row});
             continue;
+        }
         if (parameters.method != CHistoricData::kMethodSystematic)
             sheet.SetText(2, row, fmt::format("{}", parameters.events));
         const std::vector<std::string> cells = FormatHistoricParameterCells(parameters);

@@ -64,7 +64,7 @@ TEST_F(HistoricDataAnalysisTest, GaugedAndHistoricalPeriods)
         AddAnalysisValue(*station.GetAnnualMaxima(), CDate(year, 1, 15, 9, 0, 0), 100.0f + year % 7, 0);
     CHistoricData& record = *station.GetHistoricData();
     AddAnalysisValue(record, CDate(1871, 3, 15, 12, 0, 0), 300.0f, 1);
-    AddAnalysisValue(record, CDate(1902, 7, 2, 12, 0, 0), -1.0f, 1);
+    AddAnalysisValue(record, CDate(1902, 7, 2, 12, 0, 0), 0.0f, 1);
 
     const HistoricGaugedPeriod gauged = GetHistoricGaugedPeriod(station);
     ASSERT_TRUE(gauged.known);
@@ -83,7 +83,7 @@ TEST_F(HistoricDataAnalysisTest, GaugedAndHistoricalPeriods)
     EXPECT_EQ(std::string(start.Format(CDate::kStyleDay2MonYear)), "01/Oct/1949");
 
     EXPECT_FALSE(IsHistoricAfterGaugedStart(gauged, record));
-    AddAnalysisValue(record, CDate(1951, 1, 1, 12, 0, 0), -1.0f, 1);
+    AddAnalysisValue(record, CDate(1951, 1, 1, 12, 0, 0), 0.0f, 1);
     EXPECT_TRUE(IsHistoricAfterGaugedStart(gauged, record));
     // The period then ends at the last event.
     GetHistoricPeriod(gauged, record, 10, start, end);
@@ -99,7 +99,7 @@ TEST_F(HistoricDataAnalysisTest, ThresholdMustNotExceedTheHistoricalFlows)
 {
     CHistoricData record;
     AddAnalysisValue(record, CDate(1870, 7, 2, 12, 0, 0), 150.0f, 1);
-    AddAnalysisValue(record, CDate(1880, 7, 2, 12, 0, 0), -1.0f, 1);  // an event: no flow to compare
+    AddAnalysisValue(record, CDate(1880, 7, 2, 12, 0, 0), 0.0f, 1);  // an event: no flow to compare
     const struct
     {
         double threshold;

@@ -48,15 +48,15 @@ TEST_F(HistoricCsvReaderTest, DatesAndFlowsOfEachLineForm)
         const char* line;
         const char* event;
     } cases[] = {
-        {"1875", "1875-07-02 -1.0"},            // the middle of the year
-        {"1876", "1876-07-02 -1.0"},            // a leap year too: 1 January + 183 days
-        {"03/1875", "1875-03-15 -1.0"},         // the middle of the month: 31 / 2
-        {"02/1876", "1876-02-14 -1.0"},         // 29 / 2
-        {"02/1875", "1875-02-14 -1.0"},         // 28 / 2
-        {"04/1875", "1875-04-15 -1.0"},         // 30 / 2
+        {"1875", "1875-07-02 0.0"},            // the middle of the year
+        {"1876", "1876-07-02 0.0"},            // a leap year too: 1 January + 183 days
+        {"03/1875", "1875-03-15 0.0"},         // the middle of the month: 31 / 2
+        {"02/1876", "1876-02-14 0.0"},         // 29 / 2
+        {"02/1875", "1875-02-14 0.0"},         // 28 / 2
+        {"04/1875", "1875-04-15 0.0"},         // 30 / 2
         {"12/03/1875,150.5", "1875-03-12 150.5"},
-        {"1875,", "1875-07-02 -1.0"},           // a closing comma adds no field
-        {"1875, ", "1875-07-02 -1.0"},          // a blank flow is no flow
+        {"1875,", "1875-07-02 0.0"},           // a closing comma adds no field
+        {"1875, ", "1875-07-02 0.0"},          // a blank flow is no flow
         {" 1 / 3 / 1875 , 20 ", "1875-03-01 20.0"},
     };
     for (const auto& c : cases)
@@ -94,7 +94,7 @@ TEST_F(HistoricCsvReaderTest, WindowsLineEndsAndByteOrderMarkReadTheSame)
     EXPECT_EQ(b.added, 4);
     EXPECT_EQ(DescribeCsvEvents(fromWindows), DescribeCsvEvents(fromUnix));
     EXPECT_EQ(DescribeCsvEvents(fromUnix),
-              (std::vector<std::string>{"1875-03-15 -1.0", "1875-07-02 -1.0", "1880-03-12 150.5", "1890-07-02 -1.0"}));
+              (std::vector<std::string>{"1875-03-15 0.0", "1875-07-02 0.0", "1880-03-12 150.5", "1890-07-02 0.0"}));
 }
 
 TEST_F(HistoricCsvReaderTest, StopsKeepTheEventsReadBefore)
@@ -146,7 +146,7 @@ TEST_F(HistoricCsvReaderTest, FileThatCannotBeOpenedLeavesTheRecord)
         EXPECT_FALSE(import.opened) << c.path;
         EXPECT_EQ(import.fileError, c.cause) << c.path;
         EXPECT_EQ(record.GetPeriodYears(), 120) << c.path;
-        EXPECT_EQ(DescribeCsvEvents(record), (std::vector<std::string>{"1860-07-02 300.0", "1870-07-02 -1.0"}));
+        EXPECT_EQ(DescribeCsvEvents(record), (std::vector<std::string>{"1860-07-02 300.0", "1870-07-02 0.0"}));
     }
     // A readable file replaces the events and the period.
     const HistoricCsvImport import = ImportHistoricCsvFile(WriteCsv("new.csv", "1850,400"), record);

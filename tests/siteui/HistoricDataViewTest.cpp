@@ -18,6 +18,8 @@
 #include "siteui/ViewStationHistoricData.h"
 #include "siteui/ViewTabSiteGraphs.h"
 
+#include <fmt/format.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -260,7 +262,7 @@ TEST_F(HistoricDataViewTest, FailedFitJoinsItsCellsUntilAFitSucceeds)
     // Three events in a two-year period cannot be fitted by the event-only
     // method.
     for (int year : {1880, 1890, 1900})
-        AddHistoricEvent(*m_station, CDate(year, 7, 2, 12, 0, 0), year == 1880 ? 150.0f : -1.0f);
+        AddHistoricEvent(*m_station, CDate(year, 7, 2, 12, 0, 0), year == 1880 ? 150.0f : 0.0f);
     CHistoricData& record = *m_station->GetHistoricData();
     record.SetPerceptionThreshold(100.0f);
     record.SetPeriodYears(2);
@@ -272,8 +274,9 @@ TEST_F(HistoricDataViewTest, FailedFitJoinsItsCellsUntilAFitSucceeds)
     EXPECT_EQ(view->GetParameterGrid().columnSpan(2, 2), 3);
     EXPECT_EQ(view->GetParameterGrid().rowSpan(2, 2), 1);
 
+    // The standardise dialog's hint refreshes the view too.
     record.SetPeriodYears(150);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationDetails, m_station);
+    m_document.UpdateAllViewsEx(nullptr, CViewStationHistoricData::kHintStandardise, m_station);
     ASSERT_EQ(view->GetParameterRows()[2].fit.status, 0);
     EXPECT_EQ(std::find(spans.begin(), spans.end(), CGridRange{3, 3, 5, 3}), spans.end());
     EXPECT_EQ(view->GetParameterGrid().columnSpan(2, 2), 1);
@@ -396,7 +399,7 @@ TEST_F(HistoricDataViewTest, ChartPagesCaptionsAndScreenshots)
 
     // The historical data view with events, fits and results.
     for (int year : {1852, 1866, 1899})
-        AddHistoricEvent(*m_station, CDate(year, 2, 12, 12, 0, 0), year == 1866 ? -1.0f : 150.0f + year % 100);
+        AddHistoricEvent(*m_station, CDate(year, 2, 12, 12, 0, 0), year == 1866 ? 0.0f : 150.0f + year % 100);
     m_station->GetHistoricData()->SetPerceptionThreshold(140.0f);
     m_station->GetHistoricData()->SetPeriodYears(150);
     CViewStationHistoricData* view = OpenHistoricView();

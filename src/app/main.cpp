@@ -6,6 +6,7 @@
 #include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
+#include "siteui/HistoricDataViews.h"
 #include "siteui/SiteManagerViews.h"
 #include "siteui/SiteSettingsEditors.h"
 #include "siteui/SiteViews.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     });
     RegisterSiteViews();
     RegisterSiteFrames();
+    RegisterHistoricDataViews();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -96,6 +96,12 @@ void CSpreadGrid::ApplySheetLayout()
             setColumnWidth(column - 1, PixelsForCharacters(applied));
         }
     }
+    // Joined cells, those still inside the grid.
+    clearSpans();
+    for (const CGridRange& span : m_sheet->GetCellSpans())
+        if (span.lastColumn <= m_sheet->GetColumnCount() && span.lastRow <= m_sheet->GetRowCount())
+            setSpan(span.firstRow - 1, span.firstColumn - 1, span.lastRow - span.firstRow + 1,
+                    span.lastColumn - span.firstColumn + 1);
     updateGeometry();
 }
 

@@ -62,8 +62,12 @@ int CHistoricData::CalcHistoricCurve()
 
     const std::vector<double> exceedance = HistoricCurveExceedanceGrid();
     std::vector<double> abscissae(exceedance.size());
+    std::vector<double> logisticAbscissae(exceedance.size());
     for (std::size_t i = 0; i < exceedance.size(); ++i)
+    {
         abscissae[i] = CurveAbscissa(1.0 - exceedance[i], reducedVariate);
+        logisticAbscissae[i] = CurveAbscissa(1.0 - exceedance[i], kReducedVariateLogistic);
+    }
     std::vector<HistoricCurvePoint> points;
     int flags = CalcQuantileBounds(exceedance, fit, covariance, points, 1);
 
@@ -81,11 +85,16 @@ int CHistoricData::CalcHistoricCurve()
     }
 
     // How many of the observed values the band holds, with the project's
-    // rejected-period option.
+    // rejected-period option. Historical plotting positions exist on the
+    // logistic scale only, so the check always runs there; the stored
+    // abscissae keep the project's scale for the charts. The design flows do
+    // not depend on the plotting scale.
     const CombinedSample observed = GetCombinedSample(method, scale, includeRejected);
-    const std::vector<float> plotting = GetPlottingPositions(method, reducedVariate == kReducedVariateGumbel ? 1 : 0,
-                                                             observed, scale, includeRejected);
-    const int coverage = HistoricCoverageFlags(observed, plotting, positions, lower, upper);
+    const std::vector<float> plotting = GetPlottingPositions(method, 0, observed, scale, includeRejected);
+    std::vector<double> checkPositions(kCurvePoints, 0.0);
+    for (std::size_t i = 0; i < points.size() && i < static_cast<std::size_t>(kCurvePoints); ++i)
+        checkPositions[i] = logisticAbscissae[i];
+    const int coverage = HistoricCoverageFlags(observed, plotting, checkPositions, lower, upper);
     flags |= coverage;
     if (coverage & kHistoricUnknownError)
         return flags;

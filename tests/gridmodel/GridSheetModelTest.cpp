@@ -241,4 +241,29 @@ TEST(GridSheetModelTest, RedrawOffHoldsNotificationsUntilTheLastOn)
     EXPECT_TRUE(observer.cellChanges.empty());
 }
 
+TEST(GridSheetModelTest, JoinedCellsReplaceWhatTheyOverlap)
+{
+    CGridSheetModel grid(5, 3);
+    RecordingObserver observer;
+    grid.AddObserver(&observer);
+    grid.AddCellSpan({3, 2, 5, 2});
+    EXPECT_EQ(grid.GetCellSpans(), (std::vector<CGridRange>{{3, 2, 5, 2}}));
+    EXPECT_EQ(observer.structureChanges, 1);
+    // Clipped to the grid; one cell, or a range outside the grid, is no span.
+    grid.AddCellSpan({4, 3, 9, 3});
+    grid.AddCellSpan({1, 1, 1, 1});
+    grid.AddCellSpan({7, 1, 8, 1});
+    EXPECT_EQ(grid.GetCellSpans(), (std::vector<CGridRange>{{3, 2, 5, 2}, {4, 3, 5, 3}}));
+    // A new span replaces the spans it overlaps.
+    grid.AddCellSpan({2, 2, 4, 3});
+    EXPECT_EQ(grid.GetCellSpans(), (std::vector<CGridRange>{{2, 2, 4, 3}}));
+    const int before = observer.structureChanges;
+    grid.RemoveCellSpans(CGridRange::Cell(1, 1));  // holds no span: nothing changes
+    EXPECT_EQ(observer.structureChanges, before);
+    grid.RemoveCellSpans(CGridRange::Cell(3, 3));
+    EXPECT_TRUE(grid.GetCellSpans().empty());
+    EXPECT_EQ(observer.structureChanges, before + 1);
+    grid.RemoveObserver(&observer);
+}
+
 } // namespace

@@ -137,22 +137,47 @@ TEST_F(HistoricCurveTest, HistoricalMethodsReplaceOnlyTheirOwnTables)
     EXPECT_TRUE(Untouched(Historic(), 0));
 }
 
-TEST_F(HistoricCurveTest, GumbelScale)
+TEST_F(HistoricCurveTest, GumbelScaleGivesTheLogisticResults)
 {
-    // Gumbel abscissae -ln(-ln F). The historical plotting positions exist on
-    // the logistic scale only, so the coverage check cannot place them: flag
-    // 16, the curve lists replaced, the return-period rows not computed.
-    m_document.SetReducedVariate(1);
-    m_document.SetHistoricChartOption(CHistoricData::kMethodSystematic);
-    EXPECT_EQ(Historic().CalcHistoricCurve(), kHistoricUnknownError);
-    const auto& x = Historic().GetCurveAbscissae().at(0);
-    EXPECT_NEAR(x[0], -std::log(-std::log(0.005)), 1e-9);
-    EXPECT_NEAR(x[149], -std::log(-std::log(0.999)), 1e-9);
-    EXPECT_NE(Historic().GetUpperCurves().at(0)[0], 0.0);
-    const auto& table = Historic().GetReturnPeriodTables().at(0);
-    ASSERT_EQ(table.size(), m_document.GetReturnPeriodList().size());
-    for (const auto& row : table)
-        EXPECT_EQ(row.estimate, 0.0);
+    // The design flows do not depend on the plotting scale, and the coverage
+    // of the band is judged on the logistic scale, where the historical
+    // plotting positions live: under the Gumbel choice every method gives the
+    // logistic run's flags, table and bounds; only the stored abscissae are
+    // -ln(-ln F).
+    for (int method : {CHistoricData::kMethodSystematic, CHistoricData::kMethodWithFlow,
+                       CHistoricData::kMethodEventOnly})
+    {
+        m_document.SetHistoricChartOption(method);
+        m_document.SetReducedVariate(0);
+        const int logisticFlags = Historic().CalcHistoricCurve();
+        const std::vector<HistoricCurvePoint> logisticTable = Historic().GetReturnPeriodTables().at(method);
+        const std::vector<double> logisticUpper = Historic().GetUpperCurves().at(method);
+
+        m_document.SetReducedVariate(1);
+        EXPECT_EQ(Historic().CalcHistoricCurve(), logisticFlags) << method;
+        EXPECT_EQ(logisticFlags, 0) << method;
+        const auto& table = Historic().GetReturnPeriodTables().at(method);
+        ASSERT_EQ(table.size(), logisticTable.size()) << method;
+        ASSERT_EQ(table.size(), m_document.GetReturnPeriodList().size()) << method;
+        for (std::size_t k = 0; k < table.size(); ++k)
+        {
+            EXPECT_EQ(table[k].key, logisticTable[k].key) << method;
+            EXPECT_EQ(table[k].estimate, logisticTable[k].estimate) << method;
+            EXPECT_EQ(table[k].lower, logisticTable[k].lower) << method;
+            EXPECT_EQ(table[k].upper, logisticTable[k].upper) << method;
+            EXPECT_GT(table[k].estimate, 0.0) << method;
+        }
+        EXPECT_EQ(Historic().GetUpperCurves().at(method), logisticUpper) << method;
+        const auto& x = Historic().GetCurveAbscissae().at(method);
+        EXPECT_NEAR(x[0], -std::log(-std::log(0.005)), 1e-9) << method;
+        EXPECT_NEAR(x[49], -std::log(-std::log(0.99)), 1e-9) << method;
+        EXPECT_NEAR(x[149], -std::log(-std::log(0.999)), 1e-9) << method;
+    }
+    // The systematic 100-year flow is still the analysis's figure.
+    const auto& table = Historic().GetReturnPeriodTables().at(CHistoricData::kMethodSystematic);
+    const auto it = std::find_if(table.begin(), table.end(), [](const auto& p) { return p.key == 100.0; });
+    ASSERT_NE(it, table.end());
+    EXPECT_NEAR(it->estimate, 215.141, 0.005 * 215.141);
 }
 
 TEST_F(HistoricCurveTest, FailedFitsChangeOnlyTheTableSize)

@@ -467,3 +467,36 @@ std::string CGridSheetModel::GetCopyText(const CGridRange& range) const
     }
     return text;
 }
+
+namespace
+{
+
+bool GridRangesOverlap(const CGridRange& a, const CGridRange& b)
+{
+    return a.firstColumn <= b.lastColumn && b.firstColumn <= a.lastColumn && a.firstRow <= b.lastRow &&
+           b.firstRow <= a.lastRow;
+}
+
+} // namespace
+
+void CGridSheetModel::AddCellSpan(const CGridRange& range)
+{
+    CGridRange cells;
+    if (!Resolve(range, cells))
+        return;
+    RemoveCellSpans(cells);
+    if (cells.firstColumn == cells.lastColumn && cells.firstRow == cells.lastRow)
+        return;
+    m_spans.push_back(cells);
+    StructureChanged();
+}
+
+void CGridSheetModel::RemoveCellSpans(const CGridRange& range)
+{
+    CGridRange cells;
+    if (!Resolve(range, cells))
+        return;
+    const auto removed = std::erase_if(m_spans, [&](const CGridRange& span) { return GridRangesOverlap(span, cells); });
+    if (removed > 0)
+        StructureChanged();
+}

@@ -166,6 +166,14 @@ public:
     // between rows, without the header row and without hidden columns.
     std::string GetCopyText(const CGridRange& range) const;
 
+    // Joined cells: a span is shown as one cell with the text, colours and
+    // alignment of its top-left cell. Adding a span first removes every span
+    // it overlaps; RemoveCellSpans removes those that hold any cell of the
+    // range. Spans of one cell, or outside the grid, are not kept.
+    void AddCellSpan(const CGridRange& range);
+    void RemoveCellSpans(const CGridRange& range);
+    const std::vector<CGridRange>& GetCellSpans() const { return m_spans; }
+
     // The real cells of a range clipped to the grid; false when it holds none.
     bool Resolve(const CGridRange& range, CGridRange& cells) const;
     bool IsCell(int column, int row) const;
@@ -215,4 +223,5 @@ private:
     int m_redrawOffCount = 0;
     bool m_changedWhileOff = false;
     std::vector<CIGridSheetObserver*> m_observers;
+    std::vector<CGridRange> m_spans;
 };

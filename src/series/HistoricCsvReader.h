@@ -1,0 +1,50 @@
+#pragma once
+
+// The reader of historical flood events from a comma-separated text file:
+// one event a line, "date" or "date,flow", the date as "year",
+// "month/year" or "day/month/year". An event known only as a date gets the
+// flow 0, as the record keeps such events. The first line that cannot be
+// read stops the reading; the events read before it stay.
+
+#include <string>
+#include <string_view>
+
+class CDateTime;
+class CHistoricData;
+
+// Why the reading stopped (0: every line was read).
+inline constexpr int kHistoricCsvRead = 0;
+inline constexpr int kHistoricCsvBadYear = 1;         // a one-part date, or an empty date field
+inline constexpr int kHistoricCsvBadMonthYear = 2;    // a two-part date
+inline constexpr int kHistoricCsvBadDayMonthYear = 4; // a three-part date, or more parts
+inline constexpr int kHistoricCsvBadFieldCount = 8;   // a blank line, or more than two fields
+inline constexpr int kHistoricCsvBadFlow = 16;        // a flow that is not a number
+inline constexpr int kHistoricCsvRefused = 32;        // the record refused an event
+
+// Causes of a file that cannot be opened.
+inline constexpr int kHistoricCsvFileGeneric = 1;
+inline constexpr int kHistoricCsvFileNotFound = 2;
+inline constexpr int kHistoricCsvFileBadPath = 3;
+inline constexpr int kHistoricCsvFileTooManyOpen = 4;
+inline constexpr int kHistoricCsvFileAccessDenied = 5;
+
+struct HistoricCsvImport
+{
+    bool opened = false;
+    int fileError = 0;  // the cause when the file was not opened
+    int stopCode = kHistoricCsvRead;
+    int added = 0;      // events added to the record
+};
+
+// Adds the events of the text to the record, every one with the time of day
+// of now; returns the stop code. A byte-order mark at the start and a
+// carriage return at the end of each line are ignored.
+int ReadHistoricCsvText(std::string_view text, CHistoricData& record, const CDateTime& now, int* added = nullptr);
+
+// Opens the file; when it cannot be opened the record is left as it was.
+// Otherwise the record's values are deleted (CHistoricData::Clear) and the
+// file's events are added, with the time of day of the import.
+HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record);
+
+// The cause code of an errno value of a failed open.
+int HistoricCsvFileErrorCause(int error);

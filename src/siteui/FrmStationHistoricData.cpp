@@ -1,0 +1,5 @@
+#include "siteui/FrmStationHistoricData.h"
+
+CFrmStationHistoricData::CFrmStationHistoricData(QWidget* parent) : CFrmTarnelBase(parent)
+{
+}

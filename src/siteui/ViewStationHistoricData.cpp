@@ -1,0 +1,629 @@
+#include "siteui/ViewStationHistoricData.h"
+
+#include "controls/ColorStatic.h"
+#include "controls/EditFloat.h"
+#include "controls/EditInt.h"
+#include "controls/FileDialogHelper.h"
+#include "controls/FrmTarnelBase.h"
+#include "controls/HelpPages.h"
+#include "controls/MainFrameLink.h"
+#include "controls/PictureButtons.h"
+#include "controls/SpreadGrid.h"
+#include "controls/TabDialog.h"
+#include "controls/UiHooks.h"
+#include "project/DocTarnelQOV.h"
+#include "project/IHost.h"
+#include "series/ExtString.h"
+#include "series/HistoricCsvReader.h"
+#include "series/HistoricData.h"
+#include "series/StationValue.h"
+#include "shell/FrmTarnelQOV.h"
+#include "stations/IMessageService.h"
+#include "stations/Station.h"
+
+#include <fmt/format.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr const char* kHistoricMethodNames[] = {"Systematic", "Method 1a (with flow)", "Method 1b (event only)"};
+constexpr const char* kHistoricParameterHeaders[] = {" ", "No. Events", "Location", "Scale", "Shape"};
+constexpr double kHistoricParameterWidths[] = {20.0, 9.0, 11.0, 11.0, 11.0};
+constexpr const char* kHistoricResultHeaders[] = {"Return Period", "Magnitude", "Confidence Intervals"};
+constexpr double kHistoricResultWidths[] = {12.0, 11.0, 20.0};
+// The joined cell of a failed fit: dark red on pale red.
+constexpr std::uint32_t kHistoricErrorBack = 0xFFD0D0;
+constexpr std::uint32_t kHistoricErrorText = 0x7F0000;
+constexpr const char* kHistoricThresholdMessage = "Perception threshold must be less than historical data flow values.";
+constexpr const char* kHistoricPeriodMessage = "Historical period may not be less than {} years.";
+constexpr const char* kHistoricOpenMessage = "Can't open file {} , error : {}";
+constexpr const char* kHistoricImportMessage =
+    "There is an issue with your imported data ({}). Please refer to the help text for the correct data format.";
+constexpr const char* kHistoricRefusedMessage = "An application error occurred adding the historical values.";
+constexpr const char* kHistoricAfterGaugedMessage =
+    "The date of historical records may not be after the start of gauged records on {}, please check your data.";
+
+QLabel* AddHistoricText(QGridLayout& layout, int row, const char* label, const char* id, int column = 0)
+{
+    auto* text = new QLabel(QStringLiteral("-"));
+    text->setObjectName(QString::fromLatin1(id));
+    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("00/Mmm/0000 ")));
+    layout.addWidget(new QLabel(QString::fromLatin1(label)), row, column);
+    layout.addWidget(text, row, column + 1);
+    return text;
+}
+
+QPushButton* MakeHistoricButton(const char* caption, const char* id)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption));
+    button->setObjectName(QString::fromLatin1(id));
+    return button;
+}
+
+void SetHistoricGridColumns(CSpreadGrid& grid, const char* const* headers, const double* widths, int count)
+{
+    CGridSheetModel& sheet = grid.GetSheet();
+    sheet.SetRowLabelsShown(false);
+    sheet.SetColumnCount(count);
+    for (int column = 1; column <= count; ++column)
+    {
+        sheet.SetColumnWidth(column, widths[column - 1]);
+        sheet.SetText(column, 0, headers[column - 1]);
+    }
+}
+
+QString HistoricText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CViewStationHistoricData::CViewStationHistoricData(QWidget* parent) : CViewBaseForm(kFormId, parent)
+{
+    // Every date shown from now on, in every view, has "/" between its parts.
+    CDate::SetSeparator('/');
+    m_commands.Add(CFVNonResizing::kCommandCopy, [] { CopyFocusedGrid(); });
+    m_commands.Add(CFVNonResizing::kCommandCut, [] { CopyFocusedGrid(); });
+    BuildForm();
+}
+
+void CViewStationHistoricData::BuildForm()
+{
+    QWidget* form = GetForm();
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    // Station, gauged record and historical period.
+    auto* top = new QHBoxLayout;
+    auto* details = new QGroupBox(QStringLiteral("Station details"));
+    auto* detailsLayout = new QGridLayout(details);
+    m_number = AddHistoricText(*detailsLayout, 0, "Number:", "1544");
+    m_name = AddHistoricText(*detailsLayout, 1, "Name:", "1545");
+    m_location = AddHistoricText(*detailsLayout, 2, "Location:", "1546");
+    detailsLayout->setColumnStretch(1, 1);
+    top->addWidget(details, 2);
+    auto* gauged = new QGroupBox(QStringLiteral("Gauged records"));
+    auto* gaugedLayout = new QGridLayout(gauged);
+    m_gaugedStart = AddHistoricText(*gaugedLayout, 0, "Start:", "1555");
+    m_gaugedEnd = AddHistoricText(*gaugedLayout, 1, "End:", "1558");
+    gaugedLayout->setRowStretch(2, 1);
+    top->addWidget(gauged, 1);
+    auto* historic = new QGroupBox(QStringLiteral("Historical records"));
+    auto* historicLayout = new QGridLayout(historic);
+    m_historicStartText = AddHistoricText(*historicLayout, 0, "Start:", "1560");
+    m_historicEndText = AddHistoricText(*historicLayout, 1, "End:", "1561");
+    historicLayout->setRowStretch(2, 1);
+    top->addWidget(historic, 1);
+    layout->addLayout(top);
+
+    // The events and the inputs of the analysis.
+    auto* middle = new QHBoxLayout;
+    auto* events = new QVBoxLayout;
+    auto* eventsTop = new QHBoxLayout;
+    m_import = MakeHistoricButton("Import data", "1547");
+    m_import->setToolTip(QStringLiteral("Import historical data from CSV file"));
+    eventsTop->addWidget(m_import);
+    eventsTop->addWidget(new QLabel(QStringLiteral("Number of events:")));
+    m_eventCount = new QLabel(QStringLiteral("0"));
+    m_eventCount->setObjectName(QStringLiteral("1554"));
+    eventsTop->addWidget(m_eventCount);
+    eventsTop->addStretch(1);
+    events->addLayout(eventsTop);
+    m_values = new CSpreadGrid;
+    m_values->setObjectName(QStringLiteral("1550"));
+    m_values->SetReadOnly(true);
+    static constexpr const char* kValueHeaders[] = {"Event date", "Flow m³/s"};
+    static constexpr double kValueWidths[] = {13.0, 11.0};
+    SetHistoricGridColumns(*m_values, kValueHeaders, kValueWidths, 2);
+    m_values->GetSheet().SetVisibleRows(8);
+    events->addWidget(m_values, 1);
+    middle->addLayout(events, 1);
+
+    auto* inputs = new QGroupBox(QStringLiteral("Analysis inputs"));
+    auto* inputsLayout = new QGridLayout(inputs);
+    m_periodEdit = new CEditInt;
+    m_periodEdit->setObjectName(QStringLiteral("1556"));
+    m_thresholdEdit = new CEditFloat;
+    m_thresholdEdit->setObjectName(QStringLiteral("1553"));
+    m_toleranceEdit = new CEditFloat;
+    m_toleranceEdit->setObjectName(QStringLiteral("1557"));
+    const struct
+    {
+        const char* label;
+        QLineEdit* edit;
+        const char* unit;
+    } inputRows[] = {{"Length of historical period:", m_periodEdit, "years"},
+                     {"Perception threshold:", m_thresholdEdit, "m³/s"},
+                     {"REQMIN", m_toleranceEdit, ""}};
+    int row = 0;
+    for (const auto& input : inputRows)
+    {
+        inputsLayout->addWidget(new QLabel(QString::fromUtf8(input.label)), row, 0);
+        inputsLayout->addWidget(input.edit, row, 1);
+        inputsLayout->addWidget(new QLabel(QString::fromUtf8(input.unit)), row, 2);
+        connect(input.edit, &QLineEdit::textEdited, this, [this, edit = input.edit] { OnEditChanged(*edit); });
+        ++row;
+    }
+    auto* inputButtons = new QHBoxLayout;
+    m_apply = MakeHistoricButton("Apply", "1585");
+    m_reset = MakeHistoricButton("Reset", "1446");
+    inputButtons->addStretch(1);
+    inputButtons->addWidget(m_apply);
+    inputButtons->addWidget(m_reset);
+    inputsLayout->addLayout(inputButtons, row++, 0, 1, 3);
+    inputsLayout->setRowStretch(row, 1);
+    middle->addWidget(inputs, 1);
+    layout->addLayout(middle, 1);
+
+    // The fits and the design flows.
+    auto* results = new QGroupBox(QStringLiteral("Results"));
+    auto* resultsLayout = new QVBoxLayout(results);
+    m_parameterGrid = new CSpreadGrid;
+    m_parameterGrid->setObjectName(QStringLiteral("1559"));
+    m_parameterGrid->SetReadOnly(true);
+    SetHistoricGridColumns(*m_parameterGrid, kHistoricParameterHeaders, kHistoricParameterWidths, 5);
+    m_parameterGrid->GetSheet().SetRowCount(3);
+    m_parameterGrid->GetSheet().SetVisibleRows(3);
+    resultsLayout->addWidget(m_parameterGrid);
+
+    auto* stored = new QGridLayout;
+    m_storedThreshold = AddHistoricText(*stored, 0, "Perception threshold:", "1586");
+    m_storedPeriod = AddHistoricText(*stored, 0, "Length of historical period:", "1587", 2);
+    stored->addWidget(new QLabel(QStringLiteral("Analysis method")), 1, 0);
+    m_methods = new QComboBox;
+    m_methods->setObjectName(QStringLiteral("1563"));
+    m_methods->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    stored->addWidget(m_methods, 1, 1, 1, 3, Qt::AlignLeft);
+    stored->setColumnStretch(4, 1);
+    resultsLayout->addLayout(stored);
+
+    auto* lower = new QHBoxLayout;
+    m_results = new CSpreadGrid;
+    m_results->setObjectName(QStringLiteral("1091"));
+    m_results->SetReadOnly(true);
+    SetHistoricGridColumns(*m_results, kHistoricResultHeaders, kHistoricResultWidths, 3);
+    m_results->GetSheet().SetVisibleRows(8);
+    lower->addWidget(m_results, 1);
+    auto* buttons = new QVBoxLayout;
+    m_frequency = MakeHistoricButton("Frequency Curve", "1562");
+    m_timeSeries = MakeHistoricButton("Time Series Graph", "1568");
+    m_standardise = MakeHistoricButton("Standardise", "1567");
+    m_confidence = new QCheckBox(QStringLiteral("Show confidence intervals"));
+    m_confidence->setObjectName(QStringLiteral("1512"));
+    for (QPushButton* button : {m_frequency, m_timeSeries, m_standardise})
+        buttons->addWidget(button);
+    buttons->addWidget(m_confidence);
+    buttons->addStretch(1);
+    auto* help = new CButtonHelp;
+    help->setObjectName(QStringLiteral("1597"));
+    buttons->addWidget(help, 0, Qt::AlignRight);
+    lower->addLayout(buttons);
+    resultsLayout->addLayout(lower, 1);
+    m_warning = new CColorStatic;
+    m_warning->setObjectName(QStringLiteral("1593"));
+    m_warning->setWordWrap(true);
+    m_warning->hide();
+    resultsLayout->addWidget(m_warning);
+    layout->addWidget(results, 2);
+
+    connect(m_import, &QPushButton::clicked, this, [this] { OnImportData(); });
+    connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { OnReset(); });
+    connect(m_methods, &QComboBox::activated, this, [this](int index) { OnMethodChanged(index); });
+    connect(m_confidence, &QCheckBox::clicked, this, [this] { OnShowConfidenceIntervals(); });
+    connect(m_frequency, &QPushButton::clicked, this, [this] { OnFrequencyCurve(); });
+    connect(m_timeSeries, &QPushButton::clicked, this, [this] { OnTimeSeriesGraph(); });
+    connect(m_standardise, &QPushButton::clicked, this, [this] { OnStandardise(); });
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    m_apply->setEnabled(false);
+    m_reset->setEnabled(false);
+}
+
+void CViewStationHistoricData::OnInitialUpdate()
+{
+    CViewBaseForm::OnInitialUpdate();
+    m_methods->clear();
+    for (int method = 0; method < CHistoricData::kMethodCount; ++method)
+        m_methods->addItem(QString::fromLatin1(kHistoricMethodNames[method]), method);
+    if (const CDocTarnelQOV* document = GetDocument())
+        m_methods->setCurrentIndex(document->GetHistoricChartOption());
+    m_warning->SetTextColor(QColor(127, 0, 0));
+    // One row for each of the project's return periods.
+    const int periods = GetDocument() ? static_cast<int>(GetDocument()->GetReturnPeriodList().size()) : 0;
+    m_results->GetSheet().SetRowCount(periods);
+}
+
+void CViewStationHistoricData::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
+{
+    if (!(hint & (CDocTarnelQOV::kHintStationDetails | kHintStandardise)))
+        return;
+    CViewBaseForm::OnUpdate(sender, hint, object);
+    if (auto* station = dynamic_cast<CStation*>(object))
+        Refresh(*station);
+}
+
+bool CViewStationHistoricData::OnPreparePrinting(CPrintInfo&)
+{
+    return false;
+}
+
+QString CViewStationHistoricData::GetFieldText(int id) const
+{
+    const QLabel* label = GetForm()->findChild<QLabel*>(QString::number(id));
+    return label ? label->text() : QString();
+}
+
+double CViewStationHistoricData::EditNumber(const QLineEdit& edit)
+{
+    CExtString text(edit.text().toStdString());
+    double value = 0.0;
+    return text.GetDouble(value) ? value : 0.0;
+}
+
+void CViewStationHistoricData::Refresh(CStation& station)
+{
+    setUpdatesEnabled(false);
+    m_station = &station;
+    const CHistoricData& record = *station.GetHistoricData();
+    if (record.GetPeriodYears() > 0)
+        m_periodEdit->SetValue(record.GetPeriodYears());
+    m_gauged = GetHistoricGaugedPeriod(station);
+    UpdateFrameTitle();
+    WriteTexts();
+    UpdateButtons();
+    ComputeHistoricPeriod();
+    FillEditsFromRecord();
+    FillValuesGrid();
+    FillParameterGrid();
+    FillResultsGrid();
+    setUpdatesEnabled(true);
+    update();
+}
+
+void CViewStationHistoricData::UpdateFrameTitle()
+{
+    CFrmTarnelBase* frame = GetParentFrame();
+    const CDocTarnelQOV* document = GetDocument();
+    if (!frame || !document || !m_station)
+        return;
+    std::string title = "Station historical data - " + std::string(document->FormatStationLabel(m_station));
+    if (m_station->HasUnsavedChanges())
+        title += "*";
+    if (m_station->HasRejectedPeriods())
+        title = fmt::format("{} {{{} rejected}}", title, "Part");
+    frame->setWindowTitle(HistoricText(title));
+}
+
+void CViewStationHistoricData::WriteTexts()
+{
+    if (!m_station)
+        return;
+    const CHistoricData& record = *m_station->GetHistoricData();
+    m_number->setText(HistoricText(fmt::format("{}", m_station->GetNumber())));
+    m_name->setText(HistoricText(m_station->GetName()));
+    m_location->setText(HistoricText(m_station->GetLocation()));
+    m_eventCount->setText(HistoricText(fmt::format("{}", record.GetValueCount(CBaseRecord::kCountHistoric, 1, 0))));
+    m_gaugedStart->setText(m_gauged.known ? HistoricText(m_gauged.start.Format(CDate::kStyleDay2MonYear))
+                                          : QStringLiteral("-"));
+    m_gaugedEnd->setText(m_gauged.known ? HistoricText(m_gauged.end.Format(CDate::kStyleDay2MonYear))
+                                        : QStringLiteral("-"));
+    m_storedThreshold->setText(record.GetPerceptionThreshold() > 0.0f
+                                   ? HistoricText(fmt::format("{:.2f}", record.GetPerceptionThreshold()))
+                                   : QStringLiteral("-"));
+    m_storedPeriod->setText(record.GetPeriodYears() > 0 ? HistoricText(fmt::format("{}", record.GetPeriodYears()))
+                                                        : QStringLiteral("-"));
+}
+
+void CViewStationHistoricData::UpdateButtons()
+{
+    const bool values = m_station && m_station->GetHistoricData()->GetValueCount(CBaseRecord::kCountAll, 1, 0) > 0;
+    const bool ready = values && EditNumber(*m_toleranceEdit) > 0.0 && EditNumber(*m_thresholdEdit) > 0.0 &&
+                       EditNumber(*m_periodEdit) > 0.0;
+    m_apply->setEnabled(m_edited && ready);
+    m_reset->setEnabled(m_edited && ready);
+    WriteTexts();
+}
+
+void CViewStationHistoricData::ComputeHistoricPeriod()
+{
+    const int years = static_cast<int>(EditNumber(*m_periodEdit));
+    m_historicPeriodShown = years > 0 && m_station;
+    if (m_station)
+        GetHistoricPeriod(m_gauged, *m_station->GetHistoricData(), years, m_historicStart, m_historicEnd);
+    m_historicStartText->setText(m_historicPeriodShown ? HistoricText(m_historicStart.Format()) : QStringLiteral("-"));
+    m_historicEndText->setText(m_historicPeriodShown ? HistoricText(m_historicEnd.Format()) : QStringLiteral("-"));
+}
+
+void CViewStationHistoricData::FillEditsFromRecord()
+{
+    const CHistoricData& record = *m_station->GetHistoricData();
+    if (record.GetValueCount(CBaseRecord::kCountAll, 1, 0) <= 0)
+        return;
+    if (record.GetPerceptionThreshold() > 0.0f)
+        m_thresholdEdit->SetValueFloat(record.GetPerceptionThreshold(), "%g");
+    m_toleranceEdit->SetValue(record.GetTolerance(), "%.8f");
+}
+
+void CViewStationHistoricData::FillValuesGrid()
+{
+    CGridSheetModel& sheet = m_values->GetSheet();
+    sheet.SetRedraw(false);
+    sheet.ClearAll(CGridRange::All());
+    int row = 0;
+    for (const auto& value : m_station->GetHistoricData()->GetValues())
+    {
+        if (!value->IsHistoric())
+            continue;
+        ++row;
+        if (sheet.GetRowCount() < row)
+            sheet.SetRowCount(row);
+        sheet.SetText(1, row, std::string(value->GetDate().Format(CDate::kStyleDay2MonYear)));
+        sheet.SetText(2, row, value->GetValue() > 0.0f ? fmt::format("{:0.3f}", value->GetValue()) : std::string());
+    }
+    sheet.SetRowCount(row);
+    sheet.SetRedraw(true);
+}
+
+void CViewStationHistoricData::FillParameterGrid()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (!document || !m_station)
+        return;
+    {
+        CHostWaitScope wait(document->GetHost(), HostWaitNotice::None);
+        m_parameters = FitHistoricParameterRows(*document, *m_station);
+    }
+    CGridSheetModel& sheet = m_parameterGrid->GetSheet();
+    sheet.SetRedraw(false);
+    sheet.ClearAll(CGridRange::All());
+    for (const HistoricParameterRow& parameters : m_parameters)
+    {
+        const int row = parameters.method + 1;
+        sheet.SetText(1, row, parameters.label);
+        if (!parameters.fitted)
+        {
+            sheet.RemoveCellSpans(CGridRange{3, row, 5, row});
+            continue;
+        }
+        if (parameters.method != CHistoricData::kMethodSystematic)
+            sheet.SetText(2, row, fmt::format("{}", parameters.events));
+        const std::vector<std::string> cells = FormatHistoricParameterCells(parameters);
+        if (cells.size() == 3)
+        {
+            sheet.RemoveCellSpans(CGridRange{3, row, 5, row});
+            for (int column = 3; column <= 5; ++column)
+                sheet.SetText(column, row, cells[static_cast<std::size_t>(column - 3)]);
+        }
+        else
+        {
+            const CGridRange joined{3, row, 5, row};
+            sheet.AddCellSpan(joined);
+            sheet.SetBackColour(joined, kHistoricErrorBack);
+            sheet.SetTextColour(joined, kHistoricErrorText);
+            sheet.SetText(3, row, cells.front());
+        }
+    }
+    sheet.SetRedraw(true);
+}
+
+void CViewStationHistoricData::FillResultsGrid()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (!document || !m_station)
+        return;
+    HistoricResults results;
+    {
+        CHostWaitScope wait(document->GetHost(), HostWaitNotice::None);
+        results = CalcHistoricResults(*document, *m_station, m_parameters);
+    }
+    m_growthStatus = results.status;
+    m_warning->setText(HistoricText(results.warning).trimmed());
+    m_warning->setVisible(results.status != 0);
+    CGridSheetModel& sheet = m_results->GetSheet();
+    sheet.SetRedraw(false);
+    sheet.ClearTexts(CGridRange::All());
+    sheet.SetRowCount(static_cast<int>(results.rows.size()));
+    for (std::size_t i = 0; i < results.rows.size(); ++i)
+    {
+        const int row = static_cast<int>(i) + 1;
+        sheet.SetText(1, row, results.rows[i].period);
+        sheet.SetText(2, row, results.rows[i].magnitude);
+        sheet.SetText(3, row, results.rows[i].interval);
+    }
+    sheet.SetRedraw(true);
+}
+
+void CViewStationHistoricData::OnEditChanged(const QLineEdit& edit)
+{
+    if (EditNumber(edit) > 0.0)
+        m_edited = true;
+    UpdateButtons();
+}
+
+void CViewStationHistoricData::ShowPlainMessage(const std::string& text)
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (CIMessageService* messages = document ? document->GetMessageService() : nullptr)
+        messages->ShowMessage(text, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
+    else
+        CUiHooks::MessageBox(this, HistoricText(text), QString::fromLatin1(CIMessageService::kCaption),
+                             QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+void CViewStationHistoricData::OnImportData()
+{
+    CFileDialogHelper dialog(true, FileTypeMask::kCsv, this);
+    dialog.SetMultiSelect(0);
+    if (dialog.DoModal() == 1 && dialog.GetFileCount() > 0)
+        ImportFile(dialog.GetFilePath(0));
+}
+
+void CViewStationHistoricData::ImportFile(const std::string& path)
+{
+    if (!m_station)
+        return;
+    CHistoricData& record = *m_station->GetHistoricData();
+    CDate::SetSeparator('/');
+    const HistoricCsvImport import = ImportHistoricCsvFile(path, record);
+    if (!import.opened)
+    {
+        // The record stays as it was.
+        ShowPlainMessage(fmt::format(kHistoricOpenMessage, path, import.fileError));
+        return;
+    }
+    record.SetModified(1);
+    record.SetPeriodYears(GetImportedHistoricPeriod(m_gauged, record));
+    m_periodEdit->SetValue(record.GetPeriodYears());
+    if (import.stopCode == kHistoricCsvRead && IsHistoricAfterGaugedStart(m_gauged, record))
+    {
+        record.Clear();
+        ShowPlainMessage(fmt::format(kHistoricAfterGaugedMessage,
+                                     std::string(m_gauged.start.Format(CDate::kStyleDay2MonYear))));
+    }
+    else if (import.stopCode == kHistoricCsvRefused)
+    {
+        ShowPlainMessage(kHistoricRefusedMessage);
+    }
+    else if (import.stopCode != kHistoricCsvRead)
+    {
+        ShowPlainMessage(fmt::format(kHistoricImportMessage, import.stopCode));
+    }
+    // The imported events go into the project file with the next save.
+    if (CDocTarnelQOV* document = GetDocument())
+        document->SetModifiedFlag();
+    ComputeHistoricPeriod();
+    FillEditsFromRecord();
+    FillValuesGrid();
+    FillParameterGrid();
+    WriteTexts();
+    UpdateFrameTitle();
+}
+
+void CViewStationHistoricData::OnApply()
+{
+    if (!m_station)
+        return;
+    CHistoricData& record = *m_station->GetHistoricData();
+    const double threshold = EditNumber(*m_thresholdEdit);
+    if (!IsHistoricThresholdBelowFlows(record, threshold))
+    {
+        ShowPlainMessage(kHistoricThresholdMessage);
+        m_thresholdEdit->setFocus();
+        return;
+    }
+    const int period = static_cast<int>(EditNumber(*m_periodEdit));
+    const int minimum = GetHistoricMinimumPeriod(m_gauged, record);
+    if (period < minimum)
+    {
+        ShowPlainMessage(fmt::format(kHistoricPeriodMessage, minimum));
+        m_periodEdit->setFocus();
+        return;
+    }
+    record.SetPerceptionThreshold(static_cast<float>(threshold));
+    if (period > 0)
+        record.SetPeriodYears(period);
+    const double tolerance = EditNumber(*m_toleranceEdit);
+    if (tolerance > 0.0)
+        record.SetTolerance(tolerance);
+    record.SetModified(1);
+    ComputeHistoricPeriod();
+    FillParameterGrid();
+    FillResultsGrid();
+    m_edited = false;
+    UpdateButtons();
+    if (CDocTarnelQOV* document = GetDocument())
+    {
+        document->SetModifiedFlag();
+        document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationCharts, m_station);
+    }
+    UpdateFrameTitle();
+}
+
+void CViewStationHistoricData::OnReset()
+{
+    if (!m_station)
+        return;
+    const CHistoricData& record = *m_station->GetHistoricData();
+    m_toleranceEdit->SetValue(record.GetTolerance(), "%.8f");
+    if (record.GetPerceptionThreshold() > 0.0f)
+        m_thresholdEdit->SetValueFloat(record.GetPerceptionThreshold(), "%g");
+    else
+        m_thresholdEdit->clear();
+    m_periodEdit->SetValue(record.GetPeriodYears());
+    UpdateButtons();
+}
+
+void CViewStationHistoricData::OnMethodChanged(int index)
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (!document)
+        return;
+    document->SetHistoricChartOption(index);
+    FillResultsGrid();
+}
+
+void CViewStationHistoricData::OnShowConfidenceIntervals()
+{
+    m_showConfidence = m_confidence->isChecked();
+    CDocTarnelQOV* document = GetDocument();
+    if (!document || (document->GetHistoricChartSetting() != 0) == m_showConfidence)
+        return;
+    document->SetHistoricChartSetting(m_showConfidence ? 1 : 0);
+    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationCharts, m_station);
+}
+
+void CViewStationHistoricData::OnFrequencyCurve()
+{
+    if (auto* main = dynamic_cast<CFrmTarnelQOV*>(GetMainFrameLink()))
+        main->OnHistoricFrequencyGraph();
+}
+
+void CViewStationHistoricData::OnTimeSeriesGraph()
+{
+    if (auto* main = dynamic_cast<CFrmTarnelQOV*>(GetMainFrameLink()))
+        main->OnHistoricTimeSeriesGraph();
+}
+
+void CViewStationHistoricData::OnStandardise()
+{
+    if (auto* main = dynamic_cast<CFrmTarnelQOV*>(GetMainFrameLink()))
+        main->OnHistoricStandardise();
+    else if (CDocTarnelQOV* document = GetDocument())
+        document->OnHistoricStandardise();
+}
+
+void CViewStationHistoricData::OnHelp()
+{
+    ShowHelpPage(kHelpPage);
+}

@@ -1,0 +1,414 @@
+// The historical data view on the fixture station (annual maxima of the
+// water years 2000 to 2009, October years): CSV import, the inputs and
+// Apply, the fitted rows and results, the settings and buttons; and the
+// site time-series tab views with spy pages.
+
+#include "SiteViewsHarness.h"
+
+#include "controls/ColorStatic.h"
+#include "controls/EditFloat.h"
+#include "controls/EditInt.h"
+#include "controls/TabCtrlExt.h"
+#include "controls/TabDialog.h"
+#include "series/HistoricData.h"
+#include "series/StationGap.h"
+#include "series/StationValue.h"
+#include "siteui/DlgTabSiteChartTS.h"
+#include "siteui/FrmStationHistoricData.h"
+#include "siteui/ViewStationHistoricData.h"
+#include "siteui/ViewTabSiteGraphs.h"
+
+#include <fmt/format.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class CHistoricHintSpy : public CIDocView
+{
+public:
+    void OnUpdate(CIDocView*, unsigned hint, CObject* object) override { hints.emplace_back(hint, object); }
+    std::vector<std::pair<unsigned, CObject*>> hints;
+};
+
+class HistoricDataViewTest : public siteui_test::SiteViewsHarness
+{
+protected:
+    void SetUp() override
+    {
+        SiteViewsHarness::SetUp();
+        m_folder = std::filesystem::temp_directory_path() / ("tarnel-historic-view-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        m_document.AddView(&m_spy);
+    }
+    void TearDown() override
+    {
+        m_document.RemoveView(&m_spy);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+        CDate::SetSeparator(' ');
+    }
+
+    CViewStationHistoricData* OpenHistoricView()
+    {
+        auto* view = new CViewStationHistoricData;
+        auto* frame = new CFrmStationHistoricData;
+        frame->Create({view}, &m_area);
+        frame->resize(760, 860);
+        QCoreApplication::processEvents();
+        m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationDetails, m_station);
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    std::string WriteHistoricCsv(const std::string& name, const std::string& text) const
+    {
+        const std::string path = (m_folder / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // Imports through the button and the scripted open dialog.
+    void ImportThroughDialog(CViewStationHistoricData& view, const std::string& path)
+    {
+        CUiFileDialogResult chosen;
+        chosen.accepted = true;
+        chosen.files = QStringList{QString::fromStdString(path)};
+        m_ui.ExpectFileDialog(chosen);
+        view.GetImportButton().click();
+    }
+
+    static void TypeInto(QLineEdit& edit, const QString& text)
+    {
+        edit.clear();
+        QTest::keyClicks(&edit, text);
+    }
+
+    static void AddHistoricEvent(CStation& station, const CDate& date, float flow)
+    {
+        auto value = std::make_unique<CStationValue>(date, flow, 1);
+        ASSERT_TRUE(station.GetHistoricData()->AddValue(value));
+    }
+
+    std::vector<std::string> ValueRows(CViewStationHistoricData& view) const
+    {
+        std::vector<std::string> rows;
+        const CGridSheetModel& sheet = view.GetValuesGrid().GetSheet();
+        for (int row = 1; row <= sheet.GetRowCount(); ++row)
+            rows.push_back(sheet.GetText(1, row) + " | " + sheet.GetText(2, row));
+        return rows;
+    }
+
+    std::filesystem::path m_folder;
+    CHistoricHintSpy m_spy;
+};
+
+TEST_F(HistoricDataViewTest, OpeningShowsTheStationAndGaugedRecord)
+{
+    CViewStationHistoricData* view = OpenHistoricView();
+    EXPECT_EQ(CDate::GetSeparator(), '/');
+    EXPECT_EQ(view->GetFieldText(1544), "27001");
+    EXPECT_EQ(view->GetFieldText(1545), "Fixture Brook");
+    EXPECT_EQ(view->GetFieldText(1555), "01/Oct/2000");
+    EXPECT_EQ(view->GetFieldText(1558), "30/Sep/2010");
+    EXPECT_EQ(view->GetFieldText(1560), "-");
+    EXPECT_EQ(view->GetFieldText(1586), "-");
+    EXPECT_EQ(view->GetFieldText(1587), "-");
+    // The fixture's values are new: the station has unsaved changes.
+    ASSERT_TRUE(m_station->HasUnsavedChanges());
+    EXPECT_EQ(view->GetParentFrame()->windowTitle().toStdString(),
+              "Station historical data - " + std::string(m_document.FormatStationLabel(m_station)) + "*");
+    EXPECT_FALSE(view->GetApplyButton().isEnabled());
+    EXPECT_FALSE(view->GetConfidenceCheck().isChecked());
+    EXPECT_EQ(view->GetMethodList().count(), 3);
+    EXPECT_EQ(view->GetMethodList().itemText(2), "Method 1b (event only)");
+    EXPECT_EQ(view->GetImportButton().toolTip(), "Import historical data from CSV file");
+    // Only the systematic row is fitted without a threshold.
+    const CGridSheetModel& parameters = view->GetParameterGrid().GetSheet();
+    EXPECT_EQ(parameters.GetText(1, 1), "Systematic");
+    EXPECT_FALSE(parameters.GetText(3, 1).empty());
+    EXPECT_TRUE(parameters.GetText(3, 2).empty());
+    EXPECT_EQ(view->GetResultsGrid().GetSheet().GetRowCount(),
+              static_cast<int>(m_document.GetReturnPeriodList().size()));
+    EXPECT_FALSE(view->OnFilePrint());
+}
+
+TEST_F(HistoricDataViewTest, ImportFillsTheGridAndMarksTheProjectModified)
+{
+    CViewStationHistoricData* view = OpenHistoricView();
+    m_document.SetModifiedFlag(false);
+    ImportThroughDialog(*view, WriteHistoricCsv("events.csv", "1875\r\n03/1880\r\n12/03/1890,150.5\r\n1895,\r\n"));
+    ASSERT_EQ(m_ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(m_ui.fileDialogs[0].mode, CUiFileDialogCall::Mode::OpenFile);
+    EXPECT_TRUE(m_ui.fileDialogs[0].nameFilters.join("|").contains("Comma Separated File (*.csv)"));
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+    EXPECT_EQ(ValueRows(*view), (std::vector<std::string>{"02/Jul/1875 | ", "15/Mar/1880 | ",
+                                                          "12/Mar/1890 | 150.500", "02/Jul/1895 | "}));
+    EXPECT_EQ(view->GetFieldText(1554), "4");
+    // The period runs from water year 1874 to the day before the gauged start.
+    EXPECT_EQ(m_station->GetHistoricData()->GetPeriodYears(), 126);
+    EXPECT_EQ(view->GetPeriodEdit().text(), "126");
+    EXPECT_EQ(view->GetFieldText(1561), "30/Sep/2000");
+    EXPECT_TRUE(m_document.IsModified());
+}
+
+TEST_F(HistoricDataViewTest, ImportProblemsShowTheirMessage)
+{
+    CViewStationHistoricData* view = OpenHistoricView();
+    AddHistoricEvent(*m_station, CDate(1850, 5, 5, 12, 0, 0), 300.0f);
+    const struct
+    {
+        std::string path;
+        std::string message;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {WriteHistoricCsv("stop.csv", "1875,200\n1/xx/1875\n1880\n"),
+         "There is an issue with your imported data (4). Please refer to the help text for the correct data format.",
+         {"02/Jul/1875 | 200.000"}},
+        {WriteHistoricCsv("late.csv", "1875,200\n2001\n"),
+         "The date of historical records may not be after the start of gauged records on 01/Oct/2000, please check "
+         "your data.",
+         {}},
+        {WriteHistoricCsv("header.csv", "Date,Flow\n1875\n"),
+         "There is an issue with your imported data (1). Please refer to the help text for the correct data format.",
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        view->ImportFile(c.path);
+        ASSERT_FALSE(m_ui.messageBoxes.empty());
+        EXPECT_EQ(m_ui.messageBoxes.back().text.toStdString(), c.message);
+        EXPECT_EQ(m_ui.messageBoxes.back().icon, QMessageBox::NoIcon);
+        EXPECT_EQ(m_ui.messageBoxes.back().buttons, QMessageBox::Ok);
+        EXPECT_EQ(ValueRows(*view), c.rows) << c.path;
+    }
+    // A file that cannot be opened keeps the events held before.
+    view->ImportFile(WriteHistoricCsv("keep.csv", "1860,250\n"));
+    const std::string missing = (m_folder / "missing.csv").string();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->ImportFile(missing);
+    EXPECT_EQ(m_ui.messageBoxes.back().text.toStdString(), "Can't open file " + missing + " , error : 2");
+    EXPECT_EQ(ValueRows(*view), std::vector<std::string>{"02/Jul/1860 | 250.000"});
+}
+
+TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)
+{
+    AddHistoricEvent(*m_station, CDate(1871, 3, 15, 12, 0, 0), 150.0f);  // water year 1870
+    CViewStationHistoricData* view = OpenHistoricView();
+    EXPECT_FALSE(view->GetApplyButton().isEnabled());
+    TypeInto(view->GetPeriodEdit(), "129");
+    TypeInto(view->GetThresholdEdit(), "200");
+    EXPECT_TRUE(view->IsEdited());
+    ASSERT_TRUE(view->GetApplyButton().isEnabled());
+    EXPECT_TRUE(view->GetResetButton().isEnabled());
+
+    // A threshold above a historical flow.
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->GetApplyButton().click();
+    EXPECT_EQ(m_ui.messageBoxes.back().text, "Perception threshold must be less than historical data flow values.");
+    EXPECT_EQ(m_station->GetHistoricData()->GetPerceptionThreshold(), CHistoricData::kThresholdUnset);
+
+    // The period from water year 1870 to the gauged start in 2000: 130 years.
+    TypeInto(view->GetThresholdEdit(), "120");
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->GetApplyButton().click();
+    EXPECT_EQ(m_ui.messageBoxes.back().text, "Historical period may not be less than 130 years.");
+    EXPECT_NE(m_station->GetHistoricData()->GetPerceptionThreshold(), 120.0f);
+
+    TypeInto(view->GetPeriodEdit(), "130");
+    m_document.SetModifiedFlag(false);
+    m_spy.hints.clear();
+    view->GetApplyButton().click();
+    const CHistoricData& record = *m_station->GetHistoricData();
+    EXPECT_EQ(record.GetPerceptionThreshold(), 120.0f);
+    EXPECT_EQ(record.GetPeriodYears(), 130);
+    EXPECT_FALSE(view->IsEdited());
+    EXPECT_FALSE(view->GetApplyButton().isEnabled());
+    EXPECT_TRUE(m_document.IsModified());
+    ASSERT_FALSE(m_spy.hints.empty());
+    EXPECT_EQ(m_spy.hints.back(), std::make_pair(0x70u, static_cast<CObject*>(m_station)));
+    EXPECT_EQ(view->GetFieldText(1586), "120.00");
+    EXPECT_EQ(view->GetFieldText(1587), "130");
+    EXPECT_EQ(view->GetFieldText(1560), "1/Oct/1870");
+    // Both historical rows are fitted now.
+    const CGridSheetModel& parameters = view->GetParameterGrid().GetSheet();
+    EXPECT_EQ(parameters.GetText(2, 2), "1");
+    EXPECT_EQ(parameters.GetText(2, 3), "1");
+
+    // Reset puts the stored values back.
+    TypeInto(view->GetThresholdEdit(), "99");
+    view->GetResetButton().click();
+    EXPECT_EQ(view->GetThresholdEdit().text(), "120");
+    EXPECT_EQ(view->GetToleranceEdit().text(), "0.00000001");
+    EXPECT_EQ(view->GetPeriodEdit().text(), "130");
+}
+
+TEST_F(HistoricDataViewTest, FailedFitJoinsItsCellsUntilAFitSucceeds)
+{
+    // Three events in a two-year period cannot be fitted by the event-only
+    // method.
+    for (int year : {1880, 1890, 1900})
+        AddHistoricEvent(*m_station, CDate(year, 7, 2, 12, 0, 0), year == 1880 ? 150.0f : 0.0f);
+    CHistoricData& record = *m_station->GetHistoricData();
+    record.SetPerceptionThreshold(100.0f);
+    record.SetPeriodYears(2);
+    CViewStationHistoricData* view = OpenHistoricView();
+    const CGridSheetModel& parameters = view->GetParameterGrid().GetSheet();
+    EXPECT_EQ(parameters.GetText(3, 3), "An unknown error occurred");
+    const std::vector<CGridRange>& spans = parameters.GetCellSpans();
+    EXPECT_NE(std::find(spans.begin(), spans.end(), CGridRange{3, 3, 5, 3}), spans.end());
+    EXPECT_EQ(view->GetParameterGrid().columnSpan(2, 2), 3);
+    EXPECT_EQ(view->GetParameterGrid().rowSpan(2, 2), 1);
+
+    // The standardise dialog's hint refreshes the view too.
+    record.SetPeriodYears(150);
+    m_document.UpdateAllViewsEx(nullptr, CViewStationHistoricData::kHintStandardise, m_station);
+    ASSERT_EQ(view->GetParameterRows()[2].fit.status, 0);
+    EXPECT_EQ(std::find(spans.begin(), spans.end(), CGridRange{3, 3, 5, 3}), spans.end());
+    EXPECT_EQ(view->GetParameterGrid().columnSpan(2, 2), 1);
+    EXPECT_EQ(parameters.GetText(3, 3), fmt::format("{:f}", view->GetParameterRows()[2].fit.p1));
+}
+
+TEST_F(HistoricDataViewTest, SettingsAndButtons)
+{
+    CViewStationHistoricData* view = OpenHistoricView();
+    m_document.SetModifiedFlag(false);
+    m_spy.hints.clear();
+    view->GetMethodList().setCurrentIndex(2);
+    view->OnMethodChanged(2);
+    EXPECT_EQ(m_document.GetHistoricChartOption(), 2);
+    EXPECT_TRUE(m_document.IsModified());
+    ASSERT_EQ(m_spy.hints.size(), 1u);
+    EXPECT_EQ(m_spy.hints[0].first, 0x70u);
+
+    // The check box stores its setting and tells the views only on a change.
+    m_spy.hints.clear();
+    view->GetConfidenceCheck().click();
+    EXPECT_EQ(m_document.GetHistoricChartSetting(), 1);
+    ASSERT_EQ(m_spy.hints.size(), 1u);
+    EXPECT_EQ(m_spy.hints[0], std::make_pair(0x70u, static_cast<CObject*>(m_station)));
+    m_document.SetHistoricChartSetting(0);
+    view->GetConfidenceCheck().setChecked(false);
+    view->OnShowConfidenceIntervals();
+    EXPECT_EQ(m_spy.hints.size(), 1u);
+
+    view->OnHelp();
+    ASSERT_EQ(m_ui.urls.size(), 1);
+    EXPECT_TRUE(m_ui.urls[0].endsWith("/Historical-Data-Tool/"));
+
+    // Unsaved changes and rejected periods show in the title.
+    m_station->GetAnnualMaxima()->SetModified(1);
+    auto rejected = std::make_unique<CStationGap>(CDate(2003, 10, 1, 9, 0, 0), CDate(2004, 9, 30, 9, 0, 0));
+    ASSERT_TRUE(m_station->GetAnnualMaxima()->AddRejectedPeriod(rejected));
+    view->UpdateFrameTitle();
+    EXPECT_EQ(view->GetParentFrame()->windowTitle().toStdString(),
+              "Station historical data - " + std::string(m_document.FormatStationLabel(m_station)) +
+                  "* {Part rejected}");
+}
+
+// A page that records the updates it is sent.
+class CSpySiteChartPage : public CTabDialog
+{
+public:
+    explicit CSpySiteChartPage(const char* caption) { setWindowTitle(QString::fromLatin1(caption)); }
+    void OnUpdate(CIDocView*, unsigned hint, CObject* object) override { updates.emplace_back(hint, object); }
+    std::vector<std::pair<unsigned, CObject*>> updates;
+};
+
+TEST_F(HistoricDataViewTest, TabViewsRefreshTheSelectedPage)
+{
+    auto* am = new CSpySiteChartPage("AM");
+    auto* pot = new CSpySiteChartPage("POT");
+    auto* view = new CViewTabSiteGraphs(am, pot);
+    auto* frame = new CFrmTarnelBase;
+    frame->Create({view}, &m_area);
+    QCoreApplication::processEvents();
+    am->updates.clear();
+    pot->updates.clear();
+
+    view->GetTabCtrl()->setCurrentIndex(1);
+    EXPECT_TRUE(am->updates.empty());
+    ASSERT_EQ(pot->updates.size(), 1u);
+    EXPECT_EQ(pot->updates[0], std::make_pair(0x2800020u, static_cast<CObject*>(m_station)));
+    view->GetTabCtrl()->setCurrentIndex(0);
+    ASSERT_EQ(am->updates.size(), 1u);
+    EXPECT_EQ(am->updates[0].first, 0x2400010u);
+
+    // Other hints reach the selected page only; 0x100000 none.
+    m_document.UpdateAllViewsEx(nullptr, 0x100000, m_station);
+    m_document.UpdateAllViewsEx(nullptr, 0x70, m_station);
+    EXPECT_EQ(am->updates.back().first, 0x70u);
+    EXPECT_EQ(am->updates.size(), 2u);
+    EXPECT_EQ(pot->updates.size(), 1u);
+
+    // Without a current station nothing is sent; the view is not printed.
+    m_document.SetCurrentStation(nullptr);
+    view->GetTabCtrl()->setCurrentIndex(1);
+    EXPECT_EQ(pot->updates.size(), 1u);
+    EXPECT_FALSE(view->OnFilePrint());
+
+    // The historical tab view refreshes its one page when it is selected.
+    m_document.SetCurrentStation(m_station);
+    auto* historicPage = new CSpySiteChartPage("HIST");
+    auto* historic = new CViewTabSiteGraphsHistoric(historicPage);
+    auto* historicFrame = new CFrmTarnelBase;
+    historicFrame->Create({historic}, &m_area);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(historicPage->updates.empty());
+    EXPECT_EQ(historicPage->updates.front(), std::make_pair(0x2400010u, static_cast<CObject*>(m_station)));
+}
+
+TEST_F(HistoricDataViewTest, ChartPagesCaptionsAndScreenshots)
+{
+    const struct
+    {
+        CTabDialog* page;
+        const char* caption;
+    } pages[] = {{new CDlgTabSiteChartTSAM, "AM TS"},
+                 {new CDlgTabSiteChartTSPOT, "POT TS"},
+                 {new CDlgTabSiteChartTSHist, "HISTORICAL DATA TS"}};
+    for (const auto& p : pages)
+    {
+        EXPECT_EQ(p.page->windowTitle(), p.caption);
+        EXPECT_EQ(p.page->GetTemplateId(), 456u);
+        delete p.page;
+    }
+    auto* graphs = new CViewTabSiteGraphs;
+    auto* graphsFrame = new CFrmTarnelBase;
+    graphsFrame->Create({graphs}, &m_area);
+    graphsFrame->setWindowTitle(QStringLiteral("Single Site time series graphs"));
+    graphsFrame->resize(640, 480);
+    ASSERT_EQ(graphs->GetTabCtrl()->count(), 2);
+    EXPECT_EQ(graphs->GetTabCtrl()->tabText(1), "POT TS");
+    QCoreApplication::processEvents();
+    tarnel_test::SaveScreenshot(*graphsFrame, QStringLiteral("site-time-series-tabs"));
+
+    // The historical data view with events, fits and results.
+    for (int year : {1852, 1866, 1899})
+        AddHistoricEvent(*m_station, CDate(year, 2, 12, 12, 0, 0), year == 1866 ? 0.0f : 150.0f + year % 100);
+    m_station->GetHistoricData()->SetPerceptionThreshold(140.0f);
+    m_station->GetHistoricData()->SetPeriodYears(150);
+    CViewStationHistoricData* view = OpenHistoricView();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetValuesGrid().GetSheet().GetRowCount(), 3);
+    tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("historic-data-view"));
+    view->ImportFile(WriteHistoricCsv("shot.csv", "1875,180\n03/1880\n12/03/1890,150.5\n1895,210\n1930,160\n"));
+    QCoreApplication::processEvents();
+    tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("historic-data-view-imported"));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -64,13 +65,16 @@ TEST_F(StationChecksumKeptTest, UnchangedStationAnswersWithTheKeptValue)
     EXPECT_EQ(station.ComputeChecksum(), station.GetStoredChecksum());
 }
 
-TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
+struct ChecksumKeptEdit
 {
-    const struct
-    {
-        const char* what;
-        std::function<void(CStation&)> edit;
-    } edits[] = {
+    const char* what;
+    std::function<void(CStation&)> edit;
+};
+
+// Edits of what the checksum covers, one of each kind.
+const std::vector<ChecksumKeptEdit>& ChecksumKeptEdits()
+{
+    static const std::vector<ChecksumKeptEdit> edits = {
         {"annual maximum", [](CStation& s) { s.GetAnnualMaxima()->SetValue(0, 123.25f); }},
         {"peak", [](CStation& s) { s.GetPeakOverThreshold()->SetValue(0, 77.5f); }},
         {"threshold", [](CStation& s) { s.GetPeakOverThreshold()->SetThreshold(1.5f); }},
@@ -83,6 +87,12 @@ TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
         {"creator", [](CStation& s) { s.SetCreator("Someone else"); }},
         {"historic", [](CStation& s) { s.GetHistoricData()->SetValue(0, 999.0f); }},
     };
+    return edits;
+}
+
+TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
+{
+    const std::vector<ChecksumKeptEdit>& edits = ChecksumKeptEdits();
     for (const auto& e : edits)
     {
         CStation station;
@@ -104,19 +114,7 @@ TEST_F(StationChecksumKeptTest, StoredChecksumIsThatOfTheStationAsReadWhateverCo
     ASSERT_TRUE(untouched.LoadDescriptorXmlFile(m_path));
     const std::uint32_t asRead = FreshChecksum(untouched);
 
-    const struct
-    {
-        const char* what;
-        std::function<void(CStation&)> edit;
-    } edits[] = {
-        {"annual maximum", [](CStation& s) { s.GetAnnualMaxima()->SetValue(0, 123.25f); }},
-        {"peak", [](CStation& s) { s.GetPeakOverThreshold()->SetValue(0, 77.5f); }},
-        {"descriptor", [](CStation& s) { s.GetDescriptors()->SetALTBAR(321); }},
-        {"comment", [](CStation& s) { s.SetComment(-1, "History", "Gauge moved."); }},
-        {"name", [](CStation& s) { s.SetName("Renamed"); }},
-        {"historic", [](CStation& s) { s.GetHistoricData()->SetValue(0, 999.0f); }},
-    };
-    for (const auto& e : edits)
+    for (const auto& e : ChecksumKeptEdits())
     {
         CStation station;
         ASSERT_TRUE(station.LoadDescriptorXmlFile(m_path)) << e.what;

@@ -737,12 +737,14 @@ int CDate::GetWaterYear(const CDate& yearStart) const
 
 int CDate::GetMonthFromName(std::string_view name)
 {
-    CExtString text(name);
-    text.MakeUpper();
-    text.Trim();
-    if (text.empty())
+    // The first three letters in upper case (ASCII), read in place.
+    const std::string_view trimmed = TrimmedText(name);
+    if (trimmed.empty())
         return -1;
-    const size_t n = text.size();
+    const size_t n = trimmed.size();
+    char text[3] = {};
+    for (size_t i = 0; i < n && i < 3; ++i)
+        text[i] = (trimmed[i] >= 'a' && trimmed[i] <= 'z') ? static_cast<char>(trimmed[i] - 'a' + 'A') : trimmed[i];
     switch (text[0]) {
     case 'J':
         if (n >= 3 && text[1] != 'A') {

@@ -52,6 +52,27 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// Not empty, digits and at most one '.', '-' only first.
+bool IsPlainDecimal(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    bool seenPoint = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigitChar(c))
+            continue;
+        if (c == '-' && i == 0)
+            continue;
+        if (c == '.' && !seenPoint) {
+            seenPoint = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
 // True when the plain decimal (optional '-', digits, at most one '.') is
 // smaller than 1 in size: no digit but '0' before the point.
 bool IsBelowOne(const char* first, const char* last)
@@ -70,7 +91,7 @@ bool IsBelowOne(const char* first, const char* last)
 // double but zero (hundreds of zeros after the point) reads as 0, its
 // nearest value, as every other decimal reads as its nearest value.
 template <typename T>
-bool ReadWhole(const std::string& text, T& value)
+bool ReadWhole(std::string_view text, T& value)
 {
     const char* first = text.data();
     const char* last = first + text.size();
@@ -239,22 +260,7 @@ bool CExtString::IsInteger()
 bool CExtString::IsNumber()
 {
     Trim();
-    if (empty())
-        return false;
-    bool seenPoint = false;
-    for (size_type i = 0; i < size(); ++i) {
-        const char c = (*this)[i];
-        if (IsDigitChar(c))
-            continue;
-        if (c == '-' && i == 0)
-            continue;
-        if (c == '.' && !seenPoint) {
-            seenPoint = true;
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return IsPlainDecimal(*this);
 }
 
 bool CExtString::GetInt(int& out)
@@ -274,8 +280,21 @@ bool CExtString::GetDouble(double& out)
 
 bool CExtString::GetFloat(float& out)
 {
+    Trim();
+    return ReadFloat(*this, out);
+}
+
+bool CExtString::ReadFloat(std::string_view text, float& out)
+{
+    // The white space of kWhiteSpace, tested directly (a set search per
+    // character costs more than reading the number).
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
     double value = 0.0;
-    if (!GetDouble(value) || !(value >= -kFloatLimit && value <= kFloatLimit))
+    if (!IsPlainDecimal(text) || !ReadWhole(text, value) || !(value >= -kFloatLimit && value <= kFloatLimit))
         return false;
     out = static_cast<float>(value);
     return true;

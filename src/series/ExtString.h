@@ -41,6 +41,8 @@ public:
     bool GetLong(long& out);
     bool GetDouble(double& out);
     bool GetFloat(float& out);  // also fails outside +-3.4028234663852886e38
+    // GetFloat of a copy of text, without making one.
+    static bool ReadFloat(std::string_view text, float& out);
 
     // Byte position of the first occurrence of sub at or after start, -1 when
     // absent (UTF-8 substring search is byte search).

@@ -48,8 +48,7 @@ bool ReadIsoDate(std::string_view text, CDate& date)
 
 bool ReadFlow(std::string_view text, float& flow)
 {
-    CExtString number(text);
-    if (number.GetFloat(flow))
+    if (CExtString::ReadFloat(text, flow))
         return true;
     flow = 0.0f;
     return false;

@@ -290,7 +290,6 @@ bool CStation::IsInList(const CStationGroupLink* group) const
 
 bool CStation::Validate(CExtString& message)
 {
-    ForgetChecksum();
     if (m_name.empty() || m_name == kDefaultName)
     {
         message = FormatStringTableText(StringId::kStationNameMissing, {m_filePath});
@@ -313,7 +312,7 @@ bool CStation::Validate(CExtString& message)
 
 bool CStation::CheckDescriptors()
 {
-    ForgetChecksum();
+    // Only the load errors change, which the checksum does not cover.
     namespace id = DescriptorId;
     const CCatchmentDescriptors* d = m_descriptors.get();
     auto isSet = [d](int descriptorId) { return d && d->HasDescriptor(descriptorId); };

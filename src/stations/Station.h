@@ -143,8 +143,10 @@ public:
     // The suitability came with the station's file; only then is "Usages"
     // written.
     bool HasUsages() const { return m_hasUsages; }
-    // The checksum of the station as it came from its source.
-    std::uint32_t GetStoredChecksum() const { return m_storedChecksum; }
+    // The checksum of the station as it came from its source. For a station
+    // read from its file that is the checksum of the station as read, worked
+    // out when first asked for (at the latest before the first change).
+    std::uint32_t GetStoredChecksum() const;
     // Distance to the site of interest, set by the station pool and the donor
     // search before it is read.
     double GetDistance() const { return m_distance; }
@@ -305,7 +307,12 @@ public:
     bool SaveStationXml(const std::string& path, CIMessageService* messages = nullptr);
 
 private:
-    void ForgetChecksum() { m_keptChecksum.reset(); }
+    void ForgetChecksum()
+    {
+        if (m_storedChecksumPending)
+            ComputeChecksum();
+        m_keptChecksum.reset();
+    }
     // The CRC-32 of the text ComputeChecksum covers, printed without building
     // the series elements as a tree; none when the header does not print as
     // expected.
@@ -351,7 +358,11 @@ private:
     std::unique_ptr<pugi::xml_document> m_keptElements;
     int m_supplementary = 0;
     int m_edited = 0;
-    std::uint32_t m_storedChecksum = 0;
+    // Pending: the stored checksum is that of the station as it is now,
+    // still to be worked out (set by the file reader; anything that may
+    // change what the checksum covers works it out first).
+    mutable std::uint32_t m_storedChecksum = 0;
+    mutable bool m_storedChecksumPending = false;
     bool m_numberGenerated = false;
     bool m_potFileLoaded = false;
     bool m_amFileLoaded = false;

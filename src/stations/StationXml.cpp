@@ -201,7 +201,7 @@ void CStation::WriteXml(pugi::xml_document& document) const
     pugi::xml_node station = document.append_child(X::kStation);
     station.append_attribute(X::kAttrNumber).set_value(fmt::format("{}", m_number).c_str());
     station.append_attribute(X::kAttrName).set_value(m_name.c_str());
-    station.append_attribute(X::kAttrChecksum).set_value(fmt::format("{}", m_storedChecksum).c_str());
+    station.append_attribute(X::kAttrChecksum).set_value(fmt::format("{}", GetStoredChecksum()).c_str());
     // The descriptor document without its declaration.
     AppendXmlBody(station);
 
@@ -254,7 +254,7 @@ std::optional<std::uint32_t> CStation::PrintedChecksum() const
 
 std::uint32_t CStation::ComputeChecksum() const
 {
-    if (IsChecksumKept())
+    if (m_keptChecksum.has_value() && m_keptChecksumSeparator == CDate::GetSeparator())
         return *m_keptChecksum;
     m_keptChecksum = PrintedChecksum();
     if (!m_keptChecksum)
@@ -264,12 +264,26 @@ std::uint32_t CStation::ComputeChecksum() const
         m_keptChecksum = ComputeChecksum(document);
     }
     m_keptChecksumSeparator = CDate::GetSeparator();
+    if (m_storedChecksumPending)
+    {
+        // Nothing has changed since the station was read.
+        m_storedChecksum = *m_keptChecksum;
+        m_storedChecksumPending = false;
+    }
     return *m_keptChecksum;
+}
+
+std::uint32_t CStation::GetStoredChecksum() const
+{
+    if (m_storedChecksumPending)
+        ComputeChecksum();
+    return m_storedChecksum;
 }
 
 bool CStation::IsChecksumKept() const
 {
-    return m_keptChecksum.has_value() && m_keptChecksumSeparator == CDate::GetSeparator();
+    return m_storedChecksumPending ||
+           (m_keptChecksum.has_value() && m_keptChecksumSeparator == CDate::GetSeparator());
 }
 
 std::uint32_t CStation::ComputeChecksum(pugi::xml_document& written)
@@ -306,6 +320,8 @@ bool CStation::CopyFrom(const CStation& other)
 
 bool CStation::ReadXml(pugi::xml_node station)
 {
+    // The stored checksum is replaced by the one read.
+    m_storedChecksumPending = false;
     ForgetChecksum();
     m_storedChecksum = ReadUnsigned(station.attribute(X::kAttrChecksum).value());
     const pugi::xml_node root = station.child(X::kQovDescriptors);
@@ -466,7 +482,10 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
     LoadHistoricTextFile("", lookup);
 
     m_modified = 0;
-    m_storedChecksum = ComputeChecksum();
+    // The stored checksum is that of the station as read; it is worked out
+    // when first needed (many loaded stations are only read).
+    m_keptChecksum.reset();
+    m_storedChecksumPending = true;
     return result;
 }
 

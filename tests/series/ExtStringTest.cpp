@@ -119,6 +119,10 @@ TEST(ExtStringTest, RealConversions)
         {"-" + kTinyDecimal, true, true, 0.0},
         // 1e-320 written out: a subnormal double, read as itself.
         {"0." + std::string(319, '0') + "1", true, true, 1e-320},
+        {"\t12.5\r\n", true, true, 12.5},
+        {"", false, false, 0},
+        {" \t ", false, false, 0},
+        {"1 2", false, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -128,6 +132,10 @@ TEST(ExtStringTest, RealConversions)
         EXPECT_EQ(CExtString(c.text).GetFloat(f), c.okFloat);
         EXPECT_DOUBLE_EQ(d, c.okDouble ? c.value : -1.0);
         EXPECT_EQ(f, c.okFloat ? static_cast<float>(c.value) : -1.0f);
+        // Reading without a copy answers as GetFloat does.
+        float read = -1.0f;
+        EXPECT_EQ(CExtString::ReadFloat(c.text, read), c.okFloat);
+        EXPECT_EQ(read, f);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -64,13 +65,16 @@ TEST_F(StationChecksumKeptTest, UnchangedStationAnswersWithTheKeptValue)
     EXPECT_EQ(station.ComputeChecksum(), station.GetStoredChecksum());
 }
 
-TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
+struct ChecksumKeptEdit
 {
-    const struct
-    {
-        const char* what;
-        std::function<void(CStation&)> edit;
-    } edits[] = {
+    const char* what;
+    std::function<void(CStation&)> edit;
+};
+
+// Edits of what the checksum covers, one of each kind.
+const std::vector<ChecksumKeptEdit>& ChecksumKeptEdits()
+{
+    static const std::vector<ChecksumKeptEdit> edits = {
         {"annual maximum", [](CStation& s) { s.GetAnnualMaxima()->SetValue(0, 123.25f); }},
         {"peak", [](CStation& s) { s.GetPeakOverThreshold()->SetValue(0, 77.5f); }},
         {"threshold", [](CStation& s) { s.GetPeakOverThreshold()->SetThreshold(1.5f); }},
@@ -83,6 +87,12 @@ TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
         {"creator", [](CStation& s) { s.SetCreator("Someone else"); }},
         {"historic", [](CStation& s) { s.GetHistoricData()->SetValue(0, 999.0f); }},
     };
+    return edits;
+}
+
+TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
+{
+    const std::vector<ChecksumKeptEdit>& edits = ChecksumKeptEdits();
     for (const auto& e : edits)
     {
         CStation station;
@@ -93,6 +103,50 @@ TEST_F(StationChecksumKeptTest, EveryEditGivesTheEditedStationsChecksum)
         EXPECT_EQ(after, FreshChecksum(station)) << e.what;
         EXPECT_NE(after, before) << e.what;
     }
+}
+
+TEST_F(StationChecksumKeptTest, StoredChecksumIsThatOfTheStationAsReadWhateverComesFirst)
+{
+    // The stored checksum of a station read from its file is the checksum of
+    // the file as read, also when the station is edited before anything asks
+    // for it, and it goes into the written document.
+    CStation untouched;
+    ASSERT_TRUE(untouched.LoadDescriptorXmlFile(m_path));
+    const std::uint32_t asRead = FreshChecksum(untouched);
+
+    for (const auto& e : ChecksumKeptEdits())
+    {
+        CStation station;
+        ASSERT_TRUE(station.LoadDescriptorXmlFile(m_path)) << e.what;
+        e.edit(station);
+        EXPECT_EQ(station.GetStoredChecksum(), asRead) << e.what;
+        EXPECT_NE(station.ComputeChecksum(), asRead) << e.what;
+        EXPECT_EQ(station.ComputeChecksum(), FreshChecksum(station)) << e.what;
+        pugi::xml_document written;
+        station.WriteXml(written);
+        EXPECT_EQ(written.child("Station").attribute("checksum").as_uint(), asRead) << e.what;
+    }
+
+    // Checks and validation change no covered content: the stored checksum
+    // is still that of the file.
+    CStation checked;
+    ASSERT_TRUE(checked.LoadDescriptorXmlFile(m_path));
+    CExtString message;
+    checked.Validate(message);
+    checked.CheckDescriptors();
+    EXPECT_EQ(checked.GetStoredChecksum(), asRead);
+    EXPECT_EQ(checked.ComputeChecksum(), asRead);
+
+    // Read again over an edited station: the stored checksum is that of the
+    // station as read the second time, not the edited one's.
+    CStation reread;
+    ASSERT_TRUE(reread.LoadDescriptorXmlFile(m_path));
+    reread.SetName("Renamed");
+    const std::uint32_t edited = reread.ComputeChecksum();
+    ASSERT_TRUE(reread.LoadDescriptorXmlFile(m_path));
+    const std::uint32_t stored = reread.GetStoredChecksum();
+    EXPECT_NE(stored, edited);
+    EXPECT_EQ(stored, FreshChecksum(reread));
 }
 
 TEST_F(StationChecksumKeptTest, PrintedChecksumEqualsTheDocumentsForAwkwardContent)

@@ -162,19 +162,10 @@ void CDlgQmedDonors::OnInitDialog()
 
 void CDlgQmedDonors::RecalculateDonors()
 {
-    CPSQmedRural* sheet = GetSheet();
-    CPoolingGroup* group = GetGroup();
     m_donorWarning = false;
     m_donorWarningMessage.clear();
-    if (sheet == nullptr || group == nullptr || group->GetSiteOfInterest() == nullptr)
-        return;
-    const CDonorFigures figures =
-        CalcDonorFigures(CQmedSiteFigures(group->GetSiteOfInterest(), m_document), sheet->GetDonorList());
-    sheet->Values().donorQmed = static_cast<float>(figures.donorQmed);
-    sheet->Values().donorFse = figures.factorialStandardError;
-    m_donorWarning = figures.sameLocation;
-    if (figures.sameLocation)
-        m_donorWarningMessage = figures.message;
+    if (CPSQmedRural* sheet = GetSheet())
+        sheet->CalculateDonorQmed(m_donorWarning, m_donorWarningMessage);
 }
 
 void CDlgQmedDonors::FillTexts()

@@ -11,6 +11,7 @@
 #include "pooling/StationPool.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/QmedEstimationFigures.h"
 #include "shell/QmedDialogRunners.h"
 #include "stations/Station.h"
 
@@ -84,6 +85,21 @@ void CPSQmedRural::ClearDonors()
 void CPSQmedRural::AddDonor(CStation* station, bool useDeurbanised)
 {
     m_donors.push_back(std::make_shared<CDonorStation>(station, useDeurbanised));
+}
+
+void CPSQmedRural::CalculateDonorQmed(bool& sameLocation, CExtString& message)
+{
+    if (m_group == nullptr || m_group->GetSiteOfInterest() == nullptr)
+        return;
+    const CDonorFigures figures =
+        CalcDonorFigures(CQmedSiteFigures(m_group->GetSiteOfInterest(), m_document), m_donors);
+    m_values.donorQmed = static_cast<float>(figures.donorQmed);
+    m_values.donorFse = figures.factorialStandardError;
+    if (figures.sameLocation)
+    {
+        sameLocation = true;
+        message = figures.message;
+    }
 }
 
 void CPSQmedRural::Apply()

@@ -9,6 +9,7 @@
 #include "controls/PropertySheet.h"
 #include "pooling/DonorGroup.h"
 #include "project/IHost.h"
+#include "series/ExtString.h"
 
 class CDlgQmedDonors;
 class CDlgQmedFlow;
@@ -58,6 +59,10 @@ public:
     const CDonorStationList& GetDonorList() const { return m_donors; }
     int GetDonorCount() const { return m_donors.GetCount(); }
     void SetDonorList(const CDonorStationList& donors) { m_donors = donors; }
+    // The donor QMED and FSE of the donor list into the values; sameLocation
+    // and message tell of two donors at one centroid (left as they are
+    // otherwise). Nothing without a site of interest.
+    void CalculateDonorQmed(bool& sameLocation, CExtString& message);
 
     CQmedSheetValues& Values() { return m_values; }
     CDocTarnelQOV* GetDocumentOfSheet() const { return m_document; }

@@ -104,9 +104,11 @@ TEST_P(QmedEstimationSheetTest, AtSiteGroupGetsTheMethodPageAlone)
         EXPECT_EQ(sheet.GetPageCount(), 1);
         EXPECT_EQ(sheet.GetDonorPage(), nullptr);
         CDlgQmedRural& page = *sheet.GetMethodPage();
-        // The site has 20 annual maxima and no POT record.
+        // The site has 20 annual maxima; POT follows the calculator's
+        // period test.
+        const bool potValid = CQmedSiteFigures(m_site, &m_document).IsPOTPeriodValid();
         const std::vector<std::pair<const char*, bool>> enabled = {
-            {"1504", true},  {"1505", false}, {"1509", true}, {"1506", false},
+            {"1504", true},  {"1505", potValid}, {"1509", true}, {"1506", false},
             {"1507", false}, {"1508", false}, {"1510", false}};
         for (const auto& [id, on] : enabled)
             EXPECT_EQ(Control<QRadioButton>(page, id)->isEnabled(), on) << id;

@@ -54,6 +54,9 @@ void BM_DonorTabsRefill(benchmark::State& state)
     const int row = kQmedBenchTicked + 2;
     for (auto _ : state)
         emit grid.Click(1, row);
+    const CDonorGroup* working = page->GetTabs()->GetDonorGroup();
+    state.counters["candidates"] = working != nullptr ? working->GetCandidateCount() : 0;
+    state.counters["donors"] = sheet.GetDonorCount();
 }
 BENCHMARK(BM_DonorTabsRefill)->Unit(benchmark::kMillisecond);
 

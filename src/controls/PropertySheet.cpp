@@ -113,6 +113,8 @@ void CPropertySheetBase::OnTabChanged(int index)
 void CPropertySheetBase::FitShownPage()
 {
     // A page built now may need more room than the sheet has.
+    if (QLayout* sheetLayout = layout())
+        sheetLayout->activate();
     const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
     if (wanted.width() > width() || wanted.height() > height())
         resize(size().expandedTo(wanted));
@@ -124,6 +126,7 @@ void CPropertySheetBase::OnInitDialog()
     {
         m_active = 0;
         m_pages.front()->EnsureInitialised();
+        FitShownPage();
         m_pages.front()->SetShown();
         m_stack->setCurrentIndex(0);
         const QSignalBlocker block(m_tabs);

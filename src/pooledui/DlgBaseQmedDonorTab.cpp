@@ -27,19 +27,20 @@ namespace
 constexpr std::array<const char*, kDonorQmedColumns> kDonorQmedHeaders = {
     " ", " Station", "Distance", "Use QMED Obs Deurbanised", "QMED Obs", "QMED Deurbanised", "QMED CDs Urban",
     "QMED CDs Rural", "QMED Ratio"};
-constexpr std::array<double, kDonorQmedColumns> kDonorQmedWidths = {2.5, 29.87, 8, 12, 12, 12, 12, 12, 8};
+// Wide enough for every header on one line.
+constexpr std::array<double, kDonorQmedColumns> kDonorQmedWidths = {2.5, 36, 9, 24, 10, 16, 15, 15, 11};
 
 constexpr std::array<const char*, kDonorSuitabilityColumns> kDonorSuitabilityHeaders = {
     " ", " Station", "Suitable for QMED", "Suitable for Pooling", "Years", "Non-flood years",
     "Percentage Non-flood years", "Mann Kendall (MKZ)", "MKZ Significance (%)", "Comments", " ", " "};
 constexpr std::array<double, kDonorSuitabilityColumns> kDonorSuitabilityWidths = {
-    2.5, 19.62, 9.86, 11.75, 5.37, 8.0, 11.25, 9.0, 10.5, 19.87, 2.87, 11.0};
+    2.5, 34, 17, 19, 6, 15, 25, 18, 20, 30, 3, 12};
 
 constexpr std::array<const char*, kDonorDescriptorColumns> kDonorDescriptorHeaders = {
     " ", " Station", "Distance", "Centroid X", "Centroid Y", "Area", "SAAR6190", "SAAR9120",
     "FARL", "FARL2015", " URBEXT2000", "URBEXT2015", "BFIHOST19", "BFIHOST19scaled", " "};
 constexpr std::array<double, kDonorDescriptorColumns> kDonorDescriptorWidths = {
-    2.5, 19.62, 8, 8, 8, 8, 8, 8, 8, 8, 10, 10, 8, 11.62, 8};
+    2.5, 34, 9, 10, 10, 9, 9, 9, 8, 9, 11, 11, 10, 16, 13};
 
 constexpr const char* kDonorTrendsCaption = "NRFA trends";
 constexpr const char* kDonorStationCaption = "NRFA station";

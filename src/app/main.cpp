@@ -3,6 +3,7 @@
 
 #include "pooledui/WorkgroupGroupTree.h"
 #include "pooledui/PooledDialogRunners.h"
+#include "pooledui/PSQmedRural.h"
 #include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     RegisterSiteSettingsEditors();
     InstallWorkgroupGroupTree();
     RegisterPooledDialogs();
+    RegisterQmedEstimationSheet();
     RegisterSiteManagerTemplates();
     SetSitePickerRunner([](CPoolingGroup& group) {
         CSitePickerResult result;

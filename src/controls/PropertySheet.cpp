@@ -101,19 +101,32 @@ void CPropertySheetBase::OnTabChanged(int index)
     if (!page)
         return;
     m_active = index;
+    const bool first = !page->IsInitialised();
     page->EnsureInitialised();
     page->SetShown();
     m_stack->setCurrentWidget(page);
+    if (first)
+        FitShownPage();
     page->OnSetActive();
+}
+
+void CPropertySheetBase::FitShownPage()
+{
+    // A page built now may need more room than the sheet has.
+    if (QLayout* sheetLayout = layout())
+        sheetLayout->activate();
+    const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    if (wanted.width() > width() || wanted.height() > height())
+        resize(size().expandedTo(wanted));
 }
 
 void CPropertySheetBase::OnInitDialog()
 {
-    for (CPropertyPageBase* page : m_pages)
-        page->EnsureInitialised();
     if (m_active < 0 && !m_pages.empty())
     {
         m_active = 0;
+        m_pages.front()->EnsureInitialised();
+        FitShownPage();
         m_pages.front()->SetShown();
         m_stack->setCurrentIndex(0);
         const QSignalBlocker block(m_tabs);
@@ -128,13 +141,17 @@ int CPropertySheetBase::DoModal()
     return CUiHooks::RunDialog(*this);
 }
 
-bool CPropertySheetBase::WritePages()
+bool CPropertySheetBase::WritePages(bool apply)
 {
     if (CPropertyPageBase* page = GetActivePage(); page && !page->OnKillActive())
         return false;
     for (CPropertyPageBase* page : m_pages)
     {
-        if (page->IsInitialised() && page->WasShown())
+        if (!page->IsInitialised() || !page->WasShown())
+            continue;
+        if (apply)
+            page->OnApply();
+        else
             page->OnOK();
     }
     for (CPropertyPageBase* page : m_pages)
@@ -144,12 +161,12 @@ bool CPropertySheetBase::WritePages()
 
 bool CPropertySheetBase::OnApply()
 {
-    return WritePages();
+    return WritePages(true);
 }
 
 void CPropertySheetBase::OnOK()
 {
-    if (WritePages())
+    if (WritePages(false))
         accept();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-// A tabbed property sheet: one page per tab, with OK, Cancel and Apply.
-// Every page is initialised when the sheet starts (so that the sheet is as
-// large as its largest page), but only pages that have been shown are
-// written. A page may refuse to be
-// left (OnKillActive): the tab stays, and OK and Apply are refused the same
-// way. OK and Apply write every initialised page (OnOK); Apply becomes
-// available once a page says it was changed (SetModified). Cancel writes
-// nothing; what Apply wrote stays.
+// A tabbed property sheet: one page per tab, with OK, Cancel and Apply (no
+// Help button). A page is initialised when it is first shown (the sheet
+// grows to fit it), and only pages that have been shown are written. A page
+// may refuse to be left (OnKillActive): the tab stays, and OK and Apply are
+// refused the same way. Apply writes every shown page in page order
+// (OnApply) and keeps the sheet open, OK the same through OnOK; Apply
+// becomes available once a page says it was changed (SetModified). Cancel
+// writes nothing; what Apply wrote stays.
 
 #include <QDialog>
 #include <QWidget>
@@ -43,8 +43,10 @@ public:
     // The page is to be left (or the sheet to be closed with OK or Apply):
     // false keeps it.
     virtual bool OnKillActive() { return true; }
-    // Writes the page's values (OK and Apply).
+    // Writes the page's values on OK.
     virtual void OnOK() {}
+    // Writes the page's values on Apply; by default as OK does.
+    virtual void OnApply() { OnOK(); }
 
     // Marks the page changed, which makes the sheet's Apply available.
     void SetModified(bool modified = true);
@@ -95,7 +97,8 @@ protected:
 private:
     void OnTabChanged(int index);
     void UpdateApply();
-    bool WritePages();
+    bool WritePages(bool apply);
+    void FitShownPage();
 
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;

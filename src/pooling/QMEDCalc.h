@@ -11,6 +11,8 @@
 // of QMEDEquations.h (-9999 for the descriptor equations, -9999.99 for the
 // POT and flow-variability estimates).
 
+#include <vector>
+
 #include "series/ExtString.h"
 
 class CCatchmentDescriptors;
@@ -117,6 +119,10 @@ public:
     // message says why; sameLocation is left as it was.
     double CalcDonorQMED(const CDonorStationList& donors, double& factorialStandardError, bool& sameLocation,
                          CExtString& message) const;
+    // As above, and weights receives each donor's weight a_i of the solve
+    // (list order; empty when there is no solved result).
+    double CalcDonorQMED(const CDonorStationList& donors, double& factorialStandardError, bool& sameLocation,
+                         CExtString& message, std::vector<double>& weights) const;
     // QMEDcds(site) (QMEDobs / QMEDcds(donor))^rho(d), d the distance stored
     // on the donor (km), QMEDobs its AM median; -9999 when a QMED is not
     // positive.

@@ -47,6 +47,14 @@ double CQMEDCalc::GetCentroidDistance(const CStation& a, const CStation& b)
 double CQMEDCalc::CalcDonorQMED(const CDonorStationList& donors, double& factorialStandardError, bool& sameLocation,
                                 CExtString& message) const
 {
+    std::vector<double> weights;
+    return CalcDonorQMED(donors, factorialStandardError, sameLocation, message, weights);
+}
+
+double CQMEDCalc::CalcDonorQMED(const CDonorStationList& donors, double& factorialStandardError, bool& sameLocation,
+                                CExtString& message, std::vector<double>& weights) const
+{
+    weights.clear();
     const std::size_t n = donors.size();
     for (const std::shared_ptr<CDonorStation>& donor : donors)
     {
@@ -88,6 +96,8 @@ double CQMEDCalc::CalcDonorQMED(const CDonorStationList& donors, double& factori
 
     const DonorQmedResult result = CalcDonorAdjustedQmed(m_methodYear, GetCDsQMED(), terms, betweenKm);
     factorialStandardError = result.factorialStandardError;
+    if (result.status == DonorQmedResult::kSolved)
+        weights = result.weights;
     if (result.status == DonorQmedResult::kSingular)
     {
         message = kWeightsFailedMessage;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "pooling/DonorAdjustment.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
@@ -22,11 +23,6 @@ namespace
 namespace X = XmlReport;
 using namespace XmlReportText;
 
-// The donor weight 0.4598 exp(-0.02 d) + 0.5402 exp(-0.4785 d), d in km.
-constexpr double kWeightNearFactor = 0.4598;
-constexpr double kWeightNearDecay = 0.02;
-constexpr double kWeightFarFactor = 0.5402;
-constexpr double kWeightFarDecay = 0.4785;
 
 constexpr int kURBEXTYear2000 = 2000;
 constexpr int kURBEXTYear2015 = 2015;
@@ -42,10 +38,11 @@ bool IsSiteOfInterest(const CDocTarnelQOV& document, const CPoolingGroup& group,
 
 }  // namespace
 
-double CXmlReportWriter::GetDonorWeight(double distanceKm)
+double CXmlReportWriter::GetDonorWeight(int methodYear, double distanceKm)
 {
-    return kWeightNearFactor * std::exp(-kWeightNearDecay * distanceKm) +
-           kWeightFarFactor * std::exp(-kWeightFarDecay * distanceKm);
+    // The weight an unused donor would have alone: rho(d) of the method year,
+    // as the donor-adjusted QMED's solve takes it.
+    return CalcDonorCorrelation(methodYear, distanceKm);
 }
 
 void CXmlReportWriter::WriteStationQmed(pugi::xml_node parent, CPoolingGroup& group, CStation& station,
@@ -152,5 +149,5 @@ void CXmlReportWriter::WriteUnusedDonorStation(pugi::xml_node parent, CPoolingGr
     if (document == nullptr || IsSiteOfInterest(*document, group, station))
         return;
     AppendInt(element, X::kYearsOfData, station.GetRecordLength(0));
-    AppendFixed(element, X::kWeight, GetDonorWeight(station.GetDistance()), 3);
+    AppendFixed(element, X::kWeight, GetDonorWeight(document->GetMethodYear(), station.GetDistance()), 3);
 }

@@ -76,9 +76,10 @@ public:
                                  bool useDeurbanised);
 
     // --- Parts of the growth-curve results that depend on one number each.
-    // The weight of a donor d km from the site:
-    // 0.4598 exp(-0.02 d) + 0.5402 exp(-0.4785 d).
-    static double GetDonorWeight(double distanceKm);
+    // The weight of an unused donor d km from the site: the weight it would
+    // have as the only donor, the correlation rho(d) of the method year
+    // (CalcDonorCorrelation), so that the report agrees with the donor table.
+    static double GetDonorWeight(int methodYear, double distanceKm);
     // The critical discordancy of a group of n discordancy values: 1.333 up
     // to 5, then 1.648, 1.917, 2.140, 2.329, 2.491, 2.632, 2.757, 2.869 and
     // 2.971 for 6 to 14, and 3.000 from 15.

@@ -1,3 +1,4 @@
+#include "controls/GridCheckColumn.h"
 #include "controls/GridLinkColumn.h"
 #include "controls/GroupCommentRunner.h"
 #include "controls/SpreadButtons.h"
@@ -237,3 +238,37 @@ TEST_F(GridColumnsTest, LinkColumnMakesButtonsAndOpensTheRowsStation)
 }
 
 } // namespace
+
+TEST(GridCheckColumnTest, ClicksToggleOnlyItsColumn)
+{
+    CSpreadGrid grid;
+    CGridSheetModel& sheet = grid.GetSheet();
+    sheet.SetColumnCount(4);
+    sheet.SetRowCount(5);
+    CGridCheckColumn column;
+    column.Setup(5, 2, 3, grid);
+    EXPECT_EQ(sheet.GetCellType(3, 2).GetKind(), EGridCellKind::CheckBox);
+    EXPECT_EQ(sheet.GetCellType(3, 5).GetKind(), EGridCellKind::CheckBox);
+    EXPECT_NE(sheet.GetCellType(3, 1).GetKind(), EGridCellKind::CheckBox);
+
+    // Text before the click, clicked column, row -> text after, taken.
+    struct Case
+    {
+        std::string before;
+        int column;
+        int row;
+        std::string after;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"1", 3, 2, "0", true}, {"0", 3, 2, "1", true},  {"", 3, 4, "1", true},
+        {"x", 3, 5, "1", true}, {"1", 2, 2, "1", false}, {"1", 3, 0, "0", true}};
+    for (const Case& c : cases)
+    {
+        sheet.SetText(3, c.row, c.before);
+        sheet.SetText(c.column, c.row, c.before);
+        EXPECT_EQ(column.OnClick(c.column, c.row, grid), c.taken) << c.before << " " << c.column << " " << c.row;
+        EXPECT_EQ(sheet.GetText(3, c.row), c.after) << c.before << " " << c.column << " " << c.row;
+        EXPECT_EQ(column.IsChecked(grid, c.row), c.after == "1");
+    }
+}

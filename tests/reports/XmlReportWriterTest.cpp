@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -60,12 +61,16 @@ TEST(XmlReportTextTest, QmedMethodCodes)
 
 TEST(XmlReportTextTest, DonorWeightsAndCriticalDiscordancy)
 {
-    // 0.4598 exp(-0.02 d) + 0.5402 exp(-0.4785 d), by python3:
-    // 0 -> 1.0, 10 -> 0.38107, 50 -> 0.16916, 100 -> 0.06223.
-    const std::vector<std::pair<double, const char*>> weights = {
-        {0.0, "1.000"}, {10.0, "0.381"}, {50.0, "0.169"}, {100.0, "0.062"}};
-    for (const auto& [distance, weight] : weights)
-        EXPECT_EQ(fmt::format("{:.3f}", CXmlReportWriter::GetDonorWeight(distance)), weight) << distance;
+    // 2008: 0.4598 exp(-0.02 d) + 0.5402 exp(-0.4785 d); 2025: 0.4814
+    // exp(-0.0333 d) + 0.5186 exp(-0.461 d); by python3: 2008 0 -> 1.0,
+    // 10 -> 0.38097, 50 -> 0.16916, 100 -> 0.06223; 2025 10 -> 0.35021,
+    // 50 -> 0.09108, 100 -> 0.01723.
+    const std::vector<std::tuple<int, double, const char*>> weights = {
+        {2008, 0.0, "1.000"}, {2008, 10.0, "0.381"}, {2008, 50.0, "0.169"}, {2008, 100.0, "0.062"},
+        {2025, 0.0, "1.000"}, {2025, 10.0, "0.350"}, {2025, 50.0, "0.091"}, {2025, 100.0, "0.017"}};
+    for (const auto& [year, distance, weight] : weights)
+        EXPECT_EQ(fmt::format("{:.3f}", CXmlReportWriter::GetDonorWeight(year, distance)), weight)
+            << year << " " << distance;
 
     // The critical values by the number of discordancy values.
     const std::vector<std::pair<int, double>> critical = {
@@ -540,6 +545,41 @@ TEST_F(ReportTest, DonorsAndUnusedDonors)
     const pugi::xml_node siteEntry = results.child("UnusedDonorStations").child("Station");
     EXPECT_EQ(ChildNames(siteEntry),
               (std::vector<std::string>{"Name", "Suitability", "CatchmentDescriptors", "CentroidX", "CentroidY"}));
+}
+
+TEST_F(ReportTest, UnusedDonorWeightFollowsMethodYear)
+{
+    // An unused candidate 10 km from the site, by python3: rho(10) = 0.38097
+    // (2008) and 0.35021 (2025); the site gets no weight in either year.
+    const std::vector<std::pair<int, const char*>> cases = {{CDocTarnelQOV::kMethodYear2008, "0.381"},
+                                                            {CDocTarnelQOV::kMethodYear2025, "0.350"}};
+    for (const auto& [year, weight] : cases)
+    {
+        CDocTarnelQOV& document = NewDocument(year);
+        CPoolingGroup* group = MakeProject(document);
+        group->SetQMEDMethod(QMEDDonorStations);
+        auto donors = std::make_unique<CDonorGroup>(group->GetSiteOfInterest(), 10, false, -1.0f, false);
+        // The site itself (1001) and station 2002.
+        for (const std::uint32_t number : {1001u, 2002u})
+        {
+            pooling_test::CatchmentValues values;
+            values.centroidEasting = 400000 + number;
+            std::unique_ptr<CStation> candidate = pooling_test::MakeStation(number, values);
+            pooling_test::AddAnnualMaxima(*candidate, report_test::kFlowsB);
+            donors->AddCandidate(std::move(candidate));
+        }
+        for (int i = 0; i < donors->GetCandidateCount(); ++i)
+            donors->GetCandidateAt(i)->SetDistance(donors->GetCandidateAt(i)->GetNumber() == 2002 ? 10.0 : 0.0);
+        group->SetDonorGroup(std::move(donors));
+        const pugi::xml_document report = Build(*group);
+        std::vector<std::string> weights;
+        for (const pugi::xml_node station :
+             report.select_node("//QmedResults/UnusedDonorStations").node().children("Station"))
+            weights.push_back(fmt::format("{}|{}", std::string(station.child("Name").text().get()).substr(0, 4),
+                                          station.child("Weight") ? station.child("Weight").text().get() : "-"));
+        std::sort(weights.begin(), weights.end());
+        EXPECT_EQ(weights, (std::vector<std::string>{"1001|-", fmt::format("2002|{}", weight)})) << year;
+    }
 }
 
 // Limits the size of files the process writes for the life of the object,

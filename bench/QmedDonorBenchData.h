@@ -1,0 +1,52 @@
+#pragma once
+
+// The donor candidates of the QMED sheet benchmarks: a site of the reference
+// catchment and 30 candidates around it, each with 20 to 49 annual maxima,
+// descriptors of both method years and a centroid 2 to 60 km away.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pooling/SyntheticDataset.h"
+#include "series/AnnualMaxima.h"
+#include "series/Date.h"
+#include "series/StationValue.h"
+#include "stations/Station.h"
+
+inline constexpr int kQmedBenchCandidates = 30;
+inline constexpr int kQmedBenchTicked = 8;
+
+inline std::unique_ptr<CStation> MakeQmedBenchStation(std::uint32_t number, int index)
+{
+    auto station = std::make_unique<CStation>();
+    station->SetNumber(number);
+    station->SetName("Bench Beck");
+    station->SetLocation("Weir");
+    SyntheticStation s;
+    s.area = 80.0 + 3.0 * index;
+    s.saar = 900 + 10 * index;
+    s.saar9120 = 950 + 10 * index;
+    s.farl = s.farl2015 = 0.98;
+    s.fpext = 0.05;
+    s.bfihost19 = s.bfihost19Scaled = 0.45 + 0.005 * index;
+    s.propwet = 0.35;
+    s.dpsbar = 80.0;
+    s.urbext2000 = 0.005;
+    s.urbext2015 = 0.006;
+    const double angle = 0.9 * index;
+    const double km = index == 0 ? 0.0 : 2.0 + 2.0 * index;
+    s.centroidEasting = static_cast<std::uint32_t>(450000 + 1000.0 * km * std::cos(angle));
+    s.centroidNorthing = static_cast<std::uint32_t>(250000 + 1000.0 * km * std::sin(angle));
+    SetSyntheticDescriptors(*station->GetDescriptors(), s);
+    const int years = 20 + index % 30;
+    for (int y = 0; y < years; ++y)
+    {
+        const float flow = static_cast<float>(30.0 + 12.0 * std::sin(0.7 * y + index) + 0.3 * y);
+        auto value = std::make_unique<CStationValue>(CDate(1971 + y, 1, 15, 9, 0, 0), flow);
+        station->GetAnnualMaxima()->AddValue(value);
+    }
+    station->SetDistance(km);
+    return station;
+}

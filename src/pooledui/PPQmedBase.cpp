@@ -1,0 +1,23 @@
+#include "pooledui/PPQmedBase.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <QLineEdit>
+
+CPPQmedBase::CPPQmedBase(unsigned templateId, const QString& title, CPoolingGroup* group)
+    : CPropertyPageBase(title), m_templateId(templateId), m_group(group)
+{
+}
+
+float ReadQmedEditValue(const QLineEdit& edit)
+{
+    const std::string text = edit.text().trimmed().toStdString();
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        return -1.0f;
+    return value;
+}

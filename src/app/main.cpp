@@ -2,6 +2,7 @@
 // of the program, which runs start-up, the event loop and the exit.
 
 #include "pooledui/WorkgroupGroupTree.h"
+#include "pooledui/DlgQmedUrban.h"
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     RegisterSiteSettingsEditors();
     InstallWorkgroupGroupTree();
     RegisterPooledDialogs();
+    RegisterQmedUrbanDialogs();
     RegisterSiteManagerTemplates();
     SetSitePickerRunner([](CPoolingGroup& group) {
         CSitePickerResult result;

@@ -2,6 +2,7 @@
 // of the program, which runs start-up, the event loop and the exit.
 
 #include "pooledui/WorkgroupGroupTree.h"
+#include "pooledui/DlgQmedUrban.h"
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/PSQmedRural.h"
 #include "pooledui/SitePickerRunner.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     InstallWorkgroupGroupTree();
     RegisterPooledDialogs();
     RegisterQmedEstimationSheet();
+    RegisterQmedUrbanDialogs();
     RegisterSiteManagerTemplates();
     SetSitePickerRunner([](CPoolingGroup& group) {
         CSitePickerResult result;

@@ -304,6 +304,18 @@ public:
     // unknown, else the 2025 UAF of GetUserURBEXT2025 and the site's
     // BFIHOST19scaled.
     double CalcUserUAF2025(CQMEDCalc& calc) const;
+    // The same rule on given inputs: -1 when the value is outside 0..1 or
+    // the kind unknown, else the 2025 UAF of the kind's URBEXT and the
+    // site's BFIHOST19scaled (the calculator records a capped UAF).
+    double CalcUserUAF2025(CQMEDCalc& calc, int kind, double value) const;
+    // 2008 user UAF of a catchment of AREA area: -1 unless area > 0,
+    // 0 <= urban area <= area, 0 <= PRimp <= 100 and 0 <= factor <= 1; else
+    // the 2008 UAF of URBAN = urban area / area with the factor and PRimp.
+    static double CalcUserUAF2008(const CQMEDCalc& calc, double area, double urbanArea, double imperviousFactor,
+                                  double primp);
+    // The URBEXT of a 2025 user value by its kind: 0 the value, 1 the
+    // value x 0.7806, 2 the value x 0.6469, any other -1.
+    static double UserValueToURBEXT2025(int kind, double value);
     // 0 when not user defined; else urban area / (AREA 1.567), or -1 when
     // the site has no positive AREA.
     double GetUserURBEXT2008() const;

@@ -179,28 +179,52 @@ void CPoolingGroup::CalcUAF()
     }
     else
     {
-        // URBAN = urban area / AREA needs a catchment area to divide by.
         const double area = descriptors != nullptr ? descriptors->GetArea() : 0.0;
-        if (area > 0.0 && m_urbanArea >= 0.0 && m_urbanArea <= area && m_primp >= 0.0 &&
-            m_primp <= kMaxPercentImpervious && m_imperviousFactor >= 0.0 &&
-            m_imperviousFactor <= kMaxImperviousFactor)
-            m_uaf = calc.CalcUAF2008(m_urbanArea / area, m_imperviousFactor, m_primp);
-        else
-            m_uaf = kInvalidUAF;
+        m_uaf = CalcUserUAF2008(calc, area, m_urbanArea, m_imperviousFactor, m_primp);
     }
     m_uafCapped = calc.IsUAFCapped();
 }
 
+double CPoolingGroup::CalcUserUAF2008(const CQMEDCalc& calc, double area, double urbanArea, double imperviousFactor,
+                                      double primp)
+{
+    // URBAN = urban area / AREA needs a catchment area to divide by.
+    if (area > 0.0 && urbanArea >= 0.0 && urbanArea <= area && primp >= 0.0 && primp <= kMaxPercentImpervious &&
+        imperviousFactor >= 0.0 && imperviousFactor <= kMaxImperviousFactor)
+        return calc.CalcUAF2008(urbanArea / area, imperviousFactor, primp);
+    return kInvalidUAF;
+}
+
 double CPoolingGroup::CalcUserUAF2025(CQMEDCalc& calc) const
 {
-    if (m_userValue < 0.0 || m_userValue > 1.0)
+    return CalcUserUAF2025(calc, m_userValueType, m_userValue);
+}
+
+double CPoolingGroup::CalcUserUAF2025(CQMEDCalc& calc, int kind, double value) const
+{
+    if (!(value >= 0.0 && value <= 1.0))
         return kInvalidUAF;
-    const double urbext = GetUserURBEXT2025();
+    const double urbext = UserValueToURBEXT2025(kind, value);
     // An unknown value type gives no URBEXT (-1), which no UAF can come from.
     if (urbext < 0.0)
         return kInvalidUAF;
     const CCatchmentDescriptors* descriptors = m_site != nullptr ? m_site->GetDescriptors() : nullptr;
     return calc.CalcUAF2025(urbext, descriptors != nullptr ? descriptors->GetBFIHOST19Scaled() : 0.0);
+}
+
+double CPoolingGroup::UserValueToURBEXT2025(int kind, double value)
+{
+    switch (kind)
+    {
+    case kUserValueURBEXT:
+        return value;
+    case kUserValueURBAN:
+        return UrbanToUrbext(value);
+    case kUserValueBuiltUp:
+        return BuiltUpToUrbext(value);
+    default:
+        return -1.0;
+    }
 }
 
 double CPoolingGroup::GetUserURBEXT2008() const
@@ -220,17 +244,7 @@ double CPoolingGroup::GetUserURBEXT2025() const
 {
     if (m_urbanUserDefined == 0)
         return -1.0;
-    switch (m_userValueType)
-    {
-    case kUserValueURBEXT:
-        return m_userValue;
-    case kUserValueURBAN:
-        return UrbanToUrbext(m_userValue);
-    case kUserValueBuiltUp:
-        return BuiltUpToUrbext(m_userValue);
-    default:
-        return -1.0;
-    }
+    return UserValueToURBEXT2025(m_userValueType, m_userValue);
 }
 
 double CPoolingGroup::GetUserURBEXT() const

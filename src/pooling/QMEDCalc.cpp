@@ -223,10 +223,25 @@ float CQMEDCalc::GetFlowVariabilityQMED(float q5, float q10, float bfi) const
 
 // --- Urban adjustment factor
 
+namespace
+{
+
+// An URBEXT adjusted by the user (expanded, typed or from URBAN50K) is the
+// one in use; the descriptor basis keeps the URBEXT as read.
+bool IsAdjustedUrbextBasis(const CURBEXTValues& values)
+{
+    const int basis = values.GetBasis();
+    return basis == CURBEXTValues::kBasisExpanded || basis == CURBEXTValues::kBasisUser ||
+           basis == CURBEXTValues::kBasisUrban50k;
+}
+
+}  // namespace
+
 float CQMEDCalc::GetURBAN(const CURBEXTValues& values) const
 {
     const double factor = m_methodYear == kMethodYear2025 ? kUrbanPerUrbext2025 : kUrbanPerUrbext2008;
-    return static_cast<float>(values.GetURBEXT() * factor);
+    const double urbext = IsAdjustedUrbextBasis(values) ? values.GetValue() : values.GetURBEXT();
+    return static_cast<float>(urbext * factor);
 }
 
 float CQMEDCalc::CalcUAF(const CURBEXTValues& values)
@@ -238,7 +253,8 @@ float CQMEDCalc::CalcUAF(const CURBEXTValues& values)
         const CCatchmentDescriptors* d = StationDescriptors();
         if (d == nullptr)
             return 1.0f;
-        return static_cast<float>(CalcUAF2025(d->GetURBEXT(kUrbextYear2015), d->GetBFIHOST19Scaled()));
+        const double urbext = IsAdjustedUrbextBasis(values) ? values.GetValue() : d->GetURBEXT(kUrbextYear2015);
+        return static_cast<float>(CalcUAF2025(urbext, d->GetBFIHOST19Scaled()));
     }
     return 1.0f;
 }

@@ -92,11 +92,13 @@ public:
     float GetFlowVariabilityQMED(float q5, float q10, float bfi) const;
 
     // --- Urban adjustment factor
-    // The stored URBEXT of the record (not the value in use) times 1.567
-    // (2008) or 1.385 (2025).
+    // The record's URBEXT times 1.567 (2008) or 1.385 (2025): the stored
+    // URBEXT for the descriptor basis, the value in use (GetValue) for an
+    // expanded, user or URBAN50K basis.
     float GetURBAN(const CURBEXTValues& values) const;
     // 2008: CalcUAF2008(GetURBAN(values), 0.3, 70); 2025: CalcUAF2025 of the
-    // station's URBEXT2015 and BFIHOST19scaled descriptors (values unused).
+    // station's BFIHOST19scaled and its URBEXT2015 descriptor, or for an
+    // expanded, user or URBAN50K basis the record's value in use.
     // Any other method year: 1.
     float CalcUAF(const CURBEXTValues& values);
     // (1 + f u)^1.25 (1 + f u (p / (69.366 - 65.686 BFIHOST19) - 1))^1.33

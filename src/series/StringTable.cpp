@@ -19,6 +19,8 @@ struct StringTableEntry
 // Sorted by id.
 constexpr StringTableEntry kStringTable[] = {
     {StringId::kAmOneValuePerYear, "The change has not been made.\nOnly one AM record in a given year is allowed."},
+    {StringId::kUafMethodSentence,
+     "The Urban Adjustment Factor (UAF) is %5.3f, calculated using methods in Tovrand (2009)."},
     {StringId::kPoolLoadFailed, "Unable to create pooling group, failed to load '%1'."},
     {StringId::kPrintedPageHeader, "TARNEL 5 - NRFA Peak Flow Data\nPrinted : %s\n%s\n\n"},
     {StringId::kUnableToAddValue, "Unable to add the value!"},
@@ -32,6 +34,9 @@ constexpr StringTableEntry kStringTable[] = {
                                        "gap?"},
     {StringId::kUrbextDescription,
      "The URBEXT%1!d! value, read from the catchment descriptor file, based on landcover in c. %1!d! is %2."},
+    {StringId::kCatchmentUrbanisation,
+     "The catchment is %s; an urban adjustment to the Flood Frequency curve is %s."},
+    {StringId::kUnadjustedQmed, "The unadjusted QMED value is %5.3f."},
     {StringId::kUrbextBasisDescriptor, "The URBEXT value for the catchment applied within urban adjustment "
                                        "procedures is the unadjusted URBEXT%d value %6.4f."},
     {StringId::kUrbextBasisExpanded,
@@ -43,6 +48,7 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kStationNameMissing, "The file %1 is invalid.\n\nIt does not contain a Station Name. "},
     {StringId::kFileCannotBeLoaded, "The file %1 cannot be loaded."},
     {StringId::kFileCannotBeAdded, "The file %1 cannot be added to the list of Stations."},
+    {StringId::kDeriveFfcCaption, "Derive FFC"},
     {StringId::kQmedDispersionNote,
      "QMEDobs has been calculated using\nthe POT dispersion value of %5.3f.\n\nThe standard value is %5.3f."},
     {StringId::kQmedDispersionPrintLine, "QMED(obs) has been calculated using the POT dispersion value of %5.3f."},

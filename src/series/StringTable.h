@@ -23,6 +23,7 @@
 namespace StringId
 {
 inline constexpr int kAmOneValuePerYear = 6;
+inline constexpr int kUafMethodSentence = 7;
 inline constexpr int kPoolLoadFailed = 19;
 // The header of printed pages: date (style 4), then the station line.
 inline constexpr int kPrintedPageHeader = 20001;
@@ -34,6 +35,8 @@ inline constexpr int kUnableToModifyGap = 62525;
 inline constexpr int kRejectedBlockAdding = 62528;
 inline constexpr int kRejectedBlockDeleting = 62529;
 inline constexpr int kUrbextDescription = 62535;
+inline constexpr int kCatchmentUrbanisation = 62541;
+inline constexpr int kUnadjustedQmed = 62542;
 inline constexpr int kUrbextBasisDescriptor = 62545;
 inline constexpr int kUrbextBasisExpanded = 62546;
 inline constexpr int kUrbextBasisUrban50k = 62547;
@@ -41,6 +44,7 @@ inline constexpr int kUrbextBasisUser = 62548;
 inline constexpr int kStationNameMissing = 62549;
 inline constexpr int kFileCannotBeLoaded = 62552;
 inline constexpr int kFileCannotBeAdded = 62553;
+inline constexpr int kDeriveFfcCaption = 62555;
 inline constexpr int kQmedDispersionNote = 62556;
 inline constexpr int kQmedDispersionPrintLine = 62557;
 inline constexpr int kQmedStandardDispersionPrintLine = 62558;

@@ -96,6 +96,9 @@ inline constexpr int kGrowthCurveGraph = 32988;
 inline constexpr int kGroupFittings = 32801;
 inline constexpr int kGroupFFCGraph = 32800;
 inline constexpr int kGroupFFCFittings = 32802;
+// The flood-frequency-curve wizard of the active pooling group (the
+// dashboard's "Derive FFC..." button; no menu item, no shortcut).
+inline constexpr int kDeriveFFC = 33010;
 }  // namespace TarnelCommand
 
 class CFrmTarnelQOV : public QMainWindow, public CIHost, public CIProgress, public CIMainFrame
@@ -216,6 +219,7 @@ public:
     void OnHistoricStandardise();
     void OnQmedEstimation();
     void OnQmedUrbanisation();
+    void OnDeriveFFC();
     void OnGroupGraphOptions();
     // The answer to the session's end: false while the user keeps a
     // modified project (Cancel, or No to saving), true otherwise.

@@ -120,6 +120,9 @@ void CFrmTarnelQOV::AddProjectCommands()
     m_commands.Add(TC::kPooledDashboard, [this] { OnPooledDashboard(); });
     m_commands.Add(TC::kRemoveSelectedItem, [this] { OnRemoveSelectedItem(); }, whileProject);
     m_commands.Add(TC::kRenamePoolingGroup, [this] { OnRenamePoolingGroup(); });
+    m_commands.Add(TC::kDeriveFFC, [this] { OnDeriveFFC(); }, [project](CCommandState& state) {
+        state.enabled = project() != nullptr && project()->GetActivePoolingGroup() != nullptr;
+    });
 
     // The views' buttons.
     const struct
@@ -325,6 +328,13 @@ void CFrmTarnelQOV::OnQmedUrbanisation()
     if (CPoolingGroup* group = project ? project->GetActivePoolingGroup() : nullptr)
         RunQmedDialog(project->IsMethodYear2025() ? QmedDialog::Urbanisation2025 : QmedDialog::Urbanisation2008,
                       *project, *group, this);
+}
+
+void CFrmTarnelQOV::OnDeriveFFC()
+{
+    CDocTarnelQOV* project = GetProject();
+    if (CPoolingGroup* group = project ? project->GetActivePoolingGroup() : nullptr)
+        RunQmedDialog(QmedDialog::DeriveFFC, *project, *group, this);
 }
 
 void CFrmTarnelQOV::OnGroupGraphOptions()

@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr std::size_t kDialogCount = static_cast<std::size_t>(QmedDialog::Urbanisation2025) + 1;
+constexpr std::size_t kDialogCount = static_cast<std::size_t>(QmedDialog::DeriveFFC) + 1;
 
 std::array<QmedDialogRunner, kDialogCount>& Runners()
 {

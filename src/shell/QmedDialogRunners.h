@@ -1,8 +1,8 @@
 #pragma once
 
 // The runners of the pooled dashboard's QMED dialogs: the QMED estimation
-// sheet and the urbanisation dialog (its 2008 or 2025 form by the project's
-// method year). The program's start attaches the pooled dialogs; without a
+// sheet, the urbanisation dialog (its 2008 or 2025 form by the project's
+// method year) and the flood-frequency-curve wizard. The program's start attaches the pooled dialogs; without a
 // runner a dialog answers Cancel.
 
 #include "project/IHost.h"
@@ -18,6 +18,7 @@ enum class QmedDialog
     Estimation,
     Urbanisation2008,
     Urbanisation2025,
+    DeriveFFC,  // the flood-frequency-curve wizard
 };
 
 using QmedDialogRunner = std::function<HostDialogResult(CDocTarnelQOV& document, CPoolingGroup& group,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -163,6 +164,58 @@ TEST(QMEDCalcTest, UrbanAdjustmentFactor2025)
     CQMEDCalc cappedCalc(&heavilyUrban, false, 2025);
     EXPECT_FLOAT_EQ(cappedCalc.CalcUAF(CURBEXTValues(2015, heavilyUrban.GetDescriptors())), 10.0f);
     EXPECT_TRUE(cappedCalc.IsUAFCapped());
+}
+
+// A URBEXT adjusted away from its descriptor (expanded, typed, from URBAN50K)
+// is the one the UAF uses; the descriptor basis keeps the stored URBEXT.
+// Expected UAFs from the published equations, written out here.
+TEST(QMEDCalcTest, UrbanAdjustmentFactorFollowsTheAdjustedURBEXT)
+{
+    const auto uaf2008 = [](double urbext) {
+        const double fu = 0.3 * 1.567 * urbext;
+        return std::pow(1.0 + fu, 1.25) * std::pow(1.0 + fu * (70.0 / (69.366 - 65.686 * 0.5) - 1.0), 1.33);
+    };
+    const auto uaf2025 = [](double urbext) {
+        const double a = 0.3 * urbext;
+        return std::pow(1.0 + a, 1.8838) * std::pow(1.0 + a * (70.0 / (67.0674 - 63.82 * 0.5) - 1.0), 3.52);
+    };
+    // Expanded to 2020: URBEXT 0.1 x (0.7851 + 0.2124 atan(52.5 / 20.32)),
+    // rounded to four decimals.
+    const double expanded = std::round(0.1 * (0.7851 + 0.2124 * std::atan(52.5 / 20.32)) * 1e4) / 1e4;
+    ASSERT_DOUBLE_EQ(expanded, 0.104);
+    struct Case
+    {
+        int basis;
+        double urbextInUse;
+    };
+    const Case cases[] = {
+        {CURBEXTValues::kBasisDescriptor, 0.1},
+        {CURBEXTValues::kBasisExpanded, expanded},
+        {CURBEXTValues::kBasisUser, 0.3},
+        {CURBEXTValues::kBasisUrban50k, 0.1258},  // URBAN50K 0.2 x 0.629
+    };
+    CStation station;
+    StationDescriptors d;
+    d.urbext2000 = 0.1;
+    d.urbext2015 = 0.1;
+    SetStationDescriptors(station, d);
+    for (const int year : {2008, 2025})
+    {
+        CQMEDCalc calc(&station, false, year);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << year << " basis " << c.basis);
+            CURBEXTValues values(year == 2025 ? 2015 : 2000, station.GetDescriptors());
+            values.SetBasis(c.basis);
+            values.SetExpansionYear(2020);
+            values.SetUserValue(0.3);
+            values.SetURBAN50K(0.2);
+            EXPECT_NEAR(values.GetValue(), c.urbextInUse, 1e-9);
+            EXPECT_NEAR(calc.GetURBAN(values), c.urbextInUse * (year == 2025 ? 1.385 : 1.567), 1e-6);
+            EXPECT_NEAR(calc.CalcUAF(values), year == 2025 ? uaf2025(c.urbextInUse) : uaf2008(c.urbextInUse),
+                        2e-6);
+        }
+    }
 }
 
 TEST(QMEDCalcTest, RuralAndUrbanDescriptorEstimates)

@@ -7,6 +7,7 @@
 #include "controls/ViewTab.h"
 #include "project/IHost.h"
 #include "shell/GroupRenameRunner.h"
+#include "shell/QmedDialogRunners.h"
 #include "shell/ExtTreeCtrl.h"
 #include "stations/CatchmentDescriptors.h"
 
@@ -358,6 +359,27 @@ TEST_F(MainFrameCommandsTest, RenameRebuildsTheItemWhateverTheDialogSays)
         ASSERT_FALSE(Hints().empty());
         EXPECT_EQ(Hints().back(), (CHint{0x2000080, m_alpha}));
     }
+}
+
+// The flood-frequency-curve command runs the wizard's runner on the active
+// pooling group, and is disabled (runs nothing) without one.
+TEST_F(MainFrameCommandsTest, DeriveFFCRunsTheWizardOnTheActiveGroup)
+{
+    std::vector<CPoolingGroup*> runs;
+    const QmedDialogRunner previous =
+        SetQmedDialogRunner(QmedDialog::DeriveFFC, [&runs](CDocTarnelQOV&, CPoolingGroup& group, QWidget*) {
+            runs.push_back(&group);
+            return HostDialogResult::Ok;
+        });
+    m_project->SetActivePoolingGroup(nullptr);
+    EXPECT_FALSE(Frame().GetCommands().GetState(TC::kDeriveFFC).enabled);
+    EXPECT_FALSE(Frame().ExecuteCommand(TC::kDeriveFFC));
+    EXPECT_TRUE(runs.empty());
+    m_project->SetActivePoolingGroup(m_alpha);
+    EXPECT_TRUE(Frame().GetCommands().GetState(TC::kDeriveFFC).enabled);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kDeriveFFC));
+    EXPECT_EQ(runs, std::vector<CPoolingGroup*>{m_alpha});
+    SetQmedDialogRunner(QmedDialog::DeriveFFC, previous);
 }
 
 TEST_F(MainFrameCommandsTest, NewGroupIsSelectedActiveAndGetsItsDashboard)

@@ -1,0 +1,312 @@
+#include "project/DeriveFfcModel.h"
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
+#include "pooling/DonorGroup.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/QMEDCalc.h"
+#include "project/DocTarnelQOV.h"
+#include "series/StringTable.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/Station.h"
+#include "stations/URBEXTValues.h"
+
+namespace
+{
+
+// The group's URBEXT methods set by the first step's choices.
+constexpr int kDeriveFfcUrbextMethods[] = {3, 1, 2, 4};
+// Northern Ireland sites default to adjusting an URBEXT1990.
+constexpr int kDeriveFfcOldUrbextYear = 1990;
+// The hint of the current station's views.
+constexpr unsigned kDeriveFfcStationHint = 0x1;
+
+const CCatchmentDescriptors* DeriveFfcDescriptors(const CStation* station)
+{
+    return station != nullptr ? station->GetDescriptors() : nullptr;
+}
+
+CQMEDCalc MakeDeriveFfcCalculator(const CDocTarnelQOV& document, CStation* site)
+{
+    return CQMEDCalc(site, document.GetUseRejectedPeriods() != 0, document.GetMethodYear());
+}
+
+}  // namespace
+
+CDeriveFfcModel::CDeriveFfcModel(CDocTarnelQOV& document, CPoolingGroup& group)
+    : m_document(document), m_group(group), m_site(group.GetSiteOfInterest())
+{
+    m_siteValues = std::make_unique<CURBEXTValues>(group.GetURBEXTYear(), DeriveFfcDescriptors(m_site));
+    m_adjustedValues = std::make_unique<CURBEXTValues>(*m_siteValues);
+    m_qmed = document.GetGroupFfcQmed();
+    m_uaf = document.GetGroupUAF();
+}
+
+CDeriveFfcModel::~CDeriveFfcModel() = default;
+
+const CURBEXTValues& CDeriveFfcModel::ValuesInUse() const
+{
+    return m_urbextStepDone ? *m_adjustedValues : *m_siteValues;
+}
+
+// --- Step 1 --------------------------------------------------------------------
+
+CExtString CDeriveFfcModel::GetAdjustTitle() const
+{
+    return fmt::format("Adjust URBEXT{}?", m_group.GetURBEXTYear());
+}
+
+bool CDeriveFfcModel::GetDefaultAdjustAnswer() const
+{
+    return m_site != nullptr && m_site->IsNorthernIreland() && m_group.GetURBEXTYear() == kDeriveFfcOldUrbextYear;
+}
+
+CExtString CDeriveFfcModel::GetDescriptionText() const
+{
+    return m_siteValues->FormatDescription();
+}
+
+CExtString CDeriveFfcModel::GetBasisText() const
+{
+    return m_siteValues->FormatBasisText();
+}
+
+CDeriveFfcModel::UrbextChoice CDeriveFfcModel::GetInitialUrbextChoice() const
+{
+    switch (m_group.GetURBEXTMethod())
+    {
+    case 0:
+        switch (m_adjustedValues->GetBasis())
+        {
+        case CURBEXTValues::kBasisExpanded:
+            return kUrbextNationalAverage;
+        case CURBEXTValues::kBasisUser:
+            return kUrbextUserValue;
+        case CURBEXTValues::kBasisUrban50k:
+            return kUrbextUrban50k;
+        default:
+            return kUrbextUnadjusted;
+        }
+    case 1:
+        return kUrbextNationalAverage;
+    case 2:
+        return kUrbextUserValue;
+    case 3:
+        return kUrbextUnadjusted;
+    default:
+        return kUrbextUrban50k;
+    }
+}
+
+CExtString CDeriveFfcModel::ReplaceYearInCaption(const CExtString& caption) const
+{
+    CExtString text = caption;
+    const std::string year = fmt::format("{}", m_group.GetURBEXTYear());
+    for (std::size_t at = text.find("XXXX"); at != std::string::npos; at = text.find("XXXX", at + year.size()))
+        text.replace(at, 4, year);
+    return text;
+}
+
+void CDeriveFfcModel::ApplyUrbextStep(bool adjust, UrbextChoice choice, int expansionYear, double userValue,
+                                      double urban50k)
+{
+    if (adjust && choice >= kUrbextUnadjusted && choice <= kUrbextUrban50k)
+    {
+        m_group.SetURBEXTMethod(kDeriveFfcUrbextMethods[choice]);
+        // The choices are listed in the order of the record's bases.
+        m_adjustedValues->SetBasis(static_cast<int>(choice));
+        m_adjustedValues->SetExpansionYear(expansionYear);
+        m_adjustedValues->SetUserValue(userValue);
+        m_adjustedValues->SetURBAN50K(urban50k);
+    }
+    m_urbextStepDone = true;
+}
+
+// --- Step 2 --------------------------------------------------------------------
+
+CDeriveFfcModel::QmedFigures CDeriveFfcModel::CalcQmedFigures() const
+{
+    QmedFigures figures;
+    if (m_site == nullptr)
+        return figures;
+    const CQMEDCalc calc = MakeDeriveFfcCalculator(m_document, m_site);
+    figures.am = calc.GetObservedQMED();
+    figures.pot = calc.GetPOTQMED();
+    figures.descriptors = calc.GetCDsQMED();
+    return figures;
+}
+
+bool CDeriveFfcModel::HasAMValues() const
+{
+    return m_site != nullptr && MakeDeriveFfcCalculator(m_document, m_site).HasAMValues();
+}
+
+bool CDeriveFfcModel::IsPOTPeriodValid() const
+{
+    return m_site != nullptr && MakeDeriveFfcCalculator(m_document, m_site).IsPOTPeriodValid();
+}
+
+CDeriveFfcModel::QmedChoice CDeriveFfcModel::GetInitialQmedChoice() const
+{
+    switch (m_group.GetQMEDMethod())
+    {
+    case QMEDNone:
+        if (m_site != nullptr && MakeDeriveFfcCalculator(m_document, m_site).PreferPOT())
+            return kQmedPOT;
+        return HasAMValues() ? kQmedAM : kQmedDescriptors;
+    case QMEDPeaksOverThreshold:
+        return kQmedPOT;
+    case QMEDAnnualMaxima:
+        return kQmedAM;
+    case QMEDCatchmentDescriptors:
+        return kQmedDescriptors;
+    case QMEDUserDefined:
+        return kQmedUser;
+    default:
+        return kQmedDonor;
+    }
+}
+
+double CDeriveFfcModel::CalcDonorQMED(const CStation* donor) const
+{
+    if (donor == nullptr || m_site == nullptr || donor->GetNumber() == m_site->GetNumber())
+        return -1.0;
+    return MakeDeriveFfcCalculator(m_document, m_site).CalcSingleDonorQMED(*donor);
+}
+
+double CDeriveFfcModel::CalcStepUAF() const
+{
+    CQMEDCalc calc = MakeDeriveFfcCalculator(m_document, m_site);
+    if (m_group.IsUrbanUserDefined() != 0)
+    {
+        if (m_document.IsMethodYear2025())
+            return m_group.CalcUserUAF2025(calc);
+        const CCatchmentDescriptors* descriptors = DeriveFfcDescriptors(m_site);
+        return CPoolingGroup::CalcUserUAF2008(calc, descriptors != nullptr ? descriptors->GetArea() : 0.0,
+                                              m_group.GetUrbanArea(), m_group.GetImperviousFactor(),
+                                              m_group.GetPRimp());
+    }
+    return calc.CalcUAF(ValuesInUse());
+}
+
+bool CDeriveFfcModel::ApplyQmedStep(QmedChoice choice, double userValue, CStation* donor)
+{
+    if (m_site == nullptr)
+        return true;
+    const double uaf = CalcStepUAF();
+    const QmedFigures figures = CalcQmedFigures();
+    double qmed = -1.0;
+    int source = 0;
+    int method = QMEDNone;
+    switch (choice)
+    {
+    case kQmedAM:
+        qmed = figures.am, source = kSourceAM, method = QMEDAnnualMaxima;
+        break;
+    case kQmedPOT:
+        qmed = figures.pot, source = kSourcePOT, method = QMEDPeaksOverThreshold;
+        break;
+    case kQmedDescriptors:
+        qmed = figures.descriptors, source = kSourceDescriptors, method = QMEDCatchmentDescriptors;
+        break;
+    case kQmedUser:
+        qmed = userValue, source = kSourceUser, method = QMEDUserDefined;
+        break;
+    case kQmedDonor:
+        qmed = CalcDonorQMED(donor), source = kSourceDonor, method = QMEDDonorStations;
+        if (!(qmed > 0.0))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    // The wizard keeps its figures in single precision.
+    m_qmed = static_cast<float>(qmed);
+    m_uaf = static_cast<float>(uaf);
+    m_qmedSource = source;
+    m_group.SetQMEDMethod(method);
+    if (choice == kQmedUser)
+    {
+        // The group's own user value, so that its next recomputation keeps
+        // the typed QMED.
+        m_group.SetUserDefinedValue(userValue);
+    }
+    else if (choice == kQmedDonor)
+    {
+        // The chosen donor alone, so that the group's donor QMED is this
+        // single-donor estimate.
+        if (CDonorGroup* donors = m_group.GetCurrentDonorGroup())
+        {
+            donors->ClearDonors();
+            donors->AddDonor(donor->GetNumber(), false);
+        }
+    }
+    return true;
+}
+
+// --- Step 3 --------------------------------------------------------------------
+
+bool CDeriveFfcModel::IsSiteUrban() const
+{
+    return ValuesInUse().IsUrban();
+}
+
+CExtString CDeriveFfcModel::GetCatchmentText() const
+{
+    const CURBEXTValues& values = ValuesInUse();
+    return fmt::sprintf(LoadStringTableText(StringId::kCatchmentUrbanisation), values.GetClassText(),
+                        values.GetAdjustmentNeed());
+}
+
+CExtString CDeriveFfcModel::GetQmedText() const
+{
+    return fmt::sprintf(LoadStringTableText(StringId::kUnadjustedQmed), m_qmed);
+}
+
+CExtString CDeriveFfcModel::GetUAFText() const
+{
+    return fmt::sprintf(LoadStringTableText(StringId::kUafMethodSentence), m_uaf);
+}
+
+CExtString CDeriveFfcModel::GetQmedMethodText() const
+{
+    return FormatQMEDMethodText(m_group.GetQMEDMethod());
+}
+
+CExtString CDeriveFfcModel::FormatQMEDMethodText(int qmedMethod)
+{
+    switch (qmedMethod)
+    {
+    case QMEDCatchmentDescriptors:
+        return "QMED is calculated from catchment descriptors, and so will be adjusted for urbanisation.";
+    case QMEDAnnualMaxima:
+        return "QMED is calculated from Ann Max data for this station, and will not be adjusted.";
+    case QMEDPeaksOverThreshold:
+        return "QMED is calculated from POT data for this station, and will not be adjusted.";
+    case QMEDDonorStations:
+        return "QMED is calculated using a donor method, and will not be adjusted.";
+    default:
+        return "QMED is a user-defined value, and will not be adjusted.";
+    }
+}
+
+void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
+{
+    if (removedSite != nullptr)
+        *removedSite = nullptr;
+    m_urbanAdjustment = adjust;
+    m_group.SetUrbanStrategy(adjust);
+    if (m_urbextStepDone && m_site != nullptr)
+    {
+        m_adjustedValues->StoreToDescriptors(m_site->GetDescriptors());
+        if (m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0 && m_group.RemoveStation(m_site) &&
+            removedSite != nullptr)
+            *removedSite = m_site;
+    }
+    m_document.SetGroupUAF(adjust ? m_uaf : 1.0);
+    m_document.SetGroupFfcQmed(m_qmed);
+    m_document.SetGroupFfcDerived(1);
+    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
+    m_document.UpdateAllViewsEx(nullptr, kDeriveFfcStationHint, m_document.GetCurrentStation());
+}

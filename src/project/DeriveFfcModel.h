@@ -1,0 +1,147 @@
+#pragma once
+
+// What the flood-frequency-curve wizard decides, without the windows: the
+// site's and the adjusted URBEXT records, the URBEXT step, the QMED, its
+// source and the UAF chosen, the rules and texts of the three steps and
+// the final commit into the site, the pooling group and the project.
+//
+// Choices are stored in the group's own settings (URBEXT method, QMED
+// method with its user value or single donor, urbanisation) so that every
+// later recomputation of the group's QMED and UAF reproduces them.
+
+#include <memory>
+
+#include "series/ExtString.h"
+
+class CDocTarnelQOV;
+class CPoolingGroup;
+class CStation;
+class CURBEXTValues;
+
+class CDeriveFfcModel
+{
+public:
+    // The URBEXT methods of the first step, in the order of their buttons.
+    enum UrbextChoice
+    {
+        kUrbextUnadjusted = 0,
+        kUrbextNationalAverage = 1,
+        kUrbextUserValue = 2,
+        kUrbextUrban50k = 3,
+    };
+    // The QMED choices of the second step.
+    enum QmedChoice
+    {
+        kQmedNone = -1,
+        kQmedAM = 0,
+        kQmedPOT = 1,
+        kQmedDescriptors = 2,
+        kQmedUser = 3,
+        kQmedDonor = 4,
+    };
+    // QMED sources kept by the wizard.
+    static constexpr int kSourceDescriptors = 1;
+    static constexpr int kSourceAM = 2;
+    static constexpr int kSourcePOT = 3;
+    static constexpr int kSourceUser = 4;
+    static constexpr int kSourceDonor = 5;
+
+    // Reads the site's URBEXT record for the group's URBEXT year (the
+    // adjusted record starts as its copy); QMED and UAF start as the
+    // project's figures of the active group.
+    CDeriveFfcModel(CDocTarnelQOV& document, CPoolingGroup& group);
+    ~CDeriveFfcModel();
+
+    CPoolingGroup& GetGroup() const { return m_group; }
+    CStation* GetSite() const { return m_site; }
+    CURBEXTValues& GetSiteURBEXTValues() { return *m_siteValues; }
+    CURBEXTValues& GetAdjustedURBEXTValues() { return *m_adjustedValues; }
+    bool IsURBEXTStepDone() const { return m_urbextStepDone; }
+    void SetURBEXTStepDone() { m_urbextStepDone = true; }
+    double GetQMED() const { return m_qmed; }
+    void SetQMED(double qmed) { m_qmed = qmed; }
+    double GetUAF() const { return m_uaf; }
+    void SetUAF(double uaf) { m_uaf = uaf; }
+    int GetQMEDSource() const { return m_qmedSource; }
+    void SetQMEDSource(int source) { m_qmedSource = source; }
+    bool GetUrbanAdjustment() const { return m_urbanAdjustment; }
+    void SetUrbanAdjustment(bool adjust) { m_urbanAdjustment = adjust; }
+
+    // --- Step 1: adjust URBEXT
+    // "Adjust URBEXT<year>?"
+    CExtString GetAdjustTitle() const;
+    // "Yes" only for a Northern Ireland site whose group uses URBEXT1990.
+    bool GetDefaultAdjustAnswer() const;
+    // Where the site's URBEXT comes from, and how its value in use was got.
+    CExtString GetDescriptionText() const;
+    CExtString GetBasisText() const;
+    // The method first chosen: by the group's URBEXT method (0: by the
+    // adjusted record's basis; 1 national average; 2 user value; 3
+    // unadjusted; any other URBAN50k).
+    UrbextChoice GetInitialUrbextChoice() const;
+    // "XXXX" in a caption replaced by the group's URBEXT year.
+    CExtString ReplaceYearInCaption(const CExtString& caption) const;
+    // Next of step 1: with "Yes" the adjusted record gets the choice's basis,
+    // the expansion year, user value and URBAN50K, and the group the
+    // matching URBEXT method (3, 1, 2, 4); either answer marks the step done.
+    void ApplyUrbextStep(bool adjust, UrbextChoice choice, int expansionYear, double userValue, double urban50k);
+
+    // --- Step 2: estimate QMED
+    struct QmedFigures
+    {
+        double am = -1.0;
+        double pot = -1.0;
+        double descriptors = -1.0;
+    };
+    // The site's AM, POT and catchment-descriptor QMEDs (not de-urbanised).
+    QmedFigures CalcQmedFigures() const;
+    bool HasAMValues() const;
+    bool IsPOTPeriodValid() const;
+    // No AM values and no valid POT period: the abstraction advice shows.
+    bool NeedsAbstractionAdvice() const { return !HasAMValues() && !IsPOTPeriodValid(); }
+    // By the group's QMED method: 0 POT when preferred, else AM with AM
+    // values, else descriptors; 3 POT; 2 AM; 4 descriptors; 5 user value;
+    // any other the donor.
+    QmedChoice GetInitialQmedChoice() const;
+    // The QMED of the site with this donor (QMEDcds(site) x
+    // (QMEDobs / QMEDcds(donor))^rho(d)); -1 without a donor or for the site.
+    double CalcDonorQMED(const CStation* donor) const;
+    // The UAF the second step takes: the group's own rule while its
+    // urbanisation is user defined, else that of the adjusted record (after
+    // the URBEXT step) or the site's.
+    double CalcStepUAF() const;
+    // Next of step 2 for an enabled choice: stores QMED, UAF and source,
+    // sets the group's QMED method (AM 2, POT 3, descriptors 4, user 5 with
+    // the user value, donor 1 with the donor as the group's only donor).
+    // False for the donor without a positive donor QMED (nothing stored).
+    bool ApplyQmedStep(QmedChoice choice, double userValue, CStation* donor);
+
+    // --- Step 3: adjust for urbanisation
+    // Urban by the record in use (the adjusted one after the URBEXT step).
+    bool IsSiteUrban() const;
+    CExtString GetCatchmentText() const;  // "The catchment is ...; ..."
+    CExtString GetQmedText() const;       // "The unadjusted QMED value is ..."
+    CExtString GetUAFText() const;        // "The Urban Adjustment Factor (UAF) is ..."
+    CExtString GetQmedMethodText() const; // by the group's QMED method
+    static CExtString FormatQMEDMethodText(int qmedMethod);
+    // Finish: the urban choice and strategy into the group; with the URBEXT
+    // step the adjusted record into the site's descriptors (an urban site
+    // leaves the members, and removedSite tells which); UAF (1 without the
+    // adjustment), QMED and the derived flag into the project; then the
+    // views are told (0xFFE80 with the group, 1 with the current station).
+    void Finish(bool adjust, CStation** removedSite = nullptr);
+
+private:
+    const CURBEXTValues& ValuesInUse() const;
+
+    CDocTarnelQOV& m_document;
+    CPoolingGroup& m_group;
+    CStation* m_site = nullptr;
+    std::unique_ptr<CURBEXTValues> m_siteValues;
+    std::unique_ptr<CURBEXTValues> m_adjustedValues;
+    bool m_urbextStepDone = false;
+    double m_qmed = -1.0;
+    double m_uaf = 1.0;
+    bool m_urbanAdjustment = false;
+    int m_qmedSource = 0;
+};

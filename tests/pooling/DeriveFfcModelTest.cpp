@@ -1,0 +1,239 @@
+#include "project/DeriveFfcModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "pooling/PoolingDatasetSupport.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/QMEDCalc.h"
+#include "stations/CatchmentDescriptors.h"
+#include "stations/URBEXTValues.h"
+
+namespace
+{
+
+// 2008 rural QMED from catchment descriptors and the 2008 UAF, written out
+// from the published equations.
+double DeriveFfcTestRuralQmed2008(double area, double saar, double farl, double bfihost)
+{
+    return 8.3062 * std::pow(area, 0.8510) * std::pow(0.1536, 1000.0 / saar) * std::pow(farl, 3.4451) *
+           std::pow(0.0460, bfihost * bfihost);
+}
+
+double DeriveFfcTestUAF2008(double urban, double bfihost)
+{
+    const double fu = 0.3 * urban;
+    return std::pow(1.0 + fu, 1.25) * std::pow(1.0 + fu * (70.0 / (69.366 - 65.686 * bfihost) - 1.0), 1.33);
+}
+
+// The site of interest: the reference catchment (AREA 100, SAAR 1000,
+// FARL 1, BFIHOST19 0.5) with URBEXT2000 and URBEXT2015 0.1, 20 years of
+// annual maxima; the group is the project's active group.
+class DeriveFfcModelTest : public pooling_test::PoolingDatasetTest
+{
+protected:
+    void OpenUrbanSite(int methodYear)
+    {
+        Open({pooling_test::MakeDatasetStation(2001, 1.2, 15)}, methodYear);
+        CCatchmentDescriptors& descriptors = *m_site->GetDescriptors();
+        descriptors.SetURBEXT(0.1, 2000);
+        descriptors.SetURBEXT(0.1, 2015);
+        m_group.SetURBEXTYear(methodYear == CDocTarnelQOV::kMethodYear2025 ? 2015 : 2000);
+        m_document.SetActivePoolingGroup(&m_group);
+    }
+};
+
+TEST_F(DeriveFfcModelTest, FirstStepTextsAndDefaultAnswer)
+{
+    OpenUrbanSite(CDocTarnelQOV::kMethodYear2025);
+    CDeriveFfcModel model(m_document, m_group);
+    EXPECT_EQ(model.GetAdjustTitle(), "Adjust URBEXT2015?");
+    EXPECT_FALSE(model.GetDefaultAdjustAnswer());
+    EXPECT_EQ(model.GetDescriptionText(),
+              "The URBEXT2015 value, read from the catchment descriptor file, based on landcover in c. 2015 is 0.1000.");
+    EXPECT_EQ(model.GetBasisText(), "The URBEXT value for the catchment applied within urban adjustment procedures "
+                                    "is the unadjusted URBEXT2015 value 0.1000.");
+    EXPECT_EQ(model.ReplaceYearInCaption("Estimate URBEXTXXXX by providing a value of URBAN50k"),
+              "Estimate URBEXT2015 by providing a value of URBAN50k");
+    EXPECT_FALSE(model.IsURBEXTStepDone());
+}
+
+TEST_F(DeriveFfcModelTest, UrbextMethodTables)
+{
+    OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
+    // The first choice by the group's URBEXT method (0 by the record's basis).
+    const std::pair<int, CDeriveFfcModel::UrbextChoice> initial[] = {
+        {0, CDeriveFfcModel::kUrbextUnadjusted},     {1, CDeriveFfcModel::kUrbextNationalAverage},
+        {2, CDeriveFfcModel::kUrbextUserValue},      {3, CDeriveFfcModel::kUrbextUnadjusted},
+        {4, CDeriveFfcModel::kUrbextUrban50k},       {7, CDeriveFfcModel::kUrbextUrban50k},
+    };
+    for (const auto& [method, choice] : initial)
+    {
+        m_group.SetURBEXTMethod(method);
+        EXPECT_EQ(CDeriveFfcModel(m_document, m_group).GetInitialUrbextChoice(), choice) << method;
+    }
+    m_site->GetDescriptors()->SetURBEXTBasis(CURBEXTValues::kBasisUser, 2000);
+    m_group.SetURBEXTMethod(0);
+    EXPECT_EQ(CDeriveFfcModel(m_document, m_group).GetInitialUrbextChoice(), CDeriveFfcModel::kUrbextUserValue);
+    m_site->GetDescriptors()->SetURBEXTBasis(CURBEXTValues::kBasisDescriptor, 2000);
+
+    // Next with "Yes": the record's basis and inputs, the group's method.
+    const std::pair<CDeriveFfcModel::UrbextChoice, int> applied[] = {
+        {CDeriveFfcModel::kUrbextUnadjusted, 3},
+        {CDeriveFfcModel::kUrbextNationalAverage, 1},
+        {CDeriveFfcModel::kUrbextUserValue, 2},
+        {CDeriveFfcModel::kUrbextUrban50k, 4},
+    };
+    for (const auto& [choice, method] : applied)
+    {
+        CDeriveFfcModel model(m_document, m_group);
+        model.ApplyUrbextStep(true, choice, 2020, 0.3, 0.2);
+        EXPECT_TRUE(model.IsURBEXTStepDone());
+        EXPECT_EQ(m_group.GetURBEXTMethod(), method);
+        const CURBEXTValues& adjusted = model.GetAdjustedURBEXTValues();
+        EXPECT_EQ(adjusted.GetBasis(), static_cast<int>(choice));
+        EXPECT_EQ(adjusted.GetExpansionYear(), 2020);
+        EXPECT_DOUBLE_EQ(adjusted.GetUserValue(), 0.3);
+        EXPECT_DOUBLE_EQ(adjusted.GetURBAN50K(), 0.2);
+        EXPECT_EQ(model.GetSiteURBEXTValues().GetBasis(), CURBEXTValues::kBasisDescriptor);
+    }
+    // "No" marks the step without touching the record or the method.
+    m_group.SetURBEXTMethod(1);
+    CDeriveFfcModel model(m_document, m_group);
+    model.ApplyUrbextStep(false, CDeriveFfcModel::kUrbextUserValue, 2020, 0.3, 0.2);
+    EXPECT_TRUE(model.IsURBEXTStepDone());
+    EXPECT_EQ(m_group.GetURBEXTMethod(), 1);
+    EXPECT_EQ(model.GetAdjustedURBEXTValues().GetBasis(), CURBEXTValues::kBasisDescriptor);
+}
+
+TEST_F(DeriveFfcModelTest, QmedStepTable)
+{
+    OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
+    CDeriveFfcModel model(m_document, m_group);
+    const CDeriveFfcModel::QmedFigures figures = model.CalcQmedFigures();
+    const double rural = DeriveFfcTestRuralQmed2008(100.0, 1000.0, 1.0, 0.5);
+    EXPECT_NEAR(figures.descriptors, rural, 1e-3);
+    EXPECT_EQ(fmt::format("{:.3f}", figures.descriptors), "29.750");
+    // The annual maxima 10, 11, 12, 10, ...: median 11.
+    EXPECT_NEAR(figures.am, 11.0, 1e-6);
+    EXPECT_TRUE(model.HasAMValues());
+
+    struct Case
+    {
+        CDeriveFfcModel::QmedChoice choice;
+        double qmed;
+        int source;
+        int method;
+    };
+    const Case cases[] = {
+        {CDeriveFfcModel::kQmedAM, figures.am, 2, 2},
+        {CDeriveFfcModel::kQmedPOT, figures.pot, 3, 3},
+        {CDeriveFfcModel::kQmedDescriptors, figures.descriptors, 1, 4},
+        {CDeriveFfcModel::kQmedUser, 50.0, 4, 5},
+    };
+    const double uaf = DeriveFfcTestUAF2008(0.1567, 0.5);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        ASSERT_TRUE(model.ApplyQmedStep(c.choice, 50.0, nullptr));
+        EXPECT_NEAR(model.GetQMED(), c.qmed, 1e-4);
+        EXPECT_NEAR(model.GetUAF(), uaf, 1e-5);
+        EXPECT_EQ(model.GetQMEDSource(), c.source);
+        EXPECT_EQ(m_group.GetQMEDMethod(), c.method);
+        EXPECT_EQ(CDeriveFfcModel(m_document, m_group).GetInitialQmedChoice(), c.choice);
+    }
+    // The typed QMED is the group's own user value: its recomputation keeps it.
+    m_group.RecalculateQMED();
+    EXPECT_DOUBLE_EQ(m_group.GetQmed(), 50.0);
+
+    // A donor needs a positive donor QMED: nothing is stored without one.
+    EXPECT_DOUBLE_EQ(model.CalcDonorQMED(m_site), -1.0);
+    EXPECT_FALSE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, nullptr));
+    EXPECT_FALSE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, m_site));
+    EXPECT_EQ(m_group.GetQMEDMethod(), 5);
+    EXPECT_EQ(model.GetQMEDSource(), 4);
+}
+
+TEST_F(DeriveFfcModelTest, LastStepTexts)
+{
+    OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
+    CDeriveFfcModel model(m_document, m_group);
+    ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDescriptors, 0.0, nullptr));
+    EXPECT_TRUE(model.IsSiteUrban());
+    EXPECT_EQ(model.GetCatchmentText(), "The catchment is moderately urbanised; an urban adjustment to the Flood "
+                                        "Frequency curve is essential.");
+    EXPECT_EQ(model.GetQmedText(), "The unadjusted QMED value is 29.750.");
+    EXPECT_EQ(model.GetUAFText(),
+              "The Urban Adjustment Factor (UAF) is 1.120, calculated using methods in Tovrand (2009).");
+    EXPECT_EQ(model.GetQmedMethodText(),
+              "QMED is calculated from catchment descriptors, and so will be adjusted for urbanisation.");
+    const std::pair<int, const char*> methods[] = {
+        {2, "QMED is calculated from Ann Max data for this station, and will not be adjusted."},
+        {3, "QMED is calculated from POT data for this station, and will not be adjusted."},
+        {1, "QMED is calculated using a donor method, and will not be adjusted."},
+        {5, "QMED is a user-defined value, and will not be adjusted."},
+        {0, "QMED is a user-defined value, and will not be adjusted."},
+    };
+    for (const auto& [method, text] : methods)
+        EXPECT_EQ(CDeriveFfcModel::FormatQMEDMethodText(method), text) << method;
+}
+
+// URBEXT2000 raised to a user value of 0.3 with "Yes" at the end: the UAF the
+// last step shows is the one every later recomputation of the group gives.
+TEST_F(DeriveFfcModelTest, FinishWithAnAdjustedURBEXTSurvivesTheGroupsUpdate)
+{
+    OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
+    m_group.AddStation(m_site);
+    ASSERT_TRUE(m_group.IsMember(m_site));
+    CDeriveFfcModel model(m_document, m_group);
+    model.ApplyUrbextStep(true, CDeriveFfcModel::kUrbextUserValue, 2000, 0.3, 0.0);
+    ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDescriptors, 0.0, nullptr));
+    const double uaf = DeriveFfcTestUAF2008(1.567 * 0.3, 0.5);
+    EXPECT_NEAR(model.GetUAF(), uaf, 1e-5);
+    EXPECT_EQ(model.GetUAFText(), fmt::format("The Urban Adjustment Factor (UAF) is {:.3f}, calculated using methods "
+                                              "in Tovrand (2009).",
+                                              uaf));
+    EXPECT_NE(model.GetCatchmentText().find("heavily urbanised"), std::string::npos) << model.GetCatchmentText();
+    m_view.hints.clear();
+    m_view.objects.clear();
+    CStation* removed = nullptr;
+    model.Finish(true, &removed);
+    EXPECT_EQ(removed, m_site);
+    EXPECT_FALSE(m_group.IsMember(m_site));
+    EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000), CURBEXTValues::kBasisUser);
+    EXPECT_DOUBLE_EQ(m_site->GetDescriptors()->GetURBEXTUser(2000), 0.3);
+    EXPECT_TRUE(m_group.GetUrbanAdjustment());
+    EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), uaf, 1e-5);
+    EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
+    EXPECT_EQ(m_view.hints, (std::vector<int>{0xFFE80, 0x1}));
+    ASSERT_EQ(m_view.objects.size(), 2u);
+    EXPECT_EQ(m_view.objects[0], static_cast<CObject*>(&m_group));
+
+    // What the dashboard recomputes on that hint.
+    m_group.RecalculateQMED();
+    m_group.CalcUAF();
+    EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), uaf, 1e-5);
+    EXPECT_EQ(m_group.GetQMEDMethod(), 4);
+}
+
+TEST_F(DeriveFfcModelTest, FinishWithoutTheAdjustmentStoresAUAFOfOne)
+{
+    OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
+    CDeriveFfcModel model(m_document, m_group);
+    model.ApplyUrbextStep(false, CDeriveFfcModel::kUrbextUnadjusted, 2000, 0.0, 0.0);
+    ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedUser, 50.0, nullptr));
+    model.Finish(false);
+    EXPECT_FALSE(m_group.GetUrbanAdjustment());
+    EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), 1.0);
+    EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
+    m_group.RecalculateQMED();
+    EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), "50.000");
+    EXPECT_FALSE(m_group.GetUrbanAdjustment());
+}
+
+}  // namespace

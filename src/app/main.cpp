@@ -3,6 +3,7 @@
 
 #include "pooledui/WorkgroupGroupTree.h"
 #include "pooledui/PooledDialogRunners.h"
+#include "pooledui/PooledResultViews.h"
 #include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteManagerViews.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         return result;
     });
     RegisterSiteViews();
+    RegisterPooledResultViews();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -88,6 +88,15 @@ QWidget* CFVGroupFittingsBase::MakeReturnPeriodBox()
     return box;
 }
 
+void CFVGroupFittingsBase::OnFrameCreated()
+{
+    FixFittingsGridHeight(*m_returnPeriods);
+    if (QLayout* layout = GetForm()->layout())
+        layout->activate();
+    GetForm()->adjustSize();
+    CFVSpreadSheet::OnFrameCreated();
+}
+
 void CFVGroupFittingsBase::SetupReturnPeriodGrid(int n)
 {
     n = std::max(n, kMinReturnPeriodRows);
@@ -199,6 +208,14 @@ void CFVGroupFittings::BuildForm()
 
     layout->addWidget(MakeReturnPeriodBox());
     GetForm()->setMinimumWidth(kFittingsFormWidth);
+}
+
+void CFVGroupFittings::OnFrameCreated()
+{
+    // At least five parameter rows in sight; more scroll.
+    m_parameters->GetSheet().SetVisibleRows(kMinParameterRows);
+    FixFittingsGridHeight(*m_parameters);
+    CFVGroupFittingsBase::OnFrameCreated();
 }
 
 void CFVGroupFittings::OnInitialUpdate()

@@ -29,6 +29,9 @@ public:
     ~CFVGroupFittingsBase() override;
 
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+    // Measures the grids again in the window's font and style before the
+    // frame is fitted to the form.
+    void OnFrameCreated() override;
 
     CSpreadGrid& GetReturnPeriodGrid() const { return *m_returnPeriods; }
     bool IsFloodFrequencyCurve() const { return m_floodFrequencyCurve; }
@@ -71,6 +74,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+    void OnFrameCreated() override;
 
     CSpreadGrid& GetParameterGrid() const { return *m_parameters; }
 

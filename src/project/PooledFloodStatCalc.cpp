@@ -49,12 +49,18 @@ CPooledFloodStatCalc::CPooledFloodStatCalc(const CDocTarnelQOV* document, CPooli
 
 double CPooledFloodStatCalc::GetFlowAtReturnPeriod(int code, double returnPeriod) const
 {
+    ParameterSet parameters;
+    if (!m_document || !m_group || !m_document->IsGroupDistributionSelected(code) ||
+        !FitCalculatorCurve(*m_group, code, parameters))
+        return kNoFlow;
+    return FlowOnCurve(code, parameters, returnPeriod);
+}
+
+double CPooledFloodStatCalc::FlowOnCurve(int code, const ParameterSet& parameters, double returnPeriod) const
+{
     if (returnPeriod < kShortestReturnPeriod)
         returnPeriod = kShortestReturnPeriod;
-    if (!m_document || !m_group || !m_document->IsGroupDistributionSelected(code) || !(returnPeriod > 0.0))
-        return kNoFlow;
-    ParameterSet parameters;
-    if (!FitCalculatorCurve(*m_group, code, parameters))
+    if (!(returnPeriod > 0.0))
         return kNoFlow;
     double value = CDocTarnelQOV::GetQuantileForReturnPeriod(code, parameters, returnPeriod);
     if (!std::isfinite(value))
@@ -85,11 +91,13 @@ CFloodStatOutcome CPooledFloodStatCalc::CalcPeakFlow(int code, double returnPeri
 
 CFloodStatOutcome CPooledFloodStatCalc::CalcReturnPeriod(int code, double flow) const
 {
-    if (GetFlowAtReturnPeriod(code, 1.0) > flow)
-        return CalculatorMessage(kMessageBelowOneYear);
+    // One fit serves the check at one year and the conversion.
     ParameterSet parameters;
-    if (!m_document || !m_group || !m_document->IsGroupDistributionSelected(code) || !(flow > 0.0) ||
-        !FitCalculatorCurve(*m_group, code, parameters))
+    const bool fitted = m_document && m_group && m_document->IsGroupDistributionSelected(code) &&
+                        FitCalculatorCurve(*m_group, code, parameters);
+    if ((fitted ? FlowOnCurve(code, parameters, 1.0) : kNoFlow) > flow)
+        return CalculatorMessage(kMessageBelowOneYear);
+    if (!fitted || !(flow > 0.0))
         return {};
     const double qmed = m_group->GetQmed();
     const double divisor = m_group->GetUrbanAdjustment() ? qmed * m_group->GetUrbanAdjustmentFactor() : qmed;

@@ -11,6 +11,7 @@
 
 class CDocTarnelQOV;
 class CPoolingGroup;
+struct ParameterSet;
 
 // What a conversion gives: the value to show, or a message for the red line,
 // or neither (the conversion ends silently).
@@ -47,6 +48,10 @@ public:
     CFloodStatOutcome CalcReturnPeriod(int code, double flow) const;
 
 private:
+    // The flow of the fitted curve at T years (raised to 1.00001), with the
+    // same refusals as GetFlowAtReturnPeriod.
+    double FlowOnCurve(int code, const ParameterSet& parameters, double returnPeriod) const;
+
     const CDocTarnelQOV* m_document;
     CPoolingGroup* m_group;
 };

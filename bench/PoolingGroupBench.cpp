@@ -9,13 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "BenchPoolingStations.h"
 #include "pooling/PoolingGroup.h"
-#include "series/AnnualMaxima.h"
-#include "series/Date.h"
-#include "series/StationValue.h"
-#include "series/lmom/Distributions.h"
-#include "stations/CatchmentDescriptors.h"
-#include "stations/Station.h"
 
 namespace
 {
@@ -34,24 +29,7 @@ public:
     BenchGroup()
     {
         for (int m = 0; m < kMembers; ++m)
-        {
-            auto station = std::make_unique<CStation>();
-            station->SetNumber(static_cast<std::uint32_t>(1000 + m));
-            CCatchmentDescriptors& d = *station->GetDescriptors();
-            d.SetArea(100.0 * std::exp(0.02 * m));
-            d.SetSAAR(1000);
-            d.SetFARL(1.0);
-            d.SetFPEXT(0.05);
-            const lmom::Parameters p{1.0, 0.15 + 0.002 * m, -0.1 - 0.003 * m, 0.0};
-            for (int y = 0; y < kYears; ++y)
-            {
-                const double f = (y + 1 - 0.44) / (kYears + 0.12);
-                auto value = std::make_unique<CStationValue>(
-                    CDate(1950 + y, 1, 15, 9, 0, 0), static_cast<float>(100.0 * lmom::QuantileGlo(p, f)));
-                station->GetAnnualMaxima()->AddValue(value);
-            }
-            stations.push_back(std::move(station));
-        }
+            stations.push_back(MakeBenchPoolingStation(static_cast<std::uint32_t>(1000 + m), m, kYears));
         group.SetSubjectStation(stations.front().get());
         for (const auto& station : stations)
             group.AddStation(station.get());

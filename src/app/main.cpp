@@ -5,6 +5,7 @@
 #include "pooledui/DlgQmedUrban.h"
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/PSQmedRural.h"
+#include "pooledui/PooledResultViews.h"
 #include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     RegisterSiteViews();
     RegisterSiteFrames();
     RegisterHistoricDataViews();
+    RegisterPooledResultViews();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -93,6 +93,34 @@ QByteArray EncodeCoastlineGif(const QImage& image)
     return written ? bytes : QByteArray();
 }
 
+// The map on white, as images and the clipboard carry it.
+QImage DrawCoastlineImage(const CWndUKCoastline& map, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    map.DrawCoastline(painter, 0, 0, width, height);
+    return image;
+}
+
+// The same drawing as vector graphics; the clipboard's copy has no background.
+QByteArray DrawCoastlineSvg(const CWndUKCoastline& map, int width, int height, bool whiteBackground)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    QPainter painter(&generator);
+    if (whiteBackground)
+        painter.fillRect(0, 0, width, height, Qt::white);
+    map.DrawCoastline(painter, 0, 0, width, height);
+    painter.end();
+    return bytes;
+}
+
 }  // namespace
 
 CWndUKCoastline::CWndUKCoastline(QWidget* parent) : QWidget(parent)
@@ -200,15 +228,21 @@ void CWndUKCoastline::DrawCoastline(QPainter& painter, int left, int top, int ri
         const int arm = static_cast<int>(std::lround(m_markerSize * scale));
         const QPoint site = place(m_stations.front().easting, m_stations.front().northing);
         painter.setPen(CoastlinePen(m_siteColour, crossWidth));
-        painter.drawLine(site + QPoint(-arm, -arm), site + QPoint(arm, arm));
-        painter.drawLine(site + QPoint(arm, -arm), site + QPoint(-arm, arm));
+        if (arm > 0)
+        {
+            painter.drawLine(site + QPoint(-arm, -arm), site + QPoint(arm, arm));
+            painter.drawLine(site + QPoint(arm, -arm), site + QPoint(-arm, arm));
+        }
+        else
+        {
+            // A map too small for arms still marks the site.
+            painter.drawPoint(site);
+        }
+        // Dots: points drawn with the round-capped pen are discs of its width.
         const int dotWidth = std::max(1, arm);
         painter.setPen(CoastlinePen(m_memberColour, dotWidth));
         for (std::size_t i = 1; i < m_stations.size(); ++i)
-        {
-            const QPoint member = place(m_stations[i].easting, m_stations[i].northing);
-            painter.drawLine(member, member);
-        }
+            painter.drawPoint(place(m_stations[i].easting, m_stations[i].northing));
     }
     painter.restore();
 }
@@ -218,19 +252,7 @@ bool CWndUKCoastline::SaveImage(const std::string& path) const
     const std::string extension = LowerCaseExtension(path);
     QByteArray bytes;
     if (extension == ".svg")
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(QSize(kCoastlineImageWidth, kCoastlineImageHeight));
-        generator.setViewBox(QRect(0, 0, kCoastlineImageWidth, kCoastlineImageHeight));
-        QPainter painter(&generator);
-        painter.fillRect(0, 0, kCoastlineImageWidth, kCoastlineImageHeight, Qt::white);
-        DrawCoastline(painter, 0, 0, kCoastlineImageWidth, kCoastlineImageHeight);
-        painter.end();
-        return WriteCoastlineBytes(path, bytes);
-    }
+        return WriteCoastlineBytes(path, DrawCoastlineSvg(*this, kCoastlineImageWidth, kCoastlineImageHeight, true));
     if (extension == ".pdf")
     {
         QBuffer buffer(&bytes);
@@ -249,12 +271,7 @@ bool CWndUKCoastline::SaveImage(const std::string& path) const
         return WriteCoastlineBytes(path, bytes);
     }
 
-    QImage image(kCoastlineImageWidth, kCoastlineImageHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        DrawCoastline(painter, 0, 0, kCoastlineImageWidth, kCoastlineImageHeight);
-    }
+    const QImage image = DrawCoastlineImage(*this, kCoastlineImageWidth, kCoastlineImageHeight);
     if (extension == ".gif")
         return WriteCoastlineBytes(path, EncodeCoastlineGif(image));
     const char* format = nullptr;
@@ -276,26 +293,9 @@ void CWndUKCoastline::CopyToClipboard() const
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard)
         return;
-    QImage image(kCoastlineClipboardSize, kCoastlineClipboardSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        DrawCoastline(painter, 0, 0, kCoastlineClipboardSize, kCoastlineClipboardSize);
-    }
-    QByteArray svg;
-    {
-        QBuffer buffer(&svg);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(QSize(kCoastlineClipboardSize, kCoastlineClipboardSize));
-        generator.setViewBox(QRect(0, 0, kCoastlineClipboardSize, kCoastlineClipboardSize));
-        QPainter painter(&generator);
-        DrawCoastline(painter, 0, 0, kCoastlineClipboardSize, kCoastlineClipboardSize);
-    }
     auto* mime = new QMimeData;
-    mime->setImageData(image);
-    mime->setData("image/svg+xml", svg);
+    mime->setImageData(DrawCoastlineImage(*this, kCoastlineClipboardSize, kCoastlineClipboardSize));
+    mime->setData("image/svg+xml", DrawCoastlineSvg(*this, kCoastlineClipboardSize, kCoastlineClipboardSize, false));
     clipboard->setMimeData(mime);
 }
 

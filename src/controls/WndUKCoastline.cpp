@@ -1,6 +1,7 @@
 #include "controls/WndUKCoastline.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
@@ -43,7 +44,7 @@ QPen CoastlinePen(int index, int width)
     return QPen(QBrush(CoastlineIndexColour(index)), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-std::string LowerCaseExtension(const std::string& path)
+std::string CoastlineFileExtension(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -249,7 +250,7 @@ void CWndUKCoastline::DrawCoastline(QPainter& painter, int left, int top, int ri
 
 bool CWndUKCoastline::SaveImage(const std::string& path) const
 {
-    const std::string extension = LowerCaseExtension(path);
+    const std::string extension = CoastlineFileExtension(path);
     QByteArray bytes;
     if (extension == ".svg")
         return WriteCoastlineBytes(path, DrawCoastlineSvg(*this, kCoastlineImageWidth, kCoastlineImageHeight, true));

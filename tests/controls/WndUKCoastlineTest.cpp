@@ -77,6 +77,15 @@ QImage DrawMapTestImage(const CWndUKCoastline& map, int width, int height)
     return image;
 }
 
+int CountMapTestPixels(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
 void ExpectMapTestMarks(const QImage& image)
 {
     EXPECT_EQ(image.pixel(225, 400), kMapTestRed);
@@ -128,20 +137,12 @@ TEST_F(WndUKCoastlineTest, SmallMapsKeepTheSmallestPens)
     map.SetStationPoints({{350000, 650000}});
     // 60 x 80: the scale is 20 / 700 000; the cross pen rounds to 0 and is
     // raised to 2, so a pixel beside the centre on the diagonal's side is red.
-    QImage cross = DrawMapTestImage(map, 60, 80);
-    int red = 0;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 60; ++x)
-            red += cross.pixel(x, y) == kMapTestRed;
+    const int red = CountMapTestPixels(DrawMapTestImage(map, 60, 80), kMapTestRed);
     EXPECT_GE(red, 2);
     EXPECT_LE(red, 9);
 
     map.SetStationPoints({{0, 0}, {350000, 650000}});
-    const QImage dot = DrawMapTestImage(map, 60, 80);
-    int blue = 0;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 60; ++x)
-            blue += dot.pixel(x, y) == kMapTestBlue;
+    const int blue = CountMapTestPixels(DrawMapTestImage(map, 60, 80), kMapTestBlue);
     EXPECT_GE(blue, 1);
     EXPECT_LE(blue, 4);
 }

@@ -7,6 +7,10 @@ find_package(pugixml REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LAPACKE REQUIRED IMPORTED_TARGET lapacke)
+# shapelib (libshp-dev) reads the coastline shapefiles.
+pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
+# giflib (libgif-dev) writes the map as GIF, which Qt does not encode.
+find_package(GIF REQUIRED)
 # Qt 6 Widgets for the program's windows (qt6-base-dev); the core never uses it.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets PrintSupport Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
 include(GoogleTest)

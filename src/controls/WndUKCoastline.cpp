@@ -1,0 +1,321 @@
+#include "controls/WndUKCoastline.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QSvgGenerator>
+
+#include <gif_lib.h>
+
+#include "controls/gridmodel/GridColour.h"
+#include "series/AtomicFile.h"
+
+namespace
+{
+
+constexpr int kCoastlineImageWidth = 600;
+constexpr int kCoastlineImageHeight = 800;
+constexpr int kCoastlineClipboardSize = 400;
+constexpr int kCoastlineColourLimit = 16;
+// The national grid's extent, for a map without a coastline.
+constexpr int kNationalGridEastingMax = 700000;
+constexpr int kNationalGridNorthingMax = 1300000;
+
+QColor CoastlineIndexColour(int index)
+{
+    return QColor(static_cast<QRgb>(GridColour(index)));
+}
+
+QPen CoastlinePen(int index, int width)
+{
+    return QPen(QBrush(CoastlineIndexColour(index)), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+std::string CoastlineFileExtension(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool WriteCoastlineBytes(const std::string& path, const QByteArray& bytes)
+{
+    return !bytes.isEmpty() && WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+}
+
+int WriteGifToByteArray(GifFileType* gif, const GifByteType* data, int length)
+{
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+
+// GIF through giflib (Qt has no GIF writer): the image's own colours when it
+// has at most 256, else the nearest of Qt's palette.
+QByteArray EncodeCoastlineGif(const QImage& image)
+{
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    QVector<QRgb> table = indexed.colorTable();
+    if (table.isEmpty() || table.size() > 256)
+        return {};
+    GifColorType colours[256] = {};
+    for (int i = 0; i < table.size(); ++i)
+        colours[i] = {static_cast<GifByteType>(qRed(table[i])), static_cast<GifByteType>(qGreen(table[i])),
+                      static_cast<GifByteType>(qBlue(table[i]))};
+    QByteArray bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, WriteGifToByteArray, &error);
+    if (!gif)
+        return {};
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    bool written = map && EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) == GIF_OK &&
+                   EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
+    for (int y = 0; written && y < indexed.height(); ++y)
+    {
+        // giflib takes a writable row; the image's own rows stay untouched.
+        QByteArray row(reinterpret_cast<const char*>(indexed.constScanLine(y)), indexed.width());
+        written = EGifPutLine(gif, reinterpret_cast<GifPixelType*>(row.data()), indexed.width()) == GIF_OK;
+    }
+    written = EGifCloseFile(gif, &error) == GIF_OK && written;
+    GifFreeMapObject(map);
+    return written ? bytes : QByteArray();
+}
+
+// The map on white, as images and the clipboard carry it.
+QImage DrawCoastlineImage(const CWndUKCoastline& map, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    map.DrawCoastline(painter, 0, 0, width, height);
+    return image;
+}
+
+// The same drawing as vector graphics; the clipboard's copy has no background.
+QByteArray DrawCoastlineSvg(const CWndUKCoastline& map, int width, int height, bool whiteBackground)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    QPainter painter(&generator);
+    if (whiteBackground)
+        painter.fillRect(0, 0, width, height, Qt::white);
+    map.DrawCoastline(painter, 0, 0, width, height);
+    painter.end();
+    return bytes;
+}
+
+}  // namespace
+
+CWndUKCoastline::CWndUKCoastline(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CWndUKCoastline::~CWndUKCoastline() = default;
+
+std::string CWndUKCoastline::FindCoastlinePath(const std::string& startupFolder)
+{
+    if (!startupFolder.empty())
+    {
+        const std::string own = startupFolder + "/" + kStartupCoastlineName;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(own, error))
+            return own;
+    }
+    return QCoreApplication::applicationDirPath().toStdString() + "/" + kShippedCoastlinePath;
+}
+
+bool CWndUKCoastline::LoadCoastline(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const bool read = ReadShapefile(path);
+    update();
+    return read;
+}
+
+bool CWndUKCoastline::ReadShapefile(const std::string& path)
+{
+    return ReadCoastlineShapefile(path, m_coastline);
+}
+
+void CWndUKCoastline::SetPoolingGroup(const CPoolingGroup* group)
+{
+    SetStationPoints(group ? GetPoolingGroupStationPoints(*group) : std::vector<CStationMapPoint>());
+}
+
+void CWndUKCoastline::SetStationPoints(std::vector<CStationMapPoint> points)
+{
+    m_stations = std::move(points);
+    update();
+}
+
+void CWndUKCoastline::SetCoastlineColour(int index)
+{
+    if (index >= 0 && index < kCoastlineColourLimit)
+        m_coastlineColour = index;
+}
+
+void CWndUKCoastline::SetStationColour(int index)
+{
+    if (index >= 0 && index < kCoastlineColourLimit)
+        m_memberColour = index;
+}
+
+void CWndUKCoastline::SetBackgroundColour(int index)
+{
+    if (index >= 0 && index < kCoastlineColourLimit)
+        m_backgroundColour = index;
+}
+
+void CWndUKCoastline::DrawCoastline(QPainter& painter, int left, int top, int right, int bottom) const
+{
+    double eastingMin = m_coastline.eastingMin;
+    double northingMin = m_coastline.northingMin;
+    double eastingSpan = static_cast<double>(m_coastline.eastingMax) - m_coastline.eastingMin;
+    double northingSpan = static_cast<double>(m_coastline.northingMax) - m_coastline.northingMin;
+    if (m_coastline.shapes.empty() || eastingSpan <= 0.0 || northingSpan <= 0.0)
+    {
+        eastingMin = 0.0;
+        northingMin = 0.0;
+        eastingSpan = kNationalGridEastingMax;
+        northingSpan = kNationalGridNorthingMax;
+    }
+    const double scale = std::min((right - left - 2.0 * kMapMargin) / eastingSpan,
+                                  (bottom - top - 2.0 * kMapMargin) / northingSpan);
+    auto place = [&](double x, double y) {
+        return QPoint(static_cast<int>(std::lround(left + kMapMargin + (x - eastingMin) * scale)),
+                      static_cast<int>(std::lround(bottom - kMapMargin - (y - northingMin) * scale)));
+    };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(CoastlinePen(m_coastlineColour, m_coastlineWidth));
+    painter.setBrush(Qt::NoBrush);
+    QVector<QPoint> line;
+    for (const std::vector<CCoastlinePoint>& shape : m_coastline.shapes)
+    {
+        if (shape.empty())
+            continue;
+        line.clear();
+        line.reserve(static_cast<qsizetype>(shape.size()));
+        for (const CCoastlinePoint& point : shape)
+            line.push_back(place(point.x, point.y));
+        painter.drawPolyline(line.constData(), static_cast<int>(line.size()));
+    }
+
+    if (!m_stations.empty())
+    {
+        const int crossWidth = std::max(2, static_cast<int>(std::lround(m_markerSize / 4 * scale)));
+        const int arm = static_cast<int>(std::lround(m_markerSize * scale));
+        const QPoint site = place(m_stations.front().easting, m_stations.front().northing);
+        painter.setPen(CoastlinePen(m_siteColour, crossWidth));
+        if (arm > 0)
+        {
+            painter.drawLine(site + QPoint(-arm, -arm), site + QPoint(arm, arm));
+            painter.drawLine(site + QPoint(arm, -arm), site + QPoint(-arm, arm));
+        }
+        else
+        {
+            // A map too small for arms still marks the site.
+            painter.drawPoint(site);
+        }
+        // Dots: points drawn with the round-capped pen are discs of its width.
+        const int dotWidth = std::max(1, arm);
+        painter.setPen(CoastlinePen(m_memberColour, dotWidth));
+        for (std::size_t i = 1; i < m_stations.size(); ++i)
+            painter.drawPoint(place(m_stations[i].easting, m_stations[i].northing));
+    }
+    painter.restore();
+}
+
+bool CWndUKCoastline::SaveImage(const std::string& path) const
+{
+    const std::string extension = CoastlineFileExtension(path);
+    QByteArray bytes;
+    if (extension == ".svg")
+        return WriteCoastlineBytes(path, DrawCoastlineSvg(*this, kCoastlineImageWidth, kCoastlineImageHeight, true));
+    if (extension == ".pdf")
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(96);
+        writer.setPageSize(QPageSize(QSize(kCoastlineImageWidth * 72 / 96, kCoastlineImageHeight * 72 / 96),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        painter.fillRect(0, 0, kCoastlineImageWidth, kCoastlineImageHeight, Qt::white);
+        DrawCoastline(painter, 0, 0, kCoastlineImageWidth, kCoastlineImageHeight);
+        painter.end();
+        return WriteCoastlineBytes(path, bytes);
+    }
+
+    const QImage image = DrawCoastlineImage(*this, kCoastlineImageWidth, kCoastlineImageHeight);
+    if (extension == ".gif")
+        return WriteCoastlineBytes(path, EncodeCoastlineGif(image));
+    const char* format = nullptr;
+    if (extension == ".png")
+        format = "PNG";
+    else if (extension == ".jpg" || extension == ".jpeg")
+        format = "JPG";
+    else if (extension == ".bmp")
+        format = "BMP";
+    if (!format)
+        return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, format) && WriteCoastlineBytes(path, bytes);
+}
+
+void CWndUKCoastline::CopyToClipboard() const
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard)
+        return;
+    auto* mime = new QMimeData;
+    mime->setImageData(DrawCoastlineImage(*this, kCoastlineClipboardSize, kCoastlineClipboardSize));
+    mime->setData("image/svg+xml", DrawCoastlineSvg(*this, kCoastlineClipboardSize, kCoastlineClipboardSize, false));
+    clipboard->setMimeData(mime);
+}
+
+void CWndUKCoastline::paintEvent(QPaintEvent*)
+{
+    if (height() <= 0)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), CoastlineIndexColour(m_backgroundColour));
+    DrawCoastline(painter, 0, 0, width(), height());
+}
+
+void CWndUKCoastline::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+    {
+        CopyToClipboard();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,86 @@
+#include "stations/CoastlineShapefile.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include <shapefil.h>
+
+namespace
+{
+
+// A coordinate truncated towards zero into an int; NaN gives 0 and values
+// beyond the range of int its nearest end.
+int TruncateShapefileCoordinate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+struct ShapefileHandleCloser
+{
+    void operator()(SHPInfo* handle) const { SHPClose(handle); }
+};
+
+struct ShapeObjectDestroyer
+{
+    void operator()(SHPObject* shape) const { SHPDestroyObject(shape); }
+};
+
+bool ReadCoastlineRecords(SHPHandle handle, CCoastlineShapes& out)
+{
+    int entityCount = 0;
+    int shapeType = 0;
+    double minBound[4] = {};
+    double maxBound[4] = {};
+    SHPGetInfo(handle, &entityCount, &shapeType, minBound, maxBound);
+    out.eastingMin = TruncateShapefileCoordinate(minBound[0]);
+    out.northingMin = TruncateShapefileCoordinate(minBound[1]);
+    out.eastingMax = TruncateShapefileCoordinate(maxBound[0]);
+    out.northingMax = TruncateShapefileCoordinate(maxBound[1]);
+    if (entityCount < 0)
+        return false;
+    out.shapes.reserve(static_cast<std::size_t>(entityCount));
+    for (int entity = 0; entity < entityCount; ++entity)
+    {
+        std::unique_ptr<SHPObject, ShapeObjectDestroyer> shape(SHPReadObject(handle, entity));
+        if (!shape)
+            return false;
+        std::vector<CCoastlinePoint>& points = out.shapes.emplace_back();
+        if (shape->nSHPType != SHPT_POLYGON || shape->nVertices <= 0)
+            continue;
+        points.reserve(static_cast<std::size_t>(shape->nVertices));
+        for (int vertex = 0; vertex < shape->nVertices; ++vertex)
+            points.push_back({TruncateShapefileCoordinate(shape->padfX[vertex]),
+                              TruncateShapefileCoordinate(shape->padfY[vertex])});
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadCoastlineShapefile(const std::string& path, CCoastlineShapes& out)
+{
+    out = CCoastlineShapes{};
+    if (path.empty())
+        return false;
+    try
+    {
+        std::unique_ptr<SHPInfo, ShapefileHandleCloser> handle(SHPOpen(path.c_str(), "rb"));
+        if (!handle)
+            return false;
+        if (ReadCoastlineRecords(handle.get(), out))
+            return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    out = CCoastlineShapes{};
+    return false;
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pooling/PoolingGroupBuilder.h"
+#include "project/PeakFlowsDataset.h"
 #include "shell/PoolingGroupDialogRunner.h"
 #include "shell/SettingsEditors.h"
 #include "series/NonStationarity.h"
@@ -165,6 +166,23 @@ void PooledFixture::BuildGroup(bool onlySuitable, float urbextLimit, int targetY
         if (index >= 0 && index < m_stationCount)
             SetTrend(*member, index);
     }
+}
+
+CSampleSiteProject::CSampleSiteProject()
+{
+    const std::string folder = std::string(TARNEL_SOURCE_DIR) + "/samples/dataset";
+    CPeakFlowsDataset dataset;
+    dataset.SetFolder(CExtString(folder));
+    if (!dataset.ReadManifest())
+        return;
+    m_document.SetPeakFlowsDataset(dataset);
+    auto loaded = std::make_unique<CStation>();
+    if (!loaded->LoadFile(folder + "/90001.xml"))
+        return;
+    CStation* site = loaded.get();
+    m_document.AddStation(loaded, false);
+    m_document.SetSiteOfInterest(site);
+    m_site = site;
 }
 
 }  // namespace pooledui_test

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "PooledUiTestSupport.h"
+#include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
+#include "project/ProjectDocumentScope.h"
 #include "series/Object.h"
 #include "pooling/PoolingDatasetSupport.h"
 #include "project/FrameState.h"
@@ -108,6 +110,35 @@ public:
 
 private:
     LocalClockFunction m_previous;
+};
+
+// The sample dataset's station 90001 as the site of interest of the open
+// project, for the screenshot tests; Site() is null when the sample could
+// not be read.
+class CSampleSiteProject
+{
+public:
+    CSampleSiteProject();
+    CSampleSiteProject(const CSampleSiteProject&) = delete;
+    CSampleSiteProject& operator=(const CSampleSiteProject&) = delete;
+
+    CDocTarnelQOV& Document() { return m_document; }
+    CStation* Site() const { return m_site; }
+
+private:
+    // Installed first and restored last, after the project has closed.
+    struct FrameStateScope
+    {
+        FrameStateScope() : previous(SetFrameState(&state)) {}
+        ~FrameStateScope() { SetFrameState(previous); }
+        CFrameState state;
+        CFrameState* previous;
+    };
+
+    FrameStateScope m_frameScope;
+    CDocTarnelQOV m_document;
+    CProjectDocumentScope m_scope{&m_document};
+    CStation* m_site = nullptr;
 };
 
 }  // namespace pooledui_test

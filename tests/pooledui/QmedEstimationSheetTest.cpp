@@ -362,21 +362,11 @@ TEST(QmedSheetScreenshots, PagesAndDonorTabsOnTheSampleDataset)
 {
     if (qEnvironmentVariableIsEmpty("TARNEL_SCREENSHOT_DIR"))
         GTEST_SKIP() << "TARNEL_SCREENSHOT_DIR is not set";
-    CFrameState frame;
-    CFrameState* previousFrame = SetFrameState(&frame);
     {
-        CDocTarnelQOV document;
-        CProjectDocumentScope scope(&document);
-        const std::string folder = std::string(TARNEL_SOURCE_DIR) + "/samples/dataset";
-        CPeakFlowsDataset dataset;
-        dataset.SetFolder(CExtString(folder));
-        ASSERT_TRUE(dataset.ReadManifest());
-        document.SetPeakFlowsDataset(dataset);
-        auto loaded = std::make_unique<CStation>();
-        ASSERT_TRUE(loaded->LoadFile(folder + "/90001.xml"));
-        CStation* site = loaded.get();
-        document.AddStation(loaded, false);
-        document.SetSiteOfInterest(site);
+        pooledui_test::CSampleSiteProject sample;
+        CStation* site = sample.Site();
+        ASSERT_NE(site, nullptr);
+        CDocTarnelQOV& document = sample.Document();
         tarnel_test::CUiHooksTestScope hooks;
         CPoolingGroup group;
         group.SetSubjectStation(site);
@@ -403,7 +393,6 @@ TEST(QmedSheetScreenshots, PagesAndDonorTabsOnTheSampleDataset)
         });
         RunQmedEstimationSheet(document, group, nullptr);
     }
-    SetFrameState(previousFrame);
 }
 
 }  // namespace

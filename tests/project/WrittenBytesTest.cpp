@@ -9,6 +9,7 @@
 
 #include "ProjectFileTestSupport.h"
 #include "project/MD5.h"
+#include "series/Date.h"
 
 namespace
 {
@@ -31,11 +32,21 @@ TEST(WrittenBytesTest, ProjectAndStationFilesAreUnchanged)
               (std::vector<std::uint32_t>{2404446399u, 910564585u, 396706258u, 3234264083u, 1610318210u}));
 }
 
+// A station read without a peaks-over-threshold file gets an empty record
+// whose period of record is the day it was read, and the checksum covers it:
+// the pinned values are those of 14 December 2026.
+CDateTime WrittenBytesReadingDay()
+{
+    return CDateTime(2026, 12, 14, 12, 0, 0);
+}
+
 TEST(WrittenBytesTest, LoadedChecksumsOfTheTestStationsAreUnchanged)
 {
+    const LocalClockFunction previous = SetLocalClock(WrittenBytesReadingDay);
     const std::string stations = std::string(TARNEL_SOURCE_DIR) + "/tests/data/stations/";
     EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001.xml"), 1573422236u);
     EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001-tabs.xml"), 1573422236u);
+    SetLocalClock(previous);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "pooledui/PSConstructFFC.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,7 +96,10 @@ public:
         m_value->setEnabled(false);
         m_value->SetValue(values.GetValue(), "%.4f");
         m_year = NameDeriveFfcControl(new CEditDate(this), "1240");
-        m_year->SetDate(values.GetExpansionYear(), 1, 1, kYearOnlyStyle);
+        // Without a stored expansion year the model starts at this year.
+        const int year = values.GetExpansionYear() > 0 ? values.GetExpansionYear() : QDate::currentDate().year();
+        m_year->SetDate(year, 1, 1, kYearOnlyStyle);
+        m_year->setMinimumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
         m_user = NameDeriveFfcControl(new CEditFloat(this), "1242");
         m_user->SetValue(values.GetUserValue(), "%.4f");
         m_urban50k = NameDeriveFfcControl(new CEditFloat(this), "1244");
@@ -111,6 +117,10 @@ public:
         grid->addWidget(m_choice->button(3), 3, 0);
         grid->addWidget(m_urban50k, 3, 1);
         grid->setColumnStretch(2, 1);
+        const int editWidth = m_value->fontMetrics().horizontalAdvance(QStringLiteral("0000.000000")) + 12;
+        for (CEditFloat* edit : {m_value, m_user, m_urban50k})
+            edit->setMaximumWidth(editWidth);
+        m_year->setMaximumWidth(editWidth);
 
         m_choice->button(model.GetInitialUrbextChoice())->setChecked(true);
         connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { OnMethodClicked(); });
@@ -168,6 +178,9 @@ public:
         layout->addLayout(question);
         CreateMethodPage(*layout);
         layout->addStretch(1);
+        // Room for the method controls before they are hidden.
+        setMinimumSize(layout->sizeHint());
+        m_method->hide();
 
         if (Model().GetSite() == nullptr)
             return;
@@ -190,7 +203,6 @@ private:
     {
         m_method = new CPPAdjustURBEXTMethod(Model(), this);
         layout.addWidget(m_method);
-        m_method->hide();
     }
 
     QButtonGroup* m_answer = nullptr;  // 1 Yes (1236), 0 No (1237)
@@ -390,10 +402,13 @@ CPSConstructFFC::CPSConstructFFC(CDocTarnelQOV& document, CPoolingGroup& group, 
     setWindowTitle(QStringLiteral("Derive FFC"));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage, true);
+    setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().lineSpacing() * 30);
     setPage(kPageAdjustURBEXT, new CPPAdjustURBEXT(*this));
     setPage(kPageEstimateQMED, new CPPEstimateQMED(*this));
     setPage(kPageConstructFFC, new CPPConstructFFC(*this));
     setStartId(kPageAdjustURBEXT);
+    // The first step's minimum holds its hidden method controls.
+    setMinimumWidth(std::max(minimumWidth(), page(kPageAdjustURBEXT)->minimumWidth() + 40));
 }
 
 CPSConstructFFC::~CPSConstructFFC() = default;

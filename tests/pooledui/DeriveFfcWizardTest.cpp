@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -220,6 +221,34 @@ TEST_F(DeriveFfcWizardTest, CancelKeepsOnlyWhatNextWrote)
     EXPECT_EQ(m_document.IsGroupFfcDerived(), 0);
     EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), uaf);
     EXPECT_FALSE(m_group.GetUrbanAdjustment());
+}
+
+// Next on the QMED step without a checked choice is refused with a message
+// and keeps the step; nothing reaches the group.
+TEST_F(DeriveFfcWizardTest, QmedStepRefusesNextWithoutAChoice)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    const int qmedMethod = m_group.GetQMEDMethod();
+    m_hooks.ExpectDialog([this](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        wizard.next();
+        auto* am = PageChild<QRadioButton>(wizard, 193, "1195");
+        EXPECT_TRUE(am->isChecked());
+        am->setAutoExclusive(false);
+        am->group()->setExclusive(false);
+        am->setChecked(false);
+        m_ask.shown.clear();
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), 193);
+        EXPECT_EQ(m_ask.shown.size(), 1u);
+        if (!m_ask.shown.empty())
+            EXPECT_EQ(m_ask.shown[0].text,
+                      "A valid selection has not been made!\nPlease make a selection and try again.");
+        wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+    EXPECT_EQ(m_group.GetQMEDMethod(), qmedMethod);
 }
 
 // Pictures of the three steps, for a person to look at; only when

@@ -3,6 +3,7 @@
 
 #include "pooledui/WorkgroupGroupTree.h"
 #include "pooledui/DlgQmedUrban.h"
+#include "pooledui/PSConstructFFC.h"
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/PSQmedRural.h"
 #include "pooledui/PooledResultViews.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     RegisterPooledDialogs();
     RegisterQmedEstimationSheet();
     RegisterQmedUrbanDialogs();
+    RegisterDeriveFfcWizard();
     RegisterSiteManagerTemplates();
     SetSitePickerRunner([](CPoolingGroup& group) {
         CSitePickerResult result;

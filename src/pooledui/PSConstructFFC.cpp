@@ -1,0 +1,430 @@
+#include "pooledui/PSConstructFFC.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QWizardPage>
+
+#include <fmt/format.h>
+
+#include "controls/EditDate.h"
+#include "controls/EditFloat.h"
+#include "controls/UiHooks.h"
+#include "pooledui/PooledMessages.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DeriveFfcModel.h"
+#include "project/DocTarnelQOV.h"
+#include "series/Date.h"
+#include "shell/QmedDialogRunners.h"
+#include "stations/URBEXTValues.h"
+
+namespace
+{
+
+template <typename Widget>
+Widget* NameDeriveFfcControl(Widget* widget, const char* id)
+{
+    widget->setObjectName(QString::fromLatin1(id));
+    return widget;
+}
+
+QString DeriveFfcText(const CExtString& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A QMED read-out of the estimate step: "%0.3f", "NA" when not available.
+QString DeriveFfcQmedText(double qmed)
+{
+    return qmed < 0.0 ? QStringLiteral("NA") : QString::fromStdString(fmt::format("{:0.3f}", qmed));
+}
+
+QPlainTextEdit* MakeDeriveFfcReadOnlyText(QWidget* parent, const char* id)
+{
+    auto* edit = NameDeriveFfcControl(new QPlainTextEdit(parent), id);
+    edit->setReadOnly(true);
+    edit->setMaximumHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
+    return edit;
+}
+
+}  // namespace
+
+// The pages' base: the sheet and its model.
+class CPPDeriveFFCBase : public QWizardPage
+{
+public:
+    explicit CPPDeriveFFCBase(CPSConstructFFC& sheet) : m_sheet(sheet) {}
+
+protected:
+    CDeriveFfcModel& Model() const { return m_sheet.GetModel(); }
+    CPSConstructFFC& m_sheet;
+};
+
+// The URBEXT method, shown inside the first step after "Yes".
+class CPPAdjustURBEXTMethod : public QWidget
+{
+public:
+    CPPAdjustURBEXTMethod(CDeriveFfcModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+    {
+        setObjectName(QStringLiteral("188"));
+        const CURBEXTValues& values = model.GetAdjustedURBEXTValues();
+        m_choice = new QButtonGroup(this);
+        const std::pair<const char*, const char*> radios[] = {
+            {"1270", "Use URBEXTXXXX unadjusted value"},
+            {"1272", "Using national average model of urban growth"},
+            {"1237", "User supplied value of URBEXTXXXX"},
+            {"1238", "Estimate URBEXTXXXX by providing a value of URBAN50k"},
+        };
+        auto* grid = new QGridLayout(this);
+        grid->setContentsMargins(0, 0, 0, 0);
+        int id = 0;
+        for (const auto& [name, caption] : radios)
+        {
+            auto* radio = NameDeriveFfcControl(
+                new QRadioButton(DeriveFfcText(model.ReplaceYearInCaption(caption)), this), name);
+            m_choice->addButton(radio, id++);
+        }
+        m_value = NameDeriveFfcControl(new CEditFloat(this), "1241");
+        m_value->setEnabled(false);
+        m_value->SetValue(values.GetValue(), "%.4f");
+        m_year = NameDeriveFfcControl(new CEditDate(this), "1240");
+        // Without a stored expansion year the model starts at this year.
+        const int year = values.GetExpansionYear() > 0 ? values.GetExpansionYear() : QDate::currentDate().year();
+        m_year->SetDate(year, 1, 1, kYearOnlyStyle);
+        m_year->setMinimumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+        m_user = NameDeriveFfcControl(new CEditFloat(this), "1242");
+        m_user->SetValue(values.GetUserValue(), "%.4f");
+        m_urban50k = NameDeriveFfcControl(new CEditFloat(this), "1244");
+        m_urban50k->SetValue(values.GetURBAN50K(), "%.4f");
+
+        grid->addWidget(m_choice->button(0), 0, 0);
+        grid->addWidget(m_value, 0, 1);
+        grid->addWidget(m_choice->button(1), 1, 0);
+        auto* yearRow = new QHBoxLayout;
+        yearRow->addWidget(new QLabel(QStringLiteral("Enter year (4 digits)"), this));
+        yearRow->addWidget(m_year);
+        grid->addLayout(yearRow, 1, 1);
+        grid->addWidget(m_choice->button(2), 2, 0);
+        grid->addWidget(m_user, 2, 1);
+        grid->addWidget(m_choice->button(3), 3, 0);
+        grid->addWidget(m_urban50k, 3, 1);
+        grid->setColumnStretch(2, 1);
+        const int editWidth = m_value->fontMetrics().horizontalAdvance(QStringLiteral("0000.000000")) + 12;
+        for (CEditFloat* edit : {m_value, m_user, m_urban50k})
+            edit->setMaximumWidth(editWidth);
+        m_year->setMaximumWidth(editWidth);
+
+        m_choice->button(model.GetInitialUrbextChoice())->setChecked(true);
+        connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { OnMethodClicked(); });
+        OnMethodClicked();
+    }
+
+    void OnMethodClicked()
+    {
+        const int choice = m_choice->checkedId();
+        m_year->setEnabled(choice == CDeriveFfcModel::kUrbextNationalAverage);
+        m_user->setEnabled(choice == CDeriveFfcModel::kUrbextUserValue);
+        m_urban50k->setEnabled(choice == CDeriveFfcModel::kUrbextUrban50k);
+    }
+
+    // Next of the first step after "Yes" (or "No" with adjust false).
+    void Apply(bool adjust)
+    {
+        m_model.ApplyUrbextStep(adjust, static_cast<CDeriveFfcModel::UrbextChoice>(m_choice->checkedId()),
+                                m_year->GetDate().GetYear(), m_user->GetValue(), m_urban50k->GetValue());
+    }
+
+private:
+    static constexpr int kYearOnlyStyle = 11;
+
+    CDeriveFfcModel& m_model;
+    QButtonGroup* m_choice = nullptr;  // 1270, 1272, 1237, 1238 by UrbextChoice
+    CEditFloat* m_value = nullptr;
+    CEditDate* m_year = nullptr;
+    CEditFloat* m_user = nullptr;
+    CEditFloat* m_urban50k = nullptr;
+};
+
+class CPPAdjustURBEXT : public CPPDeriveFFCBase
+{
+public:
+    explicit CPPAdjustURBEXT(CPSConstructFFC& sheet) : CPPDeriveFFCBase(sheet)
+    {
+        setObjectName(QStringLiteral("187"));
+        setTitle(DeriveFfcText(Model().GetAdjustTitle()));
+        auto* layout = new QVBoxLayout(this);
+        auto* description = MakeDeriveFfcReadOnlyText(this, "1273");
+        auto* basis = MakeDeriveFfcReadOnlyText(this, "1274");
+        layout->addWidget(description);
+        layout->addWidget(basis);
+        auto* question = new QHBoxLayout;
+        question->addWidget(new QLabel(QStringLiteral("Would you like to change the URBEXT value?"), this));
+        auto* yes = NameDeriveFfcControl(new QRadioButton(QStringLiteral("Yes"), this), "1236");
+        auto* no = NameDeriveFfcControl(new QRadioButton(QStringLiteral("No"), this), "1237");
+        m_answer = new QButtonGroup(this);
+        m_answer->addButton(yes, 1);
+        m_answer->addButton(no, 0);
+        question->addWidget(yes);
+        question->addWidget(no);
+        question->addStretch(1);
+        layout->addLayout(question);
+        CreateMethodPage(*layout);
+        layout->addStretch(1);
+        // Room for the method controls before they are hidden.
+        setMinimumSize(layout->sizeHint());
+        m_method->hide();
+
+        if (Model().GetSite() == nullptr)
+            return;
+        description->setPlainText(DeriveFfcText(Model().GetDescriptionText()));
+        basis->setPlainText(DeriveFfcText(Model().GetBasisText()));
+        (Model().GetDefaultAdjustAnswer() ? yes : no)->setChecked(true);
+        connect(m_answer, &QButtonGroup::idClicked, this, [this](int id) { m_method->setVisible(id == 1); });
+    }
+
+    bool validatePage() override
+    {
+        const bool adjust = m_answer->checkedId() == 1;
+        m_method->Apply(adjust);
+        return true;
+    }
+
+private:
+    // The method controls, hidden until "Yes" is clicked.
+    void CreateMethodPage(QVBoxLayout& layout)
+    {
+        m_method = new CPPAdjustURBEXTMethod(Model(), this);
+        layout.addWidget(m_method);
+    }
+
+    QButtonGroup* m_answer = nullptr;  // 1 Yes (1236), 0 No (1237)
+    CPPAdjustURBEXTMethod* m_method = nullptr;
+};
+
+class CPPEstimateQMED : public CPPDeriveFFCBase
+{
+public:
+    explicit CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(sheet)
+    {
+        setObjectName(QStringLiteral("193"));
+        setTitle(QStringLiteral("Estimate QMED"));
+        struct Row
+        {
+            const char* radioId;
+            const char* caption;
+            const char* valueId;  // the QMED read-out, or null
+            CDeriveFfcModel::QmedChoice choice;
+        };
+        const Row rows[] = {
+            {"1195", "AM", "1379", CDeriveFfcModel::kQmedAM},
+            {"1196", "POT", "1380", CDeriveFfcModel::kQmedPOT},
+            {"1208", "Catchment descriptors", "1381", CDeriveFfcModel::kQmedDescriptors},
+            {"1209", "User defined value", nullptr, CDeriveFfcModel::kQmedUser},
+            {"1374", "Donor station", "1383", CDeriveFfcModel::kQmedDonor},
+        };
+        m_choice = new QButtonGroup(this);
+        auto* grid = new QGridLayout;
+        grid->addWidget(new QLabel(QStringLiteral("<b>Method</b>"), this), 0, 0);
+        grid->addWidget(new QLabel(QStringLiteral("<b>QMED</b>"), this), 0, 1);
+        int line = 1;
+        for (const Row& row : rows)
+        {
+            auto* radio = NameDeriveFfcControl(new QRadioButton(QString::fromLatin1(row.caption), this), row.radioId);
+            m_choice->addButton(radio, row.choice);
+            grid->addWidget(radio, line, 0);
+            if (row.valueId != nullptr)
+                grid->addWidget(NameDeriveFfcControl(new QLabel(QStringLiteral("NA"), this), row.valueId), line, 1);
+            ++line;
+        }
+        m_user = NameDeriveFfcControl(new CEditFloat(this), "1254");
+        grid->addWidget(m_user, 4, 1);
+        grid->setColumnStretch(2, 1);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(grid);
+        layout->addStretch(1);
+        connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { OnMethodClicked(); });
+    }
+
+    void initializePage() override
+    {
+        // The donor grid is not shown in this version: no donor can be chosen.
+        m_choice->button(CDeriveFfcModel::kQmedDonor)->setEnabled(false);
+        m_user->setEnabled(false);
+        if (Model().GetSite() == nullptr)
+            return;
+        m_choice->setExclusive(false);
+        for (QAbstractButton* button : m_choice->buttons())
+            button->setChecked(false);
+        m_choice->setExclusive(true);
+        m_choice->button(CDeriveFfcModel::kQmedAM)->setEnabled(Model().HasAMValues());
+        m_choice->button(CDeriveFfcModel::kQmedPOT)->setEnabled(Model().IsPOTPeriodValid());
+        m_figures = Model().CalcQmedFigures();
+        findChild<QLabel*>(QStringLiteral("1379"))->setText(DeriveFfcQmedText(m_figures.am));
+        findChild<QLabel*>(QStringLiteral("1380"))->setText(DeriveFfcQmedText(m_figures.pot));
+        findChild<QLabel*>(QStringLiteral("1381"))->setText(DeriveFfcQmedText(m_figures.descriptors));
+        findChild<QLabel*>(QStringLiteral("1383"))->setText(DeriveFfcQmedText(-1.0));
+
+        const CDeriveFfcModel::QmedChoice initial = Model().GetInitialQmedChoice();
+        if (initial != CDeriveFfcModel::kQmedNone)
+            m_choice->button(initial)->setChecked(true);
+        if (initial == CDeriveFfcModel::kQmedUser)
+            m_user->SetValue(Model().GetQMED(), "%5.3f");
+        OnMethodClicked();
+        if (Model().NeedsAbstractionAdvice())
+            ShowPooledMessage(&m_sheet.GetDocument(), this, "Abstraction of Annual Maximum flows is strongly recommended.",
+                              CIMessageService::Icon::Information);
+    }
+
+    bool validatePage() override
+    {
+        QAbstractButton* checked = m_choice->checkedButton();
+        if (checked == nullptr || !checked->isEnabled())
+        {
+            ShowPooledMessage(&m_sheet.GetDocument(), this,
+                              "A valid selection has not been made!\nPlease make a selection and try again.",
+                              CIMessageService::Icon::Warning);
+            return false;
+        }
+        if (Model().GetSite() == nullptr)
+            return true;
+        const auto choice = static_cast<CDeriveFfcModel::QmedChoice>(m_choice->checkedId());
+        return Model().ApplyQmedStep(choice, m_user->GetValue(), nullptr);
+    }
+
+private:
+    void OnMethodClicked() { m_user->setEnabled(m_choice->checkedId() == CDeriveFfcModel::kQmedUser); }
+
+    QButtonGroup* m_choice = nullptr;  // by CDeriveFfcModel::QmedChoice
+    CEditFloat* m_user = nullptr;      // 1254
+    CDeriveFfcModel::QmedFigures m_figures;
+};
+
+class CPPConstructFFC : public CPPDeriveFFCBase
+{
+public:
+    explicit CPPConstructFFC(CPSConstructFFC& sheet) : CPPDeriveFFCBase(sheet)
+    {
+        setObjectName(QStringLiteral("195"));
+        setTitle(QStringLiteral("Adjust catchment for urbanisation"));
+        auto* layout = new QVBoxLayout(this);
+        auto makeText = [this, layout](const char* id) {
+            auto* label = NameDeriveFfcControl(new QLabel(this), id);
+            label->setWordWrap(true);
+            layout->addWidget(label);
+            return label;
+        };
+        makeText("1290");
+        makeText("1289");
+        auto* question = new QHBoxLayout;
+        question->addWidget(
+            new QLabel(QStringLiteral("Do you wish to apply the urban adjustment to the growth curve?"), this));
+        auto* yes = NameDeriveFfcControl(new QRadioButton(QStringLiteral("Yes"), this), "1255");
+        auto* no = NameDeriveFfcControl(new QRadioButton(QStringLiteral("No"), this), "1256");
+        m_answer = new QButtonGroup(this);
+        m_answer->addButton(yes, 1);
+        m_answer->addButton(no, 0);
+        question->addWidget(yes);
+        question->addWidget(no);
+        question->addStretch(1);
+        layout->addLayout(question);
+
+        auto* box = new QGroupBox(QStringLiteral("Urban Adjustment"), this);
+        auto* boxLayout = new QVBoxLayout(box);
+        for (const char* id : {"1472", "1473"})
+        {
+            auto* label = NameDeriveFfcControl(new QLabel(box), id);
+            label->setWordWrap(true);
+            boxLayout->addWidget(label);
+        }
+        boxLayout->addWidget(new QLabel(QStringLiteral("Select the method used to adjust the growth curve:"), box));
+        m_version3 = NameDeriveFfcControl(
+            new QRadioButton(QStringLiteral("Version 3:  methods documented by Tovrand (2009)"), box), "1374");
+        m_version2 = NameDeriveFfcControl(
+            new QRadioButton(QStringLiteral("Version 2:  methods from the QOV (1999) updated by Harwen et al. (2006)"),
+                             box),
+            "1390");
+        auto* version1 = NameDeriveFfcControl(
+            new QRadioButton(QStringLiteral("Version 1:  methods from the QOV (1999) (uses URBEXT1990 and now obsolete)"),
+                             box),
+            "1463");
+        version1->setEnabled(false);
+        for (QRadioButton* radio : {m_version3, m_version2, version1})
+            boxLayout->addWidget(radio);
+        layout->addWidget(box);
+        layout->addStretch(1);
+        connect(m_answer, &QButtonGroup::idClicked, this, [this](int) { EnableVersions(); });
+    }
+
+    void initializePage() override
+    {
+        if (!m_version3->isChecked() && !m_version2->isChecked())
+            m_version3->setChecked(true);
+        findChild<QLabel*>(QStringLiteral("1289"))->setText(DeriveFfcText(Model().GetCatchmentText()));
+        findChild<QLabel*>(QStringLiteral("1290"))->setText(DeriveFfcText(Model().GetQmedText()));
+        findChild<QLabel*>(QStringLiteral("1472"))->setText(DeriveFfcText(Model().GetUAFText()));
+        findChild<QLabel*>(QStringLiteral("1473"))->setText(DeriveFfcText(Model().GetQmedMethodText()));
+        m_answer->button(Model().GetGroup().GetUrbanAdjustment() ? 1 : 0)->setChecked(true);
+        EnableVersions();
+    }
+
+    // Finish.
+    bool validatePage() override
+    {
+        m_sheet.Finish(m_answer->checkedId() == 1);
+        return true;
+    }
+
+private:
+    void EnableVersions()
+    {
+        const bool adjust = m_answer->checkedId() == 1;
+        m_version3->setEnabled(adjust);
+        m_version2->setEnabled(adjust);
+    }
+
+    QButtonGroup* m_answer = nullptr;  // 1 Yes (1255), 0 No (1256)
+    QRadioButton* m_version3 = nullptr;
+    QRadioButton* m_version2 = nullptr;
+};
+
+CPSConstructFFC::CPSConstructFFC(CDocTarnelQOV& document, CPoolingGroup& group, QWidget* parent)
+    : QWizard(parent), m_document(document), m_model(std::make_unique<CDeriveFfcModel>(document, group))
+{
+    setObjectName(QStringLiteral("CPSConstructFFC"));
+    setWindowTitle(QStringLiteral("Derive FFC"));
+    setWizardStyle(QWizard::ClassicStyle);
+    setOption(QWizard::NoBackButtonOnStartPage, true);
+    setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().lineSpacing() * 30);
+    setPage(kPageAdjustURBEXT, new CPPAdjustURBEXT(*this));
+    setPage(kPageEstimateQMED, new CPPEstimateQMED(*this));
+    setPage(kPageConstructFFC, new CPPConstructFFC(*this));
+    setStartId(kPageAdjustURBEXT);
+    // The first step's minimum holds its hidden method controls.
+    setMinimumWidth(std::max(minimumWidth(), page(kPageAdjustURBEXT)->minimumWidth() + 40));
+}
+
+CPSConstructFFC::~CPSConstructFFC() = default;
+
+void CPSConstructFFC::Finish(bool adjust)
+{
+    m_model->Finish(adjust);
+}
+
+HostDialogResult RunDeriveFfcWizard(CDocTarnelQOV& document, CPoolingGroup& group, QWidget* parent)
+{
+    CPSConstructFFC wizard(document, group, parent);
+    return CUiHooks::RunDialog(wizard) == QDialog::Accepted ? HostDialogResult::Ok : HostDialogResult::Cancel;
+}
+
+void RegisterDeriveFfcWizard()
+{
+    SetQmedDialogRunner(QmedDialog::DeriveFFC, RunDeriveFfcWizard);
+}

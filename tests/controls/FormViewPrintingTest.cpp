@@ -3,6 +3,8 @@
 
 #include "controls/FormViewPrinting.h"
 #include "controls/FrmTarnelBase.h"
+#include "controls/PageGridPrinting.h"
+#include "controls/PrintHelper.h"
 #include "controls/RecordingPrintSurface.h"
 #include "controls/StationPageHeader.h"
 #include "controls/TarnelView.h"
@@ -361,4 +363,71 @@ TEST_F(StationPageHeaderTest, ViewPrintsItsFrameTitleAndUnsignedNumber)
     ASSERT_EQ(surface.texts.size(), 5u);
     EXPECT_EQ(surface.texts[4].text, QString());
     EXPECT_EQ(line, (CPrintLine{250, 950, 4750, 1050}));
+}
+
+TEST(PageGridPrinting, ColumnWidthsRowsAndTheCutAtTheRightEdge)
+{
+    // A rejected-periods grid: data columns 1-2, the headers and two periods.
+    CGridSheetModel grid(2, 2);
+    grid.SetText(1, 0, "Start Year");
+    grid.SetText(2, 0, "End Year");
+    grid.SetText(1, 1, "1960");
+    grid.SetText(2, 1, "1962");
+    grid.SetText(1, 2, "1975");
+    grid.SetText(2, 2, "1976");
+
+    CPrintHelper helper;
+    EXPECT_TRUE(CalcPrintColumnWidths(helper, grid, 1).empty());  // no surface yet
+    CRecordingPrintSurface surface = MakeFormSurface();
+    helper.SetupPage(surface);
+    // "Start Year  " 12 x 50 + 2; "End Year  " 10 x 50 + 2.
+    const std::vector<int> widths = CalcPrintColumnWidths(helper, grid, 1);
+    ASSERT_EQ(widths, (std::vector<int>{602, 502}));
+
+    // All three rows, each cell centred in its column from the left edge.
+    CPrintLine line{250, 250, 4750, 350};
+    PrintPageGridRows(helper, grid, 1, widths, 0, 3, line);
+    EXPECT_EQ(surface.Texts(), (std::vector<QString>{QStringLiteral("Start Year"), QStringLiteral("End Year"),
+                                                     QStringLiteral("1960"), QStringLiteral("1962"),
+                                                     QStringLiteral("1975"), QStringLiteral("1976")}));
+    EXPECT_EQ(surface.texts[0].rect, (CPrintLine{250, 250, 852, 350}));
+    EXPECT_EQ(surface.texts[1].rect, (CPrintLine{852, 250, 1354, 350}));
+    EXPECT_EQ(surface.texts[5].rect, (CPrintLine{852, 450, 1354, 550}));
+    for (const auto& text : surface.texts)
+        EXPECT_EQ(text.align, Align::Centre);
+    EXPECT_EQ(line.top, 550);
+
+    // Only the rows asked for, and none beyond the grid's last.
+    struct Case
+    {
+        int firstRow;
+        int count;
+        std::vector<QString> texts;
+    };
+    const std::vector<Case> cases{
+        {1, 1, {QStringLiteral("1960"), QStringLiteral("1962")}},
+        {2, 5, {QStringLiteral("1975"), QStringLiteral("1976")}},
+        {3, 2, {}},
+        {0, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.firstRow);
+        surface.ClearRecords();
+        line = {250, 250, 4750, 350};
+        PrintPageGridRows(helper, grid, 1, widths, c.firstRow, c.count, line);
+        EXPECT_EQ(surface.Texts(), c.texts);
+        if (!c.texts.empty())
+            EXPECT_EQ(surface.texts[0].rect.top, 250);
+    }
+
+    // A page narrower than the grid: the second column's text starts where
+    // centring in the whole cell puts it (852 + (502 - 400) / 2) and is cut
+    // at the right edge.
+    surface.ClearRecords();
+    line = {250, 250, 1000, 350};
+    PrintPageGridRows(helper, grid, 1, widths, 0, 1, line);
+    ASSERT_EQ(surface.texts.size(), 2u);
+    EXPECT_EQ(surface.texts[1].rect, (CPrintLine{903, 250, 1000, 350}));
+    EXPECT_EQ(surface.texts[1].align, Align::Left);
 }

@@ -61,6 +61,17 @@ CDate EndOfWaterYear(const CDate& yearStart, int year)
     return end;
 }
 
+// Gives the row label of a statics group the control id it prints under.
+void NameAmStaticsRowLabel(QGroupBox& box, const char* text, const char* id)
+{
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (label->text() == QString::fromUtf8(text) && label->objectName().isEmpty())
+        {
+            label->setObjectName(QString::fromUtf8(id));
+            return;
+        }
+}
+
 }  // namespace
 
 CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId)
@@ -113,6 +124,9 @@ CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId
                                             {"Non-flood years:", m_nonFloodYears},
                                             {"Non-flood years %:", m_nonFloodPercent}},
                                            content);
+    NameAmStaticsRowLabel(*dates, "Start month:", "1125");
+    NameAmStaticsRowLabel(*gross, "Start:", "1123");
+    NameAmStaticsRowLabel(*gross, "End:", "1124");
     auto* rejectedBox = new QGroupBox(QStringLiteral("Rejected periods of record"), content);
     rejectedBox->setObjectName(QStringLiteral("1114"));
     auto* rejectedLayout = new QVBoxLayout(rejectedBox);

@@ -69,6 +69,14 @@ public:
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     void OnSize(int width, int height) override;
 
+    // --- Printing: section 0 the dates, 1 the rejected periods, 2 the values.
+    int SetupPage(CPrintSurface& surface) override;
+    void Clear() override;
+    int GetSectionHeadingLines(int section) const override;
+    int GetSectionRowCount(int section) const override;
+    void PrintSectionHeading(int section, CPrintLine& line) override;
+    void PrintSectionRows(int section, int firstRow, int rowCount, CPrintLine& line) override;
+
     // --- CIEditable
     void BeginEdit() override;
     void SaveEdit() override;
@@ -104,6 +112,11 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // Printed column widths of the rejected-period and values grids, made by
+    // SetupPage and freed by Clear.
+    std::vector<int> m_printRejectedWidths;
+    std::vector<int> m_printValueWidths;
+
     // Whether commands, menus, keys and cell edits act.
     bool IsActive() const { return m_editing && m_station != nullptr; }
     CAnnualMaxima& Record() const;

@@ -2,15 +2,24 @@
 // break, and grids printed straight and transposed, split over pages.
 
 #include "controls/FormViewPrinting.h"
+#include "controls/FrmTarnelBase.h"
+#include "controls/PageGridPrinting.h"
+#include "controls/PrintHelper.h"
 #include "controls/RecordingPrintSurface.h"
+#include "controls/StationPageHeader.h"
 #include "controls/TarnelView.h"
 #include "controls/gridmodel/GridSheetModel.h"
+#include "project/DocTarnelQOV.h"
+#include "project/ProjectDocumentScope.h"
+#include "series/Date.h"
+#include "stations/Station.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +64,30 @@ std::vector<std::string> FirstColumn(const CRecordingPrintSurface& surface)
             out.push_back(text.text.toStdString());
     return out;
 }
+
+CDateTime StationHeaderFixedNow()
+{
+    return CDateTime(2025, 12, 14, 10, 30, 0);
+}
+
+// Today is 14 December 2025; the project's current station 999200 "Station".
+class StationPageHeaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousClock = SetLocalClock(StationHeaderFixedNow);
+        m_station.SetNumber(999200);
+        m_station.SetName("Station");
+        m_document.SetCurrentStation(&m_station);
+    }
+    void TearDown() override { SetLocalClock(m_previousClock); }
+
+    LocalClockFunction m_previousClock = nullptr;
+    CStation m_station;
+    CDocTarnelQOV m_document;
+    CProjectDocumentScope m_scope{&m_document};
+};
 
 }  // namespace
 
@@ -230,4 +263,171 @@ TEST(FormViewPrintingTest, GridPageTransposed)
     EXPECT_EQ(surface.texts[6].text, QStringLiteral("Pearson III"));
     EXPECT_EQ(surface.texts[6].rect.top, 450);
     EXPECT_EQ(line, (CPrintLine{250, 550, 4750, 650}));
+}
+
+TEST(StationPageHeaderHeight, EightLinesAndThreeSpacings)
+{
+    EXPECT_EQ(CalcPrintHeaderHeight(100, 0), 800);
+    EXPECT_EQ(CalcPrintHeaderHeight(110, 10), 910);
+    EXPECT_EQ(CalcPrintHeaderHeight(0, 0), 0);
+}
+
+TEST_F(StationPageHeaderTest, PrintsTheBlockTitleAndRuleAtHandComputedPositions)
+{
+    // Positions worked out by hand from a first line at 250: h = font 100 +
+    // extra; the block 4h, the title after one spacing, then the rule line
+    // after another, the rule at its bottom and one empty line after it.
+    struct Case
+    {
+        int extra;
+        std::vector<int> textTops;  // the four block lines, then the title
+        int titleBottom;
+        int ruleY;
+        CPrintLine after;
+    };
+    const std::vector<Case> cases{
+        {0, {250, 350, 450, 550, 650}, 750, 850, {250, 950, 4750, 1050}},
+        {10, {250, 360, 470, 580, 700}, 810, 930, {250, 1050, 4750, 1160}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.extra);
+        CRecordingPrintSurface surface = MakeFormSurface(c.extra);
+        CPrintLine line{250, 250, 4750, 350};
+        PrintStationPageHeader(surface, MakeInfo(), line, &m_document, QStringLiteral("Annual Maxima"));
+
+        EXPECT_EQ(surface.Texts(),
+                  (std::vector<QString>{QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"),
+                                        QStringLiteral("Printed : 14 December 2025"),
+                                        QStringLiteral("Station : 999200 (Station)"), QString(),
+                                        QStringLiteral("Annual Maxima")}));
+        ASSERT_EQ(surface.texts.size(), c.textTops.size());
+        for (std::size_t i = 0; i < surface.texts.size(); ++i)
+        {
+            EXPECT_EQ(surface.texts[i].align, Align::Centre);
+            EXPECT_EQ(surface.texts[i].rect.top, c.textTops[i]);
+            EXPECT_EQ(surface.texts[i].rect.left, 250);
+            EXPECT_EQ(surface.texts[i].rect.right, 4750);
+        }
+        EXPECT_EQ(surface.texts[4].rect.bottom, c.titleBottom);
+        ASSERT_EQ(surface.lines.size(), 1u);
+        EXPECT_EQ(surface.lines[0].y1, c.ruleY);
+        EXPECT_EQ(surface.lines[0].y2, c.ruleY);
+        EXPECT_EQ(surface.lines[0].x1, 250);
+        EXPECT_EQ(surface.lines[0].x2, 4750);
+        EXPECT_EQ(line, c.after);
+        // The next free line ends where the reserved height ends.
+        EXPECT_EQ(line.bottom, 250 + CalcPrintHeaderHeight(100 + c.extra, c.extra));
+        EXPECT_EQ(surface.newPages, 0);
+    }
+}
+
+TEST_F(StationPageHeaderTest, LineAfterTheRuleBelowThePageStartsANewPage)
+{
+    // Page bottom 1000: the rule at 850 fits, the empty line after it
+    // (950-1050) does not, so the next free line is the new page's first.
+    CRecordingPrintSurface surface = MakeFormSurface();
+    CPrintInfo info = MakeInfo();
+    info.drawRect = {250, 250, 4750, 1000};
+    CPrintLine line{250, 250, 4750, 350};
+    PrintStationPageHeader(surface, info, line, &m_document, QStringLiteral("Annual Maxima"));
+    ASSERT_EQ(surface.lines.size(), 1u);
+    EXPECT_EQ(surface.lines[0].page, 0);
+    EXPECT_EQ(surface.newPages, 1);
+    EXPECT_EQ(line, (CPrintLine{250, 250, 4750, 350}));
+}
+
+TEST_F(StationPageHeaderTest, ViewPrintsItsFrameTitleAndUnsignedNumber)
+{
+    m_station.SetNumber(3826002220u);
+    m_station.SetName("Wye at Redbrook");
+    auto frame = std::make_unique<CFrmTarnelBase>();
+    frame->setWindowTitle(QStringLiteral("Statistics - Fittings"));
+    auto* view = new CTarnelView;
+    frame->setWidget(view);
+    ASSERT_EQ(view->GetDocument(), &m_document);
+
+    CRecordingPrintSurface surface = MakeFormSurface();
+    CPrintLine line{250, 250, 4750, 350};
+    PrintStationPageHeader(*view, surface, MakeInfo(), line);
+    ASSERT_EQ(surface.texts.size(), 5u);
+    EXPECT_EQ(surface.texts[2].text, QStringLiteral("Station : 3826002220 (Wye at Redbrook)"));
+    EXPECT_EQ(surface.texts[4].text, QStringLiteral("Statistics - Fittings"));
+    EXPECT_EQ(line, (CPrintLine{250, 950, 4750, 1050}));
+
+    // A view outside any frame prints an empty title line and keeps the layout.
+    CTarnelView loose;
+    surface.ClearRecords();
+    line = {250, 250, 4750, 350};
+    PrintStationPageHeader(loose, surface, MakeInfo(), line);
+    ASSERT_EQ(surface.texts.size(), 5u);
+    EXPECT_EQ(surface.texts[4].text, QString());
+    EXPECT_EQ(line, (CPrintLine{250, 950, 4750, 1050}));
+}
+
+TEST(PageGridPrinting, ColumnWidthsRowsAndTheCutAtTheRightEdge)
+{
+    // A rejected-periods grid: data columns 1-2, the headers and two periods.
+    CGridSheetModel grid(2, 2);
+    grid.SetText(1, 0, "Start Year");
+    grid.SetText(2, 0, "End Year");
+    grid.SetText(1, 1, "1960");
+    grid.SetText(2, 1, "1962");
+    grid.SetText(1, 2, "1975");
+    grid.SetText(2, 2, "1976");
+
+    CPrintHelper helper;
+    EXPECT_TRUE(CalcPrintColumnWidths(helper, grid, 1).empty());  // no surface yet
+    CRecordingPrintSurface surface = MakeFormSurface();
+    helper.SetupPage(surface);
+    // "Start Year  " 12 x 50 + 2; "End Year  " 10 x 50 + 2.
+    const std::vector<int> widths = CalcPrintColumnWidths(helper, grid, 1);
+    ASSERT_EQ(widths, (std::vector<int>{602, 502}));
+
+    // All three rows, each cell centred in its column from the left edge.
+    CPrintLine line{250, 250, 4750, 350};
+    PrintPageGridRows(helper, grid, 1, widths, 0, 3, line);
+    EXPECT_EQ(surface.Texts(), (std::vector<QString>{QStringLiteral("Start Year"), QStringLiteral("End Year"),
+                                                     QStringLiteral("1960"), QStringLiteral("1962"),
+                                                     QStringLiteral("1975"), QStringLiteral("1976")}));
+    EXPECT_EQ(surface.texts[0].rect, (CPrintLine{250, 250, 852, 350}));
+    EXPECT_EQ(surface.texts[1].rect, (CPrintLine{852, 250, 1354, 350}));
+    EXPECT_EQ(surface.texts[5].rect, (CPrintLine{852, 450, 1354, 550}));
+    for (const auto& text : surface.texts)
+        EXPECT_EQ(text.align, Align::Centre);
+    EXPECT_EQ(line.top, 550);
+
+    // Only the rows asked for, and none beyond the grid's last.
+    struct Case
+    {
+        int firstRow;
+        int count;
+        std::vector<QString> texts;
+    };
+    const std::vector<Case> cases{
+        {1, 1, {QStringLiteral("1960"), QStringLiteral("1962")}},
+        {2, 5, {QStringLiteral("1975"), QStringLiteral("1976")}},
+        {3, 2, {}},
+        {0, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.firstRow);
+        surface.ClearRecords();
+        line = {250, 250, 4750, 350};
+        PrintPageGridRows(helper, grid, 1, widths, c.firstRow, c.count, line);
+        EXPECT_EQ(surface.Texts(), c.texts);
+        if (!c.texts.empty())
+            EXPECT_EQ(surface.texts[0].rect.top, 250);
+    }
+
+    // A page narrower than the grid: the second column's text starts where
+    // centring in the whole cell puts it (852 + (502 - 400) / 2) and is cut
+    // at the right edge.
+    surface.ClearRecords();
+    line = {250, 250, 1000, 350};
+    PrintPageGridRows(helper, grid, 1, widths, 0, 1, line);
+    ASSERT_EQ(surface.texts.size(), 2u);
+    EXPECT_EQ(surface.texts[1].rect, (CPrintLine{903, 250, 1000, 350}));
+    EXPECT_EQ(surface.texts[1].align, Align::Left);
 }

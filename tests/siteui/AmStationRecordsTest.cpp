@@ -4,6 +4,7 @@
 #include "SitePageTestSupport.h"
 
 #include "controls/DlgEditModeControl.h"
+#include "controls/RecordingPrintSurface.h"
 #include "controls/SpreadGrid.h"
 #include "controls/gridmodel/GridColour.h"
 #include "project/FrameState.h"
@@ -860,3 +861,68 @@ TEST_F(AmStationRecordsTest, Screenshots)
 }
 
 }  // namespace
+
+// --- Printing
+
+TEST_F(AmStationRecordsTest, PrintsDatesRejectedPeriodsAndValues)
+{
+    auto station = std::make_unique<CStation>();
+    CAnnualMaxima& am = *station->GetAnnualMaxima();
+    site_page_test::AddAnnualMaximum(am, CDate(1990, 3, 3, 12, 0, 0), 10.0f);
+    site_page_test::AddAnnualMaximum(am, CDate(1998, 12, 15, 12, 0, 0), 12.0f);
+    for (int year : {1991, 1995})
+    {
+        auto period = WaterYearsPeriod(year, year);
+        am.AddRejectedPeriod(period);
+    }
+    CDlgAMStationRecords& page = Page();
+    ShowStation(AddStation(std::move(station)));
+
+    CRecordingPrintSurface surface;  // 5000 x 7000, font 100, characters 50 wide
+    page.SetupPage(surface);
+    EXPECT_EQ(page.GetSectionHeadingLines(0), 7);
+    EXPECT_EQ(page.GetSectionRowCount(0), 0);
+    EXPECT_EQ(page.GetSectionRowCount(1), 3);  // the headers and two periods
+    // The headers and one row per water year 1989-1998 (the years between the
+    // two maxima are kept as missing values).
+    EXPECT_EQ(page.GetSectionRowCount(2), 11);
+    EXPECT_EQ(page.GetSectionRowCount(3), 0);
+
+    CPrintLine line = page.GetPageRect();
+    page.PrintSectionHeading(0, line);
+    EXPECT_EQ(surface.Texts(),
+              (std::vector<QString>{QStringLiteral("Annual Maxima"), QStringLiteral("Start month: October"),
+                                    QStringLiteral("Gross period of record, Start: 1989 End: 30 September 1999")}));
+    EXPECT_EQ(surface.lines.size(), 2u);  // the two rules
+    EXPECT_EQ(line.top, 250 + 7 * 100);
+
+    surface.ClearRecords();
+    page.PrintSectionHeading(1, line);
+    page.PrintSectionRows(1, 0, 3, line);
+    EXPECT_EQ(surface.Texts(),
+              (std::vector<QString>{QStringLiteral("Rejected periods of record"), QStringLiteral("Start Year"),
+                                    QStringLiteral("End Year"), QStringLiteral("1991"), QStringLiteral("1991"),
+                                    QStringLiteral("1995"), QStringLiteral("1995")}));
+    // Widths "Start Year  " 12 x 50 + 2 and "End Year  " 10 x 50 + 2 from the left edge.
+    EXPECT_EQ(surface.texts[1].rect.left, 250);
+    EXPECT_EQ(surface.texts[2].rect.left, 852);
+    EXPECT_EQ(surface.texts[2].rect.right, 1354);
+
+    // A split section prints only the rows it is given.
+    surface.ClearRecords();
+    page.PrintSectionRows(2, 1, 1, line);
+    ASSERT_EQ(surface.texts.size(), 3u);
+    EXPECT_EQ(surface.texts[0].text, QStringLiteral("1989"));  // 3 March 1990 lies in water year 1989
+
+    surface.ClearRecords();
+    page.PrintSectionHeading(2, line);
+    page.PrintSectionRows(2, 0, 11, line);
+    ASSERT_EQ(surface.texts.size(), 1u + 11u * 3u);
+    EXPECT_EQ(surface.texts[0].text, QStringLiteral("Annual Maxima"));
+    EXPECT_EQ(surface.texts[1].text, QStringLiteral("Water year"));
+    EXPECT_EQ(surface.texts[surface.texts.size() - 3].text, QStringLiteral("1998"));
+
+    EXPECT_EQ(page.GetPageCount(), 1);
+    page.Clear();
+    EXPECT_EQ(page.GetSurface(), nullptr);
+}

@@ -49,6 +49,14 @@ function(tarnel_qt_area target dir)
   endif()
   add_library(${target} STATIC ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  if(TARNEL_UNITY_QT)
+    # Most of a window's compile time is Qt's headers: a dozen files at a
+    # time cost far less.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    # A type from a file's anonymous namespace held by a class of the same
+    # file is fine once the file is included into a batch.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   tarnel_moc_follows_file_list(${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Widgets)

@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr const char* kDefaultFormat = "%ld";
+constexpr const char* kIntDefaultFormat = "%ld";
 
 }  // namespace
 
@@ -15,7 +15,7 @@ CEditInt::CEditInt(QWidget* parent) : CValidatingEdit(parent) {}
 void CEditInt::SetValue(int value, const char* format)
 {
     m_value = value;
-    setText(FormatNumber(format, kDefaultFormat, value));
+    setText(FormatNumber(format, kIntDefaultFormat, value));
 }
 
 void CEditInt::SetRange(int a, int b)

@@ -9,7 +9,7 @@
 namespace
 {
 // Wide enough for the longer header of the two pages.
-constexpr std::array<double, CPoolingGroupSheet::kColumnCount> kWidths = {40, 14, 13, 9, 17, 20, 19, 22};
+constexpr std::array<double, CPoolingGroupSheet::kColumnCount> kAMWidths = {40, 14, 13, 9, 17, 20, 19, 22};
 constexpr int kClearedRows = 100;
 }  // namespace
 
@@ -29,7 +29,7 @@ CDlgGroupAMTab::CDlgGroupAMTab(unsigned templateId, const char* caption, bool no
     : CGroupMemberTab(templateId, caption, tabs, group, document), m_nonFloodYears(nonFloodYears)
 {
     SetColumns(nonFloodYears ? CPoolingGroupSheet::kNonFloodYearsHeaders : CPoolingGroupSheet::kAmDataHeaders,
-               kWidths);
+               kAMWidths);
 }
 
 CDlgGroupAMTab::~CDlgGroupAMTab() = default;

@@ -13,10 +13,10 @@
 
 namespace
 {
-constexpr std::array<const char*, 13> kHeaders = {
+constexpr std::array<const char*, 13> kCDHeaders = {
     "Station",    "Distance (SDM)", "AREA",       "SAAR6190",  "SAAR9120",       "FPEXT", "FARL",
     "FARL2015",   "URBEXT2000",     "URBEXT2015", "BFIHOST19", "BFIHOST19scaled", "NRFA Station"};
-constexpr std::array<double, 13> kWidths = {40, 14, 9, 9, 9, 7, 7, 9, 11, 11, 10, 15, 13};
+constexpr std::array<double, 13> kCDWidths = {40, 14, 9, 9, 9, 7, 7, 9, 11, 11, 10, 15, 13};
 constexpr const char* kLinkCaption = "NRFA Station";
 constexpr const char* kLinkButtonText = "NRFA station";
 // Columns of the 2008 descriptors; each one's 2025 twin is the next column.
@@ -33,7 +33,7 @@ std::string Real(double value)
 CDlgGroupCDTab::CDlgGroupCDTab(CGroupMembersTabCtrl* tabs, CPoolingGroup* group, CDocTarnelQOV* document)
     : CGroupMemberTab(kTemplate, "Catchment Descriptors", tabs, group, document)
 {
-    SetColumns(kHeaders, kWidths);
+    SetColumns(kCDHeaders, kCDWidths);
 }
 
 CDlgGroupCDTab::~CDlgGroupCDTab() = default;

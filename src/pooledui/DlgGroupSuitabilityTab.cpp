@@ -27,11 +27,11 @@ static void InitPooledUiResources()
 
 namespace
 {
-constexpr std::array<const char*, 12> kHeaders = {
+constexpr std::array<const char*, 12> kSuitabilityHeaders = {
     "Station", "Suitable for QMED", "Suitable for Pooling", "Years", "Non-flood years", "Percentage Non-flood years",
     "Mann Kendall (MKZ)", "MKZ Significance (%)", "Discordancy", "Comments", " ", " "};
-constexpr std::array<double, 12> kWidths = {40, 17, 19, 6, 15, 25, 18, 20, 11, 36, 3, 12};
-constexpr int kShortRecordYears = 8;
+constexpr std::array<double, 12> kSuitabilityWidths = {40, 17, 19, 6, 15, 25, 18, 20, 11, 36, 3, 12};
+constexpr int kSuitabilityShortRecordYears = 8;
 constexpr int kFewestForDiscordancy = 5;
 constexpr std::array<double, 11> kCriticalDiscordancy = {1.333, 1.648, 1.917, 2.140, 2.329, 2.491,
                                                          2.632, 2.757, 2.869, 2.971, 3.000};
@@ -56,7 +56,7 @@ CDlgGroupSuitabilityTab::CDlgGroupSuitabilityTab(CGroupMembersTabCtrl* tabs, CPo
     : CGroupMemberTab(kTemplate, "Suitability", tabs, group, document)
 {
     InitPooledUiResources();
-    SetColumns(kHeaders, kWidths);
+    SetColumns(kSuitabilityHeaders, kSuitabilityWidths);
 }
 
 CDlgGroupSuitabilityTab::~CDlgGroupSuitabilityTab() = default;
@@ -130,7 +130,7 @@ void CDlgGroupSuitabilityTab::FillRow(CGroupMemberTab& base, CStation& station, 
     const CAnnualMaxima& maxima = *std::as_const(station).GetAnnualMaxima();
     const int years = maxima.GetValueCount(CBaseRecord::kCountUsed, useRejected, 0);
     sheet.SetText(4, row, fmt::sprintf("%i", years));
-    if (years < kShortRecordYears)
+    if (years < kSuitabilityShortRecordYears)
         sheet.SetBackColour(CGridRange::Cell(4, row), GridColour(shortRecord));
     const int nonFloodYears = maxima.GetValueCount(CBaseRecord::kCountNonFloodYears, useRejected, 1);
     sheet.SetText(5, row, fmt::sprintf("%i", nonFloodYears));

@@ -7,7 +7,7 @@ namespace
 {
 constexpr std::size_t kKindCount = static_cast<std::size_t>(HostSettingsEditor::GroupFittingSelection) + 1;
 
-std::array<SettingsEditorRunner, kKindCount>& Runners()
+std::array<SettingsEditorRunner, kKindCount>& EditorRunners()
 {
     static std::array<SettingsEditorRunner, kKindCount> runners;
     return runners;
@@ -23,15 +23,15 @@ SettingsEditorRunner SetSettingsEditorRunner(HostSettingsEditor kind, SettingsEd
 {
     if (IndexOf(kind) >= kKindCount)
         return {};
-    return std::exchange(Runners()[IndexOf(kind)], std::move(runner));
+    return std::exchange(EditorRunners()[IndexOf(kind)], std::move(runner));
 }
 
 HostDialogResult RunRegisteredSettingsEditor(HostSettingsEditor kind, CDocTarnelQOV& document, CPoolingGroup* group,
                                              QWidget* parent)
 {
-    if (IndexOf(kind) >= kKindCount || !Runners()[IndexOf(kind)])
+    if (IndexOf(kind) >= kKindCount || !EditorRunners()[IndexOf(kind)])
         return HostDialogResult::Cancel;
     // A copy: the runner may replace itself while it runs.
-    const SettingsEditorRunner runner = Runners()[IndexOf(kind)];
+    const SettingsEditorRunner runner = EditorRunners()[IndexOf(kind)];
     return runner(document, group, parent);
 }

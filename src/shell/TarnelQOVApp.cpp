@@ -40,7 +40,7 @@ constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kRecentFileKey = "File{}";
 constexpr const char* kLoggerName = "file_logger";
 constexpr const char* kRecentEntryProperty = "recentEntry";
-constexpr const char* kRecentPlaceholderProperty = "recentPlaceholder";
+constexpr const char* kAppRecentPlaceholderProperty = "recentPlaceholder";
 
 bool FileExists(const std::string& path)
 {
@@ -315,7 +315,7 @@ void CTarnelQOVApp::OnUpdateRecentFileMenu(QMenu& menu)
     {
         if (action->property(kRecentEntryProperty).toBool())
             delete action;
-        else if (action->property(kRecentPlaceholderProperty).toBool())
+        else if (action->property(kAppRecentPlaceholderProperty).toBool())
             placeholder = action;
     }
     if (!placeholder || !m_frame)

@@ -32,14 +32,14 @@ using namespace record_page;
 namespace
 {
 
-constexpr int kColumnDate = 1;
-constexpr int kColumnFlow = 2;
+constexpr int kPotColumnDate = 1;
+constexpr int kPotColumnFlow = 2;
 constexpr int kColumnStart = 1;
 constexpr int kColumnEnd = 2;
 constexpr int kColumnMerged = 3;
 constexpr int kMinimumGapRows = 4;
 
-CGridRange RowCells(int row, int lastColumn)
+CGridRange PotRowCells(int row, int lastColumn)
 {
     return {1, row, lastColumn, row};
 }
@@ -105,10 +105,10 @@ CDlgPOTStationRecord::CDlgPOTStationRecord() : CTabDialogSpreadSheet(kTemplateId
     CGridSheetModel& values = m_values->GetSheet();
     values.SetColumnCount(2);
     values.SetRowCount(1);
-    values.SetText(kColumnDate, 0, "Date");
-    values.SetText(kColumnFlow, 0, "Cumecs");
-    values.SetColumnWidth(kColumnDate, 12.75);
-    values.SetColumnWidth(kColumnFlow, 12.25);
+    values.SetText(kPotColumnDate, 0, "Date");
+    values.SetText(kPotColumnFlow, 0, "Cumecs");
+    values.SetColumnWidth(kPotColumnDate, 12.75);
+    values.SetColumnWidth(kPotColumnFlow, 12.25);
 
     m_gaps = new CSpreadGrid(content);
     m_gaps->setObjectName(QStringLiteral("1057"));
@@ -308,14 +308,14 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
 {
     CGridSheetModel& sheet = m_values->GetSheet();
     sheet.SetRedraw(false);
-    sheet.SetText(kColumnFlow, 0, m_station->GetUnits());
+    sheet.SetText(kPotColumnFlow, 0, m_station->GetUnits());
     const int count = record.GetValues().GetCount();
     sheet.SetRowCount(count + 1);
     sheet.ClearTexts(CGridRange::All());
     m_values->ClearSelection();
-    sheet.SetCellType(CGridRange::Columns(kColumnDate, kColumnDate),
+    sheet.SetCellType(CGridRange::Columns(kPotColumnDate, kPotColumnDate),
                       CGridCellType::Date(kGridEarliestDate, kGridLatestDate));
-    sheet.SetCellType(CGridRange::Columns(kColumnFlow, kColumnFlow), CGridCellType::Real(3, 0.0, 9999.999));
+    sheet.SetCellType(CGridRange::Columns(kPotColumnFlow, kPotColumnFlow), CGridCellType::Real(3, 0.0, 9999.999));
     sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
 
     const std::uint32_t white = CGridSheetModel::kDefaultBackColour;
@@ -340,8 +340,8 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
         while (period != periods.end() && (*period)->GetEnd() < date)
             ++period;
         const bool inside = period != periods.end() && (*period)->CompareDate(date) == 0;
-        sheet.SetText(kColumnDate, row, DateCellText(date));
-        sheet.SetText(kColumnFlow, row, fmt::sprintf("%f", value->GetValue()));
+        sheet.SetText(kPotColumnDate, row, DateCellText(date));
+        sheet.SetText(kPotColumnFlow, row, fmt::sprintf("%f", value->GetValue()));
         std::uint32_t back = white;
         std::uint32_t fore = black;
         if (value->GetStatus() == CStationValue::kStatusIgnored)
@@ -354,7 +354,7 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
             else if (hasMin && value->GetValue() <= minFlow)
                 back = minColour;
         }
-        sheet.SelectBlock(RowCells(row, kColumnFlow));
+        sheet.SelectBlock(PotRowCells(row, kPotColumnFlow));
         sheet.SetLocked(false);
         sheet.SetBold(inside);
         sheet.SetTextColour(fore);
@@ -362,7 +362,7 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
         sheet.EndBlock();
         ++row;
     }
-    sheet.SelectBlock(RowCells(count + 1, kColumnFlow));
+    sheet.SelectBlock(PotRowCells(count + 1, kPotColumnFlow));
     sheet.SetLocked(false);
     sheet.SetBold(false);
     sheet.SetTextColour(black);
@@ -728,7 +728,7 @@ void CDlgPOTStationRecord::OnRejectedBlockSelected(int firstColumn, int firstRow
 
 void CDlgPOTStationRecord::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
 {
-    if (!IsActive() || !IsDeleteKey(key) || !m_values->IsBlockSelected() || !IsRowBlock(m_valuesBlock, kColumnFlow))
+    if (!IsActive() || !IsDeleteKey(key) || !m_values->IsBlockSelected() || !IsRowBlock(m_valuesBlock, kPotColumnFlow))
         return;
     key = 0;
     if (!DeleteValuesByDate(Record(), SelectedValueDates(), this))
@@ -813,7 +813,7 @@ void CDlgPOTStationRecord::OnRejectedChange(int column, int row)
 
 void CDlgPOTStationRecord::OnValuesChange(int column, int row)
 {
-    if (!IsActive() || (column != kColumnDate && column != kColumnFlow))
+    if (!IsActive() || (column != kPotColumnDate && column != kPotColumnFlow))
         return;
     CPeakOverThreshold& record = Record();
     const int index = row - 1;
@@ -828,7 +828,7 @@ void CDlgPOTStationRecord::OnValuesChange(int column, int row)
             ShowWarning(this, failure);
     };
 
-    if (column == kColumnDate)
+    if (column == kPotColumnDate)
     {
         CDate date;
         if (ReadTypedDate(*m_values, column, row, date))

@@ -84,7 +84,7 @@ int CurrentData(const QComboBox& list, int none)
 }
 
 // Selects the entry with the data, else the first.
-void SelectData(QComboBox& list, int data)
+void SelectFittingData(QComboBox& list, int data)
 {
     const int index = list.findData(data);
     list.setCurrentIndex(index >= 0 ? index : (list.count() > 0 ? 0 : -1));
@@ -264,7 +264,7 @@ void CFVStatSingleFitting::RebuildDistributionList()
         for (int code = 0; code <= kLastListedCode; ++code)
             if (document->GetSelectedFittingOption(code) != 0)
                 m_distributions->addItem(QString::fromStdString(GetDistributionLongName(code)), code);
-        SelectData(*m_distributions, remembered);
+        SelectFittingData(*m_distributions, remembered);
     }
     OnDistributionChanged();
 }
@@ -282,7 +282,7 @@ void CFVStatSingleFitting::OnDistributionChanged()
         for (const MethodEntry& entry : kMethodEntries)
             if (methods & entry.setBits)
                 m_methods->addItem(QString::fromStdString(GetMethodLongName(entry.method)), entry.method);
-        SelectData(*m_methods, remembered);
+        SelectFittingData(*m_methods, remembered);
     }
     OnMethodChanged();
     FillResults();

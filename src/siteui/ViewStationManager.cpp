@@ -26,7 +26,7 @@
 namespace
 {
 
-constexpr const char* kLinkCaption = "NRFA station";
+constexpr const char* kManagerLinkCaption = "NRFA station";
 
 QString ToQString(const std::string& text)
 {
@@ -213,7 +213,7 @@ void CViewStationManager::SortStations()
 
 void CViewStationManager::ResetLinkColumn(int rowCount)
 {
-    m_linkColumn = std::make_unique<CGridLinkColumn>(kLinkCaption);
+    m_linkColumn = std::make_unique<CGridLinkColumn>(kManagerLinkCaption);
     if (rowCount > 0)
         m_linkColumn->Setup(rowCount, 1, CStationManagerList::kLinkColumn, *m_grid);
 }

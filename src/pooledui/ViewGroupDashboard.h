@@ -1,0 +1,78 @@
+#pragma once
+
+// The pooled and QMED analysis dashboard of the project's active pooling
+// group: the site of interest's facts, the urbanisation and QMED results, the
+// pooled L-moments and the buttons that open the other pooled-analysis
+// windows through the main window's commands.
+
+#include "controls/ViewBaseForm.h"
+
+#include <map>
+#include <string>
+
+class CPoolingGroup;
+class QCheckBox;
+class QGroupBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+class CViewGroupDashboard : public CViewBaseForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kTemplateId = 333;
+    static constexpr const char* kCaption = "Pooled & QMED analysis dashboard";
+
+    explicit CViewGroupDashboard(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+
+    CPoolingGroup* GetGroup() const { return m_group; }
+    // The free cell beside "Select Distributions" in the "Results" box, for
+    // the flood-frequency-curve wizard's button.
+    QGridLayout* GetResultsButtonGrid() const { return m_resultsGrid; }
+    static constexpr int kDeriveFfcRow = 0;
+    static constexpr int kDeriveFfcColumn = 1;
+
+    void FillSiteData();
+    void FillQmedPanel();
+    void FillUafText();
+    void FillTotalYears();
+    void FillWeightedMoments();
+    void UpdateFfcButtons();
+    void LoadOptions();
+
+private:
+    QLabel* AddText(QGridLayout& grid, int row, const char* caption, int id);
+    QPushButton* AddButton(const char* text, int id);
+    QCheckBox* AddBox(const char* text, int id);
+    QGroupBox* BuildAtSiteBox();
+    QGroupBox* BuildUrbanisationBox();
+    QGroupBox* BuildGrowthCurveBox();
+    QGroupBox* BuildQmedBox();
+    QGroupBox* BuildResultsBox();
+    void BuildLayout();
+    void ConnectCommands();
+    // Runs the main window's command; nothing without a main window.
+    static void RunMainFrameCommand(int commandId);
+    void OnShowUrbanisedClicked();
+    void UpdateTitle();
+    void RefreshAll();
+
+    CPoolingGroup* m_group = nullptr;
+    std::map<int, std::string> m_urbanisationNames;
+    QGridLayout* m_resultsGrid = nullptr;
+    // The controls by their id.
+    std::map<int, QLabel*> m_texts;
+    std::map<int, QPushButton*> m_buttons;
+    std::map<int, QCheckBox*> m_boxes;
+    QLabel* m_recordLengthCaption = nullptr;
+    QLabel* m_noDataText = nullptr;
+    QLabel* m_urbextCaption = nullptr;
+};
+
+// Adds the dashboard's template (the view in the program's child frame).
+void RegisterGroupDashboard();

@@ -16,6 +16,7 @@
 #include "controls/HelpPages.h"
 #include "controls/MainFrameLink.h"
 #include "controls/PictureButtons.h"
+#include "pooledui/GroupTree.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/PoolingGroupSeriesTitle.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
@@ -26,6 +27,7 @@
 #include "stations/Suitability.h"
 #include "project/IDocView.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -204,8 +206,10 @@ void CViewGroupDashboard::BuildLayout()
     // The member tabs take the left of the top row.
     top->addStretch(1);
     auto* side = new QVBoxLayout;
+    // "Total years" with the settings and help buttons on its right.
     auto* totals = new QGridLayout;
     AddText(*totals, 0, "Total years:", 1679);
+    totals->setColumnStretch(1, 1);
     side->addLayout(totals);
     auto* modify = new QGroupBox(QStringLiteral("Modify Pooling Group"));
     auto* modifyLayout = new QVBoxLayout(modify);
@@ -222,7 +226,6 @@ void CViewGroupDashboard::BuildLayout()
     exploreLayout->addWidget(AddButton("Goodness of Fit", 1498));
     exploreLayout->addWidget(AddButton("Heterogeneity", 1500));
     side->addWidget(explore);
-    auto* small = new QHBoxLayout;
     auto* settings = new CButtonInfo;
     settings->setObjectName(DashboardId(1616));
     settings->setToolTip(QStringLiteral("Pooling group settings"));
@@ -230,10 +233,8 @@ void CViewGroupDashboard::BuildLayout()
     auto* help = new CButtonHelp;
     help->setObjectName(DashboardId(1597));
     m_buttons[1597] = help;
-    small->addStretch(1);
-    small->addWidget(settings);
-    small->addWidget(help);
-    side->addLayout(small);
+    totals->addWidget(settings, 0, 2);
+    totals->addWidget(help, 0, 3);
     // The results buttons join the column of buttons, so that the four
     // figure boxes below fit the frame's width.
     side->addWidget(BuildResultsBox());
@@ -285,6 +286,9 @@ void CViewGroupDashboard::ConnectCommands()
             document->OnPooledFittingSelection();
     });
     connect(m_boxes[1512], &QCheckBox::clicked, this, [this] { OnShowUrbanisedClicked(); });
+    for (const int id : {1576, 1637, 1579})
+        connect(m_boxes[id], &QCheckBox::clicked, this, [this] { OnOptionClicked(); });
+    connect(m_boxes[1636], &QCheckBox::clicked, this, [this] { ApplyDeurbanise(); });
 }
 
 void CViewGroupDashboard::OnShowUrbanisedClicked()
@@ -477,6 +481,104 @@ void CViewGroupDashboard::LoadOptions()
     const bool gauged = site != nullptr && !site->IsUngauged();
     for (const int id : {1576, 1637, 1579})
         m_boxes[id]->setEnabled(gauged);
+}
+
+void CViewGroupDashboard::OnOptionClicked()
+{
+    ApplyOptions();
+}
+
+void CViewGroupDashboard::ApplyOptions()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (m_group == nullptr || document == nullptr)
+        return;
+    const bool atSiteQmed = m_boxes[1576]->isChecked();
+    const bool atSiteGrowthCurve = m_boxes[1637]->isChecked();
+    const bool deurbaniseSite = m_boxes[1579]->isChecked();
+    const bool deurbaniseGroup = m_boxes[1636]->isChecked();
+    if (atSiteQmed == m_group->GetUseAtSiteQMED() && atSiteGrowthCurve == m_group->GetUseAtSiteGrowthCurve() &&
+        deurbaniseSite == m_group->GetDeurbaniseSiteLMoments() &&
+        deurbaniseGroup == m_group->GetDeurbaniseGroupLMoments())
+        return;
+    const bool atSiteQmedBefore = m_group->GetUseAtSiteQMED();
+    m_group->SetUseAtSiteQMED(atSiteQmed);
+    m_group->SetUseAtSiteGrowthCurve(atSiteGrowthCurve);
+    m_group->SetDeurbaniseSiteLMoments(deurbaniseSite);
+    m_group->SetDeurbaniseGroupLMoments(deurbaniseGroup);
+
+    // QMED methods: 2 annual maxima, 3 peaks over threshold, 4 catchment
+    // descriptors, 5 user defined.
+    const int method = m_group->GetQMEDMethod();
+    if (atSiteQmed)
+    {
+        if (method != 2 && method != 3 && method != 5)
+        {
+            const int next = m_lastAtSiteQmedMethod != 0 ? m_lastAtSiteQmedMethod : 2;
+            m_group->SetQMEDMethod(next);
+            m_lastAtSiteQmedMethod = next;
+        }
+        if (!atSiteQmedBefore)
+            m_lastOtherQmedMethod = method;
+    }
+    else
+    {
+        if (atSiteQmedBefore)
+            m_lastAtSiteQmedMethod = method;
+        if (method == 2 || method == 3)
+        {
+            const int next = m_lastOtherQmedMethod != 0 ? m_lastOtherQmedMethod : 4;
+            m_group->SetQMEDMethod(next);
+            m_lastOtherQmedMethod = next;
+        }
+    }
+
+    // The site is a member exactly when the growth curve uses its data.
+    if (CStation* site = m_group->GetSiteOfInterest())
+    {
+        const auto& members = m_group->GetMembers();
+        const bool isMember = std::find(members.begin(), members.end(), site) != members.end();
+        CIGroupTree* tree = GetGroupTree();
+        if (isMember && !atSiteGrowthCurve)
+        {
+            m_group->RemoveStation(site);
+            if (tree != nullptr)
+                tree->RemoveGroupStation(*m_group, *site);
+            m_group->SetDeurbaniseSiteLMoments(false);
+        }
+        else if (!isMember && atSiteGrowthCurve && m_group->AddStation(site))
+        {
+            if (tree != nullptr)
+                tree->AddGroupStation(*m_group, *site, nullptr, true);
+            m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
+        }
+    }
+    m_group->RecalculateQMED();
+    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
+}
+
+bool CViewGroupDashboard::IsSiteUrbanForGroup() const
+{
+    if (m_group->GetUrbextLimit() > 0.0f)
+        return m_group->GetSiteURBEXT() >= m_group->GetUrbextLimit();
+    const CStation* site = m_group->GetSiteOfInterest();
+    return site != nullptr && site->IsUrban(m_group->GetURBEXTYear());
+}
+
+void CViewGroupDashboard::ApplyDeurbanise()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (m_group == nullptr || document == nullptr)
+        return;
+    m_group->SetDeurbaniseGroupLMoments(m_boxes[1636]->isChecked());
+    if (!IsSiteUrbanForGroup())
+        CopyDeurbaniseToSite();
+    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
+}
+
+void CViewGroupDashboard::CopyDeurbaniseToSite()
+{
+    m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
 }
 
 void RegisterGroupDashboard()

@@ -44,6 +44,12 @@ public:
     void FillWeightedMoments();
     void UpdateFfcButtons();
     void LoadOptions();
+    // The at-site and de-urbanise-site boxes: the options to the group.
+    void OnOptionClicked();
+    void ApplyOptions();
+    // The de-urbanise-group box; a rural site follows it.
+    void ApplyDeurbanise();
+    void CopyDeurbaniseToSite();
 
 private:
     QLabel* AddText(QGridLayout& grid, int row, const char* caption, int id);
@@ -61,6 +67,9 @@ private:
     void OnShowUrbanisedClicked();
     void UpdateTitle();
     void RefreshAll();
+    // Whether the site counts as urban for the group: its URBEXT at or above
+    // the group's limit when there is one, else the descriptors' verdict.
+    bool IsSiteUrbanForGroup() const;
 
     CPoolingGroup* m_group = nullptr;
     std::map<int, std::string> m_urbanisationNames;
@@ -72,6 +81,10 @@ private:
     QLabel* m_recordLengthCaption = nullptr;
     QLabel* m_noDataText = nullptr;
     QLabel* m_urbextCaption = nullptr;
+    // The QMED methods to return to when at-site QMED is switched on or
+    // off again (0: none yet).
+    int m_lastAtSiteQmedMethod = 0;
+    int m_lastOtherQmedMethod = 0;
 };
 
 // Adds the dashboard's template (the view in the program's child frame).

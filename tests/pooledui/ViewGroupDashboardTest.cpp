@@ -25,6 +25,7 @@
 
 #include "PooledFixture.h"
 #include "controls/FrmTarnelBase.h"
+#include "pooledui/GroupTree.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
@@ -249,6 +250,67 @@ TEST_F(ViewGroupDashboardTest, PooledLMomentsOfOneMember)
     EXPECT_EQ(DashboardText(*view, 1640).toStdString(), fmt::format("{:.3f}", l2 / b0));
     EXPECT_EQ(DashboardText(*view, 1641).toStdString(), fmt::format("{:.3f}", l3 / l2));
     EXPECT_EQ(DashboardText(*view, 1679).toStdString(), std::to_string(values.size()));
+}
+
+// Switching at-site QMED on while QMED comes from catchment descriptors
+// selects the annual-maximum method; off again returns to the descriptors.
+// The at-site growth curve makes the site the first member and tells the
+// tree; off removes it and turns de-urbanise-site off.
+TEST_F(ViewGroupDashboardTest, OptionsMoveMethodAndMembership)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    pooledui_test::CRecordingTree tree;
+    CIGroupTree* previousTree = SetGroupTree(&tree);
+    CViewGroupDashboard* view = OpenDashboard();
+    ASSERT_EQ(m_group.GetQMEDMethod(), 4);
+
+    DashboardBox(*view, 1576)->click();
+    EXPECT_TRUE(m_group.GetUseAtSiteQMED());
+    EXPECT_EQ(m_group.GetQMEDMethod(), 2);
+    // The median of seven 10s, seven 11s and six 12s.
+    EXPECT_EQ(DashboardText(*view, 1581), "11.000");
+    DashboardBox(*view, 1576)->click();
+    EXPECT_FALSE(m_group.GetUseAtSiteQMED());
+    EXPECT_EQ(m_group.GetQMEDMethod(), 4);
+    EXPECT_EQ(DashboardText(*view, 1581), "25.759");
+
+    const std::size_t membersBefore = m_group.GetMembers().size();
+    DashboardBox(*view, 1637)->click();
+    ASSERT_EQ(m_group.GetMembers().size(), membersBefore + 1);
+    EXPECT_EQ(m_group.GetMembers().front(), m_site);
+    // The site's flag takes the group's (on by default).
+    ASSERT_TRUE(m_group.GetDeurbaniseGroupLMoments());
+    EXPECT_TRUE(m_group.GetDeurbaniseSiteLMoments());
+    EXPECT_TRUE(DashboardBox(*view, 1579)->isChecked());
+    DashboardBox(*view, 1637)->click();
+    EXPECT_EQ(m_group.GetMembers().size(), membersBefore);
+    EXPECT_FALSE(m_group.GetDeurbaniseSiteLMoments());
+    EXPECT_FALSE(DashboardBox(*view, 1579)->isChecked());
+    EXPECT_EQ(tree.calls, (std::vector<std::string>{"add 1000 first", "remove 1000"}));
+    SetGroupTree(previousTree);
+}
+
+// "Deurbanise Pooling Group L-moments" carries the site's flag with it only
+// for a rural site.
+TEST_F(ViewGroupDashboardTest, DeurbaniseGroupCopiesToRuralSite)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    m_group.SetUrbextLimit(0.03f);
+    m_group.SetDeurbaniseGroupLMoments(true);
+    m_group.SetDeurbaniseSiteLMoments(true);
+    CViewGroupDashboard* view = OpenDashboard();
+    // URBEXT 0 under the limit 0.03: rural, the site follows.
+    DashboardBox(*view, 1636)->click();
+    EXPECT_FALSE(m_group.GetDeurbaniseGroupLMoments());
+    EXPECT_FALSE(m_group.GetDeurbaniseSiteLMoments());
+    // A user URBEXT of 0.1 is above the limit: urban, the site keeps its flag.
+    m_group.SetUrbanUserDefined(1);
+    m_group.SetUrbanValueKind(CPoolingGroup::kUserValueURBEXT);
+    m_group.SetUrbanUserValue(0.1);
+    DashboardBox(*view, 1636)->click();
+    EXPECT_TRUE(m_group.GetDeurbaniseGroupLMoments());
+    EXPECT_FALSE(m_group.GetDeurbaniseSiteLMoments());
+    EXPECT_EQ(DashboardText(*view, 1571), "0.1000");
 }
 
 // No member with L-moments: the pooled texts say so.

@@ -23,6 +23,7 @@
 #include "project/DocTarnelQOV.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
+#include "series/StringTable.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
 #include "project/IDocView.h"
@@ -248,6 +249,27 @@ void CViewGroupDashboard::BuildLayout()
     bottom->addWidget(BuildGrowthCurveBox());
     bottom->addWidget(BuildQmedBox());
     outer->addLayout(bottom);
+    // The notice icons, hidden until they apply; their tooltips say why.
+    const std::map<int, int> noticeTexts = {{1639, StringId::kNoticeDeurbaniseInconsistent},
+                                            {1642, StringId::kNoticeNotSuitableForPooling},
+                                            {1643, StringId::kNoticeNotSuitableForQmed},
+                                            {1644, StringId::kNoticeUrbextAboveLimit},
+                                            {1645, StringId::kNoticeUafCapped}};
+    const QPixmap warning = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    for (const auto& [id, text] : noticeTexts)
+    {
+        auto* icon = new QLabel;
+        icon->setObjectName(DashboardId(id));
+        icon->setPixmap(warning);
+        icon->setToolTip(QString::fromStdString(LoadStringTableText(text)));
+        icon->hide();
+        m_notices[id] = icon;
+    }
+    bottom->insertWidget(1, m_notices[1642]);
+    bottom->insertWidget(3, m_notices[1644]);
+    bottom->insertWidget(4, m_notices[1645]);
+    bottom->insertWidget(6, m_notices[1639]);
+    bottom->addWidget(m_notices[1643]);
     form->adjustSize();
 }
 
@@ -322,7 +344,7 @@ void CViewGroupDashboard::RefreshAll()
     FillTotalYears();
     UpdateFfcButtons();
     LoadOptions();
-    FillWeightedMoments();
+    UpdateNotices();
 }
 
 void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
@@ -477,10 +499,6 @@ void CViewGroupDashboard::LoadOptions()
     m_boxes[1637]->setChecked(m_group->GetUseAtSiteGrowthCurve());
     m_boxes[1579]->setChecked(m_group->GetDeurbaniseSiteLMoments());
     m_boxes[1636]->setChecked(m_group->GetDeurbaniseGroupLMoments());
-    const CStation* site = m_group->GetSiteOfInterest();
-    const bool gauged = site != nullptr && !site->IsUngauged();
-    for (const int id : {1576, 1637, 1579})
-        m_boxes[id]->setEnabled(gauged);
 }
 
 void CViewGroupDashboard::OnOptionClicked()
@@ -579,6 +597,47 @@ void CViewGroupDashboard::ApplyDeurbanise()
 void CViewGroupDashboard::CopyDeurbaniseToSite()
 {
     m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
+}
+
+void CViewGroupDashboard::UpdateNotices()
+{
+    const CStation* site = m_group->GetSiteOfInterest();
+    if (site != nullptr)
+    {
+        CDocTarnelQOV* document = GetDocument();
+        const int useRejected = document != nullptr ? document->GetUseRejectedPeriods() : 0;
+        const bool gauged = !site->IsUngauged();
+        const CSuitability* suitability = site->GetSuitability();
+        const bool pooling = suitability != nullptr && suitability->IsSuitableForPooling();
+        const bool qmed = suitability != nullptr && suitability->IsSuitableForQmed();
+        const int years = site->GetRecordLength(useRejected);
+        const bool shortRecord = years <= 4;
+        const bool urban = IsSiteUrbanForGroup();
+        const bool growthCurve = m_group->GetUseAtSiteGrowthCurve();
+        for (const int id : {1576, 1637})
+            m_boxes[id]->setEnabled(gauged);
+        m_boxes[1579]->setEnabled((!gauged || urban) && growthCurve);
+        m_notices[1639]->setVisible(gauged && urban && growthCurve &&
+                                    m_group->GetDeurbaniseGroupLMoments() != m_group->GetDeurbaniseSiteLMoments());
+        const bool notPoolable = gauged && !pooling;
+        const bool recordNotice = (notPoolable || shortRecord) && growthCurve;
+        m_notices[1642]->setVisible(recordNotice);
+        if (recordNotice)
+        {
+            CExtString tip;
+            if (notPoolable && shortRecord)
+                tip = FormatStringTableText(StringId::kNoticeNotSuitableShortRecord, {years});
+            else if (shortRecord)
+                tip = FormatStringTableText(StringId::kNoticeShortRecord, {years});
+            else
+                tip = LoadStringTableText(StringId::kNoticeNotSuitableForPooling);
+            m_notices[1642]->setToolTip(QString::fromStdString(tip));
+        }
+        m_notices[1643]->setVisible(gauged && m_group->GetUseAtSiteQMED() && !qmed);
+    }
+    m_notices[1644]->setVisible(m_group->GetSiteURBEXT() > m_group->GetUrbextLimit());
+    m_notices[1645]->setVisible(m_group->GetDashboardFlag());
+    FillWeightedMoments();
 }
 
 void RegisterGroupDashboard()

@@ -44,6 +44,9 @@ public:
     void FillWeightedMoments();
     void UpdateFfcButtons();
     void LoadOptions();
+    // The notice icons and the boxes' enabled states, then the pooled
+    // L-moments.
+    void UpdateNotices();
     // The at-site and de-urbanise-site boxes: the options to the group.
     void OnOptionClicked();
     void ApplyOptions();
@@ -81,6 +84,7 @@ private:
     QLabel* m_recordLengthCaption = nullptr;
     QLabel* m_noDataText = nullptr;
     QLabel* m_urbextCaption = nullptr;
+    std::map<int, QLabel*> m_notices;
     // The QMED methods to return to when at-site QMED is switched on or
     // off again (0: none yet).
     int m_lastAtSiteQmedMethod = 0;

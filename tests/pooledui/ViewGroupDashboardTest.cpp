@@ -222,6 +222,37 @@ TEST_F(ViewGroupDashboardTest, AtSiteQmedTypeIsObserved)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ViewGroupDashboardTableTest, ::testing::Range(0, 4));
 
+// The record notice of a gauged site whose growth curve uses its own data,
+// over suitability for pooling and a record of 4 or 5 years.
+TEST_P(ViewGroupDashboardTableTest, RecordNotice)
+{
+    struct Case
+    {
+        bool suitable;
+        int years;
+        const char* tip;  // null: hidden
+    };
+    const Case cases[] = {
+        {true, 4, "Short record length (4yrs)."},
+        {true, 5, nullptr},
+        {false, 4, "Note the station is designated as 'not suitable for pooling'.\nShort record length (4yrs)."},
+        {false, 5, "Note the station is designated as 'not suitable for pooling'."},
+    };
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), std::size(cases));
+    const Case& c = cases[GetParam()];
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, c.years);
+    m_site->GetSuitability()->SetSuitableForPooling(c.suitable, true);
+    m_group.SetUseAtSiteGrowthCurve(true);
+    CViewGroupDashboard* view = OpenDashboard();
+    auto* icon = view->findChild<QLabel*>("1642");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->isHidden(), c.tip == nullptr);
+    if (c.tip != nullptr)
+        EXPECT_EQ(icon->toolTip().toStdString(), c.tip);
+    // The site's QMED suitability holds: no QMED notice.
+    EXPECT_TRUE(view->findChild<QLabel*>("1643")->isHidden());
+}
+
 // One fixture member and no de-urbanising: the pooled L-moments are the
 // member's sample L-moment ratios (the site is rural: nothing to urbanise).
 TEST_F(ViewGroupDashboardTest, PooledLMomentsOfOneMember)
@@ -311,6 +342,8 @@ TEST_F(ViewGroupDashboardTest, DeurbaniseGroupCopiesToRuralSite)
     EXPECT_TRUE(m_group.GetDeurbaniseGroupLMoments());
     EXPECT_FALSE(m_group.GetDeurbaniseSiteLMoments());
     EXPECT_EQ(DashboardText(*view, 1571), "0.1000");
+    EXPECT_FALSE(view->findChild<QLabel*>("1644")->isHidden());
+    EXPECT_TRUE(view->findChild<QLabel*>("1645")->isHidden());
 }
 
 // No member with L-moments: the pooled texts say so.

@@ -7,6 +7,7 @@
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/PSQmedRural.h"
 #include "pooledui/PooledResultViews.h"
+#include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/SitePickerRunner.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     RegisterSiteFrames();
     RegisterHistoricDataViews();
     RegisterPooledResultViews();
+    RegisterGroupDashboard();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -67,6 +67,14 @@ inline constexpr int kPoolFilesNotLoaded = 62630;
 inline constexpr int kUrbext2015Invalid = 62632;
 inline constexpr int kBfihost19ScaledInvalid = 62633;
 inline constexpr int kSaar9120Invalid = 62634;
+// The pooled dashboard's notices.
+inline constexpr int kNoticeDeurbaniseInconsistent = 20;
+inline constexpr int kNoticeNotSuitableForPooling = 62591;
+inline constexpr int kNoticeNotSuitableForQmed = 62592;
+inline constexpr int kNoticeNotSuitableShortRecord = 62612;
+inline constexpr int kNoticeShortRecord = 62613;
+inline constexpr int kNoticeUrbextAboveLimit = 62623;
+inline constexpr int kNoticeUafCapped = 62629;
 }  // namespace StringId
 
 // The text of an id; empty for an id the table does not hold.

@@ -1,0 +1,647 @@
+#include "pooledui/ViewGroupDashboard.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
+#include "controls/FrmTarnelBase.h"
+#include "controls/HelpPages.h"
+#include "controls/MainFrameLink.h"
+#include "controls/PictureButtons.h"
+#include "pooledui/GroupTree.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/PoolingGroupSeriesTitle.h"
+#include "pooling/UrbanAdjustmentStrategy.h"
+#include "project/DocTarnelQOV.h"
+#include "shell/DocTemplates.h"
+#include "shell/FrmTarnelQOV.h"
+#include "series/StringTable.h"
+#include "stations/Station.h"
+#include "stations/Suitability.h"
+#include "project/IDocView.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+constexpr int kDashboardUrbanisedOff = 0;
+constexpr int kDashboardUrbanisedOn = 1;
+constexpr int kDashboardObserved = 3;
+
+QString DashboardNumber(const char* format, double value)
+{
+    if (value < 0.0)
+        return QStringLiteral("-");
+    return QString::fromStdString(fmt::sprintf(format, value));
+}
+
+// The document's plain update of every view: unlike UpdateAllViewsEx it
+// leaves the document's current group and station where they are. Views
+// removed while others are told are skipped.
+void DashboardPlainUpdate(CDocTarnelQOV& document, unsigned hint, CObject* object)
+{
+    const std::vector<CIDocView*> views = document.GetViews();
+    for (CIDocView* view : views)
+        if (document.HasView(view))
+            view->OnUpdate(nullptr, hint, object);
+}
+
+QString DashboardId(int id)
+{
+    return QString::number(id);
+}
+
+}  // namespace
+
+CViewGroupDashboard::CViewGroupDashboard(QWidget* parent) : CViewBaseForm(kTemplateId, parent)
+{
+    m_urbanisationNames = {{kDashboardUrbanisedOff, "Rural"},
+                           {kDashboardUrbanisedOn, "Urban"},
+                           {kDashboardObserved, "Observed"}};
+    BuildLayout();
+    ConnectCommands();
+}
+
+QLabel* CViewGroupDashboard::AddText(QGridLayout& grid, int row, const char* caption, int id)
+{
+    auto* captionLabel = new QLabel(QString::fromUtf8(caption));
+    auto* text = new QLabel;
+    text->setObjectName(DashboardId(id));
+    text->setMinimumWidth(60);
+    grid.addWidget(captionLabel, row, 0);
+    grid.addWidget(text, row, 1);
+    m_texts[id] = text;
+    return text;
+}
+
+QPushButton* CViewGroupDashboard::AddButton(const char* text, int id)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text));
+    button->setObjectName(DashboardId(id));
+    m_buttons[id] = button;
+    return button;
+}
+
+QCheckBox* CViewGroupDashboard::AddBox(const char* text, int id)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(text));
+    box->setObjectName(DashboardId(id));
+    m_boxes[id] = box;
+    return box;
+}
+
+QGroupBox* CViewGroupDashboard::BuildAtSiteBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("At-site data"));
+    auto* grid = new QGridLayout(box);
+    AddText(*grid, 0, "Suitable for QMED:", 1570);
+    AddText(*grid, 1, "Suitable for pooling:", 1569);
+    m_recordLengthCaption = new QLabel(QStringLiteral("Record length (yrs)"));
+    m_recordLengthCaption->setObjectName(DashboardId(1646));
+    grid->addWidget(m_recordLengthCaption, 2, 0, 1, 2);
+    auto* recordLength = new QLabel;
+    recordLength->setObjectName(DashboardId(1583));
+    m_texts[1583] = recordLength;
+    grid->addWidget(recordLength, 3, 0, 1, 2);
+    m_noDataText = new QLabel(QStringLiteral("There is no AMAX or POT data available for this catchment."));
+    m_noDataText->setObjectName(DashboardId(1584));
+    m_noDataText->setWordWrap(true);
+    grid->addWidget(m_noDataText, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
+    return box;
+}
+
+QGroupBox* CViewGroupDashboard::BuildUrbanisationBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Urbanisation"));
+    auto* grid = new QGridLayout(box);
+    AddText(*grid, 0, "URBEXT:", 1571);
+    m_urbextCaption = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+    m_urbextCaption->setObjectName(DashboardId(1695));
+    auto* limit = new QLabel;
+    limit->setObjectName(DashboardId(1574));
+    m_texts[1574] = limit;
+    grid->addWidget(limit, 1, 0, 1, 2);
+    AddText(*grid, 2, "UAF:", 1533);
+    auto* parameters = new QLabel;
+    parameters->setObjectName(DashboardId(1535));
+    m_texts[1535] = parameters;
+    grid->addWidget(parameters, 3, 0, 1, 2);
+    grid->addWidget(AddButton("Edit Urban Parameters", 1488), 4, 0, 1, 2);
+    grid->addWidget(AddBox("Show urbanised results", 1512), 5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
+    return box;
+}
+
+QGroupBox* CViewGroupDashboard::BuildGrowthCurveBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Growth Curve"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(AddBox("Use at-site data", 1637));
+    layout->addWidget(AddBox("Deurbanise at-site L-moments", 1579));
+    layout->addWidget(AddBox("Deurbanise Pooling Group L-moments", 1636));
+    auto* grid = new QGridLayout;
+    AddText(*grid, 0, "L-CV:", 1640);
+    AddText(*grid, 1, "L-SKEW:", 1641);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    return box;
+}
+
+QGroupBox* CViewGroupDashboard::BuildQmedBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("QMED"));
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(AddBox("Use at-site data", 1576), 0, 0, 1, 2);
+    auto* method = new QLabel;
+    method->setWordWrap(true);
+    method->setObjectName(DashboardId(1528));
+    m_texts[1528] = method;
+    grid->addWidget(method, 1, 0, 1, 2);
+    grid->addWidget(AddButton("Edit QMED Method", 1489), 2, 0, 1, 2);
+    auto* type = new QLabel;
+    type->setObjectName(DashboardId(1580));
+    m_texts[1580] = type;
+    grid->addWidget(type, 3, 0);
+    auto* qmed = new QLabel;
+    qmed->setObjectName(DashboardId(1581));
+    m_texts[1581] = qmed;
+    grid->addWidget(qmed, 3, 1);
+    grid->setRowStretch(4, 1);
+    return box;
+}
+
+QGroupBox* CViewGroupDashboard::BuildResultsBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Results"));
+    m_resultsGrid = new QGridLayout(box);
+    m_resultsGrid->addWidget(AddButton("Select Distributions", 1589), kDeriveFfcRow, 0);
+    // Column 1 of the first row is left for the "Derive FFC..." button.
+    m_resultsGrid->addWidget(new QLabel(QStringLiteral("Growth Curve")), 1, 0);
+    m_resultsGrid->addWidget(new QLabel(QStringLiteral("Flood Frequency Curve")), 1, 1);
+    m_resultsGrid->addWidget(AddButton("Fittings", 1496), 2, 0);
+    m_resultsGrid->addWidget(AddButton("Fittings", 1494), 2, 1);
+    m_resultsGrid->addWidget(AddButton("Graph", 1542), 3, 0);
+    m_resultsGrid->addWidget(AddButton("Graph", 1495), 3, 1);
+    m_resultsGrid->addWidget(AddButton("Report", 1504), 4, 0, 1, 2);
+    m_resultsGrid->setRowStretch(5, 1);
+    return box;
+}
+
+void CViewGroupDashboard::BuildLayout()
+{
+    QWidget* form = GetForm();
+    auto* outer = new QVBoxLayout(form);
+
+    auto* top = new QHBoxLayout;
+    // The member tabs take the left of the top row.
+    top->addStretch(1);
+    auto* side = new QVBoxLayout;
+    // "Total years" with the settings and help buttons on its right.
+    auto* totals = new QGridLayout;
+    AddText(*totals, 0, "Total years:", 1679);
+    totals->setColumnStretch(1, 1);
+    side->addLayout(totals);
+    auto* modify = new QGroupBox(QStringLiteral("Modify Pooling Group"));
+    auto* modifyLayout = new QVBoxLayout(modify);
+    modifyLayout->addWidget(AddButton("Add Station", 1447));
+    modifyLayout->addWidget(AddButton("Reject Station", 1446));
+    side->addWidget(modify);
+    auto* review = new QGroupBox(QStringLiteral("Review Pooling Group"));
+    auto* reviewLayout = new QVBoxLayout(review);
+    reviewLayout->addWidget(AddButton("Station Record Parameters", 1501));
+    reviewLayout->addWidget(AddButton("Catchment Descriptor Graphs", 1499));
+    side->addWidget(review);
+    auto* explore = new QGroupBox(QStringLiteral("Exploratory data analysis"));
+    auto* exploreLayout = new QVBoxLayout(explore);
+    exploreLayout->addWidget(AddButton("Goodness of Fit", 1498));
+    exploreLayout->addWidget(AddButton("Heterogeneity", 1500));
+    side->addWidget(explore);
+    auto* settings = new CButtonInfo;
+    settings->setObjectName(DashboardId(1616));
+    settings->setToolTip(QStringLiteral("Pooling group settings"));
+    m_buttons[1616] = settings;
+    auto* help = new CButtonHelp;
+    help->setObjectName(DashboardId(1597));
+    m_buttons[1597] = help;
+    totals->addWidget(settings, 0, 2);
+    totals->addWidget(help, 0, 3);
+    // The results buttons join the column of buttons, so that the four
+    // figure boxes below fit the frame's width.
+    side->addWidget(BuildResultsBox());
+    side->addStretch(1);
+    top->addLayout(side);
+    outer->addLayout(top, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BuildAtSiteBox());
+    bottom->addWidget(BuildUrbanisationBox());
+    bottom->addWidget(BuildGrowthCurveBox());
+    bottom->addWidget(BuildQmedBox());
+    outer->addLayout(bottom);
+    // The notice icons, hidden until they apply; their tooltips say why.
+    const std::map<int, int> noticeTexts = {{1639, StringId::kNoticeDeurbaniseInconsistent},
+                                            {1642, StringId::kNoticeNotSuitableForPooling},
+                                            {1643, StringId::kNoticeNotSuitableForQmed},
+                                            {1644, StringId::kNoticeUrbextAboveLimit},
+                                            {1645, StringId::kNoticeUafCapped}};
+    const QPixmap warning = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    for (const auto& [id, text] : noticeTexts)
+    {
+        auto* icon = new QLabel;
+        icon->setObjectName(DashboardId(id));
+        icon->setPixmap(warning);
+        icon->setToolTip(QString::fromStdString(LoadStringTableText(text)));
+        icon->hide();
+        m_notices[id] = icon;
+    }
+    bottom->insertWidget(1, m_notices[1642]);
+    bottom->insertWidget(3, m_notices[1644]);
+    bottom->insertWidget(4, m_notices[1645]);
+    bottom->insertWidget(6, m_notices[1639]);
+    bottom->addWidget(m_notices[1643]);
+    form->adjustSize();
+}
+
+void CViewGroupDashboard::RunMainFrameCommand(int commandId)
+{
+    if (CIMainFrame* main = GetMainFrameLink())
+        main->ExecuteOwnCommand(commandId);
+}
+
+void CViewGroupDashboard::ConnectCommands()
+{
+    namespace TC = TarnelCommand;
+    const std::map<int, int> mainFrameCommands = {
+        {1542, TC::kGrowthCurveGraph},   {1496, TC::kGroupFittings},
+        {1494, TC::kGroupFFCFittings},   {1495, TC::kGroupFFCGraph},
+        {1498, TC::kGoodnessOfFit},      {1500, TC::kHeterogeneity},
+        {1499, TC::kGroupCatchmentDescriptors}, {1501, TC::kStationRecordParameters}};
+    for (const auto& [id, command] : mainFrameCommands)
+        connect(m_buttons[id], &QPushButton::clicked, this, [command = command] { RunMainFrameCommand(command); });
+    connect(m_buttons[1489], &QPushButton::clicked, this, [] {
+        if (auto* main = dynamic_cast<CFrmTarnelQOV*>(GetMainFrameLink()))
+            main->OnQmedEstimation();
+    });
+    connect(m_buttons[1488], &QPushButton::clicked, this, [] {
+        if (auto* main = dynamic_cast<CFrmTarnelQOV*>(GetMainFrameLink()))
+            main->OnQmedUrbanisation();
+    });
+    connect(m_buttons[1597], &QPushButton::clicked, this,
+            [] { ShowHelpPage("/Pooled-&-QMED-Analysis/Summary/"); });
+    connect(m_buttons[1616], &QPushButton::clicked, this, [this] {
+        if (CDocTarnelQOV* document = GetDocument())
+            document->ViewPoolingGroupSettings(m_group);
+    });
+    connect(m_buttons[1589], &QPushButton::clicked, this, [this] {
+        if (CDocTarnelQOV* document = GetDocument())
+            document->OnPooledFittingSelection();
+    });
+    connect(m_boxes[1512], &QCheckBox::clicked, this, [this] { OnShowUrbanisedClicked(); });
+    for (const int id : {1576, 1637, 1579})
+        connect(m_boxes[id], &QCheckBox::clicked, this, [this] { OnOptionClicked(); });
+    connect(m_boxes[1636], &QCheckBox::clicked, this, [this] { ApplyDeurbanise(); });
+}
+
+void CViewGroupDashboard::OnShowUrbanisedClicked()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (m_group == nullptr || document == nullptr)
+        return;
+    m_group->SetUrbanAdjustment(m_boxes[1512]->isChecked());
+    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
+    DashboardPlainUpdate(*document, 1, document->GetCurrentStation());
+}
+
+void CViewGroupDashboard::OnInitialUpdate()
+{
+    CViewBaseForm::OnInitialUpdate();
+    if (CDocTarnelQOV* document = GetDocument())
+        m_group = document->GetActivePoolingGroup();
+    if (m_group == nullptr)
+        return;
+    m_group->RecalculateQMED();
+    m_group->CalcUAF();
+    m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
+    RefreshAll();
+}
+
+void CViewGroupDashboard::RefreshAll()
+{
+    FillSiteData();
+    FillQmedPanel();
+    FillUafText();
+    FillTotalYears();
+    UpdateFfcButtons();
+    LoadOptions();
+    UpdateNotices();
+}
+
+void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
+{
+    if (hint == CDocTarnelQOV::kHintCloseFrame)
+    {
+        // Closed once the document has told every view.
+        if (CFrmTarnelBase* frame = GetParentFrame())
+            QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    CDocTarnelQOV* document = GetDocument();
+    if (object != nullptr && document != nullptr)
+    {
+        m_group = document->GetActivePoolingGroup();
+        if (m_group != nullptr && (hint & CDocTarnelQOV::kHintGroupBits) != 0)
+        {
+            const CStation* site = m_group->GetSiteOfInterest();
+            if (site != nullptr && site->IsUngauged() &&
+                (m_group->GetUseAtSiteQMED() || m_group->GetUseAtSiteGrowthCurve()))
+            {
+                m_group->SetUseAtSiteQMED(false);
+                m_group->SetUseAtSiteGrowthCurve(false);
+                m_group->SetDefaultQMED();
+                m_group->SetDefaultUAF();
+            }
+            else
+            {
+                m_group->RecalculateQMED();
+                m_group->CalcUAF();
+            }
+            m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
+            RefreshAll();
+            UpdateTitle();
+        }
+    }
+    CViewBaseForm::OnUpdate(sender, hint, object);
+}
+
+void CViewGroupDashboard::UpdateTitle()
+{
+    CFrmTarnelBase* frame = GetParentFrame();
+    CDocTarnelQOV* document = GetDocument();
+    if (frame == nullptr || document == nullptr || m_group == nullptr)
+        return;
+    const std::string title = fmt::format("{}  {}. {}", kCaption, GetPoolingGroupSeriesTitle(*m_group),
+                                          document->GetMethodText());
+    frame->setWindowTitle(QString::fromStdString(title));
+}
+
+void CViewGroupDashboard::FillSiteData()
+{
+    const CStation* site = m_group->GetSiteOfInterest();
+    if (site == nullptr)
+        return;
+    const CSuitability* suitability = site->GetSuitability();
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    m_texts[1569]->setText(yesNo(suitability != nullptr && suitability->IsSuitableForPooling()));
+    m_texts[1570]->setText(yesNo(suitability != nullptr && suitability->IsSuitableForQmed()));
+    m_texts[1571]->setText(QString::fromStdString(fmt::sprintf("%0.4f", m_group->GetSiteURBEXT())));
+    CDocTarnelQOV* document = GetDocument();
+    const int methodYear = document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2025;
+    if (m_group->IsUrbanUserDefined() != 0)
+        m_urbextCaption->setText(QStringLiteral("URBEXT:"));
+    else
+        m_urbextCaption->setText(QString::fromStdString(
+            fmt::sprintf("URBEXT%i:", methodYear == CDocTarnelQOV::kMethodYear2025 ? 2015 : 2000)));
+    m_texts[1574]->setText(
+        QString::fromStdString(fmt::sprintf("(Pool limit: %0.4f)", static_cast<double>(m_group->GetUrbextLimit()))));
+
+    const bool gauged = !site->IsUngauged();
+    m_recordLengthCaption->setVisible(gauged);
+    m_texts[1583]->setVisible(gauged);
+    m_noDataText->setVisible(!gauged);
+    if (!gauged)
+        return;
+    const int useRejected = document != nullptr ? document->GetUseRejectedPeriods() : 0;
+    const CAnnualMaxima& am = *site->GetAnnualMaxima();
+    const CPeakOverThreshold& pot = *site->GetPeakOverThreshold();
+    const int amCount = am.GetValueCount(CBaseRecord::kCountAll, useRejected, 0);
+    const int potCount = pot.GetValueCount(CBaseRecord::kCountAll, useRejected, 0);
+    const std::string amText = amCount > 0 ? fmt::sprintf("%i", amCount) : std::string("n/a");
+    const std::string potText =
+        potCount > 0 ? fmt::sprintf("%i", pot.GetYearCount(am.GetStartMonth(), useRejected)) : std::string("n/a");
+    m_texts[1583]->setText(QString::fromStdString(fmt::sprintf("AM: %s    POT: %s", amText, potText)));
+}
+
+void CViewGroupDashboard::FillQmedPanel()
+{
+    m_texts[1528]->setText(QString::fromStdString(fmt::sprintf("Method: %s", m_group->GetQMEDMethodName())));
+    m_texts[1535]->setText(
+        QString::fromStdString(fmt::sprintf("Parameters: %s", m_group->GetUrbanisationText())));
+    const bool urbanised = m_boxes[1512]->isChecked();
+    const double qmed = m_group->GetQmed();
+    // A negative QMED or UAF (a failed estimate or invalid inputs) shows "-"
+    // rather than a product that looks like a flow.
+    const double uaf = m_group->GetUrbanAdjustmentFactor();
+    const double shown = urbanised ? (qmed < 0.0 || uaf < 0.0 ? -1.0 : qmed * uaf) : qmed;
+    m_texts[1581]->setText(DashboardNumber("%0.3f", shown));
+    int type = kDashboardUrbanisedOff;
+    if (urbanised)
+        type = m_group->GetUseAtSiteQMED() ? kDashboardObserved : kDashboardUrbanisedOn;
+    m_texts[1580]->setText(QString::fromStdString(m_urbanisationNames[type]));
+}
+
+void CViewGroupDashboard::FillUafText()
+{
+    m_texts[1533]->setText(DashboardNumber("%0.3f", m_group->GetUrbanAdjustmentFactor()));
+}
+
+void CViewGroupDashboard::FillTotalYears()
+{
+    CDocTarnelQOV* document = GetDocument();
+    const int useRejected = document != nullptr ? document->GetUseRejectedPeriods() : 0;
+    unsigned total = 0;
+    for (const CStation* member : m_group->GetMembers())
+    {
+        const int years = member->GetRecordLength(useRejected);
+        if (years > 0)
+            total += static_cast<unsigned>(years);
+    }
+    m_texts[1679]->setText(QString::fromStdString(fmt::sprintf("%u", total)));
+}
+
+void CViewGroupDashboard::FillWeightedMoments()
+{
+    double lskew = 0.0;
+    double lcv = 0.0;
+    const CUrbanAdjustmentStrategy* strategy = m_group->GetUrbanStrategy();
+    if (strategy == nullptr || !m_group->CalcWeightedLMoments(false, lskew, lcv))
+    {
+        // No pooled L-moments: say so rather than keep an earlier state's.
+        m_texts[1640]->setText(QStringLiteral("-"));
+        m_texts[1641]->setText(QStringLiteral("-"));
+        return;
+    }
+    m_texts[1640]->setText(QString::fromStdString(fmt::sprintf("%.3f", strategy->UrbaniseLCV(lcv))));
+    m_texts[1641]->setText(QString::fromStdString(fmt::sprintf("%.3f", strategy->UrbaniseLSkew(lskew))));
+}
+
+void CViewGroupDashboard::UpdateFfcButtons()
+{
+    CDocTarnelQOV* document = GetDocument();
+    const bool derived = document != nullptr && document->IsGroupFfcDerived() == 1;
+    for (const int id : {1542, 1496, 1494, 1495})
+        m_buttons[id]->setEnabled(derived);
+}
+
+void CViewGroupDashboard::LoadOptions()
+{
+    m_boxes[1576]->setChecked(m_group->GetUseAtSiteQMED());
+    m_boxes[1637]->setChecked(m_group->GetUseAtSiteGrowthCurve());
+    m_boxes[1579]->setChecked(m_group->GetDeurbaniseSiteLMoments());
+    m_boxes[1636]->setChecked(m_group->GetDeurbaniseGroupLMoments());
+}
+
+void CViewGroupDashboard::OnOptionClicked()
+{
+    ApplyOptions();
+}
+
+void CViewGroupDashboard::ApplyOptions()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (m_group == nullptr || document == nullptr)
+        return;
+    const bool atSiteQmed = m_boxes[1576]->isChecked();
+    const bool atSiteGrowthCurve = m_boxes[1637]->isChecked();
+    const bool deurbaniseSite = m_boxes[1579]->isChecked();
+    const bool deurbaniseGroup = m_boxes[1636]->isChecked();
+    if (atSiteQmed == m_group->GetUseAtSiteQMED() && atSiteGrowthCurve == m_group->GetUseAtSiteGrowthCurve() &&
+        deurbaniseSite == m_group->GetDeurbaniseSiteLMoments() &&
+        deurbaniseGroup == m_group->GetDeurbaniseGroupLMoments())
+        return;
+    const bool atSiteQmedBefore = m_group->GetUseAtSiteQMED();
+    m_group->SetUseAtSiteQMED(atSiteQmed);
+    m_group->SetUseAtSiteGrowthCurve(atSiteGrowthCurve);
+    m_group->SetDeurbaniseSiteLMoments(deurbaniseSite);
+    m_group->SetDeurbaniseGroupLMoments(deurbaniseGroup);
+
+    // QMED methods: 2 annual maxima, 3 peaks over threshold, 4 catchment
+    // descriptors, 5 user defined.
+    const int method = m_group->GetQMEDMethod();
+    if (atSiteQmed)
+    {
+        if (method != 2 && method != 3 && method != 5)
+        {
+            const int next = m_lastAtSiteQmedMethod != 0 ? m_lastAtSiteQmedMethod : 2;
+            m_group->SetQMEDMethod(next);
+            m_lastAtSiteQmedMethod = next;
+        }
+        if (!atSiteQmedBefore)
+            m_lastOtherQmedMethod = method;
+    }
+    else
+    {
+        if (atSiteQmedBefore)
+            m_lastAtSiteQmedMethod = method;
+        if (method == 2 || method == 3)
+        {
+            const int next = m_lastOtherQmedMethod != 0 ? m_lastOtherQmedMethod : 4;
+            m_group->SetQMEDMethod(next);
+            m_lastOtherQmedMethod = next;
+        }
+    }
+
+    // The site is a member exactly when the growth curve uses its data.
+    if (CStation* site = m_group->GetSiteOfInterest())
+    {
+        const auto& members = m_group->GetMembers();
+        const bool isMember = std::find(members.begin(), members.end(), site) != members.end();
+        CIGroupTree* tree = GetGroupTree();
+        if (isMember && !atSiteGrowthCurve)
+        {
+            m_group->RemoveStation(site);
+            if (tree != nullptr)
+                tree->RemoveGroupStation(*m_group, *site);
+            m_group->SetDeurbaniseSiteLMoments(false);
+        }
+        else if (!isMember && atSiteGrowthCurve && m_group->AddStation(site))
+        {
+            if (tree != nullptr)
+                tree->AddGroupStation(*m_group, *site, nullptr, true);
+            m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
+        }
+    }
+    m_group->RecalculateQMED();
+    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
+}
+
+bool CViewGroupDashboard::IsSiteUrbanForGroup() const
+{
+    if (m_group->GetUrbextLimit() > 0.0f)
+        return m_group->GetSiteURBEXT() >= m_group->GetUrbextLimit();
+    const CStation* site = m_group->GetSiteOfInterest();
+    return site != nullptr && site->IsUrban(m_group->GetURBEXTYear());
+}
+
+void CViewGroupDashboard::ApplyDeurbanise()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (m_group == nullptr || document == nullptr)
+        return;
+    m_group->SetDeurbaniseGroupLMoments(m_boxes[1636]->isChecked());
+    if (!IsSiteUrbanForGroup())
+        CopyDeurbaniseToSite();
+    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
+}
+
+void CViewGroupDashboard::CopyDeurbaniseToSite()
+{
+    m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
+}
+
+void CViewGroupDashboard::UpdateNotices()
+{
+    const CStation* site = m_group->GetSiteOfInterest();
+    if (site != nullptr)
+    {
+        CDocTarnelQOV* document = GetDocument();
+        const int useRejected = document != nullptr ? document->GetUseRejectedPeriods() : 0;
+        const bool gauged = !site->IsUngauged();
+        const CSuitability* suitability = site->GetSuitability();
+        const bool pooling = suitability != nullptr && suitability->IsSuitableForPooling();
+        const bool qmed = suitability != nullptr && suitability->IsSuitableForQmed();
+        const int years = site->GetRecordLength(useRejected);
+        const bool shortRecord = years <= 4;
+        const bool urban = IsSiteUrbanForGroup();
+        const bool growthCurve = m_group->GetUseAtSiteGrowthCurve();
+        for (const int id : {1576, 1637})
+            m_boxes[id]->setEnabled(gauged);
+        m_boxes[1579]->setEnabled((!gauged || urban) && growthCurve);
+        m_notices[1639]->setVisible(gauged && urban && growthCurve &&
+                                    m_group->GetDeurbaniseGroupLMoments() != m_group->GetDeurbaniseSiteLMoments());
+        const bool notPoolable = gauged && !pooling;
+        const bool recordNotice = (notPoolable || shortRecord) && growthCurve;
+        m_notices[1642]->setVisible(recordNotice);
+        if (recordNotice)
+        {
+            CExtString tip;
+            if (notPoolable && shortRecord)
+                tip = FormatStringTableText(StringId::kNoticeNotSuitableShortRecord, {years});
+            else if (shortRecord)
+                tip = FormatStringTableText(StringId::kNoticeShortRecord, {years});
+            else
+                tip = LoadStringTableText(StringId::kNoticeNotSuitableForPooling);
+            m_notices[1642]->setToolTip(QString::fromStdString(tip));
+        }
+        m_notices[1643]->setVisible(gauged && m_group->GetUseAtSiteQMED() && !qmed);
+    }
+    m_notices[1644]->setVisible(m_group->GetSiteURBEXT() > m_group->GetUrbextLimit());
+    m_notices[1645]->setVisible(m_group->GetDashboardFlag());
+    FillWeightedMoments();
+}
+
+void RegisterGroupDashboard()
+{
+    RegisterDocTemplateFactory("CViewGroupDashboard", "CFrmTarnelBase",
+                               MakeFrameFactory<CFrmTarnelBase, CViewGroupDashboard>());
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The pooled and QMED analysis dashboard of the project's active pooling
+// group: the site of interest's facts, the urbanisation and QMED results, the
+// pooled L-moments and the buttons that open the other pooled-analysis
+// windows through the main window's commands.
+
+#include "controls/ViewBaseForm.h"
+
+#include <map>
+#include <string>
+
+class CPoolingGroup;
+class QCheckBox;
+class QGroupBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+class CViewGroupDashboard : public CViewBaseForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kTemplateId = 333;
+    static constexpr const char* kCaption = "Pooled & QMED analysis dashboard";
+
+    explicit CViewGroupDashboard(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+
+    CPoolingGroup* GetGroup() const { return m_group; }
+    // The free cell beside "Select Distributions" in the "Results" box, for
+    // the flood-frequency-curve wizard's button.
+    QGridLayout* GetResultsButtonGrid() const { return m_resultsGrid; }
+    static constexpr int kDeriveFfcRow = 0;
+    static constexpr int kDeriveFfcColumn = 1;
+
+    void FillSiteData();
+    void FillQmedPanel();
+    void FillUafText();
+    void FillTotalYears();
+    void FillWeightedMoments();
+    void UpdateFfcButtons();
+    void LoadOptions();
+    // The notice icons and the boxes' enabled states, then the pooled
+    // L-moments.
+    void UpdateNotices();
+    // The at-site and de-urbanise-site boxes: the options to the group.
+    void OnOptionClicked();
+    void ApplyOptions();
+    // The de-urbanise-group box; a rural site follows it.
+    void ApplyDeurbanise();
+    void CopyDeurbaniseToSite();
+
+private:
+    QLabel* AddText(QGridLayout& grid, int row, const char* caption, int id);
+    QPushButton* AddButton(const char* text, int id);
+    QCheckBox* AddBox(const char* text, int id);
+    QGroupBox* BuildAtSiteBox();
+    QGroupBox* BuildUrbanisationBox();
+    QGroupBox* BuildGrowthCurveBox();
+    QGroupBox* BuildQmedBox();
+    QGroupBox* BuildResultsBox();
+    void BuildLayout();
+    void ConnectCommands();
+    // Runs the main window's command; nothing without a main window.
+    static void RunMainFrameCommand(int commandId);
+    void OnShowUrbanisedClicked();
+    void UpdateTitle();
+    void RefreshAll();
+    // Whether the site counts as urban for the group: its URBEXT at or above
+    // the group's limit when there is one, else the descriptors' verdict.
+    bool IsSiteUrbanForGroup() const;
+
+    CPoolingGroup* m_group = nullptr;
+    std::map<int, std::string> m_urbanisationNames;
+    QGridLayout* m_resultsGrid = nullptr;
+    // The controls by their id.
+    std::map<int, QLabel*> m_texts;
+    std::map<int, QPushButton*> m_buttons;
+    std::map<int, QCheckBox*> m_boxes;
+    QLabel* m_recordLengthCaption = nullptr;
+    QLabel* m_noDataText = nullptr;
+    QLabel* m_urbextCaption = nullptr;
+    std::map<int, QLabel*> m_notices;
+    // The QMED methods to return to when at-site QMED is switched on or
+    // off again (0: none yet).
+    int m_lastAtSiteQmedMethod = 0;
+    int m_lastOtherQmedMethod = 0;
+};
+
+// Adds the dashboard's template (the view in the program's child frame).
+void RegisterGroupDashboard();

@@ -1,0 +1,421 @@
+// The pooled and QMED analysis dashboard on the shared pooled fixture: the
+// view in its child frame in an MDI area, told of the active pooling group
+// as the main window's opening does. The site of interest is the reference
+// catchment (AREA 100, SAAR 1000, FARL 1, BFIHOST19 0.5, URBEXT 0, annual
+// maxima 10, 11, 12, 10, ...); expected figures are worked out here from
+// those inputs.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <fmt/format.h>
+
+#include "PooledFixture.h"
+#include "controls/FrmTarnelBase.h"
+#include "pooledui/GroupTree.h"
+#include "pooledui/ViewGroupDashboard.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "qtsupport/UiHooksTestScope.h"
+#include "shell/DocTemplates.h"
+#include "stations/Station.h"
+
+namespace
+{
+
+class ViewGroupDashboardTest : public pooledui_test::PooledFixture
+{
+protected:
+    // The group of fixture members 2001 .. 2008 (or none), QMED from
+    // catchment descriptors, as the active group.
+    void OpenDashboardGroup(int methodYear, int siteYears = 20, bool withMembers = true)
+    {
+        OpenPooledProject(methodYear, 12, {}, siteYears);
+        if (withMembers)
+        {
+            std::vector<std::uint32_t> numbers;
+            for (int i = 0; i < kDashboardMembers; ++i)
+                numbers.push_back(Number(i));
+            AddMembers(numbers);
+        }
+        m_group.SetName("Test");
+        m_group.SetUrbanStrategy(false);
+        m_group.SetQMEDMethod(4);
+        m_document.SetActivePoolingGroup(&m_group);
+        m_area.resize(1200, 900);
+        m_area.show();
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow* window : m_area.subWindowList())
+            delete window;
+        m_document.SetActivePoolingGroup(nullptr);
+    }
+    CViewGroupDashboard* OpenDashboard()
+    {
+        auto* view = new CViewGroupDashboard;
+        auto* frame = new CFrmTarnelBase;
+        frame->Create({view}, &m_area);
+        QCoreApplication::processEvents();
+        m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
+        QCoreApplication::processEvents();
+        return view;
+    }
+    static QString DashboardText(const QWidget& view, int id)
+    {
+        auto* label = view.findChild<QLabel*>(QString::number(id));
+        if (label == nullptr)
+        {
+            ADD_FAILURE() << "no text " << id;
+            return {};
+        }
+        return label->text();
+    }
+    static QCheckBox* DashboardBox(const QWidget& view, int id)
+    {
+        auto* box = view.findChild<QCheckBox*>(QString::number(id));
+        EXPECT_NE(box, nullptr) << id;
+        return box;
+    }
+
+    static constexpr int kDashboardMembers = 8;
+    tarnel_test::CUiHooksTestScope m_hooks;
+    QMdiArea m_area;
+};
+
+// The table tests: the parameter is the row of the test's table.
+class ViewGroupDashboardTableTest : public ViewGroupDashboardTest, public ::testing::WithParamInterface<int>
+{
+};
+class ViewGroupDashboardYearTest : public ViewGroupDashboardTableTest
+{
+};
+
+// QMED by the catchment-descriptor equation of each method year for the
+// reference catchment.
+double DashboardHandQmed(int methodYear)
+{
+    if (methodYear == CDocTarnelQOV::kMethodYear2025)
+        return 6.8247 * std::pow(100.0, 0.8499) * 0.178 * std::pow(0.0321, 0.25);
+    return 8.3062 * std::pow(100.0, 0.851) * 0.1536 * std::pow(0.046, 0.25);
+}
+
+TEST_P(ViewGroupDashboardYearTest, ReadOutsOfEachMethodYear)
+{
+    struct Case
+    {
+        int methodYear;
+        const char* urbextCaption;
+        const char* qmed;
+    };
+    // The QMED texts are the equations worked by hand (see DashboardHandQmed).
+    const Case cases[] = {{CDocTarnelQOV::kMethodYear2025, "URBEXT2015:", "25.759"},
+                          {CDocTarnelQOV::kMethodYear2008, "URBEXT2000:", "29.750"}};
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), std::size(cases));
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(c.methodYear);
+    OpenDashboardGroup(c.methodYear);
+    m_group.SetUrbextLimit(0.03f);
+    CViewGroupDashboard* view = OpenDashboard();
+    EXPECT_EQ(DashboardText(*view, 1581), c.qmed);
+    EXPECT_EQ(DashboardText(*view, 1581).toStdString(), fmt::format("{:.3f}", DashboardHandQmed(c.methodYear)));
+    EXPECT_EQ(DashboardText(*view, 1580), "Rural");
+    EXPECT_EQ(DashboardText(*view, 1533), "1.000");
+    EXPECT_EQ(DashboardText(*view, 1695), c.urbextCaption);
+    EXPECT_EQ(DashboardText(*view, 1571), "0.0000");
+    EXPECT_EQ(DashboardText(*view, 1574), "(Pool limit: 0.0300)");
+    EXPECT_EQ(DashboardText(*view, 1535), "Parameters: Default");
+    EXPECT_TRUE(DashboardText(*view, 1528).startsWith("Method: ")) << DashboardText(*view, 1528).toStdString();
+    EXPECT_EQ(DashboardText(*view, 1569), "Yes");
+    EXPECT_EQ(DashboardText(*view, 1570), "Yes");
+    // 20 annual maxima and no peaks over threshold.
+    EXPECT_EQ(DashboardText(*view, 1583), "AM: 20    POT: n/a");
+    EXPECT_FALSE(view->findChild<QLabel*>("1583")->isHidden());
+    EXPECT_TRUE(view->findChild<QLabel*>("1584")->isHidden());
+    // The members' record lengths 7 + (5 i) % 24, i = 0 .. 7.
+    EXPECT_EQ(DashboardText(*view, 1679), "124");
+    const std::string title = fmt::format("Pooled & QMED analysis dashboard  Test - rural. Method: {}",
+                                          c.methodYear);
+    EXPECT_EQ(view->GetParentFrame()->windowTitle().toStdString(), title);
+    // No flood frequency curve derived yet.
+    for (const int id : {1542, 1496, 1494, 1495})
+        EXPECT_FALSE(view->findChild<QPushButton*>(QString::number(id))->isEnabled()) << id;
+    EXPECT_TRUE(view->findChild<QPushButton*>("1589")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ViewGroupDashboardYearTest, ::testing::Range(0, 2));
+
+// User urbanisation: a valid 2025 URBEXT of 0.1 and an invalid value of 2
+// (UAF -1), each with "Show urbanised results" off and on, at-site QMED off.
+TEST_P(ViewGroupDashboardTableTest, UrbanisedQmedAndTypes)
+{
+    // UAF = (1 + 0.3x)^1.8838 (1 + 0.3x (70 / (67.0674 - 63.82 BFIHOST19scaled) - 1))^3.52.
+    const double x = 0.1;
+    const double handUaf =
+        std::pow(1.0 + 0.3 * x, 1.8838) * std::pow(1.0 + 0.3 * x * (70.0 / (67.0674 - 63.82 * 0.5) - 1.0), 3.52);
+    const double handQmed = DashboardHandQmed(CDocTarnelQOV::kMethodYear2025);
+    ASSERT_EQ(fmt::format("{:.3f}", handUaf), "1.172");
+    struct Case
+    {
+        double userValue;
+        bool urbanised;
+        std::string uaf;
+        std::string qmed;
+        const char* type;
+    };
+    const Case cases[] = {
+        {0.1, false, "1.172", fmt::format("{:.3f}", handQmed), "Rural"},
+        {0.1, true, "1.172", fmt::format("{:.3f}", handQmed * handUaf), "Urban"},
+        // Invalid inputs: the product would look like a negative flow.
+        {2.0, false, "-", fmt::format("{:.3f}", handQmed), "Rural"},
+        {2.0, true, "-", "-", "Urban"},
+    };
+    ASSERT_EQ(cases[1].qmed, "30.193");
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), std::size(cases));
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(fmt::format("{} {}", c.userValue, c.urbanised));
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    m_group.SetUrbanUserDefined(1);
+    m_group.SetUrbanValueKind(CPoolingGroup::kUserValueURBEXT);
+    m_group.SetUrbanUserValue(c.userValue);
+    CViewGroupDashboard* view = OpenDashboard();
+    EXPECT_EQ(DashboardText(*view, 1695), "URBEXT:");
+    EXPECT_EQ(DashboardText(*view, 1535), "Parameters: User Defined");
+    QCheckBox* urbanised = DashboardBox(*view, 1512);
+    ASSERT_NE(urbanised, nullptr);
+    if (c.urbanised)
+        urbanised->click();
+    EXPECT_EQ(m_group.GetUrbanAdjustment(), c.urbanised);
+    EXPECT_EQ(DashboardText(*view, 1533).toStdString(), c.uaf);
+    EXPECT_EQ(DashboardText(*view, 1581).toStdString(), c.qmed);
+    EXPECT_EQ(DashboardText(*view, 1580), c.type);
+}
+
+// With at-site QMED on, the urbanised type is the observed one.
+TEST_F(ViewGroupDashboardTest, AtSiteQmedTypeIsObserved)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    m_group.SetUseAtSiteQMED(true);
+    m_group.SetQMEDMethod(2);
+    CViewGroupDashboard* view = OpenDashboard();
+    EXPECT_EQ(DashboardText(*view, 1580), "Rural");
+    // The median of seven 10s, seven 11s and six 12s; rural, so UAF 1.
+    EXPECT_EQ(DashboardText(*view, 1581), "11.000");
+    DashboardBox(*view, 1512)->click();
+    EXPECT_EQ(DashboardText(*view, 1580), "Observed");
+    EXPECT_EQ(DashboardText(*view, 1581), "11.000");
+    EXPECT_TRUE(DashboardBox(*view, 1576)->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ViewGroupDashboardTableTest, ::testing::Range(0, 4));
+
+// The record notice of a gauged site whose growth curve uses its own data,
+// over suitability for pooling and a record of 4 or 5 years.
+TEST_P(ViewGroupDashboardTableTest, RecordNotice)
+{
+    struct Case
+    {
+        bool suitable;
+        int years;
+        const char* tip;  // null: hidden
+    };
+    const Case cases[] = {
+        {true, 4, "Short record length (4yrs)."},
+        {true, 5, nullptr},
+        {false, 4, "Note the station is designated as 'not suitable for pooling'.\nShort record length (4yrs)."},
+        {false, 5, "Note the station is designated as 'not suitable for pooling'."},
+    };
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), std::size(cases));
+    const Case& c = cases[GetParam()];
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, c.years);
+    m_site->GetSuitability()->SetSuitableForPooling(c.suitable, true);
+    m_group.SetUseAtSiteGrowthCurve(true);
+    CViewGroupDashboard* view = OpenDashboard();
+    auto* icon = view->findChild<QLabel*>("1642");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->isHidden(), c.tip == nullptr);
+    if (c.tip != nullptr)
+        EXPECT_EQ(icon->toolTip().toStdString(), c.tip);
+    // The site's QMED suitability holds: no QMED notice.
+    EXPECT_TRUE(view->findChild<QLabel*>("1643")->isHidden());
+}
+
+// One fixture member and no de-urbanising: the pooled L-moments are the
+// member's sample L-moment ratios (the site is rural: nothing to urbanise).
+TEST_F(ViewGroupDashboardTest, PooledLMomentsOfOneMember)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, 20, false);
+    AddMembers({Number(0)});
+    m_group.SetDeurbaniseGroupLMoments(false);
+    CViewGroupDashboard* view = OpenDashboard();
+    // Unbiased probability-weighted moments of the series as stored (single
+    // precision).
+    std::vector<double> values;
+    for (const double value : FixtureSeries(0))
+        values.push_back(static_cast<float>(value));
+    std::sort(values.begin(), values.end());
+    const double n = static_cast<double>(values.size());
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    for (std::size_t j = 0; j < values.size(); ++j)
+    {
+        const double i = static_cast<double>(j);
+        b0 += values[j] / n;
+        b1 += i * values[j] / (n * (n - 1.0));
+        b2 += i * (i - 1.0) * values[j] / (n * (n - 1.0) * (n - 2.0));
+    }
+    const double l2 = 2.0 * b1 - b0;
+    const double l3 = 6.0 * b2 - 6.0 * b1 + b0;
+    EXPECT_EQ(DashboardText(*view, 1640).toStdString(), fmt::format("{:.3f}", l2 / b0));
+    EXPECT_EQ(DashboardText(*view, 1641).toStdString(), fmt::format("{:.3f}", l3 / l2));
+    EXPECT_EQ(DashboardText(*view, 1679).toStdString(), std::to_string(values.size()));
+}
+
+// Switching at-site QMED on while QMED comes from catchment descriptors
+// selects the annual-maximum method; off again returns to the descriptors.
+// The at-site growth curve makes the site the first member and tells the
+// tree; off removes it and turns de-urbanise-site off.
+TEST_F(ViewGroupDashboardTest, OptionsMoveMethodAndMembership)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    pooledui_test::CRecordingTree tree;
+    CIGroupTree* previousTree = SetGroupTree(&tree);
+    CViewGroupDashboard* view = OpenDashboard();
+    ASSERT_EQ(m_group.GetQMEDMethod(), 4);
+
+    DashboardBox(*view, 1576)->click();
+    EXPECT_TRUE(m_group.GetUseAtSiteQMED());
+    EXPECT_EQ(m_group.GetQMEDMethod(), 2);
+    // The median of seven 10s, seven 11s and six 12s.
+    EXPECT_EQ(DashboardText(*view, 1581), "11.000");
+    DashboardBox(*view, 1576)->click();
+    EXPECT_FALSE(m_group.GetUseAtSiteQMED());
+    EXPECT_EQ(m_group.GetQMEDMethod(), 4);
+    EXPECT_EQ(DashboardText(*view, 1581), "25.759");
+
+    const std::size_t membersBefore = m_group.GetMembers().size();
+    DashboardBox(*view, 1637)->click();
+    ASSERT_EQ(m_group.GetMembers().size(), membersBefore + 1);
+    EXPECT_EQ(m_group.GetMembers().front(), m_site);
+    // The site's flag takes the group's (on by default).
+    ASSERT_TRUE(m_group.GetDeurbaniseGroupLMoments());
+    EXPECT_TRUE(m_group.GetDeurbaniseSiteLMoments());
+    EXPECT_TRUE(DashboardBox(*view, 1579)->isChecked());
+    DashboardBox(*view, 1637)->click();
+    EXPECT_EQ(m_group.GetMembers().size(), membersBefore);
+    EXPECT_FALSE(m_group.GetDeurbaniseSiteLMoments());
+    EXPECT_FALSE(DashboardBox(*view, 1579)->isChecked());
+    EXPECT_EQ(tree.calls, (std::vector<std::string>{"add 1000 first", "remove 1000"}));
+    SetGroupTree(previousTree);
+}
+
+// "Deurbanise Pooling Group L-moments" carries the site's flag with it only
+// for a rural site.
+TEST_F(ViewGroupDashboardTest, DeurbaniseGroupCopiesToRuralSite)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    m_group.SetUrbextLimit(0.03f);
+    m_group.SetDeurbaniseGroupLMoments(true);
+    m_group.SetDeurbaniseSiteLMoments(true);
+    CViewGroupDashboard* view = OpenDashboard();
+    // URBEXT 0 under the limit 0.03: rural, the site follows.
+    DashboardBox(*view, 1636)->click();
+    EXPECT_FALSE(m_group.GetDeurbaniseGroupLMoments());
+    EXPECT_FALSE(m_group.GetDeurbaniseSiteLMoments());
+    // A user URBEXT of 0.1 is above the limit: urban, the site keeps its flag.
+    m_group.SetUrbanUserDefined(1);
+    m_group.SetUrbanValueKind(CPoolingGroup::kUserValueURBEXT);
+    m_group.SetUrbanUserValue(0.1);
+    DashboardBox(*view, 1636)->click();
+    EXPECT_TRUE(m_group.GetDeurbaniseGroupLMoments());
+    EXPECT_FALSE(m_group.GetDeurbaniseSiteLMoments());
+    EXPECT_EQ(DashboardText(*view, 1571), "0.1000");
+    EXPECT_FALSE(view->findChild<QLabel*>("1644")->isHidden());
+    EXPECT_TRUE(view->findChild<QLabel*>("1645")->isHidden());
+}
+
+// No member with L-moments: the pooled texts say so.
+TEST_F(ViewGroupDashboardTest, NoPooledLMomentsShowDashes)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, 20, false);
+    CViewGroupDashboard* view = OpenDashboard();
+    EXPECT_EQ(DashboardText(*view, 1640), "-");
+    EXPECT_EQ(DashboardText(*view, 1641), "-");
+    EXPECT_EQ(DashboardText(*view, 1679), "0");
+}
+
+// An ungauged site: no record length, the at-site boxes disabled, and a
+// group read with at-site flags has them switched off by the group update.
+TEST_F(ViewGroupDashboardTest, UngaugedSite)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, 0);
+    ASSERT_TRUE(m_site->IsUngauged());
+    m_group.SetUseAtSiteQMED(true);
+    m_group.SetUseAtSiteGrowthCurve(true);
+    CViewGroupDashboard* view = OpenDashboard();
+    EXPECT_FALSE(m_group.GetUseAtSiteQMED());
+    EXPECT_FALSE(m_group.GetUseAtSiteGrowthCurve());
+    EXPECT_TRUE(view->findChild<QLabel*>("1583")->isHidden());
+    EXPECT_TRUE(view->findChild<QLabel*>("1646")->isHidden());
+    EXPECT_FALSE(view->findChild<QLabel*>("1584")->isHidden());
+    EXPECT_EQ(DashboardText(*view, 1584), "There is no AMAX or POT data available for this catchment.");
+    for (const int id : {1576, 1637, 1579})
+    {
+        EXPECT_FALSE(DashboardBox(*view, id)->isEnabled()) << id;
+        EXPECT_FALSE(DashboardBox(*view, id)->isChecked()) << id;
+    }
+    EXPECT_TRUE(DashboardBox(*view, 1636)->isEnabled());
+}
+
+// The close hint closes the frame once the document has told every view;
+// the Results box keeps its cell beside "Select Distributions" free; the
+// template is registered under the view's class name.
+TEST_F(ViewGroupDashboardTest, CloseHintFreeCellAndTemplate)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    CViewGroupDashboard* view = OpenDashboard();
+    QGridLayout* results = view->GetResultsButtonGrid();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->itemAtPosition(CViewGroupDashboard::kDeriveFfcRow, 0)->widget()->objectName(), "1589");
+    EXPECT_EQ(results->itemAtPosition(CViewGroupDashboard::kDeriveFfcRow, CViewGroupDashboard::kDeriveFfcColumn),
+              nullptr);
+
+    RegisterGroupDashboard();
+    const CDocTemplate* row = FindDocTemplateRow("CViewGroupDashboard", "CFrmTarnelBase");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->factory);
+
+    ASSERT_EQ(m_area.subWindowList().size(), 1);
+    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintCloseFrame, nullptr);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_area.subWindowList().isEmpty());
+}
+
+// A picture of the dashboard at the main window's size, for a person to look
+// at; only when TARNEL_SCREENSHOT_DIR names a folder.
+TEST_F(ViewGroupDashboardTest, Screenshot)
+{
+    if (qEnvironmentVariableIsEmpty("TARNEL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "TARNEL_SCREENSHOT_DIR is not set";
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    CViewGroupDashboard* view = OpenDashboard();
+    CFrmTarnelBase* frame = view->GetParentFrame();
+    frame->resize(940, 710);
+    QCoreApplication::processEvents();
+    tarnel_test::SaveScreenshot(*frame, "pooled-dashboard");
+}
+
+}  // namespace

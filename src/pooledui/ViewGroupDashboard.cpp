@@ -186,7 +186,7 @@ QGroupBox* CViewGroupDashboard::BuildResultsBox()
     auto* box = new QGroupBox(QStringLiteral("Results"));
     m_resultsGrid = new QGridLayout(box);
     m_resultsGrid->addWidget(AddButton("Select Distributions", 1589), kDeriveFfcRow, 0);
-    // Column 1 of the first row is left for the "Derive FFC..." button.
+    m_resultsGrid->addWidget(AddButton("Derive FFC...", kDeriveFfcButtonId), kDeriveFfcRow, kDeriveFfcColumn);
     m_resultsGrid->addWidget(new QLabel(QStringLiteral("Growth Curve")), 1, 0);
     m_resultsGrid->addWidget(new QLabel(QStringLiteral("Flood Frequency Curve")), 1, 1);
     m_resultsGrid->addWidget(AddButton("Fittings", 1496), 2, 0);
@@ -286,7 +286,8 @@ void CViewGroupDashboard::ConnectCommands()
         {1542, TC::kGrowthCurveGraph},   {1496, TC::kGroupFittings},
         {1494, TC::kGroupFFCFittings},   {1495, TC::kGroupFFCGraph},
         {1498, TC::kGoodnessOfFit},      {1500, TC::kHeterogeneity},
-        {1499, TC::kGroupCatchmentDescriptors}, {1501, TC::kStationRecordParameters}};
+        {1499, TC::kGroupCatchmentDescriptors}, {1501, TC::kStationRecordParameters},
+        {kDeriveFfcButtonId, TC::kDeriveFFC}};
     for (const auto& [id, command] : mainFrameCommands)
         connect(m_buttons[id], &QPushButton::clicked, this, [command = command] { RunMainFrameCommand(command); });
     connect(m_buttons[1489], &QPushButton::clicked, this, [] {
@@ -491,6 +492,8 @@ void CViewGroupDashboard::UpdateFfcButtons()
     const bool derived = document != nullptr && document->IsGroupFfcDerived() == 1;
     for (const int id : {1542, 1496, 1494, 1495})
         m_buttons[id]->setEnabled(derived);
+    // The wizard that derives the curve can run whenever there is a group.
+    m_buttons[kDeriveFfcButtonId]->setEnabled(m_group != nullptr);
 }
 
 void CViewGroupDashboard::LoadOptions()

@@ -36,6 +36,8 @@ public:
     QGridLayout* GetResultsButtonGrid() const { return m_resultsGrid; }
     static constexpr int kDeriveFfcRow = 0;
     static constexpr int kDeriveFfcColumn = 1;
+    // The "Derive FFC..." button's id (its object name), the command it sends.
+    static constexpr int kDeriveFfcButtonId = 33010;
 
     void FillSiteData();
     void FillQmedPanel();

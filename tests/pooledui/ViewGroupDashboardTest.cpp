@@ -380,7 +380,7 @@ TEST_F(ViewGroupDashboardTest, UngaugedSite)
 }
 
 // The close hint closes the frame once the document has told every view;
-// the Results box keeps its cell beside "Select Distributions" free; the
+// the Results box has "Derive FFC..." beside "Select Distributions"; the
 // template is registered under the view's class name.
 TEST_F(ViewGroupDashboardTest, CloseHintFreeCellAndTemplate)
 {
@@ -389,8 +389,14 @@ TEST_F(ViewGroupDashboardTest, CloseHintFreeCellAndTemplate)
     QGridLayout* results = view->GetResultsButtonGrid();
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->itemAtPosition(CViewGroupDashboard::kDeriveFfcRow, 0)->widget()->objectName(), "1589");
-    EXPECT_EQ(results->itemAtPosition(CViewGroupDashboard::kDeriveFfcRow, CViewGroupDashboard::kDeriveFfcColumn),
-              nullptr);
+    QLayoutItem* derive =
+        results->itemAtPosition(CViewGroupDashboard::kDeriveFfcRow, CViewGroupDashboard::kDeriveFfcColumn);
+    ASSERT_NE(derive, nullptr);
+    auto* deriveButton = qobject_cast<QPushButton*>(derive->widget());
+    ASSERT_NE(deriveButton, nullptr);
+    EXPECT_EQ(deriveButton->text(), "Derive FFC...");
+    EXPECT_EQ(deriveButton->objectName(), "33010");
+    EXPECT_TRUE(deriveButton->isEnabled());
 
     RegisterGroupDashboard();
     const CDocTemplate* row = FindDocTemplateRow("CViewGroupDashboard", "CFrmTarnelBase");

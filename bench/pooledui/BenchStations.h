@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "pooling/PoolingGroup.h"
 #include "series/AnnualMaxima.h"
 #include "series/Date.h"
 #include "series/StationValue.h"
@@ -32,3 +34,24 @@ inline std::unique_ptr<CStation> MakeBenchStation(int index)
     }
     return station;
 }
+
+// A group of bench stations: the first is the site, then `members` members
+// (the site among them) and `rejected` rejected stations, with the urban
+// strategy set.
+struct BenchGroup
+{
+    BenchGroup(int members, int rejected)
+    {
+        for (int i = 0; i < members + rejected; ++i)
+            stations.push_back(MakeBenchStation(i));
+        group.SetSubjectStation(stations.front().get());
+        group.SetUrbanStrategy(true);
+        for (int i = 0; i < members; ++i)
+            group.AddStation(stations[static_cast<std::size_t>(i)].get());
+        for (int i = members; i < members + rejected; ++i)
+            group.AddRejectedStation(stations[static_cast<std::size_t>(i)].get());
+    }
+
+    std::vector<std::unique_ptr<CStation>> stations;
+    CPoolingGroup group;
+};

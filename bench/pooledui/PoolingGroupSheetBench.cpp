@@ -31,16 +31,8 @@ void BM_PoolingGroupSheetFill(benchmark::State& state)
 {
     CDocTarnelQOV document;
     CProjectDocumentScope open(&document);
-    std::vector<std::unique_ptr<CStation>> stations;
-    CPoolingGroup group;
-    for (int i = 0; i < kMembers + kRejected; ++i)
-        stations.push_back(MakeBenchStation(i));
-    group.SetSubjectStation(stations.front().get());
-    group.SetUrbanStrategy(true);
-    for (int i = 0; i < kMembers; ++i)
-        group.AddStation(stations[static_cast<std::size_t>(i)].get());
-    for (int i = kMembers; i < kMembers + kRejected; ++i)
-        group.AddRejectedStation(stations[static_cast<std::size_t>(i)].get());
+    BenchGroup bench(kMembers, kRejected);
+    CPoolingGroup& group = bench.group;
 
     CGridSheetModel grid(CPoolingGroupSheet::kColumnCount, 0);
     CPoolingGroupSheet sheet(&document, &group, &grid, true, true, nullptr);

@@ -13,6 +13,7 @@
 #include "controls/TarnelView.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
 #include "series/StringTable.h"
@@ -164,38 +165,6 @@ protected:
     void OnPrint(CPrintSurface& surface, CPrintInfo& info) override { collector.PrintPage(surface, info); }
     void OnEndPrinting(CPrintSurface& surface, CPrintInfo& info) override { collector.EndPrinting(surface, info); }
 };
-
-// The print dialog answered OK with the printer writing to path.
-CUiHooksTestScope::DialogScript PrintTo(const QString& path, QPageSize::PageSizeId size = QPageSize::A4)
-{
-    return [path, size](QDialog& dialog) {
-        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(size));
-        return static_cast<int>(QDialog::Accepted);
-    };
-}
-
-// The text of a PDF file by pdftotext; empty when the program is missing.
-QString PdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPageCount(const QString& path)
-{
-    return static_cast<int>(PdfText(path).count(QLatin1Char('\f')));
-}
-
-bool HavePdfToText()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
 
 }  // namespace
 
@@ -603,7 +572,7 @@ protected:
 
 TEST_F(PrintLoopTest, PartsStartTheirOwnPages)
 {
-    if (!HavePdfToText())
+    if (!tarnel_test::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     CFakePart a;
     CFakePart b;
@@ -613,10 +582,10 @@ TEST_F(PrintLoopTest, PartsStartTheirOwnPages)
     view.collector.AddPart(&a);
     view.collector.AddPart(&b);
     CUiHooksTestScope hooks;
-    hooks.ExpectDialog(PrintTo(Path("job.pdf")));
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(Path("job.pdf")));
     ASSERT_TRUE(view.OnFilePrint());
 
-    const QStringList pages = PdfText(Path("job.pdf")).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = tarnel_test::ReadPdfText(Path("job.pdf")).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Alpha header")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Alpha rows")));
@@ -628,7 +597,7 @@ TEST_F(PrintLoopTest, PartsStartTheirOwnPages)
 
 TEST_F(PrintLoopTest, CountsAgainOnTheChosenPrinter)
 {
-    if (!HavePdfToText())
+    if (!tarnel_test::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     // As many rows as fill two A4 pages after a one-line header: three on A5.
     auto a4 = MakeFallbackPrinter();
@@ -647,11 +616,11 @@ TEST_F(PrintLoopTest, CountsAgainOnTheChosenPrinter)
     int offered = 0;
     hooks.ExpectDialog([&](QDialog& dialog) {
         offered = dynamic_cast<QPrintDialog&>(dialog).maxPage();
-        return PrintTo(Path("a5.pdf"), QPageSize::A5)(dialog);
+        return tarnel_test::PrintToPdf(Path("a5.pdf"), QPageSize::A5)(dialog);
     });
     ASSERT_TRUE(view.OnFilePrint());
     EXPECT_EQ(offered, 2);
-    EXPECT_EQ(PdfPageCount(Path("a5.pdf")), 3);
+    EXPECT_EQ(tarnel_test::ReadPdfPageCount(Path("a5.pdf")), 3);
 }
 
 TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
@@ -661,7 +630,7 @@ TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
     CCollectingView view;
     view.collector.AddPart(&a);
     CUiHooksTestScope hooks;
-    hooks.ExpectDialog(PrintTo(Path("missing/folder/job.pdf")));
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(Path("missing/folder/job.pdf")));
     EXPECT_FALSE(view.OnFilePrint());
     EXPECT_EQ(a.GetSurface(), nullptr);
     EXPECT_TRUE(a.GetPageContents().empty());
@@ -670,7 +639,7 @@ TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
 
 TEST_F(PrintLoopTest, TabPageHeaderInAPdf)
 {
-    if (!HavePdfToText())
+    if (!tarnel_test::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     CClockScope clock;
     CStation station;
@@ -689,14 +658,14 @@ TEST_F(PrintLoopTest, TabPageHeaderInAPdf)
     CCollectingView view;
     view.collector.AddPart(page);
     CUiHooksTestScope hooks;
-    hooks.ExpectDialog(PrintTo(Path("page.pdf")));
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(Path("page.pdf")));
     ASSERT_TRUE(view.OnFilePrint());
 
     // Kept for a look, as the screenshots are.
     const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         QFile::copy(Path("page.pdf"), QDir(shots).filePath(QStringLiteral("tab-page-header.pdf")));
-    const QString text = PdfText(Path("page.pdf"));
+    const QString text = tarnel_test::ReadPdfText(Path("page.pdf"));
     const QStringList expected{QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"),
                                QStringLiteral("Printed : 14 December 2025"),
                                QStringLiteral("Station : 999200 (Station)"), QStringLiteral("Annual Maxima")};

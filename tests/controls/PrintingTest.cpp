@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -190,6 +191,73 @@ TEST(PrintHelperTest, SetupMeasuresThePage)
     EXPECT_EQ(line, (CPrintLine{250, 370, 4750, 480}));
     helper.Clear();
     EXPECT_EQ(helper.GetSurface(), nullptr);
+}
+
+TEST(PrintSurfaceTest, WrapLinesGivesEachPrintedLine)
+{
+    // The default wrapping (the recording surface's: 50 units a character).
+    const struct
+    {
+        const char* text;
+        int width;
+        std::vector<QString> lines;
+    } cases[] = {
+        {"", 1000, {}},
+        {"a b", 150, {QStringLiteral("a b")}},
+        {"aa bb", 150, {QStringLiteral("aa"), QStringLiteral("bb")}},
+        {"one  two three", 400, {QStringLiteral("one two"), QStringLiteral("three")}},
+        // Windows line ends; an empty line kept, a closing line break adds none.
+        {"one\r\n\r\ntwo\n", 1000, {QStringLiteral("one"), QString(), QStringLiteral("two")}},
+        // A word wider than the width takes a line of its own.
+        {"x toolongword y", 200, {QStringLiteral("x"), QStringLiteral("toolongword"), QStringLiteral("y")}},
+    };
+    const CRecordingPrintSurface recording = MakeSurface();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.text);
+        EXPECT_EQ(recording.WrapLines(QString::fromLatin1(test.text), test.width), test.lines);
+    }
+
+    // The text engine's wrapping on the 600-dpi printer: every line within
+    // the width, no word lost or split, a word too long for a line broken
+    // inside it, and the painter's form the same as the measuring one.
+    const auto printer = MakeFallbackPrinter();
+    const CMeasuringPrintSurface measuring(*printer);
+    const QFontMetrics metrics(GetPrintFont(), printer.get());
+    QStringList words;
+    for (int i = 0; i < 120; ++i)
+        words << QStringLiteral("word%1").arg(i * 37 % 1000);
+    const QString text = words.join(QLatin1Char(' '));
+    const int width = 1500;
+    const std::vector<QString> lines = measuring.WrapLines(text, width);
+    ASSERT_GT(lines.size(), 5u);
+    QStringList joined;
+    for (const QString& line : lines)
+    {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        joined << line;
+    }
+    EXPECT_EQ(joined.join(QLatin1Char(' ')), text);
+
+    const QString longWord(300, QLatin1Char('m'));
+    const std::vector<QString> pieces = measuring.WrapLines(longWord, width);
+    ASSERT_GT(pieces.size(), 1u);
+    QString rejoined;
+    for (const QString& piece : pieces)
+    {
+        EXPECT_LE(metrics.horizontalAdvance(piece), width);
+        rejoined += piece;
+    }
+    EXPECT_EQ(rejoined, longWord);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    printer->setOutputFileName(folder.filePath(QStringLiteral("wrap.pdf")));
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(printer.get()));
+    const CPainterPrintSurface painted(painter);
+    EXPECT_EQ(painted.WrapLines(text, width), lines);
+    painter.end();
 }
 
 TEST(PrintHelperTest, LinePrimitives)

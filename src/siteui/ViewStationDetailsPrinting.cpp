@@ -4,6 +4,7 @@
 #include "siteui/ViewStationDetails.h"
 
 #include "controls/DlgPrintStationDetails.h"
+#include "controls/EditInt.h"
 #include "controls/StationPageHeader.h"
 #include "controls/TabDialog.h"
 #include "controls/WindowHelpers.h"
@@ -14,7 +15,6 @@
 #include "siteui/FrmStationDetails.h"
 #include "stations/Station.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 #include <array>

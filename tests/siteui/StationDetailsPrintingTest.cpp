@@ -12,7 +12,9 @@
 #include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
+#include "shell/CommandTable.h"
 #include "shell/DocTemplates.h"
+#include "shell/FrmTarnelQOV.h"
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"
@@ -374,16 +376,15 @@ TEST_F(StationDetailsPrintingTest, PrintCommandEnabledInBothPanes)
         QCoreApplication::processEvents();
         ASSERT_EQ(m_frame->GetActiveView(), pane);
         CCommandState state;
-        ASSERT_TRUE(GetRoutedCommandState(area, CTarnelView::kCommandPrint, state));
+        ASSERT_TRUE(GetRoutedCommandState(area, TarnelCommand::kPrint, state));
         EXPECT_TRUE(state.enabled);
+        EXPECT_TRUE(Frame().GetCommands().GetState(TarnelCommand::kPrint).enabled);
     }
-    // The command runs the view's printing: the parts are asked for.
-    View().setFocus();
+    // The main window's command runs the active pane's printing: the parts
+    // are asked for.
     CUiHooksTestScope hooks;
     hooks.ExpectDialog(ChooseDetailsParts({}, false));
-    bool ran = false;
-    EXPECT_TRUE(ExecuteRoutedCommand(area, CTarnelView::kCommandPrint, ran));
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(Frame().ExecuteCommand(TarnelCommand::kPrint));
     ASSERT_EQ(hooks.dialogs.size(), 1u);
     EXPECT_EQ(hooks.dialogs[0].title, QStringLiteral("Print Station Details"));
 }

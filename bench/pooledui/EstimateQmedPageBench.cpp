@@ -1,6 +1,6 @@
 // The donor grid of the derive-FFC wizard's QMED step. Goal: one click on a
 // candidate row with 30 candidates (the refill of the grid, the donor QMED
-// and the read-outs) under 50 ms.
+// and the read-outs, then the grid's repaint) under 50 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,9 @@ void BM_EstimateQmedGridClick(benchmark::State& state)
 {
     CDocTarnelQOV document;
     CProjectDocumentScope scope(&document);
+    // The grid lists every candidate (the bench stations carry no
+    // suitability record).
+    document.SetDonorDialogOption(0);
     std::unique_ptr<CStation> siteOwner = MakeQmedBenchStation(1000, 0);
     CStation* site = siteOwner.get();
     document.AddStation(siteOwner, false);
@@ -51,6 +54,8 @@ void BM_EstimateQmedGridClick(benchmark::State& state)
     for (auto _ : state)
     {
         emit grid->Click(1, row);
+        // and the grid painted as the user sees it
+        grid->viewport()->repaint();
         row = row == 2 ? 12 : 2;
     }
     state.counters["rows"] = grid->GetSheet().GetRowCount();

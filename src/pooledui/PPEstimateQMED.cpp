@@ -140,6 +140,11 @@ CPPEstimateQMED::~CPPEstimateQMED() = default;
 
 void CPPEstimateQMED::initializePage()
 {
+    // Once: after Back to the first step and Next again the step shows the
+    // choices the user left (the figures do not depend on the first step).
+    if (m_initialised)
+        return;
+    m_initialised = true;
     m_choice->button(CDeriveFfcModel::kQmedDonor)->setEnabled(Model().HasDonorCandidates());
     if (Model().GetSite() == nullptr)
         return;
@@ -152,15 +157,13 @@ void CPPEstimateQMED::initializePage()
     m_filter->button(Model().GetInitialSuitableOnly() ? 1 : 0)->setChecked(true);
 
     FillDonorGrid();
-    ColourChosenDonor();
     m_user->setEnabled(false);
     ShowDonorOptions(false);
     const CDeriveFfcModel::QmedFigures figures = Model().CalcQmedFigures();
     m_am = figures.am;
     m_pot = figures.pot;
     m_descriptors = figures.descriptors;
-    // A donor chosen before Back keeps its estimate.
-    m_donorQmed = m_donor != nullptr ? Model().CalcDonorQMED(m_donor) : -1.0;
+    m_donorQmed = -1.0;
     FillTexts();
 
     const CDeriveFfcModel::QmedChoice initial = Model().GetInitialQmedChoice();

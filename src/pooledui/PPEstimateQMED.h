@@ -74,4 +74,5 @@ private:
     double m_am = -1.0;
     double m_pot = -1.0;
     double m_descriptors = -1.0;
+    bool m_initialised = false;
 };

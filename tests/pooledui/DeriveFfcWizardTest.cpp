@@ -252,6 +252,11 @@ TEST_F(DeriveFfcWizardTest, DonorChosenInTheGridIsTheGroupsOnlyDonor)
         EXPECT_EQ(sheet.GetRowCount(), 2);
         EXPECT_EQ(rowColours(2), donor);
         EXPECT_EQ(m_group.GetCurrentDonorGroup()->GetCandidateCount(), 2);
+        // Back to the first step and on again: the donor stays chosen.
+        wizard.back();
+        wizard.next();
+        EXPECT_EQ(PageText(wizard, 193, "1383").toStdString(), expected);
+        EXPECT_EQ(rowColours(2), donor);
         wizard.next();
         EXPECT_EQ(wizard.currentId(), 195);
         EXPECT_EQ(PageText(wizard, 195, "1290").toStdString(), "The unadjusted QMED value is " + expected + ".");

@@ -18,7 +18,8 @@
 #include "controls/EditDate.h"
 #include "controls/EditFloat.h"
 #include "controls/UiHooks.h"
-#include "pooledui/PooledMessages.h"
+#include "pooledui/GroupTree.h"
+#include "pooledui/PPEstimateQMED.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
@@ -41,12 +42,6 @@ QString DeriveFfcText(const CExtString& text)
     return QString::fromStdString(text);
 }
 
-// A QMED read-out of the estimate step: "%0.3f", "NA" when not available.
-QString DeriveFfcQmedText(double qmed)
-{
-    return qmed < 0.0 ? QStringLiteral("NA") : QString::fromStdString(fmt::format("{:0.3f}", qmed));
-}
-
 QPlainTextEdit* MakeDeriveFfcReadOnlyText(QWidget* parent, const char* id)
 {
     auto* edit = NameDeriveFfcControl(new QPlainTextEdit(parent), id);
@@ -56,17 +51,6 @@ QPlainTextEdit* MakeDeriveFfcReadOnlyText(QWidget* parent, const char* id)
 }
 
 }  // namespace
-
-// The pages' base: the sheet and its model.
-class CPPDeriveFFCBase : public QWizardPage
-{
-public:
-    explicit CPPDeriveFFCBase(CPSConstructFFC& sheet) : m_sheet(sheet) {}
-
-protected:
-    CDeriveFfcModel& Model() const { return m_sheet.GetModel(); }
-    CPSConstructFFC& m_sheet;
-};
 
 // The URBEXT method, shown inside the first step after "Yes".
 class CPPAdjustURBEXTMethod : public QWidget
@@ -209,104 +193,6 @@ private:
     CPPAdjustURBEXTMethod* m_method = nullptr;
 };
 
-class CPPEstimateQMED : public CPPDeriveFFCBase
-{
-public:
-    explicit CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(sheet)
-    {
-        setObjectName(QStringLiteral("193"));
-        setTitle(QStringLiteral("Estimate QMED"));
-        struct Row
-        {
-            const char* radioId;
-            const char* caption;
-            const char* valueId;  // the QMED read-out, or null
-            CDeriveFfcModel::QmedChoice choice;
-        };
-        const Row rows[] = {
-            {"1195", "AM", "1379", CDeriveFfcModel::kQmedAM},
-            {"1196", "POT", "1380", CDeriveFfcModel::kQmedPOT},
-            {"1208", "Catchment descriptors", "1381", CDeriveFfcModel::kQmedDescriptors},
-            {"1209", "User defined value", nullptr, CDeriveFfcModel::kQmedUser},
-            {"1374", "Donor station", "1383", CDeriveFfcModel::kQmedDonor},
-        };
-        m_choice = new QButtonGroup(this);
-        auto* grid = new QGridLayout;
-        grid->addWidget(new QLabel(QStringLiteral("<b>Method</b>"), this), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("<b>QMED</b>"), this), 0, 1);
-        int line = 1;
-        for (const Row& row : rows)
-        {
-            auto* radio = NameDeriveFfcControl(new QRadioButton(QString::fromLatin1(row.caption), this), row.radioId);
-            m_choice->addButton(radio, row.choice);
-            grid->addWidget(radio, line, 0);
-            if (row.valueId != nullptr)
-                grid->addWidget(NameDeriveFfcControl(new QLabel(QStringLiteral("NA"), this), row.valueId), line, 1);
-            ++line;
-        }
-        m_user = NameDeriveFfcControl(new CEditFloat(this), "1254");
-        grid->addWidget(m_user, 4, 1);
-        grid->setColumnStretch(2, 1);
-        auto* layout = new QVBoxLayout(this);
-        layout->addLayout(grid);
-        layout->addStretch(1);
-        connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { OnMethodClicked(); });
-    }
-
-    void initializePage() override
-    {
-        // The donor grid is not shown in this version: no donor can be chosen.
-        m_choice->button(CDeriveFfcModel::kQmedDonor)->setEnabled(false);
-        m_user->setEnabled(false);
-        if (Model().GetSite() == nullptr)
-            return;
-        m_choice->setExclusive(false);
-        for (QAbstractButton* button : m_choice->buttons())
-            button->setChecked(false);
-        m_choice->setExclusive(true);
-        m_choice->button(CDeriveFfcModel::kQmedAM)->setEnabled(Model().HasAMValues());
-        m_choice->button(CDeriveFfcModel::kQmedPOT)->setEnabled(Model().IsPOTPeriodValid());
-        m_figures = Model().CalcQmedFigures();
-        findChild<QLabel*>(QStringLiteral("1379"))->setText(DeriveFfcQmedText(m_figures.am));
-        findChild<QLabel*>(QStringLiteral("1380"))->setText(DeriveFfcQmedText(m_figures.pot));
-        findChild<QLabel*>(QStringLiteral("1381"))->setText(DeriveFfcQmedText(m_figures.descriptors));
-        findChild<QLabel*>(QStringLiteral("1383"))->setText(DeriveFfcQmedText(-1.0));
-
-        const CDeriveFfcModel::QmedChoice initial = Model().GetInitialQmedChoice();
-        if (initial != CDeriveFfcModel::kQmedNone)
-            m_choice->button(initial)->setChecked(true);
-        if (initial == CDeriveFfcModel::kQmedUser)
-            m_user->SetValue(Model().GetQMED(), "%5.3f");
-        OnMethodClicked();
-        if (Model().NeedsAbstractionAdvice())
-            ShowPooledMessage(&m_sheet.GetDocument(), this, "Abstraction of Annual Maximum flows is strongly recommended.",
-                              CIMessageService::Icon::Information);
-    }
-
-    bool validatePage() override
-    {
-        QAbstractButton* checked = m_choice->checkedButton();
-        if (checked == nullptr || !checked->isEnabled())
-        {
-            ShowPooledMessage(&m_sheet.GetDocument(), this,
-                              "A valid selection has not been made!\nPlease make a selection and try again.",
-                              CIMessageService::Icon::Warning);
-            return false;
-        }
-        if (Model().GetSite() == nullptr)
-            return true;
-        const auto choice = static_cast<CDeriveFfcModel::QmedChoice>(m_choice->checkedId());
-        return Model().ApplyQmedStep(choice, m_user->GetValue(), nullptr);
-    }
-
-private:
-    void OnMethodClicked() { m_user->setEnabled(m_choice->checkedId() == CDeriveFfcModel::kQmedUser); }
-
-    QButtonGroup* m_choice = nullptr;  // by CDeriveFfcModel::QmedChoice
-    CEditFloat* m_user = nullptr;      // 1254
-    CDeriveFfcModel::QmedFigures m_figures;
-};
-
 class CPPConstructFFC : public CPPDeriveFFCBase
 {
 public:
@@ -415,7 +301,13 @@ CPSConstructFFC::~CPSConstructFFC() = default;
 
 void CPSConstructFFC::Finish(bool adjust)
 {
-    m_model->Finish(adjust);
+    CStation* removed = nullptr;
+    m_model->Finish(adjust, &removed);
+    // An urban site that left the members leaves the group's item in the
+    // project tree too.
+    CIGroupTree* tree = GetGroupTree();
+    if (removed != nullptr && tree != nullptr)
+        tree->RemoveGroupStation(m_model->GetGroup(), *removed);
 }
 
 HostDialogResult RunDeriveFfcWizard(CDocTarnelQOV& document, CPoolingGroup& group, QWidget* parent)

@@ -4,12 +4,11 @@
 // the site of interest. Three steps (adjust URBEXT, estimate QMED, adjust
 // for urbanisation) are thin views over CDeriveFfcModel, which holds every
 // rule and text and writes the choices into the group and the project.
-// The donor-station choice of the QMED step needs the donor grid, which this
-// version does not show yet: its button stays disabled.
 
 #include <memory>
 
 #include <QWizard>
+#include <QWizardPage>
 
 #include "project/IHost.h"
 
@@ -36,6 +35,17 @@ public:
 private:
     CDocTarnelQOV& m_document;
     std::unique_ptr<CDeriveFfcModel> m_model;
+};
+
+// The steps' base: the sheet and its model.
+class CPPDeriveFFCBase : public QWizardPage
+{
+public:
+    explicit CPPDeriveFFCBase(CPSConstructFFC& sheet) : m_sheet(sheet) {}
+
+protected:
+    CDeriveFfcModel& Model() const { return m_sheet.GetModel(); }
+    CPSConstructFFC& m_sheet;
 };
 
 // Runs the wizard through the modal hook.

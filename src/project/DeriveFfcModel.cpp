@@ -6,7 +6,9 @@
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
+#include "pooling/StationPool.h"
 #include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
 #include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -166,6 +168,25 @@ CDeriveFfcModel::QmedChoice CDeriveFfcModel::GetInitialQmedChoice() const
     default:
         return kQmedDonor;
     }
+}
+
+CDonorGroup* CDeriveFfcModel::GetDonorGroup() const
+{
+    static const std::vector<CStationScale> kNoDeriveFfcPool;
+    CFrameState* frame = GetFrameState();
+    const std::vector<CStationScale>* pool = frame != nullptr ? frame->GetStationPool().GetStationPool() : nullptr;
+    return m_group.GetDonorGroup(pool != nullptr ? *pool : kNoDeriveFfcPool);
+}
+
+bool CDeriveFfcModel::HasDonorCandidates() const
+{
+    const CDonorGroup* donors = GetDonorGroup();
+    return donors != nullptr && donors->GetCandidateCount() > 0;
+}
+
+bool CDeriveFfcModel::GetInitialSuitableOnly() const
+{
+    return m_document.GetDonorDialogOption() != 0;
 }
 
 double CDeriveFfcModel::CalcDonorQMED(const CStation* donor) const

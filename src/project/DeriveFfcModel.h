@@ -14,6 +14,7 @@
 #include "series/ExtString.h"
 
 class CDocTarnelQOV;
+class CDonorGroup;
 class CPoolingGroup;
 class CStation;
 class CURBEXTValues;
@@ -103,6 +104,14 @@ public:
     // values, else descriptors; 3 POT; 2 AM; 4 descriptors; 5 user value;
     // any other the donor.
     QmedChoice GetInitialQmedChoice() const;
+    // The group's donor group, first rebuilt from the main window's station
+    // pool when the project's donor count or the group's donor options
+    // changed; null without one.
+    CDonorGroup* GetDonorGroup() const;
+    bool HasDonorCandidates() const;
+    // The donor grid first lists only the candidates suitable for QMED when
+    // the project's donor option says so.
+    bool GetInitialSuitableOnly() const;
     // The QMED of the site with this donor (QMEDcds(site) x
     // (QMEDobs / QMEDcds(donor))^rho(d)); -1 without a donor or for the site.
     double CalcDonorQMED(const CStation* donor) const;

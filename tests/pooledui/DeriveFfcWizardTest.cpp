@@ -6,15 +6,19 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QWizard>
 
 #include <fmt/format.h>
+#include <pugixml.hpp>
 
 #include "PooledFixture.h"
 #include "controls/EditFloat.h"
+#include "controls/SpreadGrid.h"
+#include "pooling/DonorGroup.h"
 #include "pooledui/PSConstructFFC.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
@@ -40,9 +44,9 @@ double DeriveFfcWizardUAF2008(double urban, double bfihost)
 class DeriveFfcWizardTest : public pooledui_test::PooledFixture
 {
 protected:
-    void OpenFfcGroup(int methodYear)
+    void OpenFfcGroup(int methodYear, std::vector<SyntheticStation> extra = {})
     {
-        OpenPooledProject(methodYear);
+        OpenPooledProject(methodYear, 12, std::move(extra));
         CCatchmentDescriptors& descriptors = *m_site->GetDescriptors();
         descriptors.SetURBEXT(0.1, 2000);
         descriptors.SetURBEXT(0.1, 2015);
@@ -57,6 +61,25 @@ protected:
     {
         SetQmedDialogRunner(QmedDialog::DeriveFFC, {});
         pooledui_test::PooledFixture::TearDown();
+    }
+    // Two donor candidates: 3010, 10 km east, whose annual maxima have the
+    // median 40 and whose 2008 descriptor QMED is 30, and 3020, 20 km east,
+    // not suitable for QMED; the group's donor group lists them.
+    void OpenDonorGroup()
+    {
+        const double siteQmed = 29.750;  // the reference catchment's, 2008
+        SyntheticStation donor = pooling_test::MakeDatasetStation(3010, std::pow(30.0 / siteQmed, 1.0 / 0.851), 0);
+        donor.annualMaxima = {38.0, 40.0, 42.0, 39.0, 41.0};
+        SyntheticStation unsuitable = pooling_test::MakeDatasetStation(3020, 1.1, 12);
+        unsuitable.suitableForQmed = false;
+        OpenFfcGroup(CDocTarnelQOV::kMethodYear2008, {donor, unsuitable});
+        auto donors = std::make_unique<CDonorGroup>(m_site, m_document.GetMaxDonorGroupSize(),
+                                                    m_group.GetDonorQMEDSuitableOnly(), m_group.GetDonorURBEXTMax(),
+                                                    false);
+        donors->AddCandidate(LoadStation(StationPath(3010)));
+        donors->AddCandidate(LoadStation(StationPath(3020)));
+        donors->SelectDefaultDonors();
+        m_group.SetDonorGroup(std::move(donors));
     }
     HostDialogResult RunWizard() { return RunQmedDialog(QmedDialog::DeriveFFC, m_document, m_group, nullptr); }
 
@@ -86,6 +109,10 @@ protected:
 TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGroup)
 {
     OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    AddMembers({kSiteNumber, Number(0)});
+    m_view.hints.clear();
+    pooledui_test::CRecordingTree tree;
+    CIGroupTree* previousTree = SetGroupTree(&tree);
     const double uaf = DeriveFfcWizardUAF2008(1.567 * 0.3, 0.5);
     m_hooks.ExpectDialog([&](QDialog& dialog) {
         auto& wizard = static_cast<QWizard&>(dialog);
@@ -132,13 +159,166 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
         return dialog.result();
     });
     EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
+    SetGroupTree(previousTree);
+    // The urban site left the members, and its item the group in the tree.
+    EXPECT_FALSE(m_group.IsMember(m_site));
+    EXPECT_TRUE(m_group.IsMember(Station(Number(0))));
+    EXPECT_EQ(tree.calls, std::vector<std::string>{"remove 1000"});
     EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000), CURBEXTValues::kBasisUser);
     EXPECT_DOUBLE_EQ(m_site->GetDescriptors()->GetURBEXTUser(2000), 0.3);
     EXPECT_TRUE(m_group.GetUrbanAdjustment());
     EXPECT_NEAR(m_document.GetGroupUAF(), uaf, 1e-5);
     EXPECT_NEAR(m_document.GetGroupFfcQmed(), 29.750, 5e-4);
     EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
-    EXPECT_EQ(m_view.hints, (std::vector<int>{0xFFE80, 0x1}));
+    // The station pool read for the donor candidates, then Finish's two updates.
+    EXPECT_EQ(m_view.hints, (std::vector<int>{0x100, 0xFFE80, 0x1}));
+}
+
+// The donor grid of the QMED step: the filter, the colours, the read-out of
+// a clicked row, the refusal without a donor; the chosen donor becomes the
+// group's only donor, so that the group's recomputed QMED is its estimate.
+TEST_F(DeriveFfcWizardTest, DonorChosenInTheGridIsTheGroupsOnlyDonor)
+{
+    OpenDonorGroup();
+    // QMEDcds(site) (40 / 30)^rho(10 km), with the published 2008 rho.
+    const double rho = 0.4598 * std::exp(-0.02 * 10.0) + 0.5402 * std::exp(-0.4785 * 10.0);
+    const std::string expected = fmt::format("{:.3f}", 29.750 * std::pow(40.0 / 30.0, rho));
+    EXPECT_EQ(expected, "33.196");
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        wizard.next();
+        auto* donorRadio = PageChild<QRadioButton>(wizard, 193, "1374");
+        auto* grid = PageChild<CSpreadGrid>(wizard, 193, "1375");
+        auto* show = PageChild<QGroupBox>(wizard, 193, "1476");
+        EXPECT_TRUE(donorRadio->isEnabled());
+        EXPECT_FALSE(grid->isVisible());
+        EXPECT_FALSE(show->isVisible());
+        donorRadio->click();
+        EXPECT_TRUE(grid->isVisible());
+        EXPECT_TRUE(show->isVisible());
+        EXPECT_TRUE(PageChild<QLabel>(wizard, 193, "1477")->isVisible());
+        // The project's donor option (on by default) lists the candidates
+        // suitable for QMED first.
+        const CGridSheetModel& sheet = grid->GetSheet();
+        EXPECT_TRUE(PageChild<QRadioButton>(wizard, 193, "1295")->isChecked());
+        EXPECT_EQ(sheet.GetRowCount(), 2);
+        PageChild<QRadioButton>(wizard, 193, "1474")->click();  // all sites
+        EXPECT_EQ(sheet.GetColumnCount(), 16);
+        EXPECT_EQ(sheet.GetText(5, 0), "Centroid distance (km)");
+        EXPECT_EQ(sheet.GetRowCount(), 3);
+        EXPECT_EQ(sheet.GetText(1, 1), "1000 (Test Water 1000 @ Gauge 1000)");
+        EXPECT_EQ(sheet.GetText(2, 1), "");
+        EXPECT_EQ(sheet.GetText(1, 2), "3010 (Test Water 3010 @ Gauge 3010)");
+        EXPECT_EQ(sheet.GetText(2, 2), expected);
+        EXPECT_EQ(sheet.GetText(15, 3), "No");
+        const auto rowColours = [&sheet](int row) {
+            std::vector<std::uint32_t> colours;
+            for (int column = 1; column <= 16; ++column)
+                colours.push_back(sheet.GetBackColour(column, row));
+            return colours;
+        };
+        const std::vector<std::uint32_t> white(16, 0xFFFFFF);
+        const std::vector<std::uint32_t> site(16, 0x00FFFF);
+        const std::vector<std::uint32_t> donor(16, 0xC2D3EE);
+        EXPECT_EQ(rowColours(1), site);
+        EXPECT_EQ(rowColours(2), white);
+
+        // Next before a row is chosen.
+        m_ask.shown.clear();
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), 193);
+        EXPECT_EQ(m_ask.shown.size(), 1u);
+        if (!m_ask.shown.empty())
+        {
+            EXPECT_EQ(m_ask.shown[0].text, "You have not selected a donor group station");
+            EXPECT_EQ(m_ask.shown[0].caption, "No Donor Group");
+        }
+
+        // A click refills: only the newly chosen row has the donor colour.
+        emit grid->Click(1, 3);
+        EXPECT_EQ(rowColours(3), donor);
+        emit grid->Click(1, 2);
+        EXPECT_EQ(PageText(wizard, 193, "1383").toStdString(), expected);
+        EXPECT_EQ(rowColours(2), donor);
+        EXPECT_EQ(rowColours(3), white);
+        EXPECT_EQ(rowColours(1), site);
+        emit grid->Click(3, 1);
+        EXPECT_EQ(PageText(wizard, 193, "1383"), "NA");
+        EXPECT_EQ(rowColours(2), white);
+
+        // Only the candidates suitable for QMED; the donor group keeps both.
+        emit grid->Click(1, 2);
+        PageChild<QRadioButton>(wizard, 193, "1295")->click();
+        EXPECT_EQ(sheet.GetRowCount(), 2);
+        EXPECT_EQ(rowColours(2), donor);
+        EXPECT_EQ(m_group.GetCurrentDonorGroup()->GetCandidateCount(), 2);
+        // Back to the first step and on again: the donor stays chosen.
+        wizard.back();
+        wizard.next();
+        EXPECT_EQ(PageText(wizard, 193, "1383").toStdString(), expected);
+        EXPECT_EQ(rowColours(2), donor);
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), 195);
+        EXPECT_EQ(PageText(wizard, 195, "1290").toStdString(), "The unadjusted QMED value is " + expected + ".");
+        EXPECT_EQ(PageText(wizard, 195, "1473"), "QMED is calculated using a donor method, and will not be adjusted.");
+        wizard.button(QWizard::FinishButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
+    EXPECT_EQ(m_group.GetQMEDMethod(), 1);
+    const CDonorStationList& donors = m_group.GetCurrentDonorGroup()->GetDonorList();
+    ASSERT_EQ(donors.size(), 1u);
+    EXPECT_EQ(donors[0]->GetStation()->GetNumber(), 3010u);
+    // What the dashboard recomputes on Finish's update.
+    m_group.RecalculateQMED();
+    EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), expected);
+    EXPECT_EQ(fmt::format("{:.3f}", m_document.GetGroupFfcQmed()), expected);
+}
+
+// Without donor candidates "Donor station" cannot be chosen and the grid
+// holds the site's row only.
+TEST_F(DeriveFfcWizardTest, NoDonorCandidatesDisableTheDonorChoice)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    m_group.SetDonorGroup(std::make_unique<CDonorGroup>(m_site, m_document.GetMaxDonorGroupSize(),
+                                                        m_group.GetDonorQMEDSuitableOnly(),
+                                                        m_group.GetDonorURBEXTMax(), false));
+    m_hooks.ExpectDialog([](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        wizard.next();
+        EXPECT_FALSE(PageChild<QRadioButton>(wizard, 193, "1374")->isEnabled());
+        EXPECT_EQ(PageChild<CSpreadGrid>(wizard, 193, "1375")->GetSheet().GetRowCount(), 1);
+        EXPECT_EQ(PageText(wizard, 193, "1383"), "NA");
+        wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+}
+
+// A Northern Ireland site of a group read from an old project's element
+// (URBEXT1990): the first step opens on "Yes" with the method controls
+// hidden until "Yes" is clicked.
+TEST_F(DeriveFfcWizardTest, NorthernIrelandSiteOfAn1990GroupOpensOnYes)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008, {pooling_test::MakeDatasetStation(203010, 1.0, 10)});
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string("<PoolingGroup name=\"old\"><URBEXTYear>1990</URBEXTYear></PoolingGroup>"));
+    CPoolingGroup group;
+    group.LoadXml(xml.child("PoolingGroup"));
+    group.SetSubjectStation(Station(203010));
+    ASSERT_EQ(group.GetURBEXTYear(), 1990);
+    m_hooks.ExpectDialog([](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        EXPECT_EQ(wizard.currentPage()->title(), "Adjust URBEXT1990?");
+        EXPECT_TRUE(PageChild<QRadioButton>(wizard, 187, "1236")->isChecked());
+        EXPECT_FALSE(MethodPage(wizard)->isVisible());
+        EXPECT_EQ(MethodRadio(wizard, "1270")->text(), "Use URBEXT1990 unadjusted value");
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        EXPECT_TRUE(MethodPage(wizard)->isVisible());
+        wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunQmedDialog(QmedDialog::DeriveFFC, m_document, group, nullptr), HostDialogResult::Cancel);
 }
 
 // A typed QMED with "No": the typed value survives the group's recomputation
@@ -257,13 +437,21 @@ TEST_F(DeriveFfcWizardTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("TARNEL_SCREENSHOT_DIR"))
         GTEST_SKIP() << "TARNEL_SCREENSHOT_DIR is not set";
-    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    OpenDonorGroup();
     CPSConstructFFC wizard(m_document, m_group);
     wizard.show();
     PageChild<QRadioButton>(wizard, 187, "1236")->click();
     tarnel_test::SaveScreenshot(wizard, "derive-ffc-1-adjust-urbext");
     wizard.next();
     tarnel_test::SaveScreenshot(wizard, "derive-ffc-2-estimate-qmed");
+    PageChild<QRadioButton>(wizard, 193, "1374")->click();
+    emit PageChild<CSpreadGrid>(wizard, 193, "1375")->Click(1, 2);
+    tarnel_test::SaveScreenshot(wizard, "derive-ffc-2-donor-grid");
+    // Wide enough for every column of the grid.
+    const QSize size = wizard.size();
+    wizard.resize(1700, size.height());
+    tarnel_test::SaveScreenshot(wizard, "derive-ffc-2-donor-grid-wide");
+    wizard.resize(size);
     wizard.next();
     tarnel_test::SaveScreenshot(wizard, "derive-ffc-3-urban-adjustment");
 }

@@ -8,9 +8,13 @@
 
 #include <fmt/format.h>
 
+#include <pugixml.hpp>
+
+#include "pooling/DonorGroup.h"
 #include "pooling/PoolingDatasetSupport.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
+#include "project/EstimateQmedGridRows.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/URBEXTValues.h"
 
@@ -23,6 +27,22 @@ double DeriveFfcTestRuralQmed2008(double area, double saar, double farl, double 
 {
     return 8.3062 * std::pow(area, 0.8510) * std::pow(0.1536, 1000.0 / saar) * std::pow(farl, 3.4451) *
            std::pow(0.0460, bfihost * bfihost);
+}
+
+// The published 2025 rural QMED from catchment descriptors (SAAR9120,
+// FARL2015, BFIHOST19scaled).
+double DeriveFfcTestRuralQmed2025(double area, double saar9120, double farl2015, double bfihostScaled)
+{
+    return 6.8247 * std::pow(area, 0.8499) * std::pow(0.178, 1000.0 / saar9120) * std::pow(farl2015, 3.045) *
+           std::pow(0.0321, bfihostScaled * bfihostScaled);
+}
+
+// The published correlation of a donor's QMED error with the site's at d km.
+double DeriveFfcTestRho(int methodYear, double d)
+{
+    if (methodYear == CDocTarnelQOV::kMethodYear2025)
+        return 0.4814 * std::exp(-0.0333 * d) + 0.5186 * std::exp(-0.461 * d);
+    return 0.4598 * std::exp(-0.02 * d) + 0.5402 * std::exp(-0.4785 * d);
 }
 
 double DeriveFfcTestUAF2008(double urban, double bfihost)
@@ -46,6 +66,35 @@ protected:
         m_group.SetURBEXTYear(methodYear == CDocTarnelQOV::kMethodYear2025 ? 2015 : 2000);
         m_document.SetActivePoolingGroup(&m_group);
     }
+
+    // The site with a donor 10 km east (station 2010) whose annual maxima
+    // have the median 40 and whose descriptor QMED is 30 in the method year,
+    // and a candidate 20 km east (2020) not suitable for QMED; both are the
+    // candidates of the group's donor group, nearest first.
+    void OpenDonorSite(int methodYear)
+    {
+        const double siteQmed = methodYear == CDocTarnelQOV::kMethodYear2025
+                                    ? DeriveFfcTestRuralQmed2025(100.0, 1000.0, 1.0, 0.5)
+                                    : DeriveFfcTestRuralQmed2008(100.0, 1000.0, 1.0, 0.5);
+        const double areaExponent = methodYear == CDocTarnelQOV::kMethodYear2025 ? 0.8499 : 0.851;
+        SyntheticStation donor =
+            pooling_test::MakeDatasetStation(2010, std::pow(30.0 / siteQmed, 1.0 / areaExponent), 0);
+        donor.annualMaxima = {38.0, 40.0, 42.0, 39.0, 41.0};
+        SyntheticStation unsuitable = pooling_test::MakeDatasetStation(2020, 1.1, 12);
+        unsuitable.suitableForQmed = false;
+        Open({donor, unsuitable}, methodYear);
+        m_group.SetURBEXTYear(methodYear == CDocTarnelQOV::kMethodYear2025 ? 2015 : 2000);
+        m_document.SetActivePoolingGroup(&m_group);
+        auto donors = std::make_unique<CDonorGroup>(m_site, m_document.GetMaxDonorGroupSize(),
+                                                    m_group.GetDonorQMEDSuitableOnly(), m_group.GetDonorURBEXTMax(),
+                                                    false);
+        donors->AddCandidate(LoadStation(StationPath(2020)));
+        donors->AddCandidate(LoadStation(StationPath(2010)));
+        donors->SelectDefaultDonors();
+        m_group.SetDonorGroup(std::move(donors));
+    }
+
+    void CheckDonorGrid(int methodYear, const char* published);
 };
 
 TEST_F(DeriveFfcModelTest, FirstStepTextsAndDefaultAnswer)
@@ -61,6 +110,42 @@ TEST_F(DeriveFfcModelTest, FirstStepTextsAndDefaultAnswer)
     EXPECT_EQ(model.ReplaceYearInCaption("Estimate URBEXTXXXX by providing a value of URBAN50k"),
               "Estimate URBEXT2015 by providing a value of URBAN50k");
     EXPECT_FALSE(model.IsURBEXTStepDone());
+}
+
+// "Yes" first only for a Northern Ireland site of a group that uses
+// URBEXT1990, which only a group read from an old project's element has.
+TEST_F(DeriveFfcModelTest, NorthernIrelandSiteOfAn1990GroupDefaultsToYes)
+{
+    Open({pooling_test::MakeDatasetStation(203010, 1.0, 10)});
+    CStation* northernIreland = AddProjectStation(203010);
+    ASSERT_TRUE(northernIreland->IsNorthernIreland());
+    struct Case
+    {
+        CStation* site;
+        int urbextYear;
+        bool yes;
+    };
+    const Case cases[] = {
+        {northernIreland, 1990, true},
+        {northernIreland, 2000, false},
+        {northernIreland, 2015, false},
+        {m_site, 1990, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.urbextYear);
+        const std::string element =
+            fmt::format("<PoolingGroup name=\"old\"><URBEXTYear>{}</URBEXTYear></PoolingGroup>", c.urbextYear);
+        pugi::xml_document xml;
+        ASSERT_TRUE(xml.load_string(element.c_str()));
+        CPoolingGroup group;
+        group.LoadXml(xml.child("PoolingGroup"));
+        group.SetSubjectStation(c.site);
+        ASSERT_EQ(group.GetURBEXTYear(), c.urbextYear);
+        const CDeriveFfcModel model(m_document, group);
+        EXPECT_EQ(model.GetDefaultAdjustAnswer(), c.yes);
+        EXPECT_EQ(model.GetAdjustTitle(), fmt::format("Adjust URBEXT{}?", c.urbextYear));
+    }
 }
 
 TEST_F(DeriveFfcModelTest, UrbextMethodTables)
@@ -157,6 +242,110 @@ TEST_F(DeriveFfcModelTest, QmedStepTable)
     EXPECT_FALSE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, m_site));
     EXPECT_EQ(m_group.GetQMEDMethod(), 5);
     EXPECT_EQ(model.GetQMEDSource(), 4);
+}
+
+// The donor grid's rows and the chosen donor in a method year: the
+// single-donor QMED of column 2 is QMEDcds(site) (QMEDobs /
+// QMEDcds(donor))^rho(10 km), published as the figure given.
+void DeriveFfcModelTest::CheckDonorGrid(int methodYear, const char* published)
+{
+    OpenDonorSite(methodYear);
+    const double siteQmed = methodYear == CDocTarnelQOV::kMethodYear2025
+                                ? DeriveFfcTestRuralQmed2025(100.0, 1000.0, 1.0, 0.5)
+                                : DeriveFfcTestRuralQmed2008(100.0, 1000.0, 1.0, 0.5);
+    const double expected = siteQmed * std::pow(40.0 / 30.0, DeriveFfcTestRho(methodYear, 10.0));
+    EXPECT_NEAR(expected, std::stod(published), 1e-3);
+
+    CDeriveFfcModel model(m_document, m_group);
+    ASSERT_TRUE(model.HasDonorCandidates());
+    const std::vector<CStation*> all = CEstimateQmedGridRows::ListCandidates(model.GetDonorGroup(), false);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->GetNumber(), 2010u);
+    EXPECT_EQ(all[1]->GetNumber(), 2020u);
+    const std::vector<CStation*> suitable = CEstimateQmedGridRows::ListCandidates(model.GetDonorGroup(), true);
+    ASSERT_EQ(suitable.size(), 1u);
+    EXPECT_EQ(suitable[0], all[0]);
+    EXPECT_TRUE(CEstimateQmedGridRows::ListCandidates(nullptr, false).empty());
+
+    const CEstimateQmedGridRows rows(&m_document, m_site);
+    const CEstimateQmedRow donorRow = rows.Row(*all[0]);
+    EXPECT_NEAR(std::stod(donorRow.cells[1]), expected, 1e-3);
+    EXPECT_NEAR(model.CalcDonorQMED(all[0]), expected, 1e-3);
+    EXPECT_EQ(donorRow.cells[0], "2010 (Test Water 2010 @ Gauge 2010)");
+    // The centroid 10 km east of the reference catchment's.
+    EXPECT_EQ(donorRow.cells[2], "460000");
+    EXPECT_EQ(donorRow.cells[3], "250000");
+    EXPECT_EQ(donorRow.cells[4], "10.00");
+    EXPECT_EQ(donorRow.cells[6], "1000");   // SAAR
+    EXPECT_EQ(donorRow.cells[7], "0.500");  // BFIHOST19
+    EXPECT_EQ(donorRow.cells[8], "1.000");  // FARL
+    EXPECT_EQ(donorRow.cells[10], "5");     // years of data
+    EXPECT_EQ(donorRow.cells[11], "40.000");
+    // A rural donor's QMED cds is its descriptor QMED, 30.
+    EXPECT_NEAR(std::stod(donorRow.cells[12]), 30.0, 2e-3);
+    EXPECT_EQ(donorRow.cells[13], "Yes");
+    EXPECT_EQ(donorRow.cells[14], "Yes");
+    EXPECT_EQ(rows.Row(*all[1]).cells[14], "No");
+
+    // The site's row: its own descriptors, no donor figures.
+    const CEstimateQmedRow siteRow = rows.Row(*m_site);
+    for (const int column : kEstimateQmedSiteBlankColumns)
+        EXPECT_EQ(siteRow.cells[static_cast<std::size_t>(column - 1)], "") << column;
+    EXPECT_EQ(siteRow.cells[5], "100.000");
+    EXPECT_EQ(siteRow.cells[9], "0.000");  // URBEXT2000 under both method years
+    EXPECT_EQ(fmt::format("{:.3f}", siteQmed),
+              methodYear == CDocTarnelQOV::kMethodYear2025 ? "25.759" : "29.750");
+
+    // Next with the donor: the group's only donor, and its recomputed
+    // QMED is that single-donor estimate.
+    ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, all[0]));
+    EXPECT_EQ(model.GetQMEDSource(), CDeriveFfcModel::kSourceDonor);
+    EXPECT_EQ(m_group.GetQMEDMethod(), 1);
+    const CDonorStationList& donors = m_group.GetCurrentDonorGroup()->GetDonorList();
+    ASSERT_EQ(donors.size(), 1u);
+    EXPECT_EQ(donors[0]->GetStation()->GetNumber(), 2010u);
+    EXPECT_FALSE(donors[0]->GetUseDeurbanised());
+    m_group.RecalculateQMED();
+    EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), published);
+}
+
+TEST_F(DeriveFfcModelTest, DonorGridRowsAndTheChosenDonor2008)
+{
+    CheckDonorGrid(CDocTarnelQOV::kMethodYear2008, "33.196");
+}
+
+TEST_F(DeriveFfcModelTest, DonorGridRowsAndTheChosenDonor2025)
+{
+    CheckDonorGrid(CDocTarnelQOV::kMethodYear2025, "28.490");
+}
+
+// Which donor a clicked grid row chooses.
+TEST_F(DeriveFfcModelTest, DonorOfAGridRow)
+{
+    OpenDonorSite(CDocTarnelQOV::kMethodYear2008);
+    CStation* candidate = m_group.GetCurrentDonorGroup()->GetCandidateAt(0);
+    using Choice = CEstimateQmedDonorChoice;
+    struct Case
+    {
+        int row;
+        std::vector<CStation*> listed;
+        Choice::Kind kind;
+        CStation* donor;
+    };
+    const Case cases[] = {
+        {0, {candidate}, Choice::kNone, nullptr},  // no row chosen yet
+        {1, {candidate}, Choice::kNone, nullptr},  // the site's row
+        {2, {candidate}, Choice::kChoose, candidate},
+        {3, {candidate}, Choice::kNone, nullptr},  // past the list
+        {2, {m_site}, Choice::kKeep, nullptr},     // the site among the candidates
+        {2, {}, Choice::kNone, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const Choice choice = CEstimateQmedGridRows::ChooseDonorRow(c.row, c.listed, m_site);
+        EXPECT_EQ(choice.kind, c.kind) << c.row;
+        EXPECT_EQ(choice.donor, c.donor) << c.row;
+    }
 }
 
 TEST_F(DeriveFfcModelTest, LastStepTexts)

@@ -1,0 +1,338 @@
+#include "pooledui/PPEstimateQMED.h"
+
+#include <array>
+#include <utility>
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include "controls/EditFloat.h"
+#include "controls/GridLinkColumn.h"
+#include "controls/QtMessageService.h"
+#include "controls/SpreadGrid.h"
+#include "controls/gridmodel/GridColour.h"
+#include "controls/gridmodel/GridSheetModel.h"
+#include "pooledui/PooledMessages.h"
+#include "project/DeriveFfcModel.h"
+#include "project/DocTarnelQOV.h"
+#include "project/EstimateQmedGridRows.h"
+#include "stations/Station.h"
+
+namespace
+{
+
+constexpr std::array<const char*, kEstimateQmedColumns> kEstimateQmedHeaders = {
+    " Station", "QMED donor", "Centroid X", "Centroid Y", "Centroid distance (km)", "AREA", "SAAR", "BFIHOST",
+    "FARL", "URBEXT", "Years of data", "QMED AM", "QMED cds", "Pooling suitability", "QMED suitability", " "};
+// Character widths; the station and suitability columns are wider than the
+// first design so that their texts show whole.
+constexpr std::array<double, kEstimateQmedColumns> kEstimateQmedWidths = {
+    34, 11, 10, 10, 20, 9, 7, 9, 7, 8, 13, 9, 9, 18, 16, 13};
+constexpr const char* kEstimateQmedStationCaption = "NRFA Station";
+
+template <typename Widget>
+Widget* NameEstimateQmedControl(Widget* widget, const char* id)
+{
+    widget->setObjectName(QString::fromLatin1(id));
+    return widget;
+}
+
+// A QMED read-out: "%0.3f", "NA" when not available.
+QString EstimateQmedReadOut(double qmed)
+{
+    return qmed < 0.0 ? QStringLiteral("NA") : QString::fromStdString(fmt::format("{:0.3f}", qmed));
+}
+
+}  // namespace
+
+CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(sheet)
+{
+    setObjectName(QStringLiteral("193"));
+    setTitle(QStringLiteral("Estimate QMED"));
+    struct Row
+    {
+        const char* radioId;
+        const char* caption;
+        const char* valueId;  // the QMED read-out, or null
+        CDeriveFfcModel::QmedChoice choice;
+    };
+    const Row rows[] = {
+        {"1195", "AM", "1379", CDeriveFfcModel::kQmedAM},
+        {"1196", "POT", "1380", CDeriveFfcModel::kQmedPOT},
+        {"1208", "Catchment descriptors", "1381", CDeriveFfcModel::kQmedDescriptors},
+        {"1209", "User defined value", nullptr, CDeriveFfcModel::kQmedUser},
+        {"1374", "Donor station", "1383", CDeriveFfcModel::kQmedDonor},
+    };
+    m_choice = new QButtonGroup(this);
+    auto* methods = new QGridLayout;
+    methods->addWidget(new QLabel(QStringLiteral("<b>Method</b>"), this), 0, 0);
+    methods->addWidget(new QLabel(QStringLiteral("<b>QMED</b>"), this), 0, 1);
+    int line = 1;
+    for (const Row& row : rows)
+    {
+        auto* radio = NameEstimateQmedControl(new QRadioButton(QString::fromLatin1(row.caption), this), row.radioId);
+        m_choice->addButton(radio, row.choice);
+        methods->addWidget(radio, line, 0);
+        if (row.valueId != nullptr)
+            methods->addWidget(NameEstimateQmedControl(new QLabel(QStringLiteral("NA"), this), row.valueId), line, 1);
+        ++line;
+    }
+    m_user = NameEstimateQmedControl(new CEditFloat(this), "1254");
+    m_user->setMaximumWidth(m_user->fontMetrics().horizontalAdvance(QStringLiteral("00000.000000")) + 12);
+    methods->addWidget(m_user, 4, 1);
+    methods->setColumnMinimumWidth(1, m_user->maximumWidth());
+
+    m_show = NameEstimateQmedControl(new QGroupBox(QStringLiteral("Show"), this), "1476");
+    auto* showLayout = new QVBoxLayout(m_show);
+    m_filter = new QButtonGroup(this);
+    m_filter->addButton(NameEstimateQmedControl(new QRadioButton(QStringLiteral("All sites"), m_show), "1474"), 0);
+    m_filter->addButton(
+        NameEstimateQmedControl(new QRadioButton(QStringLiteral("Only sites suitable for QMED"), m_show), "1295"), 1);
+    for (QAbstractButton* radio : m_filter->buttons())
+        showLayout->addWidget(radio);
+    m_note = NameEstimateQmedControl(
+        new QLabel(QStringLiteral("Urban donors will be de-urbanised prior to the application of the donor transfer "
+                                  "method."),
+                   this),
+        "1477");
+    m_note->setWordWrap(true);
+
+    auto* options = new QVBoxLayout;
+    options->addWidget(m_show);
+    options->addWidget(m_note);
+    options->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(methods);
+    top->addSpacing(fontMetrics().averageCharWidth() * 4);
+    top->addLayout(options, 1);
+
+    m_grid = new CSpreadGrid(this);
+    m_grid->setObjectName(QString::number(kGridId));
+    m_grid->SetReadOnly(true);
+    CGridSheetModel& gridSheet = m_grid->GetSheet();
+    gridSheet.SetRowLabelsShown(false);
+    gridSheet.SetColumnCount(kEstimateQmedColumns);
+    for (int column = 1; column <= kEstimateQmedColumns; ++column)
+    {
+        gridSheet.SetText(column, 0, kEstimateQmedHeaders[static_cast<std::size_t>(column - 1)]);
+        gridSheet.SetColumnWidth(column, kEstimateQmedWidths[static_cast<std::size_t>(column - 1)]);
+    }
+    m_grid->setMinimumHeight(fontMetrics().lineSpacing() * 8);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    // Without the grid the choices stay together at the top.
+    layout->addStretch(0);
+    connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { OnMethodClicked(); });
+    connect(m_filter, &QButtonGroup::idClicked, this, [this](int) { OnFilterClicked(); });
+    connect(m_grid, &CSpreadGrid::Click, this, &CPPEstimateQMED::OnGridClick);
+}
+
+CPPEstimateQMED::~CPPEstimateQMED() = default;
+
+void CPPEstimateQMED::initializePage()
+{
+    // Once: after Back to the first step and Next again the step shows the
+    // choices the user left (the figures do not depend on the first step).
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    m_choice->button(CDeriveFfcModel::kQmedDonor)->setEnabled(Model().HasDonorCandidates());
+    if (Model().GetSite() == nullptr)
+        return;
+    m_choice->setExclusive(false);
+    for (QAbstractButton* button : m_choice->buttons())
+        button->setChecked(false);
+    m_choice->setExclusive(true);
+    m_choice->button(CDeriveFfcModel::kQmedAM)->setEnabled(Model().HasAMValues());
+    m_choice->button(CDeriveFfcModel::kQmedPOT)->setEnabled(Model().IsPOTPeriodValid());
+    m_filter->button(Model().GetInitialSuitableOnly() ? 1 : 0)->setChecked(true);
+
+    FillDonorGrid();
+    m_user->setEnabled(false);
+    ShowDonorOptions(false);
+    const CDeriveFfcModel::QmedFigures figures = Model().CalcQmedFigures();
+    m_am = figures.am;
+    m_pot = figures.pot;
+    m_descriptors = figures.descriptors;
+    m_donorQmed = -1.0;
+    FillTexts();
+
+    const CDeriveFfcModel::QmedChoice initial = Model().GetInitialQmedChoice();
+    if (initial != CDeriveFfcModel::kQmedNone)
+        m_choice->button(initial)->setChecked(true);
+    if (initial == CDeriveFfcModel::kQmedUser)
+        m_user->SetValue(Model().GetQMED(), "%5.3f");
+    OnMethodClicked();
+    if (Model().NeedsAbstractionAdvice())
+        ShowPooledMessage(&m_sheet.GetDocument(), this, "Abstraction of Annual Maximum flows is strongly recommended.",
+                          CIMessageService::Icon::Information);
+}
+
+bool CPPEstimateQMED::validatePage()
+{
+    QAbstractButton* checked = m_choice->checkedButton();
+    if (checked == nullptr || !checked->isEnabled())
+    {
+        ShowPooledMessage(&m_sheet.GetDocument(), this,
+                          "A valid selection has not been made!\nPlease make a selection and try again.",
+                          CIMessageService::Icon::Warning);
+        return false;
+    }
+    if (Model().GetSite() == nullptr)
+        return true;
+    const auto choice = static_cast<CDeriveFfcModel::QmedChoice>(m_choice->checkedId());
+    if (Model().ApplyQmedStep(choice, m_user->GetValue(), m_donor))
+        return true;
+    if (choice == CDeriveFfcModel::kQmedDonor)
+    {
+        constexpr std::string_view text = "You have not selected a donor group station";
+        constexpr std::string_view caption = "No Donor Group";
+        if (CIMessageService* messages = m_sheet.GetDocument().GetMessageService())
+            messages->ShowMessage(text, caption, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok,
+                                  CIMessageService::Answer::Ok);
+        else
+            CQtMessageService(this).ShowMessage(text, caption, CIMessageService::Icon::Warning,
+                                                CIMessageService::Buttons::Ok, CIMessageService::Answer::Ok);
+    }
+    return false;
+}
+
+void CPPEstimateQMED::OnMethodClicked()
+{
+    const int choice = m_choice->checkedId();
+    m_user->setEnabled(choice == CDeriveFfcModel::kQmedUser);
+    ShowDonorOptions(choice == CDeriveFfcModel::kQmedDonor);
+}
+
+void CPPEstimateQMED::ShowDonorOptions(bool show)
+{
+    m_grid->setVisible(show);
+    m_show->setVisible(show);
+    m_note->setVisible(show);
+}
+
+bool CPPEstimateQMED::IsSuitableOnly() const
+{
+    return m_filter->checkedId() == 1;
+}
+
+void CPPEstimateQMED::OnFilterClicked()
+{
+    FillDonorGrid();
+    ColourChosenDonor();
+}
+
+void CPPEstimateQMED::ClearGrid()
+{
+    CGridSheetModel& sheet = m_grid->GetSheet();
+    sheet.ClearAll(CGridRange::All());
+    sheet.SetBackColour(CGridRange::All(), GridColour(kGridColourWhite));
+    sheet.SetTextColour(CGridRange::All(), GridColour(kGridColourBlack));
+}
+
+void CPPEstimateQMED::ColourSiteRow()
+{
+    m_grid->GetSheet().SetBackColour(CGridRange{1, 1, kEstimateQmedColumns, 1}, kDonorSiteRowColour);
+}
+
+void CPPEstimateQMED::ColourDonorRow(int row)
+{
+    m_grid->GetSheet().SetBackColour(CGridRange{1, row, kEstimateQmedColumns, row}, kDonorTickedRowColour);
+}
+
+void CPPEstimateQMED::FillRow(CStation& station, int row)
+{
+    const CEstimateQmedGridRows rows(&m_sheet.GetDocument(), Model().GetSite());
+    const CEstimateQmedRow cells = rows.Row(station);
+    CGridSheetModel& sheet = m_grid->GetSheet();
+    for (int column = 1; column < kEstimateQmedLinkColumn; ++column)
+        sheet.SetText(column, row, cells.cells[static_cast<std::size_t>(column - 1)]);
+    if (row > 1 && cells.datasetStation)
+        sheet.SetCellType(CGridRange::Cell(kEstimateQmedLinkColumn, row),
+                          CGridCellType::ButtonWithCaption(kEstimateQmedStationCaption));
+    if (row == 1)
+        ColourSiteRow();
+}
+
+void CPPEstimateQMED::FillDonorGrid()
+{
+    m_listed = CEstimateQmedGridRows::ListCandidates(Model().GetDonorGroup(), IsSuitableOnly());
+    const int count = static_cast<int>(m_listed.size());
+    CGridSheetModel& sheet = m_grid->GetSheet();
+    sheet.SetRedraw(false);
+    sheet.SetRowCount(count + 1);
+    ClearGrid();
+    m_linkColumn = std::make_unique<CGridLinkColumn>(kEstimateQmedStationCaption);
+    m_linkColumn->Setup(count + 1, 2, kEstimateQmedLinkColumn, *m_grid);
+    // Buttons only for the stations the peak-flow dataset lists (FillRow).
+    sheet.SetCellType(CGridRange{kEstimateQmedLinkColumn, 1, kEstimateQmedLinkColumn, count + 1},
+                      CGridCellType::Edit());
+    if (CStation* site = Model().GetSite())
+        FillRow(*site, 1);
+    for (int i = 0; i < count; ++i)
+    {
+        CStation* candidate = m_listed[static_cast<std::size_t>(i)];
+        const int row = CEstimateQmedGridRows::RowOfCandidate(i);
+        FillRow(*candidate, row);
+    }
+    sheet.SetRedraw(true);
+}
+
+void CPPEstimateQMED::CalcDonorQMED(int row)
+{
+    const CEstimateQmedDonorChoice choice = CEstimateQmedGridRows::ChooseDonorRow(row, m_listed, Model().GetSite());
+    switch (choice.kind)
+    {
+    case CEstimateQmedDonorChoice::kNone:
+        m_donor = nullptr;
+        m_donorQmed = -1.0;
+        break;
+    case CEstimateQmedDonorChoice::kKeep:
+        break;
+    case CEstimateQmedDonorChoice::kChoose:
+        m_donor = choice.donor;
+        m_donorQmed = Model().CalcDonorQMED(m_donor);
+        break;
+    }
+}
+
+void CPPEstimateQMED::ColourChosenDonor()
+{
+    for (std::size_t i = 0; i < m_listed.size(); ++i)
+    {
+        if (m_donor != nullptr && m_listed[i] == m_donor)
+            ColourDonorRow(CEstimateQmedGridRows::RowOfCandidate(static_cast<int>(i)));
+    }
+}
+
+void CPPEstimateQMED::FillTexts()
+{
+    findChild<QLabel*>(QStringLiteral("1379"))->setText(EstimateQmedReadOut(m_am));
+    findChild<QLabel*>(QStringLiteral("1380"))->setText(EstimateQmedReadOut(m_pot));
+    findChild<QLabel*>(QStringLiteral("1381"))->setText(EstimateQmedReadOut(m_descriptors));
+    findChild<QLabel*>(QStringLiteral("1383"))->setText(EstimateQmedReadOut(m_donorQmed));
+}
+
+void CPPEstimateQMED::OnGridClick(int column, int row)
+{
+    if (row == 0)
+        return;
+    FillDonorGrid();
+    CalcDonorQMED(row);
+    ColourChosenDonor();
+    FillTexts();
+    CStation* station = row >= 2 && row <= static_cast<int>(m_listed.size()) + 1
+                            ? m_listed[static_cast<std::size_t>(row - 2)]
+                            : nullptr;
+    if (m_linkColumn)
+        m_linkColumn->OnClickStation(column, row, station);
+}

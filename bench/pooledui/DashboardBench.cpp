@@ -24,6 +24,17 @@ void BM_DashboardGroupUpdate(benchmark::State& state)
     CDocTarnelQOV document;
     CProjectDocumentScope open(&document);
     BenchGroup bench(kDashboardBenchMembers, 0);
+    // The descriptors of the 2025 method year, with the area that spreads
+    // the members apart.
+    for (const auto& station : bench.stations)
+    {
+        CCatchmentDescriptors& d = *station->GetDescriptors();
+        d.SetSAAR9120(1000);
+        d.SetFARL2015(1.0);
+        d.SetBFIHOST19(0.5);
+        d.SetBFIHOST19Scaled(0.5);
+        d.SetURBEXT(0.01, 2015);
+    }
     CPoolingGroup& group = bench.group;
     group.SetName("Bench");
     group.SetQMEDMethod(4);
@@ -32,12 +43,16 @@ void BM_DashboardGroupUpdate(benchmark::State& state)
         CViewGroupDashboard view;
         view.resize(940, 710);
         view.OnInitialUpdate();
+        // Emptied here, so that the check below sees the updates' own fill.
+        view.findChild<QLabel*>("1679")->clear();
+        view.findChild<QLabel*>("1640")->clear();
         for (auto _ : state)
         {
             document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);
             benchmark::DoNotOptimize(view.findChild<QLabel*>("1679")->text());
         }
         if (view.GetMemberTabs() == nullptr || view.GetMemberTabs()->GetTotalYears() <= 0 ||
+            view.findChild<QLabel*>("1679")->text().isEmpty() || view.findChild<QLabel*>("1640")->text().isEmpty() ||
             view.findChild<QLabel*>("1640")->text() == "-")
             state.SkipWithError("the dashboard did not fill");
     }

@@ -254,7 +254,9 @@ TEST_P(ViewGroupDashboardTableTest, RecordNotice)
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->isHidden(), c.tip == nullptr);
     if (c.tip != nullptr)
+    {
         EXPECT_EQ(icon->toolTip().toStdString(), c.tip);
+    }
     // The site's QMED suitability holds: no QMED notice.
     EXPECT_TRUE(view->findChild<QLabel*>("1643")->isHidden());
 }
@@ -511,7 +513,9 @@ TEST_F(ViewGroupDashboardTest, ReportHandsGroupAndMapToRunner)
     {
         // No project: nothing runs.
         const CDesignFloodReportRunner previous = SetDesignFloodReportRunner(record);
+        const CProjectDocumentScope noProject(nullptr);
         CViewGroupDashboard bare;
+        ASSERT_EQ(bare.GetDocument(), nullptr);
         bare.findChild<QPushButton*>("1504")->click();
         bare.findChild<QPushButton*>("1447")->click();
         bare.findChild<QPushButton*>("1446")->click();

@@ -16,6 +16,9 @@
 #include "controls/HelpPages.h"
 #include "controls/MainFrameLink.h"
 #include "controls/PictureButtons.h"
+#include "controls/WndUKCoastline.h"
+#include "pooledui/DesignFloodReportRunner.h"
+#include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/GroupTree.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/PoolingGroupSeriesTitle.h"
@@ -23,6 +26,7 @@
 #include "project/DocTarnelQOV.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
+#include "shell/TarnelQOVApp.h"
 #include "series/StringTable.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
@@ -70,6 +74,10 @@ CViewGroupDashboard::CViewGroupDashboard(QWidget* parent) : CViewBaseForm(kTempl
                            {kDashboardObserved, "Observed"}};
     BuildLayout();
     ConnectCommands();
+    // The report's map: drawn only into the report's image, never shown.
+    m_map = new CWndUKCoastline(this);
+    m_map->setVisible(false);
+    m_map->LoadCoastline(CWndUKCoastline::FindCoastlinePath(GetStartupFolder()));
 }
 
 QLabel* CViewGroupDashboard::AddText(QGridLayout& grid, int row, const char* caption, int id)
@@ -204,8 +212,10 @@ void CViewGroupDashboard::BuildLayout()
     auto* outer = new QVBoxLayout(form);
 
     auto* top = new QHBoxLayout;
-    // The member tabs take the left of the top row.
-    top->addStretch(1);
+    // The member pages take the left of the top row once the view knows its
+    // project (EnsureMemberTabs).
+    m_memberTabsPlace = new QVBoxLayout;
+    top->addLayout(m_memberTabsPlace, 1);
     auto* side = new QVBoxLayout;
     // "Total years" with the settings and help buttons on its right.
     auto* totals = new QGridLayout;
@@ -308,6 +318,9 @@ void CViewGroupDashboard::ConnectCommands()
         if (CDocTarnelQOV* document = GetDocument())
             document->OnPooledFittingSelection();
     });
+    connect(m_buttons[1447], &QPushButton::clicked, this, [this] { OnAddStation(); });
+    connect(m_buttons[1446], &QPushButton::clicked, this, [this] { OnRejectStation(); });
+    connect(m_buttons[1504], &QPushButton::clicked, this, [this] { OnReport(); });
     connect(m_boxes[1512], &QCheckBox::clicked, this, [this] { OnShowUrbanisedClicked(); });
     for (const int id : {1576, 1637, 1579})
         connect(m_boxes[id], &QCheckBox::clicked, this, [this] { OnOptionClicked(); });
@@ -334,7 +347,41 @@ void CViewGroupDashboard::OnInitialUpdate()
     m_group->RecalculateQMED();
     m_group->CalcUAF();
     m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
+    EnsureMemberTabs();
+    FillTotalYears();
     RefreshAll();
+}
+
+void CViewGroupDashboard::EnsureMemberTabs()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (m_memberTabs != nullptr || document == nullptr)
+        return;
+    // The pages fill themselves from the group as they are made.
+    m_memberTabs = new CGroupMembersTabCtrl(document, m_group);
+    m_memberTabs->setMinimumSize(420, 240);
+    m_memberTabsPlace->addWidget(m_memberTabs);
+}
+
+void CViewGroupDashboard::OnAddStation()
+{
+    if (m_memberTabs != nullptr && m_group != nullptr)
+        m_memberTabs->AddStation();
+}
+
+void CViewGroupDashboard::OnRejectStation()
+{
+    if (m_memberTabs != nullptr && m_group != nullptr)
+        m_memberTabs->RemoveSelectedStation();
+}
+
+void CViewGroupDashboard::OnReport()
+{
+    CDocTarnelQOV* document = GetDocument();
+    if (document == nullptr || m_group == nullptr)
+        return;
+    m_map->SetPoolingGroup(m_group);
+    RunDesignFloodReport(*document, *m_group, *m_map);
 }
 
 void CViewGroupDashboard::RefreshAll()
@@ -342,7 +389,6 @@ void CViewGroupDashboard::RefreshAll()
     FillSiteData();
     FillQmedPanel();
     FillUafText();
-    FillTotalYears();
     UpdateFfcButtons();
     LoadOptions();
     UpdateNotices();
@@ -379,6 +425,11 @@ void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
             }
             m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
             RefreshAll();
+            if (m_memberTabs == nullptr)
+                EnsureMemberTabs();
+            else
+                m_memberTabs->SetGroup(m_group);
+            FillTotalYears();
             UpdateTitle();
         }
     }
@@ -458,16 +509,9 @@ void CViewGroupDashboard::FillUafText()
 
 void CViewGroupDashboard::FillTotalYears()
 {
-    CDocTarnelQOV* document = GetDocument();
-    const int useRejected = document != nullptr ? document->GetUseRejectedPeriods() : 0;
-    unsigned total = 0;
-    for (const CStation* member : m_group->GetMembers())
-    {
-        const int years = member->GetRecordLength(useRejected);
-        if (years > 0)
-            total += static_cast<unsigned>(years);
-    }
-    m_texts[1679]->setText(QString::fromStdString(fmt::sprintf("%u", total)));
+    // The station-years the "AM Data" page counted in its last fill.
+    const int total = m_memberTabs != nullptr ? m_memberTabs->GetTotalYears() : 0;
+    m_texts[1679]->setText(QString::fromStdString(fmt::sprintf("%u", static_cast<unsigned>(std::max(total, 0)))));
 }
 
 void CViewGroupDashboard::FillWeightedMoments()

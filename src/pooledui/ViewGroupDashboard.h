@@ -1,21 +1,26 @@
 #pragma once
 
 // The pooled and QMED analysis dashboard of the project's active pooling
-// group: the site of interest's facts, the urbanisation and QMED results, the
-// pooled L-moments and the buttons that open the other pooled-analysis
-// windows through the main window's commands.
+// group: the member and rejected-station pages with "Add Station" and
+// "Reject Station", the site of interest's facts, the urbanisation and QMED
+// results, the pooled L-moments, the buttons that open the other
+// pooled-analysis windows through the main window's commands, and the
+// design-flood report with a map of the group's stations.
 
 #include "controls/ViewBaseForm.h"
 
 #include <map>
 #include <string>
 
+class CGroupMembersTabCtrl;
 class CPoolingGroup;
+class CWndUKCoastline;
 class QCheckBox;
 class QGroupBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 class CViewGroupDashboard : public CViewBaseForm
 {
@@ -31,6 +36,10 @@ public:
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 
     CPoolingGroup* GetGroup() const { return m_group; }
+    // The member pages (1483); null until the view knows its project.
+    CGroupMembersTabCtrl* GetMemberTabs() const { return m_memberTabs; }
+    // The map handed to the design-flood report; never shown.
+    CWndUKCoastline* GetCoastlineMap() const { return m_map; }
     // The free cell beside "Select Distributions" in the "Results" box, for
     // the flood-frequency-curve wizard's button.
     QGridLayout* GetResultsButtonGrid() const { return m_resultsGrid; }
@@ -55,6 +64,12 @@ public:
     // The de-urbanise-group box; a rural site follows it.
     void ApplyDeurbanise();
     void CopyDeurbaniseToSite();
+    // "Add Station" and "Reject Station" through the member pages.
+    void OnAddStation();
+    void OnRejectStation();
+    // The map takes the group's stations, then the report runner runs with
+    // the group and the map.
+    void OnReport();
 
 private:
     QLabel* AddText(QGridLayout& grid, int row, const char* caption, int id);
@@ -72,6 +87,8 @@ private:
     void OnShowUrbanisedClicked();
     void UpdateTitle();
     void RefreshAll();
+    // Makes the member pages once the view has its project.
+    void EnsureMemberTabs();
     // Whether the site counts as urban for the group: its URBEXT at or above
     // the group's limit when there is one, else the descriptors' verdict.
     bool IsSiteUrbanForGroup() const;
@@ -79,6 +96,9 @@ private:
     CPoolingGroup* m_group = nullptr;
     std::map<int, std::string> m_urbanisationNames;
     QGridLayout* m_resultsGrid = nullptr;
+    QVBoxLayout* m_memberTabsPlace = nullptr;
+    CGroupMembersTabCtrl* m_memberTabs = nullptr;
+    CWndUKCoastline* m_map = nullptr;
     // The controls by their id.
     std::map<int, QLabel*> m_texts;
     std::map<int, QPushButton*> m_buttons;

@@ -63,6 +63,18 @@ bool ReadCoastlineRecords(SHPHandle handle, CCoastlineShapes& out)
     return true;
 }
 
+// The file library's hooks with its error report silenced: a missing or
+// damaged file is the caller's result, not a line on the console.
+void QuietShapefileError(const char*) {}
+
+SAHooks QuietShapefileHooks()
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.Error = QuietShapefileError;
+    return hooks;
+}
+
 }  // namespace
 
 bool ReadCoastlineShapefile(const std::string& path, CCoastlineShapes& out)
@@ -72,7 +84,9 @@ bool ReadCoastlineShapefile(const std::string& path, CCoastlineShapes& out)
         return false;
     try
     {
-        std::unique_ptr<SHPInfo, ShapefileHandleCloser> handle(SHPOpen(path.c_str(), "rb"));
+        // The library copies the hooks into the handle.
+        SAHooks hooks = QuietShapefileHooks();
+        std::unique_ptr<SHPInfo, ShapefileHandleCloser> handle(SHPOpenLL(path.c_str(), "rb", &hooks));
         if (!handle)
             return false;
         if (ReadCoastlineRecords(handle.get(), out))

@@ -25,6 +25,12 @@
 
 #include "PooledFixture.h"
 #include "controls/FrmTarnelBase.h"
+#include "controls/WndUKCoastline.h"
+#include "controls/gridmodel/GridSheetModel.h"
+#include "pooledui/DesignFloodReportRunner.h"
+#include "pooledui/DlgGroupAMTab.h"
+#include "pooledui/DlgGroupMain.h"
+#include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/GroupTree.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooling/PoolingGroup.h"
@@ -248,7 +254,9 @@ TEST_P(ViewGroupDashboardTableTest, RecordNotice)
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->isHidden(), c.tip == nullptr);
     if (c.tip != nullptr)
+    {
         EXPECT_EQ(icon->toolTip().toStdString(), c.tip);
+    }
     // The site's QMED suitability holds: no QMED notice.
     EXPECT_TRUE(view->findChild<QLabel*>("1643")->isHidden());
 }
@@ -410,6 +418,138 @@ TEST_F(ViewGroupDashboardTest, CloseHintFreeCellAndTemplate)
     EXPECT_TRUE(m_area.subWindowList().isEmpty());
 }
 
+// The member pages sit in the dashboard; "Add Station" adds the picked
+// station and "Reject Station" the selected row's member, each followed by
+// the group update, and the total years follows the "AM Data" page.
+TEST_F(ViewGroupDashboardTest, MemberPagesAddAndRejectStation)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    m_group.SetTargetYears(10);
+    pooledui_test::CScriptedPicker picker;
+    CViewGroupDashboard* view = OpenDashboard();
+    CGroupMembersTabCtrl* tabs = view->GetMemberTabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_NE(view->findChild<QWidget*>("1483"), nullptr);
+    EXPECT_FALSE(tabs->isHidden());
+    EXPECT_EQ(tabs->GetGroup(), &m_group);
+    // Fixture station i has 7 + (5 i) % 24 annual maxima.
+    const auto handYears = [](int index) { return 7 + (5 * index) % 24; };
+    int total = 0;
+    for (int i = 0; i < kDashboardMembers; ++i)
+        total += handYears(i);
+    ASSERT_EQ(total, 124);
+    EXPECT_EQ(DashboardText(*view, 1679).toStdString(), std::to_string(total));
+
+    picker.Choose(Station(Number(9)));
+    view->findChild<QPushButton*>("1447")->click();
+    EXPECT_EQ(picker.runs, 1);
+    ASSERT_TRUE(m_group.IsMember(Station(Number(9))));
+    total += handYears(9);
+    EXPECT_EQ(DashboardText(*view, 1679).toStdString(), std::to_string(total));
+    const int addedRow = m_group.FindMember(Station(Number(9))) + 1;
+    EXPECT_EQ(tabs->GetAMPage()->GetSheet().GetText(1, addedRow),
+              m_document.FormatStationLabel(Station(Number(9))));
+
+    // Rejecting the selected row's member; the pages and the total follow.
+    const int rejectedRow = m_group.FindMember(Station(Number(3))) + 1;
+    tabs->SetSelectedRow(rejectedRow);
+    view->findChild<QPushButton*>("1446")->click();
+    EXPECT_FALSE(m_group.IsMember(Station(Number(3))));
+    total -= handYears(3);
+    EXPECT_EQ(DashboardText(*view, 1679).toStdString(), std::to_string(total));
+    for (CGroupMemberTab* page : tabs->GetPages())
+        for (int row = 1; row <= m_group.GetStationCount(); ++row)
+            EXPECT_NE(page->GetSheet().GetText(1, row), m_document.FormatStationLabel(Station(Number(3))))
+                << page->windowTitle().toStdString() << " row " << row;
+    m_group.RemoveAllStations();
+}
+
+// A member added elsewhere reaches the pages and the total with the next
+// group update.
+TEST_F(ViewGroupDashboardTest, GroupUpdateRefillsMemberPages)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2008);
+    CViewGroupDashboard* view = OpenDashboard();
+    ASSERT_NE(view->GetMemberTabs(), nullptr);
+    // 2008: no non-flood-years page.
+    EXPECT_EQ(view->GetMemberTabs()->GetNonFloodYearsPage(), nullptr);
+    AddMembers({Number(10)});
+    EXPECT_EQ(DashboardText(*view, 1679), "124");
+    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
+    // 124 + 7 + 50 % 24.
+    EXPECT_EQ(DashboardText(*view, 1679), "133");
+    const int row = m_group.FindMember(Station(Number(10))) + 1;
+    EXPECT_EQ(view->GetMemberTabs()->GetDescriptorPage()->GetSheet().GetText(1, row),
+              m_document.FormatStationLabel(Station(Number(10))));
+    m_group.RemoveAllStations();
+}
+
+// "Report" sets the hidden map to the group's stations at that moment and
+// hands the project, the group and the map to the report runner; without a
+// runner or without a project it does nothing.
+TEST_F(ViewGroupDashboardTest, ReportHandsGroupAndMapToRunner)
+{
+    struct ReportCall
+    {
+        CDocTarnelQOV* document;
+        CPoolingGroup* group;
+        CWndUKCoastline* map;
+        std::vector<CStationMapPoint> points;
+    };
+    std::vector<ReportCall> calls;
+    const auto record = [&calls](CDocTarnelQOV& document, CPoolingGroup& group, CWndUKCoastline& map) {
+        calls.push_back({&document, &group, &map, map.GetStationPoints()});
+    };
+    // The fixture's centroids: the reference's (450 000, 250 000) moved the
+    // station number % 100 km east; the site first, then the other members.
+    const auto handPoints = [this] {
+        std::vector<CStationMapPoint> points = {{450000, 250000}};
+        for (const CStation* member : m_group.GetMembers())
+            if (member != m_site)
+                points.push_back({450000 + static_cast<int>(member->GetNumber() % 100) * 1000, 250000});
+        return points;
+    };
+
+    {
+        // No project: nothing runs.
+        const CDesignFloodReportRunner previous = SetDesignFloodReportRunner(record);
+        const CProjectDocumentScope noProject(nullptr);
+        CViewGroupDashboard bare;
+        ASSERT_EQ(bare.GetDocument(), nullptr);
+        bare.findChild<QPushButton*>("1504")->click();
+        bare.findChild<QPushButton*>("1447")->click();
+        bare.findChild<QPushButton*>("1446")->click();
+        EXPECT_TRUE(calls.empty());
+        SetDesignFloodReportRunner(previous);
+    }
+
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    CViewGroupDashboard* view = OpenDashboard();
+    CWndUKCoastline* map = view->GetCoastlineMap();
+    ASSERT_NE(map, nullptr);
+    // No runner installed: the button does nothing.
+    view->findChild<QPushButton*>("1504")->click();
+
+    const CDesignFloodReportRunner previous = SetDesignFloodReportRunner(record);
+    view->findChild<QPushButton*>("1504")->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].document, &m_document);
+    EXPECT_EQ(calls[0].group, &m_group);
+    EXPECT_EQ(calls[0].map, map);
+    EXPECT_TRUE(map->isHidden());
+    EXPECT_EQ(calls[0].points.size(), static_cast<std::size_t>(kDashboardMembers) + 1);
+    EXPECT_EQ(calls[0].points, handPoints());
+
+    // A member added without any update is on the next report's map.
+    AddMembers({Number(11)});
+    view->findChild<QPushButton*>("1504")->click();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].points.size(), static_cast<std::size_t>(kDashboardMembers) + 2);
+    EXPECT_EQ(calls[1].points, handPoints());
+    SetDesignFloodReportRunner(previous);
+    m_group.RemoveAllStations();
+}
+
 // A picture of the dashboard at the main window's size, for a person to look
 // at; only when TARNEL_SCREENSHOT_DIR names a folder.
 TEST_F(ViewGroupDashboardTest, Screenshot)
@@ -422,6 +562,46 @@ TEST_F(ViewGroupDashboardTest, Screenshot)
     frame->resize(940, 710);
     QCoreApplication::processEvents();
     tarnel_test::SaveScreenshot(*frame, "pooled-dashboard");
+}
+
+// The dashboard of a group built by the pooling-group dialog on the sample
+// dataset, with the member pages, for a person to look at.
+TEST(PooledDashboardScreenshots, DashboardOnTheSampleDataset)
+{
+    if (qEnvironmentVariableIsEmpty("TARNEL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "TARNEL_SCREENSHOT_DIR is not set";
+    pooledui_test::CSampleSiteProject sample;
+    CStation* site = sample.Site();
+    ASSERT_NE(site, nullptr);
+    CDocTarnelQOV& document = sample.Document();
+    tarnel_test::CUiHooksTestScope hooks;
+    CPoolingGroup group;
+    {
+        CDlgGroupMain dialog(&document, nullptr, site, CDlgGroupMain::kModeNewGroup);
+        dialog.show();
+        dialog.findChild<QPushButton*>("1449")->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        dialog.GetPoolingGroup(group);
+    }
+    group.SetName("Sample");
+    group.RebuildRejectedStations();
+    document.SetActivePoolingGroup(&group);
+    {
+        QMdiArea area;
+        area.resize(1000, 760);
+        area.show();
+        auto* view = new CViewGroupDashboard;
+        auto* frame = new CFrmTarnelBase;
+        frame->Create({view}, &area);
+        QCoreApplication::processEvents();
+        document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);
+        frame->resize(940, 710);
+        QCoreApplication::processEvents();
+        tarnel_test::SaveScreenshot(*frame, "pooled-dashboard-sample");
+        delete frame;
+    }
+    document.SetActivePoolingGroup(nullptr);
+    group.RemoveAllStations();
 }
 
 }  // namespace

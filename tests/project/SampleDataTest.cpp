@@ -90,6 +90,8 @@ testing::AssertionResult WriteSamples(const fs::path& root)
     auto group = std::make_unique<CPoolingGroup>();
     group->SetSubjectStation(site);
     group->SetName("Sample group");
+    // As the group dialog does for a 2008 project.
+    group->SetURBEXTYear(2000);
     std::vector<std::unique_ptr<CStation>> loaded;
     CStationPool pool;
     pool.SetDocument(document.get());

@@ -18,6 +18,8 @@
 #include "series/FittingCodes.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -471,6 +473,10 @@ TEST_F(FittingViewsPrintingTest, PdfPrintOutsOfBothViews)
     m_ui.ExpectDialog(PrintFittingsTo(folder.filePath("single.pdf"), &resolution));
     ASSERT_TRUE(single->OnFilePrint());
     EXPECT_EQ(resolution, 600);
+    // Kept for a look, as the screenshots are.
+    if (const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR"); !shots.isEmpty())
+        for (const char* name : {"fittings.pdf", "single.pdf"})
+            QFile::copy(folder.filePath(name), QDir(shots).filePath(QStringLiteral("print-") + name));
     const QStringList singlePages = FittingsPdfPages(folder.filePath("single.pdf"));
     ASSERT_EQ(singlePages.size(), 1);
     ExpectInOrder(singlePages[0],

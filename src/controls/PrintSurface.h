@@ -8,6 +8,7 @@
 // layouts that only count.
 
 #include <memory>
+#include <vector>
 
 class QFont;
 class QFontMetrics;
@@ -53,6 +54,12 @@ public:
     virtual int MeasureWrapped(const QString& text, int width) const = 0;
     // The text word-wrapped in the rectangle, clipped to it.
     virtual void DrawWrapped(const QString& text, const CPrintLine& rect) = 0;
+    // The lines the text takes word-wrapped in the width, each without the
+    // blanks it ends in, so that every line can be printed, counted and put
+    // on a page of its own. A line break starts a new line; an empty text
+    // gives no line. By default greedy at blanks with GetTextWidth, a word
+    // wider than the width on a line of its own.
+    virtual std::vector<QString> WrapLines(const QString& text, int width) const;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // Ends the page and starts the next; false when the device failed.
     virtual bool NewPage() = 0;
@@ -82,6 +89,8 @@ public:
     void DrawText(const QString& text, const CPrintLine& rect, Align align) override;
     int MeasureWrapped(const QString& text, int width) const override;
     void DrawWrapped(const QString& text, const CPrintLine& rect) override;
+    // Laid out by the text engine with the painter's font on its device.
+    std::vector<QString> WrapLines(const QString& text, int width) const override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     bool NewPage() override;
     bool IsPrinting() const override { return true; }
@@ -109,6 +118,8 @@ public:
     void DrawText(const QString&, const CPrintLine&, Align) override {}
     int MeasureWrapped(const QString& text, int width) const override;
     void DrawWrapped(const QString&, const CPrintLine&) override {}
+    // As the painter's form lays it out on the same device.
+    std::vector<QString> WrapLines(const QString& text, int width) const override;
     void DrawLine(int, int, int, int) override {}
     bool NewPage() override { return true; }
     bool IsPrinting() const override { return false; }

@@ -7,9 +7,16 @@
 // pooling groups) the number, name, location, the suitability flags and the
 // "User comments" comment can be changed and saved into the project. The
 // Tab key walks Number, Name, Location and then the comment tabs.
+//
+// Printing: an embedded collector holds the parts chosen in "Print Station
+// Details" (this view's details and comments, then the AM, POT and
+// catchment pages the tab view registered with the frame), each part on
+// pages of its own. The view's own part prints the station's fields and
+// each comment, its text wrapped in the page width line by line.
 
 #include "controls/IEditable.h"
 #include "controls/KeyRouting.h"
+#include "controls/PrintingView.h"
 #include "controls/TNPrintingDialog.h"
 #include "controls/ViewBaseForm.h"
 #include "series/ExtString.h"
@@ -69,6 +76,36 @@ public:
     // Keys reach the view while the focus is inside it.
     bool PreTranslateKey(QKeyEvent& event) override;
 
+    // --- Printing
+    CPrintingView* GetPrintingView() { return &m_printing; }
+    // With ask, "Print Station Details" chooses the parts first (Cancel
+    // prints nothing); then the collector prepares (refused without parts).
+    virtual bool PreparePrintingWithOptions(CPrintInfo& info, bool ask);
+    // Empties the collector and adds, in this order, the details part, the
+    // frame's AM page, its POT page and its catchment page, each when chosen.
+    void SetPrintParts(bool details, bool amPage, bool potPage, bool descriptorsPage);
+    // Cleared, the parts' pages join a larger job without a print dialog.
+    void SetPrintOwnJob(bool ownJob);
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info) override;
+    void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
+    void OnEndPrinting(CPrintSurface& surface, CPrintInfo& info) override;
+
+    // The details part: section 0 the station details (a 2-line heading,
+    // 6 rows of which the first three print), section 1 the comments, one
+    // row per printed line.
+    static constexpr int kDetailsSection = 0;
+    static constexpr int kCommentsSection = 1;
+    // Also wraps the comments for the surface's page width.
+    int SetupPage(CPrintSurface& surface) override;
+    void Clear() override;
+    void PrintPageHeader(CPrintLine& line) override;
+    int GetPageHeaderLines() const override;
+    int GetSectionHeadingLines(int section) const override;
+    int GetSectionRowCount(int section) const override;
+    void PrintSectionHeading(int section, CPrintLine& line) override;
+    void PrintSectionRows(int section, int firstRow, int rowCount, CPrintLine& line) override;
+
     CStation* GetStation() const { return m_station; }
     bool IsEditing() const { return m_editing; }
     int GetSelectedTab() const { return m_selectedTab; }
@@ -78,6 +115,21 @@ public:
     QPlainTextEdit* GetCommentBox() const { return m_commentBox; }
 
 private:
+    // One printed line of the comments section.
+    struct CommentPrintLine
+    {
+        enum class Kind
+        {
+            Rule,
+            Empty,
+            Title,
+            Text,
+        };
+        Kind kind = Kind::Empty;
+        QString text;
+    };
+    void BuildCommentPrintLines();
+
     void BuildForm();
     // The station's comment title for a comment tab, the notes titles for
     // the notes tabs.
@@ -112,4 +164,6 @@ private:
     int m_qmedNotesTab = -1;
     int m_poolingNotesTab = -1;
     CDlgEditModeControl* m_editPanel = nullptr;
+    CPrintingView m_printing{*this};
+    std::vector<CommentPrintLine> m_commentPrintLines;  // while set up for printing
 };

@@ -5,6 +5,7 @@
 #include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"
 #include "siteui/FrmStationDetails.h"
+#include "siteui/ViewStationDetails.h"
 #include "stations/Station.h"
 
 CViewTabDetails::CViewTabDetails(QWidget* parent)
@@ -36,8 +37,9 @@ void CViewTabDetails::OnInitialUpdate()
     CViewTab::OnInitialUpdate();
     if (auto* frame = qobject_cast<CFrmStationDetails*>(GetParentFrame()))
     {
-        frame->SetAMPage(m_am);
         frame->SetPOTPage(m_pot);
+        frame->SetDescriptorsPage(m_catchment);
+        frame->SetAMPage(m_am);
     }
 }
 
@@ -96,4 +98,51 @@ void CViewTabDetails::OnPageSelected()
                                                 : 0;
     if (hint)
         document->UpdateAllViewsEx(nullptr, hint, station);
+}
+
+CViewStationDetails* CViewTabDetails::GetDetailsView() const
+{
+    const auto* frame = qobject_cast<const CFrmStationDetails*>(GetParentFrame());
+    return frame ? frame->GetView() : nullptr;
+}
+
+CPrintingView* CViewTabDetails::GetPrintingView() const
+{
+    CViewStationDetails* details = GetDetailsView();
+    return details ? details->GetPrintingView() : nullptr;
+}
+
+bool CViewTabDetails::OnPreparePrinting(CPrintInfo& info)
+{
+    CViewStationDetails* details = GetDetailsView();
+    if (!details)
+        return CViewTab::OnPreparePrinting(info);
+    // Until the user has chosen parts there is nothing to hand over to, and
+    // a print command that silently does nothing would look broken.
+    const bool ask = details->GetPrintingView()->GetParts().empty();
+    return details->PreparePrintingWithOptions(info, ask);
+}
+
+void CViewTabDetails::OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info)
+{
+    if (CPrintingView* collector = GetPrintingView())
+        collector->BeginPrinting(surface, info);
+    else
+        CViewTab::OnBeginPrinting(surface, info);
+}
+
+void CViewTabDetails::OnPrint(CPrintSurface& surface, CPrintInfo& info)
+{
+    if (CPrintingView* collector = GetPrintingView())
+        collector->PrintPage(surface, info);
+    else
+        CViewTab::OnPrint(surface, info);
+}
+
+void CViewTabDetails::OnEndPrinting(CPrintSurface& surface, CPrintInfo& info)
+{
+    if (CPrintingView* collector = GetPrintingView())
+        collector->EndPrinting(surface, info);
+    else
+        CViewTab::OnEndPrinting(surface, info);
 }

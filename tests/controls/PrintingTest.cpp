@@ -13,6 +13,7 @@
 #include "controls/TarnelView.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
 #include "series/StringTable.h"
@@ -27,6 +28,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -165,38 +167,6 @@ protected:
     void OnEndPrinting(CPrintSurface& surface, CPrintInfo& info) override { collector.EndPrinting(surface, info); }
 };
 
-// The print dialog answered OK with the printer writing to path.
-CUiHooksTestScope::DialogScript PrintTo(const QString& path, QPageSize::PageSizeId size = QPageSize::A4)
-{
-    return [path, size](QDialog& dialog) {
-        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(size));
-        return static_cast<int>(QDialog::Accepted);
-    };
-}
-
-// The text of a PDF file by pdftotext; empty when the program is missing.
-QString PdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPageCount(const QString& path)
-{
-    return static_cast<int>(PdfText(path).count(QLatin1Char('\f')));
-}
-
-bool HavePdfToText()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
 }  // namespace
 
 // --- Set-up and primitives
@@ -221,6 +191,73 @@ TEST(PrintHelperTest, SetupMeasuresThePage)
     EXPECT_EQ(line, (CPrintLine{250, 370, 4750, 480}));
     helper.Clear();
     EXPECT_EQ(helper.GetSurface(), nullptr);
+}
+
+TEST(PrintSurfaceTest, WrapLinesGivesEachPrintedLine)
+{
+    // The default wrapping (the recording surface's: 50 units a character).
+    const struct
+    {
+        const char* text;
+        int width;
+        std::vector<QString> lines;
+    } cases[] = {
+        {"", 1000, {}},
+        {"a b", 150, {QStringLiteral("a b")}},
+        {"aa bb", 150, {QStringLiteral("aa"), QStringLiteral("bb")}},
+        {"one  two three", 400, {QStringLiteral("one two"), QStringLiteral("three")}},
+        // Windows line ends; an empty line kept, a closing line break adds none.
+        {"one\r\n\r\ntwo\n", 1000, {QStringLiteral("one"), QString(), QStringLiteral("two")}},
+        // A word wider than the width takes a line of its own.
+        {"x toolongword y", 200, {QStringLiteral("x"), QStringLiteral("toolongword"), QStringLiteral("y")}},
+    };
+    const CRecordingPrintSurface recording = MakeSurface();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.text);
+        EXPECT_EQ(recording.WrapLines(QString::fromLatin1(test.text), test.width), test.lines);
+    }
+
+    // The text engine's wrapping on the 600-dpi printer: every line within
+    // the width, no word lost or split, a word too long for a line broken
+    // inside it, and the painter's form the same as the measuring one.
+    const auto printer = MakeFallbackPrinter();
+    const CMeasuringPrintSurface measuring(*printer);
+    const QFontMetrics metrics(GetPrintFont(), printer.get());
+    QStringList words;
+    for (int i = 0; i < 120; ++i)
+        words << QStringLiteral("word%1").arg(i * 37 % 1000);
+    const QString text = words.join(QLatin1Char(' '));
+    const int width = 1500;
+    const std::vector<QString> lines = measuring.WrapLines(text, width);
+    ASSERT_GT(lines.size(), 5u);
+    QStringList joined;
+    for (const QString& line : lines)
+    {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        joined << line;
+    }
+    EXPECT_EQ(joined.join(QLatin1Char(' ')), text);
+
+    const QString longWord(300, QLatin1Char('m'));
+    const std::vector<QString> pieces = measuring.WrapLines(longWord, width);
+    ASSERT_GT(pieces.size(), 1u);
+    QString rejoined;
+    for (const QString& piece : pieces)
+    {
+        EXPECT_LE(metrics.horizontalAdvance(piece), width);
+        rejoined += piece;
+    }
+    EXPECT_EQ(rejoined, longWord);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    printer->setOutputFileName(folder.filePath(QStringLiteral("wrap.pdf")));
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(printer.get()));
+    const CPainterPrintSurface painted(painter);
+    EXPECT_EQ(painted.WrapLines(text, width), lines);
+    painter.end();
 }
 
 TEST(PrintHelperTest, LinePrimitives)
@@ -603,7 +640,7 @@ protected:
 
 TEST_F(PrintLoopTest, PartsStartTheirOwnPages)
 {
-    if (!HavePdfToText())
+    if (!tarnel_test::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     CFakePart a;
     CFakePart b;
@@ -613,10 +650,10 @@ TEST_F(PrintLoopTest, PartsStartTheirOwnPages)
     view.collector.AddPart(&a);
     view.collector.AddPart(&b);
     CUiHooksTestScope hooks;
-    hooks.ExpectDialog(PrintTo(Path("job.pdf")));
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(Path("job.pdf")));
     ASSERT_TRUE(view.OnFilePrint());
 
-    const QStringList pages = PdfText(Path("job.pdf")).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = tarnel_test::ReadPdfText(Path("job.pdf")).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Alpha header")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Alpha rows")));
@@ -628,7 +665,7 @@ TEST_F(PrintLoopTest, PartsStartTheirOwnPages)
 
 TEST_F(PrintLoopTest, CountsAgainOnTheChosenPrinter)
 {
-    if (!HavePdfToText())
+    if (!tarnel_test::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     // As many rows as fill two A4 pages after a one-line header: three on A5.
     auto a4 = MakeFallbackPrinter();
@@ -647,11 +684,11 @@ TEST_F(PrintLoopTest, CountsAgainOnTheChosenPrinter)
     int offered = 0;
     hooks.ExpectDialog([&](QDialog& dialog) {
         offered = dynamic_cast<QPrintDialog&>(dialog).maxPage();
-        return PrintTo(Path("a5.pdf"), QPageSize::A5)(dialog);
+        return tarnel_test::PrintToPdf(Path("a5.pdf"), QPageSize::A5)(dialog);
     });
     ASSERT_TRUE(view.OnFilePrint());
     EXPECT_EQ(offered, 2);
-    EXPECT_EQ(PdfPageCount(Path("a5.pdf")), 3);
+    EXPECT_EQ(tarnel_test::ReadPdfPageCount(Path("a5.pdf")), 3);
 }
 
 TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
@@ -661,7 +698,7 @@ TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
     CCollectingView view;
     view.collector.AddPart(&a);
     CUiHooksTestScope hooks;
-    hooks.ExpectDialog(PrintTo(Path("missing/folder/job.pdf")));
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(Path("missing/folder/job.pdf")));
     EXPECT_FALSE(view.OnFilePrint());
     EXPECT_EQ(a.GetSurface(), nullptr);
     EXPECT_TRUE(a.GetPageContents().empty());
@@ -670,7 +707,7 @@ TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
 
 TEST_F(PrintLoopTest, TabPageHeaderInAPdf)
 {
-    if (!HavePdfToText())
+    if (!tarnel_test::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     CClockScope clock;
     CStation station;
@@ -689,14 +726,14 @@ TEST_F(PrintLoopTest, TabPageHeaderInAPdf)
     CCollectingView view;
     view.collector.AddPart(page);
     CUiHooksTestScope hooks;
-    hooks.ExpectDialog(PrintTo(Path("page.pdf")));
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(Path("page.pdf")));
     ASSERT_TRUE(view.OnFilePrint());
 
     // Kept for a look, as the screenshots are.
     const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         QFile::copy(Path("page.pdf"), QDir(shots).filePath(QStringLiteral("tab-page-header.pdf")));
-    const QString text = PdfText(Path("page.pdf"));
+    const QString text = tarnel_test::ReadPdfText(Path("page.pdf"));
     const QStringList expected{QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"),
                                QStringLiteral("Printed : 14 December 2025"),
                                QStringLiteral("Station : 999200 (Station)"), QStringLiteral("Annual Maxima")};

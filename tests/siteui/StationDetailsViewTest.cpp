@@ -144,7 +144,7 @@ TEST_F(StationDetailsViewTest, FrameHoldsBothPanesAndIsReused)
     EXPECT_EQ(frame->GetSplitter()->widget(1), frame->GetTabView());
     EXPECT_EQ(frame->GetAMPage(), frame->GetTabView()->GetAmPage());
     EXPECT_EQ(frame->GetPOTPage(), frame->GetTabView()->GetPotPage());
-    EXPECT_EQ(frame->GetDescriptorsPage(), nullptr);
+    EXPECT_EQ(frame->GetDescriptorsPage(), frame->GetTabView()->GetCatchmentPage());
     EXPECT_EQ(m_doc->GetStationDetailsView(), frame->GetView());
     EXPECT_EQ(frame->GetActiveView(), frame->GetView());
 

@@ -15,16 +15,11 @@
 #include "controls/SymbolButton.h"
 #include "controls/TarnelView.h"
 #include "controls/gridmodel/GridSheetModel.h"
+#include "qtsupport/PdfTextReader.h"
 #include "series/FittingCodes.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QPageSize>
 #include <QPrintDialog>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <string>
@@ -119,33 +114,20 @@ private:
     DefaultPrinterSource m_previous;
 };
 
-// The print dialog answered OK, printing to a PDF file at the printer's
-// resolution (the fallback printer's 600 dpi); the resolution seen is kept.
+// The print-out's pages as pdftotext reads them.
+QStringList FittingsPdfPages(const QString& path)
+{
+    return tarnel_test::ReadPdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+// The print dialog answered OK, printing to the PDF file; the printer's
+// resolution is kept.
 tarnel_test::CUiHooksTestScope::DialogScript PrintFittingsTo(const QString& path, int* resolution)
 {
     return [path, resolution](QDialog& dialog) {
-        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        *resolution = printer->resolution();
-        return static_cast<int>(QDialog::Accepted);
+        *resolution = dynamic_cast<QPrintDialog&>(dialog).printer()->resolution();
+        return tarnel_test::PrintToPdf(path)(dialog);
     };
-}
-
-bool HaveFittingsPdfToText()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-// The PDF's pages as pdftotext reads them.
-QStringList FittingsPdfPages(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
 }
 
 void ChoosePrintedFitting(QComboBox& list, const QString& text)
@@ -446,7 +428,7 @@ TEST_F(FittingViewsPrintingTest, PrintCommandRoutesToBothViews)
 
 TEST_F(FittingViewsPrintingTest, PdfPrintOutsOfBothViews)
 {
-    if (!HaveFittingsPdfToText())
+    if (!tarnel_test::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -473,10 +455,8 @@ TEST_F(FittingViewsPrintingTest, PdfPrintOutsOfBothViews)
     m_ui.ExpectDialog(PrintFittingsTo(folder.filePath("single.pdf"), &resolution));
     ASSERT_TRUE(single->OnFilePrint());
     EXPECT_EQ(resolution, 600);
-    // Kept for a look, as the screenshots are.
-    if (const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR"); !shots.isEmpty())
-        for (const char* name : {"fittings.pdf", "single.pdf"})
-            QFile::copy(folder.filePath(name), QDir(shots).filePath(QStringLiteral("print-") + name));
+    tarnel_test::KeepPrintOut(folder.filePath("fittings.pdf"), QStringLiteral("print-fittings.pdf"));
+    tarnel_test::KeepPrintOut(folder.filePath("single.pdf"), QStringLiteral("print-single.pdf"));
     const QStringList singlePages = FittingsPdfPages(folder.filePath("single.pdf"));
     ASSERT_EQ(singlePages.size(), 1);
     ExpectInOrder(singlePages[0],

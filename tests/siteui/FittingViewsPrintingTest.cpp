@@ -466,4 +466,37 @@ TEST_F(FittingViewsPrintingTest, PdfPrintOutsOfBothViews)
                    "Not standardised.", "Return Period", "Magnitude", "57.24"});
 }
 
+TEST_F(FittingViewsPrintingTest, PagesCountedAgainOnTheChosenPrinter)
+{
+    if (!tarnel_test::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CFittingsPrinterScope printer([] { return MakeFallbackPrinter(); });
+    auto* view = OpenFourFittings();
+    view->GetParameterGrid().GetSheet().SetRowCount(80);
+    // The counts on A4 (the default printer) and on A5, from each page's
+    // line height and printable height.
+    const auto countOn = [&](QPageSize::PageSizeId size) {
+        auto paper = MakeFallbackPrinter();
+        paper->setPageSize(QPageSize(size));
+        CMeasuringPrintSurface measure(*paper);
+        return view->GetPrintPageCount(measure.GetFontHeight(), measure.GetDeviceHeight() - 500, 0);
+    };
+    const int a4 = countOn(QPageSize::A4);
+    const int a5 = countOn(QPageSize::A5);
+    ASSERT_GT(a5, a4);
+
+    int offered = 0;
+    m_ui.ExpectDialog([&](QDialog& dialog) {
+        offered = dynamic_cast<QPrintDialog&>(dialog).maxPage();
+        return tarnel_test::PrintToPdf(folder.filePath("a5.pdf"), QPageSize::A5)(dialog);
+    });
+    ASSERT_TRUE(view->OnFilePrint());
+    EXPECT_EQ(offered, a4);
+    const QStringList pages = FittingsPdfPages(folder.filePath("a5.pdf"));
+    ASSERT_EQ(pages.size(), a5);
+    EXPECT_TRUE(pages.back().contains("* Target return period > record length"));
+}
+
 }  // namespace

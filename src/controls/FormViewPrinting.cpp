@@ -44,6 +44,40 @@ void PrintFieldLine(CPrintSurface& surface, const std::vector<int>& widths, Fiel
     line.bottom = line.top + lineHeight;
 }
 
+// The page's share of a grid printed one line after the other: lines 0 to
+// lastLine, skipping those of earlier pages, as many as fit below the page
+// position; printLines(first, last) draws them. True when lines are left for
+// the next page, whose start is then stored at the current page.
+template <typename PrintLines>
+bool PrintGridLines(CFormPrintState& state, int lastLine, const CPrintInfo& info, CPrintSurface& surface,
+                    int& runningPosition, int& pagePosition, PrintLines printLines)
+{
+    const int spacing = surface.GetCharacterExtra();
+    const int step = surface.GetFontHeight() + 2 * spacing;
+    if (step <= 0)
+        return false;
+    const int skip = state.pageStart >= runningPosition ? (state.pageStart - runningPosition) / step : 0;
+    if (lastLine < skip)
+    {
+        // Printing the grid advanced the position by every line, header included.
+        runningPosition += (lastLine + 1) * step;
+        return false;
+    }
+    // A page position already below the page bottom leaves no room, never a
+    // negative one.
+    const int fit = std::max(0, (state.pageBottom - pagePosition) / step);
+    const bool overflow = fit < lastLine - skip + 1;
+    const int last = std::min(skip + fit - 1, lastLine);
+    printLines(skip, last);
+    // The lines of earlier pages count in the running position too, so that
+    // the next page begins after the lines printed here.
+    runningPosition += (last + 1) * step;
+    pagePosition += (last - skip + 1) * step;
+    if (overflow)
+        state.SetNextPageStart(info.currentPage, runningPosition);
+    return overflow;
+}
+
 }  // namespace
 
 void CFormPrintState::SetNextPageStart(int page, int position)
@@ -91,30 +125,18 @@ bool PrintGridRows(CFormPrintState& state, const CGridSheetModel& grid, int last
                    const CPrintInfo& info, CPrintSurface& surface, int& runningPosition, int& pagePosition,
                    CPrintLine& line)
 {
-    const int spacing = surface.GetCharacterExtra();
-    const int step = surface.GetFontHeight() + 2 * spacing;
-    if (step <= 0)
-        return false;
-    const int skip = state.pageStart >= runningPosition ? (state.pageStart - runningPosition) / step : 0;
-    if (lastRow < skip)
-    {
-        // Printing the grid advanced the position by every row, header included.
-        runningPosition += (lastRow + 1) * step;
-        return false;
-    }
-    // A page position already below the page bottom leaves no room, never a
-    // negative one.
-    const int fit = std::max(0, (state.pageBottom - pagePosition) / step);
-    const bool overflow = fit < lastRow - skip + 1;
-    const int last = std::min(skip + fit - 1, lastRow);
-    PrintGridPage(grid, skip, last, lastColumn, line, surface);
-    // The rows of earlier pages count in the running position too, so that
-    // the next page begins after the rows printed here.
-    runningPosition += (last + 1) * step;
-    pagePosition += (last - skip + 1) * step;
-    if (overflow)
-        state.SetNextPageStart(info.currentPage, runningPosition);
-    return overflow;
+    return PrintGridLines(state, lastRow, info, surface, runningPosition, pagePosition, [&](int first, int last) {
+        PrintGridPage(grid, first, last, lastColumn, line, surface);
+    });
+}
+
+bool PrintGridRowsTransposed(CFormPrintState& state, const CGridSheetModel& grid, int lastRow, int lastColumn,
+                             const CPrintInfo& info, CPrintSurface& surface, int& runningPosition,
+                             int& pagePosition, CPrintLine& line)
+{
+    return PrintGridLines(state, lastColumn, info, surface, runningPosition, pagePosition, [&](int first, int last) {
+        PrintGridPageTransposed(grid, first, last, lastRow, line, surface);
+    });
 }
 
 void PrintGridPage(const CGridSheetModel& grid, int firstRow, int lastRow, int lastColumn, CPrintLine& line,

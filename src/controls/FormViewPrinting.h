@@ -38,6 +38,14 @@ bool PrintGridRows(CFormPrintState& state, const CGridSheetModel& grid, int last
                    const CPrintInfo& info, CPrintSurface& surface, int& runningPosition, int& pagePosition,
                    CPrintLine& line);
 
+// The same for a grid printed transposed: grid columns 0 to lastColumn, one
+// a line (column 0, the row labels, first), with rows 0 to lastRow side by
+// side. A grid wholly on earlier pages advances the running position by
+// lastColumn + 1 steps.
+bool PrintGridRowsTransposed(CFormPrintState& state, const CGridSheetModel& grid, int lastRow, int lastColumn,
+                             const CPrintInfo& info, CPrintSurface& surface, int& runningPosition,
+                             int& pagePosition, CPrintLine& line);
+
 // Rows firstRow to lastRow, columns 0 to lastColumn, one row a line; each
 // column as wide as its widest text + two blanks over rows 0 to lastRow;
 // column 0 left-aligned, the others centred.

@@ -43,9 +43,6 @@ CSpreadGrid* MakeGrid(const char* id)
 
 CFVStatFittings::CFVStatFittings(QWidget* parent) : CFVSpreadSheet(kFormId, parent)
 {
-    // Printing comes with the print pages of this view; until then the
-    // command stays disabled.
-    m_commands.Remove(kCommandPrint);
     BuildForm();
 }
 

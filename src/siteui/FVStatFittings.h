@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
+class CPrintSurface;
 class CSpreadGrid;
 class CStation;
 class QLabel;
 class QLineEdit;
+struct CFormPrintState;
+struct CPrintInfo;
+struct CPrintLine;
 struct CSiteFittingRow;
 
 class CFVStatFittings : public CFVSpreadSheet
@@ -47,12 +51,31 @@ public:
     // without a document.
     int CountSelectedFittings() const;
 
+    // The pages the print-out takes with line height L, printable page
+    // height H and line spacing G (device units), counted by laying the
+    // pages out without drawing. L and H both -1 measure the default
+    // printer (spacing 0); 1 when H is 0.
+    int GetPrintPageCount(int lineHeight, int pageHeight, int lineGap) const;
+    // Prints the view's page that falls on the job's current page inside the
+    // rectangle. firstJobPage is the job page on which the view's print-out
+    // starts (1 when the view prints alone); its first page rebuilds the
+    // page-start table. True when the print-out goes on to a later page.
+    bool PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int firstJobPage);
+
     CSpreadGrid& GetParameterGrid() const { return *m_parameters; }
     CSpreadGrid& GetReturnPeriodGrid() const { return *m_returnPeriods; }
     int GetStandardisationMode() const { return m_standardisationMode; }
     float GetStandardisationFactor() const { return m_standardisationFactor; }
 
 protected:
+    // Counts the pages on the default printer, then runs the print dialog.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    // Counts again on the job's printer; forgets the page starts of an
+    // earlier job.
+    void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info) override;
+    // The page inside the margins.
+    void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
+
     // Writes the fitting's label and results into row r; r + 1.
     int AddFittingRow(const CSiteFittingRow& fitting, int r);
     // The Pearson Type III rows by moments, one per chosen skew option, from
@@ -68,6 +91,11 @@ private:
     void BuildForm();
     void ApplyGridHeights();
     void RebuildGrids(CStation& station);
+    // Lays the view's page viewPage out in the rectangle, drawing on the
+    // surface, with the page starts in the state; true when the print-out
+    // goes on.
+    bool LayOutPrintPage(CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect,
+                         const CPrintInfo& info, int viewPage) const;
 
     QLineEdit* m_number = nullptr;
     QLineEdit* m_name = nullptr;

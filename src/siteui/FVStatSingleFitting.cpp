@@ -39,6 +39,7 @@ constexpr const char* kTableHeaders[] = {"Return Period", "Magnitude", "Confiden
 // The smallest widths of the table's columns, in characters.
 constexpr std::array<double, 3> kTableWidths = {9.75, 10.62, 10.75};
 constexpr std::array<const char*, 4> kDisplayIds = {"1173", "1174", "1175", "1176"};
+constexpr std::array<int, 4> kDetailLabelIds = {1158, 1159, 1160, 1161};
 constexpr int kNoKind = -1;
 constexpr int kTableMinimumRows = 2;
 // Symbol kinds of parameters 1 to 4 per distribution code 0 to 6.
@@ -94,9 +95,6 @@ void SelectFittingData(QComboBox& list, int data)
 
 CFVStatSingleFitting::CFVStatSingleFitting(QWidget* parent) : CFVSpreadSheet(kFormId, parent)
 {
-    // Printing comes with the print page of this view; until then the
-    // command stays disabled.
-    m_commands.Remove(kCommandPrint);
     BuildForm();
 }
 
@@ -131,6 +129,10 @@ void CFVStatSingleFitting::BuildForm()
     m_name = AddReadOnlyField(*detailsLayout, 1, "Name", "1093");
     m_location = AddReadOnlyField(*detailsLayout, 2, "Location", "1094");
     m_years = AddReadOnlyField(*detailsLayout, 3, "Years", "1095");
+    // The labels are printed with their fields.
+    for (std::size_t row = 0; row < kDetailLabelIds.size(); ++row)
+        detailsLayout->itemAtPosition(static_cast<int>(row), 0)->widget()->setObjectName(
+            QString::number(kDetailLabelIds[row]));
     // Room for the largest (generated) station number.
     m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral(" 4294967295 ")) + 8);
     top->addWidget(details, 1);

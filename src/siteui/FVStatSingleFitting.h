@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CPrintSurface;
 class CSpreadGrid;
 class CSymbolButton;
 class QComboBox;
@@ -22,6 +23,8 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct CPrintInfo;
+struct CPrintLine;
 
 class CFVStatSingleFitting : public CFVSpreadSheet
 {
@@ -52,6 +55,11 @@ public:
     // The calculator, or the message that standardisation disables it.
     void OnFloodStatisticsCalculator();
 
+    // Prints the view's one page inside the rectangle: the page header, the
+    // fitting, the station details, the shown parameters (first, third,
+    // second) with the bound, the standardisation and the table.
+    void PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info);
+
     int GetDistribution() const;
     int GetMethod() const;
     int GetSkew() const;
@@ -64,6 +72,11 @@ public:
     int GetBoundRow() const;
 
 protected:
+    // One page, then the print dialog.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    // The page inside the margins.
+    void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
+
     void SetTableRowCount(int n);
 
 private:

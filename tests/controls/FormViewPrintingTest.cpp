@@ -265,6 +265,54 @@ TEST(FormViewPrintingTest, GridPageTransposed)
     EXPECT_EQ(line, (CPrintLine{250, 550, 4750, 650}));
 }
 
+TEST(FormViewPrintingTest, GridRowsTransposedSplitOverPages)
+{
+    // Column 0 the return periods, columns 1-3 the fittings: 4 print lines.
+    CGridSheetModel grid(3, 2);
+    const std::vector<std::string> labels{"", "GEV", "GL", "P3"};
+    for (int column = 0; column <= 3; ++column)
+    {
+        grid.SetText(column, 0, labels[static_cast<std::size_t>(column)]);
+        grid.SetText(column, 1, column == 0 ? "2" : "1." + std::to_string(column));
+        grid.SetText(column, 2, column == 0 ? "100" : "3." + std::to_string(column));
+    }
+    CRecordingPrintSurface surface = MakeFormSurface();
+    CFormPrintState state;
+    state.pageBottom = 250;  // two lines of 100 after 50 used
+
+    // The grid starts 300 into the print-out; each page starts with 50 used.
+    // Line 0 (the return periods) has an empty first field.
+    const std::vector<std::vector<std::string>> expected{{"", "GEV"}, {"GL", "P3"}};
+    for (int page = 1; page <= 2; ++page)
+    {
+        surface.ClearRecords();
+        state.pageStart = page == 1 ? 0 : state.nextPageStarts[1];
+        int running = 300;
+        int position = 50;
+        CPrintLine line{250, 300, 4750, 400};
+        const bool more =
+            PrintGridRowsTransposed(state, grid, 2, 3, MakeInfo(page), surface, running, position, line);
+        EXPECT_EQ(more, page == 1) << page;
+        EXPECT_EQ(FirstColumn(surface), expected[static_cast<std::size_t>(page - 1)]) << page;
+        EXPECT_EQ(position, 250) << page;
+        EXPECT_EQ(running, 300 + 2 * page * 100) << page;
+        EXPECT_EQ(line.top, 500) << page;
+    }
+    EXPECT_EQ(state.nextPageStarts[1], 500);
+
+    // Wholly on earlier pages: the position moves past the 4 lines, header
+    // line included, as printing them would have moved it.
+    surface.ClearRecords();
+    state.pageStart = 900;
+    int running = 300;
+    int position = 0;
+    CPrintLine line{250, 250, 4750, 350};
+    EXPECT_FALSE(PrintGridRowsTransposed(state, grid, 2, 3, MakeInfo(3), surface, running, position, line));
+    EXPECT_TRUE(surface.texts.empty());
+    EXPECT_EQ(running, 700);
+    EXPECT_EQ(position, 0);
+}
+
 TEST(StationPageHeaderHeight, EightLinesAndThreeSpacings)
 {
     EXPECT_EQ(CalcPrintHeaderHeight(100, 0), 800);

@@ -118,8 +118,8 @@ TEST_F(SiteFittingViewsTest, FittingsViewShowsTheFixtureTable)
     EXPECT_EQ(Cell(periods, 0, 4), "* 20");
     EXPECT_TRUE(parameters.GetSheet().IsColumnHidden(CFVStatFittings::kColumnH));
     EXPECT_EQ(view->CountSelectedFittings(), 5);
-    // Printing is not offered yet: the routing leaves the command disabled.
-    EXPECT_FALSE(view->GetCommandMap().Handles(CTarnelView::kCommandPrint));
+    // The view prints: the routing finds the command here.
+    EXPECT_TRUE(view->GetCommandMap().Handles(CTarnelView::kCommandPrint));
     tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("station-fittings"));
 }
 

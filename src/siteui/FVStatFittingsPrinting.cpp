@@ -1,0 +1,210 @@
+// Printing of the station fittings view: a column of blocks (the page
+// header, the standardisation, the "Fitted parameters" grid, the "Return
+// periods" grid printed one line per fitting, the footnote) measured in one
+// running position over the whole print-out. Each page prints the blocks
+// that end after its start; the grids split over pages, and the return
+// periods' caption and the footnote move whole to the next page. The page
+// count lays the same pages out on a surface that draws nothing.
+
+#include "siteui/FVStatFittings.h"
+
+#include "controls/FormViewPrinting.h"
+#include "controls/PrintHelper.h"
+#include "controls/RecordingPrintSurface.h"
+#include "controls/SpreadGrid.h"
+#include "controls/StationPageHeader.h"
+#include "controls/TNPrintingDialog.h"
+#include "controls/WindowHelpers.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace
+{
+
+// The controls whose texts are printed.
+constexpr int kFittingsFittedCaptionId = 1150;
+constexpr int kFittingsPeriodsCaptionId = 1203;
+constexpr int kFittingsFootnoteId = 1204;
+// The width of the page the count lays out on; nothing is wrapped, so it
+// plays no part in the count.
+constexpr int kFittingsCountPageWidth = 5000;
+// A page that holds nothing ends the count long before this.
+constexpr int kFittingsMostPages = 10000;
+
+// The caption at the left of the line, underlined over its width.
+void PrintFittingsCaption(CPrintSurface& surface, const CPrintLine& line, const QString& caption)
+{
+    surface.DrawText(caption, line, CPrintSurface::Align::Left);
+    surface.DrawLine(line.left, line.bottom, line.left + surface.GetTextWidth(caption), line.bottom);
+}
+
+// A surface with the metrics of the given one that draws nothing.
+CRecordingPrintSurface MakeFittingsLayoutSurface(int width, int height, int fontHeight, int spacing)
+{
+    return CRecordingPrintSurface(CRecordingPrintSurface::Metrics{width, height, fontHeight, spacing, 50});
+}
+
+}  // namespace
+
+bool CFVStatFittings::OnPreparePrinting(CPrintInfo& info)
+{
+    info.maxPage = GetPrintPageCount(-1, -1, -1);
+    return CFVSpreadSheet::OnPreparePrinting(info);
+}
+
+void CFVStatFittings::OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info)
+{
+    CFVSpreadSheet::OnBeginPrinting(surface, info);
+    GetPrintState() = CFormPrintState();
+    // The chosen printer may have another page size than the default one.
+    const int spacing = surface.GetCharacterExtra();
+    info.maxPage = GetPrintPageCount(surface.GetFontHeight() + spacing,
+                                     surface.GetDeviceHeight() - 2 * CPrintHelper::kPageMargin, spacing);
+}
+
+void CFVStatFittings::OnPrint(CPrintSurface& surface, CPrintInfo& info)
+{
+    if (!surface.IsPrinting())
+        return;
+    const int margin = CPrintHelper::kPageMargin;
+    const CPrintLine rect{info.drawRect.left + margin, info.drawRect.top + margin, info.drawRect.right - margin,
+                          info.drawRect.bottom - margin};
+    info.continuePrinting = PrintPage(surface, rect, info, 1);
+}
+
+int CFVStatFittings::GetPrintPageCount(int lineHeight, int pageHeight, int lineGap) const
+{
+    if (lineHeight == -1 && pageHeight == -1)
+    {
+        CTNPrintingDialog::GetDefaultPrinterMetrics(lineHeight, pageHeight);
+        lineGap = 0;
+    }
+    lineGap = std::max(0, lineGap);
+    if (pageHeight <= 0 || lineHeight - lineGap <= 0)
+        return 1;
+    CRecordingPrintSurface surface =
+        MakeFittingsLayoutSurface(kFittingsCountPageWidth, pageHeight, lineHeight - lineGap, lineGap);
+    const CPrintLine rect{0, 0, kFittingsCountPageWidth, pageHeight};
+    CFormPrintState state;
+    CPrintInfo info;
+    info.drawRect = rect;
+    for (info.currentPage = 1; info.currentPage < kFittingsMostPages; ++info.currentPage)
+    {
+        if (!LayOutPrintPage(state, surface, rect, info, info.currentPage))
+            break;
+        // A page too short to take the next block or line leaves the rest
+        // unprintable: the pages so far are all there is.
+        if (state.nextPageStarts[static_cast<std::size_t>(info.currentPage)] <= state.pageStart)
+            break;
+        surface.ClearRecords();
+    }
+    return info.currentPage;
+}
+
+bool CFVStatFittings::PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int firstJobPage)
+{
+    const int viewPage = info.currentPage - firstJobPage + 1;
+    if (viewPage < 1)
+        return false;
+    CFormPrintState& state = GetPrintState();
+    const auto previous = static_cast<std::size_t>(info.currentPage - 1);
+    if (viewPage > 1 && state.nextPageStarts.size() <= previous)
+    {
+        // The earlier pages were not printed in this job: lay them out to
+        // find where this one starts.
+        CRecordingPrintSurface layout = MakeFittingsLayoutSurface(surface.GetDeviceWidth(), surface.GetDeviceHeight(),
+                                                                  surface.GetFontHeight(), surface.GetCharacterExtra());
+        CPrintInfo earlier = info;
+        for (int page = 1; page < viewPage; ++page)
+        {
+            earlier.currentPage = firstJobPage + page - 1;
+            if (!LayOutPrintPage(state, layout, rect, earlier, page))
+                return false;
+        }
+    }
+    return LayOutPrintPage(state, surface, rect, info, viewPage);
+}
+
+bool CFVStatFittings::LayOutPrintPage(CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect,
+                                      const CPrintInfo& info, int viewPage) const
+{
+    const int spacing = surface.GetCharacterExtra();
+    const int lineHeight = surface.GetFontHeight() + spacing;
+    if (viewPage == 1)
+        state.nextPageStarts.clear();
+    const auto previous = static_cast<std::size_t>(info.currentPage - 1);
+    state.pageStart = viewPage > 1 && previous < state.nextPageStarts.size() ? state.nextPageStarts[previous] : 0;
+    state.pageBottom = rect.Height();
+    // The page-break checks of the rules look at the page's rectangle.
+    CPrintInfo page = info;
+    page.drawRect = rect;
+
+    CPrintLine line{rect.left, rect.top, rect.right, rect.top + lineHeight};
+    int running = 0;  // position in the whole print-out
+    int used = 0;     // position on this page
+    bool more = false;
+    const auto toPagePosition = [&] {
+        line.top = rect.top + used;
+        line.bottom = line.top + lineHeight;
+    };
+    // A block of a fixed height, printed when it ends after the page start;
+    // a movable one that does not fit below what the page has used starts
+    // the next page instead.
+    const auto block = [&](int height, bool movable, const auto& print) {
+        if (more)
+            return;
+        const int start = running;
+        running += height;
+        if (running <= state.pageStart)
+            return;
+        if (movable && used + height > state.pageBottom)
+        {
+            more = true;
+            state.SetNextPageStart(info.currentPage, start);
+            return;
+        }
+        toPagePosition();
+        print();
+        used += height;
+    };
+
+    block(CalcPrintHeaderHeight(lineHeight, spacing), false,
+          [&] { PrintStationPageHeader(*this, surface, page, line); });
+    block(3 * lineHeight + 2 * spacing, false, [&] {
+        surface.DrawText(m_standardisation->text(), line, CPrintSurface::Align::Centre);
+        line.top += spacing;
+        line.bottom = line.top + lineHeight;
+        PrintRuleWithPageBreak(surface, page, line);
+    });
+    block(2 * lineHeight + spacing, false, [&] {
+        PrintFittingsCaption(surface, line, GetDlgItemTextString(this, kFittingsFittedCaptionId));
+    });
+    if (!more)
+    {
+        const CGridSheetModel& parameters = m_parameters->GetSheet();
+        toPagePosition();
+        more = PrintGridRows(state, parameters, parameters.GetRowCount(), parameters.GetColumnCount(), page, surface,
+                             running, used, line);
+    }
+    block(4 * lineHeight + 2 * spacing, true, [&] {
+        PrintRuleWithPageBreak(surface, page, line);
+        PrintFittingsCaption(surface, line, GetDlgItemTextString(this, kFittingsPeriodsCaptionId));
+    });
+    if (!more)
+    {
+        // One line per fitting column, after the line of return periods.
+        const CGridSheetModel& periods = m_returnPeriods->GetSheet();
+        toPagePosition();
+        more = PrintGridRowsTransposed(state, periods, periods.GetRowCount(), periods.GetColumnCount(), page,
+                                       surface, running, used, line);
+    }
+    block(4 * lineHeight + 2 * spacing, true, [&] {
+        line.top += lineHeight + spacing;
+        line.bottom = line.top + lineHeight;
+        surface.DrawText(GetDlgItemTextString(this, kFittingsFootnoteId), line, CPrintSurface::Align::Left);
+        PrintRuleWithPageBreak(surface, page, line);
+    });
+    return more;
+}

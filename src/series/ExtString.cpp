@@ -81,8 +81,8 @@ bool IsPlainDecimal(std::string_view text)
 // other text (std::from_chars then reads it).
 bool ReadShortDecimal(std::string_view text, double& value)
 {
-    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr int kMostDigits = 15;
     const std::size_t size = text.size();
     std::size_t i = 0;

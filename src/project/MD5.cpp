@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <vector>
 
 namespace
 {
@@ -283,13 +282,16 @@ std::string ComputeFileMd5(const std::string& path)
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
     MD5 md5;
-    std::vector<unsigned char> block(kFileBlockSize);
+    // Not cleared first: only what a read fills is used (most dataset files
+    // are far smaller than the block, and clearing it cost more than their
+    // digest).
+    const auto block = std::make_unique_for_overwrite<unsigned char[]>(kFileBlockSize);
     for (;;)
     {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
+        const std::size_t got = std::fread(block.get(), 1, kFileBlockSize, file.get());
         if (got == 0)
             break;
-        md5.update(block.data(), static_cast<MD5::size_type>(got));
+        md5.update(block.get(), static_cast<MD5::size_type>(got));
     }
     // A failed read (a folder, an I/O error) must not pass for the digest of
     // the bytes read so far.

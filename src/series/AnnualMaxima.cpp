@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
-#include <istream>
 #include <iterator>
 #include <ostream>
 
@@ -140,24 +139,24 @@ int CAnnualMaxima::LoadXml(pugi::xml_node element)
     return result;
 }
 
-bool CAnnualMaxima::ReadTextSection(const std::string& header, std::istream& in)
+bool CAnnualMaxima::ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines)
 {
     using SeriesReading::EqualsNoCase;
     if (EqualsNoCase(header, SeriesText::kAmDetails))
-        ReadDetailsSection(in);
+        ReadDetailsSection(lines);
     else if (EqualsNoCase(header, SeriesText::kAmRejected))
-        ReadRejectedSection(in);
+        ReadRejectedSection(lines);
     else if (EqualsNoCase(header, SeriesText::kAmValues))
-        ReadTextValues(in, kErrorRefusedValue);
+        ReadTextValues(lines, kErrorRefusedValue);
     else
         return false;
     return true;
 }
 
-void CAnnualMaxima::ReadDetailsSection(std::istream& in)
+void CAnnualMaxima::ReadDetailsSection(SeriesReading::CTextLines& lines)
 {
-    std::string text;
-    while (SeriesReading::ReadSectionLine(in, text)) {
+    std::string_view text;
+    while (lines.NextInSection(text)) {
         CExtString line(text);
         const CExtString key = line.TakeToken(SeriesText::kFieldSeparator);
         if (!SeriesReading::EqualsNoCase(key, SeriesText::kYearType))
@@ -167,11 +166,11 @@ void CAnnualMaxima::ReadDetailsSection(std::istream& in)
     }
 }
 
-void CAnnualMaxima::ReadRejectedSection(std::istream& in)
+void CAnnualMaxima::ReadRejectedSection(SeriesReading::CTextLines& lines)
 {
     int errorWord = 0;
-    std::string text;
-    while (SeriesReading::ReadSectionLine(in, text)) {
+    std::string_view text;
+    while (lines.NextInSection(text)) {
         CExtString line(text);
         const CExtString start = SeriesReading::TakeTrimmedField(line);
         const CExtString end = SeriesReading::TakeTrimmedField(line);

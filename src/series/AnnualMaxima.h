@@ -50,7 +50,7 @@ public:
 
 protected:
     void WriteTextBody(std::ostream& out) const override;
-    bool ReadTextSection(const std::string& header, std::istream& in) override;
+    bool ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines) override;
 
 private:
     // The year start named by a month name (or a date text): the first day of
@@ -61,8 +61,8 @@ private:
     // the last second before the year start following endText. Unreadable
     // years add kBadStart / kBadEnd to errorWord.
     void AddRejectedYears(std::string_view startText, std::string_view endText, int& errorWord);
-    void ReadDetailsSection(std::istream& in);
-    void ReadRejectedSection(std::istream& in);
+    void ReadDetailsSection(SeriesReading::CTextLines& lines);
+    void ReadRejectedSection(SeriesReading::CTextLines& lines);
 
     CExtString m_yearType;
     CDate m_yearStart;

@@ -268,18 +268,20 @@ void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool sk
     }
 }
 
-void CBaseRecord::ReadTextValues(std::istream& in, int refusedBit)
+void CBaseRecord::ReadTextValues(SeriesReading::CTextLines& lines, int refusedBit)
 {
     int errorWord = 0;
     SeriesReading::CValueDateReader dates;
-    std::string text;
-    while (SeriesReading::ReadSectionLine(in, text)) {
+    // Each value's date is set in full from its text (or built now when the
+    // text cannot be read).
+    CDate date;
+    std::string_view text;
+    while (lines.NextInSection(text)) {
         std::string_view line = text;
         const std::string_view dateText = SeriesReading::TakeTrimmedField(line);
         const std::string_view flowText = SeriesReading::TakeField(line);
-        CDate date;
         int ownErrors = 0;
-        if (!dates.Read(dateText, date))
+        if (!dates.ReadNew(dateText, date))
             ownErrors |= SeriesReading::kBadDate;
         float flow = 0.0f;
         if (!SeriesReading::ReadFlow(flowText, flow))
@@ -315,15 +317,16 @@ int CBaseRecord::LoadTextFile(const std::string& path)
     // Dataset files come from Windows, where names ignore letter case.
     if (const auto found = FindPathIgnoringCase(target))
         target = *found;
-    std::ifstream in(target, std::ios::binary);
-    if (!in.is_open())
+    std::string content;
+    if (!SeriesReading::ReadWholeFile(target, content))
         return -1;
 
     m_filePath = target;
-    std::string line;
-    while (SeriesReading::ReadTextLine(in, line)) {
+    SeriesReading::CTextLines lines(content);
+    std::string_view line;
+    while (lines.Next(line)) {
         try {
-            ReadTextSection(line, in);
+            ReadTextSection(line, lines);
         } catch (const std::bad_alloc&) {
             // A value that cannot be created ends its section; the rest of the
             // file is still read.
@@ -374,7 +377,7 @@ void CBaseRecord::WriteTextBody(std::ostream&) const
 {
 }
 
-bool CBaseRecord::ReadTextSection(const std::string&, std::istream&)
+bool CBaseRecord::ReadTextSection(std::string_view, SeriesReading::CTextLines&)
 {
     return false;
 }

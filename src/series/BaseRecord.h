@@ -20,11 +20,17 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pugi
 {
 class xml_node;
+}
+
+namespace SeriesReading
+{
+class CTextLines;
 }
 
 class CDate;
@@ -314,7 +320,7 @@ protected:
     void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.
-    void ReadTextValues(std::istream& in, int refusedBit);
+    void ReadTextValues(SeriesReading::CTextLines& lines, int refusedBit);
     // A values section, written only when the series holds values: "date,
     // flow" per value, the date in display style dateStyle or ISO when
     // dateStyle is kIsoDates; rejected values left out when skipRejected is set.
@@ -326,7 +332,7 @@ protected:
     virtual void WriteTextBody(std::ostream& out) const;
     // Reads the section that header opens; false when header is not one of
     // the series' section headers.
-    virtual bool ReadTextSection(const std::string& header, std::istream& in);
+    virtual bool ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines);
     // Called after a whole file was read.
     virtual void FinishTextRead();
     // After writing: the record, every value and every rejected period are

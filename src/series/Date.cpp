@@ -451,9 +451,9 @@ void CDate::KeptTime(int& hour, int& minute, int& second) const
 
 int CDate::SetDateTime(int year, int month, int day, int hour, int minute, int second)
 {
-    // All six values are checked before anything changes.
+    // All six values are checked (by CDateTime) before anything changes.
     CDateTime value;
-    if (!IsCalendarDate(year, month, day) || !value.SetDateTime(year, month, day, hour, minute, second))
+    if (!value.SetDateTime(year, month, day, hour, minute, second))
         return 0;
     m_packedDate = year * 10000 + month * 100 + day;
     m_dateTime = value;

@@ -123,6 +123,13 @@ public:
     explicit CDate(const CDateTime& value);
     CDate(int year, int month, int day);  // at 00:00:00
     CDate(int year, int month, int day, int hour, int minute, int second);
+    // For a member that its owner's constructor assigns at once: reads no
+    // clock and holds 1899-12-30 00:00:00 without a calendar date until then.
+    enum class Unset
+    {
+        AssignedNext
+    };
+    explicit CDate(Unset) {}
     ~CDate() = default;
 
     // Copies both parts as they are.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 #include <type_traits>
@@ -70,6 +71,44 @@ bool IsPlainDecimal(std::string_view text)
         }
         return false;
     }
+    return true;
+}
+
+// A short plain decimal read directly: '-' optional, digits, then '.' and
+// digits optionally, at most 15 digits in all. Its digits make a whole number
+// below 2^53 and its power of ten is exact too, so the one division rounds
+// once, to the nearest double: the value std::from_chars gives. False for any
+// other text (std::from_chars then reads it).
+bool ReadShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMostDigits = 15;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    const bool negative = size > 0 && text[0] == '-';
+    if (negative)
+        ++i;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fractionDigits = 0;
+    const std::size_t wholeStart = i;
+    for (; i < size && IsDigitChar(text[i]); ++i, ++count)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (i == wholeStart)
+        return false;
+    if (i < size && text[i] == '.') {
+        const std::size_t fractionStart = ++i;
+        for (; i < size && IsDigitChar(text[i]); ++i, ++count, ++fractionDigits)
+            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (i == fractionStart)
+            return false;
+    }
+    if (i != size || count > kMostDigits)
+        return false;
+    value = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+    if (negative)
+        value = -value;
     return true;
 }
 
@@ -294,6 +333,10 @@ bool CExtString::ReadFloat(std::string_view text, float& out)
     while (!text.empty() && isSpace(text.front()))
         text.remove_prefix(1);
     double value = 0.0;
+    if (ReadShortDecimal(text, value)) {
+        out = static_cast<float>(value);
+        return true;
+    }
     if (!IsPlainDecimal(text) || !ReadWhole(text, value) || !(value >= -kFloatLimit && value <= kFloatLimit))
         return false;
     out = static_cast<float>(value);

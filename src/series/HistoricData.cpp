@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
-#include <istream>
 #include <new>
 #include <ostream>
 
@@ -115,11 +114,11 @@ int CHistoricData::LoadXml(pugi::xml_node element)
     return result;
 }
 
-bool CHistoricData::ReadTextSection(const std::string& header, std::istream& in)
+bool CHistoricData::ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines)
 {
-    std::string text;
+    std::string_view text;
     if (SeriesReading::EqualsNoCase(header, SeriesText::kHistDetails)) {
-        while (SeriesReading::ReadSectionLine(in, text)) {
+        while (lines.NextInSection(text)) {
             CExtString line(text);
             const CExtString key = line.TakeToken(SeriesText::kFieldSeparator);
             // The rest of the line is the value.
@@ -132,7 +131,7 @@ bool CHistoricData::ReadTextSection(const std::string& header, std::istream& in)
     }
     if (SeriesReading::EqualsNoCase(header, SeriesText::kHistValues)) {
         int errorWord = 0;
-        while (SeriesReading::ReadSectionLine(in, text)) {
+        while (lines.NextInSection(text)) {
             CExtString line(text);
             const CExtString dateText = SeriesReading::TakeTrimmedField(line);
             const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);

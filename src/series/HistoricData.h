@@ -206,7 +206,7 @@ public:
 
 protected:
     void WriteTextBody(std::ostream& out) const override;
-    bool ReadTextSection(const std::string& header, std::istream& in) override;
+    bool ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines) override;
     void ClearWrittenMarks() override;
 
 private:

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
-#include <istream>
 #include <iterator>
 #include <ostream>
 
@@ -247,28 +246,28 @@ int CPeakOverThreshold::LoadXml(pugi::xml_node element)
     return result;
 }
 
-bool CPeakOverThreshold::ReadTextSection(const std::string& header, std::istream& in)
+bool CPeakOverThreshold::ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines)
 {
     using SeriesReading::EqualsNoCase;
     if (EqualsNoCase(header, SeriesText::kPotDetails))
-        ReadDetailsSection(in);
+        ReadDetailsSection(lines);
     else if (EqualsNoCase(header, SeriesText::kPotGaps))
-        ReadPeriodSection(in, true);
+        ReadPeriodSection(lines, true);
     else if (EqualsNoCase(header, SeriesText::kPotRejected))
-        ReadPeriodSection(in, false);
+        ReadPeriodSection(lines, false);
     else if (EqualsNoCase(header, SeriesText::kPotValues))
-        ReadTextValues(in, kErrorRefusedValue);
+        ReadTextValues(lines, kErrorRefusedValue);
     else
         return false;
     return true;
 }
 
-void CPeakOverThreshold::ReadDetailsSection(std::istream& in)
+void CPeakOverThreshold::ReadDetailsSection(SeriesReading::CTextLines& lines)
 {
     CDate start;
     CDate end;
-    std::string text;
-    while (SeriesReading::ReadSectionLine(in, text)) {
+    std::string_view text;
+    while (lines.NextInSection(text)) {
         CExtString line(text);
         const CExtString key = line.TakeToken(SeriesText::kFieldSeparator);
         if (SeriesReading::EqualsNoCase(key, SeriesText::kThreshold)) {
@@ -286,13 +285,13 @@ void CPeakOverThreshold::ReadDetailsSection(std::istream& in)
     }
 }
 
-void CPeakOverThreshold::ReadPeriodSection(std::istream& in, bool gaps)
+void CPeakOverThreshold::ReadPeriodSection(SeriesReading::CTextLines& lines, bool gaps)
 {
     CDate start;
     CDate end;
     int errorWord = 0;
-    std::string text;
-    while (SeriesReading::ReadSectionLine(in, text)) {
+    std::string_view text;
+    while (lines.NextInSection(text)) {
         CExtString line(text);
         const CExtString startText = SeriesReading::TakeTrimmedField(line);
         const CExtString endText = SeriesReading::TakeTrimmedField(line);

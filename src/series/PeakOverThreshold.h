@@ -95,7 +95,7 @@ public:
 
 protected:
     void WriteTextBody(std::ostream& out) const override;
-    bool ReadTextSection(const std::string& header, std::istream& in) override;
+    bool ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines) override;
     void FinishTextRead() override;
     void ClearWrittenMarks() override;
 
@@ -111,8 +111,8 @@ private:
     void AddReadGap(const CDate& start, const CDate& end, int errorWord);
     void AddReadRejectedPeriod(const CDate& start, const CDate& end, int errorWord);
     void SetReadRecordPeriod(const CDate& start, const CDate& end, int errorWord);
-    void ReadDetailsSection(std::istream& in);
-    void ReadPeriodSection(std::istream& in, bool gaps);
+    void ReadDetailsSection(SeriesReading::CTextLines& lines);
+    void ReadPeriodSection(SeriesReading::CTextLines& lines, bool gaps);
 
     CGapList m_gaps;
     float m_threshold = 0.0f;

@@ -7,8 +7,8 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <fstream>
-#include <istream>
 #include <ostream>
 
 namespace SeriesReading
@@ -18,20 +18,87 @@ namespace
 // Length of a date in the form 01 Oct 1997.
 constexpr std::size_t kDayMonthYearLength = 11;
 
+// Length of "1997-10-01 09:00:00", without the zone letter.
+constexpr std::size_t kIsoLength = 19;
+
 char LowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+bool IsLetterAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The count digits at text[first] as a number; -1 when one of them is not an
+// ASCII digit. The caller has checked the length.
+int ReadFixedDigits(std::string_view text, std::size_t first, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 }  // namespace
+
+bool CValueDateReader::ReadWritten(std::string_view text, CDate& date) const
+{
+    if (m_form == Form::Iso) {
+        const bool shapeOk = (text.size() == kIsoLength || (text.size() == kIsoLength + 1 && text.back() == 'Z')) &&
+                             text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' && text[16] == ':';
+        if (!shapeOk)
+            return false;
+        const int fields[6] = {ReadFixedDigits(text, 0, 4),  ReadFixedDigits(text, 5, 2),
+                               ReadFixedDigits(text, 8, 2),  ReadFixedDigits(text, 11, 2),
+                               ReadFixedDigits(text, 14, 2), ReadFixedDigits(text, 17, 2)};
+        for (const int field : fields) {
+            if (field < 0)
+                return false;
+        }
+        return date.SetDateTime(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]) != 0;
+    }
+    if (m_form == Form::DayMonthYear) {
+        // Two digits, a blank, three letters, a blank and four digits, as
+        // CDate reads them, at the display form's 12:00:00.
+        if (text.size() != kDayMonthYearLength || text[2] != ' ' || text[6] != ' ' || !IsLetterAscii(text[3]) ||
+            !IsLetterAscii(text[4]) || !IsLetterAscii(text[5]))
+            return false;
+        const int day = ReadFixedDigits(text, 0, 2);
+        const int year = ReadFixedDigits(text, 7, 4);
+        const int month = CDate::GetMonthFromName(text.substr(3, 3));
+        constexpr int kNoon = 12;
+        return day >= 1 && year >= 0 && month >= 1 && date.SetDateTime(year, month, day, kNoon, 0, 0) != 0;
+    }
+    return false;
+}
 
 bool CValueDateReader::Read(std::string_view text, CDate& date)
 {
     if (m_form == Form::Undecided)
         m_form = text.size() == kDayMonthYearLength ? Form::DayMonthYear : Form::Iso;
+    if (ReadWritten(text, date))
+        return true;
     if (m_form == Form::Iso)
         return ReadIsoDate(text, date);
     const bool read = date.SetFromString(text) != 0;
     date.SetTimeToNoon();
+    return read;
+}
+
+bool CValueDateReader::ReadNew(std::string_view text, CDate& date)
+{
+    if (m_form == Form::Undecided)
+        m_form = text.size() == kDayMonthYearLength ? Form::DayMonthYear : Form::Iso;
+    if (ReadWritten(text, date))
+        return true;
+    CDate now;
+    const bool read = Read(text, now);
+    date = now;
     return read;
 }
 
@@ -93,11 +160,13 @@ std::string_view TakeField(std::string_view& line)
 std::string_view TakeTrimmedField(std::string_view& line)
 {
     std::string_view field = TakeField(line);
-    constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-    const std::size_t first = field.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return field.substr(first, field.find_last_not_of(kWhiteSpace) - first + 1);
+    // The white space " \t\n\v\f\r", tested directly.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!field.empty() && isSpace(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && isSpace(field.back()))
+        field.remove_suffix(1);
+    return field;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -111,18 +180,50 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-bool ReadTextLine(std::istream& in, std::string& line)
+bool CTextLines::Next(std::string_view& line)
 {
-    if (!std::getline(in, line))
+    if (m_rest.empty())
         return false;
+    const std::size_t end = m_rest.find('\n');
+    if (end == std::string_view::npos) {
+        line = m_rest;
+        m_rest = {};
+    } else {
+        line = m_rest.substr(0, end);
+        m_rest.remove_prefix(end + 1);
+    }
     if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+        line.remove_suffix(1);
     return true;
 }
 
-bool ReadSectionLine(std::istream& in, std::string& line)
+bool CTextLines::NextInSection(std::string_view& line)
 {
-    return ReadTextLine(in, line) && !EqualsNoCase(line, SeriesText::kEnd);
+    return Next(line) && !EqualsNoCase(line, SeriesText::kEnd);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    // Room for the whole file and one byte more, so that a file read whole
+    // takes one read that meets its end.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    constexpr std::size_t kFirstBlock = 4096;
+    constexpr std::uintmax_t kLargestFirstRead = std::uintmax_t{1} << 30;
+    content.resize(error || size >= kLargestFirstRead ? kFirstBlock : static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        in.read(content.data() + used, static_cast<std::streamsize>(content.size() - used));
+        used += static_cast<std::size_t>(in.gcount());
+        if (!in)
+            break;
+        content.resize(content.size() * 2);
+    }
+    content.resize(used);
+    return true;
 }
 
 bool IsOpenForWriting(const std::ostream& out)

@@ -31,6 +31,10 @@ public:
     // Reads text into date. When the text cannot be read the date keeps what it
     // held (at 12:00:00 in the display form) and the result is false.
     bool Read(std::string_view text, CDate& date);
+    // Reads the date of a new value: date may hold anything before. A text
+    // that cannot be read gives what Read gives on a date built at that moment
+    // (the current date-time, at 12:00:00 in the display form).
+    bool ReadNew(std::string_view text, CDate& date);
 
 private:
     enum class Form
@@ -39,6 +43,13 @@ private:
         DayMonthYear,
         Iso
     };
+    // The common texts of the decided form as they are written
+    // ("1997-10-01 09:00:00" with or without "Z"; "01 Oct 1997"): the date is
+    // set once with the fields read in place and the result is true. False,
+    // date unchanged, for any other text and for a text whose fields make no
+    // date; the general reading then decides.
+    bool ReadWritten(std::string_view text, CDate& date) const;
+
     Form m_form = Form::Undecided;
 };
 
@@ -68,13 +79,28 @@ std::string_view TakeTrimmedField(std::string_view& line);
 // Whole-text comparison ignoring ASCII letter case, without trimming.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
-// One line without its line end ("\n" or "\r\n": one trailing '\r' is
-// removed). False at the end of the input when nothing was read.
-bool ReadTextLine(std::istream& in, std::string& line);
+// The lines of a text file held in memory, as views of its text.
+class CTextLines
+{
+public:
+    explicit CTextLines(std::string_view text) : m_rest(text) {}
 
-// The next line of a text-file section: false at the end of the input and at
-// the closing "[END]" line (compared ignoring case).
-bool ReadSectionLine(std::istream& in, std::string& line);
+    // One line without its line end ("\n" or "\r\n": one trailing '\r' is
+    // removed); a last line without a line end counts. False at the end of
+    // the text.
+    bool Next(std::string_view& line);
+    // The next line of a section: false at the end of the text and at the
+    // closing "[END]" line (compared ignoring case).
+    bool NextInSection(std::string_view& line);
+
+private:
+    std::string_view m_rest;
+};
+
+// The whole content of the file at path, read in one go. False when the file
+// cannot be opened; what cannot be read after opening (a folder) ends the
+// content there, as a stream reading line by line stops.
+bool ReadWholeFile(const std::string& path, std::string& content);
 
 // Whether a stream can take output: open (for a file stream) and in a good
 // state.

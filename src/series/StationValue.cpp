@@ -5,8 +5,13 @@
 CStationValue::CStationValue() = default;
 
 CStationValue::CStationValue(const CDate& date, float flow, int historic)
+    : m_date(CDate::Unset::AssignedNext)
 {
-    Set(date, flow, historic);
+    // What Set gives on a new value (files are read through here, one value
+    // at a time): the date as given, the flow as SetValue stores it.
+    m_date = date;
+    SetValue(flow);
+    m_historic = historic;
     m_status = kStatusValid;
     m_flags = 0;
     m_modified = 1;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,45 @@ TEST(ExtStringTest, RealConversions)
         EXPECT_EQ(CExtString::ReadFloat(c.text, read), c.okFloat);
         EXPECT_EQ(read, f);
     }
+}
+
+TEST(ExtStringTest, ReadFloatGivesTheNearestValueOfEveryDecimal)
+{
+    // Flows are read as the nearest double of their text, then as float.
+    // Short decimals (up to 15 digits) and longer ones must agree with the
+    // standard library's reading of the same text, sign of zero included.
+    const auto expected = [](const std::string& text) {
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+        return static_cast<float>(value);
+    };
+    const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<std::string> texts = {"17.753", "-0.000", "0", "-0", "000123.500", "0.1", "9.999999999999999",
+                                      "999999999999999", "1234567890.12345", "1234567890.123456", "0.000000000000001",
+                                      "16777217", "0.30000000000000004"};
+    std::mt19937_64 random(20261215);
+    for (int i = 0; i < 200000; ++i) {
+        const int wholeDigits = 1 + static_cast<int>(random() % 9);
+        const int fractionDigits = static_cast<int>(random() % 9);
+        std::string text = (random() % 4 == 0) ? "-" : "";
+        for (int d = 0; d < wholeDigits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        if (fractionDigits > 0) {
+            text += '.';
+            for (int d = 0; d < fractionDigits; ++d)
+                text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float read = -1.0f;
+        ASSERT_TRUE(CExtString::ReadFloat(text, read)) << text;
+        ASSERT_TRUE(sameBits(read, expected(text))) << text;
+    }
+    float negativeZero = 1.0f;
+    ASSERT_TRUE(CExtString::ReadFloat(" -0.000 ", negativeZero));
+    EXPECT_TRUE(std::signbit(negativeZero));
 }
 
 TEST(ExtStringTest, CompareNumeric)

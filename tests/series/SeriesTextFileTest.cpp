@@ -265,6 +265,45 @@ TEST_F(SeriesTextFileTest, SectionRules)
     }
 }
 
+TEST_F(SeriesTextFileTest, ValueDatesAsWrittenAndOtherwise)
+{
+    // Dates in the forms the files are written in are read in place; any
+    // other text goes through the general date reading. An entry whose date
+    // cannot be read is refused with the reading moment's date (the fixed
+    // clock, 15 June 2026 14:23:45; at noon in the display form).
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::vector<std::string> values;
+        std::vector<std::string> refused;
+    };
+    const std::vector<Case> cases = {
+        {"iso with zone", "1998-10-01 09:00:00Z, 5.5\n", {"1998-10-01 09:00:00 0 5.500"}, {}},
+        {"iso without zone", "1998-10-01 09:00:00, 5.5\n", {"1998-10-01 09:00:00 0 5.500"}, {}},
+        {"iso with single digits", "1998-10-1 9:05:00Z, 5.5\n", {"1998-10-01 09:05:00 0 5.500"}, {}},
+        {"iso day that is no date", "1998-02-29 09:00:00Z, 5.5\n", {}, {"2026-06-15 14:23:45 0 5.500"}},
+        {"iso hour 24", "1998-10-01 24:00:00Z, 5.5\n", {}, {"2026-06-15 14:23:45 0 5.500"}},
+        {"display form", "01 Oct 1997, 1\n05 feb 1998, 2\n",
+         {"1997-10-01 12:00:00 0 1.000", "1998-02-05 12:00:00 0 2.000"}, {}},
+        {"display form, day that is no date", "29 Feb 1999, 1\n", {}, {"2026-06-15 12:00:00 0 1.000"}},
+        {"display form, unknown month", "05 Xyz 1998, 1\n", {}, {"2026-06-15 12:00:00 0 1.000"}},
+        {"display form then a one-digit day", "01 Oct 1997, 1\n5 Oct 1998, 2\n",
+         {"1997-10-01 12:00:00 0 1.000", "1998-10-05 12:00:00 0 2.000"}, {}},
+        {"carriage returns and a last line without an end", "1998-10-01 09:00:00Z, 5.5\r\r\n1999-10-01 09:00:00Z,7",
+         {"1998-10-01 09:00:00 0 5.500", "1999-10-01 09:00:00 0 7.000"}, {}},
+        {"blank line", "1998-10-01 09:00:00Z, 5.5\n\n", {"1998-10-01 09:00:00 0 5.500"},
+         {"2026-06-15 14:23:45 0 0.000"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_folder.File("54001.PT");
+        WriteFile(path, "[POT VALUES]\n" + c.lines + (c.lines.back() == '\n' ? "[end]\r\n1999-01-01, 9\n" : ""));
+        CPeakOverThreshold series;
+        ASSERT_EQ(series.LoadTextFile(path), 0) << c.name;
+        EXPECT_EQ(DescribeValues(series.GetValues()), c.values) << c.name;
+        EXPECT_EQ(DescribeValues(series.GetRefusedValues()), c.refused) << c.name;
+    }
+}
+
 TEST_F(SeriesTextFileTest, ErrorBitsPerSection)
 {
     const std::string path = m_folder.File("54001.AM");

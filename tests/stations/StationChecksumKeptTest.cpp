@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -147,6 +148,51 @@ TEST_F(StationChecksumKeptTest, StoredChecksumIsThatOfTheStationAsReadWhateverCo
     const std::uint32_t stored = reread.GetStoredChecksum();
     EXPECT_NE(stored, edited);
     EXPECT_EQ(stored, FreshChecksum(reread));
+}
+
+// The day the clock of StationChecksumKeptTest gives; changed by the test.
+CDateTime g_checksumKeptDay = CDateTime(2026, 12, 14, 23, 59, 0);
+CDateTime ChecksumKeptClock()
+{
+    return g_checksumKeptDay;
+}
+
+TEST_F(StationChecksumKeptTest, StationWithoutPeaksFileAgreesWithItselfOnLaterDays)
+{
+    // A station read without a peaks-over-threshold file holds an empty
+    // record whose period of record is the day it was read. The day is part
+    // of the station's content from then on: neither a checksum first asked
+    // for on a later day nor the "Station" element read again on a later day
+    // makes the station differ from the checksum it was read with.
+    // (The "Station" reader keeps no top-level comments of the station file:
+    // the station file here has none.)
+    std::filesystem::remove(m_folder.File("12001.PT"));
+    std::string withoutComment = ReadFile(m_path);
+    const std::size_t commentStart = withoutComment.find("<!--");
+    ASSERT_LT(commentStart, withoutComment.find("<QOVDescriptors"));
+    withoutComment.erase(commentStart, withoutComment.find("-->") + 4 - commentStart);
+    WriteFile(m_path, withoutComment);
+    const LocalClockFunction previous = SetLocalClock(ChecksumKeptClock);
+    g_checksumKeptDay = CDateTime(2026, 12, 14, 23, 59, 0);
+    auto loaded = std::make_unique<CStation>();
+    ASSERT_TRUE(loaded->LoadDescriptorXmlFile(m_path));
+    EXPECT_FALSE(loaded->HasPotFile());
+
+    g_checksumKeptDay = CDateTime(2026, 12, 15, 0, 1, 0);
+    const std::uint32_t stored = loaded->GetStoredChecksum();
+    EXPECT_EQ(stored, FreshChecksum(*loaded));
+    EXPECT_EQ(loaded->ComputeChecksum(), stored);
+    pugi::xml_document written;
+    loaded->WriteXml(written);
+    EXPECT_STREQ(written.child("Station").child("PeaksOverThreshold").child("PeriodOfRecord").attribute("start").value(),
+                 "14 Dec 2026");
+
+    g_checksumKeptDay = CDateTime(2027, 3, 2, 9, 30, 0);
+    CStation reread;
+    ASSERT_TRUE(reread.ReadXml(written.child("Station")));
+    EXPECT_EQ(reread.GetStoredChecksum(), stored);
+    EXPECT_EQ(reread.ComputeChecksum(), stored);
+    SetLocalClock(previous);
 }
 
 TEST_F(StationChecksumKeptTest, PrintedChecksumEqualsTheDocumentsForAwkwardContent)

@@ -224,10 +224,12 @@ void CDlgPOTStationRecord::FillGrid(CStation* station, bool repaint)
     FillValues(record, useRejected);
     FillGaps(record);
     FillRejected(record);
-    for (CSpreadGrid* grid : {m_values, m_gaps, m_rejected})
-        grid->GetSheet().SetRedraw(repaint);
+    // Painting back on with the repaint flag; a fill for printing leaves
+    // each grid's painting off once, for the printing to switch back on.
     if (repaint)
     {
+        for (CSpreadGrid* grid : {m_values, m_gaps, m_rejected})
+            grid->GetSheet().SetRedraw(true);
         setUpdatesEnabled(true);
         update();
     }

@@ -58,6 +58,17 @@ public:
 
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 
+    // --- Printing: section 0 the threshold and the period of record, 1 the
+    // gaps, 2 the rejected periods, 3 the values; without a POT series the
+    // grids are left out. A page never shown is filled for the current
+    // station, its redrawing off until the printing clears it.
+    int SetupPage(CPrintSurface& surface) override;
+    void Clear() override;
+    int GetSectionHeadingLines(int section) const override;
+    int GetSectionRowCount(int section) const override;
+    void PrintSectionHeading(int section, CPrintLine& line) override;
+    void PrintSectionRows(int section, int firstRow, int rowCount, CPrintLine& line) override;
+
     // Shows the station; with repaint false the page's redrawing stays off
     // (a fill made for printing).
     void FillGrid(CStation* station, bool repaint);
@@ -95,6 +106,8 @@ private:
     void FillGaps(CPeakOverThreshold& record);
     void FillRejected(CPeakOverThreshold& record);
     void ShowMergedStatic();
+    // Whether the shown station's POT series holds anything to print.
+    bool HasPrintedSeries() const;
     // The dates of the selected values (the block while one is selected,
     // else the right-clicked row), in ascending order.
     std::vector<CDate> SelectedValueDates() const;
@@ -113,5 +126,7 @@ private:
     QLabel* m_merged;        // 1304
 
     CGridRange m_gapsBlock;
+    std::vector<int> m_printGapWidths;
+    bool m_filledForPrinting = false;
     std::unique_ptr<record_page::CRecordSnapshot<CPeakOverThreshold>> m_snapshot;
 };

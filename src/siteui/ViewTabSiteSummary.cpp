@@ -20,8 +20,7 @@ CViewTabSiteSummary::CViewTabSiteSummary(QWidget* parent)
     AddPage(m_am);
     AddPage(m_pot);
     AddPage(m_qmed);
-    for (CTabDialog* page : {static_cast<CTabDialog*>(m_am), static_cast<CTabDialog*>(m_pot),
-                             static_cast<CTabDialog*>(m_qmed)})
+    for (CTabDialog* page : PagesInOrder())
         m_printing.AddPart(page);
 }
 
@@ -103,8 +102,7 @@ bool CViewTabSiteSummary::UpdatePages()
         SelectPage(selected);
         // The print-out follows the tabs.
         m_printing.ClearParts();
-        for (CTabDialog* page : {static_cast<CTabDialog*>(m_am), static_cast<CTabDialog*>(m_pot),
-                                 static_cast<CTabDialog*>(m_qmed)})
+        for (CTabDialog* page : PagesInOrder())
             if (FindTab(page) >= 0)
                 m_printing.AddPart(page);
     }
@@ -133,6 +131,11 @@ QSize CViewTabSiteSummary::sizeHint() const
 }
 
 // --- Printing
+
+std::array<CTabDialog*, 3> CViewTabSiteSummary::PagesInOrder() const
+{
+    return {m_am, m_pot, m_qmed};
+}
 
 void CViewTabSiteSummary::SetPrintOwnJob(int ownJob)
 {

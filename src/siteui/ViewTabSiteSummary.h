@@ -10,6 +10,8 @@
 #include "controls/PrintingView.h"
 #include "controls/ViewTab.h"
 
+#include <array>
+
 class CDlgTabSiteAMSummary;
 class CDlgTabSitePOTSummary;
 class CDlgTabSiteQMEDSummary;
@@ -61,6 +63,9 @@ protected:
     void OnPageSelected() override;
 
 private:
+    // The AM, POT and QMED pages.
+    std::array<CTabDialog*, 3> PagesInOrder() const;
+
     CDlgTabSiteAMSummary* m_am;
     CDlgTabSitePOTSummary* m_pot;
     CDlgTabSiteQMEDSummary* m_qmed;

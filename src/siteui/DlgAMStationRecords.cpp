@@ -74,20 +74,14 @@ void NameAmStaticsRowLabel(QGroupBox& box, const char* text, const char* id)
 
 }  // namespace
 
-CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId)
+CDlgAMStationRecords::CDlgAMStationRecords()
+    : CDlgStationRecordPageBase({kTemplateId, "Annual Maxima", "Edit AM", 3, kHintRecordChanged, kHintStationSaved})
 {
-    setObjectName(QString::number(kTemplateId));
     m_snapshot = std::make_unique<record_page::CRecordSnapshot<CAnnualMaxima>>(kSnapshotElement);
-    setWindowTitle(QStringLiteral("Annual Maxima"));
     QWidget* content = GetContent();
 
-    // The values grid stays at the page origin with the page's height; the
-    // rest of the page scrolls beside it.
-    m_values = new CSpreadGrid(this);
-    m_values->setObjectName(QStringLiteral("1029"));
     CGridSheetModel& values = m_values->GetSheet();
     values.SetColumnCount(3);
-    values.SetRowCount(1);
     values.SetText(kColumnYear, 0, "Water year");
     values.SetText(kColumnDate, 0, "Date");
     values.SetText(kColumnFlow, 0, "Cumecs");
@@ -95,16 +89,11 @@ CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId
     values.SetColumnWidth(kColumnDate, 12.75);
     values.SetColumnWidth(kColumnFlow, 12.5);
 
-    m_rejected = new CSpreadGrid(content);
-    m_rejected->setObjectName(QStringLiteral("1059"));
     CGridSheetModel& rejected = m_rejected->GetSheet();
-    rejected.SetColumnCount(2);
-    rejected.SetRowCount(2);
     rejected.SetText(kColumnStartYear, 0, "Start Year");
     rejected.SetText(kColumnEndYear, 0, "End Year");
     rejected.SetColumnWidth(kColumnStartYear, 10.0);
     rejected.SetColumnWidth(kColumnEndYear, 10.0);
-    rejected.SetVisibleRows(6);
 
     m_grossStart = MakeValueStatic("1006", content);
     m_grossEnd = MakeValueStatic("1007", content);
@@ -127,97 +116,19 @@ CDlgAMStationRecords::CDlgAMStationRecords() : CTabDialogSpreadSheet(kTemplateId
     NameAmStaticsRowLabel(*dates, "Start month:", "1125");
     NameAmStaticsRowLabel(*gross, "Start:", "1123");
     NameAmStaticsRowLabel(*gross, "End:", "1124");
-    auto* rejectedBox = new QGroupBox(QStringLiteral("Rejected periods of record"), content);
-    rejectedBox->setObjectName(QStringLiteral("1114"));
-    auto* rejectedLayout = new QVBoxLayout(rejectedBox);
-    rejectedLayout->addWidget(m_rejected);
-
-    m_keyAnchor = new QLabel(content);
-    m_keyAnchor->setObjectName(QStringLiteral("1433"));
-    m_editAnchor = new QLabel(content);
-    m_editAnchor->setObjectName(QStringLiteral("1455"));
-
-    // Two columns beside the values grid: the statics with the edit-mode
-    // panel, and the rejected periods with the key.
-    m_panelLayout = new QGridLayout;
-    m_panelLayout->addWidget(dates, 0, 0);
-    m_panelLayout->addWidget(gross, 1, 0);
-    m_panelLayout->addWidget(nonFlood, 2, 0);
-    m_panelLayout->addWidget(m_editAnchor, 3, 0, Qt::AlignLeft | Qt::AlignTop);
-    m_panelLayout->addWidget(rejectedBox, 0, 1, 3, 1);
-    m_panelLayout->addWidget(m_keyAnchor, 3, 1, Qt::AlignLeft | Qt::AlignTop);
-    m_panelLayout->setRowStretch(4, 1);
-    // The left margin keeps the place of the values grid (OnInitDialog).
-    m_contentLayout = new QHBoxLayout(content);
-    m_contentLayout->addLayout(m_panelLayout);
-    m_contentLayout->addStretch(1);
-
-    connect(m_values, &CSpreadGrid::RightClick, this, &CDlgAMStationRecords::OnValuesRightClick);
-    connect(m_values, &CSpreadGrid::BlockSelected, this, &CDlgAMStationRecords::OnValuesBlockSelected);
-    connect(m_values, &CSpreadGrid::KeyDown, this, &CDlgAMStationRecords::OnValuesKeyDown, Qt::DirectConnection);
-    connect(m_values, &CSpreadGrid::Change, this, &CDlgAMStationRecords::OnValuesChange);
-    connect(m_rejected, &CSpreadGrid::BlockSelected, this, &CDlgAMStationRecords::OnRejectedBlockSelected);
-    connect(m_rejected, &CSpreadGrid::Change, this, &CDlgAMStationRecords::OnRejectedChange);
-    connect(m_rejected, &CSpreadGrid::KeyDown, this, &CDlgAMStationRecords::OnRejectedKeyDown,
-            Qt::DirectConnection);
-    connect(m_rejected, &CSpreadGrid::RightClick, this, &CDlgAMStationRecords::OnRejectedRightClick);
+    PlacePanels(dates, gross, nonFlood);
 }
 
 CDlgAMStationRecords::~CDlgAMStationRecords() = default;
-
-void CDlgAMStationRecords::OnInitDialog()
-{
-    // The panels take their places first, so that the page's design size
-    // holds them.
-    CreateStationKey();
-    CreateEditModePanel();
-    // Widths in the page's font: row labels for three digits in the values
-    // grid, two in the rejected grid, and every column without scrolling.
-    SetRowLabelDigits(*m_values, 3);
-    SetRowLabelDigits(*m_rejected, 2);
-    m_rejected->setMinimumWidth(FullGridWidth(*m_rejected));
-    m_contentLayout->setContentsMargins(FullGridWidth(*m_values) + 6, 6, 6, 6);
-    CTabDialogSpreadSheet::OnInitDialog();
-    m_editing = false;
-    SetGridsReadOnly(true);
-    m_values->raise();
-}
-
-void CDlgAMStationRecords::OnSize(int width, int height)
-{
-    CTabDialogSpreadSheet::OnSize(width, height);
-    if (m_values)
-        m_values->setGeometry(0, 0, FullGridWidth(*m_values), height);
-}
-
-void CDlgAMStationRecords::CreateStationKey()
-{
-    if (!m_key)
-        m_key = PlaceStationKey(*m_panelLayout, *m_keyAnchor, GetContent());
-}
-
-void CDlgAMStationRecords::CreateEditModePanel()
-{
-    if (!m_editPanel)
-        m_editPanel = PlaceEditModePanel(QStringLiteral("Edit AM"), this, *m_panelLayout, *m_editAnchor, GetContent());
-}
 
 CAnnualMaxima& CDlgAMStationRecords::Record() const
 {
     return *m_station->GetAnnualMaxima();
 }
 
-void CDlgAMStationRecords::SetGridsReadOnly(bool readOnly)
+CBaseRecord& CDlgAMStationRecords::GetRecord() const
 {
-    m_values->SetReadOnly(readOnly);
-    m_rejected->SetReadOnly(readOnly);
-}
-
-void CDlgAMStationRecords::SendHint(unsigned hint)
-{
-    CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();
-    if (document)
-        document->UpdateAllViewsEx(nullptr, hint, m_station);
+    return Record();
 }
 
 void CDlgAMStationRecords::ShowWarning(int stringId)
@@ -237,8 +148,7 @@ void CDlgAMStationRecords::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     auto* station = dynamic_cast<CStation*>(object);
     if (station == nullptr || (hint & kHintRecordChanged) == 0)
         return;
-    if (m_station && station != m_station && m_editing && m_editPanel)
-        m_editPanel->OnCancelEdit();
+    CancelEditForOtherStation(station);
     const bool changed = station != m_station;
     m_station = station;
     if (changed)
@@ -451,47 +361,17 @@ bool CDlgAMStationRecords::RestoreSnapshot()
     return m_station && m_snapshot->Restore(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
-void CDlgAMStationRecords::BeginEdit()
+bool CDlgAMStationRecords::SnapshotWasModified() const
 {
-    SetGridsReadOnly(false);
-    m_editing = true;
+    return m_snapshot->WasModified();
 }
 
-void CDlgAMStationRecords::SaveEdit()
+void CDlgAMStationRecords::Refill()
 {
-    SetGridsReadOnly(true);
-    m_editing = false;
-    if (!m_station)
-        return;
-    if (m_station->HasUnsavedChanges())
-    {
-        if (CFrameState* state = GetFrameState())
-            state->OnStationEdited(m_station);
-        SendHint(kHintStationSaved);
-    }
-    TakeSnapshot();
-}
-
-void CDlgAMStationRecords::CancelEdit()
-{
-    if (!m_station)
-        return;
-    if (!RestoreSnapshot())
-        return;
-    // Back to the state of the snapshot: unmodified only when it was then.
-    Record().SetModified(m_snapshot->WasModified() ? 1 : 0);
-    SetGridsReadOnly(true);
-    m_editing = false;
     FillGrid();
 }
 
 // --- Selections
-
-bool CDlgAMStationRecords::BlockIndexRange(const CGridRange& block, int count, bool negativeSelectsNothing,
-                                           int& first, int& last)
-{
-    return record_page::BlockIndexRange(block, count, negativeSelectsNothing, first, last);
-}
 
 std::vector<CDate> CDlgAMStationRecords::SelectedValueDates(bool forMissing) const
 {
@@ -599,7 +479,7 @@ void CDlgAMStationRecords::OnIncreaseByOneYear()
     CAnnualMaxima& record = Record();
     CStationGap period;
     CDate start;
-    if (record.GetRejectedPeriod(m_rejectedRow, period))
+    if (record.GetRejectedPeriod(m_periodRow, period))
         start = period.GetEnd();
     else if (const CStationGap* lastPeriod = record.GetLastRejectedPeriod())
         start = lastPeriod->GetEnd();
@@ -617,35 +497,7 @@ void CDlgAMStationRecords::OnIncreaseByOneYear()
     SendHint(kHintRecordChanged);
 }
 
-bool CDlgAMStationRecords::RemoveRejectedRows(int first, int last, bool skipEmpty)
-{
-    return record_page::RemoveRejectedRows(Record(), first, last, skipEmpty, this);
-}
-
-void CDlgAMStationRecords::OnRemoveBlock()
-{
-    if (!IsActive())
-        return;
-    // The selected block while there is one, else the right-clicked period.
-    int first = m_rejectedRow;
-    int last = m_rejectedRow;
-    const int count = Record().GetRejectedPeriodCount();
-    const bool any = m_rejected->IsBlockSelected() ? BlockIndexRange(m_rejectedBlock, count, false, first, last)
-                                                   : m_rejectedRow >= 0;
-    if (any && !RemoveRejectedRows(first, last, false))
-        ShowWarning(StringId::kUnableToRemoveValues);
-    SendHint(kHintRecordChanged);
-    m_rejected->ClearSelection();
-}
-
 // --- Context menus
-
-QAction* CDlgAMStationRecords::AddMenuCommand(QMenu& menu, const char* text, void (CDlgAMStationRecords::*handler)())
-{
-    QAction* action = menu.addAction(QString::fromUtf8(text));
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-}
 
 void CDlgAMStationRecords::OnValuesRightClick(int, int, int row, int x, int y)
 {
@@ -682,30 +534,7 @@ void CDlgAMStationRecords::OnValuesRightClick(int, int, int row, int x, int y)
     CUiHooks::RunPopupMenu(menu, m_values->mapToGlobal(QPoint(x, y)));
 }
 
-void CDlgAMStationRecords::OnRejectedRightClick(int, int, int row, int x, int y)
-{
-    if (!IsActive())
-        return;
-    m_rejectedRow = row - 1;
-    QMenu menu(this);
-    menu.setTitle(QStringLiteral("QOV Rejected menu"));
-    QAction* remove = AddMenuCommand(menu, "Remove block", &CDlgAMStationRecords::OnRemoveBlock);
-    AddMenuCommand(menu, "Increase by one year", &CDlgAMStationRecords::OnIncreaseByOneYear);
-    remove->setEnabled(m_rejectedRow >= 0 && m_rejectedRow < Record().GetRejectedPeriodCount());
-    CUiHooks::RunPopupMenu(menu, m_rejected->mapToGlobal(QPoint(x, y)));
-}
-
 // --- Grid events
-
-void CDlgAMStationRecords::OnValuesBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
-{
-    m_valuesBlock = {firstColumn, firstRow, lastColumn, lastRow};
-}
-
-void CDlgAMStationRecords::OnRejectedBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
-{
-    m_rejectedBlock = {firstColumn, firstRow, lastColumn, lastRow};
-}
 
 void CDlgAMStationRecords::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
 {
@@ -718,21 +547,6 @@ void CDlgAMStationRecords::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
     record.SetModified(1);
     SendHint(kHintRecordExcluded);
     m_values->ClearSelection();
-}
-
-void CDlgAMStationRecords::OnRejectedKeyDown(int& key, Qt::KeyboardModifiers)
-{
-    if (!IsActive() || !m_rejected->IsBlockSelected() || !IsDeleteKey(key) ||
-        !IsRowBlock(m_rejectedBlock, kColumnEndYear))
-        return;
-    key = 0;
-    int first = 0;
-    int last = 0;
-    if (BlockIndexRange(m_rejectedBlock, Record().GetRejectedPeriodCount(), false, first, last) &&
-        !RemoveRejectedRows(first, last, true))
-        ShowWarning(StringId::kUnableToRemoveValues);
-    SendHint(kHintRecordChanged);
-    m_rejected->ClearSelection();
 }
 
 bool CDlgAMStationRecords::AskAddingIntoPeriod(int period, int initialChoice)

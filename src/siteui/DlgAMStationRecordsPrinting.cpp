@@ -10,35 +10,6 @@
 
 #include <QString>
 
-namespace
-{
-
-// A control's caption as printed before a value: without its closing colon.
-QString AmPrintCaption(const QWidget* page, int itemId)
-{
-    QString caption = GetDlgItemTextString(page, itemId);
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption;
-}
-
-}  // namespace
-
-int CDlgAMStationRecords::SetupPage(CPrintSurface& surface)
-{
-    const int lines = CTabDialogSpreadSheet::SetupPage(surface);
-    m_printRejectedWidths = CalcPrintColumnWidths(*this, m_rejected->GetSheet(), 1);
-    m_printValueWidths = CalcPrintColumnWidths(*this, m_values->GetSheet(), 1);
-    return lines;
-}
-
-void CDlgAMStationRecords::Clear()
-{
-    m_printRejectedWidths.clear();
-    m_printValueWidths.clear();
-    CTabDialogSpreadSheet::Clear();
-}
-
 int CDlgAMStationRecords::GetSectionHeadingLines(int section) const
 {
     switch (section)
@@ -75,20 +46,19 @@ void CDlgAMStationRecords::PrintSectionHeading(int section, CPrintLine& line)
         PrintText(windowTitle(), line);
         PrintRule(line);
         NextLine(line);
-        PrintText(AmPrintCaption(this, 1125) + QStringLiteral(": ") + GetDlgItemTextString(this, 1050), line);
+        PrintText(GetPrintCaption(1125) + QStringLiteral(": ") + GetDlgItemTextString(this, 1050), line);
         PrintRule(line);
         NextLine(line);
         PrintText(QStringLiteral("%1, %2: %3 %4: %5")
-                      .arg(AmPrintCaption(this, 1122), AmPrintCaption(this, 1123), GetDlgItemTextString(this, 1006),
-                           AmPrintCaption(this, 1124), GetDlgItemTextString(this, 1007)),
+                      .arg(GetPrintCaption(1122), GetPrintCaption(1123), GetDlgItemTextString(this, 1006),
+                           GetPrintCaption(1124), GetDlgItemTextString(this, 1007)),
                   line);
         break;
     case 1:
+        PrintGridHeading(GetPrintCaption(1114), line);
+        break;
     case 2:
-        PrintRule(line);
-        NextLine(line);
-        PrintText(section == 1 ? AmPrintCaption(this, 1114) : windowTitle(), line, true);
-        NextLine(line);
+        PrintGridHeading(windowTitle(), line);
         break;
     default:
         break;

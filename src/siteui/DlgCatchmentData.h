@@ -61,6 +61,16 @@ public:
     // printing on a page never shown).
     void Refresh(CStation* station, bool repaint);
 
+    // --- Printing: one section, a line per descriptor row. A page never
+    // shown is filled for the current station, its redrawing off until the
+    // printing clears it.
+    int SetupPage(CPrintSurface& surface) override;
+    void Clear() override;
+    int GetSectionHeadingLines(int section) const override;
+    int GetSectionRowCount(int section) const override;
+    void PrintSectionHeading(int section, CPrintLine& line) override;
+    void PrintSectionRows(int section, int firstRow, int rowCount, CPrintLine& line) override;
+
 protected:
     // The document's current station, when there is one, is shown.
     void OnInitDialog() override;
@@ -73,4 +83,8 @@ private:
     QGridLayout* m_rowsLayout;
     CStation* m_station = nullptr;
     std::vector<CDialogEntryChild*> m_entries;
+    // Printed widths of the names' and the values' columns.
+    int m_printNameWidth = 0;
+    int m_printValueWidth = 0;
+    bool m_filledForPrinting = false;
 };

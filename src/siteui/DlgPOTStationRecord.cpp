@@ -91,20 +91,14 @@ CStationGap WithTypedEdge(const CStationGap& period, int column, const CDate& ty
 
 }  // namespace
 
-CDlgPOTStationRecord::CDlgPOTStationRecord() : CTabDialogSpreadSheet(kTemplateId)
+CDlgPOTStationRecord::CDlgPOTStationRecord()
+    : CDlgStationRecordPageBase({kTemplateId, "Peaks Over Threshold", "Edit POT", 4, kHintRecordChanged, 0})
 {
-    setObjectName(QString::number(kTemplateId));
     m_snapshot = std::make_unique<record_page::CRecordSnapshot<CPeakOverThreshold>>(kSnapshotElement);
-    setWindowTitle(QStringLiteral("Peaks Over Threshold"));
     QWidget* content = GetContent();
 
-    // The values grid stays at the page origin with the page's height; the
-    // rest of the page scrolls beside it.
-    m_values = new CSpreadGrid(this);
-    m_values->setObjectName(QStringLiteral("1029"));
     CGridSheetModel& values = m_values->GetSheet();
     values.SetColumnCount(2);
-    values.SetRowCount(1);
     values.SetText(kPotColumnDate, 0, "Date");
     values.SetText(kPotColumnFlow, 0, "Cumecs");
     values.SetColumnWidth(kPotColumnDate, 12.75);
@@ -124,16 +118,11 @@ CDlgPOTStationRecord::CDlgPOTStationRecord() : CTabDialogSpreadSheet(kTemplateId
     gaps.SetColumnWidth(kColumnEnd, 12.37);
     gaps.SetVisibleRows(6);
 
-    m_rejected = new CSpreadGrid(content);
-    m_rejected->setObjectName(QStringLiteral("1059"));
     CGridSheetModel& rejected = m_rejected->GetSheet();
-    rejected.SetColumnCount(2);
-    rejected.SetRowCount(2);
     rejected.SetText(kColumnStart, 0, "Start Date");
     rejected.SetText(kColumnEnd, 0, "End Date");
     rejected.SetColumnWidth(kColumnStart, 12.12);
     rejected.SetColumnWidth(kColumnEnd, 12.37);
-    rejected.SetVisibleRows(6);
 
     m_recordStart = MakeValueStatic("1006", content);
     m_recordEnd = MakeValueStatic("1007", content);
@@ -156,80 +145,24 @@ CDlgPOTStationRecord::CDlgPOTStationRecord() : CTabDialogSpreadSheet(kTemplateId
     auto* gapsLayout = new QVBoxLayout(gapsBox);
     gapsLayout->addWidget(m_gaps);
     gapsLayout->addWidget(m_merged);
-    auto* rejectedBox = new QGroupBox(QStringLiteral("Rejected periods of record"), content);
-    rejectedBox->setObjectName(QStringLiteral("1114"));
-    auto* rejectedLayout = new QVBoxLayout(rejectedBox);
-    rejectedLayout->addWidget(m_rejected);
 
-    m_keyAnchor = new QLabel(content);
-    m_keyAnchor->setObjectName(QStringLiteral("1433"));
-    m_editAnchor = new QLabel(content);
-    m_editAnchor->setObjectName(QStringLiteral("1455"));
+    // The statics, the gaps and the edit-mode panel; the rejected periods
+    // and the key.
+    PlacePanels(threshold, gross, gapsBox);
 
-    // Two columns beside the values grid: the statics, the gaps and the
-    // edit-mode panel; the rejected periods and the key.
-    m_panelLayout = new QGridLayout;
-    m_panelLayout->addWidget(threshold, 0, 0);
-    m_panelLayout->addWidget(gross, 1, 0);
-    m_panelLayout->addWidget(gapsBox, 2, 0);
-    m_panelLayout->addWidget(m_editAnchor, 3, 0, Qt::AlignLeft | Qt::AlignTop);
-    m_panelLayout->addWidget(rejectedBox, 0, 1, 3, 1);
-    m_panelLayout->addWidget(m_keyAnchor, 3, 1, Qt::AlignLeft | Qt::AlignTop);
-    m_panelLayout->setRowStretch(4, 1);
-    m_contentLayout = new QHBoxLayout(content);
-    m_contentLayout->addLayout(m_panelLayout);
-    m_contentLayout->addStretch(1);
-
-    connect(m_values, &CSpreadGrid::RightClick, this, &CDlgPOTStationRecord::OnValuesRightClick);
-    connect(m_values, &CSpreadGrid::BlockSelected, this, &CDlgPOTStationRecord::OnValuesBlockSelected);
-    connect(m_values, &CSpreadGrid::Change, this, &CDlgPOTStationRecord::OnValuesChange);
-    connect(m_values, &CSpreadGrid::KeyDown, this, &CDlgPOTStationRecord::OnValuesKeyDown, Qt::DirectConnection);
     connect(m_gaps, &CSpreadGrid::RightClick, this, &CDlgPOTStationRecord::OnGapsRightClick);
     connect(m_gaps, &CSpreadGrid::BlockSelected, this, &CDlgPOTStationRecord::OnGapsBlockSelected);
     connect(m_gaps, &CSpreadGrid::Change, this, &CDlgPOTStationRecord::OnGapsChange);
     connect(m_gaps, &CSpreadGrid::KeyDown, this, &CDlgPOTStationRecord::OnGapsKeyDown, Qt::DirectConnection);
-    connect(m_rejected, &CSpreadGrid::RightClick, this, &CDlgPOTStationRecord::OnRejectedRightClick);
-    connect(m_rejected, &CSpreadGrid::BlockSelected, this, &CDlgPOTStationRecord::OnRejectedBlockSelected);
-    connect(m_rejected, &CSpreadGrid::Change, this, &CDlgPOTStationRecord::OnRejectedChange);
-    connect(m_rejected, &CSpreadGrid::KeyDown, this, &CDlgPOTStationRecord::OnRejectedKeyDown,
-            Qt::DirectConnection);
 }
 
 CDlgPOTStationRecord::~CDlgPOTStationRecord() = default;
 
 void CDlgPOTStationRecord::OnInitDialog()
 {
-    CreateStationKey();
-    CreateEditModePanel();
-    SetRowLabelDigits(*m_values, 4);
     SetRowLabelDigits(*m_gaps, 3);
-    SetRowLabelDigits(*m_rejected, 2);
     m_gaps->setMinimumWidth(FullGridWidth(*m_gaps));
-    m_rejected->setMinimumWidth(FullGridWidth(*m_rejected));
-    m_contentLayout->setContentsMargins(FullGridWidth(*m_values) + 6, 6, 6, 6);
-    CTabDialogSpreadSheet::OnInitDialog();
-    m_editing = false;
-    SetGridsReadOnly(true);
-    m_values->raise();
-}
-
-void CDlgPOTStationRecord::OnSize(int width, int height)
-{
-    CTabDialogSpreadSheet::OnSize(width, height);
-    if (m_values)
-        m_values->setGeometry(0, 0, FullGridWidth(*m_values), height);
-}
-
-void CDlgPOTStationRecord::CreateStationKey()
-{
-    if (!m_key)
-        m_key = PlaceStationKey(*m_panelLayout, *m_keyAnchor, GetContent());
-}
-
-void CDlgPOTStationRecord::CreateEditModePanel()
-{
-    if (!m_editPanel)
-        m_editPanel = PlaceEditModePanel(QStringLiteral("Edit POT"), this, *m_panelLayout, *m_editAnchor, GetContent());
+    CDlgStationRecordPageBase::OnInitDialog();
 }
 
 CPeakOverThreshold& CDlgPOTStationRecord::Record() const
@@ -237,18 +170,15 @@ CPeakOverThreshold& CDlgPOTStationRecord::Record() const
     return *m_station->GetPeakOverThreshold();
 }
 
-void CDlgPOTStationRecord::SetGridsReadOnly(bool readOnly)
+CBaseRecord& CDlgPOTStationRecord::GetRecord() const
 {
-    m_values->SetReadOnly(readOnly);
-    m_gaps->SetReadOnly(readOnly);
-    m_rejected->SetReadOnly(readOnly);
+    return Record();
 }
 
-void CDlgPOTStationRecord::SendHint(unsigned hint)
+void CDlgPOTStationRecord::SetGridsReadOnly(bool readOnly)
 {
-    CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();
-    if (document)
-        document->UpdateAllViewsEx(nullptr, hint, m_station);
+    CDlgStationRecordPageBase::SetGridsReadOnly(readOnly);
+    m_gaps->SetReadOnly(readOnly);
 }
 
 void CDlgPOTStationRecord::ShowMergedStatic()
@@ -263,8 +193,7 @@ void CDlgPOTStationRecord::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     auto* station = dynamic_cast<CStation*>(object);
     if (station == nullptr)
         return;
-    if (m_station && station != m_station && m_editing && m_editPanel)
-        m_editPanel->OnCancelEdit();
+    CancelEditForOtherStation(station);
     // A different station is always refilled, so that the grids, the
     // commands and the snapshot never name two stations.
     const bool changed = station != m_station;
@@ -295,10 +224,12 @@ void CDlgPOTStationRecord::FillGrid(CStation* station, bool repaint)
     FillValues(record, useRejected);
     FillGaps(record);
     FillRejected(record);
-    for (CSpreadGrid* grid : {m_values, m_gaps, m_rejected})
-        grid->GetSheet().SetRedraw(repaint);
+    // Painting back on with the repaint flag; a fill for printing leaves
+    // each grid's painting off once, for the printing to switch back on.
     if (repaint)
     {
+        for (CSpreadGrid* grid : {m_values, m_gaps, m_rejected})
+            grid->GetSheet().SetRedraw(true);
         setUpdatesEnabled(true);
         update();
     }
@@ -429,32 +360,13 @@ bool CDlgPOTStationRecord::RestoreSnapshot()
     return m_station && m_snapshot->Restore(Record(), static_cast<int>(m_station->GetNumber()));
 }
 
-void CDlgPOTStationRecord::BeginEdit()
+bool CDlgPOTStationRecord::SnapshotWasModified() const
 {
-    SetGridsReadOnly(false);
-    m_editing = true;
+    return m_snapshot->WasModified();
 }
 
-void CDlgPOTStationRecord::SaveEdit()
+void CDlgPOTStationRecord::Refill()
 {
-    SetGridsReadOnly(true);
-    m_editing = false;
-    if (!m_station)
-        return;
-    if (m_station->HasUnsavedChanges())
-        if (CFrameState* state = GetFrameState())
-            state->OnStationEdited(m_station);
-    TakeSnapshot();
-}
-
-void CDlgPOTStationRecord::CancelEdit()
-{
-    if (!m_station || !RestoreSnapshot())
-        return;
-    // Back to the state of the snapshot: unmodified only when it was then.
-    Record().SetModified(m_snapshot->WasModified() ? 1 : 0);
-    SetGridsReadOnly(true);
-    m_editing = false;
     FillGrid(m_station, true);
 }
 
@@ -463,15 +375,6 @@ void CDlgPOTStationRecord::CancelEdit()
 std::vector<CDate> CDlgPOTStationRecord::SelectedValueDates() const
 {
     return record_page::SelectedValueDates(Record(), *m_values, m_valuesBlock, m_valueRow, false);
-}
-
-bool CDlgPOTStationRecord::SelectedPeriodRange(const CSpreadGrid& grid, const CGridRange& block, int count,
-                                               int& first, int& last) const
-{
-    if (grid.IsBlockSelected())
-        return BlockIndexRange(block, count, false, first, last);
-    first = last = m_periodRow;
-    return m_periodRow >= 0;
 }
 
 bool CDlgPOTStationRecord::ReadTypedDate(const CSpreadGrid& grid, int column, int row, CDate& date) const
@@ -631,28 +534,7 @@ void CDlgPOTStationRecord::OnIncreaseByOneYear()
     SendHint(kHintRecordChanged);
 }
 
-void CDlgPOTStationRecord::OnRemoveBlock()
-{
-    if (!IsActive())
-        return;
-    CPeakOverThreshold& record = Record();
-    int first = 0;
-    int last = -1;
-    if (SelectedPeriodRange(*m_rejected, m_rejectedBlock, record.GetRejectedPeriodCount(), first, last) &&
-        !RemoveRejectedRows(record, first, last, false, this))
-        ShowWarning(this, StringId::kUnableToRemoveValues);
-    SendHint(kHintRecordChanged);
-    m_rejected->ClearSelection();
-}
-
 // --- Context menus
-
-QAction* CDlgPOTStationRecord::AddMenuCommand(QMenu& menu, const char* text, void (CDlgPOTStationRecord::*handler)())
-{
-    QAction* action = menu.addAction(QString::fromUtf8(text));
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-}
 
 void CDlgPOTStationRecord::OnValuesRightClick(int, int, int row, int x, int y)
 {
@@ -696,34 +578,11 @@ void CDlgPOTStationRecord::OnGapsRightClick(int, int, int row, int x, int y)
     CUiHooks::RunPopupMenu(menu, m_gaps->mapToGlobal(QPoint(x, y)));
 }
 
-void CDlgPOTStationRecord::OnRejectedRightClick(int, int, int row, int x, int y)
-{
-    if (!IsActive())
-        return;
-    m_periodRow = row - 1;
-    QMenu menu(this);
-    menu.setTitle(QStringLiteral("QOV Rejected menu"));
-    QAction* remove = AddMenuCommand(menu, "Remove block", &CDlgPOTStationRecord::OnRemoveBlock);
-    AddMenuCommand(menu, "Increase by one year", &CDlgPOTStationRecord::OnIncreaseByOneYear);
-    remove->setEnabled(m_periodRow >= 0 && m_periodRow < Record().GetRejectedPeriodCount());
-    CUiHooks::RunPopupMenu(menu, m_rejected->mapToGlobal(QPoint(x, y)));
-}
-
 // --- Grid events
-
-void CDlgPOTStationRecord::OnValuesBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
-{
-    m_valuesBlock = {firstColumn, firstRow, lastColumn, lastRow};
-}
 
 void CDlgPOTStationRecord::OnGapsBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
 {
     m_gapsBlock = {firstColumn, firstRow, lastColumn, lastRow};
-}
-
-void CDlgPOTStationRecord::OnRejectedBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
-{
-    m_rejectedBlock = {firstColumn, firstRow, lastColumn, lastRow};
 }
 
 void CDlgPOTStationRecord::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
@@ -754,22 +613,6 @@ void CDlgPOTStationRecord::OnGapsKeyDown(int& key, Qt::KeyboardModifiers)
         ShowWarning(this, StringId::kUnableToRemoveValues);
     SendHint(kHintRecordChanged);
     m_gaps->ClearSelection();
-}
-
-void CDlgPOTStationRecord::OnRejectedKeyDown(int& key, Qt::KeyboardModifiers)
-{
-    if (!IsActive() || !IsDeleteKey(key) || !m_rejected->IsBlockSelected() ||
-        !IsRowBlock(m_rejectedBlock, kColumnEnd))
-        return;
-    key = 0;
-    CPeakOverThreshold& record = Record();
-    int first = 0;
-    int last = -1;
-    if (BlockIndexRange(m_rejectedBlock, record.GetRejectedPeriodCount(), false, first, last) &&
-        !RemoveRejectedRows(record, first, last, true, this))
-        ShowWarning(this, StringId::kUnableToRemoveValues);
-    SendHint(kHintRecordChanged);
-    m_rejected->ClearSelection();
 }
 
 void CDlgPOTStationRecord::ApplyTypedPeriodDate(const CSpreadGrid& grid, int column, int row, bool gap)

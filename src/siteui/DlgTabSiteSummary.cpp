@@ -390,6 +390,8 @@ void CDlgTabSiteQMEDSummary::OnInitDialog()
     m_labelWidth = static_cast<int>(std::max(descriptors.size(), observed.size()));
     m_observedPrintLabel = observed + std::string(static_cast<std::size_t>(m_labelWidth) - observed.size(), ' ') +
                            " QMED(obs)";
+    m_ruralPrintLabel = descriptors + std::string(static_cast<std::size_t>(m_labelWidth) - descriptors.size(), ' ') +
+                        " QMED(cds)";
 }
 
 void CDlgTabSiteQMEDSummary::OnUpdate(CIDocView*, unsigned hint, CObject* object)

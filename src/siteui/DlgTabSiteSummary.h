@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBaseRecord;
 class CEditFloat;
@@ -41,7 +42,29 @@ public:
     // The field of the control id; null when the page has none.
     QLineEdit* GetField(int id) const;
 
+    // --- Printing: a section for each group of the page, its rows the
+    // label-value lines of the group's fields.
+    int GetSectionHeadingLines(int section) const override;
+    int GetSectionRowCount(int section) const override;
+    void PrintSectionHeading(int section, CPrintLine& line) override;
+    void PrintSectionRows(int section, int firstRow, int rowCount, CPrintLine& line) override;
+
 protected:
+    struct CPrintRow
+    {
+        int labelId;
+        int fieldId;
+    };
+    // Section 0 prints under the page caption, a rule and an empty line;
+    // the others under a rule and an empty line, then the title of the group
+    // box titleId underlined and an empty line (no title with 0).
+    struct CPrintSection
+    {
+        int titleId;
+        std::vector<CPrintRow> rows;
+    };
+    virtual const std::vector<CPrintSection>& GetPrintSections() const = 0;
+
     // Counts (kind 4 and kind 2), mean, median, extremes and L-moment ratios
     // of the series; false (fields emptied) when the series has no value.
     bool FillSeriesFields(CStation& station, CBaseRecord& series, int lcvId);
@@ -65,6 +88,8 @@ protected:
     void AddExtremesAndRatios(QGridLayout& layout, int row, const QString& ratiosTitle, int lcvId);
 
 private:
+    const CPrintSection* FindPrintSection(int section) const;
+
     unsigned m_refreshBits;
     std::map<int, QLineEdit*> m_fields;
 };
@@ -80,6 +105,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    const std::vector<CPrintSection>& GetPrintSections() const override;
 };
 
 class CDlgTabSitePOTSummary : public CDlgTabSiteSeriesSummary
@@ -93,6 +119,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    const std::vector<CPrintSection>& GetPrintSections() const override;
 };
 
 class CDlgTabSiteQMEDSummary : public CTabDialog
@@ -114,11 +141,21 @@ public:
     // the rows and the note shown.
     const CQMEDCalc* GetCalculator() const { return m_calc.get(); }
     const std::string& GetObservedPrintLabel() const { return m_observedPrintLabel; }
+    // "Using catchment descriptors" padded like the observed label, then
+    // " QMED(cds)".
+    const std::string& GetRuralPrintLabel() const { return m_ruralPrintLabel; }
     const std::string& GetNotePrintLine(int index) const { return m_notePrintLines[index == 0 ? 0 : 1]; }
     int GetPrintLabelWidth() const { return m_labelWidth; }
     bool ShowsDescriptorRows() const { return m_showDescriptorRows; }
     bool ShowsObservedRow() const { return m_showObservedRow; }
     bool ShowsNote() const { return m_showNote; }
+
+    // --- Printing: one section, the rows shown (rural, observed) as
+    // label-value lines and the note framed by empty lines.
+    int GetSectionHeadingLines(int section) const override;
+    int GetSectionRowCount(int section) const override;
+    void PrintSectionHeading(int section, CPrintLine& line) override;
+    void PrintSectionRows(int section, int firstRow, int rowCount, CPrintLine& line) override;
 
 protected:
     void OnInitDialog() override;
@@ -129,7 +166,18 @@ private:
     void ShowFlow(CEditFloat& field, QLabel& unit, float value);
     void Refresh(CStation& station);
 
+    // A printed line: "text:   value" when labelValue, else the text alone
+    // (an empty line when it is empty).
+    struct CPrintLineText
+    {
+        QString text;
+        QString value;
+        bool labelValue = false;
+    };
+    std::vector<CPrintLineText> GetPrintLines() const;
+
     std::unique_ptr<CQMEDCalc> m_calc;
+    std::string m_ruralPrintLabel;
     std::string m_observedPrintLabel;
     std::string m_notePrintLines[2];
     int m_labelWidth = 0;

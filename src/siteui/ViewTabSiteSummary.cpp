@@ -20,6 +20,8 @@ CViewTabSiteSummary::CViewTabSiteSummary(QWidget* parent)
     AddPage(m_am);
     AddPage(m_pot);
     AddPage(m_qmed);
+    for (CTabDialog* page : PagesInOrder())
+        m_printing.AddPart(page);
 }
 
 CViewTabSiteSummary::~CViewTabSiteSummary()
@@ -96,7 +98,14 @@ bool CViewTabSiteSummary::UpdatePages()
     if (!station)
         m_am->ClearFields();
     if (changed)
+    {
         SelectPage(selected);
+        // The print-out follows the tabs.
+        m_printing.ClearParts();
+        for (CTabDialog* page : PagesInOrder())
+            if (FindTab(page) >= 0)
+                m_printing.AddPart(page);
+    }
     return true;
 }
 
@@ -119,4 +128,37 @@ QSize CViewTabSiteSummary::sizeHint() const
     // Wide enough for the window title with a station label and the method.
     constexpr int kSummaryTitleWidth = 680;
     return QSize(std::max(size.width(), kSummaryTitleWidth), size.height() + GetTabCtrl()->sizeHint().height());
+}
+
+// --- Printing
+
+std::array<CTabDialog*, 3> CViewTabSiteSummary::PagesInOrder() const
+{
+    return {m_am, m_pot, m_qmed};
+}
+
+void CViewTabSiteSummary::SetPrintOwnJob(int ownJob)
+{
+    m_printing.SetOwnJob(ownJob != 0);
+}
+
+bool CViewTabSiteSummary::OnPreparePrinting(CPrintInfo& info)
+{
+    UpdatePages();
+    return m_printing.PreparePrinting(info);
+}
+
+void CViewTabSiteSummary::OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info)
+{
+    m_printing.BeginPrinting(surface, info);
+}
+
+void CViewTabSiteSummary::OnPrint(CPrintSurface& surface, CPrintInfo& info)
+{
+    m_printing.PrintPage(surface, info);
+}
+
+void CViewTabSiteSummary::OnEndPrinting(CPrintSurface& surface, CPrintInfo& info)
+{
+    m_printing.EndPrinting(surface, info);
 }

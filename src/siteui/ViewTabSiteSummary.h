@@ -4,9 +4,13 @@
 // document's current station. A page has a tab only when it applies to the
 // station (AM and POT with data, QMED with URBEXT2000); every refresh
 // computes the values afresh. The view registers itself with the document
-// while it lives.
+// while it lives. It prints the shown pages, AM, POT and QMED in that order,
+// each from a new printed page.
 
+#include "controls/PrintingView.h"
 #include "controls/ViewTab.h"
+
+#include <array>
 
 class CDlgTabSiteAMSummary;
 class CDlgTabSitePOTSummary;
@@ -44,11 +48,26 @@ public:
     // The tab strip above the tallest and widest page.
     QSize sizeHint() const override;
 
+    // --- Printing: the pages' parts are collected in the printing view.
+    CPrintingView& GetPrintingView() { return m_printing; }
+    // 1: the view prints as a job of its own; 0: its pages are added to a
+    // larger job (no print dialog).
+    void SetPrintOwnJob(int ownJob);
+    // The shown pages are brought up to date first, then counted.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info) override;
+    void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
+    void OnEndPrinting(CPrintSurface& surface, CPrintInfo& info) override;
+
 protected:
     void OnPageSelected() override;
 
 private:
+    // The AM, POT and QMED pages.
+    std::array<CTabDialog*, 3> PagesInOrder() const;
+
     CDlgTabSiteAMSummary* m_am;
     CDlgTabSitePOTSummary* m_pot;
     CDlgTabSiteQMEDSummary* m_qmed;
+    CPrintingView m_printing{*this};
 };

@@ -3,6 +3,7 @@
 
 #include "SitePageTestSupport.h"
 
+#include "controls/RecordingPrintSurface.h"
 #include "controls/Addresses.h"
 #include "siteui/SiteDialogHelpers.h"
 #include "siteui/DialogEntryChild.h"
@@ -279,6 +280,46 @@ TEST_F(CatchmentDataTest, InformationPictureTipAndLink)
     EXPECT_EQ(m_ui.urls,
               QStringList{QString::fromUtf8(Addresses::kDocumentationBase) + "/Single-Site-Analysis/#editing-data"});
     EXPECT_TRUE(dialog.findChild<QPushButton*>("1404")->isDefault());
+}
+
+// --- Printing
+
+TEST_F(CatchmentDataTest, PrintsOneLinePerDescriptorRow)
+{
+    CDlgCatchmentData& page = Page();
+    CRecordingPrintSurface surface;  // characters 50 wide
+    page.SetupPage(surface);
+    EXPECT_EQ(page.GetSectionHeadingLines(0), 3);
+    EXPECT_EQ(page.GetSectionRowCount(0), static_cast<int>(std::size(kCatchmentVisibleRows)));
+    EXPECT_EQ(page.GetSectionRowCount(1), 0);
+    CPrintLine line = page.GetPageRect();
+    page.PrintSectionHeading(0, line);
+    page.PrintSectionRows(0, 1, 2, line);
+    EXPECT_EQ(surface.Texts(), (std::vector<QString>{"Catchment Descriptors", "CENTROID NGR:",
+                                                     Entry(page, "CENTROID NGR")->GetValueText(), "DTM AREA:",
+                                                     ToQString(Descriptor(DescriptorId::kArea).GetText())}));
+    // The names' column: "BFIHOST19scaled:" and two blanks, 18 characters.
+    EXPECT_EQ(surface.texts[1].rect.left, 250);
+    EXPECT_EQ(surface.texts[2].rect.left, 250 + 18 * 50);
+    EXPECT_EQ(surface.texts[4].rect.top, 250 + 4 * 100);
+    page.Clear();
+}
+
+TEST_F(CatchmentDataTest, PrintedBeforeShownThenRepaints)
+{
+    ASSERT_TRUE(m_doc->SetMethodYear(CDocTarnelQOV::kMethodYear2008));
+    m_doc->SetCurrentStation(m_station);
+    CDlgCatchmentData page;
+    CRecordingPrintSurface surface;
+    page.SetupPage(surface);
+    EXPECT_EQ(page.GetStation(), m_station);
+    EXPECT_EQ(page.GetSectionRowCount(0), static_cast<int>(std::size(kCatchmentVisibleRows)) - 4);
+    EXPECT_FALSE(page.updatesEnabled());
+    CPrintLine line = page.GetPageRect();
+    page.PrintSectionRows(0, 0, 1, line);
+    EXPECT_EQ(surface.Texts().front(), "IHDTM NGR:");
+    page.Clear();
+    EXPECT_TRUE(page.updatesEnabled());
 }
 
 }  // namespace

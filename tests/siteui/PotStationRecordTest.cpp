@@ -3,6 +3,7 @@
 
 #include "SitePageTestSupport.h"
 
+#include "controls/RecordingPrintSurface.h"
 #include "controls/DlgEditModeControl.h"
 #include "controls/SpreadGrid.h"
 #include "controls/gridmodel/GridColour.h"
@@ -488,6 +489,109 @@ TEST_F(PotStationRecordTest, Screenshots)
     tarnel_test::SaveScreenshot(*m_view, QStringLiteral("pot-page-view"));
     Edit(page);
     tarnel_test::SaveScreenshot(*m_view, QStringLiteral("pot-page-edit"));
+}
+
+// --- Printing
+
+TEST_F(PotStationRecordTest, PrintsThresholdPeriodAndGrids)
+{
+    CDlgPOTStationRecord& page = Page();
+    CRecordingPrintSurface surface;  // 5000 x 7000, font 100, characters 50 wide
+    page.SetupPage(surface);
+    const struct
+    {
+        int section;
+        int heading;
+        int rows;
+    } sections[] = {{0, 7, 0}, {1, 4, 2}, {2, 4, 3}, {3, 4, 6}, {4, 0, 0}};
+    for (const auto& s : sections)
+    {
+        EXPECT_EQ(page.GetSectionHeadingLines(s.section), s.heading) << s.section;
+        EXPECT_EQ(page.GetSectionRowCount(s.section), s.rows) << s.section;
+    }
+
+    CPrintLine line = page.GetPageRect();
+    page.PrintSectionHeading(0, line);
+    EXPECT_EQ(surface.Texts(), (std::vector<QString>{"Peaks Over Threshold", "Threshold: 20.000",
+                                                     "Period of record, Start: 1 October 1997, Finish: " +
+                                                         page.findChild<QLabel*>("1007")->text()}));
+    EXPECT_EQ(line.top, 250 + 7 * 100);
+
+    // The gaps: the headers and the one gap, the display texts centred in
+    // columns as wide as their widest text with two blanks, plus 2.
+    surface.ClearRecords();
+    page.PrintSectionHeading(1, line);
+    page.PrintSectionRows(1, 0, 2, line);
+    const std::vector<QString> gaps = surface.Texts();
+    ASSERT_EQ(gaps.size(), 7u);
+    EXPECT_EQ(gaps[0], "Gaps in record");
+    EXPECT_EQ(std::vector<QString>(gaps.begin() + 1, gaps.begin() + 4),
+              (std::vector<QString>{"Start Date", "End Date", "Merged"}));
+    EXPECT_TRUE(gaps[4].contains("1998")) << gaps[4].toStdString();
+    EXPECT_EQ(gaps[6], "Merged");
+    const int dateWidth = static_cast<int>(gaps[4].size() + 2) * 50 + 2;
+    EXPECT_EQ(surface.texts[1].rect.left, 250);
+    EXPECT_EQ(surface.texts[1].rect.right, 250 + std::max(12 * 50 + 2, dateWidth));
+
+    surface.ClearRecords();
+    page.PrintSectionHeading(2, line);
+    page.PrintSectionRows(2, 0, 3, line);
+    EXPECT_EQ(surface.Texts().front(), "Rejected periods of record");
+    EXPECT_EQ(surface.texts.size(), 1u + 3u * 2u);
+
+    // A split values section prints only the rows it is given: 60 and 80.
+    surface.ClearRecords();
+    page.PrintSectionRows(3, 4, 2, line);
+    ASSERT_EQ(surface.texts.size(), 4u);
+    EXPECT_TRUE(surface.texts[1].text.startsWith("60")) << surface.texts[1].text.toStdString();
+    EXPECT_TRUE(surface.texts[3].text.startsWith("80")) << surface.texts[3].text.toStdString();
+    page.Clear();
+    EXPECT_EQ(page.GetSurface(), nullptr);
+
+    // A station without a POT series leaves the three grid sections out.
+    auto amOnly = std::make_unique<CStation>();
+    amOnly->SetNumber(27102);
+    site_page_test::AddAnnualMaximum(*amOnly->GetAnnualMaxima(), CDate(1990, 12, 15, 9, 0, 0), 10.0f);
+    ShowStation(AddStation(std::move(amOnly)));
+    page.SetupPage(surface);
+    for (int section : {1, 2, 3})
+        EXPECT_EQ(page.GetSectionRowCount(section), -1) << section;
+    ASSERT_EQ(page.GetPageCount(), 1);
+    const auto& contents = *page.GetPageContents().front();
+    for (int section : {1, 2, 3})
+        EXPECT_FALSE(contents.headings[section]) << section;
+    page.Clear();
+}
+
+TEST_F(PotStationRecordTest, PrintedBeforeShownThenRepaints)
+{
+    CDlgPOTStationRecord& page = ShowPage<CDlgPOTStationRecord>(nullptr);
+    ASSERT_EQ(page.GetStation(), nullptr);
+    m_doc->SetCurrentStation(m_station);
+    CRecordingPrintSurface surface;
+    page.SetupPage(surface);
+    EXPECT_EQ(page.GetStation(), m_station);
+    EXPECT_EQ(page.GetSectionRowCount(3), 6);
+    EXPECT_FALSE(page.updatesEnabled());
+    EXPECT_FALSE(page.GetValuesGrid().GetSheet().IsRedrawOn());
+    page.Clear();
+    EXPECT_TRUE(page.updatesEnabled());
+    for (const CSpreadGrid* grid : {&page.GetValuesGrid(), &page.GetGapsGrid(), &page.GetRejectedGrid()})
+        EXPECT_TRUE(grid->GetSheet().IsRedrawOn()) << grid->objectName().toStdString();
+
+    // The station's snapshot was taken with the fill: a cancelled edit goes
+    // back to it.
+    ShowStation(m_station);
+    Edit(page);
+    EXPECT_TRUE(page.GetValuesGrid().CommitUserText(2, 1, "46"));
+    const auto firstFlow = [&] {
+        CStationValue value;
+        EXPECT_TRUE(Pot().GetValue(0, value));
+        return value.GetValue();
+    };
+    ASSERT_FLOAT_EQ(firstFlow(), 46.0f);
+    page.GetEditModePanel()->OnCancelEdit();
+    EXPECT_FLOAT_EQ(firstFlow(), 45.0f);
 }
 
 }  // namespace

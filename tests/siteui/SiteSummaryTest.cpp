@@ -4,6 +4,8 @@
 
 #include "SitePageTestSupport.h"
 
+#include "controls/DefaultPrinter.h"
+#include "controls/RecordingPrintSurface.h"
 #include "controls/TabCtrlExt.h"
 #include "pooling/QMEDCalc.h"
 #include "project/SiteFixtureStation.h"
@@ -15,12 +17,21 @@
 #include "stations/CatchmentDescriptors.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace
 {
@@ -44,6 +55,24 @@ void SetSummaryFixtureDescriptors(CStation& station, bool with2025)
         d.SetBFIHOST19Scaled(0.5);
         d.SetURBEXT(0.01, 2015);
     }
+}
+
+// Three annual maxima and twelve peaks over three years: the QMED page
+// prefers the POT data.
+std::unique_ptr<CStation> MakePotPreferringStation(std::uint32_t number)
+{
+    auto station = std::make_unique<CStation>();
+    station->SetNumber(number);
+    SetSummaryFixtureDescriptors(*station, false);
+    const float flows[] = {40.0f, 55.0f, 61.0f};
+    site_fixture::FillAnnualMaxima(*station->GetAnnualMaxima(), flows, 3, 2005);
+    CPeakOverThreshold& pot = *station->GetPeakOverThreshold();
+    pot.SetThreshold(20.0f);
+    pot.SetRecordPeriod(CDate(2005, 10, 1, 9, 0, 0), CDate(2008, 10, 1, 9, 0, 0));
+    for (int i = 0; i < 12; ++i)
+        site_page_test::AddAnnualMaximum(pot, CDate(2006 + i / 4, 1 + (i % 4) * 3, 5, 9, 0, 0),
+                                         25.0f + 3.0f * static_cast<float>(i));
+    return station;
 }
 
 class SiteSummaryTest : public SitePageTest
@@ -296,18 +325,7 @@ TEST_F(SiteSummaryTest, QmedPageRowsAndNotes)
     EXPECT_FALSE(Shown(page, 1470));
 
     // Few annual maxima and POT data preferred with a dispersion of 1.5.
-    auto shortRecord = std::make_unique<CStation>();
-    shortRecord->SetNumber(28201);
-    SetSummaryFixtureDescriptors(*shortRecord, false);
-    const float flows[] = {40.0f, 55.0f, 61.0f};
-    site_fixture::FillAnnualMaxima(*shortRecord->GetAnnualMaxima(), flows, 3, 2005);
-    CPeakOverThreshold& pot = *shortRecord->GetPeakOverThreshold();
-    pot.SetThreshold(20.0f);
-    pot.SetRecordPeriod(CDate(2005, 10, 1, 9, 0, 0), CDate(2008, 10, 1, 9, 0, 0));
-    for (int i = 0; i < 12; ++i)
-        site_page_test::AddAnnualMaximum(pot, CDate(2006 + i / 4, 1 + (i % 4) * 3, 5, 9, 0, 0),
-                                         25.0f + 3.0f * static_cast<float>(i));
-    CStation* preferring = AddStation(std::move(shortRecord));
+    CStation* preferring = AddStation(MakePotPreferringStation(28201));
     m_doc->SetUsePotQmed(1);
     struct Case
     {
@@ -348,13 +366,23 @@ TEST_F(SiteSummaryTest, LongPotRecordWithShortAmRecordWarns)
         site_page_test::AddAnnualMaximum(pot, CDate(year, 2, 1, 9, 0, 0), 35.0f + static_cast<float>(year % 9));
     m_doc->SetUsePotQmed(1);
     CViewTabSiteSummary& view = Open(m_fixture);
-    const CDlgTabSiteQMEDSummary& page = *view.GetQmedPage();
+    CDlgTabSiteQMEDSummary& page = *view.GetQmedPage();
     EXPECT_EQ(RichText(page, 1301), QStringLiteral("QMEDobs (AM)"));
     EXPECT_EQ(Text(page, 1283), QStringLiteral("58.050"));
     EXPECT_TRUE(page.ShowsNote());
     EXPECT_EQ(RichText(page, 1303),
               QStringLiteral("There is an error within the POT data\nAMAX data will be used to estimate the QMED"));
     EXPECT_EQ(page.GetNotePrintLine(0), "");
+
+    // The warning has no print lines of its own: it prints as shown.
+    CRecordingPrintSurface surface;
+    page.SetupPage(surface);
+    ASSERT_EQ(page.GetSectionRowCount(0), 6);
+    CPrintLine line = page.GetPageRect();
+    page.PrintSectionRows(0, 2, 4, line);
+    EXPECT_EQ(surface.Texts(), (std::vector<QString>{"There is an error within the POT data",
+                                                     "AMAX data will be used to estimate the QMED"}));
+    page.Clear();
 }
 
 TEST_F(SiteSummaryTest, FrameIsFixedAndRegistration)
@@ -383,6 +411,251 @@ TEST_F(SiteSummaryTest, FrameIsFixedAndRegistration)
     ASSERT_FALSE(m_hints.hints.empty());
     EXPECT_EQ(m_hints.hints.front().hint, 0x100000u);
     EXPECT_EQ(m_hints.hints.front().object, m_fixture);
+}
+
+// --- Printing
+
+// The texts printed after the page's caption (the header block before it).
+QStringList SummaryTextsAfterCaption(const CRecordingPrintSurface& surface, const QString& caption)
+{
+    QStringList texts;
+    bool found = false;
+    for (const auto& record : surface.texts)
+    {
+        if (found)
+            texts << record.text;
+        else
+            found = record.text == caption;
+    }
+    return texts;
+}
+
+// Sets the part up on the surface, prints all its pages and clears it.
+void PrintWholeSummaryPart(CTNPrintingDialog& part, CRecordingPrintSurface& surface)
+{
+    part.SetupPage(surface);
+    for (int page = 0, pages = part.GetPageCount(); page < pages; ++page)
+    {
+        if (page > 0)
+            surface.NewPage();
+        part.PrintPage(page);
+    }
+    part.Clear();
+}
+
+// Water years 2000 to 2009 with one peak a year, 41 to 50, threshold 40.
+void AddSummaryPrintPeaks(CStation& station)
+{
+    CPeakOverThreshold& pot = *station.GetPeakOverThreshold();
+    pot.SetThreshold(40.0f);
+    pot.SetRecordPeriod(site_page_test::WaterYearStart(2000), CDate(2010, 9, 30, 9, 0, 0));
+    for (int year = 2001; year <= 2010; ++year)
+        site_page_test::AddAnnualMaximum(pot, CDate(year, 3, 1, 9, 0, 0), 40.0f + static_cast<float>(year - 2000));
+}
+
+TEST_F(SiteSummaryTest, PrintedSeriesPages)
+{
+    CViewTabSiteSummary& view = Open(m_fixture);
+    const CDlgTabSiteAMSummary& am = *view.GetAmPage();
+    CRecordingPrintSurface surface;
+    PrintWholeSummaryPart(*view.GetAmPage(), surface);
+    EXPECT_EQ(SummaryTextsAfterCaption(surface, QStringLiteral("AM")),
+              QStringList({"Readings:   10", "Missing / Excluded:   0", "Mean:   65.100", "Median:   58.050",
+                           "Med via POT:   ", "Observed L-moment ratios", "L-CV:   0.208", "L-skewness:   0.357",
+                           "L-kurtosis:   0.272", "Maximum", "Value:   120.600", "Date:   " + Text(am, 1048),
+                           "Minimum", "Value:   38.700", "Date:   " + Text(am, 1049), "Gross period of record",
+                           "Start year:   2001", "End year:   2010"}));
+    // Full-width rules: the header's, the caption's and one before each of
+    // the four groups.
+    EXPECT_EQ(std::count_if(surface.lines.begin(), surface.lines.end(),
+                            [](const auto& l) { return l.y1 == l.y2 && l.x1 == 250 && l.x2 == 4750; }),
+              6);
+
+    // Peaks 41 to 50: mean and median 45.5, L-CV 1.8333 / 45.5 (python3).
+    AddSummaryPrintPeaks(*m_fixture);
+    m_doc->UpdateAllViewsEx(nullptr, 0x2, m_fixture);
+    surface.ClearRecords();
+    PrintWholeSummaryPart(*view.GetPotPage(), surface);
+    const QStringList pot = SummaryTextsAfterCaption(surface, QStringLiteral("POT"));
+    ASSERT_EQ(pot.size(), 17);
+    EXPECT_EQ(pot.mid(0, 7), QStringList({"Readings:   10", "Excluded:   0", "Mean:   45.500", "Median:   45.500",
+                                          "Threshold:   40.000", "L-moment ratios", "L-CV:   0.040"}));
+    EXPECT_EQ(pot.mid(9, 3), QStringList({"Maximum", "Value:   50.000", "Date:   " + Text(*view.GetPotPage(), 1048)}));
+    EXPECT_EQ(pot.mid(12, 2), QStringList({"Minimum", "Value:   41.000"}));
+    EXPECT_EQ(pot.mid(15), QStringList({"Mean no. events per year:   1.000", "No. of hydrological years analysed:   10"}));
+    const struct
+    {
+        int section;
+        int heading;
+        int rows;
+    } sections[] = {{0, 3, 5}, {1, 4, 3}, {2, 4, 2}, {3, 4, 2}, {4, 2, 1}, {5, 2, 1}, {6, 0, 0}};
+    for (const auto& s : sections)
+    {
+        EXPECT_EQ(view.GetPotPage()->GetSectionHeadingLines(s.section), s.heading) << s.section;
+        EXPECT_EQ(view.GetPotPage()->GetSectionRowCount(s.section), s.rows) << s.section;
+    }
+}
+
+TEST_F(SiteSummaryTest, SplitSummarySectionPrintsEachRowOnce)
+{
+    CViewTabSiteSummary& view = Open(m_fixture);
+    // 13 lines a page: the header and the caption leave room for three of
+    // the first section's five rows on page 1; the other two go to page 2,
+    // and the last section splits over pages 3 and 4.
+    CRecordingPrintSurface::Metrics metrics;
+    metrics.deviceHeight = 2 * CPrintHelper::kPageMargin + 13 * metrics.fontHeight;
+    CRecordingPrintSurface surface(metrics);
+    CDlgTabSiteAMSummary& page = *view.GetAmPage();
+    page.SetupPage(surface);
+    ASSERT_EQ(page.GetPageCount(), 4);
+    page.Clear();
+    PrintWholeSummaryPart(page, surface);
+    QStringList rows;
+    for (const auto& record : surface.texts)
+    {
+        if (record.text.contains(QStringLiteral(":   ")))
+            rows << record.text;
+        EXPECT_LE(record.rect.bottom, metrics.deviceHeight - CPrintHelper::kPageMargin) << record.text.toStdString();
+    }
+    ASSERT_EQ(rows.size(), 14);
+    EXPECT_EQ(rows.removeDuplicates(), 0);
+    const auto onPage = [&](const QString& text) {
+        for (const auto& record : surface.texts)
+            if (record.text == text)
+                return record.page;
+        return -1;
+    };
+    EXPECT_EQ(onPage(QStringLiteral("Mean:   65.100")), 0);
+    EXPECT_EQ(onPage(QStringLiteral("Median:   58.050")), 1);
+    EXPECT_EQ(onPage(QStringLiteral("Med via POT:   ")), 1);
+    EXPECT_EQ(onPage(QStringLiteral("Start year:   2001")), 2);
+    EXPECT_EQ(onPage(QStringLiteral("End year:   2010")), 3);
+}
+
+TEST_F(SiteSummaryTest, PrintedQmedRows)
+{
+    // An ungauged site: the rural line alone, labelled like the observed one.
+    auto ungauged = std::make_unique<CStation>();
+    ungauged->SetNumber(28300);
+    SetSummaryFixtureDescriptors(*ungauged, false);
+    CStation* site = AddStation(std::move(ungauged));
+    CViewTabSiteSummary& view = Open(site);
+    CDlgTabSiteQMEDSummary& page = *view.GetQmedPage();
+    CRecordingPrintSurface surface;
+    page.SetupPage(surface);
+    EXPECT_EQ(page.GetSectionHeadingLines(0), 3);
+    EXPECT_EQ(page.GetSectionRowCount(0), 1);
+    EXPECT_EQ(page.GetSectionRowCount(1), 0);
+    CPrintLine line = page.GetPageRect();
+    page.PrintSectionHeading(0, line);
+    page.PrintSectionRows(0, 0, 1, line);
+    EXPECT_EQ(surface.Texts(), (std::vector<QString>{"QMED ", "Using catchment descriptors QMED(cds):   29.750"}));
+
+    // POT preferred with a dispersion of 1.5: six rows, the note between
+    // empty lines.
+    CStation* preferring = AddStation(MakePotPreferringStation(28301));
+    m_doc->SetUsePotQmed(1);
+    m_doc->SetPotDispersion(1.5);
+    m_doc->SetCurrentStation(preferring);
+    m_doc->UpdateAllViewsEx(nullptr, 0x2, preferring);
+    ASSERT_EQ(page.GetSectionRowCount(0), 6);
+    surface.ClearRecords();
+    line = page.GetPageRect();
+    page.PrintSectionRows(0, 0, 6, line);
+    EXPECT_EQ(surface.Texts(),
+              (std::vector<QString>{"Using catchment descriptors QMED(cds):   29.750",
+                                    "Using flood peak data       QMED(obs):   " + Text(page, 1283),
+                                    "QMED(obs) has been calculated using the POT dispersion value of 1.500.",
+                                    "The standard value is 1.380."}));
+    EXPECT_FALSE(Text(page, 1283).isEmpty());
+    EXPECT_EQ(line.top, CPrintHelper::kPageMargin + 6 * 100);
+    EXPECT_EQ(surface.texts[2].rect.top, CPrintHelper::kPageMargin + 3 * 100);
+    // A split prints only the rows given: the note's second half.
+    surface.ClearRecords();
+    page.PrintSectionRows(0, 4, 2, line);
+    EXPECT_EQ(surface.Texts(), (std::vector<QString>{"The standard value is 1.380."}));
+    page.Clear();
+}
+
+TEST_F(SiteSummaryTest, PrintedPartsFollowTheShownPages)
+{
+    CViewTabSiteSummary& view = Open(m_fixture);
+    using Parts = std::vector<CTNPrintingDialog*>;
+    EXPECT_EQ(view.GetPrintingView().GetParts(), (Parts{view.GetAmPage(), view.GetQmedPage()}));
+    EXPECT_TRUE(Frame().GetCommands().GetState(CTarnelView::kCommandPrint).enabled);
+
+    // POT data arrive without a hint: the preparation brings the pages up to
+    // date before it counts, and as part of a larger job it adds one page a
+    // part to the job's count without a print dialog.
+    AddSummaryPrintPeaks(*m_fixture);
+    const DefaultPrinterSource previous = SetDefaultPrinterSource([] { return MakeFallbackPrinter(); });
+    view.SetPrintOwnJob(0);
+    CPrintInfo info;
+    info.maxPage = 2;
+    EXPECT_TRUE(view.OnPreparePrinting(info));
+    SetDefaultPrinterSource(previous);
+    EXPECT_EQ(Tabs(view), QStringList({"AM", "POT", "QMED "}));
+    EXPECT_EQ(view.GetPrintingView().GetParts(), (Parts{view.GetAmPage(), view.GetPotPage(), view.GetQmedPage()}));
+    EXPECT_EQ(info.maxPage, 2 + 3);
+    EXPECT_EQ(view.GetAmPage()->GetSurface(), nullptr);
+}
+
+// The text of a PDF file by pdftotext, pages split at form feeds; empty
+// when the program is missing.
+QStringList SummaryPdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+TEST_F(SiteSummaryTest, PrintsToAPdfAt600Dpi)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("summary.pdf"));
+    AddSummaryPrintPeaks(*m_fixture);
+    CViewTabSiteSummary& view = Open(m_fixture);
+    const DefaultPrinterSource previous = SetDefaultPrinterSource([] { return MakeFallbackPrinter(); });
+    int resolution = 0;
+    m_ui.ExpectDialog([&](QDialog& dialog) {
+        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+        resolution = printer->resolution();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_TRUE(Frame().ExecuteCommand(CTarnelView::kCommandPrint));
+    SetDefaultPrinterSource(previous);
+    EXPECT_EQ(resolution, 600);
+
+    // Kept for a look, as the screenshots are.
+    const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QFile::copy(path, QDir(shots).filePath(QStringLiteral("site-summary-print.pdf")));
+    const QStringList pages = SummaryPdfPages(path);
+    ASSERT_EQ(pages.size(), 3);
+    const QString station = QStringLiteral("Station : %1 (%2)").arg(m_fixture->GetNumber()).arg(site_fixture::kName);
+    const struct
+    {
+        const char* caption;
+        const char* row;
+    } expected[] = {{"AM", "Mean: 65.100"}, {"POT", "Threshold: 40.000"},
+                    {"QMED", "Using catchment descriptors QMED(cds): 29.750"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const QString text = pages[i].simplified();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("TARNEL 5 - NRFA Peak Flow Data Printed : ")));
+        EXPECT_TRUE(text.contains(station));
+        EXPECT_TRUE(text.contains(QStringLiteral("Single-site summary information - ")));
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected[i].caption)));
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected[i].row)));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,288 @@
+#include "siteui/DlgStationRecordPageBase.h"
+
+#include "controls/DlgEditModeControl.h"
+#include "controls/PageGridPrinting.h"
+#include "controls/SpreadGrid.h"
+#include "controls/UiHooks.h"
+#include "controls/WindowHelpers.h"
+#include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
+#include "series/BaseRecord.h"
+#include "series/StringTable.h"
+#include "siteui/DlgStationDetailsKey.h"
+#include "siteui/RecordPageSupport.h"
+#include "stations/Station.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// Both rejected-periods grids have two columns: start and end.
+constexpr int kRecordPageRejectedLastColumn = 2;
+
+}  // namespace
+
+CDlgStationRecordPageBase::CDlgStationRecordPageBase(const CPageSetup& setup)
+    : CTabDialogSpreadSheet(setup.templateId), m_editCaption(setup.editCaption),
+      m_valueRowDigits(setup.valueRowDigits), m_changedHint(setup.changedHint), m_savedHint(setup.savedHint)
+{
+    setObjectName(QString::number(setup.templateId));
+    setWindowTitle(QString::fromUtf8(setup.title));
+    QWidget* content = GetContent();
+
+    // The values grid stays at the page origin with the page's height; the
+    // rest of the page scrolls beside it.
+    m_values = new CSpreadGrid(this);
+    m_values->setObjectName(QStringLiteral("1029"));
+    m_values->GetSheet().SetRowCount(1);
+
+    m_rejected = new CSpreadGrid(content);
+    m_rejected->setObjectName(QStringLiteral("1059"));
+    CGridSheetModel& rejected = m_rejected->GetSheet();
+    rejected.SetColumnCount(kRecordPageRejectedLastColumn);
+    rejected.SetRowCount(2);
+    rejected.SetVisibleRows(6);
+    auto* rejectedBox = new QGroupBox(QStringLiteral("Rejected periods of record"), content);
+    rejectedBox->setObjectName(QStringLiteral("1114"));
+    auto* rejectedLayout = new QVBoxLayout(rejectedBox);
+    rejectedLayout->addWidget(m_rejected);
+    m_rejectedBox = rejectedBox;
+
+    m_keyAnchor = new QLabel(content);
+    m_keyAnchor->setObjectName(QStringLiteral("1433"));
+    m_editAnchor = new QLabel(content);
+    m_editAnchor->setObjectName(QStringLiteral("1455"));
+
+    using Page = CDlgStationRecordPageBase;
+    connect(m_values, &CSpreadGrid::RightClick, this, &Page::OnValuesRightClick);
+    connect(m_values, &CSpreadGrid::BlockSelected, this, &Page::OnValuesBlockSelected);
+    connect(m_values, &CSpreadGrid::KeyDown, this, &Page::OnValuesKeyDown, Qt::DirectConnection);
+    connect(m_values, &CSpreadGrid::Change, this, &Page::OnValuesChange);
+    connect(m_rejected, &CSpreadGrid::BlockSelected, this, &Page::OnRejectedBlockSelected);
+    connect(m_rejected, &CSpreadGrid::Change, this, &Page::OnRejectedChange);
+    connect(m_rejected, &CSpreadGrid::KeyDown, this, &Page::OnRejectedKeyDown, Qt::DirectConnection);
+    connect(m_rejected, &CSpreadGrid::RightClick, this, &Page::OnRejectedRightClick);
+}
+
+CDlgStationRecordPageBase::~CDlgStationRecordPageBase() = default;
+
+void CDlgStationRecordPageBase::PlacePanels(QWidget* first, QWidget* second, QWidget* third)
+{
+    // Two columns beside the values grid: the statics with the edit-mode
+    // panel, and the rejected periods with the key.
+    m_panelLayout = new QGridLayout;
+    m_panelLayout->addWidget(first, 0, 0);
+    m_panelLayout->addWidget(second, 1, 0);
+    m_panelLayout->addWidget(third, 2, 0);
+    m_panelLayout->addWidget(m_editAnchor, 3, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_panelLayout->addWidget(m_rejectedBox, 0, 1, 3, 1);
+    m_panelLayout->addWidget(m_keyAnchor, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    m_panelLayout->setRowStretch(4, 1);
+    // The left margin keeps the place of the values grid (OnInitDialog).
+    m_contentLayout = new QHBoxLayout(GetContent());
+    m_contentLayout->addLayout(m_panelLayout);
+    m_contentLayout->addStretch(1);
+}
+
+void CDlgStationRecordPageBase::OnInitDialog()
+{
+    // The panels take their places first, so that the page's design size
+    // holds them.
+    CreateStationKey();
+    CreateEditModePanel();
+    // Widths in the page's font: row labels wide enough for the values and
+    // the periods, and every column of the rejected grid without scrolling.
+    record_page::SetRowLabelDigits(*m_values, m_valueRowDigits);
+    record_page::SetRowLabelDigits(*m_rejected, 2);
+    m_rejected->setMinimumWidth(record_page::FullGridWidth(*m_rejected));
+    m_contentLayout->setContentsMargins(record_page::FullGridWidth(*m_values) + 6, 6, 6, 6);
+    CTabDialogSpreadSheet::OnInitDialog();
+    m_editing = false;
+    SetGridsReadOnly(true);
+    m_values->raise();
+}
+
+void CDlgStationRecordPageBase::OnSize(int width, int height)
+{
+    CTabDialogSpreadSheet::OnSize(width, height);
+    if (m_values)
+        m_values->setGeometry(0, 0, record_page::FullGridWidth(*m_values), height);
+}
+
+void CDlgStationRecordPageBase::CreateStationKey()
+{
+    if (!m_key)
+        m_key = record_page::PlaceStationKey(*m_panelLayout, *m_keyAnchor, GetContent());
+}
+
+void CDlgStationRecordPageBase::CreateEditModePanel()
+{
+    if (!m_editPanel)
+        m_editPanel = record_page::PlaceEditModePanel(QString::fromUtf8(m_editCaption), this, *m_panelLayout,
+                                                      *m_editAnchor, GetContent());
+}
+
+void CDlgStationRecordPageBase::SetGridsReadOnly(bool readOnly)
+{
+    m_values->SetReadOnly(readOnly);
+    m_rejected->SetReadOnly(readOnly);
+}
+
+void CDlgStationRecordPageBase::SendHint(unsigned hint)
+{
+    CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();
+    if (document)
+        document->UpdateAllViewsEx(nullptr, hint, m_station);
+}
+
+void CDlgStationRecordPageBase::CancelEditForOtherStation(const CStation* station)
+{
+    if (m_station && station != m_station && m_editing && m_editPanel)
+        m_editPanel->OnCancelEdit();
+}
+
+// --- Editing
+
+void CDlgStationRecordPageBase::BeginEdit()
+{
+    SetGridsReadOnly(false);
+    m_editing = true;
+}
+
+void CDlgStationRecordPageBase::SaveEdit()
+{
+    SetGridsReadOnly(true);
+    m_editing = false;
+    if (!m_station)
+        return;
+    if (m_station->HasUnsavedChanges())
+    {
+        if (CFrameState* state = GetFrameState())
+            state->OnStationEdited(m_station);
+        if (m_savedHint != 0)
+            SendHint(m_savedHint);
+    }
+    TakeSnapshot();
+}
+
+void CDlgStationRecordPageBase::CancelEdit()
+{
+    if (!m_station || !RestoreSnapshot())
+        return;
+    // Back to the state of the snapshot: unmodified only when it was then.
+    GetRecord().SetModified(SnapshotWasModified() ? 1 : 0);
+    SetGridsReadOnly(true);
+    m_editing = false;
+    Refill();
+}
+
+// --- Selections and the rejected periods
+
+bool CDlgStationRecordPageBase::SelectedPeriodRange(const CSpreadGrid& grid, const CGridRange& block, int count,
+                                                    int& first, int& last) const
+{
+    if (grid.IsBlockSelected())
+        return record_page::BlockIndexRange(block, count, false, first, last);
+    first = last = m_periodRow;
+    return m_periodRow >= 0;
+}
+
+void CDlgStationRecordPageBase::OnRemoveBlock()
+{
+    if (!IsActive())
+        return;
+    CBaseRecord& record = GetRecord();
+    int first = 0;
+    int last = -1;
+    if (SelectedPeriodRange(*m_rejected, m_rejectedBlock, record.GetRejectedPeriodCount(), first, last) &&
+        !record_page::RemoveRejectedRows(record, first, last, false, this))
+        record_page::ShowWarning(this, StringId::kUnableToRemoveValues);
+    SendHint(m_changedHint);
+    m_rejected->ClearSelection();
+}
+
+void CDlgStationRecordPageBase::OnValuesBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    m_valuesBlock = {firstColumn, firstRow, lastColumn, lastRow};
+}
+
+void CDlgStationRecordPageBase::OnRejectedBlockSelected(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    m_rejectedBlock = {firstColumn, firstRow, lastColumn, lastRow};
+}
+
+void CDlgStationRecordPageBase::OnRejectedRightClick(int, int, int row, int x, int y)
+{
+    if (!IsActive())
+        return;
+    m_periodRow = row - 1;
+    QMenu menu(this);
+    menu.setTitle(QStringLiteral("QOV Rejected menu"));
+    QAction* remove = AddMenuCommand(menu, "Remove block", &CDlgStationRecordPageBase::OnRemoveBlock);
+    AddMenuCommand(menu, "Increase by one year", &CDlgStationRecordPageBase::OnIncreaseByOneYear);
+    remove->setEnabled(m_periodRow >= 0 && m_periodRow < GetRecord().GetRejectedPeriodCount());
+    CUiHooks::RunPopupMenu(menu, m_rejected->mapToGlobal(QPoint(x, y)));
+}
+
+void CDlgStationRecordPageBase::OnRejectedKeyDown(int& key, Qt::KeyboardModifiers)
+{
+    if (!IsActive() || !record_page::IsDeleteKey(key) || !m_rejected->IsBlockSelected() ||
+        !record_page::IsRowBlock(m_rejectedBlock, kRecordPageRejectedLastColumn))
+        return;
+    key = 0;
+    CBaseRecord& record = GetRecord();
+    int first = 0;
+    int last = -1;
+    if (record_page::BlockIndexRange(m_rejectedBlock, record.GetRejectedPeriodCount(), false, first, last) &&
+        !record_page::RemoveRejectedRows(record, first, last, true, this))
+        record_page::ShowWarning(this, StringId::kUnableToRemoveValues);
+    SendHint(m_changedHint);
+    m_rejected->ClearSelection();
+}
+
+QAction* CDlgStationRecordPageBase::AddMenuAction(QMenu& menu, const char* text, std::function<void()> run)
+{
+    QAction* action = menu.addAction(QString::fromUtf8(text));
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return action;
+}
+
+// --- Printing
+
+int CDlgStationRecordPageBase::SetupPage(CPrintSurface& surface)
+{
+    const int lines = CTabDialogSpreadSheet::SetupPage(surface);
+    m_printRejectedWidths = CalcPrintColumnWidths(*this, m_rejected->GetSheet(), 1);
+    m_printValueWidths = CalcPrintColumnWidths(*this, m_values->GetSheet(), 1);
+    return lines;
+}
+
+void CDlgStationRecordPageBase::Clear()
+{
+    m_printRejectedWidths.clear();
+    m_printValueWidths.clear();
+    CTabDialogSpreadSheet::Clear();
+}
+
+QString CDlgStationRecordPageBase::GetPrintCaption(int itemId) const
+{
+    QString caption = GetDlgItemTextString(this, itemId);
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
+void CDlgStationRecordPageBase::PrintGridHeading(const QString& caption, CPrintLine& line)
+{
+    PrintRule(line);
+    NextLine(line);
+    PrintText(caption, line, true);
+    NextLine(line);
+}

@@ -73,9 +73,15 @@ int CTNPrintingDialog::Paginate()
     int available = GetLinesPerPage() - GetPageHeaderLines();
     if (available > 0)
     {
-        while (remaining > 0)
+        // A heading that does not fit in what is left of a page starts the
+        // next one; drawn here it would run below the page rectangle. A
+        // heading that fits stays even when its rows begin on the next page.
+        bool headingDeferred = false;
+        while (remaining > 0 || headingDeferred)
         {
+            headingDeferred = false;
             PageContents& page = *m_pages.back();
+            const bool freshPage = available >= GetLinesPerPage();
             bool full = false;
             for (int s = 0; s < kSectionCount && !full; ++s)
             {
@@ -83,6 +89,12 @@ int CTNPrintingDialog::Paginate()
                     continue;
                 if (next[s] < 0)
                 {
+                    if (available < heading[s] && !freshPage)
+                    {
+                        full = true;
+                        headingDeferred = true;
+                        continue;
+                    }
                     full = available < heading[s] + 1;
                     available -= heading[s];
                     page.headings[s] = true;
@@ -102,7 +114,7 @@ int CTNPrintingDialog::Paginate()
                     full = rows[s] >= 1;
                 }
             }
-            if (remaining > 0)
+            if (remaining > 0 || headingDeferred)
             {
                 m_pages.push_back(std::make_unique<PageContents>());
                 available = GetLinesPerPage();

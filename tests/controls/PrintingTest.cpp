@@ -407,9 +407,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PaginationTest,
     ::testing::Values(
         PaginationCase{"example", 7, {{7, 0}, {4, 100}}, 2, {{1, 1, 0, 0, 1, 0, 42}, {0, 0, 0, 0, 0, 42, 58}}},
-        // 53 free lines, 50 rows, then a 4-line heading meets 3 free lines.
+        // 53 free lines, 50 rows, then a 4-line heading meets 3 free lines:
+        // it starts the next page rather than run below this one.
         PaginationCase{"heading meets 3 lines", 7, {{0, 50}, {4, 10}}, 2,
-                       {{1, 1, 0, 50, 1, -1, 0}, {0, 0, 50, 0, 0, 0, 10}}},
+                       {{1, 1, 0, 50, 0, -1, 0}, {0, 0, 50, 0, 1, 0, 10}}},
+        // A heading that fits exactly stays; its rows begin on the next page.
+        PaginationCase{"heading fits exactly", 7, {{0, 49}, {4, 10}}, 2,
+                       {{1, 1, 0, 49, 1, -1, 0}, {0, 0, 49, 0, 0, 0, 10}}},
+        // The last section has no rows and its heading does not fit.
+        PaginationCase{"rowless heading at the foot", 7, {{0, 52}, {3, 0}}, 2,
+                       {{1, 1, 0, 52, 0, -1, 0}, {0, 0, 52, 0, 1, 0, 0}}},
         PaginationCase{"no rows", 7, {{3, 0}, {4, 0}}, 1, {{1, 0, -1, 0, 0, -1, 0}}},
         PaginationCase{"header fills the page", 60, {{4, 100}}, 1, {{1, 0, -1, 0}}},
         PaginationCase{"absent section skipped", 0, {{2, -1}, {1, 60}}, 2,

@@ -208,6 +208,14 @@ TEST_F(StationDetailsPrintingTest, ChoicesDecideTheParts)
     EXPECT_EQ(PageTexts(surface, firstPages[0])[5], QStringLiteral("Station details"));
     const std::vector<QString> amTexts = PageTexts(surface, firstPages[1]);
     EXPECT_NE(std::find(amTexts.begin(), amTexts.end(), QStringLiteral("Start month: October")), amTexts.end());
+    const auto hasLineStarting = [](const std::vector<QString>& texts, const QString& start) {
+        return std::any_of(texts.begin(), texts.end(), [&start](const QString& text) { return text.startsWith(start); });
+    };
+    const std::vector<QString> potTexts = PageTexts(surface, firstPages[2]);
+    EXPECT_TRUE(hasLineStarting(potTexts, QStringLiteral("Threshold: "))) << potTexts.size();
+    EXPECT_TRUE(hasLineStarting(potTexts, QStringLiteral("Period of record, Start: "))) << potTexts.size();
+    const std::vector<QString> catchmentTexts = PageTexts(surface, firstPages[3]);
+    EXPECT_NE(std::find(catchmentTexts.begin(), catchmentTexts.end(), QStringLiteral("DTM AREA:")), catchmentTexts.end());
     // Every part was cleared at the end.
     for (CTNPrintingDialog* part : parts)
         EXPECT_EQ(part->GetSurface(), nullptr);

@@ -28,17 +28,30 @@ int WidestCell(CPrintSurface& surface, int count, Cells cellText)
 }
 
 // Fields side by side from the line's left edge, the first left-aligned and
-// the rest centred, each as wide as its width; then the next line.
+// the rest centred, each as wide as its width, cut at the line's right edge
+// (a field placed as in its whole width, drawn only up to the edge); then
+// the next line.
 template <typename Fields>
 void PrintFieldLine(CPrintSurface& surface, const std::vector<int>& widths, Fields fieldText, CPrintLine& line,
                     int lineHeight)
 {
     int x = line.left;
-    for (std::size_t i = 0; i < widths.size(); ++i)
+    for (std::size_t i = 0; i < widths.size() && x < line.right; ++i)
     {
-        const auto align = i == 0 ? CPrintSurface::Align::Left : CPrintSurface::Align::Centre;
-        surface.DrawText(fieldText(static_cast<int>(i)), {x, line.top, x + widths[i], line.bottom}, align);
-        x += widths[i];
+        const QString text = fieldText(static_cast<int>(i));
+        const int width = widths[i];
+        if (x + width <= line.right)
+        {
+            const auto align = i == 0 ? CPrintSurface::Align::Left : CPrintSurface::Align::Centre;
+            surface.DrawText(text, {x, line.top, x + width, line.bottom}, align);
+        }
+        else
+        {
+            const int start = i == 0 ? x : x + std::max(0, (width - surface.GetTextWidth(text)) / 2);
+            if (start < line.right)
+                surface.DrawText(text, {start, line.top, line.right, line.bottom}, CPrintSurface::Align::Left);
+        }
+        x += width;
     }
     line.top = line.bottom + surface.GetCharacterExtra();
     line.bottom = line.top + lineHeight;

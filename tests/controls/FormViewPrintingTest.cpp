@@ -265,6 +265,34 @@ TEST(FormViewPrintingTest, GridPageTransposed)
     EXPECT_EQ(line, (CPrintLine{250, 550, 4750, 650}));
 }
 
+TEST(FormViewPrintingTest, GridLinesAreCutAtTheRightEdge)
+{
+    // Six return periods of one fitting side by side on a line from 250 to
+    // 1300: "Fitting  " 9 x 50 = 450 wide, then 5 x 50 = 250 per value.
+    CGridSheetModel grid(1, 6);
+    grid.SetText(0, 0, "Fitting");
+    grid.SetText(1, 0, "GEV");
+    for (int row = 1; row <= 6; ++row)
+    {
+        grid.SetText(0, row, "T" + std::to_string(row));
+        grid.SetText(1, row, "1.5");
+    }
+    CRecordingPrintSurface surface = MakeFormSurface();
+    CPrintLine line{250, 250, 1300, 350};
+    PrintGridPageTransposed(grid, 1, 1, 6, line, surface);
+
+    // "GEV" 250-700 and two values 700-950 and 950-1200 fit; the third value's
+    // cell 1200-1450 does not: its text, centred in the whole cell, begins at
+    // 1250 and is cut at 1300. Nothing further is drawn.
+    ASSERT_EQ(surface.texts.size(), 4u);
+    EXPECT_EQ(surface.texts[2].rect, (CPrintLine{950, 250, 1200, 350}));
+    EXPECT_EQ(surface.texts[3].text, QStringLiteral("1.5"));
+    EXPECT_EQ(surface.texts[3].align, Align::Left);
+    EXPECT_EQ(surface.texts[3].rect, (CPrintLine{1250, 250, 1300, 350}));
+    for (const auto& text : surface.texts)
+        EXPECT_LE(text.rect.right, 1300) << text.text.toStdString();
+}
+
 TEST(FormViewPrintingTest, GridRowsTransposedSplitOverPages)
 {
     // Column 0 the return periods, columns 1-3 the fittings: 4 print lines.

@@ -23,17 +23,8 @@ void BM_EstimateQmedDonorRows(benchmark::State& state)
     CDocTarnelQOV document;
     CProjectDocumentScope scope(&document);
     document.SetMethodYear(static_cast<int>(state.range(0)));
-    std::unique_ptr<CStation> siteOwner = MakeQmedBenchStation(1000, 0);
-    CStation* site = siteOwner.get();
-    document.AddStation(siteOwner, false);
-    document.SetSiteOfInterest(site);
     CPoolingGroup group;
-    group.SetSubjectStation(site);
-    auto donors = std::make_unique<CDonorGroup>(site, document.GetMaxDonorGroupSize(),
-                                                group.GetDonorQMEDSuitableOnly(), group.GetDonorURBEXTMax(), false);
-    for (int i = 0; i < kQmedBenchCandidates; ++i)
-        donors->AddCandidate(MakeQmedBenchStation(3001 + static_cast<std::uint32_t>(i), i + 1));
-    group.SetDonorGroup(std::move(donors));
+    CStation* site = SetUpQmedBenchGroup(document, group);
     const CDeriveFfcModel model(document, group);
     const std::vector<CStation*> listed = CEstimateQmedGridRows::ListCandidates(group.GetCurrentDonorGroup(), false);
     for (auto _ : state)

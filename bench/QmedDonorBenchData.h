@@ -9,7 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "pooling/DonorGroup.h"
+#include "pooling/PoolingGroup.h"
 #include "pooling/SyntheticDataset.h"
+#include "project/DocTarnelQOV.h"
 #include "series/AnnualMaxima.h"
 #include "series/Date.h"
 #include "series/StationValue.h"
@@ -49,4 +52,25 @@ inline std::unique_ptr<CStation> MakeQmedBenchStation(std::uint32_t number, int 
     }
     station->SetDistance(km);
     return station;
+}
+
+// Adds site 1000 to the project as its site of interest and the group's
+// subject, and gives the group a donor group of the bench candidates with
+// the first `ticked` of them chosen as donors. The group's donor options are
+// taken as they are when called.
+inline CStation* SetUpQmedBenchGroup(CDocTarnelQOV& document, CPoolingGroup& group, int ticked = 0)
+{
+    std::unique_ptr<CStation> siteOwner = MakeQmedBenchStation(1000, 0);
+    CStation* site = siteOwner.get();
+    document.AddStation(siteOwner, false);
+    document.SetSiteOfInterest(site);
+    group.SetSubjectStation(site);
+    auto donors = std::make_unique<CDonorGroup>(site, document.GetMaxDonorGroupSize(),
+                                                group.GetDonorQMEDSuitableOnly(), group.GetDonorURBEXTMax(), false);
+    for (int i = 0; i < kQmedBenchCandidates; ++i)
+        donors->AddCandidate(MakeQmedBenchStation(3001 + static_cast<std::uint32_t>(i), i + 1));
+    for (int i = 0; i < ticked; ++i)
+        donors->AddDonor(donors->GetCandidateAt(i)->GetNumber(), true);
+    group.SetDonorGroup(std::move(donors));
+    return site;
 }

@@ -26,17 +26,8 @@ void BM_EstimateQmedGridClick(benchmark::State& state)
     // The grid lists every candidate (the bench stations carry no
     // suitability record).
     document.SetDonorDialogOption(0);
-    std::unique_ptr<CStation> siteOwner = MakeQmedBenchStation(1000, 0);
-    CStation* site = siteOwner.get();
-    document.AddStation(siteOwner, false);
-    document.SetSiteOfInterest(site);
     CPoolingGroup group;
-    group.SetSubjectStation(site);
-    auto donors = std::make_unique<CDonorGroup>(site, document.GetMaxDonorGroupSize(),
-                                                group.GetDonorQMEDSuitableOnly(), group.GetDonorURBEXTMax(), false);
-    for (int i = 0; i < kQmedBenchCandidates; ++i)
-        donors->AddCandidate(MakeQmedBenchStation(3001 + static_cast<std::uint32_t>(i), i + 1));
-    group.SetDonorGroup(std::move(donors));
+    SetUpQmedBenchGroup(document, group);
 
     CPSConstructFFC wizard(document, group);
     wizard.show();

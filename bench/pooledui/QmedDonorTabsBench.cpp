@@ -24,21 +24,10 @@ void BM_DonorTabsRefill(benchmark::State& state)
 {
     CDocTarnelQOV document;
     CProjectDocumentScope scope(&document);
-    std::unique_ptr<CStation> siteOwner = MakeQmedBenchStation(1000, 0);
-    CStation* site = siteOwner.get();
-    document.AddStation(siteOwner, false);
-    document.SetSiteOfInterest(site);
     CPoolingGroup group;
-    group.SetSubjectStation(site);
     group.SetUseAtSiteQMED(false);
     group.SetDonorURBEXTMax(0.03f);
-    auto donors = std::make_unique<CDonorGroup>(site, document.GetMaxDonorGroupSize(),
-                                                group.GetDonorQMEDSuitableOnly(), 0.03f, false);
-    for (int i = 0; i < kQmedBenchCandidates; ++i)
-        donors->AddCandidate(MakeQmedBenchStation(3001 + static_cast<std::uint32_t>(i), i + 1));
-    for (int i = 0; i < kQmedBenchTicked; ++i)
-        donors->AddDonor(donors->GetCandidateAt(i)->GetNumber(), true);
-    group.SetDonorGroup(std::move(donors));
+    SetUpQmedBenchGroup(document, group, kQmedBenchTicked);
 
     CPSQmedRural sheet(&document, &group);
     sheet.SetDonorList(group.GetCurrentDonorGroup()->GetDonorList());

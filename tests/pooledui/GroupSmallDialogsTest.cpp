@@ -261,14 +261,7 @@ TEST(PooledScreenshots, DialogsAndMemberTabsOnTheSampleDataset)
         tarnel_test::CUiHooksTestScope hooks;
 
         CPoolingGroup group;
-        {
-            CDlgGroupMain dialog(&document, nullptr, site, CDlgGroupMain::kModeNewGroup);
-            dialog.show();
-            tarnel_test::SaveScreenshot(dialog, "pooling-group-dialog-new");
-            dialog.findChild<QPushButton*>("1449")->click();
-            ASSERT_EQ(dialog.result(), QDialog::Accepted);
-            dialog.GetPoolingGroup(group);
-        }
+        ASSERT_TRUE(sample.BuildGroupWithDialog(group, "pooling-group-dialog-new"));
         ASSERT_GT(group.GetStationCount(), 5);
         group.SetStationComment(group.GetMemberAt(2)->GetNumber(), "Rating changed in 1998; high flows uncertain.");
         group.RebuildRejectedStations();

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include <QPushButton>
+
+#include "qtsupport/UiHooksTestScope.h"
+#include "pooledui/DlgGroupMain.h"
 #include "pooling/PoolingGroupBuilder.h"
 #include "project/PeakFlowsDataset.h"
 #include "shell/PoolingGroupDialogRunner.h"
@@ -183,6 +187,21 @@ CSampleSiteProject::CSampleSiteProject()
     m_document.AddStation(loaded, false);
     m_document.SetSiteOfInterest(site);
     m_site = site;
+}
+
+testing::AssertionResult CSampleSiteProject::BuildGroupWithDialog(CPoolingGroup& group, const char* screenshot)
+{
+    if (m_site == nullptr)
+        return testing::AssertionFailure() << "the sample site was not loaded";
+    CDlgGroupMain dialog(&m_document, nullptr, m_site, CDlgGroupMain::kModeNewGroup);
+    dialog.show();
+    if (screenshot != nullptr)
+        tarnel_test::SaveScreenshot(dialog, screenshot);
+    dialog.findChild<QPushButton*>("1449")->click();
+    if (dialog.result() != QDialog::Accepted)
+        return testing::AssertionFailure() << "the pooling-group dialog was not accepted";
+    dialog.GetPoolingGroup(group);
+    return testing::AssertionSuccess();
 }
 
 }  // namespace pooledui_test

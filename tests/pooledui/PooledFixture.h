@@ -11,6 +11,8 @@
 // Groups are made by the builder or from chosen members.
 
 #include <cstdint>
+
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "PooledUiTestSupport.h"
@@ -21,6 +23,8 @@
 #include "pooling/PoolingDatasetSupport.h"
 #include "project/FrameState.h"
 #include "series/Date.h"
+
+class CPoolingGroup;
 
 namespace pooledui_test
 {
@@ -124,6 +128,11 @@ public:
 
     CDocTarnelQOV& Document() { return m_document; }
     CStation* Site() const { return m_site; }
+
+    // Builds a new group on the site through the pooling-group dialog's
+    // default choices into group; screenshot, when given, names a picture
+    // of the dialog before it is accepted.
+    testing::AssertionResult BuildGroupWithDialog(CPoolingGroup& group, const char* screenshot = nullptr);
 
 private:
     // Installed first and restored last, after the project has closed.

@@ -421,12 +421,7 @@ TEST(PooledResultViewsScreenshots, ViewsOnTheSampleDataset)
         CDocTarnelQOV& document = sample.Document();
         tarnel_test::CUiHooksTestScope hooks;
         CPoolingGroup group;
-        {
-            CDlgGroupMain dialog(&document, nullptr, site, CDlgGroupMain::kModeNewGroup);
-            dialog.findChild<QPushButton*>("1449")->click();
-            ASSERT_EQ(dialog.result(), QDialog::Accepted);
-            dialog.GetPoolingGroup(group);
-        }
+        ASSERT_TRUE(sample.BuildGroupWithDialog(group));
         document.SetActivePoolingGroup(&group);
         for (const int code : {0, 1, 2, 4, 5, 6, 7})
             document.GetPooledFittingsRecord().SetSelected(code, true);

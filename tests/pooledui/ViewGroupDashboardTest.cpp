@@ -576,13 +576,7 @@ TEST(PooledDashboardScreenshots, DashboardOnTheSampleDataset)
     CDocTarnelQOV& document = sample.Document();
     tarnel_test::CUiHooksTestScope hooks;
     CPoolingGroup group;
-    {
-        CDlgGroupMain dialog(&document, nullptr, site, CDlgGroupMain::kModeNewGroup);
-        dialog.show();
-        dialog.findChild<QPushButton*>("1449")->click();
-        ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        dialog.GetPoolingGroup(group);
-    }
+    ASSERT_TRUE(sample.BuildGroupWithDialog(group));
     group.SetName("Sample");
     group.RebuildRejectedStations();
     document.SetActivePoolingGroup(&group);

@@ -28,7 +28,7 @@ int WidestCell(CPrintSurface& surface, int count, Cells cellText)
 }
 
 // Fields side by side from the line's left edge, the first left-aligned and
-// the rest centred, each as wide as its width, cut at the line's right edge
+// the rest centred, each as wide as its width (none drawn for width 0), cut at the line's right edge
 // (a field placed as in its whole width, drawn only up to the edge); then
 // the next line.
 template <typename Fields>
@@ -38,8 +38,10 @@ void PrintFieldLine(CPrintSurface& surface, const std::vector<int>& widths, Fiel
     int x = line.left;
     for (std::size_t i = 0; i < widths.size() && x < line.right; ++i)
     {
-        const QString text = fieldText(static_cast<int>(i));
         const int width = widths[i];
+        if (width == 0)
+            continue;
+        const QString text = fieldText(static_cast<int>(i));
         if (x + width <= line.right)
         {
             const auto align = i == 0 ? CPrintSurface::Align::Left : CPrintSurface::Align::Centre;
@@ -157,8 +159,11 @@ void PrintGridPage(const CGridSheetModel& grid, int firstRow, int lastRow, int l
 {
     const int lineHeight = surface.GetFontHeight() + surface.GetCharacterExtra();
     std::vector<int> widths;
+    // A column hidden on screen is not printed.
     for (int column = 0; column <= lastColumn; ++column)
-        widths.push_back(WidestCell(surface, lastRow + 1, [&](int row) { return CellText(grid, column, row); }));
+        widths.push_back(grid.IsColumnHidden(column)
+                             ? 0
+                             : WidestCell(surface, lastRow + 1, [&](int row) { return CellText(grid, column, row); }));
     for (int row = firstRow; row <= lastRow; ++row)
         PrintFieldLine(surface, widths, [&](int column) { return CellText(grid, column, row); }, line, lineHeight);
 }

@@ -231,6 +231,15 @@ TEST(FormViewPrintingTest, GridPageColumnWidthsAndAlignment)
     surface.ClearRecords();
     PrintGridPage(grid, 5, 5, 2, line, surface);
     EXPECT_EQ(surface.texts[2].rect.right - surface.texts[2].rect.left, 150);
+
+    // A column hidden on screen is left out: column 2 follows column 0.
+    grid.SetColumnHidden(1, true);
+    surface.ClearRecords();
+    PrintGridPage(grid, 5, 5, 2, line, surface);
+    ASSERT_EQ(surface.texts.size(), 2u);
+    EXPECT_EQ(surface.texts[0].text, QStringLiteral("1995"));
+    EXPECT_EQ(surface.texts[1].text, QStringLiteral("1"));
+    EXPECT_EQ(surface.texts[1].rect.left, 550);
 }
 
 TEST(FormViewPrintingTest, GridPageTransposed)

@@ -245,7 +245,8 @@ TEST_F(FittingViewsPrintingTest, OnePageInBlockOrder)
     EXPECT_EQ(texts[3], "Station fittings - Fixture Brook @ Ashford Mill");
     EXPECT_EQ(texts[4], "Not standardised.");
     EXPECT_EQ(texts[5], "Fitted parameters");
-    EXPECT_EQ(texts[6], "Location | Scale | Shape | H | Bound");
+    // No fitting has a fourth parameter: the hidden "H" column is not printed.
+    EXPECT_EQ(texts[6], "Location | Scale | Shape | Bound");
     EXPECT_EQ(texts[7], "GL - LMOM | 57.615 | 10.882 | -0.357 | 27.174");
     EXPECT_EQ(texts[8], "G - LMOM | 53.810 | 19.560");
     EXPECT_EQ(texts[10], "GEV - LMOM | 51.786 | 14.143 | -0.272 | -0.121");

@@ -327,6 +327,15 @@ bool CStation::ReadXml(pugi::xml_node station)
     const pugi::xml_node root = station.child(X::kQovDescriptors);
     if (!root)
         return false;
+    // The element carries the station file's comments (kept as they were
+    // read); without them the station would no longer match its checksum
+    // and would lose them at the next save.
+    m_fileComments.clear();
+    for (pugi::xml_node node = station.first_child(); node; node = node.next_sibling())
+    {
+        if (node.type() == pugi::node_comment)
+            m_fileComments.emplace_back(node.value());
+    }
     const bool result = ReadDescriptorsXml(root);
     // Each series read notes the entries it could not use; the AM and POT
     // readers start their lists afresh, the historic one adds to them.

@@ -172,6 +172,36 @@ TEST(StationXmlTest, TopLevelComments)
         << body;
 }
 
+// A station carried in a "Station" element (project, pooling group, copy)
+// keeps the file's comments, and with them the checksum it was read with.
+TEST(StationXmlTest, FileCommentsTravelInTheStationElement)
+{
+    CStation station;
+    ASSERT_TRUE(station.LoadDescriptorXmlFile(FixturePath("station-12001.xml")));
+    ASSERT_EQ(station.GetFileComments().size(), 1u);
+    const std::uint32_t asRead = station.GetStoredChecksum();
+    pugi::xml_document written;
+    station.WriteXml(written);
+
+    CStation carried;
+    ASSERT_TRUE(carried.ReadXml(written.child("Station")));
+    EXPECT_EQ(carried.GetFileComments(), station.GetFileComments());
+    EXPECT_EQ(carried.GetStoredChecksum(), asRead);
+    EXPECT_EQ(carried.ComputeChecksum(), asRead);
+
+    // Copied over a station with other comments: only the element's stay.
+    ScratchFolder folder;
+    const std::string other = folder.File("3.xml");
+    WriteFile(other, "<!-- Other-->\n"
+                     "<QOVDescriptors><GaugingStation number=\"9\" name=\"C\" location=\"D\"/></QOVDescriptors>\n");
+    CStation copy;
+    copy.LoadDescriptorXmlFile(other);
+    ASSERT_EQ(copy.GetFileComments(), std::vector<CExtString>{"Other"});
+    ASSERT_TRUE(copy.CopyFrom(carried));
+    EXPECT_EQ(copy.GetFileComments(), station.GetFileComments());
+    EXPECT_EQ(copy.ComputeChecksum(), asRead);
+}
+
 TEST(StationXmlTest, MissingEssentialDescriptorOrDamagedFile)
 {
     ScratchFolder folder;

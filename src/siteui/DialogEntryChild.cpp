@@ -4,6 +4,7 @@
 #include "project/FrameState.h"
 #include "siteui/DlgEditEntry.h"
 #include "siteui/SiteDialogHelpers.h"
+#include "stations/CatchmentDescriptors.h"
 #include "stations/DataValueBase.h"
 #include "stations/Station.h"
 
@@ -70,6 +71,11 @@ void CDialogEntryChild::OnEdit()
     CStation* station = m_station;
     if (!station)
         return;
+    // A value now given is no longer missing, as when it is set through the
+    // station's descriptors (a station with missing descriptors is left out
+    // of pooling).
+    if (CCatchmentDescriptors* descriptors = station->GetDescriptors())
+        descriptors->ClearMissing(m_value);
     if (CFrameState* state = GetFrameState())
         state->OnStationEdited(station);
     // The echo may rebuild the page's rows, this one with them: nothing of

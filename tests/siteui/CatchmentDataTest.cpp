@@ -204,6 +204,25 @@ TEST_F(CatchmentDataTest, EditStoresValueMarksAndAnnouncesTheRowsStation)
     EXPECT_EQ(m_ui.dialogs[0].result, QDialog::Accepted);
 }
 
+TEST_F(CatchmentDataTest, EditOfAMissingDescriptorClearsItsMissingMark)
+{
+    CDlgCatchmentData& page = Page();
+    CDialogEntryChild* area = Entry(page, "DTM AREA");
+    ASSERT_NE(area, nullptr);
+    CCatchmentDescriptors& descriptors = *m_station->GetDescriptors();
+    const CDataValueBase& areaValue = Descriptor(DescriptorId::kArea);
+    ASSERT_NE(areaValue.GetMissingBits(), 0u);
+    descriptors.SetMissing(&areaValue);
+
+    m_ui.ExpectDialog([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("1403")->setText("12.5");
+        dialog.findChild<QPushButton*>("1404")->click();
+        return int(QDialog::Rejected);
+    });
+    area->GetEditButton()->click();
+    EXPECT_EQ(descriptors.GetMissingMask() & areaValue.GetMissingBits(), 0u);
+}
+
 TEST_F(CatchmentDataTest, EditThatChangesNothingOrIsRefused)
 {
     CDlgCatchmentData& page = Page();

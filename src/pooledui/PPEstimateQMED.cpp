@@ -159,11 +159,7 @@ void CPPEstimateQMED::initializePage()
     FillDonorGrid();
     m_user->setEnabled(false);
     ShowDonorOptions(false);
-    const CDeriveFfcModel::QmedFigures figures = Model().CalcQmedFigures();
-    m_am = figures.am;
-    m_pot = figures.pot;
-    m_descriptors = figures.descriptors;
-    m_donorQmed = -1.0;
+    CalcAll();
     FillTexts();
 
     const CDeriveFfcModel::QmedChoice initial = Model().GetInitialQmedChoice();
@@ -312,6 +308,17 @@ void CPPEstimateQMED::ColourChosenDonor()
         if (m_donor != nullptr && m_listed[i] == m_donor)
             ColourDonorRow(CEstimateQmedGridRows::RowOfCandidate(static_cast<int>(i)));
     }
+}
+
+// The AM, POT and descriptor QMEDs of the site; no donor until a row is
+// chosen.
+void CPPEstimateQMED::CalcAll()
+{
+    const CDeriveFfcModel::QmedFigures figures = Model().CalcQmedFigures();
+    m_am = figures.am;
+    m_pot = figures.pot;
+    m_descriptors = figures.descriptors;
+    m_donorQmed = -1.0;
 }
 
 void CPPEstimateQMED::FillTexts()

@@ -57,6 +57,7 @@ private:
     void ColourDonorRow(int row);
     // The donor of a clicked row and its estimate.
     void CalcDonorQMED(int row);
+    void CalcAll();
     void FillTexts();
     void ShowDonorOptions(bool show);
     bool IsSuitableOnly() const;

@@ -72,8 +72,8 @@ public:
         int id = 0;
         for (const auto& [name, caption] : radios)
         {
-            auto* radio = NameDeriveFfcControl(
-                new QRadioButton(DeriveFfcText(model.ReplaceYearInCaption(caption)), this), name);
+            auto* radio = NameDeriveFfcControl(new QRadioButton(DeriveFfcText(caption), this), name);
+            ReplaceInWindowText(*radio);
             m_choice->addButton(radio, id++);
         }
         m_value = NameDeriveFfcControl(new CEditFloat(this), "1241");
@@ -109,6 +109,12 @@ public:
         m_choice->button(model.GetInitialUrbextChoice())->setChecked(true);
         connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { OnMethodClicked(); });
         OnMethodClicked();
+    }
+
+    // "XXXX" in a caption becomes the group's URBEXT year.
+    void ReplaceInWindowText(QAbstractButton& button) const
+    {
+        button.setText(DeriveFfcText(m_model.ReplaceYearInCaption(button.text().toStdString())));
     }
 
     void OnMethodClicked()
@@ -264,11 +270,13 @@ public:
     // Finish.
     bool validatePage() override
     {
-        m_sheet.Finish(m_answer->checkedId() == 1);
+        OnWizardFinish();
         return true;
     }
 
 private:
+    void OnWizardFinish() { m_sheet.Finish(m_answer->checkedId() == 1); }
+
     void EnableVersions()
     {
         const bool adjust = m_answer->checkedId() == 1;

@@ -47,6 +47,7 @@ const ParsedCase kParsedCases[] = {
     {"#f008", 1, 255, 0, 0, 8.0 / 15.0},
     {"#ff0000 and more", 1, 255, 0, 0, 1},
     {"#ff0z", 1, 255, 255, 0, 1},  // three digits: ff0
+    {"#ff000080f", 1, 255, 0, 0, 128.0 / 255.0}, // at most eight digits are read
     {"#1a2B3c", 1, 26, 43, 60, 1}, // 0x1a, 0x2b, 0x3c
     {"rebeccapurple", 1, 102, 51, 153, 1},
     {"coral", 1, 255, 127, 80, 1}, // a name under "c" that is no color()

@@ -1,4 +1,5 @@
 #include "charts/colour/NamedColors.h"
+#include "charts/colour/ParsedColor.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,15 @@ TEST(NamedColorsTest, TableIsSortedAndWellFormed)
         for (char& c : upper)
             c = static_cast<char>(c - 'a' + 'A');
         EXPECT_EQ(colorm::lookupNamedColor(upper), table[i].text);
+        // The parser reads every name as its colour, also names whose first
+        // letter starts a function (coral, hotpink, lime, orchid, red...).
+        const std::string name(table[i].name);
+        const colorm::ParsedColor byName = colorm::parseColor(name.c_str());
+        const colorm::ParsedColor byText = colorm::parseColor(std::string(table[i].text).c_str());
+        EXPECT_EQ(byName.space, 1);
+        EXPECT_EQ(byName.c1, byText.c1);
+        EXPECT_EQ(byName.c2, byText.c2);
+        EXPECT_EQ(byName.c3, byText.c3);
     }
 }
 

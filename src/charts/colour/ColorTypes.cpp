@@ -102,7 +102,7 @@ constexpr double kLabSlope = 0.12841854934601665;
 constexpr double kPi = 3.141592653589793;
 // OKLCh chroma below this counts as none (a grey has no hue).
 constexpr double kAchromaticChroma = 1e-13;
-// Linear channels within (-kGamutMargin, 1 + kGamutMargin) are in gamut.
+// Linear channels strictly between these two are in gamut.
 constexpr double kGamutLow = -1e-14;
 constexpr double kGamutHigh = 1.00000000000001;
 // Halvings of the gamut mapping's interval.

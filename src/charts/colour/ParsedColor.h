@@ -7,6 +7,7 @@
 // an alpha. No GUI toolkit.
 
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -60,6 +60,10 @@ layering_case("charts never include shell" charts/Chart.cpp "#include \"shell/Ma
               "src/charts/Chart.cpp: #include \"shell/MainFrame.h\": charts may include only.*not shell")
 layering_case("charts never include a window area" charts/Chart.cpp "#include \"siteui/SiteView.h\"" ""
               "charts may include only.*not siteui")
+layering_case("the colour library belongs to charts" charts/colour/Shade.cpp "#include \"charts/ChartPalette.h\"" ""
+              pass)
+layering_case("the colour library is held like charts" charts/colour/Shade.cpp "#include \"shell/MainFrame.h\"" ""
+              "src/charts/colour/Shade.cpp: #include \"shell/MainFrame.h\": charts may include only.*not shell")
 layering_case("windows draw charts" pooledui/GroupView.cpp "#include \"charts/Chart.h\"" "" pass)
 layering_case("the window areas side by side" siteui/SiteView.cpp "#include \"pooledui/GroupView.h\"" ""
               "siteui may include only.*not pooledui")

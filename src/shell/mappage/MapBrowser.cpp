@@ -6,6 +6,7 @@
 #include "shell/MapScriptHandler.h"
 #include "shell/mappage/MapWebPage.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -15,6 +16,19 @@ CMapBrowser::CMapBrowser(QWidget* parent) : CTarnelView(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The engine would end the whole program where it cannot start: the
+    // view then says why and creates no web view or page.
+    const QString problem = CMapWebPage::EngineStartProblem();
+    if (!problem.isEmpty())
+    {
+        m_problem = new QLabel(problem, this);
+        m_problem->setObjectName(QStringLiteral("engineProblem"));
+        m_problem->setAlignment(Qt::AlignCenter);
+        m_problem->setWordWrap(true);
+        m_problem->setMargin(20);
+        layout->addWidget(m_problem);
+        return;
+    }
     m_webView = new QWebEngineView(this);
     layout->addWidget(m_webView);
 }
@@ -36,11 +50,13 @@ void CMapBrowser::OnInitialUpdate()
     CTarnelView::OnInitialUpdate();
     if (CDocTarnelQOV* document = GetDocument())
         document->SetMapBrowser(this);
-    if (m_page)
+    if (m_handler)
         return;
     m_handler = std::make_unique<CMapScriptHandler>();
     m_channel = std::make_unique<QWebChannel>();
     m_channel->registerObject(QStringLiteral("external"), m_handler.get());
+    if (!m_webView)
+        return;
     // A profile without a storage name is off the record.
     m_profile = std::make_unique<QWebEngineProfile>();
     CMapWebPage::ConfigureProfile(*m_profile);

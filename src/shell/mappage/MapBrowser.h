@@ -12,6 +12,7 @@
 
 class CMapScriptHandler;
 class CMapWebPage;
+class QLabel;
 class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -29,14 +30,19 @@ public:
     // is loaded on an off-the-record profile of the view's own.
     void OnInitialUpdate() override;
 
+    // Null when the web engine cannot start in this process; the view then
+    // shows why instead (GetProblemLabel).
     QWebEngineView* GetWebView() const { return m_webView; }
-    // Null before the initial update.
+    QLabel* GetProblemLabel() const { return m_problem; }
+    // Null before the initial update (the page also when the engine cannot
+    // start).
     CMapScriptHandler* GetScriptHandler() const { return m_handler.get(); }
     QWebChannel* GetChannel() const { return m_channel.get(); }
     CMapWebPage* GetPage() const { return m_page.get(); }
 
 private:
     QWebEngineView* m_webView = nullptr;
+    QLabel* m_problem = nullptr;
     // Released page first, then the profile it runs on.
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<CMapScriptHandler> m_handler;

@@ -2,11 +2,14 @@
 
 #include "project/ProgramVersion.h"
 
+#include <QCoreApplication>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
 #include <fmt/format.h>
+
+#include <unistd.h>
 
 QUrl CMapWebPage::PageUrl()
 {
@@ -30,6 +33,25 @@ void CMapWebPage::ConfigureProfile(QWebEngineProfile& profile)
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+}
+
+QString CMapWebPage::EngineStartProblem()
+{
+    return EngineStartProblem(geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                              qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QCoreApplication::arguments());
+}
+
+QString CMapWebPage::EngineStartProblem(bool runningAsRoot, const QByteArray& disableSandbox,
+                                        const QByteArray& engineFlags, const QStringList& arguments)
+{
+    if (!runningAsRoot || disableSandbox == "1")
+        return {};
+    const QString noSandbox = QStringLiteral("--no-sandbox");
+    if (QString::fromLocal8Bit(engineFlags).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(noSandbox) ||
+        arguments.mid(1).contains(noSandbox))
+        return {};
+    return QStringLiteral("The station search map cannot be shown: its web browser engine does not run with "
+                          "administrator rights.");
 }
 
 CMapWebPage::CMapWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)

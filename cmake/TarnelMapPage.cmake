@@ -89,6 +89,10 @@ tarnel_moc_follows_file_list(tarnel_tests_mappage)
 target_include_directories(tarnel_tests_mappage PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 target_link_libraries(tarnel_tests_mappage PRIVATE tarnel_mappage tarnel_qtsupport GTest::gtest Qt6::Test)
 target_compile_definitions(tarnel_tests_mappage PRIVATE TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(TARNEL_UNITY_TESTS)
+  set_target_properties(tarnel_tests_mappage PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  target_compile_options(tarnel_tests_mappage PRIVATE -Wno-subobject-linkage)
+endif()
 add_test(NAME tarnel_tests_mappage COMMAND tarnel_tests_mappage)
 # Offscreen; the renderer unsandboxed (CI runs as root, where the engine
 # refuses a sandboxed renderer), no GPU and no reliance on a large

@@ -424,6 +424,18 @@ TEST(MapBrowserScreenshot, OfflineView)
                                 ? area.grab()
                                 : area.screen()->grabWindow(area.winId());
     EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("map-browser-offline.png"))));
+
+    // After a search: the custom pin, its popup and the click in the result.
+    ASSERT_TRUE(RunScript(*view->GetPage(),
+                          QStringLiteral("document.getElementById('searchbox').value = 'dev';"
+                                         " document.getElementById('searchbutton').click();"
+                                         " MapPage.layer().getLayers()[0].getElement().dispatchEvent(new MouseEvent("
+                                         "'click', {bubbles: true, cancelable: true, view: window})); true")));
+    Pause(1000);
+    const QPixmap searched = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                 ? area.grab()
+                                 : area.screen()->grabWindow(area.winId());
+    EXPECT_TRUE(searched.save(QDir(folder).filePath(QStringLiteral("map-browser-offline-search.png"))));
     delete frame;
 }
 

@@ -74,7 +74,8 @@
         alt: pinTitle(station),
         icon: kept.customIcon ? customIcon : new L.Icon.Default()
       });
-      marker.bindPopup(popupContent(station));
+      // A popup near the top pans clear of the offline notice.
+      marker.bindPopup(popupContent(station), { autoPanPaddingTopLeft: [60, 70] });
       marker.on("click", function () {
         setResult(pinTitle(station) + " (" + layer.getLayerId(marker) + ")");
       });

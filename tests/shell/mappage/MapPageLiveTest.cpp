@@ -18,16 +18,19 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWebChannel>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -183,7 +186,7 @@ TEST_F(MapPageLive, ClustersAboveFiftyPins)
     }
 }
 
-// Keys 100 ms apart restart the timer: one filter, at least 500 ms after the
+// Keys 50 ms apart restart the timer: one filter, at least 500 ms after the
 // last key. "..." filters at once and drops the pending timer.
 TEST_F(MapPageLive, TypingFiltersOnceAfterTheLastKeyAndTheButtonAtOnce)
 {
@@ -194,7 +197,7 @@ TEST_F(MapPageLive, TypingFiltersOnceAfterTheLastKeyAndTheButtonAtOnce)
                       " ['9', '90', '900', '9001'].forEach(function (text, i) {"
                       "  setTimeout(function () {"
                       "   if (i === 0) window.firstKeyTime = performance.now();"
-                      "   box.value = text; box.dispatchEvent(new Event('input')); }, 100 * i); });"
+                      "   box.value = text; box.dispatchEvent(new Event('input')); }, 50 * i); });"
                       " return true; })()"));
     ASSERT_TRUE(WaitUntil(*m_page, QStringLiteral("MapPage.filterRuns() > %1").arg(runsBefore)));
     Pause(800);
@@ -360,6 +363,32 @@ TEST_F(MapPageLive, ReadsNoLocalFileAndRunsNoInlineScript)
     EXPECT_EQ(Js(QStringLiteral("(function () { try { eval('1'); return 'ran'; } catch (e) { return 'refused'; } })()"))
                   .toString(),
               "refused");
+}
+
+// A download the page starts is refused: nothing lands in the download
+// folder.
+TEST_F(MapPageLive, RefusesDownloads)
+{
+    QTemporaryDir downloads;
+    ASSERT_TRUE(downloads.isValid());
+    s_profile->setDownloadPath(downloads.path());
+    std::vector<QWebEngineDownloadRequest::DownloadState> states;
+    const QMetaObject::Connection watch = QObject::connect(
+        s_profile, &QWebEngineProfile::downloadRequested, s_profile,
+        [&states](QWebEngineDownloadRequest* download) { states.push_back(download->state()); });
+    Js(QStringLiteral("(function () { var a = document.createElement('a');"
+                      " a.href = 'qrc:/map/stations.js'; a.download = 'stations-copy.js';"
+                      " document.body.appendChild(a); a.click(); return true; })()"));
+    QElapsedTimer clock;
+    clock.start();
+    while (states.empty() && clock.elapsed() < kStepMs)
+        Pause(50);
+    Pause(500);
+    QObject::disconnect(watch);
+    ASSERT_EQ(states.size(), 1u) << "the page's download never reached the profile";
+    EXPECT_EQ(states.front(), QWebEngineDownloadRequest::DownloadCancelled);
+    EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(m_page->url(), CMapWebPage::PageUrl());
 }
 
 // Through the channel the page can neither change the count nor delete the

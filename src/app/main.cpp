@@ -15,11 +15,17 @@
 #include "siteui/SiteManagerViews.h"
 #include "siteui/SiteSettingsEditors.h"
 #include "siteui/SiteViews.h"
+#ifdef TARNEL_HAVE_MAPPAGE
+#include "shell/mappage/MapBrowser.h"
+#endif
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // The web engine of the station-search map shares OpenGL contexts
+    // between windows, which must be set before the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterSiteSettingsEditors();
@@ -39,6 +45,9 @@ int main(int argc, char** argv)
     RegisterHistoricDataViews();
     RegisterPooledResultViews();
     RegisterGroupDashboard();
+#ifdef TARNEL_HAVE_MAPPAGE
+    RegisterMapBrowserTemplate();
+#endif
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -27,6 +27,9 @@ constexpr int kLegendPadding = 4;
 constexpr int kDotsPerMetre = 3780;  // 96 dpi
 constexpr int kChartResolution = 96;
 constexpr int kJpegQuality = 90;
+// PNG: a light compression; charts are large flat areas, so the files stay
+// small and writing takes a fraction of zlib's default level.
+constexpr int kPngQuality = 80;
 
 const ChartExtraField* FieldAt(const std::vector<ChartExtraField>& fields, int n)
 {
@@ -394,7 +397,9 @@ bool BaseChart::makeChart(const QString& path)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
-        if (extension != QLatin1String("png") && extension != QLatin1String("bmp"))
+        if (extension == QLatin1String("png"))
+            writer.setQuality(kPngQuality);
+        else if (extension != QLatin1String("bmp"))
             writer.setQuality(kJpegQuality);
         if (!writer.write(MakeImage()))
             return false;

@@ -259,7 +259,7 @@ ChartTextBox* BaseChart::AddTitle(int alignment, const QString& text, const QStr
 {
     auto title = std::make_unique<ChartTextBox>(text, font, size, colour);
     title->SetBackground(background, edge);
-    title->SetAlignment(alignment);
+    title->SetAlignment(alignment >= 1 && alignment <= 9 ? alignment : 8);
     m_titles.push_back(std::move(title));
     return m_titles.back().get();
 }

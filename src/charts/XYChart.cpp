@@ -445,8 +445,17 @@ void XYChart::PaintBars(QPainter& painter, const ChartLayer& layer) const
             if (shaded)
             {
                 QLinearGradient gradient(bar.left(), 0, bar.right(), 0);
-                gradient.setColorAt(0, ShadedColour(colour, layer.LightFrom()));
-                gradient.setColorAt(1, ShadedColour(colour, layer.LightTo()));
+                const double from = layer.LightFrom();
+                const double to = layer.LightTo();
+                // Stops where a channel reaches its cap, so that each channel
+                // runs linearly up to 255 and stays there.
+                std::vector<double> stops = {0.0, 1.0};
+                for (int channel : {colour.red(), colour.green(), colour.blue()})
+                    if (channel > 0 && to != from)
+                        if (const double t = (255.0 / channel - from) / (to - from); t > 0 && t < 1)
+                            stops.push_back(t);
+                for (double t : stops)
+                    gradient.setColorAt(t, ShadedColour(colour, from + t * (to - from)));
                 painter.setBrush(gradient);
             }
             else

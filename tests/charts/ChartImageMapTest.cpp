@@ -1,4 +1,5 @@
 #include "charts/MultiChart.h"
+#include "charts/ChartFormat.h"
 #include "charts/XYChart.h"
 
 #include "charts/ChartTestHelpers.h"
@@ -54,7 +55,14 @@ TEST(ChartImageMap, TemplatesFilledFromThePoint)
         chart.AddLineLayer(y, 0x000000, QStringLiteral("curve"))->SetXData(x);
         chart.AddExtraField(std::vector<double>{7.25, 8});
     };
+    const auto dated = [](XYChart& chart) {
+        chart.XAxis()->SetDateScale(ChartTime(1980, 1, 1), ChartTime(1990, 1, 1), 86400.0 * 365);
+        const std::vector<double> x = {ChartTime(1987, 3, 14)};
+        const std::vector<double> y = {42.5};
+        chart.AddBarLayer(y, 0x3D86FF)->SetXData(x);
+    };
     const Case cases[] = {
+        {"chart time", dated, "title='[{x|yyyy-mm-dd}] {value|2} m³/s'", QStringLiteral("[1987-03-14] 42.50 m³/s")},
         {"name and two decimals", amax, "title='[{dataSetName}] {value|2} m³/s'", QStringLiteral("[AMAX] 123.46 m³/s")},
         {"three significant digits", small, "title='{value|P3}'", QStringLiteral("0.123")},
         {"x without format", small, "title='{x}'", QStringLiteral("1990")},

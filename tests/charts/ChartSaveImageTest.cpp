@@ -11,6 +11,9 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <vector>
+
 namespace
 {
 
@@ -149,6 +152,41 @@ TEST(ChartViewer, Screenshot)
     for (const char* extension : {"png", "jpg", "gif", "bmp", "svg", "pdf"})
         EXPECT_TRUE(shown->makeChart(QDir(folder).filePath(QStringLiteral("chart-growth.") + QLatin1String(extension))))
             << extension;
+
+    // A time series of bars on a date axis with slanted year labels, a
+    // threshold mark and a horizontal legend.
+    XYChart series(900, 400);
+    series.SetPlotArea(70, 70, 780, 250, 0xFFFFFF, 0xF4F4F4, Chart::Transparent, 0xDDDDDD, Chart::Transparent);
+    series.SetClipping(0);
+    series.AddTitle(QStringLiteral("River Sample @ Sampleford"), QStringLiteral("Arial Bold"), 12)->SetMargin(10, 10, 30, 10);
+    ChartLegend* legend = series.AddLegend(450, 60, false, QStringLiteral("Arial"), 8);
+    legend->SetAlignment(8);
+    legend->AddKey(0, QStringLiteral("Peak flow"), 0x3D86FF);
+    legend->AddKey(1, QStringLiteral("Inside a rejected period"), 0xFF3D3D);
+    std::vector<double> times;
+    std::vector<double> flows;
+    std::vector<ChartColour> colours;
+    for (int i = 0; i < 120; ++i)
+    {
+        times.push_back(ChartTime(1961 + i * 49 / 120, 1 + (i * 7) % 12, 1 + (i * 11) % 28));
+        flows.push_back(40 + 30 * std::abs(std::sin(i * 0.9)) + (i % 17 == 0 ? 60 : 0));
+        colours.push_back(i > 60 && i < 70 ? 0xFF3D3D : 0x3D86FF);
+    }
+    ChartLayer* bars = series.AddBarLayer(flows, colours);
+    bars->SetXData(times);
+    bars->SetBarGap(1, Chart::NoValue);
+    bars->SetBarShading(Chart::Transparent, 1.0, 1.3);
+    ChartAxis* x = series.XAxis();
+    x->SetTitle(QStringLiteral("Date"), QStringLiteral("Arial Bold"), 10);
+    x->SetDateScale(ChartTime(1961, 1, 1), ChartTime(2010, 1, 1), 311040000.0);
+    x->SetLabelFormat(QStringLiteral("{value|yyyy}"));
+    x->SetLabelStyle(QStringLiteral("Arial"), 10, Chart::TextColour, 30);
+    x->SetTickLength(2);
+    series.YAxis()->SetTitle(QStringLiteral("Cumecs"), QStringLiteral("Arial Bold"), 10);
+    ChartMark* threshold = series.YAxis()->AddMark(55, 0xFF573D, QStringLiteral("Threshold 55.000"));
+    threshold->SetLineWidth(2);
+    threshold->SetAlignment(7);
+    EXPECT_TRUE(series.makeChart(QDir(folder).filePath(QStringLiteral("chart-time-series.png"))));
 }
 
 }  // namespace

@@ -305,7 +305,8 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
     double labelExtent = 0;
     ChartTextBox label = m_labelStyle;
     const bool rotated = m_labelStyle.Angle() != 0;
-    label.SetAlignment(m_vertical ? 6 : (rotated ? 6 : 8));
+    // A slanted label hangs from its upper end at the tick.
+    label.SetAlignment(m_vertical ? 6 : (!rotated ? 8 : (m_labelStyle.Angle() > 0 ? 9 : 7)));
     const double radians = m_labelStyle.Angle() * M_PI / 180.0;
     for (const ChartTick& tick : m_ticks)
     {
@@ -353,7 +354,7 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
     }
 }
 
-void ChartAxis::PaintMarks(QPainter& painter, const QRectF& plot, const ChartColourTable& colours) const
+void ChartAxis::PaintMarks(QPainter& painter, const QRectF& plot, const ChartColourTable& colours, bool texts) const
 {
     for (const auto& mark : m_marks)
     {
@@ -363,11 +364,15 @@ void ChartAxis::PaintMarks(QPainter& painter, const QRectF& plot, const ChartCol
         if (m_vertical ? (pixel < plot.top() - 0.5 || pixel > plot.bottom() + 0.5)
                        : (pixel < plot.left() - 0.5 || pixel > plot.right() + 0.5))
             continue;
-        painter.setPen(ChartLinePen(colours, mark->LineColour(), mark->LineWidth()));
-        if (m_vertical)
-            painter.drawLine(QPointF(plot.left(), pixel), QPointF(plot.right(), pixel));
-        else
-            painter.drawLine(QPointF(pixel, plot.top()), QPointF(pixel, plot.bottom()));
+        if (!texts)
+        {
+            painter.setPen(ChartLinePen(colours, mark->LineColour(), mark->LineWidth()));
+            if (m_vertical)
+                painter.drawLine(QPointF(plot.left(), pixel), QPointF(plot.right(), pixel));
+            else
+                painter.drawLine(QPointF(pixel, plot.top()), QPointF(pixel, plot.bottom()));
+            continue;
+        }
         ChartTextBox label = mark->Label();
         if (label.Text().isEmpty())
             continue;

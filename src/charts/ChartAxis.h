@@ -121,7 +121,8 @@ public:
     void Layout(double start, double length, double dataMin, double dataMax, double spacing);
     // The axis line, ticks, labels and title along the plot area's edge.
     void Paint(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours) const;
-    void PaintMarks(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours) const;
+    // The marks' lines (under the layers), or their texts (over them).
+    void PaintMarks(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours, bool texts) const;
 
 private:
     enum class Kind

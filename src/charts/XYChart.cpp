@@ -515,8 +515,8 @@ void XYChart::PaintContent(QPainter& painter)
 {
     PaintPlotBackground(painter);
     const QRectF plot = m_plotArea.Rect();
-    m_xAxis.PaintMarks(painter, plot, m_colours);
-    m_yAxis.PaintMarks(painter, plot, m_colours);
+    m_xAxis.PaintMarks(painter, plot, m_colours, false);
+    m_yAxis.PaintMarks(painter, plot, m_colours, false);
     if (HasPlotArea())
     {
         for (const ChartLayer* layer : DrawingOrder())
@@ -537,6 +537,8 @@ void XYChart::PaintContent(QPainter& painter)
             PaintLabels(painter, *layer);
         }
     }
+    m_xAxis.PaintMarks(painter, plot, m_colours, true);
+    m_yAxis.PaintMarks(painter, plot, m_colours, true);
     const QColor edge = m_colours.ToQColor(m_plotArea.m_edge);
     if (edge.alpha() > 0)
     {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <span>
 #include <variant>
@@ -111,7 +112,7 @@ public:
                                     ChartColour colour = Chart::TextColour, double angle = 0);
     ChartTextBox& AddCustomDataLabel(int dataSet, int index, const QString& text, const QString& font = {},
                                      double size = 0, ChartColour colour = Chart::TextColour);
-    const std::vector<ChartCustomLabel>& CustomLabels() const { return m_labels; }
+    const std::deque<ChartCustomLabel>& CustomLabels() const { return m_labels; }
     void AddExtraField(std::vector<QString> texts) { m_fields.emplace_back(std::move(texts)); }
     void AddExtraField(std::vector<double> numbers) { m_fields.emplace_back(std::move(numbers)); }
     const std::vector<ChartExtraField>& ExtraFields() const { return m_fields; }
@@ -161,7 +162,7 @@ private:
     QString m_url;
     QString m_extra;
     ChartTextBox m_labelStyle;
-    std::vector<ChartCustomLabel> m_labels;
+    std::deque<ChartCustomLabel> m_labels;  // a label's box stays where it is
     std::vector<ChartExtraField> m_fields;
     int m_front = 0;
     int m_barWidth = 0;

@@ -1,0 +1,166 @@
+#pragma once
+
+// An axis of an XY chart: its scale, ticks, labels, title and marks.
+//
+// An axis without a scale of its own scales itself to its layers' data:
+// - the range holds every value of the axis's layers (missing values skipped);
+// - low and high are multiples of the step, and the step is 1, 2 or 5 x 10^k,
+//   with ticks no closer than the tick spacing (pixels) where the axis is
+//   long enough (a scale has at least one interval, two for data on both
+//   sides of 0);
+// - with 0 < min <= affinity x max the range starts at 0 (mirrored for
+//   negative data); the default affinity is 0.8, and 1.0 always takes 0 in
+//   for data of one sign;
+// - the top and bottom extensions widen the data range by those fractions
+//   before rounding (0 by default);
+// - an empty or flat data range still gives a usable scale (0 to 1 for no
+//   data or all zeros).
+// A linear scale given without a step gets automatic ticks inside it. On a
+// log axis a value of 0 or less cannot be placed. A date scale (chart time)
+// labels every major tick; the label step counts the ticks of the other
+// scales.
+
+#include "charts/ChartColour.h"
+#include "charts/ChartText.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+struct ChartScale
+{
+    double low = 0;
+    double high = 1;
+    double step = 1;
+};
+
+// The automatic scale of data from min to max on an axis of the given length.
+ChartScale ChartAutoScale(double min, double max, double pixels, double tickSpacing, double affinity = 0.8,
+                          double topExtension = 0, double bottomExtension = 0, double minStep = 0);
+
+// A line across the plot area at a value of an axis, with an optional text.
+class ChartMark
+{
+public:
+    ChartMark(double value, ChartColour lineColour, const QString& text, const QString& font, double size);
+
+    void SetLineWidth(int width) { m_lineWidth = width; }
+    void SetMarkColours(ChartColour line, ChartColour text = Chart::TextColour);
+    void SetAlignment(int alignment) { m_label.SetAlignment(alignment); }
+    void SetFontColour(ChartColour colour) { m_label.SetFontColour(colour); }
+    void SetFont(const QString& font, double size) { m_label.SetFont(font, size); }
+
+    double Value() const { return m_value; }
+    ChartColour LineColour() const { return m_lineColour; }
+    int LineWidth() const { return m_lineWidth; }
+    const ChartTextBox& Label() const { return m_label; }
+
+private:
+    double m_value;
+    ChartColour m_lineColour;
+    int m_lineWidth = 1;
+    ChartTextBox m_label;
+};
+
+struct ChartTick
+{
+    double value = 0;
+    bool major = true;
+    QString label;  // empty for a tick without a label
+};
+
+class ChartAxis
+{
+public:
+    explicit ChartAxis(bool vertical);
+
+    ChartTextBox& SetTitle(const QString& text, const QString& font = QStringLiteral("Arial Bold"), double size = 8,
+                           ChartColour colour = Chart::TextColour);
+    void SetLabelStep(int step) { m_labelStep = std::max(1, step); }
+    void SetLinearScale(double low, double high, double step = 0);
+    void SetLogScale(double low, double high);
+    void SetDateScale(double low, double high, double majorStep, double minorStep = 0);
+    // Pixels kept free at the low and high ends of the axis.
+    void SetMargin(int lowPixels, int highPixels) { m_lowMargin = lowPixels, m_highMargin = highPixels; }
+    // A self-scaled axis of bars or points leaves half a data spacing at each end.
+    void SetIndent(bool indent) { m_indent = indent; }
+    void SetLabelStyle(const QString& font = QStringLiteral("Arial"), double size = 8,
+                       ChartColour colour = Chart::TextColour, double angle = 0);
+    // "{value}" or "{value|format}", the formats of FormatChartValue.
+    void SetLabelFormat(const QString& format) { m_labelFormat = format; }
+    void SetTickSpacing(int pixels) { m_tickSpacing = std::max(1, pixels); }
+    void SetMinTickStep(double step) { m_minTickStep = step; }
+    void SetTickLength(int pixels) { m_tickLength = pixels; }
+    void SetColours(ChartColour axis, ChartColour labels = Chart::TextColour, ChartColour title = Chart::TextColour,
+                    ChartColour ticks = Chart::AutoColour);
+    void SetAutoScale(double topExtension, double bottomExtension = 0, double zeroAffinity = 0.8);
+    ChartMark* AddMark(double value, ChartColour lineColour, const QString& text = {},
+                       const QString& font = QStringLiteral("Arial Bold"), double size = 8);
+
+    bool IsVertical() const { return m_vertical; }
+    bool IsLog() const { return m_kind == Kind::Log; }
+    bool IsDate() const { return m_kind == Kind::Date; }
+    // After the chart's layout: the scale, the ticks and the mapping.
+    double Low() const { return m_low; }
+    double High() const { return m_high; }
+    double Step() const { return m_step; }
+    const std::vector<ChartTick>& Ticks() const { return m_ticks; }
+    // A value's pixel, and the value at a pixel. A value a log axis cannot
+    // place gives NaN.
+    double Pixel(double value) const;
+    double ValueAt(double pixel) const;
+    const std::vector<std::unique_ptr<ChartMark>>& Marks() const { return m_marks; }
+
+    // Fixes the scale for an axis from start to start + length pixels (the
+    // length is negative for a vertical axis, which runs upwards), with the
+    // data range of its layers (NaN for none) and their smallest spacing.
+    void Layout(double start, double length, double dataMin, double dataMax, double spacing);
+    // The axis line, ticks, labels and title along the plot area's edge.
+    void Paint(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours) const;
+    // The marks' lines (under the layers), or their texts (over them).
+    void PaintMarks(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours, bool texts) const;
+
+private:
+    enum class Kind
+    {
+        Auto,
+        Linear,
+        Log,
+        Date
+    };
+    void MakeTicks();
+    QString LabelText(double value) const;
+
+    bool m_vertical;
+    Kind m_kind = Kind::Auto;
+    double m_setLow = 0;
+    double m_setHigh = 1;
+    double m_setStep = 0;
+    double m_setMinorStep = 0;
+    double m_low = 0;
+    double m_high = 1;
+    double m_step = 1;
+    double m_start = 0;
+    double m_length = 0;
+    int m_lowMargin = 0;
+    int m_highMargin = 0;
+    bool m_indent = false;
+    int m_labelStep = 1;
+    ChartTextBox m_labelStyle;
+    ChartTextBox m_title;
+    QString m_labelFormat;
+    int m_tickSpacing;
+    double m_minTickStep = 0;
+    int m_tickLength = 3;
+    ChartColour m_axisColour = 0x000000;
+    ChartColour m_tickColour = Chart::AutoColour;
+    double m_topExtension = 0;
+    double m_bottomExtension = 0;
+    double m_zeroAffinity = 0.8;
+    std::vector<ChartTick> m_ticks;
+    std::vector<std::unique_ptr<ChartMark>> m_marks;
+};

@@ -1,0 +1,161 @@
+#include "charts/ChartText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace
+{
+
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+ChartColour ParseCdmlColour(const QString& text)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    return ok ? static_cast<ChartColour>(value) : Chart::Transparent;
+}
+
+// The alignment's horizontal part: -1 left, 0 centre, 1 right.
+int HorizontalPart(int alignment)
+{
+    const int column = (alignment - 1) % 3;
+    return column == 0 ? -1 : (column == 1 ? 0 : 1);
+}
+
+}  // namespace
+
+QFont ChartFont(const QString& name, double points)
+{
+    QString family = name.trimmed();
+    bool bold = false;
+    if (family.endsWith(QLatin1String(" Bold"), Qt::CaseInsensitive))
+    {
+        family.chop(5);
+        bold = true;
+    }
+    QFont font(family.isEmpty() ? QStringLiteral("Arial") : family);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * kPixelsPerPoint))));
+    font.setBold(bold);
+    // One layout on the screen, in images and in vector files.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QPointF ChartAlignedTopLeft(int alignment, QPointF anchor, QSizeF size)
+{
+    if (alignment < 1 || alignment > 9)
+        alignment = 7;
+    const int row = (alignment - 1) / 3;  // 0 bottom, 1 middle, 2 top
+    const int column = HorizontalPart(alignment);
+    const double x = anchor.x() - (column + 1) * size.width() / 2;
+    const double y = anchor.y() - (2 - row) * size.height() / 2;
+    return {x, y};
+}
+
+ChartRichText ParseCdml(const QString& text)
+{
+    ChartRichText rich;
+    QString plain;
+    int position = 0;
+    while (position < text.size())
+    {
+        const int open = text.indexOf(QLatin1String("<*"), position);
+        const int close = open < 0 ? -1 : text.indexOf(QLatin1String("*>"), open + 2);
+        if (open < 0 || close < 0)
+        {
+            plain += text.mid(position);
+            break;
+        }
+        plain += text.mid(position, open - position);
+        const QString tag = text.mid(open + 2, close - open - 2).trimmed();
+        if (tag == QLatin1String("br"))
+            plain += QLatin1Char('\n');
+        else if (tag.startsWith(QLatin1String("block")))
+        {
+            rich.block = true;
+            for (const QString& part : tag.split(QLatin1Char(','), Qt::SkipEmptyParts).mid(1))
+            {
+                const QString key = part.section(QLatin1Char('='), 0, 0).trimmed();
+                const QString value = part.section(QLatin1Char('='), 1).trimmed();
+                if (key.compare(QLatin1String("bgColor"), Qt::CaseInsensitive) == 0)
+                    rich.blockBackground = ParseCdmlColour(value);
+                else if (key.compare(QLatin1String("edgeColor"), Qt::CaseInsensitive) == 0)
+                    rich.blockEdge = ParseCdmlColour(value);
+                else if (key.compare(QLatin1String("margin"), Qt::CaseInsensitive) == 0)
+                    rich.blockMargin = value.toInt();
+            }
+        }
+        position = close + 2;
+    }
+    rich.lines = plain.split(QLatin1Char('\n'));
+    return rich;
+}
+
+ChartTextBox::ChartTextBox(const QString& text, const QString& font, double size, ChartColour colour)
+    : m_text(text), m_font(font), m_size(size), m_colour(colour)
+{
+}
+
+QSizeF ChartTextBox::Size() const
+{
+    const ChartRichText rich = ParseCdml(m_text);
+    const QFontMetricsF metrics(ChartFont(m_font, m_size));
+    double width = 0;
+    for (const QString& line : rich.lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    double height = m_text.isEmpty() ? 0 : metrics.height() * static_cast<double>(rich.lines.size());
+    if (rich.block)
+    {
+        width += 2.0 * rich.blockMargin;
+        height += 2.0 * rich.blockMargin;
+    }
+    return {width + m_left + m_right, height + m_top + m_bottom};
+}
+
+void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const
+{
+    if (m_text.isEmpty() && m_background == Chart::Transparent && m_edge == Chart::Transparent)
+        return;
+    const QSizeF size = Size();
+    painter.save();
+    painter.translate(anchor);
+    if (m_angle != 0)
+        painter.rotate(-m_angle);
+    const QRectF box(ChartAlignedTopLeft(m_alignment, QPointF(0, 0), size), size);
+    const QColor background = colours.ToQColor(m_background);
+    const QColor edge = colours.ToQColor(m_edge);
+    if (background.alpha() > 0 || edge.alpha() > 0)
+    {
+        painter.setPen(edge.alpha() > 0 ? QPen(edge, 1) : QPen(Qt::NoPen));
+        painter.setBrush(background.alpha() > 0 ? QBrush(background) : QBrush(Qt::NoBrush));
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    const ChartRichText rich = ParseCdml(m_text);
+    const QFont font = ChartFont(m_font, m_size);
+    const QFontMetricsF metrics(font);
+    QRectF inner = box.adjusted(m_left, m_top, -m_right, -m_bottom);
+    if (rich.block)
+    {
+        const QColor blockBackground = colours.ToQColor(rich.blockBackground);
+        const QColor blockEdge = colours.ToQColor(rich.blockEdge);
+        painter.setPen(blockEdge.alpha() > 0 ? QPen(blockEdge, 1) : QPen(Qt::NoPen));
+        painter.setBrush(blockBackground.alpha() > 0 ? QBrush(blockBackground) : QBrush(Qt::NoBrush));
+        painter.drawRect(inner.adjusted(0.5, 0.5, -0.5, -0.5));
+        inner.adjust(rich.blockMargin, rich.blockMargin, -rich.blockMargin, -rich.blockMargin);
+    }
+    painter.setFont(font);
+    painter.setPen(colours.ToQColor(m_colour));
+    const int horizontal = HorizontalPart(m_alignment);
+    double y = inner.top();
+    for (const QString& line : rich.lines)
+    {
+        const double width = metrics.horizontalAdvance(line);
+        const double x = horizontal < 0 ? inner.left()
+                                        : (horizontal == 0 ? inner.center().x() - width / 2 : inner.right() - width);
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        y += metrics.height();
+    }
+    painter.restore();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// A chart of charts: child charts placed at offsets, owned by it.
+
+#include "charts/ChartBase.h"
+
+#include <memory>
+#include <vector>
+
+class MultiChart : public BaseChart
+{
+public:
+    MultiChart(int width, int height, ChartColour background = 0xFFFFFF, ChartColour edge = Chart::Transparent,
+               int raised = 0);
+    ~MultiChart() override;
+
+    // Places the chart with its top-left corner at (x, y) and keeps it.
+    template <class T>
+    T* AddChart(int x, int y, std::unique_ptr<T> chart)
+    {
+        T* added = chart.get();
+        AddChild(x, y, std::unique_ptr<BaseChart>(std::move(chart)));
+        return added;
+    }
+    int ChartCount() const { return static_cast<int>(m_children.size()); }
+    BaseChart* GetChart(int i) const;
+
+    void Layout() override;
+
+protected:
+    void PaintContent(QPainter& painter) override;
+    void AddHotspots(std::vector<ChartHotspot>& hotspots, const QString& title, QPoint offset) const override;
+
+private:
+    struct Child
+    {
+        QPoint position;
+        std::unique_ptr<BaseChart> chart;
+    };
+    void AddChild(int x, int y, std::unique_ptr<BaseChart> chart);
+    std::vector<Child> m_children;
+};

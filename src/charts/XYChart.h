@@ -1,0 +1,125 @@
+#pragma once
+
+// An XY chart: a plot area with an x and a y axis and layers of lines,
+// scatter points, bars and fills between lines.
+//
+// Z-order: a layer added later lies under the earlier ones (z 0 is the layer
+// added last), and MoveToFront lifts a layer to the top.
+//
+// Clipping is geometric, so that vector files honour it too: lines are cut
+// at the clipping rectangle, fills are intersected with it, and a symbol or
+// data label is drawn only when its point is inside it.
+
+#include "charts/ChartAxis.h"
+#include "charts/ChartBase.h"
+#include "charts/ChartLayer.h"
+
+#include <QRectF>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class ChartPlotArea
+{
+public:
+    int Left() const { return m_x; }
+    int Top() const { return m_y; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Right() const { return m_x + m_width; }
+    int Bottom() const { return m_y + m_height; }
+    QRectF Rect() const { return QRectF(m_x, m_y, m_width, m_height); }
+
+private:
+    friend class XYChart;
+    int m_x = 0;
+    int m_y = 0;
+    int m_width = 0;
+    int m_height = 0;
+    ChartColour m_background = Chart::Transparent;
+    ChartColour m_alternate = Chart::AutoColour;
+    ChartColour m_edge = Chart::Transparent;
+    ChartColour m_horizontalGrid = 0xC0C0C0;
+    ChartColour m_verticalGrid = Chart::Transparent;
+};
+
+class XYChart : public BaseChart
+{
+public:
+    XYChart(int width, int height, ChartColour background = 0xFFFFFF, ChartColour edge = Chart::Transparent,
+            int raised = 0);
+    ~XYChart() override;
+
+    // The plot area; its right edge is at x + width and its bottom at
+    // y + height. The alternate background (AutoColour: none) fills every
+    // second band between y ticks; grid lines follow the major ticks.
+    ChartPlotArea* SetPlotArea(int x, int y, int width, int height, ChartColour background = Chart::Transparent,
+                               ChartColour alternate = Chart::AutoColour, ChartColour edge = Chart::Transparent,
+                               ChartColour horizontalGrid = 0xC0C0C0, ChartColour verticalGrid = Chart::Transparent);
+    ChartPlotArea* PlotArea() { return &m_plotArea; }
+    // Layers are drawn only inside the plot area grown by margin pixels.
+    void SetClipping(int margin = 0) { m_clipMargin = std::max(0, margin); }
+    ChartAxis* XAxis() { return &m_xAxis; }
+    ChartAxis* YAxis() { return &m_yAxis; }
+
+    ChartLayer* AddLineLayer();
+    ChartLayer* AddLineLayer(std::span<const double> values, ChartColour colour = Chart::AutoColour,
+                             const QString& name = {});
+    ChartLayer* AddScatterLayer(std::span<const double> x, std::span<const double> y, const QString& name = {},
+                                int symbol = Chart::SquareSymbol, int size = 5, ChartColour fill = Chart::AutoColour,
+                                ChartColour edge = Chart::AutoColour);
+    ChartLayer* AddBarLayer(std::span<const double> values, ChartColour colour = Chart::AutoColour,
+                            const QString& name = {}, int depth = 0);
+    // One colour a bar.
+    ChartLayer* AddBarLayer(std::span<const double> values, const std::vector<ChartColour>& colours, int depth = 0);
+    // Fills between two lines of a line layer.
+    ChartLayer* AddInterLineLayer(const ChartDataSet* first, const ChartDataSet* second, ChartColour colour);
+
+    // After Layout: a value's pixel on each axis.
+    double XPixel(double value) const { return m_xAxis.Pixel(value); }
+    double YPixel(double value) const { return m_yAxis.Pixel(value); }
+    // The layer at z (0 the lowest); null outside.
+    ChartLayer* LayerAtZ(int z) const;
+    int LayerCount() const { return static_cast<int>(m_layers.size()); }
+
+    void Layout() override;
+
+    // Used by the layers.
+    void RegisterDataSet(ChartDataSet* dataSet);
+    int NextFrontOrder() { return ++m_frontOrder; }
+
+protected:
+    void PaintContent(QPainter& painter) override;
+    void AddHotspots(std::vector<ChartHotspot>& hotspots, const QString& title, QPoint offset) const override;
+    std::vector<ChartLegendEntry> LayerLegendEntries() const override;
+
+private:
+    struct BarGeometry
+    {
+        double width = 0;
+        double base = 0;
+    };
+    ChartLayer* AddLayer(ChartLayer::Kind kind);
+    std::vector<ChartLayer*> DrawingOrder() const;
+    QRectF ClipRect() const;
+    bool HasPlotArea() const { return m_plotArea.m_width > 0 && m_plotArea.m_height > 0; }
+    // A point's pixel; false when it is missing or cannot be placed.
+    bool PointPixel(const ChartLayer& layer, const ChartDataSet& dataSet, int i, QPointF& pixel) const;
+    BarGeometry BarLayout(const ChartLayer& layer) const;
+    QRectF BarRect(const ChartLayer& layer, const BarGeometry& geometry, int dataSet, int i, const QPointF& top) const;
+    void PaintPlotBackground(QPainter& painter) const;
+    void PaintLineDataSet(QPainter& painter, const ChartLayer& layer, const ChartDataSet& dataSet) const;
+    void PaintBars(QPainter& painter, const ChartLayer& layer) const;
+    void PaintInterLine(QPainter& painter, const ChartLayer& layer) const;
+    void PaintLabels(QPainter& painter, const ChartLayer& layer) const;
+
+    ChartPlotArea m_plotArea;
+    ChartAxis m_xAxis{false};
+    ChartAxis m_yAxis{true};
+    int m_clipMargin = -1;
+    std::vector<std::unique_ptr<ChartLayer>> m_layers;
+    std::vector<ChartDataSet*> m_dataSets;
+    int m_frontOrder = 0;
+    int m_autoColours = 0;
+};

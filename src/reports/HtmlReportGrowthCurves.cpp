@@ -439,37 +439,17 @@ void CHtmlReportWriter::WritePooledGrowthCurves(Page& page)
         }
     }
 
-    // Goodness of fit, only with both results; each regional result is
-    // asked for once.
+    // Goodness of fit, only with both results, and heterogeneity; each
+    // regional result is asked for once.
     const std::unique_ptr<CGoodnessOfFitResult> goodness = group.GetGoodnessOfFit(false);
     const std::unique_ptr<CGoodnessOfFitResult> goodnessNonFlood = group.GetGoodnessOfFit(true);
     if (goodness != nullptr && goodnessNonFlood != nullptr)
-    {
-        pugi::xml_node tbody = AddNameValueTable(section, "Goodness of fit", false);
-        const auto addRow = [&tbody](std::string_view name, double z) {
-            AddNameValueRow(tbody, name, FixedWith(z, 4, "", std::fabs(z) < kHtmlAcceptableZ ? " *" : " "));
-        };
-        for (const HtmlGoodnessRow& row : kHtmlGoodnessRows)
-            addRow(row.name, goodness->z[static_cast<std::size_t>(row.entry)]);
-        if (y2025)
-            addRow(GetDistributionShortName(kDistributionGLNFY), goodnessNonFlood->z[CGoodnessOfFitResult::kGL]);
-        AddFootnote(section, fmt::format("* Distribution gives an acceptable fit (absolute Z value &lt; {:.3f})",
-                                         kHtmlAcceptableZ));
-    }
-
-    // Heterogeneity.
-    for (const bool nonFloodYears : {false, true})
-    {
-        if (nonFloodYears && !y2025)
-            break;
-        const std::unique_ptr<CHeterogeneityResult> result = group.GetHeterogeneity(nonFloodYears);
-        if (result == nullptr)
-            continue;
-        const double h2 = result->h[kHtmlH2Measure];
-        pugi::xml_node tbody = AddNameValueTable(section, nonFloodYears ? "Heterogeneity NFY" : "Heterogeneity", false);
-        AddNameValueRow(tbody, "Standardised test value H2", FixedWith(h2, 4, "", " "));
-        AddFootnote(section, CXmlReportWriter::GetHeterogeneityNote(h2));
-    }
+        AddGoodnessOfFit(section, *goodness, *goodnessNonFlood, y2025);
+    if (const std::unique_ptr<CHeterogeneityResult> result = group.GetHeterogeneity(false))
+        AddHeterogeneity(section, "Heterogeneity", *result);
+    if (y2025)
+        if (const std::unique_ptr<CHeterogeneityResult> result = group.GetHeterogeneity(true))
+            AddHeterogeneity(section, "Heterogeneity NFY", *result);
 
     AppendElementText(section, "h4", "Standardised growth curves");
     for (const pugi::xml_node child : page.growthTables.children())
@@ -487,4 +467,28 @@ void CHtmlReportWriter::WriteFloodFrequencyCurves(Page& page)
     page.AddChart(section, "pooling_group_ffc_rural", "Pooling group FFC");
     page.AddChart(section, "pooling_group_ffc_urban", "Pooling group FFC");
     SetPageBreakAfter(section);
+}
+
+void CHtmlReportWriter::AddGoodnessOfFit(pugi::xml_node section, const CGoodnessOfFitResult& result,
+                                         const CGoodnessOfFitResult& nonFloodYears, bool method2025)
+{
+    pugi::xml_node tbody = AddNameValueTable(section, "Goodness of fit", false);
+    const auto addRow = [&tbody](std::string_view name, double z) {
+        AddNameValueRow(tbody, name, FixedWith(z, 4, "", std::fabs(z) < kHtmlAcceptableZ ? " *" : " "));
+    };
+    for (const HtmlGoodnessRow& row : kHtmlGoodnessRows)
+        addRow(row.name, result.z[static_cast<std::size_t>(row.entry)]);
+    if (method2025)
+        addRow(GetDistributionShortName(kDistributionGLNFY), nonFloodYears.z[CGoodnessOfFitResult::kGL]);
+    AddFootnote(section,
+                fmt::format("* Distribution gives an acceptable fit (absolute Z value &lt; {:.3f})", kHtmlAcceptableZ));
+}
+
+void CHtmlReportWriter::AddHeterogeneity(pugi::xml_node section, const char* heading,
+                                         const CHeterogeneityResult& result)
+{
+    const double h2 = result.h[kHtmlH2Measure];
+    pugi::xml_node tbody = AddNameValueTable(section, heading, false);
+    AddNameValueRow(tbody, "Standardised test value H2", FixedWith(h2, 4, "", " "));
+    AddFootnote(section, CXmlReportWriter::GetHeterogeneityNote(h2));
 }

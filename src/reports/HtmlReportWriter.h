@@ -29,6 +29,8 @@
 #include "series/Object.h"
 
 class CDocTarnelQOV;
+class CGoodnessOfFitResult;
+class CHeterogeneityResult;
 class CPoolingGroup;
 class CStation;
 class CWndUKCoastline;
@@ -89,6 +91,15 @@ public:
     void AddDonorSuitabilityRow(pugi::xml_node tbody, CPoolingGroup& group, CStation& station);
     void AddDonorDescriptorRow(pugi::xml_node tbody, CPoolingGroup& group, CStation& station);
     void AddCandidateDonorRow(pugi::xml_node tbody, CPoolingGroup& group, CStation& station, bool useDeurbanised);
+
+    // --- Parts of the pooled section that depend on one result each,
+    // appended to the section with their footnotes.
+    // The Z values of GL, GEV, P3, GP and KAP3 and, in 2025, "GL NFY" from
+    // the non-flood-years result; "*" marks an acceptable fit.
+    static void AddGoodnessOfFit(pugi::xml_node section, const CGoodnessOfFitResult& result,
+                                 const CGoodnessOfFitResult& nonFloodYears, bool method2025);
+    // H2 under the heading, and the verdict on it.
+    static void AddHeterogeneity(pugi::xml_node section, const char* heading, const CHeterogeneityResult& result);
 
     struct Page;
 

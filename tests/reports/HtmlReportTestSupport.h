@@ -32,6 +32,15 @@ inline std::string BuildPageText(CPoolingGroup& group, bool withCharts = false, 
     return CHtmlReportWriter::GetReportText(page);
 }
 
+// The page as built, before it is saved (its text nodes as appended).
+inline pugi::xml_document BuildDom(CPoolingGroup& group, bool withCharts = false, bool forPdf = false)
+{
+    CHtmlReportWriter writer(nullptr);
+    pugi::xml_document page;
+    writer.BuildReport(page, group, "/report/folder", withCharts, "", forPdf);
+    return page;
+}
+
 inline pugi::xml_document Parse(const std::string& text)
 {
     pugi::xml_document page;

@@ -279,7 +279,7 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
             if (!nonFloodYears)
             {
                 const CQMEDCalc calc(station, document.GetMethodYear());
-                AddCell(row, Fixed(calc.GetObservedQMED(0), 3));
+                AddCell(row, FlowText(calc.GetObservedQMED(0), 3));
             }
             AddLMomentCells(row, document, group, *station, years, nonFloodYears, true,
                             UsesDeurbanised(group, *station));
@@ -368,7 +368,7 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
             const int years = station->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountUsed, page.useRejected, 0);
             AddCell(row, fmt::format("{}", years));
             const CQMEDCalc calc(station, document.GetMethodYear());
-            AddCell(row, Fixed(calc.GetObservedQMED(0), 3));
+            AddCell(row, FlowText(calc.GetObservedQMED(0), 3));
             AddLMomentCells(row, document, group, *station, years, false, false, false);
             AddCell(row, EscapeXmlText(group.GetComment(station->GetNumber())));
         }
@@ -433,7 +433,11 @@ void CHtmlReportWriter::WritePooledGrowthCurves(Page& page)
                 {
                     const ReportValues::FittedCurve& curve = t % 2 == 0 ? distribution.rural : distribution.urban;
                     const std::vector<double>& values = t < 2 ? curve.growthFactors : curve.flows;
-                    AddCell(row, curve.fitted && k < values.size() ? Fixed(values[k], 3) : std::string());
+                    // A flow below 0 (scaled by a failed QMED) is not shown.
+                    std::string text;
+                    if (curve.fitted && k < values.size())
+                        text = t >= 2 ? FlowText(values[k], 3) : Fixed(values[k], 3);
+                    AddCell(row, text);
                 }
             }
         }

@@ -82,6 +82,14 @@ inline std::string FixedWith(double value, int decimals, std::string_view before
     return number.empty() ? number : std::string(before) + number + std::string(after);
 }
 
+// A flow or QMED (or its standard error) as shown: empty when it is not a
+// finite number or below 0, which no flow is (the QMED estimates give -9999
+// and -9999.99 when they fail).
+inline std::string FlowText(double value, int decimals, std::string_view after = {})
+{
+    return value < 0.0 ? std::string() : FixedWith(value, decimals, "", after);
+}
+
 inline pugi::xml_node AppendElementText(pugi::xml_node parent, const char* name, std::string_view text)
 {
     pugi::xml_node element = parent.append_child(name);

@@ -40,12 +40,12 @@ void AddQmedCells(pugi::xml_node row, const CDocTarnelQOV& document, CStation& s
     const double urban = calc.GetCDsQMEDWithUAF();
     const double rural = calc.GetCDsQMED();
     CHtmlReportWriter::AddCell(row, YesNo(useDeurbanised));
-    CHtmlReportWriter::AddCell(row, Fixed(observed, 3), !useDeurbanised);
-    CHtmlReportWriter::AddCell(row, Fixed(deurbanised, 3), useDeurbanised);
-    CHtmlReportWriter::AddCell(row, Fixed(urban, 3));
-    CHtmlReportWriter::AddCell(row, Fixed(rural, 3));
-    CHtmlReportWriter::AddCell(row, rural > 0.0 ? Fixed((useDeurbanised ? deurbanised : observed) / rural, 3)
-                                                : std::string());
+    CHtmlReportWriter::AddCell(row, FlowText(observed, 3), !useDeurbanised);
+    CHtmlReportWriter::AddCell(row, FlowText(deurbanised, 3), useDeurbanised);
+    CHtmlReportWriter::AddCell(row, FlowText(urban, 3));
+    CHtmlReportWriter::AddCell(row, FlowText(rural, 3));
+    const double used = useDeurbanised ? deurbanised : observed;
+    CHtmlReportWriter::AddCell(row, rural > 0.0 && used >= 0.0 ? Fixed(used / rural, 3) : std::string());
 }
 
 void AddEmptyCells(pugi::xml_node row, int count)
@@ -170,8 +170,8 @@ void CHtmlReportWriter::WriteQmedResults(Page& page)
     else if (method == QMEDFlowVariability)
     {
         pugi::xml_node tbody = AddNameValueTable(section, "Flow variability", false);
-        AddNameValueRow(tbody, "Q5 Flow", FixedWith(group.GetQ5(), 3, "", " m&sup3;/s"));
-        AddNameValueRow(tbody, "Q10 Flow", FixedWith(group.GetQ10(), 3, "", " m&sup3;/s"));
+        AddNameValueRow(tbody, "Q5 Flow", FlowText(group.GetQ5(), 3, " m&sup3;/s"));
+        AddNameValueRow(tbody, "Q10 Flow", FlowText(group.GetQ10(), 3, " m&sup3;/s"));
         AddNameValueRow(tbody, "Base Flow Index", Fixed(group.GetBFI(), 3));
     }
     else if (method == QMEDDonorStations)
@@ -193,7 +193,7 @@ void CHtmlReportWriter::WriteQmedResults(Page& page)
             const CQMEDCalc calc(page.site, page.useRejected != 0, page.document.GetMethodYear());
             calc.CalcDonorQMED(donors, factorialStandardError, sameLocation, message);
         }
-        AddNameValueRow(criteria, "Donor adjusted FSE", Fixed(factorialStandardError, 3));
+        AddNameValueRow(criteria, "Donor adjusted FSE", FlowText(factorialStandardError, 3));
         AddNameValueRow(criteria, "No. of donors", fmt::format("{}", static_cast<unsigned>(donors.GetCount())));
 
         pugi::xml_node qmedRows = AddDataTable(section, "Donor stations",
@@ -241,9 +241,11 @@ void CHtmlReportWriter::WriteQmedResults(Page& page)
     }
 
     pugi::xml_node qmed = AddNameValueTable(section, "QMED", false);
-    AddNameValueRow(qmed, "Rural", FixedWith(group.GetQmed(), 3, "", " m&sup3;/s"));
+    AddNameValueRow(qmed, "Rural", FlowText(group.GetQmed(), 3, " m&sup3;/s"));
     AddNameValueRow(qmed, group.GetUseAtSiteQMED() ? "Observed" : "Urban",
-                    FixedWith(group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3, "", " m&sup3;/s"));
+                    group.GetQmed() < 0.0 ? std::string()
+                                          : FlowText(group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3,
+                                                     " m&sup3;/s"));
 }
 
 void CHtmlReportWriter::WriteAppendix(Page& page)

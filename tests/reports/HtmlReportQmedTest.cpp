@@ -209,6 +209,46 @@ TEST_F(HtmlReportTest, DonorTables)
     }
 }
 
+TEST_F(HtmlReportTest, FailedQmedEstimatesAreNeverShownAsFlows)
+{
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+    CPoolingGroup* group = MakeProject(document);
+    group->SetQMEDMethod(QMEDDonorStations);
+    auto donors = std::make_unique<CDonorGroup>(group->GetSiteOfInterest(), 10, true, 0.03f, false);
+    pooling_test::CatchmentValues values;
+    values.area = 0.0;
+    std::unique_ptr<CStation> candidate = pooling_test::MakeStation(2001, values);
+    pooling_test::AddAnnualMaxima(*candidate, report_test::kFlowsB);
+    donors->AddCandidate(std::move(candidate));
+    ASSERT_TRUE(donors->AddDonor(2001, false));
+    group->SetDonorGroup(std::move(donors));
+    const pugi::xml_document page = html_test::BuildPage(*group);
+    const std::vector<std::string> texts = HtmlRowTexts(RowStarting(Table(page, "Donor stations"), "2001"));
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[3], "15.450");
+    // AREA 0 gives no descriptor QMED (the equations' failure value): empty
+    // descriptor QMED cells and no ratio, never "nan", "inf" or the failure
+    // value as a flow.
+    EXPECT_EQ(texts[5], "");
+    EXPECT_EQ(texts[6], "");
+    EXPECT_EQ(texts[7], "");
+    const std::string text = html_test::BuildPageText(*group);
+    for (const char* bad : {"nan", "inf", "-9999"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+
+    // A group whose QMED estimate failed: no QMED and no flows, the growth
+    // factors still shown.
+    group->SetQmed(-9999.0);
+    const pugi::xml_document failed = html_test::BuildPage(*group);
+    EXPECT_EQ(Value(failed, "Rural", "QMED"), "");
+    EXPECT_EQ(Value(failed, "Urban", "QMED"), "");
+    for (const auto& row : Rows(Table(failed, "Rural Flood Frequency Curve")))
+        for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_EQ(row[i], "");
+    for (const auto& row : Rows(Table(failed, "Rural")))
+        EXPECT_FALSE(row[1].empty());
+}
+
 TEST_F(HtmlReportTest, AppendixAndChartNames)
 {
     // The names the chart writer gives its images, by method year.

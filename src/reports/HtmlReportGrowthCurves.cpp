@@ -40,8 +40,6 @@ constexpr int kHtmlMinMembersForDiscordancy = 5;
 constexpr double kHtmlAcceptableZ = 1.645;
 // The H2 measure's place in the heterogeneity result.
 constexpr int kHtmlH2Measure = 1;
-constexpr int kHtmlURBEXTYear2000 = 2000;
-constexpr int kHtmlURBEXTYear2015 = 2015;
 
 // The goodness-of-fit rows, in order, with their entries of the result.
 struct HtmlGoodnessRow

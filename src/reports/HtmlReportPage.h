@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "reports/HtmlReportWriter.h"
+#include "reports/XmlReportText.h"
 #include "series/ExtString.h"
 
 class CDocTarnelQOV;
@@ -66,14 +67,13 @@ inline const char* YesNo(bool value)
     return value ? "Yes" : "No";
 }
 
+// The URBEXT years of the two methods' descriptors.
+inline constexpr int kHtmlURBEXTYear2000 = 2000;
+inline constexpr int kHtmlURBEXTYear2015 = 2015;
+
 // The value with that many decimals; an empty text when it is not a finite
-// number.
-inline std::string Fixed(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return {};
-    return fmt::format("{:.{}f}", value, decimals);
-}
+// number (the XML report's own form).
+using XmlReportText::Fixed;
 
 // The text formed by the pattern around a finite value; empty otherwise.
 inline std::string FixedWith(double value, int decimals, std::string_view before, std::string_view after)

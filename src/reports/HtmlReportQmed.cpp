@@ -19,8 +19,6 @@ namespace
 {
 using namespace HtmlReport;
 
-constexpr int kHtmlQmedURBEXTYear2000 = 2000;
-constexpr int kHtmlQmedURBEXTYear2015 = 2015;
 
 // The descriptor charts of the appendix, by method year.
 constexpr std::array<const char*, 7> kHtmlDescriptorCharts2025 = {
@@ -110,7 +108,7 @@ void CHtmlReportWriter::AddDonorDescriptorRow(pugi::xml_node tbody, CPoolingGrou
     AddCell(row, fmt::format("{}", y2025 ? d->GetSAAR9120() : d->GetSAAR()));
     AddCell(row, Fixed(d->GetFPEXT(), 3));
     AddCell(row, Fixed(y2025 ? d->GetFARL2015() : d->GetFARL(), 3));
-    AddCell(row, Fixed(d->GetURBEXT(y2025 ? kHtmlQmedURBEXTYear2015 : kHtmlQmedURBEXTYear2000), 3));
+    AddCell(row, Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 3));
     AddCell(row, Fixed(y2025 ? d->GetBFIHOST19Scaled() : d->GetBFIHOST19(), 3));
 }
 
@@ -126,7 +124,7 @@ void CHtmlReportWriter::AddCandidateDonorRow(pugi::xml_node tbody, CPoolingGroup
     pugi::xml_node row = tbody.append_child("tr");
     AddCell(row, EscapeXmlText(document->FormatStationLabel(&station)));
     AddCell(row, DonorDistanceText(isSite, station));
-    AddCell(row, d != nullptr ? Fixed(d->GetURBEXT(y2025 ? kHtmlQmedURBEXTYear2015 : kHtmlQmedURBEXTYear2000), 3)
+    AddCell(row, d != nullptr ? Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 3)
                               : std::string());
     if (isSite)
         AddEmptyCells(row, 6);

@@ -28,8 +28,6 @@ constexpr int kHtmlShortSiteRecord = 5;
 // factor of the urban area.
 constexpr double kHtmlDefaultPRimp = 70.0;
 constexpr double kHtmlDefaultImperviousFactor = 0.3;
-constexpr int kHtmlURBEXTYear2000 = 2000;
-constexpr int kHtmlURBEXTYear2015 = 2015;
 
 std::string YearsText(int years)
 {

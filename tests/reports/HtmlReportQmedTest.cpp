@@ -139,6 +139,9 @@ TEST_F(HtmlReportTest, DonorTables)
         // The limit 0.03 with its escaped "<" (as the file carries it).
         EXPECT_EQ(Value(page, y2025 ? "URBEXT2015" : "URBEXT2000", "Donor selection criteria"), "&lt;0.030");
         EXPECT_EQ(Value(page, "No. of donors"), "2");
+        // Read back from the file's text: "<0.030".
+        EXPECT_EQ(Value(html_test::BuildPage(*group), y2025 ? "URBEXT2015" : "URBEXT2000", "Donor selection criteria"),
+                  "<0.030");
         EXPECT_NE(Value(page, "Donor adjusted FSE"), "<none>");
 
         // Donor QMED rows: the de-urbanised value in bold for 2002, the

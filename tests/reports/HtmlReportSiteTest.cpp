@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "project/ProgramVersion.h"
+#include "series/Date.h"
+#include "series/PeakOverThreshold.h"
+#include "series/StationValue.h"
 #include "stations/CatchmentDescriptors.h"
 
 namespace
@@ -164,6 +168,32 @@ TEST_F(HtmlReportTest, SiteChartsFollowTheAnnualMaxima)
                 images.emplace_back(image.attribute("src").value());
         EXPECT_EQ(images, c.images) << c.flows.size() << c.charts;
     }
+}
+
+TEST_F(HtmlReportTest, ASiteWithPeaksOverThresholdAlone)
+{
+    CDocTarnelQOV& document = NewDocument();
+    CStation* site = AddStation(document, 1001, {});
+    // Peaks of the ten water years from October 1990.
+    site->GetPeakOverThreshold()->SetRecordPeriod(CDate(1990, 10, 1, 9, 0, 0), CDate(2000, 9, 30, 9, 0, 0));
+    for (int year = 1991; year <= 2000; ++year)
+    {
+        auto peak = std::make_unique<CStationValue>(CDate(year, 2, 3, 12, 0, 0), 5.0f + static_cast<float>(year % 7));
+        ASSERT_TRUE(site->GetPeakOverThreshold()->AddValue(peak));
+    }
+    CPoolingGroup* group = AddGroup(document, site, {AddStation(document, 1002, report_test::kFlowsB)});
+    const pugi::xml_document page = html_test::BuildPage(*group, true, true);
+
+    EXPECT_EQ(Value(page, "At-site data present"), "Yes");
+    std::vector<std::string> record;
+    for (const pugi::xml_node row : html_test::Table(page, "Record length").child("tbody").children("tr"))
+        record.push_back(html_test::AllText(row.child("td")) + "=" + html_test::AllText(row.child("td").next_sibling()));
+    EXPECT_EQ(record, std::vector<std::string>{"POT=10 yrs"});
+    // The chart writer draws the site's charts from its annual maxima: no
+    // site charts section refers to images that are never written.
+    EXPECT_TRUE(HtmlSection(page, "Site data").next_sibling("section").child("h3"));
+    for (const char* name : {"ffc.png", "growth_curve.png", "AM_time_series.png"})
+        EXPECT_FALSE(page.select_node(fmt::format("//img[@src='{}']", name).c_str())) << name;
 }
 
 TEST_F(HtmlReportTest, UrbanisationSettings)

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -134,6 +137,9 @@ TEST_F(HtmlReportTest, DonorTables)
         group->SetDonorComment(2001, "Near & far");
         const pugi::xml_document page = html_test::BuildDom(*group);
         const bool y2025 = year == 2025;
+        if (const char* folder = std::getenv("TARNEL_SCREENSHOT_DIR"))
+            std::ofstream(std::filesystem::path(folder) / fmt::format("html_report_donors_{}.html", year))
+                << html_test::BuildPageText(*group);
 
         EXPECT_EQ(Value(page, "Only sites suitable for QMED"), "Yes");
         // The limit 0.03 with its escaped "<" (as the file carries it).

@@ -196,8 +196,8 @@ void AddSuitabilityCells(pugi::xml_node row, const CDocTarnelQOV& document, CSta
 {
     const int useRejected = document.GetUseRejectedPeriods();
     const CSuitability* flags = station.GetSuitability();
-    for (const bool suitable : {flags != nullptr && flags->IsSuitableForQmed(),
-                                flags != nullptr && flags->IsSuitableForPooling()})
+    for (const bool suitable :
+         {flags != nullptr && flags->IsSuitableForQmed(), flags != nullptr && flags->IsSuitableForPooling()})
     {
         pugi::xml_node cell = CHtmlReportWriter::AddCell(row, YesNo(suitable));
         if (!suitable)
@@ -212,8 +212,8 @@ void AddSuitabilityCells(pugi::xml_node row, const CDocTarnelQOV& document, CSta
     CHtmlReportWriter::AddCell(row, fmt::format("{}", nonFloodYears));
     // In single precision; empty without counted years.
     CHtmlReportWriter::AddCell(
-        row, years > 0 ? Fixed(static_cast<float>(nonFloodYears) / static_cast<float>(years) * 100.0f, 2)
-                       : std::string());
+        row,
+        years > 0 ? Fixed(static_cast<float>(nonFloodYears) / static_cast<float>(years) * 100.0f, 2) : std::string());
     const CNonStationarity& trend = *station.GetTrend();
     if (!trend.GetType().empty())
     {
@@ -252,13 +252,12 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
         if (nonFloodYears && !y2025)
             break;
         pugi::xml_node tbody =
-            nonFloodYears
-                ? AddDataTable(section, "Pooling group AM data - Non-flood Years",
-                               {"Station", "Distance", "Years of data", "L-CV Observed NFY", "L-CV Deurbanised NFY",
-                                "L-SKEW Observed NFY", "L-SKEW Deurbanised NFY"})
-                : AddDataTable(section, "Pooling group AM data",
-                               {"Station", "Distance", "Years of data", "QMED AM", "L-CV Observed",
-                                "L-CV Deurbanised", "L-SKEW Observed", "L-SKEW Deurbanised"});
+            nonFloodYears ? AddDataTable(section, "Pooling group AM data - Non-flood Years",
+                                         {"Station", "Distance", "Years of data", "L-CV Observed NFY",
+                                          "L-CV Deurbanised NFY", "L-SKEW Observed NFY", "L-SKEW Deurbanised NFY"})
+                          : AddDataTable(section, "Pooling group AM data",
+                                         {"Station", "Distance", "Years of data", "QMED AM", "L-CV Observed",
+                                          "L-CV Deurbanised", "L-SKEW Observed", "L-SKEW Deurbanised"});
         unsigned total = 0;
         bool modified = false;
         bool supplementary = false;
@@ -295,10 +294,10 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
 
     // Suitability, trend and discordancy.
     {
-        pugi::xml_node tbody = AddDataTable(
-            section, "Pooling group suitability",
-            {"Station", "Suitability for QMED", "Suitability for pooling", "Years", "Non-flood years",
-             "Percentage non-flood years", "Mann Kendall (MK)", "MK significance (%)", "Discordancy", "Comments"});
+        pugi::xml_node tbody = AddDataTable(section, "Pooling group suitability",
+                                            {"Station", "Suitability for QMED", "Suitability for pooling", "Years",
+                                             "Non-flood years", "Percentage non-flood years", "Mann Kendall (MK)",
+                                             "MK significance (%)", "Discordancy", "Comments"});
         const double critical = CXmlReportWriter::GetDiscordancyCriticalValue(discordancyCount);
         for (int i = 0; i < n; ++i)
         {
@@ -400,8 +399,8 @@ void CHtmlReportWriter::WritePooledGrowthCurves(Page& page)
     // Fitted parameters.
     {
         const auto [left, right] = AddColumns(section);
-        pugi::xml_node rural = AddDataTable(left, "Rural fitted parameters",
-                                            {"Distribution", "Location", "Scale", "Shape", "H", "Bound"});
+        pugi::xml_node rural =
+            AddDataTable(left, "Rural fitted parameters", {"Distribution", "Location", "Scale", "Shape", "H", "Bound"});
         pugi::xml_node urban = AddDataTable(right, "Urban fitted parameters",
                                             {"Distribution", "Location", "Scale", "Shape", "H", "Bound"});
         for (const ReportValues::FittedDistribution& distribution : fitted)
@@ -415,12 +414,10 @@ void CHtmlReportWriter::WritePooledGrowthCurves(Page& page)
     {
         const auto [growthLeft, growthRight] = AddColumns(page.growthTables);
         const auto [floodLeft, floodRight] = AddColumns(page.floodTables);
-        std::array<pugi::xml_node, 4> tables = {AddCurveTable(growthLeft, "Rural", fitted, ""),
-                                                      AddCurveTable(growthRight, "Urban", fitted, ""),
-                                                      AddCurveTable(floodLeft, "Rural Flood Frequency Curve", fitted,
-                                                                    " (m&sup3;/s)"),
-                                                      AddCurveTable(floodRight, "Urban Flood Frequency Curve", fitted,
-                                                                    " (m&sup3;/s)")};
+        std::array<pugi::xml_node, 4> tables = {
+            AddCurveTable(growthLeft, "Rural", fitted, ""), AddCurveTable(growthRight, "Urban", fitted, ""),
+            AddCurveTable(floodLeft, "Rural Flood Frequency Curve", fitted, " (m&sup3;/s)"),
+            AddCurveTable(floodRight, "Urban Flood Frequency Curve", fitted, " (m&sup3;/s)")};
         for (std::size_t k = 0; k < years.size(); ++k)
         {
             for (std::size_t t = 0; t < tables.size(); ++t)

@@ -19,12 +19,11 @@ namespace
 {
 using namespace HtmlReport;
 
-
 // The descriptor charts of the appendix, by method year.
 constexpr std::array<const char*, 7> kHtmlDescriptorCharts2025 = {
     "Area", "BFIHOST19SCALED", "FARL2015", "PROPWET", "URBEXT2015", "SAAR9120", "FPEXT"};
-constexpr std::array<const char*, 7> kHtmlDescriptorCharts2008 = {"Area", "BFIHOST19", "FARL", "PROPWET",
-                                                                  "URBEXT", "SAAR", "FPEXT"};
+constexpr std::array<const char*, 7> kHtmlDescriptorCharts2008 = {"Area",   "BFIHOST19", "FARL", "PROPWET",
+                                                                  "URBEXT", "SAAR",      "FPEXT"};
 
 // The six QMED cells of a donor or candidate: the flag, the observed and
 // de-urbanised observed QMED (the one in use in bold), the descriptor QMED
@@ -124,8 +123,8 @@ void CHtmlReportWriter::AddCandidateDonorRow(pugi::xml_node tbody, CPoolingGroup
     pugi::xml_node row = tbody.append_child("tr");
     AddCell(row, EscapeXmlText(document->FormatStationLabel(&station)));
     AddCell(row, DonorDistanceText(isSite, station));
-    AddCell(row, d != nullptr ? Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 3)
-                              : std::string());
+    AddCell(row,
+            d != nullptr ? Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 3) : std::string());
     if (isSite)
         AddEmptyCells(row, 6);
     else
@@ -201,10 +200,10 @@ void CHtmlReportWriter::WriteQmedResults(Page& page)
             if (donor != nullptr && donor->GetStation() != nullptr)
                 AddDonorQmedRow(qmedRows, group, *donor->GetStation(), donor->GetUseDeurbanised());
 
-        pugi::xml_node suitabilityRows = AddDataTable(
-            section, "Donor suitability",
-            {"Station", "Suitability for QMED", "Suitability for pooling", "Years", "Non-flood years",
-             "Percentage non-flood years", "Mann Kendall (MKZ)", "MKZ significance (%)", "Comments"});
+        pugi::xml_node suitabilityRows =
+            AddDataTable(section, "Donor suitability",
+                         {"Station", "Suitability for QMED", "Suitability for pooling", "Years", "Non-flood years",
+                          "Percentage non-flood years", "Mann Kendall (MKZ)", "MKZ significance (%)", "Comments"});
         for (const std::shared_ptr<CDonorStation>& donor : donors)
             if (donor != nullptr && donor->GetStation() != nullptr)
                 AddDonorSuitabilityRow(suitabilityRows, group, *donor->GetStation());
@@ -241,9 +240,9 @@ void CHtmlReportWriter::WriteQmedResults(Page& page)
     pugi::xml_node qmed = AddNameValueTable(section, "QMED", false);
     AddNameValueRow(qmed, "Rural", FlowText(group.GetQmed(), 3, " m&sup3;/s"));
     AddNameValueRow(qmed, group.GetUseAtSiteQMED() ? "Observed" : "Urban",
-                    group.GetQmed() < 0.0 ? std::string()
-                                          : FlowText(group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3,
-                                                     " m&sup3;/s"));
+                    group.GetQmed() < 0.0
+                        ? std::string()
+                        : FlowText(group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3, " m&sup3;/s"));
 }
 
 void CHtmlReportWriter::WriteAppendix(Page& page)
@@ -279,8 +278,7 @@ void CHtmlReportWriter::WriteAppendix(Page& page)
             row = table.append_child("tbody").append_child("tr");
         }
         pugi::xml_node cell = row.append_child("td");
-        pugi::xml_node image =
-            page.AddChart(cell, fmt::format("{}_{}", "pooling_group_cd", names[i]), names[i]);
+        pugi::xml_node image = page.AddChart(cell, fmt::format("{}_{}", "pooling_group_cd", names[i]), names[i]);
         AddClass(image, "cd-chart");
     }
     if (names.size() % 2 != 0)

@@ -75,21 +75,20 @@ void CHtmlReportWriter::WriteSiteDetails(Page& page)
         AddNameValueRow(tbody, "Catchment area", FixedWith(0.0, 2, "", " km&sup2;"));
     }
     // Descriptors the site does not have are left empty.
-    const CCatchmentDescriptors* d = site != nullptr ? site->GetDescriptors() : nullptr;
-    const auto value = [d](auto get) { return d != nullptr ? get(*d) : std::string(); };
-    AddNameValueRow(tbody, y2025 ? "SAAR9120" : "SAAR6190", value([y2025](const CCatchmentDescriptors& c) {
-                        return fmt::format("{} mm", static_cast<unsigned>(y2025 ? c.GetSAAR9120() : c.GetSAAR()));
-                    }));
-    AddNameValueRow(tbody, y2025 ? "BFIHOST19scaled" : "BFIHOST19", value([y2025](const CCatchmentDescriptors& c) {
-                        return Fixed(y2025 ? c.GetBFIHOST19Scaled() : c.GetBFIHOST19(), 3);
-                    }));
-    AddNameValueRow(tbody, "FPEXT", value([](const CCatchmentDescriptors& c) { return Fixed(c.GetFPEXT(), 3); }));
-    AddNameValueRow(tbody, y2025 ? "FARL2015" : "FARL", value([y2025](const CCatchmentDescriptors& c) {
-                        return Fixed(y2025 ? c.GetFARL2015() : c.GetFARL(), 3);
-                    }));
-    AddNameValueRow(tbody, y2025 ? "URBEXT2015" : "URBEXT2000", value([y2025](const CCatchmentDescriptors& c) {
-                        return Fixed(c.GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 4);
-                    }));
+    std::string saar, bfihost, fpext, farl, urbext;
+    if (const CCatchmentDescriptors* d = site != nullptr ? site->GetDescriptors() : nullptr)
+    {
+        saar = fmt::format("{} mm", static_cast<unsigned>(y2025 ? d->GetSAAR9120() : d->GetSAAR()));
+        bfihost = Fixed(y2025 ? d->GetBFIHOST19Scaled() : d->GetBFIHOST19(), 3);
+        fpext = Fixed(d->GetFPEXT(), 3);
+        farl = Fixed(y2025 ? d->GetFARL2015() : d->GetFARL(), 3);
+        urbext = Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 4);
+    }
+    AddNameValueRow(tbody, y2025 ? "SAAR9120" : "SAAR6190", saar);
+    AddNameValueRow(tbody, y2025 ? "BFIHOST19scaled" : "BFIHOST19", bfihost);
+    AddNameValueRow(tbody, "FPEXT", fpext);
+    AddNameValueRow(tbody, y2025 ? "FARL2015" : "FARL", farl);
+    AddNameValueRow(tbody, y2025 ? "URBEXT2015" : "URBEXT2000", urbext);
 }
 
 void CHtmlReportWriter::WriteSiteData(Page& page)
@@ -178,7 +177,8 @@ void CHtmlReportWriter::WriteAnalysisSettings(Page& page)
         footnotes.emplace_back(std::move(text), warnings);
     };
     if (!y2025)
-        AddNameValueRow(growth, "Distance Measure Method", group.GetSmallCatchment() != 0 ? "Small catchment" : "Standard");
+        AddNameValueRow(growth, "Distance Measure Method",
+                        group.GetSmallCatchment() != 0 ? "Small catchment" : "Standard");
     const float limit = group.GetUrbextLimit();
     AddNameValueRow(growth, "Pooling group URBEXT Threshold", Fixed(limit, 3));
     AddNameValueRow(growth, "Deurbanise Pooling Group L-moments", YesNo(group.GetDeurbaniseGroupLMoments()));

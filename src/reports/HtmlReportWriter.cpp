@@ -221,8 +221,8 @@ pugi::xml_node CHtmlReportWriter::AddHeaderCell(pugi::xml_node row, std::string_
     return HtmlReport::AppendElementText(row, "th", text);
 }
 
-pugi::xml_node CHtmlReportWriter::AddImage(pugi::xml_node parent, bool show, std::string_view src,
-                                           std::string_view alt, int height, int width)
+pugi::xml_node CHtmlReportWriter::AddImage(pugi::xml_node parent, bool show, std::string_view src, std::string_view alt,
+                                           int height, int width)
 {
     if (!show)
         return parent;
@@ -252,7 +252,8 @@ pugi::xml_node CHtmlReportWriter::SetPageBreakAfter(pugi::xml_node node)
 pugi::xml_node CHtmlReportWriter::AddWarningMark(pugi::xml_node cell, int n)
 {
     cell.append_child(pugi::node_pcdata).set_value(" ");
-    pugi::xml_node span = HtmlReport::AppendElementText(cell, "span", std::string(static_cast<std::size_t>(std::max(n, 0)), '*'));
+    pugi::xml_node span =
+        HtmlReport::AppendElementText(cell, "span", std::string(static_cast<std::size_t>(std::max(n, 0)), '*'));
     AddClass(span, "warning");
     return cell;
 }

@@ -56,8 +56,7 @@ StationLMoments CalcStationLMoments(const CDocTarnelQOV& document, CPoolingGroup
     const double urbext = descriptors != nullptr ? descriptors->GetURBEXT(group.GetURBEXTYear()) : 0.0;
     const CUrbanAdjustmentStrategy* strategy = group.GetUrbanStrategy();
     moments.lcvDeurbanised = strategy != nullptr ? strategy->DeurbaniseLCV(moments.lcv, urbext) : moments.lcv;
-    moments.lskewDeurbanised =
-        strategy != nullptr ? strategy->DeurbaniseLSkew(moments.lskew, urbext) : moments.lskew;
+    moments.lskewDeurbanised = strategy != nullptr ? strategy->DeurbaniseLSkew(moments.lskew, urbext) : moments.lskew;
     return moments;
 }
 

@@ -30,8 +30,8 @@ using html_test::AllText;
 using html_test::Cells;
 using html_test::Columns;
 using html_test::HtmlReportTest;
-using html_test::RowStarting;
 using html_test::Rows;
+using html_test::RowStarting;
 using html_test::Table;
 using html_test::Value;
 
@@ -121,10 +121,10 @@ TEST_F(HtmlReportTest, GrowthCurveDataTablesByMethodYear)
                   (std::vector<std::string>{"Station", "Distance", "Years of data", "QMED AM", "L-CV Observed",
                                             "L-CV Deurbanised", "L-SKEW Observed", "L-SKEW Deurbanised", "Comments"}));
         if (c.year == 2025)
-            EXPECT_EQ(Columns(Table(page, "Pooling group AM data - Non-flood Years")),
-                      (std::vector<std::string>{"Station", "Distance", "Years of data", "L-CV Observed NFY",
-                                                "L-CV Deurbanised NFY", "L-SKEW Observed NFY",
-                                                "L-SKEW Deurbanised NFY"}));
+            EXPECT_EQ(
+                Columns(Table(page, "Pooling group AM data - Non-flood Years")),
+                (std::vector<std::string>{"Station", "Distance", "Years of data", "L-CV Observed NFY",
+                                          "L-CV Deurbanised NFY", "L-SKEW Observed NFY", "L-SKEW Deurbanised NFY"}));
         // No rejected station: the table keeps its two header rows.
         const pugi::xml_node rejected = Table(page, "Pooling Group Rejected Stations");
         EXPECT_TRUE(Rows(rejected).empty());
@@ -165,7 +165,8 @@ TEST_F(HtmlReportTest, MemberRowsSuitabilityAndDiscordancy)
             const std::vector<pugi::xml_node> cells = Cells(row);
             ASSERT_EQ(cells.size(), 8u);
             EXPECT_TRUE(cells[0].attribute("nowrap"));
-            EXPECT_EQ(AllText(cells[1]), member == site ? "" : fmt::format("{:.3f}", distances[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(AllText(cells[1]),
+                      member == site ? "" : fmt::format("{:.3f}", distances[static_cast<std::size_t>(i)]));
             EXPECT_EQ(AllText(cells[2]), std::to_string(member->GetRecordLength(0)));
             const bool deurbanised = member == site;
             EXPECT_EQ(HtmlBoldCells(row), (std::vector<bool>{false, false, false, false, !deurbanised, deurbanised,
@@ -223,7 +224,8 @@ TEST_F(HtmlReportTest, MemberRowsSuitabilityAndDiscordancy)
     CStation* site = AddStation(document, 1001, HtmlCurveFlows(16));
     std::vector<CStation*> members = {site};
     for (int i = 1; i < 9; ++i)
-        members.push_back(AddStation(document, static_cast<std::uint32_t>(1001 + i), HtmlCurveFlows(8 + static_cast<std::size_t>(i))));
+        members.push_back(AddStation(document, static_cast<std::uint32_t>(1001 + i),
+                                     HtmlCurveFlows(8 + static_cast<std::size_t>(i))));
     members.push_back(AddStation(document, 1010, HtmlSkewedFlows(12)));
     CPoolingGroup* group = AddGroup(document, site, members);
     int count = 0;
@@ -318,8 +320,8 @@ TEST(HtmlReportValuesTest, ShownParameters)
     {
         const auto shown = ReportValues::GetShownParameters(c.code, c.fit);
         ASSERT_TRUE(shown);
-        const std::vector<std::string> got = {fmt::format("{:.3f}", shown->location), fmt::format("{:.3f}", shown->scale),
-                                              fmt::format("{:.3f}", shown->shape),
+        const std::vector<std::string> got = {fmt::format("{:.3f}", shown->location),
+                                              fmt::format("{:.3f}", shown->scale), fmt::format("{:.3f}", shown->shape),
                                               shown->h ? fmt::format("{:.3f}", *shown->h) : "-",
                                               shown->bound ? fmt::format("{:.3f}", *shown->bound) : "-"};
         for (std::size_t i = 0; i < 5; ++i)
@@ -393,8 +395,8 @@ TEST_F(HtmlReportTest, PooledSectionsByMethodYearAndSelection)
     {
         CDocTarnelQOV& document = NewDocument(c.year);
         for (int code = 0; code <= 8; ++code)
-            document.SetGroupDistributionSelected(
-                code, std::find(c.selected.begin(), c.selected.end(), code) != c.selected.end());
+            document.SetGroupDistributionSelected(code, std::find(c.selected.begin(), c.selected.end(), code) !=
+                                                            c.selected.end());
         CPoolingGroup* group = MakeProject(document);
         const pugi::xml_document page = html_test::BuildPage(*group);
         const std::string span = std::to_string(c.names.size() + 1);
@@ -424,7 +426,8 @@ TEST_F(HtmlReportTest, PooledSectionsByMethodYearAndSelection)
         for (const char* heading : {"Rural fitted parameters", "Urban fitted parameters"})
         {
             const pugi::xml_node table = Table(page, heading);
-            EXPECT_EQ(Columns(table), (std::vector<std::string>{"Distribution", "Location", "Scale", "Shape", "H", "Bound"}));
+            EXPECT_EQ(Columns(table),
+                      (std::vector<std::string>{"Distribution", "Location", "Scale", "Shape", "H", "Bound"}));
             std::vector<std::string> names;
             for (const auto& row : Rows(table))
             {
@@ -461,7 +464,8 @@ TEST_F(HtmlReportTest, PooledSectionsByMethodYearAndSelection)
         const pugi::xml_node pooled = page.select_node("//section[h6='Growth curve L-moments']").node();
         std::vector<std::string> order;
         for (const pugi::xml_node child : pooled.children())
-            order.push_back(std::string(child.name()) + (child.name() == std::string("table") ? ":" + AllText(child.child("thead")) : ""));
+            order.push_back(std::string(child.name()) +
+                            (child.name() == std::string("table") ? ":" + AllText(child.child("thead")) : ""));
         const auto at = [&order](const std::string& item) {
             return std::find(order.begin(), order.end(), item) - order.begin();
         };
@@ -469,7 +473,8 @@ TEST_F(HtmlReportTest, PooledSectionsByMethodYearAndSelection)
         EXPECT_EQ(order.back(), "div");
         EXPECT_EQ(order[static_cast<std::size_t>(at("h4")) + 1], "div");
         EXPECT_TRUE(page.select_node("//section[h6='Growth curve L-moments']//table[thead/tr/th='Rural']"));
-        EXPECT_FALSE(page.select_node("//section[h6='Growth curve L-moments']//table[thead/tr/th='Rural Flood Frequency Curve']"));
+        EXPECT_FALSE(page.select_node(
+            "//section[h6='Growth curve L-moments']//table[thead/tr/th='Rural Flood Frequency Curve']"));
         const pugi::xml_node ffc = page.select_node("//section[h4='Flood Frequency Curve']").node();
         EXPECT_TRUE(ffc.select_node(".//table[thead/tr/th='Rural Flood Frequency Curve']"));
         EXPECT_EQ(std::string(ffc.previous_sibling().child("h3").text().get()), "QMED data and results");
@@ -483,7 +488,8 @@ TEST_F(HtmlReportTest, AFailedFitLeavesItsOwnCellsEmptyAndTheOthersWhole)
         document.SetGroupDistributionSelected(code, code == 0 || code == 2 || code == 3 || code == 6);
     CStation* site = AddStation(document, 1001, HtmlSkewedFlows(20));
     CPoolingGroup* group = AddGroup(
-        document, site, {site, AddStation(document, 1002, HtmlSkewedFlows(20)), AddStation(document, 1003, HtmlSkewedFlows(20))});
+        document, site,
+        {site, AddStation(document, 1002, HtmlSkewedFlows(20)), AddStation(document, 1003, HtmlSkewedFlows(20))});
     ASSERT_TRUE(group->FitGrowthCurve(kDistributionLN3).empty());
     const pugi::xml_document page = html_test::BuildPage(*group);
 
@@ -545,7 +551,8 @@ double HtmlGlGrowthFactor(double t2, double t3, double years)
 
 TEST_F(HtmlReportTest, OneGroupWorkedEndToEnd)
 {
-    const std::vector<float> flows = {12.1f, 15.3f, 9.8f, 22.4f, 18.0f, 11.2f, 30.5f, 14.7f, 16.9f, 13.3f, 25.1f, 10.4f};
+    const std::vector<float> flows = {12.1f, 15.3f, 9.8f,  22.4f, 18.0f, 11.2f,
+                                      30.5f, 14.7f, 16.9f, 13.3f, 25.1f, 10.4f};
     CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
     for (int code = 0; code <= 8; ++code)
         document.SetGroupDistributionSelected(code, code == kDistributionGL);
@@ -579,8 +586,9 @@ TEST_F(HtmlReportTest, OneGroupWorkedEndToEnd)
     const pugi::xml_node data = Table(page, "Pooling group AM data");
     const auto rows = Rows(data);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(std::vector<std::string>(rows[0].begin() + 1, rows[0].end()),
-              (std::vector<std::string>{"", "12", fmt::format("{:.3f}", median), lcvText, lcvText, lskewText, lskewText}));
+    EXPECT_EQ(
+        std::vector<std::string>(rows[0].begin() + 1, rows[0].end()),
+        (std::vector<std::string>{"", "12", fmt::format("{:.3f}", median), lcvText, lcvText, lskewText, lskewText}));
     EXPECT_EQ(HtmlBoldCells(RowStarting(data, "39001")),
               (std::vector<bool>{false, false, false, false, true, false, true, false}));
     EXPECT_EQ(AllText(data.child("tfoot")), "Total12");

@@ -25,8 +25,8 @@ using html_test::AllText;
 using html_test::Cells;
 using html_test::Columns;
 using html_test::HtmlReportTest;
-using html_test::RowStarting;
 using html_test::Rows;
+using html_test::RowStarting;
 using html_test::Table;
 using html_test::Value;
 
@@ -53,7 +53,8 @@ std::vector<std::string> HtmlRowTexts(const pugi::xml_node& row)
 void HtmlSetDonors(CPoolingGroup& group, const std::vector<std::pair<std::uint32_t, bool>>& chosen)
 {
     auto donors = std::make_unique<CDonorGroup>(group.GetSiteOfInterest(), 10, true, 0.03f, false);
-    const std::vector<std::pair<std::uint32_t, double>> candidates = {{1001, 0.0}, {2001, 0.0}, {2002, 10.0}, {2003, 50.0}};
+    const std::vector<std::pair<std::uint32_t, double>> candidates = {
+        {1001, 0.0}, {2001, 0.0}, {2002, 10.0}, {2003, 50.0}};
     for (const auto& [number, distance] : candidates)
     {
         pooling_test::CatchmentValues values;
@@ -153,10 +154,11 @@ TEST_F(HtmlReportTest, DonorTables)
         // Donor QMED rows: the de-urbanised value in bold for 2002, the
         // observed one for 2003, and the ratio of the value in use.
         const pugi::xml_node donors = Table(page, "Donor stations");
-        EXPECT_EQ(Columns(donors), (std::vector<std::string>{"Station", "Distance", "Use QMED obs deurbanised", "QMED obs",
-                                                             "QMED deurbanised", "QMED CDs urban", "QMED CDs rural",
-                                                             "QMED ratio"}));
-        for (const auto& [number, deurbanised] : std::vector<std::pair<const char*, bool>>{{"2002", true}, {"2003", false}})
+        EXPECT_EQ(Columns(donors),
+                  (std::vector<std::string>{"Station", "Distance", "Use QMED obs deurbanised", "QMED obs",
+                                            "QMED deurbanised", "QMED CDs urban", "QMED CDs rural", "QMED ratio"}));
+        for (const auto& [number, deurbanised] :
+             std::vector<std::pair<const char*, bool>>{{"2002", true}, {"2003", false}})
         {
             const pugi::xml_node row = RowStarting(donors, number);
             const std::vector<std::string> texts = HtmlRowTexts(row);
@@ -177,17 +179,19 @@ TEST_F(HtmlReportTest, DonorTables)
         EXPECT_EQ(Columns(suitability).size(), 9u);
         EXPECT_EQ(Columns(suitability)[6], "Mann Kendall (MKZ)");
         const std::vector<std::string> suitable = HtmlRowTexts(RowStarting(suitability, "2003"));
-        EXPECT_EQ(suitable, (std::vector<std::string>{suitable[0], "No", "No", "10", "0", "0.00", "", "", "Donor &lt;A&gt;"}));
+        EXPECT_EQ(suitable,
+                  (std::vector<std::string>{suitable[0], "No", "No", "10", "0", "0.00", "", "", "Donor &lt;A&gt;"}));
         EXPECT_TRUE(Cells(RowStarting(suitability, "2003"))[0].attribute("nowrap"));
         EXPECT_EQ(std::string(Cells(RowStarting(suitability, "2003"))[1].attribute("class").value()),
                   "no-pooling-no-qmed");
 
         // Descriptors: the site first, nothing in bold.
         const pugi::xml_node descriptors = Table(page, "Donor catchment descriptors");
-        EXPECT_EQ(Columns(descriptors),
-                  (std::vector<std::string>{"Station", "Area", "Centroid X", "Centroid Y", y2025 ? "SAAR9120" : "SAAR6190",
-                                            "FPEXT", y2025 ? "FARL2015" : "FARL", y2025 ? "URBEXT2015" : "URBEXT2000",
-                                            y2025 ? "BFIHOST19Scaled" : "BFIHOST19"}));
+        EXPECT_EQ(
+            Columns(descriptors),
+            (std::vector<std::string>{"Station", "Area", "Centroid X", "Centroid Y", y2025 ? "SAAR9120" : "SAAR6190",
+                                      "FPEXT", y2025 ? "FARL2015" : "FARL", y2025 ? "URBEXT2015" : "URBEXT2000",
+                                      y2025 ? "BFIHOST19Scaled" : "BFIHOST19"}));
         const auto rows = Rows(descriptors);
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_TRUE(rows[0][0].starts_with("1001"));
@@ -261,11 +265,19 @@ TEST_F(HtmlReportTest, FailedQmedEstimatesAreNeverShownAsFlows)
 TEST_F(HtmlReportTest, AppendixAndChartNames)
 {
     // The names the chart writer gives its images, by method year.
-    const std::vector<std::string> fixedNames = {
-        "growth_curve", "ffc", "AM_time_series", "POT_time_series", "pooling_group_growth_curve_rural",
-        "pooling_group_growth_curve_urban", "pooling_group_ffc_rural", "pooling_group_ffc_urban",
-        "pooling_group_flood_seasonality", "pooling_group_l_moments_2D", "pooling_group_l_moments_3D",
-        "pooling_group_site_growth_curves", "pooling_group_ukmap"};
+    const std::vector<std::string> fixedNames = {"growth_curve",
+                                                 "ffc",
+                                                 "AM_time_series",
+                                                 "POT_time_series",
+                                                 "pooling_group_growth_curve_rural",
+                                                 "pooling_group_growth_curve_urban",
+                                                 "pooling_group_ffc_rural",
+                                                 "pooling_group_ffc_urban",
+                                                 "pooling_group_flood_seasonality",
+                                                 "pooling_group_l_moments_2D",
+                                                 "pooling_group_l_moments_3D",
+                                                 "pooling_group_site_growth_curves",
+                                                 "pooling_group_ukmap"};
     const struct
     {
         int year;
@@ -326,13 +338,14 @@ TEST_F(HtmlReportTest, AppendixAndChartNames)
                 entry += " " + std::string(image.attribute("src").value()) + "|" + image.attribute("alt").value();
             appendix.push_back(entry);
         }
-        EXPECT_EQ(appendix,
-                  (std::vector<std::string>{
-                      "br-after pooling_group_flood_seasonality.png|Pooling group flood seasonality",
-                      "br-after pooling_group_ukmap.png|UK map",
-                      " pooling_group_l_moments_2D.png|Pooling group l-moments 2D pooling_group_l_moments_3D.png|Pooling "
-                      "group l-moments 3D",
-                      "br-before pooling_group_site_growth_curves.png|Pooling group site growth curves", "br-before"}));
+        EXPECT_EQ(
+            appendix,
+            (std::vector<std::string>{
+                "br-after pooling_group_flood_seasonality.png|Pooling group flood seasonality",
+                "br-after pooling_group_ukmap.png|UK map",
+                " pooling_group_l_moments_2D.png|Pooling group l-moments 2D pooling_group_l_moments_3D.png|Pooling "
+                "group l-moments 3D",
+                "br-before pooling_group_site_growth_curves.png|Pooling group site growth curves", "br-before"}));
     }
 }
 

@@ -101,8 +101,8 @@ TEST_F(HtmlReportTest, SummaryAndSiteDetailsByMethodYear)
         std::vector<std::string> labels;
         for (const pugi::xpath_node td : page.select_nodes("//section[h3='Site details']/table/tbody/tr/td[1]"))
             labels.push_back(html_test::AllText(td.node()));
-        std::vector<std::string> expected = {"Site number", "Site name",      "Site location",
-                                             "Easting",     "Northing",       "Catchment area"};
+        std::vector<std::string> expected = {"Site number", "Site name", "Site location",
+                                             "Easting",     "Northing",  "Catchment area"};
         expected.insert(expected.end(), c.labels.begin(), c.labels.end());
         EXPECT_EQ(labels, expected) << c.year;
         for (std::size_t i = 0; i < c.labels.size(); ++i)
@@ -187,7 +187,8 @@ TEST_F(HtmlReportTest, ASiteWithPeaksOverThresholdAlone)
     EXPECT_EQ(Value(page, "At-site data present"), "Yes");
     std::vector<std::string> record;
     for (const pugi::xml_node row : html_test::Table(page, "Record length").child("tbody").children("tr"))
-        record.push_back(html_test::AllText(row.child("td")) + "=" + html_test::AllText(row.child("td").next_sibling()));
+        record.push_back(html_test::AllText(row.child("td")) + "=" +
+                         html_test::AllText(row.child("td").next_sibling()));
     EXPECT_EQ(record, std::vector<std::string>{"POT=10 yrs"});
     // The chart writer draws the site's charts from its annual maxima: no
     // site charts section refers to images that are never written.
@@ -219,7 +220,11 @@ TEST_F(HtmlReportTest, UrbanisationSettings)
          {"User defined=Yes", "Urban area=3.25 km&sup2;", "PRimp=45.50%", "Impervious Factor=0.250", "UAF=1.25000"}},
         {"2025 default", 2025, false, 0, {"User defined=No", "URBEXT=0.06000", "UAF=1.25000"}},
         // URBEXT from URBAN: 0.12 x 0.7806 = 0.093672.
-        {"2025 URBAN", 2025, true, 1, {"User defined=Yes", "URBEXT=0.09367", "URBAN proportion=0.12000", "UAF=1.25000"}},
+        {"2025 URBAN",
+         2025,
+         true,
+         1,
+         {"User defined=Yes", "URBEXT=0.09367", "URBAN proportion=0.12000", "UAF=1.25000"}},
         {"2025 built-up",
          2025,
          true,
@@ -261,7 +266,8 @@ TEST_F(HtmlReportTest, SettingsWarningsAndTheirFootnotes)
 {
     const std::string pooling = "Note the station is designated as 'not suitable for pooling'.";
     const std::string qmed = "Note the station is designated as 'not suitable for QMED'.";
-    const std::string deurbanise = "The application of deurbanisation of L-moments is inconsistent.\nPlease see guidance.";
+    const std::string deurbanise =
+        "The application of deurbanisation of L-moments is inconsistent.\nPlease see guidance.";
     const struct
     {
         const char* name;

@@ -90,9 +90,9 @@ TEST(HtmlReportElementTest, ElementOperations)
     for (const auto& c : images)
     {
         pugi::xml_node parent = root.append_child("div");
-        const pugi::xml_node image =
-            CHtmlReportWriter::AddImage(parent, c.show, CHtmlReportWriter::GetChartFileName("/any/folder", "", "growth_curve"),
-                                        "Site growth curve", c.height, c.width);
+        const pugi::xml_node image = CHtmlReportWriter::AddImage(
+            parent, c.show, CHtmlReportWriter::GetChartFileName("/any/folder", "", "growth_curve"), "Site growth curve",
+            c.height, c.width);
         if (!c.show)
         {
             EXPECT_EQ(image, parent);
@@ -266,8 +266,8 @@ TEST(HtmlReportElementTest, StyleSheets)
         EXPECT_TRUE(HtmlHasRule(baseParsed, selectors, declarations)) << selectors;
 
     const std::vector<Rule> screenRules = {
-        {"html", {"font-size: 16px"}},   {"body", {"font-size: 1rem"}},   {".txt-lg", {"font-size: 1.25rem"}},
-        {"h1, .h1", {"font-size: 2.5rem"}}, {"h2, .h2", {"font-size: 2rem"}}, {"h3, .h3", {"font-size: 1.75rem"}},
+        {"html", {"font-size: 16px"}},      {"body", {"font-size: 1rem"}},       {".txt-lg", {"font-size: 1.25rem"}},
+        {"h1, .h1", {"font-size: 2.5rem"}}, {"h2, .h2", {"font-size: 2rem"}},    {"h3, .h3", {"font-size: 1.75rem"}},
         {"h4, .h4", {"font-size: 1.5rem"}}, {"h5, .h5", {"font-size: 1.25rem"}}, {"h6, .h6", {"font-size: 1rem"}},
         {"small", {"font-size: 80%"}},      {"table th, table td", {}},
     };
@@ -354,9 +354,8 @@ TEST_F(HtmlReportTest, TheScreenAndThePdfForm)
         std::vector<std::string> sections;
         for (const pugi::xml_node section : body.children("section"))
         {
-            const pugi::xml_node heading = section.find_child([](const pugi::xml_node& n) {
-                return n.name()[0] == 'h' && n.name()[1] >= '1' && n.name()[1] <= '6';
-            });
+            const pugi::xml_node heading = section.find_child(
+                [](const pugi::xml_node& n) { return n.name()[0] == 'h' && n.name()[1] >= '1' && n.name()[1] <= '6'; });
             sections.push_back(heading ? html_test::AllText(heading)
                                        : (section.child("img") ? std::string("charts") : std::string("summary")));
         }
@@ -367,7 +366,8 @@ TEST_F(HtmlReportTest, TheScreenAndThePdfForm)
                               "QMED data and results", "Flood Frequency Curve"})
             expected.push_back(s);
         if (charts)
-            for (const char* s : {"Appendix", "charts", "charts", "Pooling group growth curves", "Catchment descriptors"})
+            for (const char* s :
+                 {"Appendix", "charts", "charts", "Pooling group growth curves", "Catchment descriptors"})
                 expected.push_back(s);
         EXPECT_EQ(sections, expected) << charts;
 

@@ -121,10 +121,12 @@ TEST_F(HtmlReportTest, GrowthCurveDataTablesByMethodYear)
                   (std::vector<std::string>{"Station", "Distance", "Years of data", "QMED AM", "L-CV Observed",
                                             "L-CV Deurbanised", "L-SKEW Observed", "L-SKEW Deurbanised", "Comments"}));
         if (c.year == 2025)
+        {
             EXPECT_EQ(
                 Columns(Table(page, "Pooling group AM data - Non-flood Years")),
                 (std::vector<std::string>{"Station", "Distance", "Years of data", "L-CV Observed NFY",
                                           "L-CV Deurbanised NFY", "L-SKEW Observed NFY", "L-SKEW Deurbanised NFY"}));
+        }
         // No rejected station: the table keeps its two header rows.
         const pugi::xml_node rejected = Table(page, "Pooling Group Rejected Stations");
         EXPECT_TRUE(Rows(rejected).empty());
@@ -326,7 +328,9 @@ TEST(HtmlReportValuesTest, ShownParameters)
                                               shown->bound ? fmt::format("{:.3f}", *shown->bound) : "-"};
         for (std::size_t i = 0; i < 5; ++i)
             if (c.expected[i] != "*")
+            {
                 EXPECT_EQ(got[i], c.expected[i]) << c.code << " " << i;
+            }
     }
     EXPECT_FALSE(ReportValues::GetShownParameters(kDistributionGL, std::vector<double>{1.0, 0.2}));
 }
@@ -438,7 +442,9 @@ TEST_F(HtmlReportTest, PooledSectionsByMethodYearAndSelection)
                     EXPECT_EQ(row[5], row[1]);
                 }
                 if (row[0] == "KAP3")
+                {
                     EXPECT_FALSE(row[4].empty());
+                }
             }
             EXPECT_EQ(names, c.names) << heading;
         }

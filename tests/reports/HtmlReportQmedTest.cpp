@@ -115,7 +115,9 @@ TEST_F(HtmlReportTest, QmedSectionByMethod)
         EXPECT_EQ(Value(page, c.second, "QMED"), "50.000 m&sup3;/s") << c.method;
         EXPECT_EQ(std::string(Table(page, "QMED").attribute("class").value()), "name-value");
         if (c.method == QMEDChannelDimension)
+        {
             EXPECT_EQ(Value(page, "Bank channel width"), "12.35 m");
+        }
         if (c.method == QMEDFlowVariability)
         {
             EXPECT_EQ(Value(page, "Q5 Flow"), "3.210 m&sup3;/s");

@@ -42,6 +42,7 @@ class CIMessageService;
 class CObject;
 class CPoolingGroup;
 class CStation;
+class CWndUKCoastline;
 enum class HostDialogResult;
 enum class HostSettingsEditor;
 
@@ -214,6 +215,11 @@ public:
     // project while the report is built. True when the file was written;
     // on failure the user has been told.
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path);
+    // Writes the HTML design-flood report of the group to the path in its
+    // screen form, without chart images (defined with the report writers).
+    // The map is handed to the writer. True when the file was written; on
+    // failure the user has been told.
+    bool CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path);
 
     // --- Project file and automation fields
     const CExtString& GetProjectPath() const { return m_projectPath; }

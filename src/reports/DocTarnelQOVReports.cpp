@@ -4,6 +4,7 @@
 #include "project/DocTarnelQOV.h"
 
 #include "project/ProjectDocumentScope.h"
+#include "reports/HtmlReportWriter.h"
 #include "reports/XmlReportWriter.h"
 
 bool CDocTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path)
@@ -12,4 +13,11 @@ bool CDocTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path
     const CProjectDocumentScope open(this);
     CXmlReportWriter writer;
     return writer.Save(group, path);
+}
+
+bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path)
+{
+    const CProjectDocumentScope open(this);
+    CHtmlReportWriter writer(map);
+    return writer.Save(group, path, false, false);
 }

@@ -9,15 +9,17 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "pooling/DistributionBound.h"
 #include "pooling/GoodnessOfFitResult.h"
 #include "pooling/HeterogeneityResult.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
+#include "pooling/UrbanAdjustmentSwitch.h"
 #include "project/DocTarnelQOV.h"
+#include "reports/ReportValues.h"
 #include "reports/XmlReportText.h"
 #include "series/AnnualMaxima.h"
 #include "series/BaseRecord.h"
@@ -30,6 +32,7 @@ namespace
 {
 namespace X = XmlReport;
 using namespace XmlReportText;
+using ReportValues::FittedDistribution;
 
 // A member with fewer counted years has a short record.
 constexpr int kShortMemberRecord = 8;
@@ -61,67 +64,6 @@ constexpr std::array<GoodnessEntry, 5> kGoodnessEntries = {{{"GL", CGoodnessOfFi
                                                             {"GP", CGoodnessOfFitResult::kGP},
                                                             {"KAP3", CGoodnessOfFitResult::kKAP3}}};
 
-// Sets the group's urban-adjustment flag for the life of the object, then
-// puts back the flag and the group's modified state: a report changes
-// neither.
-class CUrbanAdjustmentSwitch
-{
-public:
-    CUrbanAdjustmentSwitch(CPoolingGroup& group, bool selected)
-        : m_group(group), m_selected(group.GetUrbanAdjustment()), m_modified(group.IsModified())
-    {
-        m_group.SetUrbanAdjustment(selected);
-    }
-    ~CUrbanAdjustmentSwitch()
-    {
-        m_group.SetUrbanAdjustment(m_selected);
-        m_group.SetModified(m_modified);
-    }
-    CUrbanAdjustmentSwitch(const CUrbanAdjustmentSwitch&) = delete;
-    CUrbanAdjustmentSwitch& operator=(const CUrbanAdjustmentSwitch&) = delete;
-
-private:
-    CPoolingGroup& m_group;
-    bool m_selected;
-    int m_modified;
-};
-
-// One fitted curve of a distribution (rural or urban): the fit's own
-// parameters, the growth factors and the flows at the return periods.
-// Not fitted when the fit or its evaluation failed.
-struct FittedCurve
-{
-    bool fitted = false;
-    std::vector<double> parameters;
-    std::vector<double> growthFactors;
-    std::vector<double> flows;
-};
-
-struct FittedDistribution
-{
-    int code = 0;
-    FittedCurve rural;
-    FittedCurve urban;
-};
-
-// The group's curve of the distribution under its present urban-adjustment
-// flag, evaluated at the probabilities.
-FittedCurve FitCurve(CPoolingGroup& group, int code, const std::vector<double>& probabilities)
-{
-    FittedCurve curve;
-    curve.parameters = group.FitGrowthCurve(code);
-    if (curve.parameters.size() < 4)
-        return curve;
-    curve.growthFactors = group.EvaluateGrowthCurve(code, probabilities);
-    if (curve.growthFactors.size() != probabilities.size())
-        return curve;
-    curve.fitted = true;
-    curve.flows = curve.growthFactors;
-    if (CUrbanAdjustmentStrategy* strategy = group.GetUrbanStrategy())
-        strategy->ScaleValues(curve.flows.data(), static_cast<int>(curve.flows.size()), 0.0, false);
-    return curve;
-}
-
 void AppendValue(pugi::xml_node returnPeriod, int code, double value)
 {
     SetAttribute(AppendFixed(returnPeriod, X::kValue, value, 3), X::kAttrDistribution,
@@ -133,18 +75,11 @@ void AppendValue(pugi::xml_node returnPeriod, int code, double value)
 void WriteStationLMoments(pugi::xml_node parent, const CDocTarnelQOV& document, CPoolingGroup& group,
                           CStation& station, bool nonFloodYears)
 {
-    double l1 = 0.0, l2 = 0.0, t3 = 0.0, t4 = 0.0, lcv = 0.0, t5 = 0.0;
-    station.GetAnnualMaxima()->CalcLMoments(l1, l2, t3, t4, lcv, t5, document.GetStandardisationFactor(&station),
-                                            document.GetUseRejectedPeriods() != 0, nonFloodYears);
-    const CCatchmentDescriptors* descriptors = station.GetDescriptors();
-    const double urbext = descriptors != nullptr ? descriptors->GetURBEXT(group.GetURBEXTYear()) : 0.0;
-    const CUrbanAdjustmentStrategy* strategy = group.GetUrbanStrategy();
-    const double lcvDeurbanised = strategy != nullptr ? strategy->DeurbaniseLCV(lcv, urbext) : lcv;
-    const double t3Deurbanised = strategy != nullptr ? strategy->DeurbaniseLSkew(t3, urbext) : t3;
-    AppendFixed(parent, nonFloodYears ? X::kLCVObservedNFY : X::kLCVObserved, lcv, 3);
-    AppendFixed(parent, nonFloodYears ? X::kLCVDeurbanisedNFY : X::kLCVDeurbanised, lcvDeurbanised, 3);
-    AppendFixed(parent, nonFloodYears ? X::kLSKEWObservedNFY : X::kLSKEWObserved, t3, 3);
-    AppendFixed(parent, nonFloodYears ? X::kLSKEWDeurbanisedNFY : X::kLSKEWDeurbanised, t3Deurbanised, 3);
+    const ReportValues::StationLMoments m = ReportValues::CalcStationLMoments(document, group, station, nonFloodYears);
+    AppendFixed(parent, nonFloodYears ? X::kLCVObservedNFY : X::kLCVObserved, m.lcv, 3);
+    AppendFixed(parent, nonFloodYears ? X::kLCVDeurbanisedNFY : X::kLCVDeurbanised, m.lcvDeurbanised, 3);
+    AppendFixed(parent, nonFloodYears ? X::kLSKEWObservedNFY : X::kLSKEWObserved, m.lskew, 3);
+    AppendFixed(parent, nonFloodYears ? X::kLSKEWDeurbanisedNFY : X::kLSKEWDeurbanised, m.lskewDeurbanised, 3);
 }
 
 // The station attributes of members and rejected stations; the counted
@@ -222,32 +157,18 @@ const char* CXmlReportWriter::GetHeterogeneityNote(double h2)
 
 void CXmlReportWriter::WriteDistribution(pugi::xml_node parent, int code, std::span<const double> fit)
 {
-    if (fit.size() < 4)
+    const std::optional<ReportValues::ShownParameters> shown = ReportValues::GetShownParameters(code, fit);
+    if (!shown)
         return;
-    const double p0 = fit[0], p1 = fit[1], p2 = fit[2], p3 = fit[3];
     pugi::xml_node element = parent.append_child(X::kDistribution);
     SetAttribute(element, X::kAttrName, GetDistributionShortName(code));
-    if (code == kDistributionP3)
-    {
-        // Mean, standard deviation and skewness as the gamma form's
-        // location, scale and shape.
-        AppendFixed(element, X::kParameterLocation, p0 - 2.0 * p1 / p2, 3);
-        AppendFixed(element, X::kParameterScale, p2 * p1 / 2.0, 3);
-        AppendFixed(element, X::kParameterShape, (2.0 / p2) * (2.0 / p2), 3);
-    }
-    else
-    {
-        AppendFixed(element, X::kParameterLocation, p0, 3);
-        AppendFixed(element, X::kParameterScale, p1, 3);
-        AppendFixed(element, X::kParameterShape, p2, 3);
-        if (p3 != 0.0)
-            AppendFixed(element, X::kParameterH, p3, 3);
-    }
-    // The bound from the fit's own parameters: for P3 the mean, standard
-    // deviation and skewness, whose bound is the written location.
-    double bound = 0.0;
-    if (GetDistributionBound(code, p0, p1, p2, bound))
-        AppendFixed(element, X::kBound, bound, 3);
+    AppendFixed(element, X::kParameterLocation, shown->location, 3);
+    AppendFixed(element, X::kParameterScale, shown->scale, 3);
+    AppendFixed(element, X::kParameterShape, shown->shape, 3);
+    if (shown->h)
+        AppendFixed(element, X::kParameterH, *shown->h, 3);
+    if (shown->bound)
+        AppendFixed(element, X::kBound, *shown->bound, 3);
 }
 
 void CXmlReportWriter::WriteGoodnessOfFit(pugi::xml_node parent, const CGoodnessOfFitResult& result,
@@ -366,23 +287,7 @@ void CXmlReportWriter::WriteFittedCurves(pugi::xml_node parent, pugi::xml_docume
 
     // Each selected distribution fitted rural and urban. A curve that cannot
     // be fitted is left out; the others are written in full.
-    std::vector<FittedDistribution> fitted;
-    for (int code = kDistributionGL; code <= kDistributionGLNFY; ++code)
-    {
-        if (!document.IsGroupDistributionSelected(code))
-            continue;
-        FittedDistribution distribution;
-        distribution.code = code;
-        {
-            const CUrbanAdjustmentSwitch rural(group, false);
-            distribution.rural = FitCurve(group, code, probabilities);
-        }
-        {
-            const CUrbanAdjustmentSwitch urban(group, true);
-            distribution.urban = FitCurve(group, code, probabilities);
-        }
-        fitted.push_back(std::move(distribution));
-    }
+    const std::vector<FittedDistribution> fitted = ReportValues::FitSelectedDistributions(document, group, probabilities);
 
     pugi::xml_node parameters = parent.append_child(X::kFittedParameters);
     pugi::xml_node ruralParameters = parameters.append_child(X::kRural);

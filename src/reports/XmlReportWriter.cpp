@@ -13,6 +13,7 @@
 #include "stations/IMessageService.h"
 #include "project/ProgramVersion.h"
 #include "project/TextConversion.h"
+#include "reports/ReportValues.h"
 #include "reports/XmlReportText.h"
 #include "series/AnnualMaxima.h"
 #include "series/AtomicFile.h"
@@ -128,33 +129,7 @@ pugi::xml_document CXmlReportWriter::BuildReport(CPoolingGroup& group)
 
 CExtString CXmlReportWriter::EscapeText(std::string_view text)
 {
-    CExtString escaped;
-    escaped.reserve(text.size());
-    for (const char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-            break;
-        }
-    }
-    return escaped;
+    return EscapeXmlText(text);
 }
 
 CExtString CXmlReportWriter::GetQmedMethodCode(int method)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "pooling/PoolingGroup.h"
@@ -40,8 +41,9 @@ inline const std::vector<float> kFlowsB = {12.0f, 18.5f, 9.7f, 25.3f, 14.1f, 16.
 inline const std::vector<float> kFlowsC = {80.2f, 95.1f, 120.7f, 70.3f, 88.8f, 101.5f, 150.2f, 92.4f, 85.0f};
 
 // The program's services as the report needs them: message boxes that are
-// recorded (answered OK), and the package mode's report hook, which forwards
-// to the document's own report when a document is set (charts: none).
+// recorded (answered OK), the package mode's report hook, which forwards to
+// the document's own report when a document is set, and the chart writer,
+// whose calls are recorded ("report charts <folder> <prefix>"; no images).
 class CReportShell : public CIHost, public CIMessageService
 {
 public:
@@ -63,9 +65,15 @@ public:
     {
         return document != nullptr && document->CreateXmlReport(group, path);
     }
+    bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
+    {
+        calls.push_back(fmt::format("report charts {} {}", folder, prefix));
+        return true;
+    }
 
     CDocTarnelQOV* document = nullptr;
     std::vector<Message> messages;
+    std::vector<std::string> calls;
 };
 
 class ReportTest : public ::testing::Test

@@ -1,0 +1,119 @@
+#pragma once
+
+// The HTML design-flood report of one pooling group: a summary, the site of
+// interest with its descriptors and data, the analysis settings with their
+// warnings, the group's member tables, the pooled L-moments, fitted
+// distributions, goodness of fit and heterogeneity, the growth curves, the
+// QMED estimate with its donors, the flood frequency curves and, with
+// charts, an appendix of chart images.
+//
+// The page is built as a DOM in memory and saved without the serialiser's
+// own escaping: every text that comes from the project goes through
+// EscapeXmlText, the page's own texts are written as they stand (with their
+// character references). A number that is not finite is written as an empty
+// cell. Two forms: the screen form with its own title block, and the PDF form
+// (its own style sheet, no title block: the PDF's header page carries it).
+// With charts, the host is asked to write the chart images beside the page
+// and the page refers to them by file name.
+//
+// The writer reads the open project (GetProjectDocument) and the group.
+// Writing a report leaves the group's urban-adjustment flag and modified
+// state as they were.
+
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "series/ExtString.h"
+#include "series/Object.h"
+
+class CDocTarnelQOV;
+class CGoodnessOfFitResult;
+class CHeterogeneityResult;
+class CPoolingGroup;
+class CStation;
+class CWndUKCoastline;
+
+class CHtmlReportWriter : public CObject
+{
+public:
+    // The map is kept for the report command; the writer neither reads nor
+    // owns it.
+    explicit CHtmlReportWriter(CWndUKCoastline* map);
+    ~CHtmlReportWriter() override;
+
+    // Builds the page of the group and writes it to the path (a temporary
+    // file in the target folder renamed over the target), indented by tabs,
+    // UTF-8, without an XML declaration. With charts the host writes the
+    // chart images into the path's folder first. On failure "Unable to save
+    // report file <path>" is shown (OK, warning icon), the old file is left
+    // as it was and the result is false. False without an open project.
+    bool Save(CPoolingGroup& group, const CExtString& path, bool withCharts, bool forPdf);
+    // The whole page into out; an empty document without an open project.
+    // Chart file names are the prefix and the chart's name.
+    void BuildReport(pugi::xml_document& out, CPoolingGroup& group, const CExtString& folder, bool withCharts,
+                     const CExtString& prefix, bool forPdf);
+    // A page's text as Save writes it.
+    static std::string GetReportText(const pugi::xml_document& page);
+
+    // --- Element operations. Each passes an empty node on without failing.
+    // Puts the class first in the node's class attribute.
+    static void AddClass(pugi::xml_node node, std::string_view cls);
+    // A td with the text (in a strong element when bold); the innermost
+    // element.
+    static pugi::xml_node AddCell(pugi::xml_node row, std::string_view text, bool strong = false);
+    static pugi::xml_node AddHeaderCell(pugi::xml_node row, std::string_view text);
+    // An img with src, alt, the size when given and the class "mb-2"; the
+    // image, or the parent when not shown (nothing appended).
+    static pugi::xml_node AddImage(pugi::xml_node parent, bool show, std::string_view src, std::string_view alt,
+                                   int height = 0, int width = 0);
+    static pugi::xml_node SetPageBreakBefore(pugi::xml_node node);
+    static pugi::xml_node SetPageBreakAfter(pugi::xml_node node);
+    // " " and a warning span of n asterisks appended to the cell; the cell.
+    static pugi::xml_node AddWarningMark(pugi::xml_node cell, int n);
+    // A warning footnote paragraph (n asterisks, " ", the text) appended to
+    // the section; the section.
+    static pugi::xml_node AddWarningFootnote(pugi::xml_node section, std::string_view text, int n);
+    // The prefix and the chart's name with ".png"; the folder is not part of
+    // it (the page refers to files beside it).
+    static CExtString GetChartFileName(const CExtString& folder, const CExtString& prefix, std::string_view name);
+
+    // --- Style sheets: the screen form's sizes, the PDF form's sizes and the
+    // base sheet that follows either.
+    static CExtString GetScreenStyleSheet();
+    static CExtString GetBaseStyleSheet();
+    static CExtString GetPdfStyleSheet();
+
+    // --- Rows of the donor tables, each one tr appended to the tbody. A
+    // station whose number is the site of interest's counts as the site.
+    void AddDonorQmedRow(pugi::xml_node tbody, CPoolingGroup& group, CStation& station, bool useDeurbanised);
+    void AddDonorSuitabilityRow(pugi::xml_node tbody, CPoolingGroup& group, CStation& station);
+    void AddDonorDescriptorRow(pugi::xml_node tbody, CPoolingGroup& group, CStation& station);
+    void AddCandidateDonorRow(pugi::xml_node tbody, CPoolingGroup& group, CStation& station, bool useDeurbanised);
+
+    // --- Parts of the pooled section that depend on one result each,
+    // appended to the section with their footnotes.
+    // The Z values of GL, GEV, P3, GP and KAP3 and, in 2025, "GL NFY" from
+    // the non-flood-years result; "*" marks an acceptable fit.
+    static void AddGoodnessOfFit(pugi::xml_node section, const CGoodnessOfFitResult& result,
+                                 const CGoodnessOfFitResult& nonFloodYears, bool method2025);
+    // H2 under the heading, and the verdict on it.
+    static void AddHeterogeneity(pugi::xml_node section, const char* heading, const CHeterogeneityResult& result);
+
+    struct Page;
+
+private:
+    void WriteSummary(Page& page);
+    void WriteSiteDetails(Page& page);
+    void WriteSiteData(Page& page);
+    void WriteSiteCharts(Page& page);
+    void WriteAnalysisSettings(Page& page);
+    void WriteGrowthCurveData(Page& page);
+    void WritePooledGrowthCurves(Page& page);
+    void WriteQmedResults(Page& page);
+    void WriteFloodFrequencyCurves(Page& page);
+    void WriteAppendix(Page& page);
+
+    CWndUKCoastline* m_map = nullptr;
+};

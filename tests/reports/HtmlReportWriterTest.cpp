@@ -1,0 +1,501 @@
+// The HTML report's element operations, escaping, style sheets, its two
+// forms, the saved file, saving failures and a report without side effects.
+
+#include "HtmlReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include "project/ProgramVersion.h"
+#include "project/TestFolders.h"
+#include "reports/ReportValues.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using html_test::HtmlReportTest;
+
+// The attributes of an element as "name=value" in order.
+std::vector<std::string> HtmlAttributes(const pugi::xml_node& node)
+{
+    std::vector<std::string> attributes;
+    for (const pugi::xml_attribute attribute : node.attributes())
+        attributes.push_back(fmt::format("{}={}", attribute.name(), attribute.value()));
+    return attributes;
+}
+
+// The values of the text children of an element, in order.
+std::vector<std::string> HtmlTextNodes(const pugi::xml_node& node)
+{
+    std::vector<std::string> texts;
+    for (const pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_pcdata)
+            texts.emplace_back(child.value());
+    return texts;
+}
+
+TEST(HtmlReportElementTest, ElementOperations)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("root");
+
+    // Classes: the new one stands first.
+    pugi::xml_node table = root.append_child("table");
+    CHtmlReportWriter::AddClass(table, "name-value");
+    CHtmlReportWriter::AddClass(table, "txt-lg");
+    EXPECT_EQ(HtmlAttributes(table), std::vector<std::string>{"class=txt-lg name-value"});
+    pugi::xml_node section = root.append_child("section");
+    CHtmlReportWriter::SetPageBreakBefore(section);
+    EXPECT_EQ(CHtmlReportWriter::SetPageBreakAfter(section), section);
+    EXPECT_EQ(HtmlAttributes(section), std::vector<std::string>{"class=br-after br-before"});
+
+    // Cells: a bold cell's attribute lands on its strong element.
+    pugi::xml_node row = root.append_child("tr");
+    pugi::xml_node bold = CHtmlReportWriter::AddCell(row, "1.250", true);
+    bold.append_attribute("nowrap").set_value("");
+    EXPECT_EQ(std::string(bold.name()), "strong");
+    EXPECT_EQ(std::string(bold.parent().name()), "td");
+    EXPECT_TRUE(bold.attribute("nowrap"));
+    EXPECT_FALSE(bold.parent().attribute("nowrap"));
+    EXPECT_EQ(html_test::AllText(bold.parent()), "1.250");
+    pugi::xml_node plain = CHtmlReportWriter::AddCell(row, "Yes");
+    EXPECT_EQ(std::string(plain.name()), "td");
+    EXPECT_EQ(std::string(CHtmlReportWriter::AddHeaderCell(row, "Station").name()), "th");
+
+    // Images: src, alt, sizes when given, then the class; nothing when not
+    // shown.
+    const struct
+    {
+        bool show;
+        int height;
+        int width;
+        std::vector<std::string> attributes;
+    } images[] = {
+        {true, 0, 0, {"src=growth_curve.png", "alt=Site growth curve", "class=mb-2"}},
+        {true, 300, 0, {"src=growth_curve.png", "alt=Site growth curve", "height=300", "class=mb-2"}},
+        {true, 300, 400, {"src=growth_curve.png", "alt=Site growth curve", "height=300", "width=400", "class=mb-2"}},
+        {false, 0, 0, {}},
+    };
+    for (const auto& c : images)
+    {
+        pugi::xml_node parent = root.append_child("div");
+        const pugi::xml_node image = CHtmlReportWriter::AddImage(
+            parent, c.show, CHtmlReportWriter::GetChartFileName("/any/folder", "", "growth_curve"), "Site growth curve",
+            c.height, c.width);
+        if (!c.show)
+        {
+            EXPECT_EQ(image, parent);
+            EXPECT_FALSE(parent.first_child());
+            continue;
+        }
+        EXPECT_EQ(std::string(image.name()), "img");
+        EXPECT_EQ(HtmlAttributes(image), c.attributes);
+    }
+    EXPECT_EQ(CHtmlReportWriter::GetChartFileName("/a", "run1_", "ffc"), "run1_ffc.png");
+
+    // Warning marks and footnotes.
+    pugi::xml_node cell = CHtmlReportWriter::AddCell(row, "Yes");
+    CHtmlReportWriter::AddWarningMark(cell, 1);
+    EXPECT_EQ(CHtmlReportWriter::AddWarningMark(cell, 2), cell);
+    EXPECT_EQ(html_test::AllText(cell), "Yes * **");
+    EXPECT_EQ(std::string(cell.last_child().attribute("class").value()), "warning");
+    EXPECT_EQ(CHtmlReportWriter::AddWarningFootnote(section, "Check it.", 3), section);
+    const pugi::xml_node footnote = section.last_child();
+    EXPECT_EQ(std::string(footnote.name()), "p");
+    EXPECT_EQ(HtmlAttributes(footnote), std::vector<std::string>{"class=warning table-footnote"});
+    EXPECT_EQ(HtmlTextNodes(footnote), (std::vector<std::string>{"***", " ", "Check it."}));
+
+    // An empty node is passed on without failing.
+    const pugi::xml_node empty;
+    CHtmlReportWriter::AddClass(empty, "x");
+    EXPECT_FALSE(CHtmlReportWriter::AddCell(empty, "x", true));
+    EXPECT_FALSE(CHtmlReportWriter::AddHeaderCell(empty, "x"));
+    EXPECT_FALSE(CHtmlReportWriter::AddImage(empty, true, "a.png", "a"));
+    EXPECT_FALSE(CHtmlReportWriter::SetPageBreakBefore(empty));
+    EXPECT_FALSE(CHtmlReportWriter::SetPageBreakAfter(empty));
+    EXPECT_FALSE(CHtmlReportWriter::AddWarningMark(empty, 1));
+    EXPECT_FALSE(CHtmlReportWriter::AddWarningFootnote(empty, "x", 1));
+}
+
+TEST(HtmlReportElementTest, EscapingIsOneFunctionForBothReports)
+{
+    const struct
+    {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"Mill & <Weir>", "Mill &amp; &lt;Weir&gt;"},
+        {"&amp;", "&amp;amp;"},
+        {"\"Ford's\"", "&quot;Ford&apos;s&quot;"},
+        {"Afon \xC5\xB5", "Afon \xC5\xB5"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(EscapeXmlText(c.text), c.escaped) << c.text;
+        EXPECT_EQ(CXmlReportWriter::EscapeText(c.text), c.escaped) << c.text;
+    }
+}
+
+// The rules of a style sheet: each selector list (selectors joined by ", ")
+// with its declarations.
+std::multimap<std::string, std::set<std::string>> HtmlCssRules(const std::string& sheet)
+{
+    const auto trim = [](std::string text) {
+        const auto first = text.find_first_not_of(" \t\n");
+        const auto last = text.find_last_not_of(" \t\n");
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    };
+    std::multimap<std::string, std::set<std::string>> rules;
+    std::size_t at = 0;
+    while (true)
+    {
+        const std::size_t open = sheet.find('{', at);
+        if (open == std::string::npos)
+            break;
+        const std::size_t close = sheet.find('}', open);
+        std::string selectors;
+        std::stringstream selectorList(sheet.substr(at, open - at));
+        for (std::string selector; std::getline(selectorList, selector, ',');)
+            selectors += (selectors.empty() ? "" : ", ") + trim(selector);
+        std::set<std::string> declarations;
+        std::stringstream body(sheet.substr(open + 1, close - open - 1));
+        for (std::string declaration; std::getline(body, declaration, ';');)
+            if (!trim(declaration).empty())
+                declarations.insert(trim(declaration));
+        rules.emplace(selectors, declarations);
+        at = close + 1;
+    }
+    return rules;
+}
+
+bool HtmlHasRule(const std::multimap<std::string, std::set<std::string>>& rules, const std::string& selectors,
+                 const std::vector<std::string>& declarations)
+{
+    const auto [first, last] = rules.equal_range(selectors);
+    for (auto it = first; it != last; ++it)
+        if (std::all_of(declarations.begin(), declarations.end(),
+                        [&](const std::string& d) { return it->second.contains(d); }))
+            return true;
+    return false;
+}
+
+TEST(HtmlReportElementTest, StyleSheets)
+{
+    using Rule = std::pair<std::string, std::vector<std::string>>;
+
+    const std::string pdf = CHtmlReportWriter::GetPdfStyleSheet();
+    EXPECT_EQ(pdf.size(), 571u);
+    EXPECT_EQ(pdf.front(), '\n');
+    EXPECT_TRUE(pdf.ends_with("}\n\n"));
+    EXPECT_NE(pdf.find("\n\n\t\ntable th,\ntable td {\n}\n\n"), std::string::npos);
+    EXPECT_NE(pdf.find(".txt-lg {\n\tfont-size: 11px;\n}"), std::string::npos);
+    const std::vector<Rule> pdfRules = {
+        {"html", {"font-size: 10px"}},
+        {"body", {"font-family: Arial, sans-serif", "font-size: 10px"}},
+        {".footer", {"font-size: 8px", "color: #ccc"}},
+        {".txt-lg", {"font-size: 11px"}},
+        {"h1, h2, h3, h4, h5, h6", {"margin-top: 0", "margin-bottom: 0.5rem"}},
+        {"h1, .h1, .header h1, .header h2, .header h3, .header h4", {"text-align: center"}},
+        {"h1, .h1", {"font-size: 24px"}},
+        {"h2, .h2", {"font-size: 18px"}},
+        {"h3, .h3", {"font-size: 16px"}},
+        {"h4, .h4", {"font-size: 14px"}},
+        {"h5, .h5", {"font-size: 13px"}},
+        {"h6, .h6", {"font-size: 12px"}},
+        {"small", {"font-size: 10px"}},
+        {"table th, table td", {}},
+    };
+    const auto pdfParsed = HtmlCssRules(pdf);
+    EXPECT_EQ(pdfParsed.size(), pdfRules.size());
+    for (const auto& [selectors, declarations] : pdfRules)
+        EXPECT_TRUE(HtmlHasRule(pdfParsed, selectors, declarations)) << selectors;
+
+    const std::vector<Rule> baseRules = {
+        {"section", {"margin-top: 3rem"}},
+        {"body",
+         {"margin: 2rem 4rem", "font-weight: 400", "line-height: 1.5", "color: #212529", "text-align: left",
+          "background-color: #fff"}},
+        {".br-before", {"page-break-before: always !important"}},
+        {".br-after", {"page-break-after: always !important"}},
+        {".mb-2", {"margin-bottom: 2em"}},
+        {"h1, .h1", {"text-align: center"}},
+        {"h2, .h2", {"text-align: center"}},
+        {"table", {"width: auto", "margin-bottom: 2rem", "color: #212529", "page-break-inside: avoid !important"}},
+        {".table-footnote", {"font-style: italic", "margin-top: -1.5rem", "margin-bottom: 2rem"}},
+        {".table-footnote + .table-footnote", {"margin-top: -2rem"}},
+        {"table th, table td", {"padding: 0.3rem 0.75rem", "vertical-align: top", "border-top: 1px solid #dee2e6"}},
+        {"table th:first-child, table td:first-child", {"padding-left: 0"}},
+        {"table th:last-child, table td:last-child", {"padding-right: 0"}},
+        {"table tr:last-child th, table tr:last-child td", {"border-bottom: 1px solid #dee2e6"}},
+        {"table thead th, table.name-value thead th",
+         {"vertical-align: bottom", "border-bottom: 2px solid #dee2e6", "border-top: none"}},
+        {"table tbody + tbody", {"border-top: 2px solid #dee2e6"}},
+        {"table thead th", {"color: #000", "border-color: #454d55"}},
+        {"table.name-value th, table.name-value td", {"padding: 0.1rem 0", "vertical-align: middle"}},
+        {"table.name-value td:first-child", {"padding-right: 1rem"}},
+        {"table.name-value tr td:first-child::after", {"content: \":\""}},
+        {"table.name-value td", {"border: none"}},
+        {"table.name-value tbody tr:last-child th, table.name-value tbody tr:last-child td", {"border-bottom: none"}},
+        {".colwrap", {"display: flex"}},
+        {".colwrap > .col:first-child", {"margin-right: 2rem"}},
+        {".colwrap > .col:last-child", {"margin-left: 2rem"}},
+        {".discordant, .short-record, .no-pooling, .no-pooling-no-qmed", {"background-color: #FF9C9C"}},
+        {".key-item", {"display: inline-block", "margin-right: 2rem"}},
+        {".key-item > span", {"display: inline-block", "width: 1rem", "height: 1rem"}},
+        {".warning", {"color: #dc3545"}},
+        {".cd-charts", {"width: 100%"}},
+        {"table.cd-charts th, table.cd-charts td",
+         {"padding: 0.3rem 0.75rem", "vertical-align: top", "border-top: none"}},
+        {".cd-chart", {"display: block"}},
+        {"table.cd-charts tr:last-child th, table.cd-charts tr:last-child td", {"border-bottom: none"}},
+    };
+    const auto baseParsed = HtmlCssRules(CHtmlReportWriter::GetBaseStyleSheet());
+    for (const auto& [selectors, declarations] : baseRules)
+        EXPECT_TRUE(HtmlHasRule(baseParsed, selectors, declarations)) << selectors;
+
+    const std::vector<Rule> screenRules = {
+        {"html", {"font-size: 16px"}},      {"body", {"font-size: 1rem"}},       {".txt-lg", {"font-size: 1.25rem"}},
+        {"h1, .h1", {"font-size: 2.5rem"}}, {"h2, .h2", {"font-size: 2rem"}},    {"h3, .h3", {"font-size: 1.75rem"}},
+        {"h4, .h4", {"font-size: 1.5rem"}}, {"h5, .h5", {"font-size: 1.25rem"}}, {"h6, .h6", {"font-size: 1rem"}},
+        {"small", {"font-size: 80%"}},      {"table th, table td", {}},
+    };
+    const std::string screen = CHtmlReportWriter::GetScreenStyleSheet();
+    const auto screenParsed = HtmlCssRules(screen);
+    for (const auto& [selectors, declarations] : screenRules)
+        EXPECT_TRUE(HtmlHasRule(screenParsed, selectors, declarations)) << selectors;
+    // The system font list: system fonts, then Arial and the generic family,
+    // then the emoji fonts.
+    const std::size_t system = screen.find("system-ui");
+    const std::size_t arial = screen.find("Arial, sans-serif");
+    const std::size_t emoji = screen.find("Emoji");
+    EXPECT_TRUE(system < arial && arial < emoji);
+}
+
+// Whether every div, section and p below the node has a child.
+bool HtmlBlocksHaveChildren(const pugi::xml_node& root)
+{
+    for (const char* name : {"//div", "//section", "//p"})
+        for (const pugi::xpath_node found : root.select_nodes(name))
+            if (!found.node().first_child())
+                return false;
+    return true;
+}
+
+TEST_F(HtmlReportTest, TheScreenAndThePdfForm)
+{
+    tarnel_test::TempFolder folder;
+    for (const bool charts : {false, true})
+    {
+        CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2025);
+        CPoolingGroup* group = MakeProject(document);
+        m_shell.calls.clear();
+        const fs::path path = folder.Path() / fmt::format("report{}.html", charts);
+        CHtmlReportWriter writer(nullptr);
+        ASSERT_TRUE(writer.Save(*group, path.string(), charts, charts));
+        const std::string text = tarnel_test::ReadBytes(path);
+        const pugi::xml_document page = html_test::Parse(text);
+
+        // The file: the document type first, no declaration, tab indents,
+        // empty cells written open and closed.
+        EXPECT_TRUE(text.starts_with("<!DOCTYPE HTML>\n")) << text.substr(0, 40);
+        EXPECT_EQ(text.find("<?xml"), std::string::npos);
+        EXPECT_NE(text.find("\n\t<head>"), std::string::npos);
+        EXPECT_NE(text.find("\n\t\t<meta charset=\"utf-8\" />"), std::string::npos);
+        EXPECT_NE(text.find("<td></td>"), std::string::npos);
+        EXPECT_EQ(text.find("\n <"), std::string::npos);
+        EXPECT_NE(text.find("\n\t\t<section>"), std::string::npos);
+        EXPECT_TRUE(HtmlBlocksHaveChildren(page));
+
+        EXPECT_EQ(std::string(page.child("html").attribute("lang").value()), "en");
+        const pugi::xml_node head = page.child("html").child("head");
+        EXPECT_EQ(std::string(head.child("title").text().get()), "UK Design Flood Estimation");
+        const pugi::xml_node style = head.child("style");
+        EXPECT_EQ(HtmlAttributes(style), (std::vector<std::string>{"type=text/css", "media=screen,print"}));
+        const std::string styleText = style.text().get();
+        const std::string first =
+            charts ? CHtmlReportWriter::GetPdfStyleSheet() : CHtmlReportWriter::GetScreenStyleSheet();
+        EXPECT_EQ(styleText, first + CHtmlReportWriter::GetBaseStyleSheet());
+
+        const pugi::xml_node body = page.child("html").child("body");
+        std::vector<std::string> titles;
+        for (const char* name : {"h1", "h2"})
+            if (body.child(name))
+                titles.emplace_back(body.child(name).text().get());
+        if (charts)
+        {
+            EXPECT_TRUE(titles.empty());
+            EXPECT_EQ(std::string(body.first_child().name()), "section");
+            EXPECT_GT(page.select_nodes("//img").size(), 0u);
+            EXPECT_EQ(m_shell.calls, std::vector<std::string>{"report charts " + folder.Path().string() + " "});
+        }
+        else
+        {
+            EXPECT_EQ(titles, (std::vector<std::string>{
+                                  "UK Design Flood Estimation",
+                                  "Summary of ESS/Pooled Estimation Analysis using the QOV Statistical Method"}));
+            EXPECT_EQ(std::string(body.first_child().name()), "h1");
+            EXPECT_EQ(page.select_nodes("//img").size(), 0u);
+            EXPECT_TRUE(m_shell.calls.empty());
+        }
+
+        // The sections in order, by their headings.
+        std::vector<std::string> sections;
+        for (const pugi::xml_node section : body.children("section"))
+        {
+            const pugi::xml_node heading = section.find_child(
+                [](const pugi::xml_node& n) { return n.name()[0] == 'h' && n.name()[1] >= '1' && n.name()[1] <= '6'; });
+            sections.push_back(heading ? html_test::AllText(heading)
+                                       : (section.child("img") ? std::string("charts") : std::string("summary")));
+        }
+        std::vector<std::string> expected = {"summary", "Site details", "Site data"};
+        if (charts)
+            expected.push_back("charts");
+        for (const char* s : {"Analysis settings", "Growth curve data and results", "Growth curve L-moments",
+                              "QMED data and results", "Flood Frequency Curve"})
+            expected.push_back(s);
+        if (charts)
+            for (const char* s :
+                 {"Appendix", "charts", "charts", "Pooling group growth curves", "Catchment descriptors"})
+                expected.push_back(s);
+        EXPECT_EQ(sections, expected) << charts;
+
+        const std::vector<std::string> classes = [&] {
+            std::vector<std::string> all;
+            for (const pugi::xml_node section : body.children("section"))
+                all.emplace_back(section.attribute("class").value());
+            return all;
+        }();
+        std::vector<std::string> expectedClasses = {"", "", ""};
+        if (charts)
+            expectedClasses.push_back("br-before");
+        for (const char* c : {"br-before", "", "br-before", "br-before", "br-after br-before"})
+            expectedClasses.push_back(c);
+        if (charts)
+            for (const char* c : {"br-after", "br-after", "", "br-before", "br-before"})
+                expectedClasses.push_back(c);
+        EXPECT_EQ(classes, expectedClasses) << charts;
+    }
+}
+
+TEST_F(HtmlReportTest, ProjectTextsAreEscapedOnceAndFixedReferencesKept)
+{
+    CDocTarnelQOV& document = NewDocument();
+    CPoolingGroup* group = MakeProject(document);
+    CStation* site = group->GetSiteOfInterest();
+    site->SetName("Mill & <Weir>");
+    site->SetLocation("&amp;");
+    group->SetStationComment(1002, "Gauge moved <2010>");
+    const std::string text = html_test::BuildPageText(*group);
+    EXPECT_NE(text.find("Mill &amp; &lt;Weir&gt;"), std::string::npos);
+    EXPECT_EQ(text.find("Mill & <Weir>"), std::string::npos);
+    EXPECT_NE(text.find("&amp;amp;"), std::string::npos);
+    EXPECT_NE(text.find("Gauge moved &lt;2010&gt;"), std::string::npos);
+    // A fixed unit keeps its reference.
+    EXPECT_NE(text.find(fmt::format("{:.2f} km&sup2;", site->GetArea())), std::string::npos);
+
+    // Read back, the texts are the project's own.
+    const pugi::xml_document page = html_test::Parse(text);
+    EXPECT_EQ(html_test::Value(page, "Site name"), "Mill & <Weir>");
+    EXPECT_EQ(html_test::Value(page, "Site location"), "&amp;");
+    EXPECT_EQ(html_test::Value(page, "Catchment area"), fmt::format("{:.2f} km&sup2;", site->GetArea()));
+}
+
+// Limits the size of files the process writes for the life of the object,
+// with the signal of an oversized write ignored.
+class HtmlFileSizeLimit
+{
+public:
+    explicit HtmlFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~HtmlFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    HtmlFileSizeLimit(const HtmlFileSizeLimit&) = delete;
+    HtmlFileSizeLimit& operator=(const HtmlFileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+TEST_F(HtmlReportTest, SavingFailuresAndTheDocumentsReport)
+{
+    tarnel_test::TempFolder folder;
+    CDocTarnelQOV& document = NewDocument();
+    CPoolingGroup* group = MakeProject(document);
+
+    const std::string missing = (folder.Path() / "no-such-folder" / "report.html").string();
+    EXPECT_FALSE(document.CreateHtmlReport(*group, nullptr, missing));
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing);
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning);
+    EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
+    EXPECT_FALSE(fs::exists(folder.Path() / "no-such-folder"));
+
+    const fs::path existing = folder.Path() / "report.html";
+    tarnel_test::WriteBytes(existing, "old report");
+    {
+        const HtmlFileSizeLimit limit(64);
+        EXPECT_FALSE(document.CreateHtmlReport(*group, nullptr, existing.string()));
+    }
+    EXPECT_EQ(tarnel_test::ReadBytes(existing), "old report");
+    EXPECT_EQ(m_shell.messages.size(), 2u);
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+        left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"report.html"});
+
+    // The document's report: the screen form without charts, made with
+    // the document as the open project.
+    SetProjectDocument(nullptr);
+    m_shell.calls.clear();
+    EXPECT_TRUE(document.CreateHtmlReport(*group, nullptr, existing.string()));
+    EXPECT_TRUE(m_shell.calls.empty());
+    const pugi::xml_document page = html_test::Parse(tarnel_test::ReadBytes(existing));
+    EXPECT_TRUE(page.select_node("/html/body/h1"));
+    EXPECT_EQ(html_test::Value(page, "Date of creation"), report_test::kFixedCreated);
+    EXPECT_EQ(m_shell.messages.size(), 2u);
+}
+
+TEST_F(HtmlReportTest, AReportLeavesTheGroupAndTheDocumentAsTheyWere)
+{
+    for (const int year : {2008, 2025})
+        for (const bool urban : {false, true})
+            for (const int modified : {0, 1})
+            {
+                CDocTarnelQOV& document = NewDocument(year);
+                CPoolingGroup* group = MakeProject(document);
+                group->SetUrbanAdjustment(urban);
+                group->SetModified(modified);
+                document.SetModifiedFlag(false);
+                const bool deep = document.IsModifiedDeep();
+                const pugi::xml_document page = html_test::BuildPage(*group);
+                ASSERT_TRUE(page.select_node("//table"));
+                EXPECT_EQ(group->GetUrbanAdjustment(), urban) << year << urban << modified;
+                EXPECT_EQ(group->IsModified(), modified) << year << urban << modified;
+                EXPECT_FALSE(document.IsModified()) << year << urban << modified;
+                EXPECT_EQ(document.IsModifiedDeep(), deep) << year << urban << modified;
+            }
+}
+
+}  // namespace

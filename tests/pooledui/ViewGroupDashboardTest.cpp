@@ -184,10 +184,10 @@ TEST_P(ViewGroupDashboardTableTest, UrbanisedQmedAndTypes)
     };
     const Case cases[] = {
         {0.1, false, "1.172", fmt::format("{:.3f}", handQmed), "Rural"},
-        {0.1, true, "1.172", fmt::format("{:.3f}", handQmed * handUaf), "Urban"},
+        {0.1, true, "1.172", fmt::format("{:.3f}", handQmed * handUaf), "Urban (descriptors)"},
         // Invalid inputs: the product would look like a negative flow.
         {2.0, false, "-", fmt::format("{:.3f}", handQmed), "Rural"},
-        {2.0, true, "-", "-", "Urban"},
+        {2.0, true, "-", "-", "Urban (descriptors)"},
     };
     ASSERT_EQ(cases[1].qmed, "30.193");
     ASSERT_LT(static_cast<std::size_t>(GetParam()), std::size(cases));

@@ -120,12 +120,13 @@ TEST_F(PoolingGroupXmlTest, ElementOfA2008Group)
     // Written by hand from the element's layout: reals with six decimals
     // (the float limits 0.05 and 0.03 widened first), the site as attributes
     // only, unedited dataset stations in the short form, comments by number.
+    // The user QMED value switched the at-site QMED option off.
     const std::string expected = R"(<PoolingGroup name="Test at Reference">
   <SiteOfInterest number="1000" includeInGroup="true" />
   <URBEXTMax>0.050000</URBEXTMax>
   <SmallCatchmentMethod>false</SmallCatchmentMethod>
   <OnlySitesSuitableForPooling>true</OnlySitesSuitableForPooling>
-  <UseAtSiteDataQMED>true</UseAtSiteDataQMED>
+  <UseAtSiteDataQMED>false</UseAtSiteDataQMED>
   <UseAtSiteDataGrowthCurve>true</UseAtSiteDataGrowthCurve>
   <DeurbaniseSiteLMoments>false</DeurbaniseSiteLMoments>
   <DeurbaniseGroupLMoments>true</DeurbaniseGroupLMoments>

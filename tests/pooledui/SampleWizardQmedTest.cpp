@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include <QCheckBox>
@@ -30,6 +32,10 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
+#include "project/PeakFlowsRegistry.h"
+#include "project/ProjectDocumentScope.h"
+#include "project/TestFolders.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "reports/XmlReportWriter.h"
 #include "shell/QmedDialogRunners.h"
@@ -59,6 +65,21 @@ Widget* WizardPageChild(QWizard& wizard, int page, const char* id)
     return widget;
 }
 
+// The report's QMED results and flood frequency curve as text.
+std::string WizardReportSections(CPoolingGroup& group)
+{
+    CXmlReportWriter writer;
+    const pugi::xml_document report = writer.BuildReport(group);
+    std::ostringstream text;
+    for (const char* path : {"//QmedResults", "//FloodFrequenceCurve"})
+    {
+        const pugi::xml_node node = report.select_node(path).node();
+        EXPECT_TRUE(node) << path;
+        node.print(text);
+    }
+    return text.str();
+}
+
 TEST(SampleWizardQmedTest, DashboardFittingsAndReportShowTheWizardsQmed)
 {
     const double hand = 8.3062 * std::pow(20.36, 0.851) * std::pow(0.1536, 1000.0 / 772.0) *
@@ -84,8 +105,10 @@ TEST(SampleWizardQmedTest, DashboardFittingsAndReportShowTheWizardsQmed)
         CDocTarnelQOV& document = sample.Document();
         document.SetDefaultFittings();
         tarnel_test::CUiHooksTestScope hooks;
-        CPoolingGroup group;
+        auto owned = std::make_unique<CPoolingGroup>();
+        CPoolingGroup& group = *owned;
         ASSERT_TRUE(sample.BuildGroupWithDialog(group));
+        document.AppendPoolingGroup(owned);
         document.SetActivePoolingGroup(&group);
         // The site's own data for QMED, as the group dialog chose for a gauged
         // site suitable for QMED.
@@ -167,6 +190,24 @@ TEST(SampleWizardQmedTest, DashboardFittingsAndReportShowTheWizardsQmed)
         for (QMdiSubWindow* window : area.subWindowList())
             delete window;
         document.SetActivePoolingGroup(nullptr);
+
+        // Saved and opened again: the report's QMED and flood frequency curve
+        // are those of before, to the last digit written.
+        const tarnel_test::TempFolder folder;
+        const std::string project = (folder.Path() / "wizard.txml").string();
+        ASSERT_TRUE(document.WriteProjectXml(project));
+        const std::string before = WizardReportSections(group);
+        GetFrameState()->GetPeakFlowsRegistry().AddDataset(document.GetPeakFlowsDataset());
+        {
+            CDocTarnelQOV reopened;
+            CProjectDocumentScope scope(&reopened);
+            ASSERT_EQ(reopened.OpenProject(project), 0);
+            ASSERT_EQ(reopened.GetPoolingGroupCount(), 1);
+            CPoolingGroup* read = reopened.GetPoolingGroupAt(0);
+            reopened.SetActivePoolingGroup(read);
+            EXPECT_EQ(WizardReportSections(*read), before);
+            EXPECT_NE(before.find(wizardQmed), std::string::npos);
+        }
     }
 }
 

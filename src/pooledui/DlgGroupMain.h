@@ -38,7 +38,7 @@ public:
     static constexpr int kNameLimit = 50;
     static constexpr int kDefaultSize2025 = 800;
     static constexpr int kDefaultSize2008 = 500;
-    static constexpr float kDefaultUrbextLimit = 0.03f;
+    static constexpr float kDefaultUrbextLimit = CPoolingGroup::kDefaultURBEXTLimit;
 
     // source may be null (a new group for subject, which may be null too).
     CDlgGroupMain(CDocTarnelQOV* document, CPoolingGroup* source, CStation* subject, int mode,

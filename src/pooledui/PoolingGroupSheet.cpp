@@ -304,6 +304,10 @@ bool CPoolingGroupSheet::ConfirmAdd(CStation* station)
             CIMessageService::Answer::No) != CIMessageService::Answer::Yes)
         return false;
     m_group->SetDefaultSiteOptions();
+    // The at-site QMED option means a QMED from the site's own data: the
+    // group's default choice for the site when its method is another.
+    if (m_group->GetUseAtSiteQMED() && !CPoolingGroup::IsObservedQMEDMethod(m_group->GetQMEDMethod()))
+        m_group->SetDefaultQMED();
     return true;
 }
 

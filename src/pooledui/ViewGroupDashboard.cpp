@@ -38,10 +38,6 @@
 namespace
 {
 
-constexpr int kDashboardUrbanisedOff = 0;
-constexpr int kDashboardUrbanisedOn = 1;
-constexpr int kDashboardObserved = 3;
-
 QString DashboardNumber(const char* format, double value)
 {
     if (value < 0.0)
@@ -69,9 +65,6 @@ QString DashboardId(int id)
 
 CViewGroupDashboard::CViewGroupDashboard(QWidget* parent) : CViewBaseForm(kTemplateId, parent)
 {
-    m_urbanisationNames = {{kDashboardUrbanisedOff, "Rural"},
-                           {kDashboardUrbanisedOn, "Urban"},
-                           {kDashboardObserved, "Observed"}};
     BuildLayout();
     ConnectCommands();
     // The report's map: drawn only into the report's image, never shown.
@@ -344,8 +337,7 @@ void CViewGroupDashboard::OnInitialUpdate()
         m_group = document->GetActivePoolingGroup();
     if (m_group == nullptr)
         return;
-    m_group->RecalculateQMED();
-    m_group->CalcUAF();
+    m_group->RecalculateUAFAndQMED();
     m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
     EnsureMemberTabs();
     FillTotalYears();
@@ -420,8 +412,7 @@ void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
             }
             else
             {
-                m_group->RecalculateQMED();
-                m_group->CalcUAF();
+                m_group->RecalculateUAFAndQMED();
             }
             m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
             RefreshAll();
@@ -496,10 +487,9 @@ void CViewGroupDashboard::FillQmedPanel()
     const double uaf = m_group->GetUrbanAdjustmentFactor();
     const double shown = urbanised ? (qmed < 0.0 || uaf < 0.0 ? -1.0 : qmed * uaf) : qmed;
     m_texts[1581]->setText(DashboardNumber("%0.3f", shown));
-    int type = kDashboardUrbanisedOff;
-    if (urbanised)
-        type = m_group->GetUseAtSiteQMED() ? kDashboardObserved : kDashboardUrbanisedOn;
-    m_texts[1580]->setText(QString::fromStdString(m_urbanisationNames[type]));
+    // The urbanised read-out names where its QMED came from.
+    m_texts[1580]->setText(
+        QString::fromStdString(CPoolingGroup::GetQMEDReadoutType(m_group->GetQMEDMethod(), urbanised)));
 }
 
 void CViewGroupDashboard::FillUafText()
@@ -573,13 +563,15 @@ void CViewGroupDashboard::ApplyOptions()
     m_group->SetDeurbaniseGroupLMoments(deurbaniseGroup);
 
     // QMED methods: 2 annual maxima, 3 peaks over threshold, 4 catchment
-    // descriptors, 5 user defined.
+    // descriptors. The at-site option means an observed QMED (2 or 3): the
+    // group keeps the option and the method in step.
     const int method = m_group->GetQMEDMethod();
     if (atSiteQmed)
     {
-        if (method != 2 && method != 3 && method != 5)
+        if (!CPoolingGroup::IsObservedQMEDMethod(method))
         {
-            const int next = m_lastAtSiteQmedMethod != 0 ? m_lastAtSiteQmedMethod : 2;
+            const int next =
+                CPoolingGroup::IsObservedQMEDMethod(m_lastAtSiteQmedMethod) ? m_lastAtSiteQmedMethod : 2;
             m_group->SetQMEDMethod(next);
             m_lastAtSiteQmedMethod = next;
         }
@@ -590,9 +582,11 @@ void CViewGroupDashboard::ApplyOptions()
     {
         if (atSiteQmedBefore)
             m_lastAtSiteQmedMethod = method;
-        if (method == 2 || method == 3)
+        if (CPoolingGroup::IsObservedQMEDMethod(method))
         {
-            const int next = m_lastOtherQmedMethod != 0 ? m_lastOtherQmedMethod : 4;
+            const int next = m_lastOtherQmedMethod != 0 && !CPoolingGroup::IsObservedQMEDMethod(m_lastOtherQmedMethod)
+                                 ? m_lastOtherQmedMethod
+                                 : 4;
             m_group->SetQMEDMethod(next);
             m_lastOtherQmedMethod = next;
         }
@@ -607,17 +601,20 @@ void CViewGroupDashboard::ApplyOptions()
         if (isMember && !atSiteGrowthCurve)
         {
             m_group->RemoveStation(site);
+            m_group->RebuildRejectedStations();
             if (tree != nullptr)
                 tree->RemoveGroupStation(*m_group, *site);
             m_group->SetDeurbaniseSiteLMoments(false);
         }
         else if (!isMember && atSiteGrowthCurve && m_group->AddStation(site))
         {
+            m_group->RebuildRejectedStations();
             if (tree != nullptr)
                 tree->AddGroupStation(*m_group, *site, nullptr, true);
             m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
         }
     }
+    // The member and rejected grids refill from the group at the update.
     m_group->RecalculateQMED();
     DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
 }

@@ -94,7 +94,6 @@ private:
     bool IsSiteUrbanForGroup() const;
 
     CPoolingGroup* m_group = nullptr;
-    std::map<int, std::string> m_urbanisationNames;
     QGridLayout* m_resultsGrid = nullptr;
     QVBoxLayout* m_memberTabsPlace = nullptr;
     CGroupMembersTabCtrl* m_memberTabs = nullptr;

@@ -492,6 +492,49 @@ void CPoolingGroup::SetUrbanAdjustment(bool selected)
 void CPoolingGroup::SetQMEDMethod(int method)
 {
     Store(m_qmedMethod, method);
+    MatchUseAtSiteQMEDToMethod();
+}
+
+void CPoolingGroup::MatchUseAtSiteQMEDToMethod()
+{
+    if (IsObservedQMEDMethod(m_qmedMethod))
+        SetUseAtSiteQMED(true);
+    else if (IsUndividedQMEDMethod(m_qmedMethod))
+        SetUseAtSiteQMED(false);
+}
+
+bool CPoolingGroup::IsObservedQMEDMethod(int method)
+{
+    return method == QMEDAnnualMaxima || method == QMEDPeaksOverThreshold;
+}
+
+bool CPoolingGroup::IsUndividedQMEDMethod(int method)
+{
+    return method == QMEDDonorStations || method == QMEDCatchmentDescriptors || method == QMEDUserDefined;
+}
+
+CExtString CPoolingGroup::GetQMEDReadoutType(int method, bool urbanised)
+{
+    if (!urbanised)
+        return "Rural";
+    switch (method)
+    {
+    case QMEDAnnualMaxima:
+    case QMEDPeaksOverThreshold:
+        return "Observed";
+    case QMEDDonorStations:
+        return "Urban (donor)";
+    case QMEDCatchmentDescriptors:
+        return "Urban (descriptors)";
+    case QMEDUserDefined:
+        return "Urban (user value)";
+    case QMEDChannelDimension:
+        return "Urban (channel width)";
+    case QMEDFlowVariability:
+        return "Urban (flow variability)";
+    default:
+        return "Urban";
+    }
 }
 
 CExtString CPoolingGroup::GetQMEDMethodName() const

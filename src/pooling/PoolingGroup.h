@@ -52,6 +52,8 @@ public:
     static constexpr int kDefaultTargetYears = 800;
     static constexpr int kDefaultURBEXTYear = 2015;
     static constexpr float kDefaultDonorURBEXTMax = 0.03f;
+    // The URBEXT pool limit a new group is offered (the donor limit as well).
+    static constexpr float kDefaultURBEXTLimit = 0.03f;
     static constexpr double kDefaultHeterogeneitySeed = 619145091.0;
     // Q5, Q10, BFI and the user QMED value until set.
     static constexpr double kValueNotSet = -1.0;
@@ -221,7 +223,20 @@ public:
 
     // QMED method (QMEDEstimationMethod) and its inputs.
     int GetQMEDMethod() const { return m_qmedMethod; }
-    void SetQMEDMethod(int method);  // on change
+    // Sets the method (on change) and lets the at-site QMED option follow
+    // it: on for an observed QMED (2, 3), off for a rural estimate or a user
+    // value (1, 4, 5); the other methods leave the option as it is.
+    void SetQMEDMethod(int method);
+    // An observed QMED: from the site's annual maxima or peaks over
+    // threshold (2, 3). It is urban and is de-urbanised once by the UAF.
+    static bool IsObservedQMEDMethod(int method);
+    // A rural estimate (donor-adjusted or plain catchment descriptors: 1, 4)
+    // or a user value (5): never divided by the UAF.
+    static bool IsUndividedQMEDMethod(int method);
+    // The type of the QMED read-out: "Rural" for the group's QMED, and for
+    // QMED x UAF (urbanised) "Observed" when the QMED came from the site's
+    // own data, else "Urban (...)" naming the method it came from.
+    static CExtString GetQMEDReadoutType(int method, bool urbanised);
     // The current method's display name; empty for an unknown code.
     CExtString GetQMEDMethodName() const;
     const std::map<int, CExtString>& GetQMEDMethodNames() const { return m_qmedMethodNames; }
@@ -253,11 +268,17 @@ public:
     // the donor list; 2 the AM median; 3 POT; 4 descriptors (rural); 5 the
     // user value; 6 with the channel width; 7 with Q5, Q10 and BFI; a code
     // above 7 leaves QMED as it is. Without a site only methods 0 and 5
-    // change it. Then AdjustQMEDForUAF.
+    // change it. Then AdjustQMEDForUAF, with the UAF as it stands: after a
+    // change of the urbanisation use RecalculateUAFAndQMED.
     void RecalculateQMED();
-    // Divides QMED by the UAF when the UAF is above 0, the at-site QMED
-    // option is on and the method is not 5 (user defined). A failed estimate
-    // (not above 0) is left as it is.
+    // CalcUAF, then RecalculateQMED: the one order in which QMED is
+    // de-urbanised by the UAF of the group's current inputs.
+    void RecalculateUAFAndQMED();
+    // The one urban adjustment of QMED, applied when the UAF is above 0: an
+    // observed QMED (2, 3) is divided by it; a rural estimate or a user
+    // value (1, 4, 5) never; a channel-width or flow-variability estimate
+    // (6, 7) when the at-site QMED option is on. A failed estimate (not above
+    // 0) is left as it is.
     void AdjustQMEDForUAF();
     // The donor-adjusted QMED of the group's chosen donors (none without a
     // donor group), with the calculator's outputs.
@@ -463,6 +484,8 @@ private:
     static int ProjectMethodYear();
     void Store(int& field, int value);
     void Store(bool& field, bool value);
+    // The at-site QMED option as the method says (SetQMEDMethod).
+    void MatchUseAtSiteQMEDToMethod();
     // The element reader's station lists and donors (PoolingGroupXml.cpp).
     // members: the member list, else the rejected list.
     void ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members);

@@ -49,6 +49,7 @@ void CPoolingGroup::SetDefaultQMED()
         CExtString message;
         m_qmed = m_site != nullptr ? CalcDonorQMED(calc, factorialStandardError, sameLocation, message) : kNoQmed;
     }
+    MatchUseAtSiteQMEDToMethod();
     m_qmedCalculated = 1;
     AdjustQMEDForUAF();
 }
@@ -97,11 +98,19 @@ void CPoolingGroup::RecalculateQMED()
     AdjustQMEDForUAF();
 }
 
+void CPoolingGroup::RecalculateUAFAndQMED()
+{
+    CalcUAF();
+    RecalculateQMED();
+}
+
 void CPoolingGroup::AdjustQMEDForUAF()
 {
     // Only an estimate is divided: the failure values (-1, -9999, -9999.99)
     // must stay recognisable.
-    if (m_uaf > 0.0 && m_useAtSiteQmed && m_qmedMethod != QMEDUserDefined && m_qmed > 0.0)
+    if (!(m_uaf > 0.0) || !(m_qmed > 0.0) || IsUndividedQMEDMethod(m_qmedMethod))
+        return;
+    if (IsObservedQMEDMethod(m_qmedMethod) || m_useAtSiteQmed)
         m_qmed /= m_uaf;
 }
 

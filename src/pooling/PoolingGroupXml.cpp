@@ -387,10 +387,12 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
             SetStationComment(number, CExtString(comment.text().get()));
     }
 
-    // 19. Results from what was read.
+    // 19. Results from what was read: the at-site QMED option as the method
+    // says (a file may pair a rural method with the option on), then the
+    // UAF before the QMED that it de-urbanises.
     m_modified = 0;
-    RecalculateQMED();
-    CalcUAF();
+    MatchUseAtSiteQMEDToMethod();
+    RecalculateUAFAndQMED();
     m_modified = 0;
     return 0;
 }

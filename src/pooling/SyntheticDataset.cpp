@@ -61,6 +61,9 @@ private:
     std::uint64_t m_state;
 };
 
+// The least growth factor of a synthetic annual maximum.
+constexpr double kLeastGrowthFactor = 0.1;
+
 // Generalised logistic growth factor (location 1, scale 0.2, shape -0.1)
 // at non-exceedance probability u: a typical UK flood growth curve.
 double GrowthFactor(double u)
@@ -74,6 +77,17 @@ std::chrono::sys_days WaterYearStart(int waterYear)
 {
     using namespace std::chrono;
     return sys_days(year(waterYear) / October / 1);
+}
+
+// The index, from 0, of the water year that holds the day offset days after
+// the first water year's start.
+int WaterYearOfOffset(int firstWaterYear, int offset)
+{
+    const auto day = WaterYearStart(firstWaterYear) + std::chrono::days(offset);
+    int year = 0;
+    while (WaterYearStart(firstWaterYear + year + 1) <= day)
+        ++year;
+    return year;
 }
 
 CExtString FormatStyle3(std::chrono::sys_days day)
@@ -253,11 +267,18 @@ std::vector<SyntheticStation> MakeSyntheticStations(const SyntheticDatasetOption
                             std::pow(s.farl, 3.4451) * std::pow(0.046, s.bfihost19 * s.bfihost19);
         s.firstWaterYear = options.firstWaterYear;
         const int years = std::max(0, options.annualMaximumYears);
+        // The curve's lower tail reaches below 0: no year's flood is taken as
+        // less than a tenth of QMED.
         for (int y = 0; y < years; ++y)
-            s.annualMaxima.push_back(std::round(qmed * GrowthFactor(random.Uniform()) * 1000.0) / 1000.0);
+        {
+            const double factor = std::max(kLeastGrowthFactor, GrowthFactor(random.Uniform()));
+            s.annualMaxima.push_back(std::max(0.001, std::round(qmed * factor * 1000.0) / 1000.0));
+        }
 
         // Peaks: evenly spread days (at least one day apart), flows above a
-        // threshold of half QMED, exponential excesses.
+        // threshold of half QMED, exponential excesses. No peak exceeds the
+        // annual maximum of its water year: a larger one is cut to it, and a
+        // year whose maximum is not above the threshold has no peak.
         const int peaks = std::max(0, options.potPeakCount);
         const auto start = WaterYearStart(s.firstWaterYear);
         const int days = static_cast<int>((WaterYearStart(s.firstWaterYear + std::max(1, years)) - start).count());
@@ -265,9 +286,19 @@ std::vector<SyntheticStation> MakeSyntheticStations(const SyntheticDatasetOption
         s.potThreshold = std::round(qmed * 0.5 * 1000.0) / 1000.0;
         for (int p = 0; p < usable; ++p)
         {
-            s.potDayOffsets.push_back(static_cast<int>(static_cast<long long>(p) * days / usable));
+            const int offset = static_cast<int>(static_cast<long long>(p) * days / usable);
             const double excess = -std::log(random.Uniform()) * qmed * 0.3;
-            s.potPeaks.push_back(std::round((s.potThreshold + 0.001 + excess) * 1000.0) / 1000.0);
+            double peak = std::round((s.potThreshold + 0.001 + excess) * 1000.0) / 1000.0;
+            const int year = WaterYearOfOffset(s.firstWaterYear, offset);
+            if (year < static_cast<int>(s.annualMaxima.size()))
+            {
+                const double yearMaximum = s.annualMaxima[static_cast<std::size_t>(year)];
+                if (!(yearMaximum > s.potThreshold))
+                    continue;
+                peak = std::min(peak, yearMaximum);
+            }
+            s.potDayOffsets.push_back(offset);
+            s.potPeaks.push_back(peak);
         }
         stations.push_back(std::move(s));
     }

@@ -325,9 +325,13 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
             removedSite != nullptr)
             *removedSite = m_site;
     }
-    m_document.SetGroupUAF(adjust ? m_uaf : 1.0);
-    m_document.SetGroupFfcQmed(m_qmed);
-    m_document.SetGroupFfcDerived(1);
+    // The group's UAF and QMED come from the inputs just stored, by the same
+    // rule as on every other road (views, the project reader), so that the
+    // curve is the same after the views' update and after reopening. Without
+    // the urban adjustment the strategy leaves the growth curve and flows
+    // rural; the UAF still de-urbanises an observed QMED.
+    m_group.RecalculateUAFAndQMED();
+    m_group.SetQMEDCalculated(1);
     m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
     m_document.UpdateAllViewsEx(nullptr, kDeriveFfcStationHint, m_document.GetCurrentStation());
 }

@@ -135,8 +135,8 @@ public:
     static CExtString FormatQMEDMethodText(int qmedMethod);
     // Finish: the urban choice and strategy into the group; with the URBEXT
     // step the adjusted record into the site's descriptors (an urban site
-    // leaves the members, and removedSite tells which); UAF (1 without the
-    // adjustment), QMED and the derived flag into the project; then the
+    // leaves the members, and removedSite tells which); the group's UAF and
+    // QMED recomputed from its inputs and its derived flag set; then the
     // views are told (0xFFE80 with the group, 1 with the current station).
     void Finish(bool adjust, CStation** removedSite = nullptr);
 

@@ -38,8 +38,7 @@ void CommitQmedUrbanChoice(CDocTarnelQOV& document, CPoolingGroup& group, bool u
 {
     const bool changed = user != (group.IsUrbanUserDefined() != 0);
     group.SetUrbanUserDefined(user ? 1 : 0);
-    group.CalcUAF();
-    group.RecalculateQMED();
+    group.RecalculateUAFAndQMED();
     if (changed)
         group.SetModified(1);
     document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);

@@ -326,5 +326,5 @@ void CXmlReportWriter::WriteQmedResults(pugi::xml_node parent, const CDocTarnelQ
     SetAttribute(qmed, X::kAttrUnits, X::kUnitsFlow);
     SetAttribute(AppendFixed(qmed, X::kValue, group.GetQmed(), 3), X::kAttrType, X::kTypeRural);
     SetAttribute(AppendFixed(qmed, X::kValue, group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3), X::kAttrType,
-                 group.GetUseAtSiteQMED() ? X::kTypeObserved : X::kTypeUrban);
+                 CPoolingGroup::IsObservedQMEDMethod(group.GetQMEDMethod()) ? X::kTypeObserved : X::kTypeUrban);
 }

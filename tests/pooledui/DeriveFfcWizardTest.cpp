@@ -353,8 +353,13 @@ TEST_F(DeriveFfcWizardTest, UserQmedWithoutAdjustment)
     });
     EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
     EXPECT_FALSE(m_group.GetUrbanAdjustment());
-    EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), 1.0);
+    // The group keeps the UAF of its URBEXT2015 of 0.1 (BFIHOST19scaled 0.5),
+    // as every later recomputation gives it; without the urban adjustment
+    // the flows leave it out, and a user QMED is never divided by it:
+    // (1 + 0.03)^1.8838 (1 + 0.03 (70 / (67.0674 - 31.91) - 1))^3.52.
+    EXPECT_EQ(fmt::format("{:.3f}", m_document.GetGroupUAF()), "1.172");
     EXPECT_EQ(m_group.GetQMEDMethod(), 5);
+    EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), "50.000");
     m_group.RecalculateQMED();
     EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), "50.000");
     EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);

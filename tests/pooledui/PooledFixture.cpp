@@ -172,7 +172,7 @@ void PooledFixture::BuildGroup(bool onlySuitable, float urbextLimit, int targetY
     }
 }
 
-CSampleSiteProject::CSampleSiteProject()
+CSampleSiteProject::CSampleSiteProject(std::uint32_t number)
 {
     const std::string folder = std::string(TARNEL_SOURCE_DIR) + "/samples/dataset";
     CPeakFlowsDataset dataset;
@@ -180,13 +180,9 @@ CSampleSiteProject::CSampleSiteProject()
     if (!dataset.ReadManifest())
         return;
     m_document.SetPeakFlowsDataset(dataset);
-    auto loaded = std::make_unique<CStation>();
-    if (!loaded->LoadFile(folder + "/90001.xml"))
-        return;
-    CStation* site = loaded.get();
-    m_document.AddStation(loaded, false);
-    m_document.SetSiteOfInterest(site);
-    m_site = site;
+    // As the program opens a site: the dataset's version chooses the method
+    // year (2008 for the sample dataset).
+    m_site = m_document.SetSiteOfInterest(folder + "/" + std::to_string(number) + ".xml");
 }
 
 testing::AssertionResult CSampleSiteProject::BuildGroupWithDialog(CPoolingGroup& group, const char* screenshot)

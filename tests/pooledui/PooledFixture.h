@@ -116,13 +116,13 @@ private:
     LocalClockFunction m_previous;
 };
 
-// The sample dataset's station 90001 as the site of interest of the open
-// project, for the screenshot tests; Site() is null when the sample could
-// not be read.
+// A station of the sample dataset (90001 unless told) as the site of
+// interest of the open project; Site() is null when the sample could not be
+// read.
 class CSampleSiteProject
 {
 public:
-    CSampleSiteProject();
+    explicit CSampleSiteProject(std::uint32_t number = 90001);
     CSampleSiteProject(const CSampleSiteProject&) = delete;
     CSampleSiteProject& operator=(const CSampleSiteProject&) = delete;
 

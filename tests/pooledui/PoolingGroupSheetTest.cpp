@@ -527,6 +527,9 @@ TEST_F(PoolingGroupSheetTest, AddingTheGaugedSiteAsks)
         m_ask.shown.clear();
         m_ask.answers = {answer};
         m_group.SetDeurbaniseGroupLMoments(false);
+        // A rural estimate: the at-site QMED option is off with it.
+        m_group.SetQMEDMethod(4);
+        ASSERT_FALSE(m_group.GetUseAtSiteQMED());
         CScriptedPicker picker;
         picker.Choose(Station(1000));
 
@@ -542,12 +545,17 @@ TEST_F(PoolingGroupSheetTest, AddingTheGaugedSiteAsks)
             EXPECT_EQ(Members(), (std::vector<std::uint32_t>{1001, 1002}));
             EXPECT_TRUE(m_tree.calls.empty());
             EXPECT_FALSE(m_group.GetDeurbaniseGroupLMoments());
+            EXPECT_EQ(m_group.GetQMEDMethod(), 4);
         }
         else
         {
             EXPECT_EQ(Members(), (std::vector<std::uint32_t>{1000, 1001, 1002}));
             EXPECT_EQ(m_tree.calls, std::vector<std::string>{"add 1000 first"});
             EXPECT_TRUE(m_group.GetDeurbaniseGroupLMoments());  // the default site options
+            // The site is suitable for QMED: the at-site option, and with it
+            // the method, turn to the site's annual maxima.
+            EXPECT_TRUE(m_group.GetUseAtSiteQMED());
+            EXPECT_EQ(m_group.GetQMEDMethod(), 2);
             EXPECT_EQ(Cell(2, 1), "0.000");
         }
     }

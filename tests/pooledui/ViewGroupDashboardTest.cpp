@@ -30,6 +30,7 @@
 #include "pooledui/DesignFloodReportRunner.h"
 #include "pooledui/DlgGroupAMTab.h"
 #include "pooledui/DlgGroupMain.h"
+#include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/GroupTree.h"
 #include "pooledui/ViewGroupDashboard.h"
@@ -184,10 +185,10 @@ TEST_P(ViewGroupDashboardTableTest, UrbanisedQmedAndTypes)
     };
     const Case cases[] = {
         {0.1, false, "1.172", fmt::format("{:.3f}", handQmed), "Rural"},
-        {0.1, true, "1.172", fmt::format("{:.3f}", handQmed * handUaf), "Urban"},
+        {0.1, true, "1.172", fmt::format("{:.3f}", handQmed * handUaf), "Urban (descriptors)"},
         // Invalid inputs: the product would look like a negative flow.
         {2.0, false, "-", fmt::format("{:.3f}", handQmed), "Rural"},
-        {2.0, true, "-", "-", "Urban"},
+        {2.0, true, "-", "-", "Urban (descriptors)"},
     };
     ASSERT_EQ(cases[1].qmed, "30.193");
     ASSERT_LT(static_cast<std::size_t>(GetParam()), std::size(cases));
@@ -327,6 +328,51 @@ TEST_F(ViewGroupDashboardTest, OptionsMoveMethodAndMembership)
     EXPECT_FALSE(DashboardBox(*view, 1579)->isChecked());
     EXPECT_EQ(tree.calls, (std::vector<std::string>{"add 1000 first", "remove 1000"}));
     SetGroupTree(previousTree);
+}
+
+// Switching the at-site growth curve rebuilds the rejected-station list:
+// the pooling-suitable rural stations of the pool nearer than the farthest
+// member, nearest first, members and the site left out. In 2008 the fixture
+// stations differ from the site only by AREA, which grows with the index,
+// so their distances grow with it too. Members 2001, 2003 and 2006 (the
+// farthest) leave 2002, 2004 and 2005, whatever the list held before.
+TEST_F(ViewGroupDashboardTest, AtSiteGrowthCurveRebuildsTheRejectedStations)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2008, 20, false);
+    m_group.SetUrbextLimit(0.03f);
+    AddMembers({Number(0), Number(2), Number(5)});
+    AddRejected({Number(8)});
+    CViewGroupDashboard* view = OpenDashboard();
+    auto* tabs = view->findChild<CGroupMembersTabCtrl*>();
+    ASSERT_NE(tabs, nullptr);
+    const auto rejectedNumbers = [this] {
+        std::vector<std::uint32_t> numbers;
+        for (const CStation* station : m_group.GetRejectedStations())
+            numbers.push_back(station->GetNumber());
+        return numbers;
+    };
+    const std::vector<std::uint32_t> expected = {Number(1), Number(3), Number(4)};
+    ASSERT_EQ(rejectedNumbers(), std::vector<std::uint32_t>{Number(8)});
+
+    struct Step
+    {
+        bool siteIsMember;
+    };
+    for (const Step step : {Step{true}, Step{false}})
+    {
+        SCOPED_TRACE(step.siteIsMember);
+        DashboardBox(*view, 1637)->click();
+        EXPECT_EQ(m_group.IsMember(m_site), step.siteIsMember);
+        EXPECT_EQ(rejectedNumbers(), expected);
+        // The pages show the members, the heading and the rejected rows.
+        const int members = m_group.GetStationCount();
+        const CGridSheetModel& sheet = tabs->GetSuitabilityPage()->GetSheet();
+        EXPECT_EQ(members, step.siteIsMember ? 4 : 3);
+        EXPECT_EQ(sheet.GetRowCount(), members + static_cast<int>(expected.size()) + 3);
+        EXPECT_EQ(sheet.GetText(1, members + 2), "Rejected Stations");
+        // A stale entry again before the next switch.
+        m_group.AddRejectedStation(Station(Number(8)));
+    }
 }
 
 // "Deurbanise Pooling Group L-moments" carries the site's flag with it only

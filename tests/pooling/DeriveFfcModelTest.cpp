@@ -410,7 +410,10 @@ TEST_F(DeriveFfcModelTest, FinishWithAnAdjustedURBEXTSurvivesTheGroupsUpdate)
     EXPECT_EQ(m_group.GetQMEDMethod(), 4);
 }
 
-TEST_F(DeriveFfcModelTest, FinishWithoutTheAdjustmentStoresAUAFOfOne)
+// Without the urban adjustment the group keeps the UAF of its inputs (the
+// one every later recomputation gives); the strategy leaves flows rural and
+// a user QMED is never divided.
+TEST_F(DeriveFfcModelTest, FinishWithoutTheAdjustmentKeepsTheSitesUAFAndTheUserQmed)
 {
     OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
     CDeriveFfcModel model(m_document, m_group);
@@ -418,7 +421,8 @@ TEST_F(DeriveFfcModelTest, FinishWithoutTheAdjustmentStoresAUAFOfOne)
     ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedUser, 50.0, nullptr));
     model.Finish(false);
     EXPECT_FALSE(m_group.GetUrbanAdjustment());
-    EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), 1.0);
+    EXPECT_NEAR(m_document.GetGroupUAF(), DeriveFfcTestUAF2008(0.1567, 0.5), 1e-5);
+    EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), "50.000");
     EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
     m_group.RecalculateQMED();
     EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), "50.000");

@@ -208,25 +208,36 @@ TEST(PoolingGroupEstimatesTest, RecalculateByMethod)
     auto site = MakeStation(1);
     AddAnnualMaxima(*site, {10.0f, 20.0f, 30.0f});
     constexpr double kUaf = 2.0;
+    // The urban adjustment of QMED: an observed QMED (AM, POT) is divided
+    // by the UAF once; a rural estimate (donors, descriptors) or a user
+    // value never, and choosing one switches the at-site option off; the
+    // channel-width and flow-variability estimates (and an unknown method's
+    // kept value) are divided when the at-site option is on.
+    enum Division
+    {
+        kNever,
+        kAlways,
+        kWithOption
+    };
     struct Case
     {
         int method;
-        double qmed;    // the estimate
-        bool divided;   // by the UAF, with the at-site option on
+        double qmed;  // the estimate
+        Division division;
     };
     // Hand calculations from the published equations, single precision:
     // channel width 10 m: 2.527 W^0.661 0.06^(0.5^2) AREA^0.6028 FARL^2.181
     // 0.266^(1000/SAAR); Q5 = Q10 = 10, BFI 0.5, DPSBAR 50:
     // 1.762 Q5^0.866 DPSBAR^0.265 0.2388^(0.5^2).
     const Case cases[] = {
-        {0, -1.0, false},
-        {1, kSiteCdsQmed2008, true},
-        {2, 20.0, true},
-        {4, kSiteCdsQmed2008, true},
-        {5, 77.0, false},
-        {6, 24.469477, true},
-        {7, 25.511826, true},
-        {8, 123.0, true},  // unknown method: the estimate is kept, then adjusted
+        {0, -1.0, kNever},
+        {1, kSiteCdsQmed2008, kNever},
+        {2, 20.0, kAlways},
+        {4, kSiteCdsQmed2008, kNever},
+        {5, 77.0, kNever},
+        {6, 24.469477, kWithOption},
+        {7, 25.511826, kWithOption},
+        {8, 123.0, kWithOption},  // unknown method: the estimate is kept, then adjusted
     };
     for (const bool atSite : {false, true})
     {
@@ -243,8 +254,11 @@ TEST(PoolingGroupEstimatesTest, RecalculateByMethod)
             group.SetBFI(0.5);
             group.SetQmed(123.0);
             group.SetQMEDMethod(c.method);
+            const bool optionAfter = c.method == 2 ? true : (c.method == 1 || c.method == 4 || c.method == 5) ? false : atSite;
+            EXPECT_EQ(group.GetUseAtSiteQMED(), optionAfter) << "method " << c.method << " at-site " << atSite;
             group.RecalculateQMED();
-            const double expected = atSite && c.divided ? c.qmed / kUaf : c.qmed;
+            const bool divided = c.division == kAlways || (c.division == kWithOption && atSite);
+            const double expected = divided ? c.qmed / kUaf : c.qmed;
             EXPECT_NEAR(group.GetQmed(), expected, 1e-4) << "method " << c.method << " at-site " << atSite;
         }
     }

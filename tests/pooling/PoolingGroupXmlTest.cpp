@@ -1,8 +1,10 @@
 #include "pooling/PoolingGroup.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingDatasetSupport.h"
 #include "project/DocTarnelQOV.h"
+#include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 
 namespace
@@ -120,12 +123,13 @@ TEST_F(PoolingGroupXmlTest, ElementOfA2008Group)
     // Written by hand from the element's layout: reals with six decimals
     // (the float limits 0.05 and 0.03 widened first), the site as attributes
     // only, unedited dataset stations in the short form, comments by number.
+    // The user QMED value switched the at-site QMED option off.
     const std::string expected = R"(<PoolingGroup name="Test at Reference">
   <SiteOfInterest number="1000" includeInGroup="true" />
   <URBEXTMax>0.050000</URBEXTMax>
   <SmallCatchmentMethod>false</SmallCatchmentMethod>
   <OnlySitesSuitableForPooling>true</OnlySitesSuitableForPooling>
-  <UseAtSiteDataQMED>true</UseAtSiteDataQMED>
+  <UseAtSiteDataQMED>false</UseAtSiteDataQMED>
   <UseAtSiteDataGrowthCurve>true</UseAtSiteDataGrowthCurve>
   <DeurbaniseSiteLMoments>false</DeurbaniseSiteLMoments>
   <DeurbaniseGroupLMoments>true</DeurbaniseGroupLMoments>
@@ -465,6 +469,49 @@ TEST_F(PoolingGroupXmlTest, ValuesAsRead)
         EXPECT_EQ(group.GetName(), "g");
         EXPECT_EQ(group.IsModified(), 0);
         c.check(group);
+    }
+}
+
+// A file may pair a QMED method with the other setting of the at-site QMED
+// option (as earlier versions wrote them): the option follows the method, the
+// UAF is computed before the QMED it de-urbanises, and only an observed QMED
+// is divided by it. The site: AREA 100, SAAR 1000, FARL 1, BFIHOST19 0.5,
+// URBEXT2000 0.1, twenty annual maxima with the median 11.
+TEST_F(PoolingGroupXmlTest, TheOptionFollowsTheMethodAndTheUafComesFirst)
+{
+    Open();
+    m_site->GetDescriptors()->SetURBEXT(0.1, 2000);
+    const double fu = 0.3 * 1.567 * 0.1;
+    const double uaf = std::pow(1.0 + fu, 1.25) * std::pow(1.0 + fu * (70.0 / (69.366 - 65.686 * 0.5) - 1.0), 1.33);
+    const double descriptorQmed = 8.3062 * std::pow(100.0, 0.851) * 0.1536 * std::pow(0.046, 0.25);
+    struct Case
+    {
+        int method;
+        bool optionInFile;
+        bool option;
+        double qmed;
+    };
+    const Case cases[] = {
+        {2, false, true, 11.0 / uaf}, {2, true, true, 11.0 / uaf},
+        {4, true, false, descriptorQmed}, {4, false, false, descriptorQmed},
+        {5, true, false, 42.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(fmt::format("method {} option {}", c.method, c.optionInFile));
+        CPoolingGroup group;
+        group.SetSubjectStation(m_site);
+        const std::string element = fmt::format(
+            "<PoolingGroup name=\"g\"><ReturnPeriod>500</ReturnPeriod><URBEXTYear>2000</URBEXTYear>"
+            "<UseAtSiteDataQMED>{}</UseAtSiteDataQMED><QMED><EstimationMethod>{}</EstimationMethod>"
+            "<UserDefinedValue>42.5</UserDefinedValue></QMED></PoolingGroup>",
+            c.optionInFile ? "true" : "false", c.method);
+        EXPECT_EQ(Load(group, element), 0);
+        EXPECT_EQ(group.GetQMEDMethod(), c.method);
+        EXPECT_EQ(group.GetUseAtSiteQMED(), c.option);
+        EXPECT_NEAR(group.GetUrbanAdjustmentFactor(), uaf, 1e-5);
+        EXPECT_NEAR(group.GetQmed(), c.qmed, 1e-3);
+        EXPECT_EQ(group.IsModified(), 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,12 +92,63 @@ TEST(SyntheticDatasetTest, SameOptionsSameStations)
         EXPECT_EQ(a[i].potPeaks, b[i].potPeaks);
         EXPECT_GT(a[i].area, 0.0);
         EXPECT_EQ(a[i].annualMaxima.size(), 40u);
-        EXPECT_EQ(a[i].potPeaks.size(), 200u);
+        // A year whose maximum is not above the threshold has no peak.
+        EXPECT_LE(a[i].potPeaks.size(), 200u);
+        EXPECT_GE(a[i].potPeaks.size(), 150u);
+        EXPECT_EQ(a[i].potDayOffsets.size(), a[i].potPeaks.size());
         for (double peak : a[i].potPeaks)
             EXPECT_GT(peak, a[i].potThreshold);
     }
     options.seed = 2;
     EXPECT_NE(MakeSyntheticStations(options)[0].area, a[0].area);
+}
+
+// Every flow is positive and no peak exceeds the annual maximum of its water
+// year (1 October to 30 September), over many seeds and stations, so that
+// the draws reach the growth curve's lower tail (below 0 there).
+TEST(SyntheticDatasetTest, NoNegativeFlowAndNoPeakAboveItsYearsMaximum)
+{
+    using namespace std::chrono;
+    struct Case
+    {
+        std::uint64_t seed;
+        int stations;
+        int years;
+        int peaks;
+    };
+    const Case cases[] = {{2026, 40, 40, 80}, {1, 60, 40, 200}, {7, 60, 25, 400}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seed);
+        SyntheticDatasetOptions options;
+        options.seed = c.seed;
+        options.stationCount = c.stations;
+        options.annualMaximumYears = c.years;
+        options.potPeakCount = c.peaks;
+        options.firstWaterYear = 1975;
+        int peaksSeen = 0;
+        for (const SyntheticStation& s : MakeSyntheticStations(options))
+        {
+            ASSERT_EQ(s.annualMaxima.size(), static_cast<std::size_t>(c.years));
+            for (const double flow : s.annualMaxima)
+                EXPECT_GT(flow, 0.0) << s.number;
+            const sys_days first = sys_days(year(s.firstWaterYear) / October / 1);
+            for (std::size_t i = 0; i < s.potPeaks.size(); ++i)
+            {
+                const year_month_day day(first + days(s.potDayOffsets[i]));
+                // The water year starts in October.
+                const int waterYear = static_cast<int>(day.year()) - (day.month() < October ? 1 : 0);
+                const int index = waterYear - s.firstWaterYear;
+                ASSERT_GE(index, 0);
+                ASSERT_LT(index, c.years);
+                EXPECT_LE(s.potPeaks[i], s.annualMaxima[static_cast<std::size_t>(index)])
+                    << s.number << " peak " << i;
+                EXPECT_GT(s.potPeaks[i], s.potThreshold) << s.number;
+                ++peaksSeen;
+            }
+        }
+        EXPECT_GT(peaksSeen, c.stations * c.peaks / 2);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The bytes of a written project file and station file, and the checksums
 // stations get when loaded, pinned to digests of what the program wrote
-// before its loading and checksum code was reworked for speed. Any change
-// of a single byte shows here.
+// before its loading and checksum code was reworked for speed (pinned again
+// when the synthetic writer stopped making peaks above their year's annual
+// maximum, which changed the peaks files). Any change of a single byte shows
+// here.
 
 #include "WrittenFilesSample.h"
 
@@ -24,12 +26,12 @@ TEST(WrittenBytesTest, ProjectAndStationFilesAreUnchanged)
     const written_files::Files files = written_files::Write(folder.Path(), kWrittenCreated);
     ASSERT_TRUE(files.complete);
 
-    EXPECT_EQ(MD5(files.project).hexdigest(), "4d395ecafe9d1ea8e6001637c10fb53d");
+    EXPECT_EQ(MD5(files.project).hexdigest(), "58a221caa6886dadaf862547202681ef");
     EXPECT_EQ(MD5(files.stationXml).hexdigest(), "a378456eb14fd5bde10209cc45e93b70");
     EXPECT_EQ(MD5(files.stationAm).hexdigest(), "fbf604df0dccaa0594d865815cba0af6");
-    EXPECT_EQ(MD5(files.stationPt).hexdigest(), "2598be9aaf07a3696226e235e4fe9abf");
+    EXPECT_EQ(MD5(files.stationPt).hexdigest(), "6d6df168e11372037b1aed35362a110b");
     EXPECT_EQ(files.storedChecksums,
-              (std::vector<std::uint32_t>{2404446399u, 910564585u, 396706258u, 3234264083u, 1610318210u}));
+              (std::vector<std::uint32_t>{3295407042u, 1348321642u, 3433408558u, 4157405980u, 3911587272u}));
 }
 
 // A station read without a peaks-over-threshold file gets an empty record

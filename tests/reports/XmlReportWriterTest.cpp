@@ -443,6 +443,9 @@ TEST_F(ReportTest, QmedResultsByMethod)
         const char* secondType;
     } cases[] = {
         {QMEDChannelDimension, false, {"ChannelDimension", "Qmed"}, "Urban"},
+        // An estimate from descriptors is urbanised, not observed, also with
+        // the at-site option on.
+        {QMEDChannelDimension, true, {"ChannelDimension", "Qmed"}, "Urban"},
         {QMEDFlowVariability, false, {"FlowVariability", "Qmed"}, "Urban"},
         {QMEDDonorStations, false, {"DonorSelectionCriteria", "DonorStations", "UnusedDonorStations", "Qmed"}, "Urban"},
         {QMEDAnnualMaxima, true, {"Qmed"}, "Observed"},

@@ -12,14 +12,18 @@
 
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroupXmlNames.h"
+#include "pooling/QMEDCalc.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "series/StringTable.h"
 #include "stations/FilePaths.h"
+#include "stations/IMessageService.h"
 #include "stations/StationChecksums.h"
 #include "stations/Station.h"
+#include "stations/XmlCharacters.h"
 
 namespace X = PoolingGroupXml;
 
@@ -245,6 +249,7 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& che
     AppendStationLists(group.append_child(X::kStations), m_members, m_site, datasetFolder, checksums);
     AppendStationLists(group.append_child(X::kRejectedStations), m_rejected, m_site, datasetFolder, checksums);
     AppendComments(group.append_child(X::kSuitabilityComments), m_stationComments);
+    CleanXmlTree(group);
 }
 
 // Reading -------------------------------------------------------------------------

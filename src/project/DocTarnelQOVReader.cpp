@@ -21,6 +21,7 @@
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
+#include "stations/XmlCharacters.h"
 
 namespace
 {
@@ -135,7 +136,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     m_loadMessages.clear();
 
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseFlags, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {

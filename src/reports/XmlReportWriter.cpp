@@ -24,13 +24,14 @@
 #include "stations/Station.h"
 #include "stations/Suitability.h"
 #include "stations/URBEXTValues.h"
+#include "stations/XmlCharacters.h"
 
 namespace
 {
 namespace X = XmlReport;
 using namespace XmlReportText;
 
-constexpr char kSaveFailedMessage[] = "Unable to save report file {}";
+constexpr char kSaveFailedMessage[] = "Unable to save report file {}. {}";
 constexpr char kIndent[] = "\t";
 // Indented, without the serialiser's declaration (the document has its own)
 // and without its escaping (the writer escapes project texts itself).
@@ -63,17 +64,19 @@ bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
     const CDocTarnelQOV* document = GetProjectDocument();
     if (document == nullptr)
         return false;
-    if (WriteFileAtomically(path, BuildReportText(group)))
+    std::string reason;
+    if (WriteFileAtomically(path, BuildReportText(group), &reason))
         return true;
     if (CIMessageService* messages = document->GetMessageService())
-        messages->ShowMessage(fmt::format(kSaveFailedMessage, path), CIMessageService::Icon::None,
+        messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
                               CIMessageService::Buttons::Ok);
     return false;
 }
 
 std::string CXmlReportWriter::BuildReportText(CPoolingGroup& group)
 {
-    const pugi::xml_document report = BuildReport(group);
+    pugi::xml_document report = BuildReport(group);
+    CleanXmlTree(report);
     std::ostringstream text;
     report.save(text, kIndent, kSaveFlags, pugi::encoding_utf8);
     return std::move(text).str();

@@ -615,7 +615,11 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     const std::string missing = (folder.Path() / "no-such-folder" / "report.xml").string();
     EXPECT_FALSE(document.CreateXmlReport(*group, missing));
     ASSERT_EQ(m_shell.messages.size(), 1u);
-    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing);
+    // The message gives the reason.
+    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing +
+                                            ". Cannot create a temporary file in '" +
+                                            (folder.Path() / "no-such-folder").string() +
+                                            "': No such file or directory");
     EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
     EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
     EXPECT_FALSE(fs::exists(folder.Path() / "no-such-folder"));
@@ -628,7 +632,10 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
         EXPECT_FALSE(document.CreateXmlReport(*group, existing.string()));
     }
     EXPECT_EQ(tarnel_test::ReadBytes(existing), "old report");
-    EXPECT_EQ(m_shell.messages.size(), 2u);
+    ASSERT_EQ(m_shell.messages.size(), 2u);
+    EXPECT_EQ(m_shell.messages[1].text,
+              "Unable to save report file " + existing.string() + ". Cannot write '" + existing.string() +
+                  "': File too large");
     std::vector<fs::path> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
         left.push_back(entry.path().filename());

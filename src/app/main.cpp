@@ -9,6 +9,7 @@
 #include "pooledui/PooledResultViews.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/SitePickerRunner.h"
+#include "series/AtomicFile.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
 #include "siteui/HistoricDataViews.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterSiteSettingsEditors();

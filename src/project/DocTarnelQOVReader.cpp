@@ -153,7 +153,11 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     // File version and the program version that wrote it.
     unsigned fileVersion = 0;
-    StringToUInt(root.attribute(X::kAttrVersion).value(), fileVersion);
+    // A version too large to read is newer than any this program knows.
+    if (IsDigitsBeyondUInt(root.attribute(X::kAttrVersion).value()))
+        fileVersion = UINT_MAX;
+    else
+        StringToUInt(root.attribute(X::kAttrVersion).value(), fileVersion);
     m_fileVersion = fileVersion;
     const pugi::xml_attribute writerAttribute = root.attribute(X::kAttrTarnelVersion);
     const VersionNumber writerVersion(writerAttribute ? writerAttribute.value()
@@ -258,8 +262,15 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
             ReadSetting(intervals, X::kConfidence, [this](int value) { SetConfidenceLevel(value); },
                         m_confidenceLevel, m_loadMessages);
             m_seedUseTime = ReadBool(intervals, X::kSeedUseTime) ? 1 : 0;
-            ReadSetting(intervals, X::kSeed, [this](int value) { m_randomSeed = value; }, m_randomSeed,
-                        m_loadMessages);
+            // The seed is signed, as the settings and the writer have it.
+            if (const pugi::xml_node seed = intervals.child(X::kSeed))
+            {
+                int value = 0;
+                if (StringToInt(seed.child_value(), value))
+                    m_randomSeed = value;
+                else
+                    m_loadMessages.push_back(fmt::format(kBadSettingMessage, X::kSeed, seed.child_value()));
+            }
             int display = static_cast<int>(m_ciDisplay);
             ReadSetting(intervals, X::kDisplay, [this, &display](int value) {
                 SetCIDisplay(static_cast<unsigned>(value));

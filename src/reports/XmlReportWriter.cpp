@@ -304,16 +304,17 @@ void CXmlReportWriter::WriteQmedResults(pugi::xml_node parent, const CDocTarnelQ
     if (method == QMEDChannelDimension)
     {
         pugi::xml_node channel = results.append_child(X::kChannelDimension);
-        const std::string width = Fixed(group.GetChannelWidth(), 2);
+        const std::string width = FlowText(group.GetChannelWidth(), 2);  // -1: not given
         SetAttribute(AppendText(channel, X::kBankChannelWidth, width.empty() ? width : width + " m"), X::kAttrUnits,
                      X::kUnitsMetres);
     }
     else if (method == QMEDFlowVariability)
     {
         pugi::xml_node variability = results.append_child(X::kFlowVariability);
-        SetAttribute(AppendFixed(variability, X::kQ5Flow, group.GetQ5(), 3), X::kAttrUnits, X::kUnitsFlow);
-        SetAttribute(AppendFixed(variability, X::kQ10Flow, group.GetQ10(), 3), X::kAttrUnits, X::kUnitsFlow);
-        AppendFixed(variability, X::kBaseFlowIndex, group.GetBFI(), 3);
+        SetAttribute(AppendFlow(variability, X::kQ5Flow, group.GetQ5(), 3), X::kAttrUnits, X::kUnitsFlow);
+        SetAttribute(AppendFlow(variability, X::kQ10Flow, group.GetQ10(), 3), X::kAttrUnits, X::kUnitsFlow);
+        // Like the flows, an index never negative: -1 is "not given".
+        AppendText(variability, X::kBaseFlowIndex, FlowText(group.GetBFI(), 3));
     }
     else if (method == QMEDDonorStations)
     {
@@ -352,7 +353,7 @@ void CXmlReportWriter::WriteQmedResults(pugi::xml_node parent, const CDocTarnelQ
 
     pugi::xml_node qmed = results.append_child(X::kQmed);
     SetAttribute(qmed, X::kAttrUnits, X::kUnitsFlow);
-    SetAttribute(AppendFixed(qmed, X::kValue, group.GetQmed(), 3), X::kAttrType, X::kTypeRural);
-    SetAttribute(AppendFixed(qmed, X::kValue, group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3), X::kAttrType,
+    SetAttribute(AppendFlow(qmed, X::kValue, group.GetQmed(), 3), X::kAttrType, X::kTypeRural);
+    SetAttribute(AppendFlow(qmed, X::kValue, group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3), X::kAttrType,
                  group.GetUseAtSiteQMED() ? X::kTypeObserved : X::kTypeUrban);
 }

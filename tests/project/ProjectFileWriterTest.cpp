@@ -291,6 +291,25 @@ TEST_F(ProjectFileWriterTest, RoundTripKeepsSettingsAndBytes)
     EXPECT_EQ(withoutCreated(secondText), withoutCreated(firstText));
 }
 
+TEST_F(ProjectFileWriterTest, EverySeedComesBack)
+{
+    for (const int seed : {-7, -2147483647 - 1, 0, 2147483647})
+    {
+        CDocTarnelQOV& first = MakeProject();
+        first.SetSeedUseTime(0);
+        first.SetRandomSeed(seed);
+        const std::string path = File("seed.txml");
+        ASSERT_TRUE(first.WriteProjectXml(path));
+        EXPECT_NE(tarnel_test::ReadBytes(path).find(fmt::format("<Seed>{}</Seed>", seed)), std::string::npos);
+        CDocTarnelQOV& second = NewDocument();
+        second.SetRandomSeed(99);
+        ASSERT_EQ(second.LoadProjectXml(path), 0);
+        EXPECT_EQ(second.GetRandomSeed(), seed);
+        EXPECT_EQ(second.GetSeedUseTime(), 0);
+        EXPECT_TRUE(second.GetLoadErrors().empty()) << seed;
+    }
+}
+
 TEST_F(ProjectFileWriterTest, GroupsNamedLikeTheCurrentGroupAreSelected)
 {
     CDocTarnelQOV& document = MakeProject();

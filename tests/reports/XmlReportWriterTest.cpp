@@ -647,4 +647,53 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     EXPECT_EQ(Text(parsed, "/TARNEL/Meta/Created"), report_test::kFixedCreated);
 }
 
+TEST_F(ReportTest, NoFailureValueIsWrittenAsAFlow)
+{
+    // Method "None": the group's QMED is the failure value -1; neither it,
+    // nor it times the UAF, nor the flows scaled from it are flows.
+    struct Case
+    {
+        int method;
+        double qmed;
+    };
+    const Case cases[] = {{QMEDNone, -1.0}, {QMEDFlowVariability, -1.0}, {QMEDUserDefined, 40.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.method);
+        CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+        CPoolingGroup* group = MakeProject(document);
+        group->SetQMEDMethod(c.method);
+        group->SetQmed(c.qmed);
+        group->SetUrbanAdjustmentFactor(1.003);
+        const pugi::xml_document report = Build(*group);
+        const bool failed = c.qmed < 0.0;
+        EXPECT_EQ(Text(report, "//QmedResults/Qmed/Value[1]"), failed ? "" : "40.000");
+        EXPECT_EQ(Text(report, "//QmedResults/Qmed/Value[2]"), failed ? "" : "40.120");
+        if (c.method == QMEDFlowVariability)
+        {
+            // Q5 and Q10 not given (-1).
+            EXPECT_EQ(Text(report, "//FlowVariability/Q5Flow"), "");
+            EXPECT_EQ(Text(report, "//FlowVariability/Q10Flow"), "");
+        }
+        // The growth factors are there; the flood frequency curve's flows
+        // only with a QMED.
+        std::size_t factors = 0;
+        for (const pugi::xpath_node value : report.select_nodes("//StandardisedGrowthCurves//Value"))
+            factors += std::string(value.node().text().get()).empty() ? 0 : 1;
+        EXPECT_GT(factors, 0u);
+        std::size_t flows = 0;
+        for (const pugi::xpath_node value : report.select_nodes("//FloodFrequenceCurve//Value"))
+        {
+            const std::string text = value.node().text().get();
+            EXPECT_FALSE(text.starts_with("-")) << text;
+            flows += text.empty() ? 0 : 1;
+        }
+        EXPECT_EQ(flows == 0, failed);
+        // No text of the report is a negative flow of three decimals.
+        const std::string text = CXmlReportWriter().BuildReportText(*group);
+        EXPECT_EQ(text.find(">-1.000<"), std::string::npos);
+        EXPECT_EQ(text.find(">-1.003<"), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -84,13 +84,17 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
 }
 
 // The question whether to close the program for want of a default dataset:
-// OK closes the window (once the current event is done) and gives true.
+// OK gives true and closes the window once the current event is done; during
+// start-up, before the event loop runs, the application object ends the
+// process instead (a close queued then would leave the process idle).
 bool CFrmTarnelQOV::AskToCloseForDataset()
 {
     if (m_messages.ShowMessage(kDefaultDatasetRequired, CIMessageService::Icon::None,
                                CIMessageService::Buttons::OkCancel) != CIMessageService::Answer::Ok)
         return false;
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    m_closeAsked = true;
+    if (!m_app.IsStarting())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return true;
 }
 

@@ -118,6 +118,13 @@ void CTarnelQOVApp::DestroyFrame()
 
 bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
 {
+    m_starting = true;
+    struct StartingScope
+    {
+        bool& starting;
+        ~StartingScope() { starting = false; }
+    } startingScope{m_starting};
+
     // 1. The settings file, for the whole run.
     const std::string settingsFolder = GetAppDataFolder();
     m_settingsPath = GetSettingsFilePath(settingsFolder);
@@ -173,6 +180,8 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
     case CStartupProjectPlan::Action::NewProject:
         break;
     }
+    if (m_frame->IsCloseAsked())
+        return EndStartupOnClose();
 
     // 11.
     m_frame->update();
@@ -187,6 +196,8 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
         DestroyFrame();
         return false;
     }
+    if (m_frame->IsCloseAsked())
+        return EndStartupOnClose();
 
     // 14. The deferred project.
     if (plan.action == CStartupProjectPlan::Action::NewProjectForExport)
@@ -194,7 +205,17 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
     else if (plan.action == CStartupProjectPlan::Action::NewProject)
         m_frame->NewProject();
     m_frame->RefreshCommands();
+    if (m_frame->IsCloseAsked())
+        return EndStartupOnClose();
     return true;
+}
+
+bool CTarnelQOVApp::EndStartupOnClose()
+{
+    m_frame->CloseAllChildren();
+    m_frame->WriteSettings();
+    ExitInstance();
+    return false;
 }
 
 bool CTarnelQOVApp::CheckDefaultDataset()

@@ -58,6 +58,8 @@ public:
     void OnUpdateRecentFileMenu(QMenu& menu);
 
     bool IsAutomation() const { return m_automation; }
+    // True while InitInstance runs: the event loop has not started yet.
+    bool IsStarting() const { return m_starting; }
     const std::string& GetStartupFolder() const { return m_startupFolder; }
     const std::string& GetLogsFolder() const { return m_logsFolder; }
     const std::string& GetSettingsPath() const { return m_settingsPath; }
@@ -75,6 +77,9 @@ public:
 
 private:
     bool CheckDefaultDataset();
+    // Start-up ends because the user agreed to close: the settings are
+    // written and the window goes; InitInstance then gives false.
+    bool EndStartupOnClose();
     void LoadRecentFiles();
     void DestroyFrame();
 
@@ -87,6 +92,7 @@ private:
     std::unique_ptr<QObject> m_keyRouter;
     std::vector<std::string> m_recentFiles;
     bool m_loggingStarted = false;
+    bool m_starting = false;
 };
 
 // The program's application object; null when there is none.

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -347,6 +348,10 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
                     SetGroupDistributionSelected(code, selected != 0);
             }
         }
+        // The groups load their stations: the notice says so while they are read.
+        std::optional<CHostWaitScope> loading;
+        if (groups.child(X::kPoolingGroup))
+            loading.emplace(m_host, HostWaitNotice::StationLoading);
         for (const pugi::xml_node element : groups.children(X::kPoolingGroup))
         {
             auto group = std::make_unique<CPoolingGroup>();

@@ -51,7 +51,10 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
     m_state.SetProject(std::make_unique<CDocTarnelQOV>());
     m_state.GetStationPool().ClearStationPool();
     CDocTarnelQOV* project = GetProject();
+    // The groups read go into the tree bar as one batch: sorted once.
+    m_treeBar->BeginGroupBatch();
     const int result = project->OpenProject(path);
+    m_treeBar->EndGroupBatch();
     if (result != 0)
     {
         const std::string errors = JoinLoadErrors(project->GetLoadErrors());

@@ -78,7 +78,7 @@ public:
         CSettingsStore store((settings / "TARNEL 5.ini").string());
         store.WriteString("Peak Flows Registry", "Default", (kSamples / "dataset").string());
         store.WriteInt("Main Options", "HideWelcomeScreen", 1);
-        m_started = m_app.InitInstance({});
+        m_started = m_app.InitInstance(std::vector<std::string>{});
         if (m_started)
             m_app.GetFrame()->CloseProject();
     }

@@ -19,6 +19,9 @@
 
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv)
 {
     IgnoreFileSizeLimitSignal();
@@ -42,9 +45,11 @@ int main(int argc, char** argv)
     RegisterPooledResultViews();
     RegisterGroupDashboard();
     CTarnelQOVApp app;
-    QStringList arguments = QApplication::arguments();
-    if (!arguments.isEmpty())
-        arguments.removeFirst();
+    // The arguments' own bytes (the application object took out its own
+    // options): a file name need not be valid UTF-8.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
     if (!app.InitInstance(arguments))
         return 1;
     QApplication::exec();

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,6 +119,14 @@ void CTarnelQOVApp::DestroyFrame()
 
 bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
 {
+    std::vector<std::string> tokens;
+    for (const QString& argument : arguments)
+        tokens.push_back(QFile::encodeName(argument).toStdString());
+    return InitInstance(tokens);
+}
+
+bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
+{
     m_starting = true;
     struct StartingScope
     {
@@ -142,11 +151,8 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
     spdlog::default_logger()->flush();
 
     // 3. The command line.
-    std::vector<std::string> tokens;
-    for (const QString& argument : arguments)
-        tokens.push_back(argument.toStdString());
     CTarnelCommandLineInfo commandLine;
-    commandLine.ParseTokens(tokens);
+    commandLine.ParseTokens(arguments);
 
     // 5. The recent files; 6. the template table.
     LoadRecentFiles();

@@ -35,7 +35,11 @@ public:
     CTarnelQOVApp& operator=(const CTarnelQOVApp&) = delete;
 
     // Start-up with the command-line tokens after the program's name. False
-    // ends the program before its event loop (exit code 1).
+    // ends the program before its event loop (exit code 1). The tokens are
+    // the bytes the program was given (file names need not be UTF-8: they
+    // are used as they are, and decoded only to be shown); the QStringList
+    // form takes each argument's local 8-bit encoding.
+    bool InitInstance(const std::vector<std::string>& arguments);
     bool InitInstance(const QStringList& arguments);
     // Writes the recent-file list; the exit code of a normal run (0).
     int ExitInstance();

@@ -409,6 +409,38 @@ TEST_F(AppStartupTest, CloseAgreedDuringStartUpEndsStartUp)
     }
 }
 
+TEST_F(AppStartupTest, FileNamesThatAreNotUtf8OpenFromTheCommandLine)
+{
+    // Latin-1 names from an old file share: the bytes reach the file system
+    // as they were given; only what is shown is decoded.
+    PrepareSettings();
+    struct Case
+    {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"Latin-1 e acute", "caf\xe9.txml"},
+        {"Latin-1 u umlaut and pound", "M\xfchle \xa3.txml"},
+        {"UTF-8", "caf\xc3\xa9.txml"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = (m_home.Path() / c.file).string();
+        fs::copy_file(kSamples / "project" / "sample.txml", path, fs::copy_options::overwrite_existing);
+        m_app = std::make_unique<CTarnelQOVApp>();
+        ASSERT_TRUE(m_app->InitInstance(std::vector<std::string>{path}));
+        EXPECT_TRUE(m_ui.messageBoxes.empty()) << m_ui.messageBoxes.front().text.toStdString();
+        CDocTarnelQOV* project = Frame().GetProject();
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->GetProjectPath(), path);
+        EXPECT_EQ(project->GetPoolingGroupCount(), 1);
+        m_app.reset();
+        m_ui.messageBoxes.clear();
+    }
+}
+
 TEST_F(AppStartupTest, UnregisteredDatasetRetriesThroughTheRegistryDialog)
 {
     PrepareSettings();

@@ -49,7 +49,23 @@ bool FileExists(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-// Passes key presses first to the view of the active child window.
+// The widget a key press delivered to watched goes to: the widget itself, or
+// for a press delivered to a window first, the keyboard grabber, the open
+// popup (its focus widget) or the focus widget, as Qt hands it on.
+QWidget* KeyTarget(QObject* watched)
+{
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        return widget;
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// Passes key presses first to the view of the active child window, when the
+// key goes to a widget inside that child window: a popup menu, a dialog or
+// any other window gets its keys as usual.
 class CKeyRouter : public QObject
 {
 public:
@@ -62,6 +78,9 @@ public:
             return false;
         const QMdiSubWindow* child = frame->GetMdiArea()->activeSubWindow();
         if (!child)
+            return false;
+        const QWidget* target = KeyTarget(watched);
+        if (!target || (target != child && !child->isAncestorOf(target)))
             return false;
         auto* routing = dynamic_cast<CIKeyRouting*>(const_cast<QMdiSubWindow*>(child));
         if (!routing)

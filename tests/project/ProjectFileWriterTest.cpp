@@ -310,6 +310,36 @@ TEST_F(ProjectFileWriterTest, EverySeedComesBack)
     }
 }
 
+TEST_F(ProjectFileWriterTest, TextAfterANulReferenceSurvivesASave)
+{
+    // A file of another program with references to characters XML does not
+    // allow: read, each is a space and nothing after it is lost; written
+    // back, the file is XML that any parser reads.
+    const std::string path = WriteProject(
+        "nul.txml", Attributes2008(),
+        SettingsBody() +
+            "<PoolingGroups><PoolingGroup name=\"North&#0;Group\"><ReturnPeriod>1</ReturnPeriod>"
+            "<URBEXTYear>2000</URBEXTYear><SuitabilityComments>"
+            "<Comment stationNumber=\"1002\">before&#0;after&#x1F;end&#11;</Comment>"
+            "</SuitabilityComments></PoolingGroup></PoolingGroups>\n");
+    CDocTarnelQOV& document = NewDocument();
+    ASSERT_EQ(document.LoadProjectXml(path), 0);
+    ASSERT_EQ(document.GetPoolingGroupCount(), 1);
+    CPoolingGroup* group = document.GetPoolingGroupAt(0);
+    EXPECT_EQ(group->GetName(), "North Group");
+    EXPECT_EQ(group->GetComment(1002), "before after end ");
+
+    const std::string saved = File("saved.txml");
+    ASSERT_TRUE(document.WriteProjectXml(saved));
+    const std::string text = tarnel_test::ReadBytes(saved);
+    EXPECT_NE(text.find("before after end"), std::string::npos);
+    EXPECT_EQ(text.find("&#0;"), std::string::npos);
+    for (const char c : text)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r');
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("xmllint --noout '" + saved + "'").c_str()), 0);
+}
+
 TEST_F(ProjectFileWriterTest, GroupsNamedLikeTheCurrentGroupAreSelected)
 {
     CDocTarnelQOV& document = MakeProject();

@@ -373,7 +373,7 @@ TEST_F(ProjectFileWriterTest, GroupsNamedLikeTheCurrentGroupAreSelected)
 TEST_F(ProjectFileWriterTest, RoundTripKeepsGroups)
 {
     CDocTarnelQOV& first = MakeProject();
-    first.SetRandomSeed(321);  // a negative seed does not come back
+    first.SetRandomSeed(321);
     auto station = std::make_unique<CStation>();
     ASSERT_TRUE(station->LoadFile(DatasetFolder() + "/1001.xml", ""));
     first.SetSiteOfInterest(station.get());

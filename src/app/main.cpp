@@ -9,6 +9,7 @@
 #include "pooledui/PooledResultViews.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/SitePickerRunner.h"
+#include "series/AtomicFile.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
 #include "siteui/HistoricDataViews.h"
@@ -21,11 +22,15 @@
 
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv)
 {
     // The web engine of the station-search map shares OpenGL contexts
     // between windows, which must be set before the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterSiteSettingsEditors();
@@ -49,9 +54,11 @@ int main(int argc, char** argv)
     RegisterMapBrowserTemplate();
 #endif
     CTarnelQOVApp app;
-    QStringList arguments = QApplication::arguments();
-    if (!arguments.isEmpty())
-        arguments.removeFirst();
+    // The arguments' own bytes (the application object took out its own
+    // options): a file name need not be valid UTF-8.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
     if (!app.InitInstance(arguments))
         return 1;
     QApplication::exec();

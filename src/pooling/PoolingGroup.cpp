@@ -13,6 +13,7 @@
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
+#include "stations/XmlCharacters.h"
 
 namespace
 {
@@ -377,19 +378,19 @@ bool CPoolingGroup::SetYearStart(const CDate& date)
 void CPoolingGroup::SetYearType(const CExtString& text)
 {
     if (!text.empty())
-        m_yearType = text;
+        m_yearType = ToXmlText(text);
 }
 
 // Comments -------------------------------------------------------------------
 
 void CPoolingGroup::SetStationComment(std::uint32_t number, const CExtString& text)
 {
-    m_stationComments[number] = text;
+    m_stationComments[number] = ToXmlText(text);
 }
 
 void CPoolingGroup::SetDonorComment(std::uint32_t number, const CExtString& text)
 {
-    m_donorComments[number] = text;
+    m_donorComments[number] = ToXmlText(text);
 }
 
 CExtString CPoolingGroup::GetComment(std::uint32_t number) const
@@ -436,9 +437,10 @@ void CPoolingGroup::Store(bool& field, bool value)
 
 void CPoolingGroup::SetName(const CExtString& name)
 {
-    if (name.empty() || name == m_name)
+    const CExtString clean(ToXmlText(name));
+    if (clean.empty() || clean == m_name)
         return;
-    m_name = name;
+    m_name = clean;
     m_modified = 1;
     m_loadBits &= ~kLoadNameMissing;
 }

@@ -12,14 +12,18 @@
 
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroupXmlNames.h"
+#include "pooling/QMEDCalc.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "series/StringTable.h"
 #include "stations/FilePaths.h"
+#include "stations/IMessageService.h"
 #include "stations/StationChecksums.h"
 #include "stations/Station.h"
+#include "stations/XmlCharacters.h"
 
 namespace X = PoolingGroupXml;
 
@@ -128,6 +132,14 @@ void ReadDouble(const pugi::xml_node& parent, const char* name, double& field)
 void ReadFloat(const pugi::xml_node& parent, const char* name, float& field)
 {
     CExtString(parent.child(name).text().get()).GetFloat(field);
+}
+
+// A warning of the reading through the project's message service.
+void TellProject(const CDocTarnelQOV* project, const CExtString& text)
+{
+    if (project != nullptr && project->GetMessageService() != nullptr)
+        project->GetMessageService()->ShowMessage(text, CIMessageService::Icon::Warning,
+                                                  CIMessageService::Buttons::Ok);
 }
 
 void ReadInt(const pugi::xml_node& parent, const char* name, int& field)
@@ -245,6 +257,7 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& che
     AppendStationLists(group.append_child(X::kStations), m_members, m_site, datasetFolder, checksums);
     AppendStationLists(group.append_child(X::kRejectedStations), m_rejected, m_site, datasetFolder, checksums);
     AppendComments(group.append_child(X::kSuitabilityComments), m_stationComments);
+    CleanXmlTree(group);
 }
 
 // Reading -------------------------------------------------------------------------
@@ -326,7 +339,18 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     // 8. QMED method and inputs.
     if (const pugi::xml_node qmed = node.child(X::kQMED))
     {
-        ReadInt(qmed, X::kEstimationMethod, m_qmedMethod);
+        if (const pugi::xml_node method = qmed.child(X::kEstimationMethod))
+        {
+            int code = -1;
+            CExtString(method.text().get()).GetInt(code);
+            if (code >= QMEDNone && code <= QMEDFlowVariability)
+                m_qmedMethod = code;
+            else
+            {
+                m_loadMessages.emplace_back(fmt::format(X::kUnknownQmedMethod, method.text().get(), m_name));
+                TellProject(project, m_loadMessages.back());
+            }
+        }
         ReadDouble(qmed, X::kUserDefinedValue, m_userQmed);
         ReadDouble(qmed, X::kBCW, m_channelWidth);
         ReadDouble(qmed, X::kQ5, m_q5);
@@ -434,7 +458,15 @@ void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* 
         else
         {
             std::uint32_t number = 0;
-            if (StringToUInt(element.attribute(X::kAttrNumber).value(), number) && project != nullptr)
+            const pugi::xml_attribute numberText = element.attribute(X::kAttrNumber);
+            if (!StringToUInt(numberText.value(), number))
+            {
+                // Told as a number missing from the dataset is, with the
+                // text as written.
+                TellProject(project, FormatStringTableText(StringId::kDatasetStationNotLoaded,
+                                                           {numberText ? numberText.value() : X::kNoNumber}));
+            }
+            else if (project != nullptr)
             {
                 station = project->FindStation(number);
                 if (station == nullptr)

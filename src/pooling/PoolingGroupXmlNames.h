@@ -70,6 +70,13 @@ inline constexpr const char* kAttrStationNumber = "stationNumber";
 inline constexpr const char* kTrue = "true";
 inline constexpr const char* kFalse = "false";
 
+// The load message of a QMED method that is not one of the program's; the
+// group keeps its default method.
+inline constexpr const char* kUnknownQmedMethod = "Unknown QMED estimation method '{}' in pooling group '{}'; the default method is used.";
+
+// The number of a station entry without a number attribute, in messages.
+inline constexpr const char* kNoNumber = "(none)";
+
 // The load message of a donor station that could not be obtained.
 inline constexpr const char* kDonorNotLoaded = "Failed to load station {} into donor group";
 

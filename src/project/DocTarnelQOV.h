@@ -642,6 +642,14 @@ public:
     void OnGroupSettings();
 
 private:
+    // Package mode: writes the file set (the group reports, then the project
+    // file) under one stamp that no file of the output folder uses yet, all
+    // or nothing; target receives the project file's path. False, with the
+    // user told, when the set could not be written (DocTarnelQOVSaving.cpp).
+    bool SavePackageFileSet(CExtString& target);
+    // What a save that wrote target does next: modified marks cleared,
+    // recent file and save folder noted. True.
+    bool FinishSave(const CExtString& target);
     // Loads a station file with this project's supplementary folder when it
     // uses one (DocTarnelQOVOperations.cpp).
     bool LoadStationFile(CStation& station, std::string_view path) const;

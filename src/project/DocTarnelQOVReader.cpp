@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -21,6 +22,7 @@
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
+#include "stations/XmlCharacters.h"
 
 namespace
 {
@@ -135,7 +137,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     m_loadMessages.clear();
 
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseFlags, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {
@@ -152,7 +154,11 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     // File version and the program version that wrote it.
     unsigned fileVersion = 0;
-    StringToUInt(root.attribute(X::kAttrVersion).value(), fileVersion);
+    // A version too large to read is newer than any this program knows.
+    if (IsDigitsBeyondUInt(root.attribute(X::kAttrVersion).value()))
+        fileVersion = UINT_MAX;
+    else
+        StringToUInt(root.attribute(X::kAttrVersion).value(), fileVersion);
     m_fileVersion = fileVersion;
     const pugi::xml_attribute writerAttribute = root.attribute(X::kAttrTarnelVersion);
     const VersionNumber writerVersion(writerAttribute ? writerAttribute.value()
@@ -257,8 +263,15 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
             ReadSetting(intervals, X::kConfidence, [this](int value) { SetConfidenceLevel(value); },
                         m_confidenceLevel, m_loadMessages);
             m_seedUseTime = ReadBool(intervals, X::kSeedUseTime) ? 1 : 0;
-            ReadSetting(intervals, X::kSeed, [this](int value) { m_randomSeed = value; }, m_randomSeed,
-                        m_loadMessages);
+            // The seed is signed, as the settings and the writer have it.
+            if (const pugi::xml_node seed = intervals.child(X::kSeed))
+            {
+                int value = 0;
+                if (StringToInt(seed.child_value(), value))
+                    m_randomSeed = value;
+                else
+                    m_loadMessages.push_back(fmt::format(kBadSettingMessage, X::kSeed, seed.child_value()));
+            }
             int display = static_cast<int>(m_ciDisplay);
             ReadSetting(intervals, X::kDisplay, [this, &display](int value) {
                 SetCIDisplay(static_cast<unsigned>(value));
@@ -335,6 +348,10 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
                     SetGroupDistributionSelected(code, selected != 0);
             }
         }
+        // The groups load their stations: the notice says so while they are read.
+        std::optional<CHostWaitScope> loading;
+        if (groups.child(X::kPoolingGroup))
+            loading.emplace(m_host, HostWaitNotice::StationLoading);
         for (const pugi::xml_node element : groups.children(X::kPoolingGroup))
         {
             auto group = std::make_unique<CPoolingGroup>();

@@ -3,15 +3,18 @@
 
 #include "project/DocTarnelQOV.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
 #include "project/ProjectXmlNames.h"
 #include "project/TextConversion.h"
+#include "series/AtomicFile.h"
 #include "series/Date.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
@@ -24,6 +27,12 @@ namespace X = ProjectXml;
 constexpr char kOutputFolderMissing[] = "Velmora output folder not found at {}";
 constexpr char kReportFileFormat[] = "{}_{}.xml";
 constexpr char kChartPrefixFormat[] = "{}_";
+// A second set in the same second: "<stamp>_2", "<stamp>_3" ...
+constexpr char kStampSuffixFormat[] = "{}_{}";
+constexpr int kMaxStampAttempts = 1000;
+constexpr char kPackageSaveFailedMessage[] = "Unable to save project file {}. {}";
+// The temporary files of a package save: hidden, in the output folder.
+constexpr char kTempStemFormat[] = ".tn-package-{}-{}";
 
 CExtString CombinePath(const CExtString& folder, const std::string& name)
 {
@@ -37,8 +46,6 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
     CExtString target = path;
     if (m_exportMode)
     {
-        CExtString stamp;
-        FormatTime(CDateTime::Now(), stamp, X::kPackageStampFormat);
         std::error_code error;
         if (!std::filesystem::exists(static_cast<const std::string&>(m_exportFolder), error))
         {
@@ -47,19 +54,11 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
                                         CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
             return false;
         }
-        target = CombinePath(m_exportFolder, stamp + X::kProjectExtension);
-        // The reports and charts of each group; one that fails does not stop
-        // the save.
-        if (m_host)
-        {
-            unsigned index = 0;
-            for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
-            {
-                m_host->CreateXmlReport(*group, CombinePath(m_exportFolder, fmt::format(kReportFileFormat, stamp, index)));
-                m_host->WriteReportCharts(*group, m_exportFolder, fmt::format(kChartPrefixFormat, stamp));
-                ++index;
-            }
-        }
+        if (!SavePackageFileSet(target))
+            return false;
+        SetTitle(target);
+        m_projectPath = target;
+        return FinishSave(target);
     }
 
     if (target.empty())
@@ -83,7 +82,11 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
     m_projectPath = target;
     if (!ok)
         return false;
+    return FinishSave(target);
+}
 
+bool CDocTarnelQOV::FinishSave(const CExtString& target)
+{
     // Nothing of the project counts as modified any more, except the pooled
     // standardisation, the pooled selection and the historical record, which
     // a save leaves as they are.
@@ -95,6 +98,85 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
         m_host->SetLastSaveDirectory(GetFolderFromPath(target));
     }
     return true;
+}
+
+bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
+{
+    // Every file of the set goes to a temporary file first: the reports of
+    // the groups (one that fails is left out and does not stop the save),
+    // then the project file.
+    static unsigned saveCount = 0;
+    const std::string tempStem = fmt::format(kTempStemFormat, ::getpid(), ++saveCount);
+    std::vector<FileRename> renames;
+    const auto discard = [&renames] {
+        for (const FileRename& rename : renames)
+            ::unlink(rename.from.c_str());
+    };
+    CExtString base;
+    FormatTime(CDateTime::Now(), base, X::kPackageStampFormat);
+    std::vector<unsigned> reportIndices;
+    if (m_host)
+    {
+        unsigned index = 0;
+        for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
+        {
+            const CExtString temp = CombinePath(m_exportFolder, fmt::format(kReportFileFormat, tempStem, index));
+            std::error_code error;
+            if (m_host->CreateXmlReport(*group, temp) && std::filesystem::is_regular_file(static_cast<const std::string&>(temp), error))
+            {
+                renames.push_back({temp, std::string()});
+                reportIndices.push_back(index);
+            }
+            ++index;
+        }
+    }
+    const CExtString tempProject = CombinePath(m_exportFolder, tempStem + X::kProjectExtension);
+    std::string reason;
+    if (!WriteFileAtomically(tempProject, BuildProjectXml(CDateTime::Now()), &reason))
+    {
+        discard();
+        if (m_messages)
+            m_messages->ShowMessage(
+                fmt::format(kPackageSaveFailedMessage, CombinePath(m_exportFolder, base + X::kProjectExtension), reason),
+                CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
+        return false;
+    }
+    renames.push_back({tempProject, std::string()});
+
+    // Then the renames, under one stamp for the whole set and onto names
+    // that are free: a set of another save in the same second keeps its
+    // files, and this set takes the next free stamp.
+    for (int attempt = 1; attempt <= kMaxStampAttempts; ++attempt)
+    {
+        const CExtString stamp = attempt == 1 ? base : CExtString(fmt::format(kStampSuffixFormat, base, attempt));
+        for (std::size_t i = 0; i < reportIndices.size(); ++i)
+            renames[i].to = CombinePath(m_exportFolder, fmt::format(kReportFileFormat, stamp, reportIndices[i]));
+        target = CombinePath(m_exportFolder, stamp + X::kProjectExtension);
+        renames.back().to = target;
+        const bool taken = std::any_of(renames.begin(), renames.end(), [](const FileRename& rename) {
+            std::error_code error;
+            return std::filesystem::symlink_status(rename.to, error).type() != std::filesystem::file_type::not_found;
+        });
+        if (taken)
+            continue;
+        bool nameTaken = false;
+        if (RenameWithoutReplacing(renames, &reason, &nameTaken))
+        {
+            if (m_host)
+            {
+                for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
+                    m_host->WriteReportCharts(*group, m_exportFolder, fmt::format(kChartPrefixFormat, stamp));
+            }
+            return true;
+        }
+        if (!nameTaken)
+            break;
+    }
+    discard();
+    if (m_messages)
+        m_messages->ShowMessage(fmt::format(kPackageSaveFailedMessage, target, reason), CIMessageService::Icon::None,
+                                CIMessageService::Buttons::Ok);
+    return false;
 }
 
 void CDocTarnelQOV::ClearObjectsModified()

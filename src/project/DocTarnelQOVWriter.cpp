@@ -18,6 +18,7 @@
 #include "stations/Station.h"
 #include "stations/StationChecksums.h"
 #include "stations/StationXmlNames.h"
+#include "stations/XmlCharacters.h"
 #include "stations/XmlText.h"
 
 namespace
@@ -149,6 +150,7 @@ std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
         AppendDocument(groups, groupDocument);
     }
 
+    CleanXmlTree(document);
     return SaveXmlDocument(document, kIndent, pugi::format_indent);
 }
 

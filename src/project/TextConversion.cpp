@@ -1,5 +1,6 @@
 #include "project/TextConversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <ctime>
@@ -42,6 +43,30 @@ bool StringToUInt(std::string_view text, unsigned& value)
         return false;
     value = result;
     return true;
+}
+
+bool StringToInt(std::string_view text, int& value)
+{
+    CExtString trimmed(text);
+    trimmed.Trim();
+    const bool negative = !trimmed.empty() && trimmed.front() == '-';
+    CExtString digits(trimmed.substr(negative ? 1 : 0));
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    int result = 0;
+    const char* end = trimmed.data() + trimmed.size();
+    const auto [last, error] = std::from_chars(trimmed.data(), end, result);
+    if (error != std::errc() || last != end)
+        return false;
+    value = result;
+    return true;
+}
+
+bool IsDigitsBeyondUInt(std::string_view text)
+{
+    CExtString digits(text);
+    unsigned value = 0;
+    return digits.IsDigits() && !StringToUInt(digits, value);
 }
 
 CExtString FormatTime(std::time_t time, CExtString& text, const char* format)

@@ -15,6 +15,14 @@ class CDateTime;
 // and value unchanged. Never uses the C locale.
 bool StringToUInt(std::string_view text, unsigned& value);
 
+// As StringToUInt for a signed 32-bit number: the digits may follow one
+// minus sign ("-5"); no plus sign, point or exponent.
+bool StringToInt(std::string_view text, int& value);
+
+// Whether the text, trimmed, is a non-empty run of the digits 0 to 9 too
+// large for an unsigned 32-bit number.
+bool IsDigitsBeyondUInt(std::string_view text);
+
 // The local time of the time value formatted by strftime into at most 128
 // characters; text receives the result, which is also returned. An empty text
 // when strftime fails (a result too long, a time that cannot be converted).

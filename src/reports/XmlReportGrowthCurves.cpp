@@ -70,6 +70,12 @@ void AppendValue(pugi::xml_node returnPeriod, int code, double value)
                  GetDistributionShortName(code));
 }
 
+void AppendFlowValue(pugi::xml_node returnPeriod, int code, double value)
+{
+    SetAttribute(AppendFlow(returnPeriod, X::kValue, value, 3), X::kAttrDistribution,
+                 GetDistributionShortName(code));
+}
+
 // The four L-moment ratio elements of a station's annual maxima: observed
 // and de-urbanised for the station's URBEXT of the group's URBEXT year.
 void WriteStationLMoments(pugi::xml_node parent, const CDocTarnelQOV& document, CPoolingGroup& group,
@@ -105,7 +111,7 @@ void WriteStationRecord(pugi::xml_node element, const CDocTarnelQOV& document, C
 {
     AppendInt(element, X::kYearsOfData, years);
     const CQMEDCalc calc(&station, document.GetMethodYear());
-    AppendFixed(element, X::kQmedAM, calc.GetObservedQMED(), 3);
+    AppendFlow(element, X::kQmedAM, calc.GetObservedQMED(), 3);
     if (years <= 0)
         return;
     WriteStationLMoments(element, document, group, station, false);
@@ -317,12 +323,12 @@ void CXmlReportWriter::WriteFittedCurves(pugi::xml_node parent, pugi::xml_docume
             if (distribution.rural.fitted)
             {
                 AppendValue(periods[0], distribution.code, distribution.rural.growthFactors[i]);
-                AppendValue(periods[2], distribution.code, distribution.rural.flows[i]);
+                AppendFlowValue(periods[2], distribution.code, distribution.rural.flows[i]);
             }
             if (distribution.urban.fitted)
             {
                 AppendValue(periods[1], distribution.code, distribution.urban.growthFactors[i]);
-                AppendValue(periods[3], distribution.code, distribution.urban.flows[i]);
+                AppendFlowValue(periods[3], distribution.code, distribution.urban.flows[i]);
             }
         }
     }

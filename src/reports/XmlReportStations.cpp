@@ -61,12 +61,14 @@ void CXmlReportWriter::WriteStationQmed(pugi::xml_node parent, CPoolingGroup& gr
     const double rural = calc.GetCDsQMED();
     AppendFixed(parent, X::kDistance, station.GetDistance(), 2);
     AppendBool(parent, X::kUseQmedObsDeurbanised, useDeurbanised);
-    AppendFixed(parent, X::kQmedObs, observed, 3);
-    AppendFixed(parent, X::kQmedDeurbanised, deurbanised, 3);
-    AppendFixed(parent, X::kQmedCDsUrban, urban, 3);
-    AppendFixed(parent, X::kQmedCDsRural, rural, 3);
-    // No ratio to a descriptor QMED of 0 (Fixed leaves the text empty).
-    AppendFixed(parent, X::kQmedRatio, (useDeurbanised ? deurbanised : observed) / rural, 3);
+    AppendFlow(parent, X::kQmedObs, observed, 3);
+    AppendFlow(parent, X::kQmedDeurbanised, deurbanised, 3);
+    AppendFlow(parent, X::kQmedCDsUrban, urban, 3);
+    AppendFlow(parent, X::kQmedCDsRural, rural, 3);
+    // No ratio to a descriptor QMED of 0 (Fixed leaves the text empty), nor
+    // of a QMED that could not be estimated.
+    const double compared = useDeurbanised ? deurbanised : observed;
+    AppendFixed(parent, X::kQmedRatio, compared < 0.0 || rural < 0.0 ? std::nan("") : compared / rural, 3);
 }
 
 pugi::xml_node CXmlReportWriter::WriteSuitability(pugi::xml_node parent, CPoolingGroup& group, CStation& station,

@@ -48,6 +48,19 @@ inline pugi::xml_node AppendFixed(pugi::xml_node parent, const char* name, doubl
     return AppendText(parent, name, Fixed(value, decimals));
 }
 
+// A flow (m3/s) with the decimals; empty for a value no flow has (not
+// finite, or negative as the "no estimate" value -1 of a QMED and anything
+// scaled from it), so that a failure never reads as a flow.
+inline std::string FlowText(double value, int decimals)
+{
+    return value < 0.0 ? std::string() : Fixed(value, decimals);
+}
+
+inline pugi::xml_node AppendFlow(pugi::xml_node parent, const char* name, double value, int decimals)
+{
+    return AppendText(parent, name, FlowText(value, decimals));
+}
+
 inline pugi::xml_node AppendInt(pugi::xml_node parent, const char* name, long long value)
 {
     return AppendText(parent, name, fmt::format("{}", value));

@@ -25,13 +25,14 @@
 #include "stations/Station.h"
 #include "stations/Suitability.h"
 #include "stations/URBEXTValues.h"
+#include "stations/XmlCharacters.h"
 
 namespace
 {
 namespace X = XmlReport;
 using namespace XmlReportText;
 
-constexpr char kSaveFailedMessage[] = "Unable to save report file {}";
+constexpr char kSaveFailedMessage[] = "Unable to save report file {}. {}";
 constexpr char kIndent[] = "\t";
 // Indented, without the serialiser's declaration (the document has its own)
 // and without its escaping (the writer escapes project texts itself).
@@ -64,17 +65,19 @@ bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
     const CDocTarnelQOV* document = GetProjectDocument();
     if (document == nullptr)
         return false;
-    if (WriteFileAtomically(path, BuildReportText(group)))
+    std::string reason;
+    if (WriteFileAtomically(path, BuildReportText(group), &reason))
         return true;
     if (CIMessageService* messages = document->GetMessageService())
-        messages->ShowMessage(fmt::format(kSaveFailedMessage, path), CIMessageService::Icon::None,
+        messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
                               CIMessageService::Buttons::Ok);
     return false;
 }
 
 std::string CXmlReportWriter::BuildReportText(CPoolingGroup& group)
 {
-    const pugi::xml_document report = BuildReport(group);
+    pugi::xml_document report = BuildReport(group);
+    CleanXmlTree(report);
     std::ostringstream text;
     report.save(text, kIndent, kSaveFlags, pugi::encoding_utf8);
     return std::move(text).str();
@@ -276,16 +279,17 @@ void CXmlReportWriter::WriteQmedResults(pugi::xml_node parent, const CDocTarnelQ
     if (method == QMEDChannelDimension)
     {
         pugi::xml_node channel = results.append_child(X::kChannelDimension);
-        const std::string width = Fixed(group.GetChannelWidth(), 2);
+        const std::string width = FlowText(group.GetChannelWidth(), 2);  // -1: not given
         SetAttribute(AppendText(channel, X::kBankChannelWidth, width.empty() ? width : width + " m"), X::kAttrUnits,
                      X::kUnitsMetres);
     }
     else if (method == QMEDFlowVariability)
     {
         pugi::xml_node variability = results.append_child(X::kFlowVariability);
-        SetAttribute(AppendFixed(variability, X::kQ5Flow, group.GetQ5(), 3), X::kAttrUnits, X::kUnitsFlow);
-        SetAttribute(AppendFixed(variability, X::kQ10Flow, group.GetQ10(), 3), X::kAttrUnits, X::kUnitsFlow);
-        AppendFixed(variability, X::kBaseFlowIndex, group.GetBFI(), 3);
+        SetAttribute(AppendFlow(variability, X::kQ5Flow, group.GetQ5(), 3), X::kAttrUnits, X::kUnitsFlow);
+        SetAttribute(AppendFlow(variability, X::kQ10Flow, group.GetQ10(), 3), X::kAttrUnits, X::kUnitsFlow);
+        // Like the flows, an index never negative: -1 is "not given".
+        AppendText(variability, X::kBaseFlowIndex, FlowText(group.GetBFI(), 3));
     }
     else if (method == QMEDDonorStations)
     {
@@ -324,7 +328,7 @@ void CXmlReportWriter::WriteQmedResults(pugi::xml_node parent, const CDocTarnelQ
 
     pugi::xml_node qmed = results.append_child(X::kQmed);
     SetAttribute(qmed, X::kAttrUnits, X::kUnitsFlow);
-    SetAttribute(AppendFixed(qmed, X::kValue, group.GetQmed(), 3), X::kAttrType, X::kTypeRural);
-    SetAttribute(AppendFixed(qmed, X::kValue, group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3), X::kAttrType,
+    SetAttribute(AppendFlow(qmed, X::kValue, group.GetQmed(), 3), X::kAttrType, X::kTypeRural);
+    SetAttribute(AppendFlow(qmed, X::kValue, group.GetQmed() * group.GetUrbanAdjustmentFactor(), 3), X::kAttrType,
                  CPoolingGroup::IsObservedQMEDMethod(group.GetQMEDMethod()) ? X::kTypeObserved : X::kTypeUrban);
 }

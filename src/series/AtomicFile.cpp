@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -203,4 +205,46 @@ bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::stri
             SyncFolder(file.target);
     }
     return true;
+}
+
+namespace
+{
+// A rename that fails with EEXIST when the new name is taken; on file
+// systems without an exclusive rename, a hard link and an unlink.
+int RenameExclusive(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return -1;
+    ::unlink(from.c_str());
+    return 0;
+}
+}  // namespace
+
+bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string* error, bool* taken)
+{
+    if (taken)
+        *taken = false;
+    for (std::size_t i = 0; i < renames.size(); ++i)
+    {
+        if (RenameExclusive(renames[i].from, renames[i].to) == 0)
+            continue;
+        const int failure = errno;
+        if (taken)
+            *taken = failure == EEXIST;
+        SetError(error, "Cannot create '" + renames[i].to + "'", failure);
+        // The files just renamed are this call's own: they go back.
+        for (std::size_t j = i; j-- > 0;)
+            ::rename(renames[j].to.c_str(), renames[j].from.c_str());
+        return false;
+    }
+    return true;
+}
+
+void IgnoreFileSizeLimitSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
 }

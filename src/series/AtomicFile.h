@@ -34,3 +34,23 @@ struct AtomicFileContent
 // WriteFileAtomically.
 bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::string* error = nullptr,
                           bool syncToDisk = true);
+
+// Makes a write past the process's file-size limit fail with EFBIG (and the
+// writers above report it) instead of ending the process: the program calls
+// it once at start-up.
+void IgnoreFileSizeLimitSignal();
+
+// One rename of RenameWithoutReplacing.
+struct FileRename
+{
+    std::string from;
+    std::string to;
+};
+
+// Renames each file to its new name, in order, never replacing a file that
+// exists: when a new name is taken (or a rename fails otherwise), the files
+// already renamed go back to their old names, nothing is replaced, `error`
+// (when given) receives the reason, `taken` (when given) tells whether a
+// new name was taken, and the result is false.
+bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string* error = nullptr,
+                            bool* taken = nullptr);

@@ -140,6 +140,9 @@ public:
     // Writes the frame's settings once (the window's close, or its
     // destruction after a failed start-up).
     void WriteSettings();
+    // Whether the user agreed to close the program for want of a default
+    // dataset: during start-up the application object then ends the process.
+    bool IsCloseAsked() const { return m_closeAsked; }
 
     // --- Menus: 128 without a project, 129 with one.
     void SwitchMenu(int menuId);
@@ -334,6 +337,7 @@ private:
     std::unique_ptr<CWaitScopeStack> m_waits;
     std::unique_ptr<CWaitScope> m_poolNotice;
     bool m_settingsWritten = false;
+    bool m_closeAsked = false;
     ReportChartWriter m_chartWriter;
     QMenu* m_stationPopup = nullptr;
     QMenu* m_groupPopup = nullptr;

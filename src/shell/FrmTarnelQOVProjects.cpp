@@ -51,7 +51,10 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
     m_state.SetProject(std::make_unique<CDocTarnelQOV>());
     m_state.GetStationPool().ClearStationPool();
     CDocTarnelQOV* project = GetProject();
+    // The groups read go into the tree bar as one batch: sorted once.
+    m_treeBar->BeginGroupBatch();
     const int result = project->OpenProject(path);
+    m_treeBar->EndGroupBatch();
     if (result != 0)
     {
         const std::string errors = JoinLoadErrors(project->GetLoadErrors());
@@ -84,13 +87,17 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
 }
 
 // The question whether to close the program for want of a default dataset:
-// OK closes the window (once the current event is done) and gives true.
+// OK gives true and closes the window once the current event is done; during
+// start-up, before the event loop runs, the application object ends the
+// process instead (a close queued then would leave the process idle).
 bool CFrmTarnelQOV::AskToCloseForDataset()
 {
     if (m_messages.ShowMessage(kDefaultDatasetRequired, CIMessageService::Icon::None,
                                CIMessageService::Buttons::OkCancel) != CIMessageService::Answer::Ok)
         return false;
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    m_closeAsked = true;
+    if (!m_app.IsStarting())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,7 +49,23 @@ bool FileExists(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-// Passes key presses first to the view of the active child window.
+// The widget a key press delivered to watched goes to: the widget itself, or
+// for a press delivered to a window first, the keyboard grabber, the open
+// popup (its focus widget) or the focus widget, as Qt hands it on.
+QWidget* KeyTarget(QObject* watched)
+{
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        return widget;
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// Passes key presses first to the view of the active child window, when the
+// key goes to a widget inside that child window: a popup menu, a dialog or
+// any other window gets its keys as usual.
 class CKeyRouter : public QObject
 {
 public:
@@ -61,6 +78,9 @@ public:
             return false;
         const QMdiSubWindow* child = frame->GetMdiArea()->activeSubWindow();
         if (!child)
+            return false;
+        const QWidget* target = KeyTarget(watched);
+        if (!target || (target != child && !child->isAncestorOf(target)))
             return false;
         auto* routing = dynamic_cast<CIKeyRouting*>(const_cast<QMdiSubWindow*>(child));
         if (!routing)
@@ -118,6 +138,21 @@ void CTarnelQOVApp::DestroyFrame()
 
 bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
 {
+    std::vector<std::string> tokens;
+    for (const QString& argument : arguments)
+        tokens.push_back(QFile::encodeName(argument).toStdString());
+    return InitInstance(tokens);
+}
+
+bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
+{
+    m_starting = true;
+    struct StartingScope
+    {
+        bool& starting;
+        ~StartingScope() { starting = false; }
+    } startingScope{m_starting};
+
     // 1. The settings file, for the whole run.
     const std::string settingsFolder = GetAppDataFolder();
     m_settingsPath = GetSettingsFilePath(settingsFolder);
@@ -135,11 +170,8 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
     spdlog::default_logger()->flush();
 
     // 3. The command line.
-    std::vector<std::string> tokens;
-    for (const QString& argument : arguments)
-        tokens.push_back(argument.toStdString());
     CTarnelCommandLineInfo commandLine;
-    commandLine.ParseTokens(tokens);
+    commandLine.ParseTokens(arguments);
 
     // 5. The recent files; 6. the template table.
     LoadRecentFiles();
@@ -173,6 +205,8 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
     case CStartupProjectPlan::Action::NewProject:
         break;
     }
+    if (m_frame->IsCloseAsked())
+        return EndStartupOnClose();
 
     // 11.
     m_frame->update();
@@ -187,6 +221,8 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
         DestroyFrame();
         return false;
     }
+    if (m_frame->IsCloseAsked())
+        return EndStartupOnClose();
 
     // 14. The deferred project.
     if (plan.action == CStartupProjectPlan::Action::NewProjectForExport)
@@ -194,7 +230,17 @@ bool CTarnelQOVApp::InitInstance(const QStringList& arguments)
     else if (plan.action == CStartupProjectPlan::Action::NewProject)
         m_frame->NewProject();
     m_frame->RefreshCommands();
+    if (m_frame->IsCloseAsked())
+        return EndStartupOnClose();
     return true;
+}
+
+bool CTarnelQOVApp::EndStartupOnClose()
+{
+    m_frame->CloseAllChildren();
+    m_frame->WriteSettings();
+    ExitInstance();
+    return false;
 }
 
 bool CTarnelQOVApp::CheckDefaultDataset()

@@ -35,7 +35,11 @@ public:
     CTarnelQOVApp& operator=(const CTarnelQOVApp&) = delete;
 
     // Start-up with the command-line tokens after the program's name. False
-    // ends the program before its event loop (exit code 1).
+    // ends the program before its event loop (exit code 1). The tokens are
+    // the bytes the program was given (file names need not be UTF-8: they
+    // are used as they are, and decoded only to be shown); the QStringList
+    // form takes each argument's local 8-bit encoding.
+    bool InitInstance(const std::vector<std::string>& arguments);
     bool InitInstance(const QStringList& arguments);
     // Writes the recent-file list; the exit code of a normal run (0).
     int ExitInstance();
@@ -58,6 +62,8 @@ public:
     void OnUpdateRecentFileMenu(QMenu& menu);
 
     bool IsAutomation() const { return m_automation; }
+    // True while InitInstance runs: the event loop has not started yet.
+    bool IsStarting() const { return m_starting; }
     const std::string& GetStartupFolder() const { return m_startupFolder; }
     const std::string& GetLogsFolder() const { return m_logsFolder; }
     const std::string& GetSettingsPath() const { return m_settingsPath; }
@@ -75,6 +81,9 @@ public:
 
 private:
     bool CheckDefaultDataset();
+    // Start-up ends because the user agreed to close: the settings are
+    // written and the window goes; InitInstance then gives false.
+    bool EndStartupOnClose();
     void LoadRecentFiles();
     void DestroyFrame();
 
@@ -87,6 +96,7 @@ private:
     std::unique_ptr<QObject> m_keyRouter;
     std::vector<std::string> m_recentFiles;
     bool m_loggingStarted = false;
+    bool m_starting = false;
 };
 
 // The program's application object; null when there is none.

@@ -167,8 +167,17 @@ void CWorkgroupDlgBar::AddPoolingGroup(CPoolingGroup* group)
     if (!group)
         return;
     bool expanded = true;
-    if (QTreeWidgetItem* old = CExtTreeCtrl::FindItem(m_pooledHeader, group, CExtTreeCtrl::kNoDepthLimit);
-        old && old != m_pooledHeader)
+    QTreeWidgetItem* old = nullptr;
+    if (m_groupBatch > 0)
+    {
+        const auto found = m_batchItems.find(group);
+        old = found != m_batchItems.end() ? found->second : nullptr;
+    }
+    else
+    {
+        old = CExtTreeCtrl::FindItem(m_pooledHeader, group, CExtTreeCtrl::kNoDepthLimit);
+    }
+    if (old && old != m_pooledHeader)
     {
         expanded = old->isExpanded();
         // The rebuilt item is selected below: no other item is selected
@@ -180,14 +189,51 @@ void CWorkgroupDlgBar::AddPoolingGroup(CPoolingGroup* group)
     for (int i = 0; i < group->GetStationCount(); ++i)
     {
         if (CStation* member = group->GetMemberAt(i))
-            AddGroupStation(group, member, nullptr, false);
+            InsertGroupStation(item, member, nullptr, false);
     }
     m_pooledHeader->setExpanded(true);
     item->setExpanded(expanded);
+    if (m_groupBatch > 0)
+    {
+        m_batchItems[group] = item;
+        m_batchLast = item;
+        return;
+    }
+    SortGroupItems();
+    m_tree->setCurrentItem(item);
+}
+
+void CWorkgroupDlgBar::SortGroupItems()
+{
     m_tree->SortChildren(m_pooledHeader, [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
         return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
     });
-    m_tree->setCurrentItem(item);
+}
+
+void CWorkgroupDlgBar::BeginGroupBatch()
+{
+    if (m_groupBatch++ > 0)
+        return;
+    m_batchItems.clear();
+    m_batchLast = nullptr;
+    for (int i = 0; i < m_pooledHeader->childCount(); ++i)
+    {
+        if (const CObject* data = CExtTreeCtrl::GetItemData(m_pooledHeader->child(i)))
+            m_batchItems[static_cast<const CPoolingGroup*>(data)] = m_pooledHeader->child(i);
+    }
+}
+
+void CWorkgroupDlgBar::EndGroupBatch()
+{
+    if (m_groupBatch == 0 || --m_groupBatch > 0)
+        return;
+    QTreeWidgetItem* last = m_batchLast;
+    m_batchItems.clear();
+    m_batchLast = nullptr;
+    if (!last)
+        return;
+    SortGroupItems();
+    m_tree->setCurrentItem(last);
 }
 
 bool CWorkgroupDlgBar::AddGroupStation(CPoolingGroup* group, CStation* station, CStation* after, bool first)
@@ -195,6 +241,12 @@ bool CWorkgroupDlgBar::AddGroupStation(CPoolingGroup* group, CStation* station, 
     QTreeWidgetItem* groupItem = FindGroupItem(group);
     if (!station || !groupItem)
         return false;
+    InsertGroupStation(groupItem, station, after, first);
+    return true;
+}
+
+void CWorkgroupDlgBar::InsertGroupStation(QTreeWidgetItem* groupItem, CStation* station, CStation* after, bool first)
+{
     const bool expanded = groupItem->isExpanded();
     int position = first ? 0 : -1;
     if (after)
@@ -212,7 +264,6 @@ bool CWorkgroupDlgBar::AddGroupStation(CPoolingGroup* group, CStation* station, 
     m_tree->InsertItemWithData(groupItem, StationLabel(project, station), station, position);
     m_pooledHeader->setExpanded(true);
     groupItem->setExpanded(expanded);
-    return true;
 }
 
 void CWorkgroupDlgBar::RemoveStation(CStation* station)
@@ -238,9 +289,12 @@ void CWorkgroupDlgBar::RemovePoolingGroup(CPoolingGroup* group)
         return;
     for (QTreeWidgetItem* item : ChildrenCarrying(m_pooledHeader, group))
     {
+        if (item == m_batchLast)
+            m_batchLast = nullptr;
         delete item;
         group->RemoveAllStations();
     }
+    m_batchItems.erase(group);
 }
 
 bool CWorkgroupDlgBar::RemoveGroupStation(CPoolingGroup* group, CStation* station)

@@ -13,6 +13,8 @@
 #include <QDockWidget>
 #include <QString>
 
+#include <unordered_map>
+
 class CExtTreeCtrl;
 class CFrmTarnelQOV;
 class CObject;
@@ -55,6 +57,11 @@ public:
     // group is in the tree already (keeping its expanded state; a new one is
     // expanded), sorts the groups by name and selects the item.
     void AddPoolingGroup(CPoolingGroup* group);
+    // Between these, groups added are neither sorted nor selected one by
+    // one: the end sorts them once and selects the last one added (a
+    // project's groups as it is read). Calls nest.
+    void BeginGroupBatch();
+    void EndGroupBatch();
     // Puts a member item under the group's item: after the item of after
     // when given and found, else first when first is set, else last. A
     // collapsed group stays collapsed. False for a null station or a group
@@ -99,6 +106,8 @@ public:
 
 private:
     QTreeWidgetItem* AddHeader(const QString& text);
+    void InsertGroupStation(QTreeWidgetItem* groupItem, CStation* station, CStation* after, bool first);
+    void SortGroupItems();
     void OnSelectionChanged(QTreeWidgetItem* current);
     void OnDoubleClick();
     void OnRightButtonUp(const QPoint& position);
@@ -108,4 +117,9 @@ private:
     CExtTreeCtrl* m_tree = nullptr;
     QTreeWidgetItem* m_siteHeader = nullptr;
     QTreeWidgetItem* m_pooledHeader = nullptr;
+    // The group batch: its depth, the items of the groups in the tree and
+    // the last item added.
+    int m_groupBatch = 0;
+    std::unordered_map<const CPoolingGroup*, QTreeWidgetItem*> m_batchItems;
+    QTreeWidgetItem* m_batchLast = nullptr;
 };

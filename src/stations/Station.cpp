@@ -13,6 +13,7 @@
 #include "stations/StationGroupLink.h"
 #include "stations/Suitability.h"
 #include "stations/URBEXTValues.h"
+#include "stations/XmlCharacters.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ constexpr std::uint32_t kSortAscendingMask = 0xFFFF0000u;
 
 CExtString Trimmed(std::string_view text)
 {
-    CExtString result(text);
+    CExtString result(ToXmlText(text));
     result.Trim();
     return result;
 }
@@ -97,6 +98,12 @@ void CStation::SetName(std::string_view name)
     ForgetChecksum();
     if (ReplaceWithTrimmed(m_name, name))
         m_modified = 1;
+}
+
+void CStation::SetCreator(std::string_view creator)
+{
+    ForgetChecksum();
+    m_creator.assign(ToXmlText(creator));
 }
 
 void CStation::SetLocation(std::string_view location)

@@ -78,11 +78,7 @@ public:
     // What produced the station's data (the descriptor document's "creator");
     // marks nothing modified.
     CExtString GetCreator() const { return m_creator; }
-    void SetCreator(std::string_view creator)
-    {
-        ForgetChecksum();
-        m_creator.assign(creator);
-    }
+    void SetCreator(std::string_view creator);
 
     // --- Parts
     // The non-const accessors of the parts forget the computed checksum, as

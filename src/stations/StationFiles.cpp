@@ -11,6 +11,7 @@
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/StationXmlNames.h"
+#include "stations/XmlCharacters.h"
 #include "stations/XmlText.h"
 
 namespace
@@ -163,6 +164,7 @@ bool CStation::SaveStationXml(const std::string& path, CIMessageService* message
     // together, so the station file and its series files always agree.
     pugi::xml_document document;
     WriteXmlBody(document);
+    CleanXmlTree(document);
     const std::string stationText = SaveXmlDocument(document, kSaveIndent, pugi::format_indent);
     const bool withHistoric = m_historicData.GetHistoricCount() > 0;
     std::string amText;

@@ -20,6 +20,7 @@
 #include "stations/SeriesMarks.h"
 #include "stations/StationXmlNames.h"
 #include "stations/Suitability.h"
+#include "stations/XmlCharacters.h"
 #include "stations/XmlText.h"
 
 namespace
@@ -448,7 +449,7 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
     ForgetChecksum();
     m_filePath = path;
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseOptions);
+    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, kParseOptions);
     if (!parsed)
     {
         m_loadErrors.emplace_back(parsed.description());

@@ -727,4 +727,83 @@ TEST_F(PoolingGroupXmlTest, RoundTrip)
     }
 }
 
+TEST_F(PoolingGroupXmlTest, UnknownQmedMethodIsRefusedWithAMessage)
+{
+    Open();
+    struct Case
+    {
+        const char* text;
+        int method;     // the group's method after reading
+        bool refused;   // with a message naming the text
+    };
+    const Case cases[] = {
+        {"5", 5, false}, {"7", 7, false}, {" 2 ", 2, false}, {"0", 0, false},
+        {"99", 0, true}, {"8", 0, true},  {"-1", 0, true},   {"abc", 0, true}, {"", 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        m_messages.texts.clear();
+        CPoolingGroup group;
+        group.SetSubjectStation(m_site);
+        EXPECT_EQ(Load(group, std::string("<PoolingGroup name=\"g\"><ReturnPeriod>1</ReturnPeriod>"
+                                          "<URBEXTYear>2000</URBEXTYear><QMED><EstimationMethod>") +
+                                  c.text + "</EstimationMethod><UserDefinedValue>42.5</UserDefinedValue></QMED>"
+                                           "</PoolingGroup>"),
+                  0);
+        EXPECT_EQ(group.GetQMEDMethod(), c.method);
+        const std::string message = fmt::format(
+            "Unknown QMED estimation method '{}' in pooling group 'g'; the default method is used.", c.text);
+        EXPECT_EQ(group.GetLoadMessages(), c.refused ? std::vector<CExtString>{message} : std::vector<CExtString>{});
+        EXPECT_EQ(m_messages.texts, c.refused ? std::vector<std::string>{message} : std::vector<std::string>{});
+        // Written back as the method the group uses, never as read.
+        pugi::xml_document written;
+        group.SaveXml(written);
+        EXPECT_EQ(std::string(written.child("PoolingGroup").child("QMED").child_value("EstimationMethod")),
+                  std::to_string(c.method));
+    }
+}
+
+TEST_F(PoolingGroupXmlTest, UnreadableMemberNumbersAreToldAsWritten)
+{
+    Open();
+    struct Case
+    {
+        const char* attribute;  // the number attribute as written; null: none
+        const char* told;       // the number in the message
+    };
+    const Case cases[] = {
+        {"../../etc/passwd", "../../etc/passwd"},
+        {"-90009", "-90009"},
+        {"12345678901234567890", "12345678901234567890"},
+        {"10 02", "10 02"},
+        {nullptr, "(none)"},
+    };
+    for (const bool members : {true, false})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.told);
+            m_messages.texts.clear();
+            const std::string entry =
+                c.attribute ? fmt::format("<Station number=\"{}\" modified=\"false\"/>", c.attribute)
+                            : std::string("<Station modified=\"false\"/>");
+            const std::string list = fmt::format("<{0}><NRFA><Station number=\"1002\" modified=\"false\"/>{1}"
+                                                 "</NRFA></{0}>",
+                                                 members ? "Stations" : "RejectedStations", entry);
+            CPoolingGroup group;
+            group.SetSubjectStation(m_site);
+            EXPECT_EQ(Load(group, "<PoolingGroup name=\"g\"><ReturnPeriod>1</ReturnPeriod><URBEXTYear>2000"
+                                  "</URBEXTYear>" + list + "</PoolingGroup>"),
+                      0);
+            EXPECT_EQ(m_messages.texts,
+                      std::vector<std::string>{fmt::format(
+                          "Failed to load NRFA station number {} from Peak Flow Dataset.", c.told)});
+            // The readable entry is read.
+            EXPECT_EQ(MemberNumbers(members ? group.GetMembers() : group.GetRejectedStations()),
+                      std::vector<std::uint32_t>{1002});
+        }
+    }
+}
+
 }  // namespace

@@ -44,6 +44,13 @@ TEST_F(ProjectFileReaderTest, StoppingProblemsSetTheirBitAndMessage)
         {"version 8", "version=\"8\" tarnelMethod=\"2025\" " + dataset, 0x100,
          "The project {} was created with a newer version of TARNEL, you need to upgrade your TARNEL installation "
          "in order to open it."},
+        // A version too large for 32 bits is newer, not older.
+        {"version 2^32 + 6", "version=\"4294967302\" tarnelMethod=\"2008\" " + dataset, 0x100,
+         "The project {} was created with a newer version of TARNEL, you need to upgrade your TARNEL installation "
+         "in order to open it."},
+        {"version of twenty digits", "version=\"99999999999999999999\" tarnelMethod=\"2008\" " + dataset, 0x100,
+         "The project {} was created with a newer version of TARNEL, you need to upgrade your TARNEL installation "
+         "in order to open it."},
         {"dataset missing", "version=\"6\" tarnelMethod=\"2008\"", 0x40, nullptr},
         {"dataset empty", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"\"", 0x40, nullptr},
         {"dataset unknown", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"NRFA 99\"", 0x80,
@@ -224,13 +231,13 @@ TEST_F(ProjectFileReaderTest, SettingsAreReadThroughTheSettersChecks)
     EXPECT_EQ(minimum, 70);
     EXPECT_EQ(maximum, 99);
     EXPECT_EQ(document.GetSeedUseTime(), 0);
-    // A negative seed is not a whole number: the seed stays.
-    EXPECT_EQ(document.GetRandomSeed(), seedBefore);
+    // The seed is signed, as the writer writes it.
+    EXPECT_NE(seedBefore, -5);
+    EXPECT_EQ(document.GetRandomSeed(), -5);
     EXPECT_EQ(document.GetLoadErrors(),
               (std::vector<CExtString>{
                   "The project setting Resampling has the value '500', which is not allowed; the default is used.",
                   "The project setting Confidence has the value '250', which is not allowed; the default is used.",
-                  "The project setting Seed has the value '-5', which is not allowed; the default is used.",
                   "The project setting Display has the value '7', which is not allowed; the default is used."}));
     EXPECT_DOUBLE_EQ(document.GetPotDispersion(), 2.25);
     EXPECT_EQ(document.GetUseRejectedPeriods(), 1);
@@ -264,6 +271,10 @@ TEST_F(ProjectFileReaderTest, SettingsOutOfRangeKeepTheDefaultAndAreNamed)
         {"Confidence", "100", true},         {"Confidence", "0", false},   {"Min", "101", false},
         {"Max", "0", false},                 {"Max", "90", true},          {"Display", "2", true},
         {"Display", "3", false},             {"Seed", "4294967295", false}, {"Seed", "12345", true},
+        // The seed is signed: what the writer writes of any int comes back.
+        {"Seed", "-5", true},                {"Seed", "-2147483648", true}, {"Seed", " -9 ", true},
+        {"Seed", "2147483648", false},       {"Seed", "-2147483649", false}, {"Seed", "+5", false},
+        {"Seed", "--5", false},              {"Seed", "- 5", false},
     };
     for (const Case& c : cases)
     {

@@ -291,6 +291,55 @@ TEST_F(ProjectFileWriterTest, RoundTripKeepsSettingsAndBytes)
     EXPECT_EQ(withoutCreated(secondText), withoutCreated(firstText));
 }
 
+TEST_F(ProjectFileWriterTest, EverySeedComesBack)
+{
+    for (const int seed : {-7, -2147483647 - 1, 0, 2147483647})
+    {
+        CDocTarnelQOV& first = MakeProject();
+        first.SetSeedUseTime(0);
+        first.SetRandomSeed(seed);
+        const std::string path = File("seed.txml");
+        ASSERT_TRUE(first.WriteProjectXml(path));
+        EXPECT_NE(tarnel_test::ReadBytes(path).find(fmt::format("<Seed>{}</Seed>", seed)), std::string::npos);
+        CDocTarnelQOV& second = NewDocument();
+        second.SetRandomSeed(99);
+        ASSERT_EQ(second.LoadProjectXml(path), 0);
+        EXPECT_EQ(second.GetRandomSeed(), seed);
+        EXPECT_EQ(second.GetSeedUseTime(), 0);
+        EXPECT_TRUE(second.GetLoadErrors().empty()) << seed;
+    }
+}
+
+TEST_F(ProjectFileWriterTest, TextAfterANulReferenceSurvivesASave)
+{
+    // A file of another program with references to characters XML does not
+    // allow: read, each is a space and nothing after it is lost; written
+    // back, the file is XML that any parser reads.
+    const std::string path = WriteProject(
+        "nul.txml", Attributes2008(),
+        SettingsBody() +
+            "<PoolingGroups><PoolingGroup name=\"North&#0;Group\"><ReturnPeriod>1</ReturnPeriod>"
+            "<URBEXTYear>2000</URBEXTYear><SuitabilityComments>"
+            "<Comment stationNumber=\"1002\">before&#0;after&#x1F;end&#11;</Comment>"
+            "</SuitabilityComments></PoolingGroup></PoolingGroups>\n");
+    CDocTarnelQOV& document = NewDocument();
+    ASSERT_EQ(document.LoadProjectXml(path), 0);
+    ASSERT_EQ(document.GetPoolingGroupCount(), 1);
+    CPoolingGroup* group = document.GetPoolingGroupAt(0);
+    EXPECT_EQ(group->GetName(), "North Group");
+    EXPECT_EQ(group->GetComment(1002), "before after end ");
+
+    const std::string saved = File("saved.txml");
+    ASSERT_TRUE(document.WriteProjectXml(saved));
+    const std::string text = tarnel_test::ReadBytes(saved);
+    EXPECT_NE(text.find("before after end"), std::string::npos);
+    EXPECT_EQ(text.find("&#0;"), std::string::npos);
+    for (const char c : text)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r');
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("xmllint --noout '" + saved + "'").c_str()), 0);
+}
+
 TEST_F(ProjectFileWriterTest, GroupsNamedLikeTheCurrentGroupAreSelected)
 {
     CDocTarnelQOV& document = MakeProject();
@@ -324,7 +373,7 @@ TEST_F(ProjectFileWriterTest, GroupsNamedLikeTheCurrentGroupAreSelected)
 TEST_F(ProjectFileWriterTest, RoundTripKeepsGroups)
 {
     CDocTarnelQOV& first = MakeProject();
-    first.SetRandomSeed(321);  // a negative seed does not come back
+    first.SetRandomSeed(321);
     auto station = std::make_unique<CStation>();
     ASSERT_TRUE(station->LoadFile(DatasetFolder() + "/1001.xml", ""));
     first.SetSiteOfInterest(station.get());

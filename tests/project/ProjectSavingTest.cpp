@@ -13,6 +13,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "stations/IMessageService.h"
+#include "series/Date.h"
 #include "stations/Station.h"
 
 namespace
@@ -256,16 +257,20 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
         EXPECT_TRUE(std::regex_match(stem, std::regex("[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{4}_[0-9]{2}"))) << stem;
         EXPECT_EQ(document.GetProjectPath(), written[0].string());
 
+        // The reports go to hidden temporary files of the output folder
+        // first (this host writes none), the charts come with the set's stamp.
         const std::string folder = output.string();
-        const std::vector<std::string> expected = {
-            fmt::format("xml report {}/{}_0.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
-            fmt::format("xml report {}/{}_1.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
-            fmt::format("xml report {}/{}_2.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
-        };
         std::vector<std::string> reportCalls;
         std::copy_if(m_shell.calls.begin(), m_shell.calls.end(), std::back_inserter(reportCalls),
                      [](const std::string& call) { return call.starts_with("xml report") || call.starts_with("report"); });
-        EXPECT_EQ(reportCalls, expected) << hooksSucceed;
+        ASSERT_EQ(reportCalls.size(), 6u) << hooksSucceed;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_TRUE(std::regex_match(reportCalls[i],
+                                         std::regex(fmt::format("xml report {}/\\.[^/]*_{}\\.xml", folder, i))))
+                << reportCalls[i];
+            EXPECT_EQ(reportCalls[3 + i], fmt::format("report charts {} {}_", folder, stem));
+        }
     }
 }
 
@@ -286,6 +291,133 @@ TEST_F(ProjectSavingTest, PackageModeWithoutOutputFolderWritesNothing)
     EXPECT_FALSE(Called("xml report " + missing + "/"));
     EXPECT_TRUE(std::none_of(m_shell.calls.begin(), m_shell.calls.end(),
                              [](const std::string& call) { return call.starts_with("xml report"); }));
+}
+
+// The clock of the file-set tests: every save falls in the same second.
+CDateTime SameSecond()
+{
+    return CDateTime(2026, 3, 5, 14, 7, 9);
+}
+constexpr char kSameSecondStamp[] = "2026_03_05_1407_09";
+
+// The text the scripted host writes as a group's report.
+std::string ReportOf(CPoolingGroup& group)
+{
+    return "<Report group=\"" + group.GetName() + "\"/>\n";
+}
+
+TEST_F(ProjectSavingTest, PackageSavesInOneSecondKeepEachOthersFileSets)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> existing;  // files of the folder before the saves
+        int saves;                          // saves one after another
+        std::vector<std::string> stamps;    // the stamps the saves take, in order
+    };
+    const std::string s = kSameSecondStamp;
+    const Case cases[] = {
+        {"empty folder", {}, 2, {s, s + "_2"}},
+        {"a report of another set", {s + "_1.xml"}, 1, {s + "_2"}},
+        {"a project of another set", {s + ".txml", s + "_2_0.xml"}, 2, {s + "_3", s + "_4"}},
+    };
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    m_shell.reportText = ReportOf;
+    int caseIndex = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path output = m_folder.Path() / ("set" + std::to_string(caseIndex++));
+        fs::create_directories(output);
+        for (const std::string& name : c.existing)
+            tarnel_test::WriteBytes(output / name, "foreign " + name);
+        for (int save = 0; save < c.saves; ++save)
+        {
+            CDocTarnelQOV& document = NewProject2008();
+            const std::string prefix = "P" + std::to_string(save);
+            AddGroup(document, (prefix + " North").c_str());
+            AddGroup(document, (prefix + " South").c_str());
+            document.SetExportMode(true);
+            document.SetExportFolder(output.string());
+            ASSERT_TRUE(document.SaveProject(""));
+            const std::string stamp = c.stamps[static_cast<std::size_t>(save)];
+            EXPECT_EQ(document.GetProjectPath(), (output / (stamp + ".txml")).string());
+            const std::string project = ReadBytes(output / (stamp + ".txml"));
+            EXPECT_NE(project.find("name=\"" + prefix + " North\""), std::string::npos) << stamp;
+            EXPECT_EQ(ReadBytes(output / (stamp + "_0.xml")), "<Report group=\"" + prefix + " North\"/>\n");
+            EXPECT_EQ(ReadBytes(output / (stamp + "_1.xml")), "<Report group=\"" + prefix + " South\"/>\n");
+        }
+        for (const std::string& name : c.existing)
+            EXPECT_EQ(ReadBytes(output / name), "foreign " + name);
+        // Nothing else: no temporary file is left behind.
+        std::size_t files = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(output))
+        {
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+            ++files;
+        }
+        EXPECT_EQ(files, c.existing.size() + 3u * static_cast<std::size_t>(c.saves));
+    }
+    m_shell.reportText = nullptr;
+    SetLocalClock(previousClock);
+}
+
+TEST_F(ProjectSavingTest, ConcurrentPackageSavesLeaveCompleteSets)
+{
+    // Sessions saving into one folder at once, in the same second: every set
+    // is complete, under its own stamp, each project with its own reports.
+    constexpr int kSessions = 6;
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    m_shell.reportText = ReportOf;
+    const fs::path output = m_folder.Path() / "shared";
+    fs::create_directories(output);
+    std::vector<pid_t> children;
+    for (int session = 0; session < kSessions; ++session)
+    {
+        CDocTarnelQOV& document = NewProject2008();
+        for (int g = 0; g < 3; ++g)
+            AddGroup(document, fmt::format("S{} G{}", session, g).c_str());
+        document.SetExportMode(true);
+        document.SetExportFolder(output.string());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(document.SaveProject("") ? 0 : 1);
+        children.push_back(child);
+    }
+    for (const pid_t child : children)
+    {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    m_shell.reportText = nullptr;
+    SetLocalClock(previousClock);
+
+    std::vector<std::string> projects;
+    for (const fs::directory_entry& entry : fs::directory_iterator(output))
+        if (entry.path().extension() == ".txml")
+            projects.push_back(entry.path().stem().string());
+    ASSERT_EQ(projects.size(), static_cast<std::size_t>(kSessions));
+    std::vector<int> sessionsSeen;
+    for (const std::string& stamp : projects)
+    {
+        const std::string project = ReadBytes(output / (stamp + ".txml"));
+        const std::size_t at = project.find("name=\"S");
+        ASSERT_NE(at, std::string::npos) << stamp;
+        const int session = project[at + 7] - '0';
+        sessionsSeen.push_back(session);
+        for (int g = 0; g < 3; ++g)
+            EXPECT_EQ(ReadBytes(output / fmt::format("{}_{}.xml", stamp, g)),
+                      fmt::format("<Report group=\"S{} G{}\"/>\n", session, g))
+                << stamp;
+    }
+    std::sort(sessionsSeen.begin(), sessionsSeen.end());
+    EXPECT_EQ(sessionsSeen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(output))
+        ++files;
+    EXPECT_EQ(files, 4u * kSessions);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "stations/IMessageService.h"
 
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -120,9 +121,14 @@ public:
     void CloseDashboards() override { Log("close dashboards"); }
     void OnPooledDashboard(CPoolingGroup*) override { Log("pooled dashboard"); }
     void AddRecentFile(const CExtString& path) override { Log(fmt::format("recent file {}", path)); }
-    bool CreateXmlReport(CPoolingGroup&, const CExtString& path) override
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override
     {
         Log(fmt::format("xml report {}", path));
+        if (reportsSucceed && reportText)
+        {
+            std::ofstream file(static_cast<const std::string&>(path), std::ios::binary);
+            file << reportText(group);
+        }
         return reportsSucceed;
     }
     bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
@@ -149,6 +155,8 @@ public:
     std::vector<TreeNotice> treeNotices;
     CExtString lastSaveDirectory;
     bool reportsSucceed = true;
+    // When set, the XML report hook writes this text of the group to the path.
+    std::function<std::string(CPoolingGroup&)> reportText;
 
 private:
     template <typename T>

@@ -618,7 +618,11 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     const std::string missing = (folder.Path() / "no-such-folder" / "report.xml").string();
     EXPECT_FALSE(document.CreateXmlReport(*group, missing));
     ASSERT_EQ(m_shell.messages.size(), 1u);
-    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing);
+    // The message gives the reason.
+    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing +
+                                            ". Cannot create a temporary file in '" +
+                                            (folder.Path() / "no-such-folder").string() +
+                                            "': No such file or directory");
     EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
     EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
     EXPECT_FALSE(fs::exists(folder.Path() / "no-such-folder"));
@@ -631,7 +635,10 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
         EXPECT_FALSE(document.CreateXmlReport(*group, existing.string()));
     }
     EXPECT_EQ(tarnel_test::ReadBytes(existing), "old report");
-    EXPECT_EQ(m_shell.messages.size(), 2u);
+    ASSERT_EQ(m_shell.messages.size(), 2u);
+    EXPECT_EQ(m_shell.messages[1].text,
+              "Unable to save report file " + existing.string() + ". Cannot write '" + existing.string() +
+                  "': File too large");
     std::vector<fs::path> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
         left.push_back(entry.path().filename());
@@ -641,6 +648,55 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     pugi::xml_document parsed;
     ASSERT_TRUE(parsed.load_file(existing.c_str()));
     EXPECT_EQ(Text(parsed, "/TARNEL/Meta/Created"), report_test::kFixedCreated);
+}
+
+TEST_F(ReportTest, NoFailureValueIsWrittenAsAFlow)
+{
+    // Method "None": the group's QMED is the failure value -1; neither it,
+    // nor it times the UAF, nor the flows scaled from it are flows.
+    struct Case
+    {
+        int method;
+        double qmed;
+    };
+    const Case cases[] = {{QMEDNone, -1.0}, {QMEDFlowVariability, -1.0}, {QMEDUserDefined, 40.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.method);
+        CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+        CPoolingGroup* group = MakeProject(document);
+        group->SetQMEDMethod(c.method);
+        group->SetQmed(c.qmed);
+        group->SetUrbanAdjustmentFactor(1.003);
+        const pugi::xml_document report = Build(*group);
+        const bool failed = c.qmed < 0.0;
+        EXPECT_EQ(Text(report, "//QmedResults/Qmed/Value[1]"), failed ? "" : "40.000");
+        EXPECT_EQ(Text(report, "//QmedResults/Qmed/Value[2]"), failed ? "" : "40.120");
+        if (c.method == QMEDFlowVariability)
+        {
+            // Q5 and Q10 not given (-1).
+            EXPECT_EQ(Text(report, "//FlowVariability/Q5Flow"), "");
+            EXPECT_EQ(Text(report, "//FlowVariability/Q10Flow"), "");
+        }
+        // The growth factors are there; the flood frequency curve's flows
+        // only with a QMED.
+        std::size_t factors = 0;
+        for (const pugi::xpath_node value : report.select_nodes("//StandardisedGrowthCurves//Value"))
+            factors += std::string(value.node().text().get()).empty() ? 0 : 1;
+        EXPECT_GT(factors, 0u);
+        std::size_t flows = 0;
+        for (const pugi::xpath_node value : report.select_nodes("//FloodFrequenceCurve//Value"))
+        {
+            const std::string text = value.node().text().get();
+            EXPECT_FALSE(text.starts_with("-")) << text;
+            flows += text.empty() ? 0 : 1;
+        }
+        EXPECT_EQ(flows == 0, failed);
+        // No text of the report is a negative flow of three decimals.
+        const std::string text = CXmlReportWriter().BuildReportText(*group);
+        EXPECT_EQ(text.find(">-1.000<"), std::string::npos);
+        EXPECT_EQ(text.find(">-1.003<"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -179,6 +181,83 @@ TEST(AtomicFileTest, SavesLeaveTheFileCreationMaskAlone)
     saver.join();
     EXPECT_GT(created, 0);
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
+{
+    // In a child process, as the program runs: the signal ignored at
+    // start-up, a write past the limit fails, is reported and leaves the old
+    // file and no temporary file. Exit codes: 0 as expected, 1 saved, 2 wrong
+    // reason, 3 old file changed, 4 temporary left; killed by SIGXFSZ
+    // without the start-up call.
+    ScratchFolder folder;
+    const std::string path = folder.File("project.txml");
+    Write(path, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        IgnoreFileSizeLimitSignal();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        if (WriteFileAtomically(path, std::string(8192, 'x'), &error))
+            ::_exit(1);
+        if (error != "Cannot write '" + path + "': File too large")
+            ::_exit(2);
+        if (Read(path) != "old")
+            ::_exit(3);
+        ::_exit(Names(folder) == std::set<std::string>{"project.txml"} ? 0 : 4);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(AtomicFileTest, RenamesWithoutReplacingGoBackWhenANameIsTaken)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> taken;  // new names that exist before
+        bool renamed;
+    };
+    const Case cases[] = {
+        {"all free", {}, true},
+        {"first taken", {"a.xml"}, false},
+        {"last taken", {"c.txml"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchFolder folder;
+        for (const char* from : {".a", ".b", ".c"})
+            Write(folder.File(from), from);
+        for (const std::string& name : c.taken)
+            Write(folder.File(name), "theirs");
+        const std::vector<FileRename> renames = {{folder.File(".a"), folder.File("a.xml")},
+                                                 {folder.File(".b"), folder.File("b.xml")},
+                                                 {folder.File(".c"), folder.File("c.txml")}};
+        std::string error;
+        bool taken = false;
+        EXPECT_EQ(RenameWithoutReplacing(renames, &error, &taken), c.renamed) << c.name;
+        EXPECT_EQ(taken, !c.renamed) << c.name;
+        if (c.renamed)
+        {
+            EXPECT_EQ(Names(folder), (std::set<std::string>{"a.xml", "b.xml", "c.txml"})) << c.name;
+            EXPECT_EQ(Read(folder.File("b.xml")), ".b") << c.name;
+            continue;
+        }
+        EXPECT_EQ(error, "Cannot create '" + folder.File(c.taken[0]) + "': File exists") << c.name;
+        // Theirs untouched, ours back under the old names.
+        EXPECT_EQ(Read(folder.File(c.taken[0])), "theirs") << c.name;
+        std::set<std::string> expected = {".a", ".b", ".c"};
+        expected.insert(c.taken.begin(), c.taken.end());
+        EXPECT_EQ(Names(folder), expected) << c.name;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shell/DocTemplates.h"
 #include "shell/WorkgroupDlgBar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -342,6 +344,103 @@ using namespace app_test;
 // A project whose dataset is not registered: the registry dialog after each
 // failed open, four times while the user registers nothing new, then the
 // question to close, whose OK closes the window.
+TEST_F(AppStartupTest, CloseAgreedDuringStartUpEndsStartUp)
+{
+    // A project on the command line whose dataset is not registered: the
+    // load message and the registry dialog until the retries run out (with a
+    // default dataset), or once (without one); then "will now close". OK
+    // ends start-up there: no start-up screen, no second registry dialog,
+    // the settings written, and InitInstance false (the program exits 1).
+    std::string text = ReadFile(kSamples / "project" / "sample.txml");
+    const std::string name = "peakFlowsDataset=\"Synthetic Peak Flows\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "peakFlowsDataset=\"Unregistered Peak Flows\"");
+    const fs::path project = m_home.Path() / "other.txml";
+    std::ofstream(project, std::ios::binary) << text;
+
+    struct Case
+    {
+        const char* name;
+        bool withDefault;
+        QStringList arguments;
+        int registryDialogs;
+    };
+    const QString path = QString::fromStdString(project.string());
+    const QString output = QString::fromStdString(m_home.Path().string());
+    const Case cases[] = {
+        {"default dataset, plain", true, {path}, 4},
+        {"default dataset, automation", true, {QStringLiteral("-vl"), QStringLiteral("-p"), path,
+                                               QStringLiteral("-o"), output}, 4},
+        {"no default dataset", false, {path}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(SettingsFolder());
+        PrepareSettings(false, c.withDefault ? (kSamples / "dataset").string() : std::string());
+        m_ui.messageBoxes.clear();
+        m_ui.dialogs.clear();
+        for (int i = 0; i < c.registryDialogs; ++i)
+        {
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+            m_ui.ExpectDialog(QDialog::Rejected);
+        }
+        // With a default dataset the last retry's load message comes before
+        // the question.
+        const std::size_t loadMessages = static_cast<std::size_t>(c.registryDialogs) + (c.withDefault ? 1 : 0);
+        if (c.withDefault)
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        EXPECT_FALSE(Start(c.arguments));
+        ASSERT_EQ(m_ui.dialogs.size(), static_cast<std::size_t>(c.registryDialogs));
+        for (const auto& dialog : m_ui.dialogs)
+            EXPECT_EQ(dialog.className, QStringLiteral("CDlgPeakFlowsRegistry"));
+        ASSERT_FALSE(m_ui.messageBoxes.empty());
+        EXPECT_EQ(m_ui.messageBoxes.back().text,
+                  QStringLiteral("A default Peak Flow Dataset must be set, TARNEL will now close."));
+        EXPECT_EQ(m_ui.messageBoxes.size(), loadMessages + 1);
+        EXPECT_EQ(m_app->GetFrame(), nullptr);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                    std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                                 [](const QWidget* widget) { return widget->isVisible(); }));
+        // The settings were written.
+        EXPECT_EQ(ReadSetting("Main Options", "MaxDonorGroupSize"), "10");
+        m_app.reset();
+    }
+}
+
+TEST_F(AppStartupTest, FileNamesThatAreNotUtf8OpenFromTheCommandLine)
+{
+    // Latin-1 names from an old file share: the bytes reach the file system
+    // as they were given; only what is shown is decoded.
+    PrepareSettings();
+    struct Case
+    {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"Latin-1 e acute", "caf\xe9.txml"},
+        {"Latin-1 u umlaut and pound", "M\xfchle \xa3.txml"},
+        {"UTF-8", "caf\xc3\xa9.txml"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = (m_home.Path() / c.file).string();
+        fs::copy_file(kSamples / "project" / "sample.txml", path, fs::copy_options::overwrite_existing);
+        m_app = std::make_unique<CTarnelQOVApp>();
+        ASSERT_TRUE(m_app->InitInstance(std::vector<std::string>{path}));
+        EXPECT_TRUE(m_ui.messageBoxes.empty()) << m_ui.messageBoxes.front().text.toStdString();
+        CDocTarnelQOV* project = Frame().GetProject();
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->GetProjectPath(), path);
+        EXPECT_EQ(project->GetPoolingGroupCount(), 1);
+        m_app.reset();
+        m_ui.messageBoxes.clear();
+    }
+}
+
 TEST_F(AppStartupTest, UnregisteredDatasetRetriesThroughTheRegistryDialog)
 {
     PrepareSettings();

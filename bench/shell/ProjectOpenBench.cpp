@@ -1,0 +1,159 @@
+// Opening a project with many pooling groups in the main window: the sample
+// project's group copied under shuffled names, read from a file and shown in
+// the tree bar. Time and memory should grow no faster than the number of
+// groups (1,000 groups of 20 members: within 2 s and 1 GB).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <QCoreApplication>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include "project/DocTarnelQOV.h"
+#include "project/SettingsStore.h"
+#include "shell/FrmTarnelQOV.h"
+#include "shell/TarnelQOVApp.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const fs::path kSamples = fs::path(TARNEL_SOURCE_DIR) / "samples";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sample project with its one group repeated groupCount times, named
+// "Group 0001" ... in a shuffled order.
+std::string ManyGroupsProject(int groupCount)
+{
+    const std::string sample = ReadText(kSamples / "project" / "sample.txml");
+    const std::size_t start = sample.find("\t\t<PoolingGroup ");
+    const std::size_t end = sample.find("</PoolingGroup>", start) + std::string("</PoolingGroup>\n").size();
+    const std::string group = sample.substr(start, end - start);
+    const std::string sampleName = "name=\"Sample group\"";
+    std::vector<int> order(static_cast<std::size_t>(groupCount));
+    std::iota(order.begin(), order.end(), 1);
+    std::shuffle(order.begin(), order.end(), std::mt19937(20260315));
+    std::string groups;
+    groups.reserve(group.size() * order.size());
+    for (const int number : order)
+    {
+        std::string copy = group;
+        copy.replace(copy.find(sampleName), sampleName.size(), fmt::format("name=\"Group {:04}\"", number));
+        groups += copy;
+    }
+    return sample.substr(0, start) + groups + sample.substr(end);
+}
+
+// The program started once on a temporary settings folder with the sample
+// dataset as its default.
+class BenchProgram
+{
+public:
+    BenchProgram()
+    {
+        char pattern[] = "/tmp/tarnel-bench-XXXXXX";
+        m_home = ::mkdtemp(pattern);
+        ::setenv("XDG_DATA_HOME", m_home.c_str(), 1);
+        const fs::path settings = m_home / "Brenmoor" / "TARNEL";
+        fs::create_directories(settings);
+        CSettingsStore store((settings / "TARNEL 5.ini").string());
+        store.WriteString("Peak Flows Registry", "Default", (kSamples / "dataset").string());
+        store.WriteInt("Main Options", "HideWelcomeScreen", 1);
+        m_started = m_app.InitInstance(std::vector<std::string>{});
+        if (m_started)
+            m_app.GetFrame()->CloseProject();
+    }
+    ~BenchProgram()
+    {
+        m_app.ExitInstance();
+        std::error_code error;
+        fs::remove_all(m_home, error);
+    }
+    bool Started() const { return m_started; }
+    CFrmTarnelQOV& Frame() { return *m_app.GetFrame(); }
+    std::string File(const std::string& name) const { return (m_home / name).string(); }
+
+private:
+    fs::path m_home;
+    CTarnelQOVApp m_app;
+    bool m_started = false;
+};
+
+// Made at the first use and ended with the application object (the
+// program's windows cannot outlive it).
+BenchProgram& Program()
+{
+    static std::unique_ptr<BenchProgram> program;
+    if (!program)
+    {
+        program = std::make_unique<BenchProgram>();
+        qAddPostRoutine([] { program.reset(); });
+    }
+    return *program;
+}
+
+long PeakResidentKiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_OpenProjectWithGroups(benchmark::State& state)
+{
+    BenchProgram& program = Program();
+    if (!program.Started())
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const int groups = static_cast<int>(state.range(0));
+    const std::string path = program.File(fmt::format("groups-{}.txml", groups));
+    std::ofstream(path, std::ios::binary) << ManyGroupsProject(groups);
+    const long before = PeakResidentKiB();
+    for (auto _ : state)
+    {
+        program.Frame().OpenProject(path);
+        CDocTarnelQOV* project = program.Frame().GetProject();
+        if (project == nullptr || project->GetPoolingGroupCount() != groups)
+        {
+            state.SkipWithError("the project did not open with its groups");
+            break;
+        }
+        state.PauseTiming();
+        program.Frame().CloseProject();
+        state.ResumeTiming();
+    }
+    state.counters["groups"] = groups;
+    state.counters["peakMiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+    state.counters["peakGrowthMiB"] = static_cast<double>(PeakResidentKiB() - before) / 1024.0;
+    state.SetComplexityN(groups);
+}
+BENCHMARK(BM_OpenProjectWithGroups)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "stations/XmlCharacters.h"
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include <pugixml.hpp>
+
+namespace
+{
+constexpr char kReplacement = ' ';
+
+// The length of the well-formed UTF-8 sequence at the start of text and its
+// code point; 0 when the first byte does not start one.
+std::size_t DecodeUtf8(std::string_view text, char32_t& code)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x80)
+    {
+        code = first;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if ((first & 0xE0) == 0xC0)
+    {
+        length = 2;
+        code = first & 0x1F;
+        minimum = 0x80;
+    }
+    else if ((first & 0xF0) == 0xE0)
+    {
+        length = 3;
+        code = first & 0x0F;
+        minimum = 0x800;
+    }
+    else if ((first & 0xF8) == 0xF0)
+    {
+        length = 4;
+        code = first & 0x07;
+        minimum = 0x10000;
+    }
+    else
+    {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF)
+        return 0;
+    return length;
+}
+
+bool NeedsCleaning(const char* text)
+{
+    return text != nullptr && *text != '\0' && !IsXmlText(text);
+}
+}  // namespace
+
+bool IsXmlCharacter(char32_t code)
+{
+    if (code < 0x20)
+        return code == 0x9 || code == 0xA || code == 0xD;
+    if (code <= 0xD7FF)
+        return true;
+    if (code < 0xE000)
+        return false;
+    if (code <= 0xFFFD)
+        return true;
+    return code >= 0x10000 && code <= 0x10FFFF;
+}
+
+std::string ToXmlText(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty())
+    {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text, code);
+        if (length == 0)
+        {
+            result.push_back(kReplacement);
+            text.remove_prefix(1);
+            continue;
+        }
+        if (IsXmlCharacter(code))
+            result.append(text.substr(0, length));
+        else
+            result.push_back(kReplacement);
+        text.remove_prefix(length);
+    }
+    return result;
+}
+
+bool IsXmlText(std::string_view text)
+{
+    while (!text.empty())
+    {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text, code);
+        if (length == 0 || !IsXmlCharacter(code))
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+void CleanXmlTree(pugi::xml_node node)
+{
+    if (!node)
+        return;
+    pugi::xml_node current = node;
+    while (true)
+    {
+        if (NeedsCleaning(current.value()))
+            current.set_value(ToXmlText(current.value()).c_str());
+        for (pugi::xml_attribute attribute = current.first_attribute(); attribute; attribute = attribute.next_attribute())
+        {
+            if (NeedsCleaning(attribute.value()))
+                attribute.set_value(ToXmlText(attribute.value()).c_str());
+        }
+        // Depth first, without recursion: files may nest deeply.
+        if (current.first_child())
+        {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling())
+            current = current.parent();
+        if (current == node)
+            return;
+        current = current.next_sibling();
+    }
+}
+
+void CleanXmlCharacterReferences(std::string& bytes)
+{
+    // UTF-16 and UTF-32 documents start with a byte-order mark or hold a zero
+    // byte among their first four.
+    if (bytes.size() >= 2 && ((static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) ||
+                              (static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)))
+        return;
+    if (std::string_view(bytes).substr(0, 4).find('\0') != std::string_view::npos)
+        return;
+
+    static constexpr std::string_view kSpaceReference = "&#32;";
+    std::string result;
+    bool changed = false;
+    std::size_t copied = 0;
+    std::size_t at = 0;
+    const auto skipPast = [&](std::string_view end) {
+        const std::size_t found = bytes.find(end, at);
+        at = found == std::string::npos ? bytes.size() : found + end.size();
+    };
+    while (at < bytes.size())
+    {
+        const char c = bytes[at];
+        if (c == '<')
+        {
+            const std::string_view rest = std::string_view(bytes).substr(at);
+            if (rest.starts_with("<![CDATA["))
+                skipPast("]]>");
+            else if (rest.starts_with("<!--"))
+                skipPast("-->");
+            else if (rest.starts_with("<?"))
+                skipPast("?>");
+            else
+                ++at;
+            continue;
+        }
+        if (c != '&' || at + 2 >= bytes.size() || bytes[at + 1] != '#')
+        {
+            ++at;
+            continue;
+        }
+        const bool hex = bytes[at + 2] == 'x';
+        const std::size_t digits = at + (hex ? 3 : 2);
+        const std::size_t end = bytes.find(';', digits);
+        if (end == std::string::npos || end == digits)
+        {
+            ++at;
+            continue;
+        }
+        std::uint64_t code = 0;
+        const auto [ptr, error] = std::from_chars(bytes.data() + digits, bytes.data() + end, code, hex ? 16 : 10);
+        const bool wholeNumber = ptr == bytes.data() + end;
+        if (wholeNumber && (error == std::errc::result_out_of_range ||
+                            (error == std::errc() && (code > 0x10FFFF || !IsXmlCharacter(static_cast<char32_t>(code))))))
+        {
+            result.append(bytes, copied, at - copied);
+            result.append(kSpaceReference);
+            copied = end + 1;
+            changed = true;
+        }
+        at = end + 1;
+    }
+    if (!changed)
+        return;
+    result.append(bytes, copied, std::string::npos);
+    bytes = std::move(result);
+}
+
+pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path, unsigned options,
+                                            pugi::xml_encoding encoding)
+{
+    document.reset();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        pugi::xml_parse_result result;
+        result.status = pugi::status_file_not_found;
+        return result;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+    {
+        pugi::xml_parse_result result;
+        result.status = pugi::status_io_error;
+        return result;
+    }
+    CleanXmlCharacterReferences(bytes);
+    const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
+    if (result)
+        CleanXmlTree(document);
+    return result;
+}

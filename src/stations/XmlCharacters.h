@@ -1,0 +1,40 @@
+#pragma once
+
+// Texts that every conforming XML 1.0 parser reads: the program keeps only
+// characters XML allows in the texts of stations, groups and projects, and
+// in every file it writes.
+
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+// Tab, line feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD and
+// U+10000 to U+10FFFF.
+bool IsXmlCharacter(char32_t code);
+
+// The UTF-8 text with every character XML does not allow (the C0 controls
+// other than tab, line feed and carriage return, a NUL included, the
+// surrogates, U+FFFE and U+FFFF) and every byte that is not part of a
+// well-formed UTF-8 sequence replaced by a space. Text after a NUL is kept.
+std::string ToXmlText(std::string_view text);
+// Whether ToXmlText would leave the text as it is.
+bool IsXmlText(std::string_view text);
+
+// Every value and attribute value of the node and all nodes below it made
+// XML text in place.
+void CleanXmlTree(pugi::xml_node node);
+
+// In an XML document's bytes (UTF-8 or an ASCII-compatible encoding),
+// character references ("&#11;", "&#x0;") to characters XML does not allow
+// become references to a space, outside CDATA sections, comments and
+// processing instructions; a document in UTF-16 or UTF-32 is left as it is.
+// A parser would otherwise either refuse the document or end the text at a
+// NUL.
+void CleanXmlCharacterReferences(std::string& bytes);
+
+// Reads the file at path into document as xml_document::load_file does, with
+// its character references cleaned first and every text read made XML text,
+// so that nothing is lost at a NUL and the document saves as XML again.
+pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path, unsigned options,
+                                            pugi::xml_encoding encoding = pugi::encoding_auto);

@@ -1,20 +1,8 @@
 // The TARNEL program: the Qt application object and the application object
 // of the program, which runs start-up, the event loop and the exit.
 
-#include "pooledui/WorkgroupGroupTree.h"
-#include "pooledui/DlgQmedUrban.h"
-#include "pooledui/PSConstructFFC.h"
-#include "pooledui/PooledDialogRunners.h"
-#include "pooledui/PSQmedRural.h"
-#include "pooledui/PooledResultViews.h"
-#include "pooledui/ViewGroupDashboard.h"
-#include "pooledui/SitePickerRunner.h"
+#include "pooledui/ProgramWindows.h"
 #include "shell/TarnelQOVApp.h"
-#include "siteui/SiteFrames.h"
-#include "siteui/HistoricDataViews.h"
-#include "siteui/SiteManagerViews.h"
-#include "siteui/SiteSettingsEditors.h"
-#include "siteui/SiteViews.h"
 
 #include <QApplication>
 
@@ -22,23 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
-    RegisterSiteSettingsEditors();
-    InstallWorkgroupGroupTree();
-    RegisterPooledDialogs();
-    RegisterQmedEstimationSheet();
-    RegisterQmedUrbanDialogs();
-    RegisterDeriveFfcWizard();
-    RegisterSiteManagerTemplates();
-    SetSitePickerRunner([](CPoolingGroup& group) {
-        CSitePickerResult result;
-        result.station = RunGetSiteDialog(group, result.accepted);
-        return result;
-    });
-    RegisterSiteViews();
-    RegisterSiteFrames();
-    RegisterHistoricDataViews();
-    RegisterPooledResultViews();
-    RegisterGroupDashboard();
+    RegisterProgramWindows();
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -202,6 +202,9 @@ public:
     QMdiSubWindow* OnGroupFittings();
     QMdiSubWindow* OnGroupFFCGraph();
     QMdiSubWindow* OnGroupFFCFittings();
+    // The view of the template row opened as its command opens it (a row
+    // without a command: the row's frame alone, activated).
+    QMdiSubWindow* OpenTemplateView(std::string_view viewClass, std::string_view frameClass);
 
     // --- Command handlers (FrmTarnelQOVCommands.cpp); each does nothing
     // without a project.

@@ -302,3 +302,41 @@ QMdiSubWindow* CFrmTarnelQOV::OnGroupFFCFittings()
     return OpenView(
         {"CFVGroupFFCFittings", "CFrmNonResizing", P::PoolingGroup, C::Keep, "", {}, 0x800, H::PoolingGroup});
 }
+
+QMdiSubWindow* CFrmTarnelQOV::OpenTemplateView(std::string_view viewClass, std::string_view frameClass)
+{
+    using Opener = QMdiSubWindow* (CFrmTarnelQOV::*)();
+    static const struct
+    {
+        std::string_view viewClass;
+        std::string_view frameClass;
+        Opener open;
+    } openers[] = {
+        {"CViewStationDetails", "CFrmStationDetails", &CFrmTarnelQOV::OnSingleSiteAnalysis},
+        {"CViewStationHistoricData", "CFrmStationHistoricData", &CFrmTarnelQOV::OnHistoricalData},
+        {"CViewTabSiteSummary", "CFrmSiteSummary", &CFrmTarnelQOV::OnSummaryInformation},
+        {"CViewStationManager", "CFrmStationManager", &CFrmTarnelQOV::OnStationManager},
+        {"CViewGroupDashboard", "CFrmTarnelBase", &CFrmTarnelQOV::OnPooledDashboard},
+        {"CViewTabSiteGraphs", "CFrmTarnelBase", &CFrmTarnelQOV::OnSiteTimeSeriesGraphs},
+        {"CFVStatFittings", "CFrmTarnelBase", &CFrmTarnelQOV::OnFittings},
+        {"CFVStatSingleFitting", "CFrmTarnelBase", &CFrmTarnelQOV::OnSingleFitting},
+        {"CFVChartSiteFrequency", "CFrmTarnelBase", &CFrmTarnelQOV::OnFrequencyGraph},
+        {"CFVChartSiteFrequencyHistoric", "CFrmTarnelBase", &CFrmTarnelQOV::OnHistoricFrequencyGraph},
+        {"CViewTabSiteGraphsHistoric", "CFrmTarnelBase", &CFrmTarnelQOV::OnHistoricTimeSeriesGraph},
+        {"CViewNewStation", "CFrmTarnelBase", &CFrmTarnelQOV::ShowNewSiteView},
+        {"CViewTabGroupGraphs", "CFrmTarnelBase", &CFrmTarnelQOV::OnStationRecordParameters},
+        {"CViewTabGroupRFGraphs", "CFrmTarnelBase", &CFrmTarnelQOV::OnGroupCatchmentDescriptors},
+        {"CFVGroupGoodness", "CFrmNonResizing", &CFrmTarnelQOV::OnGoodnessOfFit},
+        {"CFVGroupHeterogeneity", "CFrmNonResizing", &CFrmTarnelQOV::OnHeterogeneity},
+        {"CFVChartGroupGrowth", "CFrmTarnelBase", &CFrmTarnelQOV::OnGrowthCurveGraph},
+        {"CFVGroupFittings", "CFrmNonResizing", &CFrmTarnelQOV::OnGroupFittings},
+        {"CFVChartGroupFFC", "CFrmTarnelBase", &CFrmTarnelQOV::OnGroupFFCGraph},
+        {"CFVGroupFFCFittings", "CFrmNonResizing", &CFrmTarnelQOV::OnGroupFFCFittings},
+    };
+    for (const auto& opener : openers)
+    {
+        if (opener.viewClass == viewClass && opener.frameClass == frameClass)
+            return (this->*opener.open)();
+    }
+    return ActivateView(viewClass, frameClass);
+}

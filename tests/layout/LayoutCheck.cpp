@@ -79,7 +79,10 @@ int WidestLine(const QFontMetrics& metrics, const QString& text)
 class CChecker
 {
 public:
-    CChecker(const QString& window, std::vector<CLayoutFault>& faults) : m_window(window), m_faults(faults) {}
+    CChecker(const QString& window, const QRect& room, std::vector<CLayoutFault>& faults)
+        : m_window(window), m_room(room), m_faults(faults)
+    {
+    }
 
     void Visit(QWidget& widget, const QWidget& top)
     {
@@ -94,7 +97,9 @@ public:
             CheckTree(*tree, QModelIndex());
         if (!DescendInto(widget))
             return;
-        const bool scrolledContents = IsScrollViewport(widget);
+        // Content that its parent scrolls (a scroll area's viewport, or a
+        // page with scroll bars of its own) may be larger than the parent.
+        const bool scrolledContents = IsScrollViewport(widget) || HasVisibleScrollBar(widget);
         for (QObject* object : widget.children())
         {
             auto* child = qobject_cast<QWidget*>(object);
@@ -128,6 +133,17 @@ private:
     {
         auto* area = qobject_cast<QAbstractScrollArea*>(widget.parentWidget());
         return area && area->viewport() == &widget;
+    }
+
+    static bool HasVisibleScrollBar(const QWidget& widget)
+    {
+        for (QObject* object : widget.children())
+        {
+            auto* bar = qobject_cast<QScrollBar*>(object);
+            if (bar && bar->isVisible())
+                return true;
+        }
+        return false;
     }
 
     // Controls whose parts are their own business.
@@ -291,7 +307,8 @@ private:
                     Add("text", view, QStringLiteral("row header \"%1\"").arg(text), needed, rows->width());
             }
         }
-        // Cell texts: the delegate keeps a few pixels each side.
+        // Cell texts: the delegate keeps 3 pixels each side and the grid line
+        // takes one.
         for (int row = 0; row < rowsLooked; ++row)
         {
             if (view.isRowHidden(row))
@@ -307,7 +324,7 @@ private:
                     continue;
                 const QVariant font = model->data(index, Qt::FontRole);
                 const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
-                const int needed = WidestLine(metrics, text) + 6;
+                const int needed = WidestLine(metrics, text) + 8;
                 const int given = view.columnWidth(column);
                 if (needed > given)
                     Add("text", view,
@@ -363,18 +380,22 @@ private:
         const int needed = std::min(asked, rows);
         if (shown < needed)
             Add("rows", grid, QStringLiteral("rows shown of %1").arg(rows), needed, shown);
-        // Its columns side by side as well.
+        // Its columns side by side as well, when the window could have
+        // opened wide enough for them.
         if (grid.horizontalScrollBar()->isVisible())
         {
             int width = 0;
             for (int column = 0; column < grid.model()->columnCount(); ++column)
                 if (!grid.isColumnHidden(column))
                     width += grid.columnWidth(column);
-            Add("columns", grid, QStringLiteral("columns hidden"), width, grid.viewport()->width());
+            const int missing = width - grid.viewport()->width();
+            if (grid.window()->width() + missing <= m_room.width())
+                Add("columns", grid, QStringLiteral("columns hidden"), width, grid.viewport()->width());
         }
     }
 
     QString m_window;
+    QRect m_room;
     std::vector<CLayoutFault>& m_faults;
 };
 
@@ -405,7 +426,7 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
                               .arg(room.height()),
                           std::max(frame.right() - room.left() + 1, frame.bottom() - room.top() + 1),
                           std::max(room.width(), room.height())});
-    CChecker checker(name, faults);
+    CChecker checker(name, room, faults);
     checker.Visit(window, window);
     return faults;
 }

@@ -15,6 +15,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/SettingsStore.h"
 #include "project/TestFolders.h"
+#include "qtsupport/UiHooksTestScope.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
 #include "shell/GroupRenameRunner.h"
@@ -36,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -67,6 +69,9 @@ struct CKnownFault
 };
 
 const std::vector<CKnownFault> kKnownFaults = {
+    {"main window with the project", "CExtTreeCtrl#projectTree", "item \"9",
+     "a group member's label at the tree's third level needs 356 px; the bar opens at most a quarter of the "
+     "screen (341 px here) and scrolls sideways for the rest"},
 };
 
 bool IsKnown(const CLayoutFault& fault)
@@ -171,6 +176,10 @@ protected:
 
     void Check(QWidget& window, const QString& name, const QRect& room)
     {
+        // TARNEL_SCREENSHOT_DIR keeps a picture of each window and page.
+        QString file = name;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        tarnel_test::SaveScreenshot(window, QStringLiteral("layout-") + file.left(80));
         for (const CLayoutFault& fault : layout_check::CheckWindow(window, name, room))
         {
             const QString line = layout_check::Describe(fault);
@@ -370,6 +379,12 @@ TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
         RunRegisteredSettingsEditor(static_cast<HostSettingsEditor>(kind), *document, group, &Frame());
     for (int kind = static_cast<int>(QmedDialog::Estimation); kind <= static_cast<int>(QmedDialog::DeriveFFC); ++kind)
         RunQmedDialog(static_cast<QmedDialog>(kind), *document, *group, &Frame());
+    // The QMED sheet's donor and flow-variability pages exist for a group
+    // that does not take QMED from the site's own record.
+    const bool atSite = group->GetUseAtSiteQMED();
+    group->SetUseAtSiteQMED(false);
+    RunQmedDialog(QmedDialog::Estimation, *document, *group, &Frame());
+    group->SetUseAtSiteQMED(atSite);
     CPoolingGroup built;
     RunRegisteredPoolingGroupDialog(*document, nullptr, site, 0, built, &Frame());
     RunGroupRenameDialog(*document, *group, &Frame());

@@ -200,7 +200,13 @@ TEST_F(SiteFittingViewsTest, SingleFittingListsFollowTheSelection)
     auto& skews = Child<QComboBox>(*view, "1308");
     EXPECT_EQ(Texts(distributions), QStringList({"Generalised Logistic", "Gumbel", "Pearson Type III"}));
     EXPECT_EQ(view->GetParentFrame()->windowTitle(), "Individual distribution fits - Fixture Brook @ Ashford Mill");
-    EXPECT_EQ(view->GetParentFrame()->size(), QSize(450, 450));
+    // At least 450 x 450, and tall enough for eight result rows of the table.
+    const QSize frameSize = view->GetParentFrame()->size();
+    EXPECT_GE(frameSize.width(), 450);
+    EXPECT_GE(frameSize.height(), 450);
+    auto& table = Child<CSpreadGrid>(*view, "1091");
+    ASSERT_GE(table.GetSheet().GetRowCount(), 8);
+    EXPECT_LE(table.rowViewportPosition(7) + table.rowHeight(7), table.viewport()->height());
 
     Choose(distributions, "Gumbel");
     EXPECT_EQ(Texts(methods), QStringList({"Moments", "Maximum Likelihood", "L-moments", "L-median"}));

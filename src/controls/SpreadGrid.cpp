@@ -118,7 +118,8 @@ QSize CSpreadGrid::sizeHint() const
     size.setWidth(width);
     if (m_sheet->GetVisibleRows() > 0)
     {
-        int rowHeight = verticalHeader()->defaultSectionSize();
+        // The header never makes a row lower than its minimum section size.
+        int rowHeight = std::max(verticalHeader()->defaultSectionSize(), verticalHeader()->minimumSectionSize());
         if (m_items->rowCount() > 0)
             rowHeight = std::max(rowHeight, QTableView::rowHeight(0));
         int height = 2 * frameWidth() + m_sheet->GetVisibleRows() * rowHeight;

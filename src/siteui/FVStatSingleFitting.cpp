@@ -219,6 +219,7 @@ void CFVStatSingleFitting::OnInitialUpdate()
 
 void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
 {
+    const CChangeScope change(*this);
     auto* station = dynamic_cast<CStation*>(object);
     CDocTarnelQOV* document = GetDocument();
     if (!station || !document)
@@ -285,6 +286,7 @@ void CFVStatSingleFitting::RebuildDistributionList()
 
 void CFVStatSingleFitting::OnDistributionChanged()
 {
+    const CChangeScope change(*this);
     CDocTarnelQOV* document = GetDocument();
     if (!document)
         return;
@@ -304,6 +306,7 @@ void CFVStatSingleFitting::OnDistributionChanged()
 
 void CFVStatSingleFitting::OnMethodChanged()
 {
+    const CChangeScope change(*this);
     CDocTarnelQOV* document = GetDocument();
     if (!document)
         return;
@@ -345,8 +348,33 @@ int CFVStatSingleFitting::GetSkew() const
     return CurrentData(*m_skews, kSkewCorrectionNone);
 }
 
+CFVStatSingleFitting::CChangeScope::CChangeScope(CFVStatSingleFitting& view) : m_view(view)
+{
+    ++m_view.m_changeDepth;
+}
+
+CFVStatSingleFitting::CChangeScope::~CChangeScope()
+{
+    if (--m_view.m_changeDepth == 0 && m_view.m_resultsPending)
+    {
+        m_view.m_resultsPending = false;
+        m_view.ComputeResults();
+    }
+}
+
 void CFVStatSingleFitting::FillResults()
 {
+    if (m_changeDepth > 0)
+    {
+        m_resultsPending = true;
+        return;
+    }
+    ComputeResults();
+}
+
+void CFVStatSingleFitting::ComputeResults()
+{
+    ++m_resultComputations;
     CDocTarnelQOV* document = GetDocument();
     CStation* station = document ? document->GetCurrentStation() : nullptr;
     if (!station)

@@ -189,6 +189,30 @@ TEST_F(SiteFittingViewsTest, ClosingAViewClearsItsSlotAndTellsTheOthers)
     m_document.RemoveView(&recorder);
 }
 
+TEST_F(SiteFittingViewsTest, EachChangeOfTheSingleFittingComputesItsResultsOnce)
+{
+    m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
+    m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM | kSetLMED | kSetMOM | kSetMLE);
+    m_document.SetSelectedFittingOption(kDistributionP3, kSetLMOM | 0x8 | 0x20);  // "WRC", "B. & R."
+    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    ASSERT_GE(view->GetResultComputations(), 1);
+    auto& distributions = Child<QComboBox>(*view, "1102");
+    auto& methods = Child<QComboBox>(*view, "1103");
+    struct Step
+    {
+        QComboBox* list;
+        const char* choice;
+    };
+    const Step steps[] = {{&distributions, "Gumbel"}, {&methods, "Maximum Likelihood"},
+                          {&distributions, "Pearson Type III"}, {&distributions, "Generalised Logistic"}};
+    for (const Step& step : steps)
+    {
+        const int before = view->GetResultComputations();
+        Choose(*step.list, step.choice);
+        EXPECT_EQ(view->GetResultComputations(), before + 1) << step.choice;
+    }
+}
+
 TEST_F(SiteFittingViewsTest, SingleFittingListsFollowTheSelection)
 {
     m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);

@@ -361,6 +361,30 @@ TEST_F(SiteFittingViewsTest, CalculatorAgreesWithTheViews)
     EXPECT_NEAR(std::stod(period), 100.0, 0.1);
 }
 
+TEST_F(SiteFittingViewsTest, CalculatorRefusesAPeakFlowThatIsNotPositive)
+{
+    m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
+    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    const char* const refused[] = {"-5", "0", "-0.001"};
+    m_ui.ExpectDialog([&](QDialog& dialog) {
+        for (const char* text : refused)
+        {
+            m_ui.messageBoxes.clear();
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+            Child<CEditFloat>(dialog, "1318").setText(QString::fromLatin1(text));
+            Child<QAbstractButton>(dialog, "1414").click();
+            EXPECT_EQ(m_ui.messageBoxes.size(), 1u) << text;
+            if (!m_ui.messageBoxes.empty())
+                EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                          "The peak flow must be a number greater than 0 m\u00b3/s.");
+            EXPECT_TRUE(Child<QLabel>(dialog, "1458").text().isEmpty()) << text;
+        }
+        Child<QAbstractButton>(dialog, "1").click();
+        return int(QDialog::Accepted);
+    });
+    Child<QPushButton>(*view, "1309").click();
+}
+
 TEST_F(SiteFittingViewsTest, CalculatorDisabledWhileStandardised)
 {
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);

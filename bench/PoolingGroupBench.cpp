@@ -11,6 +11,8 @@
 
 #include "BenchPoolingStations.h"
 #include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "project/ProjectDocumentScope.h"
 
 namespace
 {
@@ -56,6 +58,11 @@ BENCHMARK(BM_CalcHeterogeneity)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchm
 
 void BM_FitGrowthCurve(benchmark::State& state)
 {
+    // The growth curve follows the open project's method: an open project
+    // of the 2008 method, as the program has while a group's curve is shown.
+    CDocTarnelQOV document;
+    document.SetMethodYear(CDocTarnelQOV::kMethodYear2008);
+    const CProjectDocumentScope open(&document);
     BenchGroup g;
     const int code = static_cast<int>(state.range(0));
     for (auto _ : state)

@@ -62,12 +62,13 @@ function(tarnel_qt_area target dir)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 
-# tarnel_test_area(<area> LINKS <libs...> [QT])
+# tarnel_test_area(<area> LINKS <libs...> [QT] [ENVIRONMENT <VAR=value...>])
 # The GoogleTest program tarnel_tests_<area> from tests/<area>/*.cpp. With QT
 # the program links the Qt test support (its main creates the application
-# object and answers the UI hooks) instead of GoogleTest's main.
+# object and answers the UI hooks) instead of GoogleTest's main. ENVIRONMENT
+# is set for every test of the program.
 function(tarnel_test_area area)
-  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LINKS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${area}/*.cpp")
   if(NOT sources)
     return()
@@ -107,6 +108,11 @@ function(tarnel_test_area area)
     # one process running every case also shows state that one case leaves
     # behind for the next. The normal build keeps one test per case.
     add_test(NAME ${target} COMMAND ${target})
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  elseif(ARG_ENVIRONMENT)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   endif()

@@ -1,21 +1,9 @@
 // The TARNEL program: the Qt application object and the application object
 // of the program, which runs start-up, the event loop and the exit.
 
-#include "pooledui/WorkgroupGroupTree.h"
-#include "pooledui/DlgQmedUrban.h"
-#include "pooledui/PSConstructFFC.h"
-#include "pooledui/PooledDialogRunners.h"
-#include "pooledui/PSQmedRural.h"
-#include "pooledui/PooledResultViews.h"
-#include "pooledui/ViewGroupDashboard.h"
-#include "pooledui/SitePickerRunner.h"
+#include "pooledui/ProgramWindows.h"
 #include "series/AtomicFile.h"
 #include "shell/TarnelQOVApp.h"
-#include "siteui/SiteFrames.h"
-#include "siteui/HistoricDataViews.h"
-#include "siteui/SiteManagerViews.h"
-#include "siteui/SiteSettingsEditors.h"
-#include "siteui/SiteViews.h"
 #ifdef TARNEL_HAVE_MAPPAGE
 #include "shell/mappage/MapBrowser.h"
 #endif
@@ -33,24 +21,9 @@ int main(int argc, char** argv)
     IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
-    RegisterSiteSettingsEditors();
-    InstallWorkgroupGroupTree();
-    RegisterPooledDialogs();
-    RegisterQmedEstimationSheet();
-    RegisterQmedUrbanDialogs();
-    RegisterDeriveFfcWizard();
-    RegisterSiteManagerTemplates();
-    SetSitePickerRunner([](CPoolingGroup& group) {
-        CSitePickerResult result;
-        result.station = RunGetSiteDialog(group, result.accepted);
-        return result;
-    });
-    RegisterSiteViews();
-    RegisterSiteFrames();
-    RegisterHistoricDataViews();
-    RegisterPooledResultViews();
-    RegisterGroupDashboard();
+    RegisterProgramWindows();
 #ifdef TARNEL_HAVE_MAPPAGE
+    // The map page is a library of its own, built only where Qt WebEngine is.
     RegisterMapBrowserTemplate();
 #endif
     CTarnelQOVApp app;

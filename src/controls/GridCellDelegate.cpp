@@ -98,12 +98,23 @@ bool CGridCellDelegate::eventFilter(QObject* object, QEvent* event)
     {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* line = qobject_cast<QLineEdit*>(object);
-        if (line && (key == Qt::Key_Return || key == Qt::Key_Enter)
-            && !m_grid.GetSheet().AcceptsInput(line->property(kColumnProperty).toInt(),
-                                               line->property(kRowProperty).toInt(), line->text().toStdString()))
+        if (line && (key == Qt::Key_Return || key == Qt::Key_Enter))
         {
-            CUiHooks::Beep();
-            return true;
+            const int column = line->property(kColumnProperty).toInt();
+            const int row = line->property(kRowProperty).toInt();
+            if (!m_grid.GetSheet().AcceptsInput(column, row, line->text().toStdString()))
+            {
+                // The cell stays in edit; the user is told what it takes.
+                CUiHooks::Beep();
+                const std::string allowed = m_grid.GetSheet().GetCellType(column, row).DescribeAllowedInput();
+                if (!allowed.empty())
+                    CUiHooks::MessageBox(&m_grid,
+                                         QStringLiteral("\"%1\" is not accepted here. %2")
+                                             .arg(line->text(), QString::fromStdString(allowed)),
+                                         QStringLiteral("Invalid value"), QMessageBox::Warning, QMessageBox::Ok);
+                line->setFocus();
+                return true;
+            }
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);

@@ -20,14 +20,30 @@ QString FromUtf8(std::string_view text)
 
 }  // namespace
 
+namespace
+{
+
+// Opens the help address; when no browser starts, the user is told where the
+// help is, so that it can be opened by hand.
+void OpenHelpAddress(const QString& address)
+{
+    if (!CUiHooks::OpenUrl(address))
+        CUiHooks::MessageBox(nullptr,
+                             QStringLiteral("No web browser could be started to show the help.\n\n"
+                                            "The help is at:\n%1").arg(address),
+                             QStringLiteral("TARNEL Help"), QMessageBox::Information, QMessageBox::Ok);
+}
+
+}  // namespace
+
 void ShowHelpPage(std::string_view pagePath)
 {
-    CUiHooks::OpenUrl(QString::fromUtf8(Addresses::kDocumentationBase) + FromUtf8(pagePath));
+    OpenHelpAddress(QString::fromUtf8(Addresses::kDocumentationBase) + FromUtf8(pagePath));
 }
 
 void ShowHelpHome()
 {
-    CUiHooks::OpenUrl(QString::fromUtf8(Addresses::kDocumentationBase));
+    OpenHelpAddress(QString::fromUtf8(Addresses::kDocumentationBase));
 }
 
 void OpenStationInfoPage(long stationNumber)

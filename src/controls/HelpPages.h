@@ -23,10 +23,11 @@ inline constexpr const char* kUrbanisationProcedures = "/Pooled-&-QMED-Analysis/
 }  // namespace HelpPage
 
 // Opens the documentation base followed by the page path, exactly as given.
-// A failure is not reported.
+// When no browser can be started a message gives the address.
 void ShowHelpPage(std::string_view pagePath);
 
-// Opens the documentation's home page (the base address).
+// Opens the documentation's home page (the base address), with the same
+// message on failure.
 void ShowHelpHome();
 
 // Opens the archive's page of a station of the open project's peak-flow

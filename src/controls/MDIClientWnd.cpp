@@ -2,8 +2,76 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 CMDIClientWnd::CMDIClientWnd(QWidget* parent) : QMdiArea(parent)
 {
     setBackground(QBrush(QColor(kGrey, kGrey, kGrey)));
+    // Without scroll bars the area's minimum size is that of its largest
+    // frame, and the main window grows to it when frames are arranged.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+int CMDIClientWnd::CascadeStep() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4;
+}
+
+void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position)
+{
+    const QSize room = viewport()->size();
+    const QSize minimum = frame.minimumSize().expandedTo(frame.minimumSizeHint());
+    QSize size = frame.size();
+    size.setWidth(std::max(minimum.width(), std::min(size.width(), room.width() - position.x())));
+    size.setHeight(std::max(minimum.height(), std::min(size.height(), room.height() - position.y())));
+    // A frame that still does not fit from the position moves back towards
+    // the top left corner.
+    position.setX(std::max(0, std::min(position.x(), room.width() - size.width())));
+    position.setY(std::max(0, std::min(position.y(), room.height() - size.height())));
+    frame.setGeometry(QRect(position, size));
+}
+
+void CMDIClientWnd::Cascade()
+{
+    const int step = CascadeStep();
+    int index = 0;
+    for (QMdiSubWindow* frame : subWindowList(QMdiArea::CreationOrder))
+    {
+        if (!frame->isVisible() || frame->isMinimized())
+            continue;
+        if (frame->isMaximized())
+            frame->showNormal();
+        QPoint position(index * step, index * step);
+        // Back to the top once a frame would start below the middle.
+        if (position.y() > viewport()->height() / 2)
+        {
+            index = 0;
+            position = QPoint(0, 0);
+        }
+        FitInside(*frame, position);
+        frame->raise();
+        ++index;
+    }
+}
+
+void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
+{
+    if (frame.isMaximized() || frame.isMinimized())
+        return;
+    int others = 0;
+    for (QMdiSubWindow* other : subWindowList(QMdiArea::CreationOrder))
+    {
+        if (other != &frame && other->isVisible() && !other->isMinimized())
+            ++others;
+    }
+    // A frame never opens smaller than its content asks for.
+    frame.resize(frame.size().expandedTo(frame.sizeHint()));
+    const int step = CascadeStep();
+    const int rows = std::max(1, viewport()->height() / 2 / step);
+    const int index = others % rows;
+    FitInside(frame, QPoint(index * step, index * step));
 }

@@ -4,10 +4,13 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CPropertyPageBase::CPropertyPageBase(const QString& title, QWidget* parent) : QWidget(parent)
 {
@@ -115,9 +118,23 @@ void CPropertySheetBase::FitShownPage()
     // A page built now may need more room than the sheet has.
     if (QLayout* sheetLayout = layout())
         sheetLayout->activate();
-    const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    // Never past the screen: a wide page's grids scroll inside it.
+    const QScreen* shown = screen();
+    const QRect room = shown ? shown->availableGeometry() : QRect();
+    const QSize frameExtra = frameGeometry().size() - size();
+    if (room.isValid())
+        wanted = wanted.boundedTo(room.size() - frameExtra);
     if (wanted.width() > width() || wanted.height() > height())
         resize(size().expandedTo(wanted));
+    if (room.isValid() && isVisible())
+    {
+        const QRect frame = frameGeometry();
+        const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+        const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+        if (x != frame.left() || y != frame.top())
+            move(x, y);
+    }
 }
 
 void CPropertySheetBase::OnInitDialog()

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 CSpreadGrid::CSpreadGrid(QWidget* parent)
     : QTableView(parent), m_ownSheet(std::make_unique<CGridSheetModel>()), m_sheet(m_ownSheet.get())
@@ -109,7 +110,7 @@ QSize CSpreadGrid::sizeHint() const
 {
     QSize size = QTableView::sizeHint();
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    if (verticalHeader()->isVisible())
+    if (!verticalHeader()->isHidden())
         width += verticalHeader()->sizeHint().width();
     for (int column = 0; column < m_items->columnCount(); ++column)
         if (!isColumnHidden(column))
@@ -117,11 +118,49 @@ QSize CSpreadGrid::sizeHint() const
     size.setWidth(width);
     if (m_sheet->GetVisibleRows() > 0)
     {
-        int height = 2 * frameWidth() + m_sheet->GetVisibleRows() * verticalHeader()->defaultSectionSize();
-        if (horizontalHeader()->isVisible())
-            height += horizontalHeader()->sizeHint().height();
+        // The header never makes a row lower than its minimum section size.
+        int rowHeight = std::max(verticalHeader()->defaultSectionSize(), verticalHeader()->minimumSectionSize());
+        if (m_items->rowCount() > 0)
+            rowHeight = std::max(rowHeight, QTableView::rowHeight(0));
+        int height = 2 * frameWidth() + m_sheet->GetVisibleRows() * rowHeight;
+        if (!horizontalHeader()->isHidden())
+            height += std::max(horizontalHeader()->sizeHint().height(), horizontalHeader()->height());
+        // Columns wider than the grid bring a scroll bar under the rows.
+        if (horizontalScrollBar()->isVisible())
+            height += horizontalScrollBar()->height();
         size.setHeight(height);
     }
+    return size;
+}
+
+void CSpreadGrid::FitColumnToTexts(int column)
+{
+    if (column < 1 || column > m_sheet->GetColumnCount())
+        return;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics = fontMetrics();
+    const QFontMetrics boldMetrics(bold);
+    int widest = 0;
+    for (int row = 0; row <= m_sheet->GetRowCount(); ++row)
+    {
+        const QString text = QString::fromStdString(m_sheet->GetDisplayText(column, row));
+        const QFontMetrics& metrics = row > 0 && m_sheet->IsBold(column, row) ? boldMetrics : plainMetrics;
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    // The cell keeps a few pixels each side and its grid line; the width is
+    // kept in characters of the digit width, as the sheet does.
+    const int digit = std::max(1, plainMetrics.horizontalAdvance(QLatin1Char('0')));
+    const double characters = static_cast<double>(widest + 10 - 8) / digit;
+    if (characters > m_sheet->GetColumnWidth(column))
+        m_sheet->SetColumnWidth(column, std::ceil(characters));
+}
+
+QSize CSpreadGrid::minimumSizeHint() const
+{
+    QSize size = QTableView::minimumSizeHint();
+    if (m_sheet->GetVisibleRows() > 0)
+        size.setHeight(std::max(size.height(), sizeHint().height()));
     return size;
 }
 

@@ -78,7 +78,15 @@ public:
     // differs. True when stored.
     bool CommitUserText(int column, int row, const std::string& typed);
 
+    // Wide enough for the shown columns; tall enough for the sheet's visible
+    // rows when it asks for some. A grid that asks for rows never gets less
+    // height than they need (its minimum size hint).
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Widens the column (never narrows it) so that its longest shown text
+    // and its header fit.
+    void FitColumnToTexts(int column);
 
 signals:
     void Click(int column, int row);

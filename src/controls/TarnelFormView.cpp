@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QLayout>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -46,6 +47,25 @@ void CTarnelFormView::OnFrameCreated()
         frame->move(std::max(0, (client.width() - outer.width()) / 2),
                     std::max(0, (client.height() - outer.height()) / 2));
     }
+}
+
+void CTarnelFormView::GrowFrameToForm()
+{
+    CFrmTarnelBase* frame = GetParentFrame();
+    if (!frame || !frame->widget())
+        return;
+    if (QLayout* layout = m_form->layout())
+        layout->activate();
+    const QSize margins = frame->size() - frame->widget()->size();
+    QSize wanted = m_form->sizeHint().expandedTo(m_form->minimumSizeHint()) + margins;
+    if (auto* fixed = qobject_cast<CFrmNonResizing*>(frame); fixed && !fixed->IsResizable())
+    {
+        fixed->SetFrameSize(wanted);
+        return;
+    }
+    if (QMdiArea* area = frame->mdiArea())
+        wanted = wanted.boundedTo(area->viewport()->size());
+    frame->resize(wanted.expandedTo(frame->size()));
 }
 
 void CTarnelFormView::OnInitialUpdate()

@@ -28,6 +28,9 @@ public:
 
     void OnFrameCreated() override;
     void OnInitialUpdate() override;
+    // Grows the frame (never shrinks it) so that the whole form shows, as far
+    // as the MDI area's viewport allows; for a form whose grids have grown.
+    void GrowFrameToForm();
     // White backgrounds for the form's read-only, disabled and sunken fields.
     void ApplyFieldBackgrounds();
 

@@ -1,11 +1,15 @@
 #include "controls/WindowHelpers.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -98,4 +102,20 @@ CExtString GetPathFileTitle(const CExtString& path)
     if (slash == std::string::npos)
         return path;
     return CExtString(path.substr(slash + 1));
+}
+
+void SetFieldTextFitted(QLineEdit& field, const QString& text)
+{
+    field.setText(text);
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    // The text's width, the line edit's inner margins (2 each side) and the
+    // frame the style draws around the contents.
+    const int contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field).width();
+    const int frame = std::max(0, field.width() - contents);
+    const QMargins margins = field.textMargins();
+    const int needed = field.fontMetrics().horizontalAdvance(text) + 4 + margins.left() + margins.right() + frame + 2;
+    if (field.minimumWidth() < needed)
+        field.setMinimumWidth(needed);
 }

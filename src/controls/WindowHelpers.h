@@ -5,6 +5,7 @@
 
 #include "series/ExtString.h"
 
+class QLineEdit;
 class QString;
 class QTextEdit;
 class QWidget;
@@ -32,6 +33,10 @@ bool SetRichTextSubscript(QTextEdit& control, const QString& text);
 // Sets the whole text of the control in italics (the characters from the
 // first to the end); the cursor is left at the start.
 void SetRichTextItalic(QTextEdit& control);
+
+// Sets the text of a read-only field and makes the field at least wide
+// enough to show all of it.
+void SetFieldTextFitted(QLineEdit& field, const QString& text);
 
 // The display title of a file: its name with the extension, without the
 // folder ("/a/b/c.d.txml" gives "c.d.txml"). The file is not opened; a path

@@ -42,6 +42,8 @@ constexpr std::array<const char*, kDonorDescriptorColumns> kDonorDescriptorHeade
 constexpr std::array<double, kDonorDescriptorColumns> kDonorDescriptorWidths = {
     2.5, 34, 9, 10, 10, 9, 9, 9, 8, 9, 11, 11, 10, 16, 13};
 
+// The station's number and name, after the donor tick column.
+constexpr int kDonorStationColumn = 2;
 constexpr const char* kDonorTrendsCaption = "NRFA trends";
 constexpr const char* kDonorStationCaption = "NRFA station";
 
@@ -168,6 +170,8 @@ void CDlgBaseQmedDonorTab::Refill()
             ColourDonorRow(*m_grid, i + 2);
     }
     sheet.SetRedraw(true);
+    // The station names show whole.
+    m_grid->FitColumnToTexts(kDonorStationColumn);
     m_filled = true;
 }
 

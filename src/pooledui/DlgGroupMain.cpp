@@ -37,6 +37,8 @@
 namespace
 {
 constexpr const char* kUrbextRefused = "URBEXT value must be between 0 and 1";  // 62577
+constexpr const char* kSizeRefused =
+    "The pooling group size must be a whole number of years greater than 0 (for example 500).";
 constexpr const char* kSmallCatchmentTip =
     "Use 'small catchment' distance measure and defaults to 1 QMED donor station";  // 62624
 constexpr const char* kResetQuestion =
@@ -365,6 +367,19 @@ bool CDlgGroupMain::ValidateUrbextLimit()
     return false;
 }
 
+bool CDlgGroupMain::ValidateGroupSize()
+{
+    // A custom size is a positive whole number of years; 0 would build a
+    // group of the site alone.
+    if (!m_customSize->isChecked())
+        return true;
+    if (!m_sizeEdit->text().trimmed().isEmpty() && m_sizeEdit->GetValue() > 0)
+        return true;
+    ShowPooledMessage(m_document, this, kSizeRefused, CIMessageService::Icon::Warning);
+    m_sizeEdit->setFocus();
+    return false;
+}
+
 bool CDlgGroupMain::ValidateSupplementaryFolder()
 {
     bool valid = true;
@@ -409,7 +424,7 @@ void CDlgGroupMain::CreateGroup()
 void CDlgGroupMain::OnOK()
 {
     m_urbextLimit = static_cast<float>(m_urbextEdit->GetValue());
-    if (!ValidateUrbextLimit() || !ValidateSupplementaryFolder())
+    if (!ValidateGroupSize() || !ValidateUrbextLimit() || !ValidateSupplementaryFolder())
         return;
     CreateGroup();
     accept();

@@ -60,6 +60,7 @@ public:
     void UpdateYearTypeText();
     void UpdateSmallCatchmentOption(const CStation* site);
     void ApplyMethodYear();
+    bool ValidateGroupSize();
     bool ValidateUrbextLimit();
     bool ValidateSupplementaryFolder();
     void UpdateSupplementaryControls();

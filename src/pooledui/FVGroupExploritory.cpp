@@ -25,6 +25,11 @@
 namespace
 {
 
+// Heterogeneity needs at least two stations' L-moments.
+constexpr const char* kTooFewStationsText =
+    "The pooling group has fewer than two stations, so its heterogeneity cannot be measured. Add stations to "
+    "the group, or build it again with a larger size.";
+
 constexpr int kRegionalMinSimulations = 1;
 constexpr int kRegionalMaxSimulations = 99999;
 constexpr int kRegionalSimulationsLength = 5;
@@ -243,7 +248,8 @@ void CFVGroupHeterogeneity::OnUpdate(CIDocView* sender, unsigned hint, CObject* 
     {
         const CPooledWaitCursor wait;
         m_result.reset();
-        if (group)
+        m_tooFewStations = group && group->GetStationCount() < 2;
+        if (group && !m_tooFewStations)
             m_result = group->GetHeterogeneity(m_nonFloodYears);
     }
     ShowResult();
@@ -261,6 +267,11 @@ void CFVGroupHeterogeneity::ShowResult()
     }
     m_classification->setText(RegionalText(readout.classification));
     m_advice->setPlainText(RegionalText(readout.advice));
+    if (m_tooFewStations)
+    {
+        m_classification->setText(QStringLiteral("Not measured: fewer than two stations"));
+        m_advice->setPlainText(QString::fromUtf8(kTooFewStationsText));
+    }
 }
 
 void CFVGroupHeterogeneity::OnCopy()

@@ -97,6 +97,8 @@ private:
     bool m_nonFloodYears = false;
     bool m_registered = false;
     std::unique_ptr<CHeterogeneityResult> m_result;
+    // The group has fewer than two stations: nothing to measure.
+    bool m_tooFewStations = false;
 };
 
 class CFVGroupGoodness : public CFVGroupExploritory

@@ -106,6 +106,13 @@ void CFVGroupFittingsBase::SetupReturnPeriodGrid(int n)
     for (int row = 0; row <= n; ++row)
         sheet.SetText(0, row, " ");
     sheet.SetAlignment(CGridRange{0, 0, 0, n}, EGridAlign::Right);
+    // Every return period shows without scrolling.
+    if (sheet.GetVisibleRows() != n)
+    {
+        sheet.SetVisibleRows(n);
+        FixFittingsGridHeight(*m_returnPeriods);
+        GrowFrameToForm();
+    }
 }
 
 void CFVGroupFittingsBase::AddDistributionColumn(int c)

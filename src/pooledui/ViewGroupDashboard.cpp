@@ -273,6 +273,14 @@ void CViewGroupDashboard::BuildLayout()
     bottom->insertWidget(4, m_notices[1645]);
     bottom->insertWidget(6, m_notices[1639]);
     bottom->addWidget(m_notices[1643]);
+    m_tooFewStations = new QLabel(QStringLiteral(
+        "This pooling group has fewer than two stations: its heterogeneity cannot be measured and its pooled "
+        "results rest on one record. Add stations to it, or build the group again with a larger size."));
+    m_tooFewStations->setObjectName(QStringLiteral("tooFewStationsNotice"));
+    m_tooFewStations->setWordWrap(true);
+    m_tooFewStations->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+    m_tooFewStations->hide();
+    outer->addWidget(m_tooFewStations);
     form->adjustSize();
 }
 
@@ -680,6 +688,7 @@ void CViewGroupDashboard::UpdateNotices()
         m_notices[1643]->setVisible(gauged && m_group->GetUseAtSiteQMED() && !qmed);
     }
     m_notices[1644]->setVisible(m_group->GetSiteURBEXT() > m_group->GetUrbextLimit());
+    m_tooFewStations->setVisible(m_group->GetStationCount() < 2);
     m_notices[1645]->setVisible(m_group->GetDashboardFlag());
     FillWeightedMoments();
 }

@@ -106,6 +106,8 @@ private:
     QLabel* m_noDataText = nullptr;
     QLabel* m_urbextCaption = nullptr;
     std::map<int, QLabel*> m_notices;
+    // Said in words when the group has fewer than two stations.
+    QLabel* m_tooFewStations = nullptr;
     // The QMED methods to return to when at-site QMED is switched on or
     // off again (0: none yet).
     int m_lastAtSiteQmedMethod = 0;

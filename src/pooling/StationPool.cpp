@@ -184,10 +184,12 @@ bool CStationPool::BuildStationPool()
         datasetFiles.push_back(*found);
     }
 
-    // 3. The supplementary folder, asked for when the project has no usable one.
+    // 3. The supplementary folder, asked for again when the project uses one
+    // that is missing here or holds no station files; a project that never
+    // set one is not asked.
     bool usesSupplementary = document->UsesSupplementaryData();
     CExtString supplementaryFolder = document->GetSupplementaryFolder();
-    if (!(usesSupplementary && FolderExists(supplementaryFolder) && CountStationFiles(supplementaryFolder) > 0))
+    if (usesSupplementary && !(FolderExists(supplementaryFolder) && CountStationFiles(supplementaryFolder) > 0))
     {
         document->SelectSupplementaryFolder();
         usesSupplementary = document->UsesSupplementaryData();

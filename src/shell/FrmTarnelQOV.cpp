@@ -3,6 +3,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
 #include "controls/MDIClientWnd.h"
+#include "controls/WindowHelpers.h"
 #include "project/DocTarnelQOV.h"
 #include "project/SettingsStore.h"
 #include "shell/DocTemplates.h"
@@ -140,8 +141,24 @@ bool CFrmTarnelQOV::IsExportMode() const
 void CFrmTarnelQOV::UpdateTitle()
 {
     const CDocTarnelQOV* project = GetProject();
-    setWindowTitle(project ? kTitleProject + QStringLiteral(" - ") + QString::fromStdString(project->GetTitle())
+    // The project file's name, without its folder.
+    setWindowTitle(project ? kTitleProject + QStringLiteral(" - ") +
+                                 QString::fromStdString(std::string(GetPathFileTitle(project->GetTitle())))
                            : kTitleNoProject);
+}
+
+void CFrmTarnelQOV::UpdateProjectCaptions()
+{
+    const CDocTarnelQOV* project = GetProject();
+    if (!project)
+        return;
+    // A save under a new name changes the project's file: the title and the
+    // tree name the file that Save now writes.
+    if (project->GetProjectPath() == m_captionedPath)
+        return;
+    m_captionedPath = project->GetProjectPath();
+    UpdateTitle();
+    m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
 }
 
 int CFrmTarnelQOV::GetStatusPaneCount() const
@@ -154,6 +171,7 @@ int CFrmTarnelQOV::GetStatusPaneCount() const
 bool CFrmTarnelQOV::ExecuteCommand(int id)
 {
     const bool ran = m_commands.Execute(id);
+    UpdateProjectCaptions();
     RefreshCommands();
     return ran;
 }

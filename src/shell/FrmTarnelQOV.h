@@ -205,6 +205,9 @@ public:
     QMdiSubWindow* OnGroupFittings();
     QMdiSubWindow* OnGroupFFCGraph();
     QMdiSubWindow* OnGroupFFCFittings();
+    // The view of the template row opened as its command opens it (a row
+    // without a command: the row's frame alone, activated).
+    QMdiSubWindow* OpenTemplateView(std::string_view viewClass, std::string_view frameClass);
 
     // --- Command handlers (FrmTarnelQOVCommands.cpp); each does nothing
     // without a project.
@@ -315,6 +318,9 @@ private:
     struct CViewRequest;
     QMdiSubWindow* OpenView(const CViewRequest& request);
     void UpdateTitle();
+    // The title and the tree's captions again when the project's file has
+    // changed (Save As, or a first save of a new project).
+    void UpdateProjectCaptions();
     void UpdateRecentFileMenu(QMenu& menu);
     bool IsExportMode() const;
     bool AskToCloseForDataset();
@@ -327,6 +333,8 @@ private:
     CQtMessageService m_messages;
     CCommandTable m_commands;
     QMdiArea* m_mdiArea = nullptr;
+    // The project file the title and the tree's captions name.
+    CExtString m_captionedPath;
     CWorkgroupDlgBar* m_treeBar = nullptr;
     QStackedWidget* m_menuStack = nullptr;
     QMenuBar* m_noProjectMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/FrmTarnelQOV.h"
 
 #include "controls/Addresses.h"
+#include "controls/MDIClientWnd.h"
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/TarnelQOVApp.h"
@@ -213,7 +214,12 @@ void CFrmTarnelQOV::AddCommands()
             state.checkable = true;
             state.checked = !statusBar()->isHidden();
         });
-    m_commands.Add(TC::kCascade, [this] { m_mdiArea->cascadeSubWindows(); });
+    m_commands.Add(TC::kCascade, [this] {
+        if (auto* area = qobject_cast<CMDIClientWnd*>(m_mdiArea))
+            area->Cascade();
+        else
+            m_mdiArea->cascadeSubWindows();
+    });
     m_commands.Add(TC::kTile, [this] { m_mdiArea->tileSubWindows(); });
 }
 

@@ -184,8 +184,11 @@ void CFrmTarnelQOV::CloseDashboards()
 
 void CFrmTarnelQOV::OnProjectOpened()
 {
+    if (const CDocTarnelQOV* project = GetProject())
+        m_captionedPath = project->GetProjectPath();
     UpdateTitle();
     m_treeBar->show();
+    m_treeBar->FitWidthToLabels();
     if (const CDocTarnelQOV* project = GetProject())
         m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
     m_projectPane->show();
@@ -194,6 +197,7 @@ void CFrmTarnelQOV::OnProjectOpened()
 
 void CFrmTarnelQOV::OnProjectClosed()
 {
+    m_captionedPath.clear();
     m_treeBar->hide();
     m_treeBar->ResetTree();
     UpdateTitle();

@@ -4,6 +4,7 @@
 #include "shell/FrmTarnelQOV.h"
 
 #include "controls/FrmTarnelBase.h"
+#include "controls/MDIClientWnd.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
@@ -140,9 +141,11 @@ QMdiSubWindow* CFrmTarnelQOV::OpenView(const CViewRequest& request)
     if ((request.precondition == Precondition::Station && !project->GetCurrentStation()) ||
         (request.precondition == Precondition::PoolingGroup && !project->GetActivePoolingGroup()))
         return nullptr;
+    const qsizetype framesBefore = m_mdiArea->subWindowList().size();
     QMdiSubWindow* frame = ActivateView(request.viewClass, request.frameClass);
     if (!frame)
         return nullptr;
+    const bool opened = m_mdiArea->subWindowList().size() > framesBefore;
     std::string caption;
     switch (request.caption)
     {
@@ -174,6 +177,9 @@ QMdiSubWindow* CFrmTarnelQOV::OpenView(const CViewRequest& request)
             object = project->GetActivePoolingGroup();
         project->UpdateAllViewsEx(nullptr, request.hint, object);
     }
+    // A new frame opens at the area's next cascade position, inside it.
+    if (auto* area = qobject_cast<CMDIClientWnd*>(m_mdiArea); area && opened)
+        area->PlaceNewFrame(*frame);
     return frame;
 }
 
@@ -184,6 +190,8 @@ namespace
 using P = Precondition;
 using C = Caption;
 using H = HintObject;
+// The tabbed graph windows open large enough for their tabs and a chart.
+const QSize kGraphFrameSize(720, 520);
 }  // namespace
 
 QMdiSubWindow* CFrmTarnelQOV::OnSingleSiteAnalysis()
@@ -216,7 +224,7 @@ QMdiSubWindow* CFrmTarnelQOV::OnPooledDashboard()
 QMdiSubWindow* CFrmTarnelQOV::OnSiteTimeSeriesGraphs()
 {
     return OpenView({"CViewTabSiteGraphs", "CFrmTarnelBase", P::Project, C::Plain, "Single Site time series graphs",
-                     {}, 0x2000070, H::Station});
+                     kGraphFrameSize, 0x2000070, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnFittings()
@@ -246,7 +254,7 @@ QMdiSubWindow* CFrmTarnelQOV::OnHistoricFrequencyGraph()
 QMdiSubWindow* CFrmTarnelQOV::OnHistoricTimeSeriesGraph()
 {
     return OpenView({"CViewTabSiteGraphsHistoric", "CFrmTarnelBase", P::Project, C::Plain,
-                     "Single Site time series graph - historical data", {}, 0x2000070, H::Station});
+                     "Single Site time series graph - historical data", kGraphFrameSize, 0x2000070, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::ShowNewSiteView()
@@ -301,4 +309,42 @@ QMdiSubWindow* CFrmTarnelQOV::OnGroupFFCFittings()
 {
     return OpenView(
         {"CFVGroupFFCFittings", "CFrmNonResizing", P::PoolingGroup, C::Keep, "", {}, 0x800, H::PoolingGroup});
+}
+
+QMdiSubWindow* CFrmTarnelQOV::OpenTemplateView(std::string_view viewClass, std::string_view frameClass)
+{
+    using Opener = QMdiSubWindow* (CFrmTarnelQOV::*)();
+    static const struct
+    {
+        std::string_view viewClass;
+        std::string_view frameClass;
+        Opener open;
+    } openers[] = {
+        {"CViewStationDetails", "CFrmStationDetails", &CFrmTarnelQOV::OnSingleSiteAnalysis},
+        {"CViewStationHistoricData", "CFrmStationHistoricData", &CFrmTarnelQOV::OnHistoricalData},
+        {"CViewTabSiteSummary", "CFrmSiteSummary", &CFrmTarnelQOV::OnSummaryInformation},
+        {"CViewStationManager", "CFrmStationManager", &CFrmTarnelQOV::OnStationManager},
+        {"CViewGroupDashboard", "CFrmTarnelBase", &CFrmTarnelQOV::OnPooledDashboard},
+        {"CViewTabSiteGraphs", "CFrmTarnelBase", &CFrmTarnelQOV::OnSiteTimeSeriesGraphs},
+        {"CFVStatFittings", "CFrmTarnelBase", &CFrmTarnelQOV::OnFittings},
+        {"CFVStatSingleFitting", "CFrmTarnelBase", &CFrmTarnelQOV::OnSingleFitting},
+        {"CFVChartSiteFrequency", "CFrmTarnelBase", &CFrmTarnelQOV::OnFrequencyGraph},
+        {"CFVChartSiteFrequencyHistoric", "CFrmTarnelBase", &CFrmTarnelQOV::OnHistoricFrequencyGraph},
+        {"CViewTabSiteGraphsHistoric", "CFrmTarnelBase", &CFrmTarnelQOV::OnHistoricTimeSeriesGraph},
+        {"CViewNewStation", "CFrmTarnelBase", &CFrmTarnelQOV::ShowNewSiteView},
+        {"CViewTabGroupGraphs", "CFrmTarnelBase", &CFrmTarnelQOV::OnStationRecordParameters},
+        {"CViewTabGroupRFGraphs", "CFrmTarnelBase", &CFrmTarnelQOV::OnGroupCatchmentDescriptors},
+        {"CFVGroupGoodness", "CFrmNonResizing", &CFrmTarnelQOV::OnGoodnessOfFit},
+        {"CFVGroupHeterogeneity", "CFrmNonResizing", &CFrmTarnelQOV::OnHeterogeneity},
+        {"CFVChartGroupGrowth", "CFrmTarnelBase", &CFrmTarnelQOV::OnGrowthCurveGraph},
+        {"CFVGroupFittings", "CFrmNonResizing", &CFrmTarnelQOV::OnGroupFittings},
+        {"CFVChartGroupFFC", "CFrmTarnelBase", &CFrmTarnelQOV::OnGroupFFCGraph},
+        {"CFVGroupFFCFittings", "CFrmNonResizing", &CFrmTarnelQOV::OnGroupFFCFittings},
+    };
+    for (const auto& opener : openers)
+    {
+        if (opener.viewClass == viewClass && opener.frameClass == frameClass)
+            return (this->*opener.open)();
+    }
+    return ActivateView(viewClass, frameClass);
 }

@@ -13,8 +13,11 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -130,6 +133,20 @@ void CWorkgroupDlgBar::SetProjectName(const QString& name)
         m_siteHeader->setText(0, WithName(kSiteHeaderOpen, trimmed));
     if (m_pooledHeader)
         m_pooledHeader->setText(0, WithName(kPooledHeader, trimmed));
+}
+
+void CWorkgroupDlgBar::FitWidthToLabels()
+{
+    if (!m_tree || !m_frame || isFloating())
+        return;
+    m_tree->resizeColumnToContents(0);
+    // The label column and the bar's own edges around the tree's viewport.
+    const int edges = width() - m_tree->viewport()->width();
+    int wanted = m_tree->columnWidth(0) + edges + m_tree->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = m_frame->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() / 4);
+    if (wanted > width())
+        m_frame->resizeDocks({this}, {wanted}, Qt::Horizontal);
 }
 
 void CWorkgroupDlgBar::ResetTree()

@@ -49,6 +49,9 @@ public:
     // Empties both headers and names the bar "Project"; the header texts
     // stay.
     void ResetTree();
+    // Widens the docked bar so that its longest shown label fits, up to a
+    // quarter of the screen; never narrows it.
+    void FitWidthToLabels();
 
     // --- Items
     // Appends a site item for the station.

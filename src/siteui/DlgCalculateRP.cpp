@@ -3,6 +3,7 @@
 #include "controls/ControlPictures.h"
 #include "controls/EditFloat.h"
 #include "controls/ExtendedButton.h"
+#include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 #include "project/SingleFittingTable.h"
 #include "series/FittingCodes.h"
@@ -104,8 +105,20 @@ void CDlgCalculateRP::OnCalcReturnPeriod()
 {
     if (!m_document || !m_document->GetCurrentStation())
         return;
+    // A flow must be positive: a negative or zero one is refused, not
+    // computed with its sign dropped.
+    const double peakFlow = m_peakFlow->GetValue();
+    if (m_peakFlow->text().trimmed().startsWith(QLatin1Char('-')) || !(peakFlow > 0.0))
+    {
+        m_returnPeriodResult->clear();
+        CUiHooks::Beep();
+        CUiHooks::MessageBox(this, QStringLiteral("The peak flow must be a number greater than 0 m\u00b3/s."),
+                             windowTitle(), QMessageBox::Warning, QMessageBox::Ok);
+        m_peakFlow->setFocus();
+        return;
+    }
     const std::string text = CalcReturnPeriodText(*m_document, *m_document->GetCurrentStation(), m_distribution,
-                                                  m_method, m_skew, m_peakFlow->GetValue());
+                                                  m_method, m_skew, peakFlow);
     m_returnPeriodResult->setText(QString::fromStdString(text));
 }
 

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace
@@ -102,6 +103,13 @@ void CDlgGetSite::OnInitDialog()
     m_legendModified->SetTextColor(QColor::fromRgb(GridColourFromRedLowByte(0xFF00FF)));
     m_legendSupplementary->SetTextColor(QColor::fromRgb(GridColourFromRedLowByte(0xFF0000)));
     BuildList();
+    // Wide enough for the list's columns, as far as the screen allows.
+    if (const QScreen* shown = screen())
+    {
+        const QSize frameExtra = frameGeometry().size() - size();
+        resize(sizeHint().expandedTo(size()).boundedTo(shown->availableGeometry().size() - frameExtra -
+                                                       QSize(0, 2 * frameExtra.width())));
+    }
 }
 
 void CDlgGetSite::OnModeChanged()

@@ -1,6 +1,7 @@
 #include "siteui/DlgPOTStationRecord.h"
 
 #include "controls/DlgEditModeControl.h"
+#include "controls/QtMessageService.h"
 #include "controls/SpreadGrid.h"
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
@@ -712,7 +713,16 @@ void CDlgPOTStationRecord::OnValuesChange(int column, int row)
     {
         float flow = 0.0f;
         CExtString text = GetGridCellText(*m_values, row, column);
-        if (text.GetFloat(flow))
+        if (text.GetFloat(flow) && flow <= record.GetThreshold())
+        {
+            // Said plainly, naming the threshold; the record keeps its value.
+            CQtMessageService(this).ShowMessage(
+                fmt::format("A peak over threshold must be greater than the threshold of {:.3f} m\u00b3/s. "
+                            "The value is kept as it was.",
+                            record.GetThreshold()),
+                CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        }
+        else if (text.GetFloat(flow))
         {
             if (hasValue)
             {

@@ -29,7 +29,6 @@ constexpr double kHColumnWidth = 9.11;
 constexpr double kMinColumnWidth = 6.0;
 constexpr int kInitialFormWidth = 560;
 constexpr int kInitialReturnPeriodRows = 8;
-constexpr int kShownReturnPeriodRows = 9;
 
 CSpreadGrid* MakeGrid(const char* id)
 {
@@ -97,7 +96,7 @@ void CFVStatFittings::BuildForm()
     periods->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* periodsLayout = new QVBoxLayout(periods);
     m_returnPeriods = MakeGrid("1166");
-    m_returnPeriods->GetSheet().SetVisibleRows(kShownReturnPeriodRows);
+    m_returnPeriods->GetSheet().SetVisibleRows(kInitialReturnPeriodRows);
     m_returnPeriods->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     periodsLayout->addWidget(m_returnPeriods);
     layout->addWidget(periods);
@@ -114,7 +113,7 @@ void CFVStatFittings::BuildForm()
 void CFVStatFittings::ApplyGridHeights()
 {
     // The parameters grid shows at least five rows; the return-period grid
-    // keeps the height of its shown rows and a horizontal scroll bar.
+    // shows every return period and keeps room for a horizontal scroll bar.
     m_parameters->GetSheet().SetVisibleRows(kMinParameterRows);
     m_parameters->setMinimumHeight(m_parameters->sizeHint().height());
     m_returnPeriods->setFixedHeight(m_returnPeriods->sizeHint().height() +
@@ -285,4 +284,10 @@ void CFVStatFittings::SetReturnPeriodRowCount(int n)
     for (int row = 1; row <= n; ++row)
         periods.SetText(0, row, " ");
     periods.SetAlignment(CGridRange{0, 0, 0, n}, EGridAlign::Left);
+    if (periods.GetVisibleRows() != n)
+    {
+        periods.SetVisibleRows(n);
+        ApplyGridHeights();
+        GrowFrameToForm();
+    }
 }

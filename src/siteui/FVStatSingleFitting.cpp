@@ -4,6 +4,7 @@
 #include "controls/SpreadGrid.h"
 #include "controls/SymbolButton.h"
 #include "controls/UiHooks.h"
+#include "controls/WindowHelpers.h"
 #include "project/DlgSelectFittings.h"
 #include "project/DocTarnelQOV.h"
 #include "project/SingleFittingTable.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -41,7 +43,6 @@ constexpr std::array<double, 3> kTableWidths = {9.75, 10.62, 10.75};
 constexpr std::array<const char*, 4> kDisplayIds = {"1173", "1174", "1175", "1176"};
 constexpr std::array<int, 4> kDetailLabelIds = {1158, 1159, 1160, 1161};
 constexpr int kNoKind = -1;
-constexpr int kTableMinimumRows = 2;
 // Symbol kinds of parameters 1 to 4 per distribution code 0 to 6.
 constexpr std::array<std::array<int, 4>, 7> kDisplayKinds = {{
     {7, 0, 6, kNoKind},
@@ -209,15 +210,16 @@ void CFVStatSingleFitting::OnInitialUpdate()
     for (int column = 1; column <= 3; ++column)
         table.SetText(column, 0, kTableHeaders[column - 1]);
     table.SetVisibleRows(kTableVisibleRows);
-    // In the 450 x 450 frame the table gives way first, down to two rows.
+    // The table keeps its result rows in view; the frame grows for them.
     m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
-                              kTableMinimumRows * m_table->verticalHeader()->defaultSectionSize() +
+                              kTableVisibleRows * m_table->verticalHeader()->defaultSectionSize() +
                               2 * m_table->frameWidth());
     RebuildDistributionList();
 }
 
 void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
 {
+    const CChangeScope change(*this);
     auto* station = dynamic_cast<CStation*>(object);
     CDocTarnelQOV* document = GetDocument();
     if (!station || !document)
@@ -226,15 +228,14 @@ void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     {
         const std::string name(station->GetName());
         const std::string location(station->GetLocation());
-        m_name->setText(QString::fromStdString(" " + name));
-        m_location->setText(QString::fromStdString(" " + location));
+        SetFieldTextFitted(*m_name, QString::fromStdString(" " + name));
+        SetFieldTextFitted(*m_location, QString::fromStdString(" " + location));
         // Unsigned: generated numbers of new sites lie above 2^31.
         m_number->setText(QString::fromStdString(fmt::format(" {}", station->GetNumber())));
         if (CFrmTarnelBase* frame = GetParentFrame())
         {
             frame->setWindowTitle(
                 QString::fromStdString(fmt::format("Individual distribution fits - {} @ {}", name, location)));
-            frame->resize(kFrameSize, kFrameSize);
         }
     }
     const bool refreshYears = (hint & (SiteViewHint::kStationData | CDocTarnelQOV::kHintSiteStandardisation |
@@ -246,12 +247,24 @@ void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
         m_years->setText(QString::fromStdString(fmt::format(" {}", years)));
         const CSiteStandardisation standardisation = GetSiteStandardisation(*document, station);
         m_standardisationMode = standardisation.mode;
-        m_standardisation->setText(QString::fromStdString(standardisation.text));
+        SetFieldTextFitted(*m_standardisation, QString::fromStdString(standardisation.text));
     }
     if (hint & (CDocTarnelQOV::kHintSiteFittingSelection | SiteViewHint::kSingleFittingViewOpened))
         RebuildDistributionList();
     if (refreshYears)
         FillResults();
+    // At least 450 x 450, and room for the whole form: its texts and the
+    // table's result rows.
+    if (hint & (SiteViewHint::kStationIdentity | SiteViewHint::kSingleFittingViewOpened))
+    {
+        if (CFrmTarnelBase* frame = GetParentFrame(); frame && frame->widget())
+        {
+            if (QLayout* layout = GetForm()->layout())
+                layout->activate();
+            const QSize margins = frame->size() - frame->widget()->size();
+            frame->resize(QSize(kFrameSize, kFrameSize).expandedTo(GetForm()->sizeHint() + margins));
+        }
+    }
 }
 
 void CFVStatSingleFitting::RebuildDistributionList()
@@ -273,6 +286,7 @@ void CFVStatSingleFitting::RebuildDistributionList()
 
 void CFVStatSingleFitting::OnDistributionChanged()
 {
+    const CChangeScope change(*this);
     CDocTarnelQOV* document = GetDocument();
     if (!document)
         return;
@@ -292,6 +306,7 @@ void CFVStatSingleFitting::OnDistributionChanged()
 
 void CFVStatSingleFitting::OnMethodChanged()
 {
+    const CChangeScope change(*this);
     CDocTarnelQOV* document = GetDocument();
     if (!document)
         return;
@@ -333,8 +348,33 @@ int CFVStatSingleFitting::GetSkew() const
     return CurrentData(*m_skews, kSkewCorrectionNone);
 }
 
+CFVStatSingleFitting::CChangeScope::CChangeScope(CFVStatSingleFitting& view) : m_view(view)
+{
+    ++m_view.m_changeDepth;
+}
+
+CFVStatSingleFitting::CChangeScope::~CChangeScope()
+{
+    if (--m_view.m_changeDepth == 0 && m_view.m_resultsPending)
+    {
+        m_view.m_resultsPending = false;
+        m_view.ComputeResults();
+    }
+}
+
 void CFVStatSingleFitting::FillResults()
 {
+    if (m_changeDepth > 0)
+    {
+        m_resultsPending = true;
+        return;
+    }
+    ComputeResults();
+}
+
+void CFVStatSingleFitting::ComputeResults()
+{
+    ++m_resultComputations;
     CDocTarnelQOV* document = GetDocument();
     CStation* station = document ? document->GetCurrentStation() : nullptr;
     if (!station)

@@ -48,7 +48,13 @@ public:
     void OnDistributionChanged();
     void OnMethodChanged();
     void OnSkewChanged();
+    // Fits and fills the results (with the bootstrap intervals when they
+    // apply). Inside a change that touches several lists it runs once, when
+    // the change is complete.
     void FillResults();
+    // How many times the results have been computed, for tests and the
+    // benchmark of a change of distribution.
+    int GetResultComputations() const { return m_resultComputations; }
     // Stores the shown fitting as the confidence-interval settings and sends
     // 0x4000040 with the current station.
     void OnCalculateConfidenceIntervals();
@@ -101,4 +107,22 @@ private:
     QPushButton* m_calculator = nullptr;
     int m_standardisationMode = 3;
     bool m_registered = false;
+    // Nested changes in progress, and whether one of them asked for results.
+    int m_changeDepth = 0;
+    bool m_resultsPending = false;
+    int m_resultComputations = 0;
+
+    // Holds result computations back until the outermost change ends.
+    class CChangeScope
+    {
+    public:
+        explicit CChangeScope(CFVStatSingleFitting& view);
+        ~CChangeScope();
+        CChangeScope(const CChangeScope&) = delete;
+        CChangeScope& operator=(const CChangeScope&) = delete;
+
+    private:
+        CFVStatSingleFitting& m_view;
+    };
+    void ComputeResults();
 };

@@ -262,6 +262,10 @@ void CViewStationHistoricData::OnInitialUpdate()
     // One row for each of the project's return periods.
     const int periods = GetDocument() ? static_cast<int>(GetDocument()->GetReturnPeriodList().size()) : 0;
     m_results->GetSheet().SetRowCount(periods);
+    // The design flows of every return period show without scrolling.
+    m_results->GetSheet().SetVisibleRows(std::max(periods, 1));
+    m_results->updateGeometry();
+    GrowFrameToForm();
 }
 
 void CViewStationHistoricData::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -159,7 +160,13 @@ void CViewStationManager::OnFrameCreated()
         return;
     QSize outer = GetForm()->sizeHint() + (frame->size() - frame->widget()->size()) + QSize(4, 4);
     if (QMdiArea* area = frame->mdiArea())
+    {
+        // Columns that do not fit bring a scroll bar under the rows: room
+        // for it keeps the rows the grid shows.
+        if (outer.width() > area->viewport()->width())
+            outer.rheight() += m_grid->horizontalScrollBar()->sizeHint().height();
         outer = outer.boundedTo(area->viewport()->size());
+    }
     frame->resize(outer);
 }
 

@@ -16,18 +16,30 @@ const QString kBase = QString::fromUtf8(Addresses::kDocumentationBase);
 
 }  // namespace
 
-TEST(HelpPages, DocumentationPagesOpenBasePlusPathAndReportNoFailure)
+TEST(HelpPages, DocumentationPagesOpenBasePlusPathAndGiveTheAddressWhenNoBrowserStarts)
 {
     EXPECT_FALSE(kBase.endsWith(QLatin1Char('/')));
-    CUiHooksTestScope ui;
-    ui.SetOpenUrlResult(false);  // a failure shows nothing
-    ShowHelpPage("/Single-Site-Analysis/#editing-data");
-    ShowHelpPage(HelpPage::kUrbanisationProcedures);
-    ShowHelpHome();
-    EXPECT_EQ(ui.urls, QStringList({kBase + QStringLiteral("/Single-Site-Analysis/#editing-data"),
-                                    kBase + QStringLiteral("/Pooled-&-QMED-Analysis/Urbanisation-Procedures/"),
-                                    kBase}));
-    EXPECT_TRUE(ui.messageBoxes.empty());
+    const QStringList addresses = {kBase + QStringLiteral("/Single-Site-Analysis/#editing-data"),
+                                   kBase + QStringLiteral("/Pooled-&-QMED-Analysis/Urbanisation-Procedures/"), kBase};
+    for (const bool browserWorks : {true, false})
+    {
+        CUiHooksTestScope ui;
+        ui.SetOpenUrlResult(browserWorks);
+        if (!browserWorks)
+            for (int i = 0; i < 3; ++i)
+                ui.ExpectMessageBox(QMessageBox::Ok);
+        ShowHelpPage("/Single-Site-Analysis/#editing-data");
+        ShowHelpPage(HelpPage::kUrbanisationProcedures);
+        ShowHelpHome();
+        EXPECT_EQ(ui.urls, addresses);
+        ASSERT_EQ(ui.messageBoxes.size(), browserWorks ? 0u : 3u);
+        for (std::size_t i = 0; i < ui.messageBoxes.size(); ++i)
+        {
+            EXPECT_TRUE(ui.messageBoxes[i].text.startsWith(QStringLiteral("No web browser could be started")));
+            EXPECT_TRUE(ui.messageBoxes[i].text.endsWith(QStringLiteral("\n") + addresses[static_cast<int>(i)]))
+                << ui.messageBoxes[i].text.toStdString();
+        }
+    }
 }
 
 TEST(HelpPages, StationPagesOpenOnlyForStationsOfTheProjectDataset)

@@ -146,9 +146,14 @@ TEST_F(SpreadGridTest, CommittedEditRaisesChangeOnce)
     EXPECT_EQ(Sheet().GetText(2, 1), "12.5");
     EXPECT_EQ(m_grid.GetItemModel().index(0, 1).data().toString(), "12.500");
 
-    // Refused: a beep, the editor stays open, Esc leaves the text as it was.
+    // Refused: a beep and a message saying what is allowed, the editor
+    // stays open, Esc leaves the text as it was.
+    m_hooks.ExpectMessageBox(QMessageBox::Ok);
     TypeAndEnter("10000");
     EXPECT_EQ(m_hooks.beeps, 1);
+    ASSERT_EQ(m_hooks.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_hooks.messageBoxes[0].text.toStdString(),
+              "\"10000\" is not accepted here. Enter a number from 0 to 9999.999.");
     ASSERT_NE(Editor(), nullptr);
     QTest::keyClick(Editor(), Qt::Key_Escape);
     EXPECT_EQ(Sheet().GetText(2, 1), "12.5");

@@ -94,3 +94,22 @@ TEST(GridCellTypeTest, ProgramValuesTakeTheStoredForm)
 }
 
 } // namespace
+
+TEST(GridCellTypeTest, RefusedInputIsExplainedByTheCellsRule)
+{
+    const struct
+    {
+        CGridCellType type;
+        const char* expected;
+    } cases[] = {
+        {CGridCellType::Integer(1, 100), "Enter a whole number from 1 to 100."},
+        {CGridCellType::Real(3, 0, 9999.999), "Enter a number from 0 to 9999.999."},
+        {CGridCellType::Real(3, 0, 1e20), "Enter a number of 0 or more (no negative values)."},
+        {CGridCellType::Real(1, 30.5, 1e20), "Enter a number of 30.5 or more."},
+        {CGridCellType::Real(2, -1e20, 1e20), "Enter a number."},
+        {CGridCellType::Edit(), ""},
+        {CGridCellType::CheckBox(), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.type.DescribeAllowedInput(), c.expected);
+}

@@ -283,6 +283,39 @@ TEST_F(DlgGroupMainTest, UrbextOutsideZeroToOneIsRefusedAndNothingIsStored)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+TEST_F(DlgGroupMainTest, CustomSizeMustBeAPositiveWholeNumberOfYears)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2008);
+    const std::string refused =
+        "The pooling group size must be a whole number of years greater than 0 (for example 500).";
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"", false}, Case{"-5", false}, Case{"500", true}})
+    {
+        SCOPED_TRACE(c.text);
+        auto dialog = NewDialog();
+        const std::string before = GroupXml(const_cast<CPoolingGroup&>(dialog->GetWorkingGroup()));
+        Child<QAbstractButton>(*dialog, "1373")->click();
+        ASSERT_TRUE(Enabled(*dialog, "1015"));
+        Child<QLineEdit>(*dialog, "1015")->setText(QString::fromLatin1(c.text));
+        m_ask.shown.clear();
+        Child<QPushButton>(*dialog, "1449")->click();
+        if (c.accepted)
+        {
+            EXPECT_TRUE(m_ask.shown.empty());
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(dialog->GetWorkingGroup().GetTargetYears(), 500);
+            continue;
+        }
+        ASSERT_EQ(m_ask.Texts(), std::vector<std::string>{refused});
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_EQ(GroupXml(const_cast<CPoolingGroup&>(dialog->GetWorkingGroup())), before);
+    }
+}
+
 TEST_F(DlgGroupMainTest, SupplementaryFolderMustBeAnExistingFolder)
 {
     OpenPooledProject(CDocTarnelQOV::kMethodYear2008);

@@ -214,11 +214,14 @@ TEST_F(PooledResultViewsTest, HeterogeneityView)
     EXPECT_TRUE(view->GetNonFloodYears());
     EXPECT_TRUE(HintSent(0x600, &m_group));
 
-    // No result: everything blank; the copy is the heading only.
+    // A group without stations: no figures, and the view says why; the copy
+    // is the heading only.
     CPoolingGroup empty;
     m_document.UpdateAllViewsEx(nullptr, 0x200, &empty);
-    for (const char* id : {"1202", "1209", "1137", "1138"})
+    for (const char* id : {"1202", "1209"})
         EXPECT_TRUE(Text(*view, id).isEmpty()) << id;
+    EXPECT_EQ(Text(*view, "1138"), "Not measured: fewer than two stations");
+    EXPECT_TRUE(Text(*view, "1137").startsWith("The pooling group has fewer than two stations"));
     view->OnCopy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Heterogeneity measures\n\n");
     m_document.SetActivePoolingGroup(&m_group);
@@ -230,6 +233,21 @@ TEST_F(PooledResultViewsTest, HeterogeneityView)
     RunQueuedClose();
     EXPECT_TRUE(m_area.subWindowList().isEmpty());
     EXPECT_EQ(m_document.GetGroupHeterogeneityView(), nullptr);
+}
+
+TEST_F(PooledResultViewsTest, HeterogeneityOfAGroupWithFewerThanTwoStationsIsSaidPlainly)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    AddMembers({Number(0)});
+    ASSERT_LT(m_group.GetStationCount(), 2);
+    m_group.SetUrbanStrategy(false);
+    m_document.SetActivePoolingGroup(&m_group);
+    m_area.resize(1200, 900);
+    m_area.show();
+    auto* view = Open<CFVGroupHeterogeneity>(CFVGroupExploritory::kHintHeterogeneity);
+    EXPECT_EQ(Text(*view, "1138"), "Not measured: fewer than two stations");
+    EXPECT_TRUE(Text(*view, "1137").startsWith("The pooling group has fewer than two stations"))
+        << Text(*view, "1137").toStdString();
 }
 
 TEST_F(PooledResultViewsTest, GoodnessView)

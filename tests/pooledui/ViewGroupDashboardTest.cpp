@@ -292,6 +292,28 @@ TEST_F(ViewGroupDashboardTest, PooledLMomentsOfOneMember)
     EXPECT_EQ(DashboardText(*view, 1679).toStdString(), std::to_string(values.size()));
 }
 
+TEST_F(ViewGroupDashboardTest, AGroupOfFewerThanTwoStationsIsSaidInTheNotices)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, 20, false);
+    AddMembers({Number(0)});
+    ASSERT_LT(m_group.GetStationCount(), 2);
+    CViewGroupDashboard* view = OpenDashboard();
+    auto* notice = view->findChild<QLabel*>(QStringLiteral("tooFewStationsNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(view));
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("This pooling group has fewer than two stations")));
+}
+
+TEST_F(ViewGroupDashboardTest, AGroupOfSeveralStationsHasNoTooFewNotice)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    ASSERT_GE(m_group.GetStationCount(), 2);
+    CViewGroupDashboard* view = OpenDashboard();
+    auto* notice = view->findChild<QLabel*>(QStringLiteral("tooFewStationsNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisibleTo(view));
+}
+
 // Switching at-site QMED on while QMED comes from catchment descriptors
 // selects the annual-maximum method; off again returns to the descriptors.
 // The at-site growth curve makes the site the first member and tells the

@@ -211,14 +211,22 @@ TEST_F(StationPoolTest, SupplementaryStations)
 
 TEST_F(StationPoolTest, UnusableSupplementaryFolderAsksForAnother)
 {
-    // The project does not use supplementary data: the folder dialog runs on
-    // every build; here the user chooses a folder.
+    // A project that never set a supplementary folder is not asked for one.
+    m_host.answerOk = false;
+    ASSERT_NE(m_pool.GetStationPool(), nullptr);
+    EXPECT_EQ(m_host.folderDialogs, 0);
+    EXPECT_EQ(m_pool.GetStationPool()->size(), 8u);
+
+    // A project whose folder is missing on this machine is asked; here the
+    // user chooses the folder that holds the station.
     SyntheticStation extra = m_stations[0];
     extra.number = 7001;
     WriteSupplementary(extra, "7001");
+    m_document.SetSupplementaryData(true, CExtString(SupplementaryFolder() + "-moved"));
     m_host.answerOk = true;
     m_host.chosenUse = true;
     m_host.chosenFolder = CExtString(SupplementaryFolder());
+    m_pool.ClearStationPool();
     const std::vector<CStationScale>* pool = m_pool.GetStationPool();
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(m_host.folderDialogs, 1);
@@ -226,17 +234,10 @@ TEST_F(StationPoolTest, UnusableSupplementaryFolderAsksForAnother)
     EXPECT_TRUE(m_document.IsSupplementaryFolderConfirmed());
     EXPECT_EQ(pool->back().number, 7001u);
 
-    // A usable folder is not asked for again; a cancelled dialog changes
-    // nothing.
+    // A usable folder is not asked for again.
     m_pool.ClearStationPool();
     m_pool.GetStationPool();
     EXPECT_EQ(m_host.folderDialogs, 1);
-    m_document.SetSupplementaryData(false, CExtString());
-    m_host.answerOk = false;
-    m_pool.ClearStationPool();
-    ASSERT_NE(m_pool.GetStationPool(), nullptr);
-    EXPECT_EQ(m_host.folderDialogs, 2);
-    EXPECT_EQ(m_pool.GetStationPool()->size(), 8u);
 }
 
 TEST_F(StationPoolTest, ProjectStationsAndSiteOfInterest)

@@ -115,7 +115,7 @@ TEST_F(AppStartupTest, WindowStatesFollowTheProject)
     ASSERT_NE(Frame().GetProject(), nullptr);
     ExpectState(Frame(), {TC::kMenuProject, true, "Project - My Project", "Site of Interest - My Project",
                           "Pooled & QMED Analysis - My Project",
-                          "TARNEL 5 Project - " + std::string(Frame().GetProject()->GetTitle()), 2});
+                          "TARNEL 5 Project - My Project.txml", 2});
     EXPECT_EQ(m_app->GetRecentFiles().front(), myProject.string());
 
     // A second open is refused and the first project stays.

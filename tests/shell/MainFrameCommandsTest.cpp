@@ -313,7 +313,8 @@ TEST_F(MainFrameCommandsTest, ViewTableCaptionsSizesAndHints)
         }
         if (row.size.isValid())
         {
-            EXPECT_EQ(frame->size(), row.size);
+            // The row's size, as far as the MDI area's viewport holds it.
+            EXPECT_EQ(frame->size(), row.size.boundedTo(Frame().GetMdiArea()->viewport()->size()));
         }
         EXPECT_EQ(Hints(), row.hints) << row.caption.toStdString();
     }

@@ -368,13 +368,18 @@ TEST_F(PotStationRecordTest, FlowEditsAndDeletes)
     CSpreadGrid& grid = page.GetValuesGrid();
     Edit(page);
 
-    // Below the threshold: refused.
-    m_ui.ExpectMessageBox(QMessageBox::Ok);
-    EXPECT_TRUE(grid.CommitUserText(2, 1, "10"));
-    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
-    EXPECT_EQ(m_ui.messageBoxes[0].text, "Unable to modify the value(s)!");
-    EXPECT_EQ(PotText(grid, 2, 1), "45.000000");
-    m_ui.messageBoxes.clear();
+    // At or below the threshold (20): refused, saying why and naming it.
+    for (const char* flow : {"10", "20"})
+    {
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        EXPECT_TRUE(grid.CommitUserText(2, 1, flow));
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u) << flow;
+        EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                  "A peak over threshold must be greater than the threshold of 20.000 m\u00b3/s. "
+                  "The value is kept as it was.");
+        EXPECT_EQ(PotText(grid, 2, 1), "45.000000");
+        m_ui.messageBoxes.clear();
+    }
 
     // Without a block, Delete value inside a rejected period does nothing.
     const std::string before = PotXml();

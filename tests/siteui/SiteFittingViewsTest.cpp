@@ -189,6 +189,30 @@ TEST_F(SiteFittingViewsTest, ClosingAViewClearsItsSlotAndTellsTheOthers)
     m_document.RemoveView(&recorder);
 }
 
+TEST_F(SiteFittingViewsTest, EachChangeOfTheSingleFittingComputesItsResultsOnce)
+{
+    m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
+    m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM | kSetLMED | kSetMOM | kSetMLE);
+    m_document.SetSelectedFittingOption(kDistributionP3, kSetLMOM | 0x8 | 0x20);  // "WRC", "B. & R."
+    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    ASSERT_GE(view->GetResultComputations(), 1);
+    auto& distributions = Child<QComboBox>(*view, "1102");
+    auto& methods = Child<QComboBox>(*view, "1103");
+    struct Step
+    {
+        QComboBox* list;
+        const char* choice;
+    };
+    const Step steps[] = {{&distributions, "Gumbel"}, {&methods, "Maximum Likelihood"},
+                          {&distributions, "Pearson Type III"}, {&distributions, "Generalised Logistic"}};
+    for (const Step& step : steps)
+    {
+        const int before = view->GetResultComputations();
+        Choose(*step.list, step.choice);
+        EXPECT_EQ(view->GetResultComputations(), before + 1) << step.choice;
+    }
+}
+
 TEST_F(SiteFittingViewsTest, SingleFittingListsFollowTheSelection)
 {
     m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
@@ -200,7 +224,13 @@ TEST_F(SiteFittingViewsTest, SingleFittingListsFollowTheSelection)
     auto& skews = Child<QComboBox>(*view, "1308");
     EXPECT_EQ(Texts(distributions), QStringList({"Generalised Logistic", "Gumbel", "Pearson Type III"}));
     EXPECT_EQ(view->GetParentFrame()->windowTitle(), "Individual distribution fits - Fixture Brook @ Ashford Mill");
-    EXPECT_EQ(view->GetParentFrame()->size(), QSize(450, 450));
+    // At least 450 x 450, and tall enough for eight result rows of the table.
+    const QSize frameSize = view->GetParentFrame()->size();
+    EXPECT_GE(frameSize.width(), 450);
+    EXPECT_GE(frameSize.height(), 450);
+    auto& table = Child<CSpreadGrid>(*view, "1091");
+    ASSERT_GE(table.GetSheet().GetRowCount(), 8);
+    EXPECT_LE(table.rowViewportPosition(7) + table.rowHeight(7), table.viewport()->height());
 
     Choose(distributions, "Gumbel");
     EXPECT_EQ(Texts(methods), QStringList({"Moments", "Maximum Likelihood", "L-moments", "L-median"}));
@@ -329,6 +359,30 @@ TEST_F(SiteFittingViewsTest, CalculatorAgreesWithTheViews)
     EXPECT_EQ(flow, "143.788");
     EXPECT_NEAR(std::stod(flow), std::stod(magnitude), 0.05);
     EXPECT_NEAR(std::stod(period), 100.0, 0.1);
+}
+
+TEST_F(SiteFittingViewsTest, CalculatorRefusesAPeakFlowThatIsNotPositive)
+{
+    m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
+    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    const char* const refused[] = {"-5", "0", "-0.001"};
+    m_ui.ExpectDialog([&](QDialog& dialog) {
+        for (const char* text : refused)
+        {
+            m_ui.messageBoxes.clear();
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+            Child<CEditFloat>(dialog, "1318").setText(QString::fromLatin1(text));
+            Child<QAbstractButton>(dialog, "1414").click();
+            EXPECT_EQ(m_ui.messageBoxes.size(), 1u) << text;
+            if (!m_ui.messageBoxes.empty())
+                EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                          "The peak flow must be a number greater than 0 m\u00b3/s.");
+            EXPECT_TRUE(Child<QLabel>(dialog, "1458").text().isEmpty()) << text;
+        }
+        Child<QAbstractButton>(dialog, "1").click();
+        return int(QDialog::Accepted);
+    });
+    Child<QPushButton>(*view, "1309").click();
 }
 
 TEST_F(SiteFittingViewsTest, CalculatorDisabledWhileStandardised)

@@ -135,7 +135,8 @@ TEST_F(StationDetailsViewTest, FrameHoldsBothPanesAndIsReused)
     ASSERT_NE(frame, nullptr);
     m_frame = frame;
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Station details"));
-    EXPECT_EQ(frame->size(), QSize(900, 750));
+    // 900 x 750, as far as the MDI area's viewport holds it.
+    EXPECT_EQ(frame->size(), QSize(900, 750).boundedTo(Frame().GetMdiArea()->viewport()->size()));
     EXPECT_EQ(frame->GetSplitter()->sizes().front(), 300);
     EXPECT_EQ(frame->GetSplitter()->orientation(), Qt::Vertical);
     ASSERT_NE(frame->GetView(), nullptr);

@@ -294,3 +294,40 @@ std::string CGridCellType::ValueText(double value) const
         return fmt::format("{}", static_cast<long long>(std::llround(value)));
     return fmt::format("{}", value);
 }
+
+std::string CGridCellType::DescribeAllowedInput() const
+{
+    // Limits beyond these are no limits a user needs to be told of.
+    constexpr double kNoLimit = 1e15;
+    const auto number = [](double value) {
+        std::string text = fmt::format("{:.6f}", value);
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+        return text;
+    };
+    const auto range = [&](const char* what) {
+        const bool low = m_minimum > -kNoLimit;
+        const bool high = m_maximum < kNoLimit;
+        if (low && high)
+            return fmt::format("Enter {} from {} to {}.", what, number(m_minimum), number(m_maximum));
+        if (low)
+            return m_minimum == 0.0 ? fmt::format("Enter {} of 0 or more (no negative values).", what)
+                                    : fmt::format("Enter {} of {} or more.", what, number(m_minimum));
+        if (high)
+            return fmt::format("Enter {} of {} or less.", what, number(m_maximum));
+        return fmt::format("Enter {}.", what);
+    };
+    switch (m_kind)
+    {
+    case EGridCellKind::Integer:
+        return range("a whole number");
+    case EGridCellKind::Real:
+        return range("a number");
+    case EGridCellKind::Date:
+        return "Enter a valid date within the record.";
+    default:
+        return std::string();
+    }
+}

@@ -56,6 +56,9 @@ public:
     // path such as ":/grid/comment.png").
     static CGridCellType ButtonWithPicture(std::string picture);
 
+    // What a refused input may be instead, in words for the user ("Enter a
+    // number from 0 to 9999.999."); empty for kinds that take any text or none.
+    std::string DescribeAllowedInput() const;
     EGridCellKind GetKind() const { return m_kind; }
     int GetDecimals() const { return m_decimals; }
     double GetMinimum() const { return m_minimum; }

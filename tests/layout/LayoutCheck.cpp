@@ -1,0 +1,434 @@
+#include "layout/LayoutCheck.h"
+
+#include "controls/SpreadGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTreeView>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace layout_check
+{
+
+namespace
+{
+
+// Rows of a grid looked at for cut cell texts: the grids show tens of rows
+// at most; longer lists repeat the same columns.
+constexpr int kCellRowsLooked = 60;
+
+QString WidgetName(const QWidget& widget)
+{
+    QString name = QString::fromLatin1(widget.metaObject()->className());
+    if (!widget.objectName().isEmpty())
+        name += QLatin1Char('#') + widget.objectName();
+    return name;
+}
+
+// The text as drawn: mnemonics removed, rich text as plain text.
+QString ShownText(const QString& text, bool mnemonics)
+{
+    QString shown = text;
+    if (Qt::mightBeRichText(shown))
+    {
+        QTextDocument document;
+        document.setHtml(shown);
+        shown = document.toPlainText();
+    }
+    else if (mnemonics)
+    {
+        shown.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QChar(1), QLatin1Char('&'));
+    }
+    // A tab in a menu-like text starts its shortcut column.
+    return shown;
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+class CChecker
+{
+public:
+    CChecker(const QString& window, const QRect& room, std::vector<CLayoutFault>& faults)
+        : m_window(window), m_room(room), m_faults(faults)
+    {
+    }
+
+    void Visit(QWidget& widget, const QWidget& top)
+    {
+        if (!widget.isVisibleTo(&top) && &widget != &top)
+            return;
+        CheckText(widget);
+        if (auto* grid = qobject_cast<CSpreadGrid*>(&widget))
+            CheckRows(*grid);
+        if (auto* view = qobject_cast<QTableView*>(&widget))
+            CheckTable(*view);
+        if (auto* tree = qobject_cast<QTreeView*>(&widget))
+            CheckTree(*tree, QModelIndex());
+        if (!DescendInto(widget))
+            return;
+        // Content that its parent scrolls (a scroll area's viewport, or a
+        // page with scroll bars of its own) may be larger than the parent.
+        const bool scrolledContents = IsScrollViewport(widget) || HasVisibleScrollBar(widget);
+        for (QObject* object : widget.children())
+        {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (!child || child->isWindow() || !child->isVisibleTo(&top))
+                continue;
+            if (qobject_cast<QMdiSubWindow*>(child))
+                continue;
+            if (!scrolledContents && !child->objectName().startsWith(QLatin1String("qt_")) &&
+                child->width() > 0 && child->height() > 0 && !widget.rect().contains(child->geometry()))
+                Add("clipped", *child,
+                    QStringLiteral("(%1,%2 %3x%4) in %5 (%6x%7)")
+                        .arg(child->x())
+                        .arg(child->y())
+                        .arg(child->width())
+                        .arg(child->height())
+                        .arg(WidgetName(widget))
+                        .arg(widget.width())
+                        .arg(widget.height()),
+                    child->geometry().right() + 1, widget.width());
+            Visit(*child, top);
+        }
+    }
+
+private:
+    void Add(const char* kind, const QWidget& widget, const QString& text, int needed, int given)
+    {
+        m_faults.push_back({m_window, QString::fromLatin1(kind), WidgetName(widget), text, needed, given});
+    }
+
+    static bool IsScrollViewport(const QWidget& widget)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(widget.parentWidget());
+        return area && area->viewport() == &widget;
+    }
+
+    static bool HasVisibleScrollBar(const QWidget& widget)
+    {
+        for (QObject* object : widget.children())
+        {
+            auto* bar = qobject_cast<QScrollBar*>(object);
+            if (bar && bar->isVisible())
+                return true;
+        }
+        return false;
+    }
+
+    // Controls whose parts are their own business.
+    static bool DescendInto(const QWidget& widget)
+    {
+        return !(qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget) ||
+                 qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QTabBar*>(&widget) ||
+                 qobject_cast<const QAbstractItemView*>(&widget) || qobject_cast<const QScrollBar*>(&widget) ||
+                 qobject_cast<const QMenuBar*>(&widget) || qobject_cast<const QMdiArea*>(&widget) ||
+                 qobject_cast<const QAbstractButton*>(&widget));
+    }
+
+    void CheckText(QWidget& widget)
+    {
+        const QFontMetrics metrics = widget.fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(&widget))
+        {
+            if (label->wordWrap() || label->text().isEmpty() || IsScrollViewport(*label->parentWidget()))
+                return;
+            const QString text = ShownText(label->text(), label->buddy() != nullptr);
+            const int margins = 2 * label->margin() + std::max(0, label->indent());
+            const int needed = WidestLine(metrics, text) + margins;
+            const int given = label->contentsRect().width();
+            if (needed > given)
+                Add("text", *label, text, needed, given);
+            const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+            const int neededHeight = lines * metrics.height() - (lines - 1) * (metrics.height() - metrics.lineSpacing());
+            const int givenHeight = label->contentsRect().height();
+            // A pixel or two of the line's descent may go.
+            if (neededHeight - 2 > givenHeight)
+                Add("text height", *label, text, neededHeight, givenHeight);
+            return;
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(&widget))
+        {
+            if (!box->text().isEmpty() && box->sizeHint().width() > box->width())
+                Add("text", *box, ShownText(box->text(), true), box->sizeHint().width(), box->width());
+            return;
+        }
+        if (auto* radio = qobject_cast<QRadioButton*>(&widget))
+        {
+            if (!radio->text().isEmpty() && radio->sizeHint().width() > radio->width())
+                Add("text", *radio, ShownText(radio->text(), true), radio->sizeHint().width(), radio->width());
+            return;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(&widget))
+        {
+            if (button->text().isEmpty())
+                return;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const QString text = ShownText(button->text(), true);
+            int needed = WidestLine(metrics, text);
+            if (!button->icon().isNull())
+                needed += button->iconSize().width() + 4;
+            if (needed > contents.width())
+                Add("text", *button, text, needed, contents.width());
+            return;
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(&widget))
+        {
+            if (group->title().isEmpty())
+                return;
+            const QString text = ShownText(group->title(), true);
+            int needed = metrics.horizontalAdvance(text) + 12;
+            if (group->isCheckable())
+                needed += group->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+            if (needed > group->width())
+                Add("text", *group, text, needed, group->width());
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(&widget))
+        {
+            const QString text = combo->currentText();
+            if (text.isEmpty())
+                return;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const QRect field =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            int needed = metrics.horizontalAdvance(text);
+            if (!combo->itemIcon(combo->currentIndex()).isNull())
+                needed += combo->iconSize().width() + 4;
+            if (needed > field.width())
+                Add("text", *combo, text, needed, field.width());
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(&widget))
+        {
+            if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+                return;
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QMargins margins = edit->textMargins();
+            const int given = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() -
+                              margins.left() - margins.right() - 4;
+            const int needed = metrics.horizontalAdvance(edit->text());
+            if (needed > given)
+                Add("text", *edit, edit->text(), needed, given);
+            return;
+        }
+        if (auto* tabs = qobject_cast<QTabBar*>(&widget))
+        {
+            const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+            for (int i = 0; i < tabs->count(); ++i)
+            {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                const QString text = ShownText(tabs->tabText(i), true);
+                const QRect rect = tabs->tabRect(i);
+                int needed = metrics.horizontalAdvance(text) + space;
+                if (!tabs->tabIcon(i).isNull())
+                    needed += tabs->iconSize().width() + 4;
+                if (needed > rect.width())
+                    Add("text", *tabs, text, needed, rect.width());
+                if (!tabs->rect().contains(rect))
+                    Add("hidden tab", *tabs, text, rect.right() + 1, tabs->width());
+            }
+        }
+    }
+
+    void CheckTable(QTableView& view)
+    {
+        QAbstractItemModel* model = view.model();
+        if (!model)
+            return;
+        const int margin = view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &view);
+        QHeaderView* columns = view.horizontalHeader();
+        if (columns->isVisible())
+        {
+            for (int column = 0; column < model->columnCount(); ++column)
+            {
+                if (view.isColumnHidden(column) || columns->sectionSize(column) == 0)
+                    continue;
+                const QString text = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+                const QVariant font = model->headerData(column, Qt::Horizontal, Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : columns->font());
+                const int needed = WidestLine(metrics, text) + 2 * margin;
+                if (!text.isEmpty() && needed > columns->sectionSize(column))
+                    Add("text", view, QStringLiteral("column header \"%1\"").arg(text), needed,
+                        columns->sectionSize(column));
+            }
+        }
+        QHeaderView* rows = view.verticalHeader();
+        const int rowsLooked = std::min(model->rowCount(), kCellRowsLooked);
+        if (rows->isVisible())
+        {
+            for (int row = 0; row < rowsLooked; ++row)
+            {
+                if (view.isRowHidden(row))
+                    continue;
+                const QString text = model->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+                const QVariant font = model->headerData(row, Qt::Vertical, Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : rows->font());
+                const int needed = WidestLine(metrics, text) + 2 * margin;
+                if (!text.isEmpty() && needed > rows->width())
+                    Add("text", view, QStringLiteral("row header \"%1\"").arg(text), needed, rows->width());
+            }
+        }
+        // Cell texts: the delegate keeps 3 pixels each side and the grid line
+        // takes one.
+        for (int row = 0; row < rowsLooked; ++row)
+        {
+            if (view.isRowHidden(row))
+                continue;
+            for (int column = 0; column < model->columnCount(); ++column)
+            {
+                if (view.isColumnHidden(column) || view.rowSpan(row, column) != 1 ||
+                    view.columnSpan(row, column) != 1)
+                    continue;
+                const QModelIndex index = model->index(row, column);
+                const QString text = model->data(index, Qt::DisplayRole).toString();
+                if (text.isEmpty() || model->data(index, Qt::CheckStateRole).isValid())
+                    continue;
+                const QVariant font = model->data(index, Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+                const int needed = WidestLine(metrics, text) + 8;
+                const int given = view.columnWidth(column);
+                if (needed > given)
+                    Add("text", view,
+                        QStringLiteral("cell (%1, %2) \"%3\"").arg(column + 1).arg(row + 1).arg(text), needed,
+                        given);
+            }
+        }
+    }
+
+    // The items shown (their parents expanded) fit the tree's width.
+    void CheckTree(QTreeView& tree, const QModelIndex& parent)
+    {
+        QAbstractItemModel* model = tree.model();
+        if (!model)
+            return;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+        {
+            const QModelIndex index = model->index(row, 0, parent);
+            const QString text = model->data(index, Qt::DisplayRole).toString();
+            const QRect rect = tree.visualRect(index);
+            if (!text.isEmpty() && rect.isValid())
+            {
+                const QVariant font = model->data(index, Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : tree.font());
+                int needed = rect.left() + tree.horizontalScrollBar()->value() + metrics.horizontalAdvance(text) + 6;
+                if (model->data(index, Qt::DecorationRole).isValid())
+                    needed += tree.iconSize().width() + 4;
+                if (needed > tree.viewport()->width())
+                    Add("text", tree, QStringLiteral("item \"%1\"").arg(text), needed, tree.viewport()->width());
+            }
+            if (tree.isExpanded(index))
+                CheckTree(tree, index);
+        }
+    }
+
+    void CheckRows(CSpreadGrid& grid)
+    {
+        const int asked = grid.GetSheet().GetVisibleRows();
+        if (asked <= 0)
+            return;
+        int rows = 0;
+        int shown = 0;
+        const int height = grid.viewport()->height();
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+        {
+            if (grid.isRowHidden(row))
+                continue;
+            ++rows;
+            const int top = grid.rowViewportPosition(row);
+            if (top >= 0 && top + grid.rowHeight(row) <= height)
+                ++shown;
+        }
+        const int needed = std::min(asked, rows);
+        if (shown < needed)
+            Add("rows", grid, QStringLiteral("rows shown of %1").arg(rows), needed, shown);
+        // Its columns side by side as well, when the window could have
+        // opened wide enough for them.
+        if (grid.horizontalScrollBar()->isVisible())
+        {
+            int width = 0;
+            for (int column = 0; column < grid.model()->columnCount(); ++column)
+                if (!grid.isColumnHidden(column))
+                    width += grid.columnWidth(column);
+            const int missing = width - grid.viewport()->width();
+            if (grid.window()->width() + missing <= m_room.width())
+                Add("columns", grid, QStringLiteral("columns hidden"), width, grid.viewport()->width());
+        }
+    }
+
+    QString m_window;
+    QRect m_room;
+    std::vector<CLayoutFault>& m_faults;
+};
+
+}  // namespace
+
+QString Describe(const CLayoutFault& fault)
+{
+    return QStringLiteral("%1 | %2 | %3 | %4 | needed %5, given %6")
+        .arg(fault.window, fault.kind, fault.widget, fault.text)
+        .arg(fault.needed)
+        .arg(fault.given);
+}
+
+std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, const QRect& room)
+{
+    std::vector<CLayoutFault> faults;
+    const QRect frame = qobject_cast<QMdiSubWindow*>(&window) ? window.geometry() : window.frameGeometry();
+    if (!room.contains(frame))
+        faults.push_back({name, QStringLiteral("frame"), WidgetName(window),
+                          QStringLiteral("frame (%1,%2 %3x%4) outside (%5,%6 %7x%8)")
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(room.x())
+                              .arg(room.y())
+                              .arg(room.width())
+                              .arg(room.height()),
+                          std::max(frame.right() - room.left() + 1, frame.bottom() - room.top() + 1),
+                          std::max(room.width(), room.height())});
+    CChecker checker(name, room, faults);
+    checker.Visit(window, window);
+    return faults;
+}
+
+}  // namespace layout_check

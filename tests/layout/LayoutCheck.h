@@ -1,0 +1,38 @@
+#pragma once
+
+// The layout check of one window as it is shown: its frame inside the room it
+// has (the screen's available area for a top-level window, the MDI area's
+// viewport for a child frame), no visible control partly outside its parent,
+// no text wider than the room its control gives it, and every grid that says
+// how many rows it exists to show (its sheet's visible rows) showing at least
+// that many, or all it has when it has fewer.
+
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace layout_check
+{
+
+struct CLayoutFault
+{
+    QString window;   // the window's name in the check
+    QString kind;     // "frame", "clipped", "text", "rows"
+    QString widget;   // class and object name of the control
+    QString text;     // the text concerned, or the rectangles
+    int needed = 0;   // width (or rows) needed
+    int given = 0;    // width (or rows) given
+};
+
+// One line per fault: window, kind, widget, text, needed and given.
+QString Describe(const CLayoutFault& fault);
+
+// The faults of the window's controls and of its frame against the room.
+// For a top-level window the frame geometry is checked against room; for an
+// MDI child frame its geometry (in the MDI area's viewport) is.
+std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, const QRect& room);
+
+}  // namespace layout_check

@@ -1,0 +1,398 @@
+// Every window and dialog the program registers, opened as the user opens it
+// on a 1366 x 768 screen in DejaVu Sans, checked for frames past the screen
+// or the MDI area, clipped controls, cut texts and grids hiding the rows they
+// exist to show. The windows come from the program's registrations: the rows
+// of the template table, the settings-editor kinds, the QMED dialog kinds,
+// the pooled dialog runners and the dialogs of the main window's menus.
+
+#include "layout/LayoutCheck.h"
+
+#include "controls/GroupCommentRunner.h"
+#include "controls/UiHooks.h"
+#include "pooledui/ProgramWindows.h"
+#include "pooledui/SitePickerRunner.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "project/SettingsStore.h"
+#include "project/TestFolders.h"
+#include "qtsupport/UiHooksTestScope.h"
+#include "shell/DocTemplates.h"
+#include "shell/FrmTarnelQOV.h"
+#include "shell/GroupRenameRunner.h"
+#include "shell/PoolingGroupDialogRunner.h"
+#include "shell/QmedDialogRunners.h"
+#include "shell/SettingsEditors.h"
+#include "shell/TarnelQOVApp.h"
+#include "shell/WorkgroupDlgBar.h"
+#include "stations/Station.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QWizard>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using layout_check::CLayoutFault;
+
+const QRect kScreen(0, 0, 1366, 768);
+
+// Faults known today, each with its reason; a fault matches an entry when
+// its window, widget and text contain the entry's parts. Keep it short.
+struct CKnownFault
+{
+    const char* window;
+    const char* widget;
+    const char* text;
+    const char* reason;
+};
+
+const std::vector<CKnownFault> kKnownFaults = {
+    {"main window with the project", "CExtTreeCtrl#projectTree", "item \"9",
+     "a group member's label at the tree's third level needs 356 px; the bar opens at most a quarter of the "
+     "screen (341 px here) and scrolls sideways for the rest"},
+};
+
+bool IsKnown(const CLayoutFault& fault)
+{
+    for (const CKnownFault& known : kKnownFaults)
+    {
+        if (fault.window.contains(QLatin1String(known.window)) && fault.widget.contains(QLatin1String(known.widget)) &&
+            fault.text.contains(QLatin1String(known.text)))
+            return true;
+    }
+    return false;
+}
+
+// Answers every modal interaction as a user looking and leaving would: each
+// dialog is checked (every tab and wizard page) and cancelled, questions get
+// No or Cancel, file and folder dialogs are cancelled.
+class CLayoutUiHandler final : public CUiHandler
+{
+public:
+    std::function<void(QDialog&)> onDialog;
+    QStringList messages;
+
+    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call) override
+    {
+        messages << call.text;
+        for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+            if (call.buttons & answer)
+                return answer;
+        return QMessageBox::Cancel;
+    }
+    int RunDialog(QDialog& dialog) override
+    {
+        dialog.setResult(0);
+        dialog.show();
+        QCoreApplication::processEvents();
+        if (onDialog)
+            onDialog(dialog);
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+        return dialog.result();
+    }
+    QAction* RunPopupMenu(QMenu&, const QPoint&) override { return nullptr; }
+    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override { return {}; }
+    QString BrowseFolder(const CUiFolderCall&) override { return {}; }
+    bool OpenUrl(const QString&) override { return true; }
+    void Beep() override {}
+};
+
+class WindowLayoutTest : public ::testing::Test
+{
+protected:
+    WindowLayoutTest() : m_xdg("XDG_DATA_HOME", m_home.Path().c_str()) {}
+
+    void SetUp() override
+    {
+        static const bool registered = [] {
+            RegisterProgramWindows();
+            return true;
+        }();
+        (void)registered;
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        m_previous = CUiHooks::InstallHandler(&m_handler);
+        m_handler.onDialog = [this](QDialog& dialog) { CheckDialog(dialog); };
+        const fs::path folder = m_home.Path() / "Brenmoor" / "TARNEL";
+        fs::create_directories(folder);
+        CSettingsStore store((folder / "TARNEL 5.ini").string());
+        store.WriteString("Peak Flows Registry", "Default", (fs::path(TARNEL_SOURCE_DIR) / "samples/dataset").string());
+        store.WriteInt("Main Options", "HideWelcomeScreen", 1);
+        m_project = m_home.Path() / "work" / "sample.txml";
+        fs::create_directories(m_project.parent_path());
+        fs::copy_file(fs::path(TARNEL_SOURCE_DIR) / "samples/project/sample.txml", m_project);
+    }
+
+    void TearDown() override
+    {
+        if (m_app)
+        {
+            m_app->GetFrame()->CloseAllChildren();
+            QCoreApplication::processEvents();
+            m_app.reset();
+        }
+        CUiHooks::InstallHandler(m_previous);
+    }
+
+    bool Start(const QStringList& arguments)
+    {
+        m_app = std::make_unique<CTarnelQOVApp>();
+        if (!m_app->InitInstance(arguments))
+            return false;
+        // The frame, title bar and edges included, fills the screen.
+        Frame().show();
+        QCoreApplication::processEvents();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = Frame().frameGeometry();
+        const QRect client = Frame().geometry();
+        Frame().setGeometry(screen.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                            client.right() - frame.right(), client.bottom() - frame.bottom()));
+        QCoreApplication::processEvents();
+        return true;
+    }
+    CFrmTarnelQOV& Frame() { return *m_app->GetFrame(); }
+
+    void Check(QWidget& window, const QString& name, const QRect& room)
+    {
+        // TARNEL_SCREENSHOT_DIR keeps a picture of each window and page.
+        QString file = name;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        tarnel_test::SaveScreenshot(window, QStringLiteral("layout-") + file.left(80));
+        for (const CLayoutFault& fault : layout_check::CheckWindow(window, name, room))
+        {
+            const QString line = layout_check::Describe(fault);
+            if (!m_seen.insert(line).second)
+                continue;
+            if (IsKnown(fault))
+                m_known << line;
+            else
+                m_faults << line;
+        }
+    }
+
+    // The window as it opens, then each tab of each of its tab bars and each
+    // further page of a wizard.
+    void CheckPages(QWidget& window, const QString& name, const QRect& room)
+    {
+        Check(window, name, room);
+        const QList<QTabBar*> bars = window.findChildren<QTabBar*>();
+        for (QTabBar* bar : bars)
+        {
+            if (!bar->isVisibleTo(&window))
+                continue;
+            const int first = bar->currentIndex();
+            for (int i = 0; i < bar->count(); ++i)
+            {
+                if (i == first)
+                    continue;
+                bar->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                Check(window, name + QStringLiteral(" / ") + bar->tabText(i), room);
+            }
+            bar->setCurrentIndex(first);
+            QCoreApplication::processEvents();
+        }
+        if (auto* wizard = qobject_cast<QWizard*>(&window))
+        {
+            for (int step = 0; step < 20 && wizard->nextId() != -1; ++step)
+            {
+                const int before = wizard->currentId();
+                wizard->next();
+                QCoreApplication::processEvents();
+                if (wizard->currentId() == before)
+                    break;
+                Check(window, name + QStringLiteral(" / ") + wizard->currentPage()->title(), room);
+            }
+        }
+    }
+
+    void CheckDialog(QDialog& dialog)
+    {
+        const QString name = QStringLiteral("%1 \"%2\"").arg(QLatin1String(dialog.metaObject()->className()),
+                                                             dialog.windowTitle());
+        m_checked << name;
+        CheckPages(dialog, name, QGuiApplication::primaryScreen()->availableGeometry());
+    }
+
+    void Report(const char* what)
+    {
+        std::cout << what << ": " << m_checked.size() << " windows checked\n";
+        for (const QString& line : m_checked)
+            std::cout << "  checked: " << line.toStdString() << "\n";
+        for (const QString& line : m_unreached)
+            std::cout << "  not reached: " << line.toStdString() << "\n";
+        for (const QString& line : m_known)
+            std::cout << "  known fault: " << line.toStdString() << "\n";
+        for (const QString& line : m_faults)
+            std::cout << "  FAULT: " << line.toStdString() << "\n";
+        EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " layout faults:\n"
+                                         << m_faults.join(QLatin1Char('\n')).toStdString();
+    }
+
+    bool ScreenIsSet()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        return screen == kScreen;
+    }
+
+    tarnel_test::TempFolder m_home;
+    tarnel_test::ScopedEnv m_xdg;
+    CLayoutUiHandler m_handler;
+    CUiHandler* m_previous = nullptr;
+    std::unique_ptr<CTarnelQOVApp> m_app;
+    fs::path m_project;
+    std::set<QString> m_seen;
+    QStringList m_faults;
+    QStringList m_known;
+    QStringList m_checked;
+    QStringList m_unreached;
+};
+
+TEST(LayoutCheck, FindsTextsWiderThanTheirRoomAndControlsOutsideTheirParent)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    struct Case
+    {
+        const char* text;
+        int labelWidth;
+        int labelX;
+        const char* kinds;  // the faults expected, in order
+    };
+    const Case cases[] = {
+        {"Fits", 200, 10, ""},
+        {"Standardised by median of the annual maxima", 60, 10, "text"},
+        {"Fits", 200, 150, "clipped"},
+    };
+    for (const Case& c : cases)
+    {
+        QDialog dialog;
+        dialog.resize(300, 100);
+        auto* label = new QLabel(QString::fromLatin1(c.text), &dialog);
+        label->setGeometry(c.labelX, 10, c.labelWidth, 30);
+        dialog.show();
+        QCoreApplication::processEvents();
+        QStringList kinds;
+        for (const CLayoutFault& fault : layout_check::CheckWindow(dialog, QStringLiteral("case"), QRect(-10000, -10000, 20000, 20000)))
+            kinds << fault.kind;
+        EXPECT_EQ(kinds.join(QLatin1Char(',')).toStdString(), c.kinds) << c.text;
+    }
+}
+
+TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
+{
+    ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
+                                  "/tests/layout/screen-1366x768.json (ctest sets it)";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    // Without a project: the main window and the dialogs of its menus.
+    ASSERT_TRUE(Start({}));
+    const auto dialogsOfMenu = [this](QMenuBar* bar) {
+        for (QAction* top : bar->actions())
+        {
+            QMenu* menu = top->menu();
+            if (!menu)
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions())
+            {
+                if (action->text().contains(QLatin1String("...")) && action->isEnabled())
+                    action->trigger();
+                QCoreApplication::processEvents();
+            }
+        }
+    };
+    Frame().CloseProject();
+    QCoreApplication::processEvents();
+    Check(Frame(), QStringLiteral("main window"), screen);
+    dialogsOfMenu(Frame().GetMenuBar(TarnelCommand::kMenuNoProject));
+
+    // The sample project, its site of interest and its group current.
+    Frame().OpenProject(m_project.string());
+    CDocTarnelQOV* document = Frame().GetProject();
+    ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(document->GetPoolingGroupCount(), 0) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+    CPoolingGroup* group = document->GetPoolingGroupAt(0);
+    CStation* site = document->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    document->SetCurrentStation(site);
+    document->SetActivePoolingGroup(group);
+    if (Frame().GetWorkgroupBar())
+        Frame().GetWorkgroupBar()->show();
+    QCoreApplication::processEvents();
+    Check(Frame(), QStringLiteral("main window with the project"), screen);
+    dialogsOfMenu(Frame().GetMenuBar(TarnelCommand::kMenuProject));
+
+    // Every row of the template table that the program has a window for.
+    QMdiArea* area = Frame().GetMdiArea();
+    for (const CDocTemplate& row : GetDocTemplates())
+    {
+        const QString name = QStringLiteral("%1 in %2").arg(QLatin1String(row.viewClass.data(), row.viewClass.size()),
+                                                           QLatin1String(row.frameClass.data(), row.frameClass.size()));
+        if (!row.used)
+            continue;  // rows kept for their classes; no command asks for them
+        if (!row.factory)
+        {
+            m_unreached << name + QStringLiteral(": no window registered for the row yet");
+            continue;
+        }
+        document->SetCurrentStation(site);
+        document->SetActivePoolingGroup(group);
+        QMdiSubWindow* frame = Frame().OpenTemplateView(row.viewClass, row.frameClass);
+        QCoreApplication::processEvents();
+        if (!frame)
+        {
+            m_faults << name + QStringLiteral(": could not be opened");
+            continue;
+        }
+        m_checked << name;
+        CheckPages(*frame, name, area->viewport()->rect());
+        frame->close();
+        QCoreApplication::processEvents();
+    }
+
+    // The settings editors of every kind, the QMED dialogs of every kind and
+    // the pooled dialogs, through the runners the program attached.
+    for (int kind = static_cast<int>(HostSettingsEditor::ReturnPeriods);
+         kind <= static_cast<int>(HostSettingsEditor::GroupFittingSelection); ++kind)
+        RunRegisteredSettingsEditor(static_cast<HostSettingsEditor>(kind), *document, group, &Frame());
+    for (int kind = static_cast<int>(QmedDialog::Estimation); kind <= static_cast<int>(QmedDialog::DeriveFFC); ++kind)
+        RunQmedDialog(static_cast<QmedDialog>(kind), *document, *group, &Frame());
+    // The QMED sheet's donor and flow-variability pages exist for a group
+    // that does not take QMED from the site's own record.
+    const bool atSite = group->GetUseAtSiteQMED();
+    group->SetUseAtSiteQMED(false);
+    RunQmedDialog(QmedDialog::Estimation, *document, *group, &Frame());
+    group->SetUseAtSiteQMED(atSite);
+    CPoolingGroup built;
+    RunRegisteredPoolingGroupDialog(*document, nullptr, site, 0, built, &Frame());
+    RunGroupRenameDialog(*document, *group, &Frame());
+    RunGroupCommentDialog(*site, CExtString());
+    RunSitePicker(*group);
+    QCoreApplication::processEvents();
+
+    Report("windows");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Child frames arranged by Tile and Cascade inside the MDI area, and the
+// window title and tree captions after the project's file changes.
+
+#include "AppTestSupport.h"
+
+#include "project/DocTarnelQOV.h"
+#include "shell/WorkgroupDlgBar.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidgetItem>
+
+namespace
+{
+
+using namespace app_test;
+namespace TC = TarnelCommand;
+
+using WindowArrangementTest = ShellAppTest;
+
+TEST_F(WindowArrangementTest, TileAndCascadeKeepTheMainWindowAndEachFramesMinimumSize)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    Frame().resize(1200, 700);
+    Frame().show();
+    QCoreApplication::processEvents();
+    const QSize mainSize = Frame().size();
+    QMdiArea* area = Frame().GetMdiArea();
+
+    // Six frames whose contents cannot shrink below their minimum; together
+    // they need more room than the area has.
+    const QSize minimums[] = {{420, 300}, {500, 350}, {300, 200}, {600, 400}, {450, 320}, {380, 260}};
+    std::vector<QMdiSubWindow*> frames;
+    for (const QSize& minimum : minimums)
+    {
+        auto* content = new QWidget;
+        content->setMinimumSize(minimum);
+        QMdiSubWindow* frame = area->addSubWindow(content);
+        frame->resize(minimum + QSize(40, 40));
+        frame->show();
+        frames.push_back(frame);
+    }
+    QCoreApplication::processEvents();
+
+    struct Case
+    {
+        const char* name;
+        int command;
+    };
+    for (const Case& c : {Case{"tile", TC::kTile}, Case{"cascade", TC::kCascade}, Case{"tile again", TC::kTile}})
+    {
+        ASSERT_TRUE(Frame().ExecuteCommand(c.command)) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame().size(), mainSize) << c.name;
+        for (QMdiSubWindow* frame : frames)
+        {
+            const QSize minimum = frame->widget()->minimumSize();
+            EXPECT_GE(frame->widget()->width(), minimum.width()) << c.name;
+            EXPECT_GE(frame->widget()->height(), minimum.height()) << c.name;
+        }
+    }
+    // Cascade: each frame's title bar starts inside the viewport, one step
+    // below and right of the one before.
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
+    QCoreApplication::processEvents();
+    const QRect viewport = area->viewport()->rect();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_TRUE(viewport.contains(frames[i]->geometry().topLeft())) << i;
+        if (i > 0 && frames[i]->y() > 0)
+        {
+            EXPECT_GT(frames[i]->x(), frames[i - 1]->x()) << i;
+            EXPECT_GT(frames[i]->y(), frames[i - 1]->y()) << i;
+        }
+    }
+    // A frame that fits keeps its size through Cascade.
+    auto* fitting = new QWidget;
+    fitting->setMinimumSize(200, 150);
+    QMdiSubWindow* small = area->addSubWindow(fitting);
+    small->resize(500, 400);
+    small->show();
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(small->size(), QSize(500, 400));
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
+{
+    PrepareSettings();
+    const fs::path folder = m_home.Path() / "work";
+    fs::create_directories(folder);
+    const fs::path original = folder / "A.txml";
+    fs::copy_file(kSamples / "project" / "sample.txml", original);
+    ASSERT_TRUE(Start({QString::fromStdString(original.string())}));
+    ASSERT_NE(Frame().GetProject(), nullptr);
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "TARNEL 5 Project - A.txml");
+
+    const fs::path renamed = folder / "B.txml";
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(renamed.string())}, {}});
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kSaveAs));
+    ASSERT_TRUE(fs::exists(renamed));
+    EXPECT_EQ(std::string(Frame().GetProject()->GetProjectPath()), renamed.string());
+
+    const CWorkgroupDlgBar* bar = Frame().GetWorkgroupBar();
+    struct Caption
+    {
+        const char* what;
+        QString text;
+        const char* expected;
+    };
+    const Caption captions[] = {
+        {"title", Frame().windowTitle(), "TARNEL 5 Project - B.txml"},
+        {"bar", bar->windowTitle(), "Project - B"},
+        {"site header", bar->GetSiteHeader()->text(0), "Site of Interest - B"},
+        {"pooled header", bar->GetPooledHeader()->text(0), "Pooled & QMED Analysis - B"},
+    };
+    for (const Caption& caption : captions)
+        EXPECT_EQ(caption.text.toStdString(), caption.expected) << caption.what;
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace

@@ -21,6 +21,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class CPrintSurface;
+struct CPrintInfo;
+struct CPrintLine;
 
 // The common part: the simulations row and the Save and Cancel buttons.
 class CFVGroupExploritory : public CFVNonResizing
@@ -114,6 +117,14 @@ public:
     // Only 0x400 with a pooling group: tests that group.
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     void OnCopy() override;
+
+    // One page: the page header, the number of simulations, the Z value
+    // of every row with its mark, and the note that explains the mark.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    // The page inside the margins; nothing on a surface that does not print.
+    void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
+    // Prints the page in the rectangle from its top.
+    void PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info);
 
     const CGoodnessOfFitResult* GetResult() const { return m_result.get(); }
     const CGoodnessOfFitResult* GetNonFloodYearsResult() const { return m_nonFloodYearsResult.get(); }

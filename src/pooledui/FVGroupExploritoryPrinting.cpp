@@ -1,0 +1,86 @@
+// Printing of the goodness-of-fit view: one page of centred lines under the
+// page header, the number of simulations, the Z value and mark of every
+// row as the view shows them, and the note that explains the mark.
+
+#include "pooledui/FVGroupExploritory.h"
+
+#include "controls/EditInt.h"
+#include "controls/FormViewPrinting.h"
+#include "controls/PrintHelper.h"
+#include "controls/StationPageHeader.h"
+#include "controls/TarnelView.h"
+#include "controls/WindowHelpers.h"
+#include "project/PooledRegionalTestTexts.h"
+
+#include <QLabel>
+
+namespace
+{
+
+// The controls whose texts are printed.
+constexpr int kGoodnessSimulationsLabelId = 1164;
+constexpr int kGoodnessFittingHeadId = 1163;
+constexpr int kGoodnessValueHeadId = 1165;
+// The row labels, in the order of the view's rows.
+constexpr int kGoodnessRowLabelIds[kGoodnessRowCount] = {1166, 1167, 1168, 1169, 1170, 1171};
+// The form's note under the rows, one printed line each.
+constexpr const char* kGoodnessPrintedNote[] = {
+    "Lowest absolute Z-value indicates best fit",
+    "* Distribution gives an acceptable fit (absolute Z value < 1.645)",
+};
+
+// The line moved down by one line (its height and the spacing), then the
+// page-break check.
+void SkipGoodnessLine(CPrintSurface& surface, CPrintLine& line, const CPrintInfo& info, int spacing)
+{
+    const int height = line.Height();
+    line.top = line.bottom + spacing;
+    line.bottom = line.top + height;
+    PrintPageBreak(surface, line, info, height);
+}
+
+}  // namespace
+
+bool CFVGroupGoodness::OnPreparePrinting(CPrintInfo& info)
+{
+    info.maxPage = 1;
+    return CFVGroupExploritory::OnPreparePrinting(info);
+}
+
+void CFVGroupGoodness::OnPrint(CPrintSurface& surface, CPrintInfo& info)
+{
+    if (!surface.IsPrinting())
+        return;
+    const int margin = CPrintHelper::kPageMargin;
+    const CPrintLine rect{info.drawRect.left + margin, info.drawRect.top + margin, info.drawRect.right - margin,
+                          info.drawRect.bottom - margin};
+    PrintPage(surface, rect, info);
+}
+
+void CFVGroupGoodness::PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info)
+{
+    const int spacing = surface.GetCharacterExtra();
+    const int lineHeight = surface.GetFontHeight() + spacing;
+    // The page-break checks look at the page's rectangle.
+    CPrintInfo page = info;
+    page.drawRect = rect;
+    CPrintLine line{rect.left, rect.top, rect.right, rect.top + lineHeight};
+
+    PrintStationPageHeader(*this, surface, page, line);
+    PrintLabelValueCentred(this, kGoodnessSimulationsLabelId, GetSimulationsEdit().text(), surface, line, spacing,
+                           page, false);
+    PrintRuleWithPageBreak(surface, page, line);
+    PrintLabelValueCentred(this, kGoodnessFittingHeadId, GetDlgItemTextString(this, kGoodnessValueHeadId), surface,
+                           line, spacing, page, true);
+    SkipGoodnessLine(surface, line, page, spacing);
+    for (int row = 0; row < kGoodnessRowCount; ++row)
+        PrintLabelValueCentred(this, kGoodnessRowLabelIds[row],
+                               m_values[row]->text() + QStringLiteral("  ") + m_marks[row]->text(), surface, line,
+                               spacing, page, false);
+    PrintRuleWithPageBreak(surface, page, line);
+    for (const char* note : kGoodnessPrintedNote)
+    {
+        surface.DrawText(QString::fromLatin1(note), line, CPrintSurface::Align::Centre);
+        SkipGoodnessLine(surface, line, page, spacing);
+    }
+}

@@ -9,6 +9,9 @@
 #include "pooledui/PooledResultViews.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/SitePickerRunner.h"
+#include "controls/DlgPrintAllPages.h"
+#include "controls/FrmTarnelBase.h"
+#include "shell/DocTemplates.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
 #include "siteui/HistoricDataViews.h"
@@ -39,6 +42,8 @@ int main(int argc, char** argv)
     RegisterHistoricDataViews();
     RegisterPooledResultViews();
     RegisterGroupDashboard();
+    RegisterDocTemplateFactory("CDlgPrintAllPages", "CFrmNonResizing",
+                               MakeFrameFactory<CFrmNonResizing, CDlgPrintAllPages>());
     CTarnelQOVApp app;
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())

@@ -1,6 +1,8 @@
-// Printing of the goodness-of-fit view: one page of centred lines under the
-// page header, the number of simulations, the Z value and mark of every
-// row as the view shows them, and the note that explains the mark.
+// Printing of the regional-test views. The goodness-of-fit view prints one
+// page of centred lines under the page header: the number of simulations,
+// the Z value and mark of every row as the view shows them, and the note
+// that explains the mark. The heterogeneity view prints its Copy text as a
+// page of the print-all job.
 
 #include "pooledui/FVGroupExploritory.h"
 
@@ -13,6 +15,7 @@
 #include "project/PooledRegionalTestTexts.h"
 
 #include <QLabel>
+#include <QStringList>
 
 namespace
 {
@@ -31,7 +34,7 @@ constexpr const char* kGoodnessPrintedNote[] = {
 
 // The line moved down by one line (its height and the spacing), then the
 // page-break check.
-void SkipGoodnessLine(CPrintSurface& surface, CPrintLine& line, const CPrintInfo& info, int spacing)
+void SkipRegionalLine(CPrintSurface& surface, CPrintLine& line, const CPrintInfo& info, int spacing)
 {
     const int height = line.Height();
     line.top = line.bottom + spacing;
@@ -72,7 +75,7 @@ void CFVGroupGoodness::PrintPage(CPrintSurface& surface, const CPrintLine& rect,
     PrintRuleWithPageBreak(surface, page, line);
     PrintLabelValueCentred(this, kGoodnessFittingHeadId, GetDlgItemTextString(this, kGoodnessValueHeadId), surface,
                            line, spacing, page, true);
-    SkipGoodnessLine(surface, line, page, spacing);
+    SkipRegionalLine(surface, line, page, spacing);
     for (int row = 0; row < kGoodnessRowCount; ++row)
         PrintLabelValueCentred(this, kGoodnessRowLabelIds[row],
                                m_values[row]->text() + QStringLiteral("  ") + m_marks[row]->text(), surface, line,
@@ -81,6 +84,27 @@ void CFVGroupGoodness::PrintPage(CPrintSurface& surface, const CPrintLine& rect,
     for (const char* note : kGoodnessPrintedNote)
     {
         surface.DrawText(QString::fromLatin1(note), line, CPrintSurface::Align::Centre);
-        SkipGoodnessLine(surface, line, page, spacing);
+        SkipRegionalLine(surface, line, page, spacing);
+    }
+}
+
+void CFVGroupHeterogeneity::PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info)
+{
+    const int spacing = surface.GetCharacterExtra();
+    const int lineHeight = surface.GetFontHeight() + spacing;
+    CPrintInfo page = info;
+    page.drawRect = rect;
+    CPrintLine line{rect.left, rect.top, rect.right, rect.top + lineHeight};
+
+    PrintStationPageHeader(*this, surface, page, line);
+    QStringList lines = QString::fromStdString(MakeHeterogeneityClipboardText(GetResult())).split(QLatin1Char('\n'));
+    // The text ends in a line break (two without a result): no empty lines
+    // after its last.
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (QString& text : lines)
+    {
+        surface.DrawText(text.replace(QLatin1Char('\t'), QStringLiteral("   ")), line, CPrintSurface::Align::Left);
+        SkipRegionalLine(surface, line, page, spacing);
     }
 }

@@ -9,6 +9,7 @@
 // numbers come from the core (project/PooledFittingsTable.h), and the grids
 // are rebuilt whole on every matching hint.
 
+#include "controls/PrintJobParts.h"
 #include "controls/ViewBaseForm.h"
 
 #include <functional>
@@ -41,7 +42,7 @@ struct CFittingsPrintCursor
     void Block(int height, bool movable, const std::function<void()>& print);
 };
 
-class CFVGroupFittingsBase : public CFVSpreadSheet
+class CFVGroupFittingsBase : public CFVSpreadSheet, public CIPrintJobPages
 {
     Q_OBJECT
 
@@ -78,6 +79,15 @@ public:
     // starts (1 when the view prints alone), and its first page rebuilds
     // the page-start table. True when the print-out goes on.
     bool PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int first);
+    // The same as a part of a larger job.
+    int CountJobPages(int lineHeight, int pageHeight, int spacing) const override
+    {
+        return CalcPageCount(lineHeight, pageHeight, spacing);
+    }
+    bool PrintJobPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int first) override
+    {
+        return PrintPage(surface, rect, info, first);
+    }
 
     // Counts the pages on the default printer, then the print dialog.
     bool OnPreparePrinting(CPrintInfo& info) override;

@@ -11,8 +11,14 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 #include <QMdiArea>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -22,6 +28,8 @@
 
 #include "PooledFixture.h"
 #include "controls/DefaultPrinter.h"
+#include "controls/DlgPrintAllPages.h"
+#include "controls/PrintJobParts.h"
 #include "controls/EditInt.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/RecordingPrintSurface.h"
@@ -469,6 +477,103 @@ TEST_F(PooledPrintingTest, PartOfALargerJobAndOnlyForTheOpenProject)
     page.drawRect = {0, 0, 5000, 7000};
     growth->OnPrint(surface, page);
     EXPECT_FALSE(surface.texts.empty());
+}
+
+TEST_F(PooledPrintingTest, HeterogeneityPageForThePrintAllJob)
+{
+    OpenGroup();
+    auto* view = Open<CFVGroupHeterogeneity>(CFVGroupExploritory::kHintHeterogeneity, "Heterogeneity measures");
+    auto* pages = dynamic_cast<CIPrintJobPages*>(m_document.GetGroupHeterogeneityView());
+    ASSERT_EQ(pages, view);
+    EXPECT_EQ(pages->CountJobPages(-1, -1, -1), 1);
+    const auto printed = [&] {
+        CRecordingPrintSurface surface = MakePooledPrintSurface(5000, 7000);
+        CPrintInfo info;
+        info.currentPage = 7;
+        EXPECT_FALSE(pages->PrintJobPage(surface, PooledPrintRect(surface), info, 7));
+        EXPECT_EQ(surface.newPages, 0);
+        return surface;
+    };
+    const CRecordingPrintSurface surface = printed();
+    const std::vector<CPooledPrintedLine> lines = PooledPrintedLines(surface);
+    const QStringList texts = PooledPrintedTexts(lines);
+    // The Copy text line by line, a tab as three blanks, empty lines kept.
+    const auto value = [&](const char* id) { return view->findChild<QLabel*>(id)->text().trimmed(); };
+    ASSERT_GE(texts.size(), 16);
+    EXPECT_EQ(texts[0], "TARNEL 5 - NRFA Peak Flow Data");
+    EXPECT_EQ(texts[2], "Heterogeneity measures");
+    EXPECT_EQ(texts.mid(3), (QStringList{"Heterogeneity measures",
+                                         "Number of simulations   500",
+                                         "L-CV/L-skewness distance",
+                                         "Observed average   " + value("1203"),
+                                         "Simulated mean of average   " + value("1205"),
+                                         "Simulated S.D. of average   " + value("1207"),
+                                         "Standardised test value H2   " + value("1209"),
+                                         view->findChild<QPlainTextEdit*>("1137")->toPlainText(),
+                                         "Standard deviation of L-CV",
+                                         "Observed   " + value("1202"),
+                                         "Simulated mean   " + value("1204"),
+                                         "Simulated S.D.   " + value("1206"),
+                                         "Standardised test value H1   " + value("1208"),
+                                         view->findChild<QLineEdit*>("1138")->text()}));
+    // Lines 100 apart from the header's end, an empty line after the heading.
+    EXPECT_EQ(lines[3].top, 950);
+    EXPECT_EQ(lines[4].top, 1150);
+    for (const auto& record : surface.texts)
+        if (record.rect.top >= 950)
+            EXPECT_EQ(record.align, CPrintSurface::Align::Left) << record.text.toStdString();
+
+    // Without a result: the header and the heading.
+    CPoolingGroup empty;
+    m_document.UpdateAllViewsEx(nullptr, 0x200, &empty);
+    m_document.SetActivePoolingGroup(&m_group);
+    ASSERT_EQ(view->GetResult(), nullptr);
+    const QStringList bare = PooledPrintedTexts(PooledPrintedLines(printed()));
+    ASSERT_EQ(bare.size(), 4);
+    EXPECT_EQ(bare[3], "Heterogeneity measures");
+}
+
+// The print-all job over the pooled views themselves: the growth-curve
+// fittings' pages, the goodness page and the heterogeneity page, in that
+// order, numbered as one job.
+TEST_F(PooledPrintingTest, PrintAllJobOfThePooledViews)
+{
+    OpenGroup();
+    ChooseFittings(30);
+    Open<CFVGroupGoodness>(0x400, "Goodness of fit details");
+    auto* growth = Open<CFVGroupFittings>(0x800, "Growth Curve fittings");
+    Open<CFVGroupHeterogeneity>(0x200, "Heterogeneity measures");
+    auto* all = Open<CDlgPrintAllPages>(0x100000, "Print All Pages");
+    for (const char* id : {"1212", "1213", "1065"})
+        EXPECT_TRUE(all->findChild<QCheckBox*>(id)->isChecked()) << id;
+    EXPECT_FALSE(all->findChild<QCheckBox*>("1066")->isEnabled());
+
+    CRecordingPrintSurface surface = MakePooledPrintSurface(7000, 5000);
+    CPrintInfo info;
+    m_hooks.ExpectDialog(QDialog::Accepted);
+    ASSERT_TRUE(all->OnPreparePrinting(info));
+    all->OnBeginPrinting(surface, info);
+    // Two fittings pages on this landscape surface.
+    ASSERT_EQ(info.maxPage, 4);
+    for (info.currentPage = 1; info.currentPage <= info.maxPage; ++info.currentPage)
+    {
+        if (info.currentPage > 1)
+            surface.NewPage();
+        info.drawRect = {0, 0, 7000, 5000};
+        all->OnPrint(surface, info);
+    }
+    all->OnEndPrinting(surface, info);
+    const std::vector<CPooledPrintedLine> lines = PooledPrintedLines(surface);
+    // The fittings' two pages as they print alone, then goodness, then
+    // heterogeneity.
+    CRecordingPrintSurface alone = MakePooledPrintSurface(7000, 5000);
+    ASSERT_EQ(PrintFittingsPages(*growth, alone), 2);
+    const std::vector<CPooledPrintedLine> aloneLines = PooledPrintedLines(alone);
+    EXPECT_EQ(PooledPrintedTexts(lines, 0), PooledPrintedTexts(aloneLines, 0));
+    EXPECT_EQ(PooledPrintedTexts(lines, 1), PooledPrintedTexts(aloneLines, 1));
+    EXPECT_EQ(PooledPrintedTexts(lines, 2).value(2), "Goodness of fit details");
+    EXPECT_EQ(PooledPrintedTexts(lines, 3).value(2), "Heterogeneity measures");
+    EXPECT_EQ(PooledPrintedTexts(lines, 3).value(3), "Heterogeneity measures");
 }
 
 TEST_F(PooledPrintingTest, PrintCommandOfTheViews)

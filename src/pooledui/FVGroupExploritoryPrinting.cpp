@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <vector>
+
 namespace
 {
 
@@ -104,7 +106,16 @@ void CFVGroupHeterogeneity::PrintPage(CPrintSurface& surface, const CPrintLine& 
         lines.removeLast();
     for (QString& text : lines)
     {
-        surface.DrawText(text.replace(QLatin1Char('\t'), QStringLiteral("   ")), line, CPrintSurface::Align::Left);
-        SkipRegionalLine(surface, line, page, spacing);
+        text.replace(QLatin1Char('\t'), QStringLiteral("   "));
+        // The advice is a long sentence: wrapped when it is wider than the
+        // page; the other lines keep their blanks.
+        std::vector<QString> wrapped{text};
+        if (surface.GetTextWidth(text) > line.Width())
+            wrapped = surface.WrapLines(text, line.Width());
+        for (const QString& part : wrapped)
+        {
+            surface.DrawText(part, line, CPrintSurface::Align::Left);
+            SkipRegionalLine(surface, line, page, spacing);
+        }
     }
 }

@@ -502,7 +502,8 @@ TEST_F(PooledPrintingTest, HeterogeneityPageForThePrintAllJob)
     ASSERT_GE(texts.size(), 16);
     EXPECT_EQ(texts[0], "TARNEL 5 - NRFA Peak Flow Data");
     EXPECT_EQ(texts[2], "Heterogeneity measures");
-    EXPECT_EQ(texts.mid(3), (QStringList{"Heterogeneity measures",
+    // Joined, as a long line is wrapped at blanks to the page's width.
+    EXPECT_EQ(texts.mid(3).join(' '), (QStringList{"Heterogeneity measures",
                                          "Number of simulations   500",
                                          "L-CV/L-skewness distance",
                                          "Observed average   " + value("1203"),
@@ -515,13 +516,27 @@ TEST_F(PooledPrintingTest, HeterogeneityPageForThePrintAllJob)
                                          "Simulated mean   " + value("1204"),
                                          "Simulated S.D.   " + value("1206"),
                                          "Standardised test value H1   " + value("1208"),
-                                         view->findChild<QLineEdit*>("1138")->text()}));
+                                         view->findChild<QLineEdit*>("1138")->text()})
+                                            .join(' '));
+    for (const auto& record : surface.texts)
+        EXPECT_LE(surface.GetTextWidth(record.text), 4500) << record.text.toStdString();
     // Lines 100 apart from the header's end, an empty line after the heading.
     EXPECT_EQ(lines[3].top, 950);
     EXPECT_EQ(lines[4].top, 1150);
     for (const auto& record : surface.texts)
         if (record.rect.top >= 950)
             EXPECT_EQ(record.align, CPrintSurface::Align::Left) << record.text.toStdString();
+
+    // On a narrow page the advice wraps at blanks inside the rectangle.
+    CRecordingPrintSurface narrow = MakePooledPrintSurface(3000, 7000);
+    CPrintInfo narrowInfo;
+    pages->PrintJobPage(narrow, PooledPrintRect(narrow), narrowInfo, 1);
+    const QString advice = view->findChild<QPlainTextEdit*>("1137")->toPlainText();
+    ASSERT_GT(advice.size() * 50, 2500);
+    EXPECT_TRUE(PooledPrintedTexts(PooledPrintedLines(narrow)).join(' ').contains(advice));
+    for (const auto& record : narrow.texts)
+        if (record.rect.top >= 950)
+            EXPECT_LE(narrow.GetTextWidth(record.text), 2500) << record.text.toStdString();
 
     // Without a result: the header and the heading.
     CPoolingGroup empty;

@@ -136,6 +136,23 @@ void PrintLabelValueWithPageBreak(const QWidget* dialog, int itemId, const QStri
     PrintPageBreak(surface, line, info, height);
 }
 
+void PrintLabelValueCentred(const QWidget* dialog, int itemId, const QString& value, CPrintSurface& surface,
+                            CPrintLine& line, int spacing, const CPrintInfo& info, bool underline)
+{
+    const QString text = GetDlgItemTextString(dialog, itemId) + QStringLiteral(":   ") + value;
+    surface.DrawText(text, line, CPrintSurface::Align::Centre);
+    if (underline)
+    {
+        const int width = surface.GetTextWidth(text);
+        const int left = line.left + (line.Width() - width) / 2;
+        surface.DrawLine(left, line.bottom, left + width, line.bottom);
+    }
+    const int height = line.Height();
+    line.top = line.bottom + spacing;
+    line.bottom = line.top + height;
+    PrintPageBreak(surface, line, info, height);
+}
+
 bool PrintGridRows(CFormPrintState& state, const CGridSheetModel& grid, int lastRow, int lastColumn,
                    const CPrintInfo& info, CPrintSurface& surface, int& runningPosition, int& pagePosition,
                    CPrintLine& line)

@@ -29,6 +29,13 @@ void PrintRuleWithPageBreak(CPrintSurface& surface, const CPrintInfo& info, CPri
 void PrintLabelValueWithPageBreak(const QWidget* dialog, int itemId, const QString& value, CPrintSurface& surface,
                                   CPrintLine& line, int spacing, const CPrintInfo& info);
 
+// "<item text>:   <value>" centred in the line, underlined across the drawn
+// text's width at the line's bottom when asked (a text wider than the line
+// gets a rule starting left of it); the line then moves down by its height
+// and the spacing, then the page-break check.
+void PrintLabelValueCentred(const QWidget* dialog, int itemId, const QString& value, CPrintSurface& surface,
+                            CPrintLine& line, int spacing, const CPrintInfo& info, bool underline);
+
 // Prints the rows of the grid (0 to lastRow) that belong on the current
 // page, advancing the running and page positions by the rows printed. True
 // when the grid continues on the next page; the next page's start is then

@@ -74,8 +74,6 @@ void AddRegionalMeasureRows(QGridLayout& layout, const char* const (&labels)[4][
 
 CFVGroupExploritory::CFVGroupExploritory(unsigned templateId, QWidget* parent) : CFVNonResizing(templateId, parent)
 {
-    // Printing comes with the print pages of these views.
-    m_commands.Remove(kCommandPrint);
 }
 
 void CFVGroupExploritory::AddSimulationsRow(QGridLayout& layout, const char* labelId, int columns)
@@ -170,6 +168,9 @@ void CFVGroupExploritory::PostClose()
 
 CFVGroupHeterogeneity::CFVGroupHeterogeneity(QWidget* parent) : CFVGroupExploritory(kFormId, parent)
 {
+    // The read-out has no print-out of its own; it prints as a page of the
+    // print-all job.
+    m_commands.Remove(kCommandPrint);
     BuildForm();
 }
 

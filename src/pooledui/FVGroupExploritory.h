@@ -7,6 +7,7 @@
 // that puts the read-outs on the clipboard as text. The texts come from the
 // core (project/PooledRegionalTestTexts.h).
 
+#include "controls/PrintJobParts.h"
 #include "controls/ViewBaseForm.h"
 
 #include <array>
@@ -21,6 +22,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class CPrintSurface;
+struct CPrintInfo;
+struct CPrintLine;
 
 // The common part: the simulations row and the Save and Cancel buttons.
 class CFVGroupExploritory : public CFVNonResizing
@@ -63,7 +67,7 @@ private:
     QPushButton* m_apply = nullptr;
 };
 
-class CFVGroupHeterogeneity : public CFVGroupExploritory
+class CFVGroupHeterogeneity : public CFVGroupExploritory, public CIPrintJobPages
 {
     Q_OBJECT
 
@@ -79,6 +83,16 @@ public:
     void OnCopy() override;
     // The box's flag into the member, then 0x600 with the active group.
     void OnNonFloodYears();
+
+    // The read-out's page in the print-all job: the page header, then the
+    // lines of the Copy text (a tab printed as three blanks).
+    void PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info);
+    int CountJobPages(int, int, int) const override { return 1; }
+    bool PrintJobPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int) override
+    {
+        PrintPage(surface, rect, info);
+        return false;
+    }
 
     bool GetNonFloodYears() const { return m_nonFloodYears; }
     const CHeterogeneityResult* GetResult() const { return m_result.get(); }
@@ -101,7 +115,7 @@ private:
     bool m_tooFewStations = false;
 };
 
-class CFVGroupGoodness : public CFVGroupExploritory
+class CFVGroupGoodness : public CFVGroupExploritory, public CIPrintJobPages
 {
     Q_OBJECT
 
@@ -116,6 +130,20 @@ public:
     // Only 0x400 with a pooling group: tests that group.
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     void OnCopy() override;
+
+    // One page: the page header, the number of simulations, the Z value
+    // of every row with its mark, and the note that explains the mark.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    // The page inside the margins; nothing on a surface that does not print.
+    void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
+    // Prints the page in the rectangle from its top.
+    void PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info);
+    int CountJobPages(int, int, int) const override { return 1; }
+    bool PrintJobPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int) override
+    {
+        PrintPage(surface, rect, info);
+        return false;
+    }
 
     const CGoodnessOfFitResult* GetResult() const { return m_result.get(); }
     const CGoodnessOfFitResult* GetNonFloodYearsResult() const { return m_nonFloodYearsResult.get(); }

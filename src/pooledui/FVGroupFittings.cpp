@@ -55,8 +55,6 @@ void FixFittingsGridHeight(CSpreadGrid& grid)
 CFVGroupFittingsBase::CFVGroupFittingsBase(unsigned templateId, bool floodFrequencyCurve, QWidget* parent)
     : CFVSpreadSheet(templateId, parent), m_floodFrequencyCurve(floodFrequencyCurve)
 {
-    // Printing comes with the print pages of these views.
-    m_commands.Remove(kCommandPrint);
     m_returnPeriods = MakeFittingsGrid("1244");
     m_returnPeriods->GetSheet().SetVisibleRows(kMinReturnPeriodRows);
     SetupReturnPeriodGrid(kMinReturnPeriodRows);

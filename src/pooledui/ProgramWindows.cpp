@@ -1,5 +1,7 @@
 #include "pooledui/ProgramWindows.h"
 
+#include "controls/DlgPrintAllPages.h"
+#include "controls/FrmTarnelBase.h"
 #include "pooledui/DlgQmedUrban.h"
 #include "pooledui/PSConstructFFC.h"
 #include "pooledui/PSQmedRural.h"
@@ -12,6 +14,7 @@
 #include "siteui/SiteFrames.h"
 #include "siteui/SiteManagerViews.h"
 #include "siteui/SiteSettingsEditors.h"
+#include "shell/DocTemplates.h"
 #include "siteui/SiteViews.h"
 
 void RegisterProgramWindows()
@@ -33,4 +36,6 @@ void RegisterProgramWindows()
     RegisterHistoricDataViews();
     RegisterPooledResultViews();
     RegisterGroupDashboard();
+    RegisterDocTemplateFactory("CDlgPrintAllPages", "CFrmNonResizing",
+                               MakeFrameFactory<CFrmNonResizing, CDlgPrintAllPages>());
 }

@@ -99,6 +99,8 @@ inline constexpr int kGroupFFCFittings = 32802;
 // The flood-frequency-curve wizard of the active pooling group (the
 // dashboard's "Derive FFC..." button; no menu item, no shortcut).
 inline constexpr int kDeriveFFC = 33010;
+// The print-all-pages view of the project (File menu).
+inline constexpr int kPrintAllPages = 33011;
 }  // namespace TarnelCommand
 
 class CFrmTarnelQOV : public QMainWindow, public CIHost, public CIProgress, public CIMainFrame

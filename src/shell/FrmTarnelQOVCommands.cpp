@@ -120,6 +120,8 @@ void CFrmTarnelQOV::AddProjectCommands()
     m_commands.Add(TC::kPooledDashboard, [this] { OnPooledDashboard(); });
     m_commands.Add(TC::kRemoveSelectedItem, [this] { OnRemoveSelectedItem(); }, whileProject);
     m_commands.Add(TC::kRenamePoolingGroup, [this] { OnRenamePoolingGroup(); });
+    m_commands.Add(
+        TC::kPrintAllPages, [this] { ActivateView("CDlgPrintAllPages", "CFrmNonResizing"); }, whileProject);
     m_commands.Add(TC::kDeriveFFC, [this] { OnDeriveFFC(); }, [project](CCommandState& state) {
         state.enabled = project() != nullptr && project()->GetActivePoolingGroup() != nullptr;
     });

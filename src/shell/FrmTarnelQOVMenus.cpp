@@ -47,6 +47,7 @@ QMenu* CFrmTarnelQOV::AddFileMenu(QMenuBar& bar, bool withProject)
         file->addSeparator();
         AddItem(*file, QStringLiteral("&Save\tCtrl+S"), TC::kSave);
         AddItem(*file, QStringLiteral("Save &As..."), TC::kSaveAs);
+        AddItem(*file, QStringLiteral("Print All Pages..."), TC::kPrintAllPages);
         file->addSeparator();
     }
     // The placeholder of the recent files: the list takes its place when

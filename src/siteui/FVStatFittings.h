@@ -8,6 +8,7 @@
 // refresh. The "Fitted parameters" box takes the view's extra width and
 // height, the "Return periods" box the extra width only.
 
+#include "controls/PrintJobParts.h"
 #include "controls/ViewBaseForm.h"
 
 #include <string>
@@ -23,7 +24,7 @@ struct CPrintInfo;
 struct CPrintLine;
 struct CSiteFittingRow;
 
-class CFVStatFittings : public CFVSpreadSheet
+class CFVStatFittings : public CFVSpreadSheet, public CIPrintJobPages
 {
     Q_OBJECT
 
@@ -61,6 +62,15 @@ public:
     // starts (1 when the view prints alone); its first page rebuilds the
     // page-start table. True when the print-out goes on to a later page.
     bool PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int firstJobPage);
+    // The same as a part of a larger job.
+    int CountJobPages(int lineHeight, int pageHeight, int spacing) const override
+    {
+        return GetPrintPageCount(lineHeight, pageHeight, spacing);
+    }
+    bool PrintJobPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int first) override
+    {
+        return PrintPage(surface, rect, info, first);
+    }
 
     CSpreadGrid& GetParameterGrid() const { return *m_parameters; }
     CSpreadGrid& GetReturnPeriodGrid() const { return *m_returnPeriods; }

@@ -9,6 +9,7 @@
 // fitting and open the flood statistics calculator. Numbers and texts come
 // from the core (project/SingleFittingTable.h).
 
+#include "controls/PrintJobParts.h"
 #include "controls/ViewBaseForm.h"
 
 #include <array>
@@ -26,7 +27,7 @@ class QPushButton;
 struct CPrintInfo;
 struct CPrintLine;
 
-class CFVStatSingleFitting : public CFVSpreadSheet
+class CFVStatSingleFitting : public CFVSpreadSheet, public CIPrintJobPages
 {
     Q_OBJECT
 
@@ -65,6 +66,13 @@ public:
     // fitting, the station details, the shown parameters (first, third,
     // second) with the bound, the standardisation and the table.
     void PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info);
+    // One page as a part of a larger job.
+    int CountJobPages(int, int, int) const override { return 1; }
+    bool PrintJobPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int) override
+    {
+        PrintPage(surface, rect, info);
+        return false;
+    }
 
     int GetDistribution() const;
     int GetMethod() const;

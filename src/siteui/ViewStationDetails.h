@@ -16,6 +16,7 @@
 
 #include "controls/IEditable.h"
 #include "controls/KeyRouting.h"
+#include "controls/PrintJobParts.h"
 #include "controls/PrintingView.h"
 #include "controls/TNPrintingDialog.h"
 #include "controls/ViewBaseForm.h"
@@ -33,7 +34,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabBar;
 
-class CViewStationDetails : public CViewBaseForm, public CTNPrintingDialog, public CIEditable, public CIKeyRouting
+class CViewStationDetails : public CViewBaseForm,
+                            public CTNPrintingDialog,
+                            public CIEditable,
+                            public CIKeyRouting,
+                            public CIPrintJobCollector
 {
     Q_OBJECT
 
@@ -90,6 +95,16 @@ public:
     void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info) override;
     void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
     void OnEndPrinting(CPrintSurface& surface, CPrintInfo& info) override;
+    // As a part of a larger job: prepared without the options dialog.
+    void SetJobParts(bool details, bool amPage, bool potPage, bool descriptorsPage) override
+    {
+        SetPrintParts(details, amPage, potPage, descriptorsPage);
+    }
+    void SetJobOwnJob(bool ownJob) override { SetPrintOwnJob(ownJob); }
+    bool PrepareJob(CPrintInfo& info) override { return PreparePrintingWithOptions(info, false); }
+    void BeginJob(CPrintSurface& surface, CPrintInfo& info) override { OnBeginPrinting(surface, info); }
+    void PrintJob(CPrintSurface& surface, CPrintInfo& info) override { OnPrint(surface, info); }
+    void EndJob(CPrintSurface& surface, CPrintInfo& info) override { OnEndPrinting(surface, info); }
 
     // The details part: section 0 the station details (a 2-line heading,
     // 6 rows of which the first three print), section 1 the comments, one

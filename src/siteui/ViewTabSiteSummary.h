@@ -7,6 +7,7 @@
 // while it lives. It prints the shown pages, AM, POT and QMED in that order,
 // each from a new printed page.
 
+#include "controls/PrintJobParts.h"
 #include "controls/PrintingView.h"
 #include "controls/ViewTab.h"
 
@@ -16,7 +17,7 @@ class CDlgTabSiteAMSummary;
 class CDlgTabSitePOTSummary;
 class CDlgTabSiteQMEDSummary;
 
-class CViewTabSiteSummary : public CViewTab
+class CViewTabSiteSummary : public CViewTab, public CIPrintJobCollector
 {
     Q_OBJECT
 
@@ -58,6 +59,13 @@ public:
     void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info) override;
     void OnPrint(CPrintSurface& surface, CPrintInfo& info) override;
     void OnEndPrinting(CPrintSurface& surface, CPrintInfo& info) override;
+    // As a part of a larger job; the summary has no parts to choose.
+    void SetJobParts(bool, bool, bool, bool) override {}
+    void SetJobOwnJob(bool ownJob) override { SetPrintOwnJob(ownJob ? 1 : 0); }
+    bool PrepareJob(CPrintInfo& info) override { return OnPreparePrinting(info); }
+    void BeginJob(CPrintSurface& surface, CPrintInfo& info) override { OnBeginPrinting(surface, info); }
+    void PrintJob(CPrintSurface& surface, CPrintInfo& info) override { OnPrint(surface, info); }
+    void EndJob(CPrintSurface& surface, CPrintInfo& info) override { OnEndPrinting(surface, info); }
 
 protected:
     void OnPageSelected() override;

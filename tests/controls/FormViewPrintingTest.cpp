@@ -133,6 +133,66 @@ TEST(FormViewPrintingTest, RuleAndLabelWithPageBreak)
     EXPECT_EQ(line, (CPrintLine{250, 0, 4750, 100}));
 }
 
+TEST(FormViewPrintingTest, LabelValueCentred)
+{
+    QWidget dialog;
+    auto* fitting = new QLabel(QStringLiteral("Fitting"), &dialog);
+    fitting->setObjectName(QStringLiteral("1163"));
+    auto* wide = new QLabel(QString(92, QLatin1Char('w')), &dialog);
+    wide->setObjectName(QStringLiteral("1164"));
+    // Line (250, 1000, 4750, 1100), 50 units a character; 100 in a text of
+    // 18 characters is 900 wide, centred from 250 + (4500 - 900) / 2.
+    struct Case
+    {
+        int itemId;
+        const char* value;
+        bool underline;
+        const char* text;
+        int ruleLeft;
+        int ruleRight;
+    };
+    const Case cases[] = {
+        {1163, "Z value", true, "Fitting:   Z value", 2050, 2950},
+        // 92 + 4 + 4 = 100 characters, 5000 wide: the rule starts at 0.
+        {1164, "wxyz", true, nullptr, 0, 5000},
+        {1163, "Z value", false, "Fitting:   Z value", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.itemId);
+        CRecordingPrintSurface surface = MakeFormSurface();
+        CPrintLine line{250, 1000, 4750, 1100};
+        PrintLabelValueCentred(&dialog, c.itemId, QString::fromLatin1(c.value), surface, line, 20, MakeInfo(), c.underline);
+        ASSERT_EQ(surface.texts.size(), 1u);
+        if (c.text)
+            EXPECT_EQ(surface.texts[0].text, QString::fromLatin1(c.text));
+        else
+            EXPECT_EQ(surface.texts[0].text.size(), 100);
+        EXPECT_EQ(surface.texts[0].align, Align::Centre);
+        EXPECT_EQ(surface.texts[0].rect, (CPrintLine{250, 1000, 4750, 1100}));
+        if (c.underline)
+        {
+            ASSERT_EQ(surface.lines.size(), 1u);
+            EXPECT_EQ(surface.lines[0].x1, c.ruleLeft);
+            EXPECT_EQ(surface.lines[0].x2, c.ruleRight);
+            EXPECT_EQ(surface.lines[0].y1, 1100);
+            EXPECT_EQ(surface.lines[0].y2, 1100);
+        }
+        else
+            EXPECT_TRUE(surface.lines.empty());
+        // Down by the height and the spacing, the height kept.
+        EXPECT_EQ(line, (CPrintLine{250, 1120, 4750, 1220}));
+        EXPECT_EQ(surface.newPages, 0);
+    }
+
+    // The page-break check runs: a line moved below the page starts a new one.
+    CRecordingPrintSurface surface = MakeFormSurface();
+    CPrintLine line{250, 6850, 4750, 6950};
+    PrintLabelValueCentred(&dialog, 1163, QStringLiteral("Z value"), surface, line, 0, MakeInfo(), false);
+    EXPECT_EQ(surface.newPages, 1);
+    EXPECT_EQ(line, (CPrintLine{250, 0, 4750, 100}));
+}
+
 TEST(FormViewPrintingTest, GridRowsSplitOverPages)
 {
     CGridSheetModel grid;

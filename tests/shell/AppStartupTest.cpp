@@ -291,7 +291,7 @@ TEST_F(AppStartupTest, MenusHoldExactlyTheirItems)
           "&Help", "&View Help...", "-", "&About TARNEL...", "&Terms and Conditions"}},
         {TC::kMenuProject,
          {"&File", "&New Project\tCtrl+N", "&Open Project\tCtrl+O", "-", "&Import Site...\tCtrl+I", "-",
-          "&Save\tCtrl+S", "Save &As...", "-", "R&ecent File", "-", "E&xit",
+          "&Save\tCtrl+S", "Save &As...", "Print All Pages...", "-", "R&ecent File", "-", "E&xit",
           "&Options", "&Return Periods...", "-", "&Project Options...", "&User Options...", "Peak &Flow Datasets...",
           "&View", "&Toolbar", "&Status Bar", "-", "&Project", "Station &Manager",
           "&Window", "&Cascade", "&Tile", "&Arrange Icons",

@@ -76,7 +76,8 @@ protected:
                 placeholderDisabled = !action->isEnabled();
         }
         EXPECT_EQ(shown, (QStringList{"&New Project\tCtrl+N", "&Open Project\tCtrl+O", "&Import Site...\tCtrl+I",
-                                      "Save to Velmora", "Save &As...", "R&ecent File", "E&xit"}));
+                                      "Save to Velmora", "Save &As...", "Print All Pages...", "R&ecent File",
+                                      "E&xit"}));
         EXPECT_TRUE(placeholderDisabled);
         // Ctrl+O still runs the open-project dialog (after the save question
         // for a modified project).

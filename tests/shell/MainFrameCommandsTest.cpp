@@ -4,6 +4,7 @@
 
 #include "ProjectWindowTestSupport.h"
 
+#include "controls/DlgPrintAllPages.h"
 #include "controls/ViewTab.h"
 #include "project/IHost.h"
 #include "shell/GroupRenameRunner.h"
@@ -12,6 +13,7 @@
 #include "stations/CatchmentDescriptors.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -381,6 +383,37 @@ TEST_F(MainFrameCommandsTest, DeriveFFCRunsTheWizardOnTheActiveGroup)
     EXPECT_TRUE(Frame().ExecuteCommand(TC::kDeriveFFC));
     EXPECT_EQ(runs, std::vector<CPoolingGroup*>{m_alpha});
     SetQmedDialogRunner(QmedDialog::DeriveFFC, previous);
+}
+
+TEST_F(MainFrameCommandsTest, PrintAllPagesOpensItsOneView)
+{
+    CScopedTemplates templates;
+    templates.Add<CFrmNonResizing, CDlgPrintAllPages>("CDlgPrintAllPages", "CFrmNonResizing");
+    templates.Add<CFrmStationDetails, CViewStationDetails>("CViewStationDetails", "CFrmStationDetails");
+    Frame().show();
+    EXPECT_TRUE(Frame().GetCommands().GetState(TC::kPrintAllPages).enabled);
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kPrintAllPages));
+    const QList<QMdiSubWindow*> windows = Frame().GetMdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    auto* frame = qobject_cast<CFrmNonResizing*>(windows.front());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsResizable());
+    EXPECT_EQ(frame->windowTitle(), "Print All Pages");
+    auto* view = frame->findChild<CDlgPrintAllPages*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Frame().GetMdiArea()->activeSubWindow(), frame);
+    // No result window is open: every box is off.
+    for (QCheckBox* box : view->findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->isEnabled()) << box->text().toStdString();
+
+    // A second use brings the open one forward.
+    m_project->UpdateAllViewsEx(nullptr, 0x7f, m_site);
+    QMdiSubWindow* other = Frame().OnSingleSiteAnalysis();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Frame().GetMdiArea()->activeSubWindow(), other);
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kPrintAllPages));
+    EXPECT_EQ(Frame().GetMdiArea()->activeSubWindow(), frame);
+    EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 2);
 }
 
 TEST_F(MainFrameCommandsTest, NewGroupIsSelectedActiveAndGetsItsDashboard)

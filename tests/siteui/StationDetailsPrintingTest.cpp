@@ -6,6 +6,7 @@
 #include "SitePageTestSupport.h"
 
 #include "controls/DefaultPrinter.h"
+#include "controls/DlgPrintAllPages.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/PrintingView.h"
 #include "controls/RecordingPrintSurface.h"
@@ -395,6 +396,63 @@ TEST_F(StationDetailsPrintingTest, PrintCommandEnabledInBothPanes)
     EXPECT_TRUE(Frame().ExecuteCommand(TarnelCommand::kPrint));
     ASSERT_EQ(hooks.dialogs.size(), 1u);
     EXPECT_EQ(hooks.dialogs[0].title, QStringLiteral("Print Station Details"));
+}
+
+// The details window as a part of the print-all job, then printing alone
+// again: the options and print dialogs come back, and its pages are
+// numbered from 1.
+TEST_F(StationDetailsPrintingTest, PartOfThePrintAllJobThenAloneAgain)
+{
+    CRecordingPrintSurface aloneSurface;
+    PrintDetailsPart(aloneSurface);
+    const int detailsPages = aloneSurface.newPages + 1;
+
+    auto* all = new CDlgPrintAllPages;
+    auto* allFrame = new CFrmNonResizing;
+    allFrame->Create({all}, Frame().GetMdiArea());
+    QCoreApplication::processEvents();
+    m_doc->UpdateAllViewsEx(nullptr, 0x100000, nullptr);
+    ASSERT_TRUE(all->GetBox(CDlgPrintAllPages::kBoxStationDetails).isChecked());
+    for (const auto box : {CDlgPrintAllPages::kBoxCatchment, CDlgPrintAllPages::kBoxAnnualMaxima,
+                           CDlgPrintAllPages::kBoxPeaksOverThreshold})
+        all->GetBox(box).setChecked(false);
+
+    CUiHooksTestScope hooks;
+    hooks.ExpectDialog(QDialog::Accepted);
+    CPrintInfo info;
+    ASSERT_TRUE(all->OnPreparePrinting(info));
+    EXPECT_EQ(info.maxPage, detailsPages);
+    EXPECT_FALSE(View().GetPrintingView()->IsOwnJob());
+    CRecordingPrintSurface jobSurface;
+    all->OnBeginPrinting(jobSurface, info);
+    ASSERT_EQ(info.maxPage, detailsPages);
+    for (info.currentPage = 1; info.currentPage <= info.maxPage; ++info.currentPage)
+    {
+        if (info.currentPage > 1)
+            jobSurface.NewPage();
+        info.drawRect = {0, 0, jobSurface.GetDeviceWidth(), jobSurface.GetDeviceHeight()};
+        all->OnPrint(jobSurface, info);
+    }
+    all->OnEndPrinting(jobSurface, info);
+    for (int page = 0; page < detailsPages; ++page)
+        EXPECT_EQ(PageTexts(jobSurface, page), PageTexts(aloneSurface, page)) << page;
+    EXPECT_TRUE(View().GetPrintingView()->IsOwnJob());
+    ASSERT_EQ(hooks.dialogs.size(), 1u);
+    EXPECT_EQ(hooks.dialogs[0].className, "QPrintDialog");
+
+    // Alone again: the options, then the print dialog with the part's own
+    // pages only.
+    int offered = 0;
+    hooks.ExpectDialog(ChooseDetailsParts({1194}));
+    hooks.ExpectDialog([&](QDialog& dialog) {
+        offered = dynamic_cast<QPrintDialog&>(dialog).maxPage();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_FALSE(View().OnFilePrint());
+    EXPECT_EQ(offered, detailsPages);
+    ASSERT_EQ(hooks.dialogs.size(), 3u);
+    EXPECT_EQ(hooks.dialogs[2].className, "QPrintDialog");
+    delete allFrame;
 }
 
 TEST_F(StationDetailsPrintingTest, DetailsPartInAPdf)

@@ -271,6 +271,9 @@ void ThreeDScatterChart::PaintAxis(QPainter& painter, const ChartAxis& axis, int
             painter.drawLine(point, point + outward * (tick.major ? kScatter3DTickLength : 1));
         if (!tick.major || tick.label.isEmpty())
             continue;
+        // The y axis leaves the front corner's label to the x axis.
+        if (which == 1 && std::abs(p - sides[1] / 2 + backY) < 0.5)
+            continue;
         label.SetText(tick.label);
         const QSizeF size = label.Size();
         label.Draw(painter, BeyondPoint(point, outward, size, kScatter3DTickLength + kScatter3DLabelGap), m_colours);

@@ -84,14 +84,14 @@ QString LmomentTitle(const CPoolingGroup& group)
     return QStringLiteral("L-moment ratios - %1 - urban").arg(QString::fromStdString(group.GetName()));
 }
 
-void SetChartTitle(BaseChart& chart, const QString& text)
+void SetGroupChartTitle(BaseChart& chart, const QString& text)
 {
     chart.AddTitle(text, ChartFontName(ChartConstants::ChartTitleFont), 12, Chart::TextColour, Chart::Transparent,
                    Chart::Transparent)
         ->SetMargin(10, 10, 30, 10);
 }
 
-void AddNoDataMessage(BaseChart& chart)
+void AddGroupNoDataMessage(BaseChart& chart)
 {
     chart.AddTitle(8, QStringLiteral("There is no data available for this chart."),
                    ChartFontName(ChartConstants::ChartMessageFont), 12, kNoDataColour, Chart::Transparent,
@@ -112,7 +112,7 @@ void AddRatioLayer(XYChart& chart, const LmomentRatioPoints& points, const std::
                                   ChartFontName(ChartConstants::ChartLabelFont), 8, Chart::TextColour);
 }
 
-const std::vector<QString>& MonthNames()
+const std::vector<QString>& SeasonalityMonthNames()
 {
     static const std::vector<QString> names = {"January", "February", "March",     "April",   "May",      "June",
                                                "July",    "August",   "September", "October", "November", "December"};
@@ -154,9 +154,9 @@ void CPoolingGroupCharts::DrawLmomentDiagrams(CChartViewer* viewer, MultiChart* 
     }
     XYChart& left = *charts[0];
     XYChart& right = *charts[1];
-    SetChartTitle(*chart, LmomentTitle(*m_group));
+    SetGroupChartTitle(*chart, LmomentTitle(*m_group));
     if (m_group->GetStationCount() < 1)
-        AddNoDataMessage(left);
+        AddGroupNoDataMessage(left);
     else
     {
         const GroupLmomentRatios ratios = CollectLmomentRatios(m_document, *m_group);
@@ -186,9 +186,9 @@ void CPoolingGroupCharts::DrawLmoments3D(CChartViewer* viewer, ThreeDScatterChar
     if (chart == nullptr || m_group == nullptr)
         return;
     chart->SetViewAngle(15, 30, 0);
-    SetChartTitle(*chart, LmomentTitle(*m_group));
+    SetGroupChartTitle(*chart, LmomentTitle(*m_group));
     if (m_group->GetStationCount() <= 0)
-        AddNoDataMessage(*chart);
+        AddGroupNoDataMessage(*chart);
     else
     {
         const GroupLmomentRatios ratios = CollectLmomentRatios(m_document, *m_group);
@@ -223,19 +223,19 @@ void CPoolingGroupCharts::DrawSeasonality(CChartViewer* viewer, PolarChart* char
     if (chart == nullptr || m_group == nullptr)
         return;
     chart->SetGridStyle(false, true);
-    SetChartTitle(*chart, QString::fromStdString(LoadStringTableText(StringId::kFloodSeasonalityTitle)) +
+    SetGroupChartTitle(*chart, QString::fromStdString(LoadStringTableText(StringId::kFloodSeasonalityTitle)) +
                               QString::fromStdString(GetPoolingGroupSeriesTitle(*m_group)));
     ChartLegend* legend =
         chart->AddLegend(chart->Width() / 2, 60, false, ChartFontName(ChartConstants::ChartLegendFont), 8);
     legend->SetBackground(Chart::Transparent, Chart::Transparent);
     legend->SetKeyBorder(Chart::KeyOwnColour);
     legend->SetAlignment(8);
-    chart->AngularAxis()->SetLinearScale(0, 360, MonthNames());
+    chart->AngularAxis()->SetLinearScale(0, 360, SeasonalityMonthNames());
     chart->SetStartAngle(90, false);
     chart->RadialAxis()->SetLabelFormat(QStringLiteral("{value}"));
     chart->RadialAxis()->SetColours(Chart::Transparent, Chart::Transparent);
     if (m_group->GetStationCount() < 1)
-        AddNoDataMessage(*chart);
+        AddGroupNoDataMessage(*chart);
     else
     {
         SeasonalityPoints members;

@@ -16,7 +16,7 @@ constexpr int kScatter3DTickLength = 3;
 constexpr int kScatter3DLabelGap = 4;
 constexpr int kScatter3DTitleGap = 8;
 
-double Radians(double degrees)
+double ViewRadians(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
 }
@@ -26,13 +26,13 @@ bool IsPlaceable3D(double value)
     return !Chart::IsNoValue(value) && std::isfinite(value);
 }
 
-bool IsPlaced(const QPointF& p)
+bool IsProjected(const QPointF& p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
 // A unit vector along v; straight down for a null vector.
-QPointF UnitVector(const QPointF& v)
+QPointF ScreenUnitVector(const QPointF& v)
 {
     const double length = std::hypot(v.x(), v.y());
     return length > 1e-9 ? v / length : QPointF(0, 1);
@@ -40,7 +40,7 @@ QPointF UnitVector(const QPointF& v)
 
 // The anchor of a box of the size centred so that it lies beyond point along
 // direction, just clear of it.
-QPointF BeyondPoint(const QPointF& point, const QPointF& direction, const QSizeF& size, double gap)
+QPointF BoxBeyondPoint(const QPointF& point, const QPointF& direction, const QSizeF& size, double gap)
 {
     return point + direction * gap + QPointF(direction.x() * size.width() / 2, direction.y() * size.height() / 2);
 }
@@ -142,9 +142,9 @@ ThreeDScatterChart::Box ThreeDScatterChart::ToBox(double x, double y, double z) 
 
 QPointF ThreeDScatterChart::ProjectBox(const Box& box) const
 {
-    const double rotation = Radians(m_rotation);
-    const double elevation = Radians(m_elevation);
-    const double twist = Radians(m_twist);
+    const double rotation = ViewRadians(m_rotation);
+    const double elevation = ViewRadians(m_elevation);
+    const double twist = ViewRadians(m_twist);
     const double across = box.x * std::cos(rotation) - box.y * std::sin(rotation);
     const double depth = box.x * std::sin(rotation) + box.y * std::cos(rotation);
     const double up = box.z * std::cos(elevation) + depth * std::sin(elevation);
@@ -155,8 +155,8 @@ QPointF ThreeDScatterChart::ProjectBox(const Box& box) const
 
 double ThreeDScatterChart::BoxDepth(const Box& box) const
 {
-    const double rotation = Radians(m_rotation);
-    const double elevation = Radians(m_elevation);
+    const double rotation = ViewRadians(m_rotation);
+    const double elevation = ViewRadians(m_elevation);
     const double depth = box.x * std::sin(rotation) + box.y * std::cos(rotation);
     return depth * std::cos(elevation) - box.z * std::sin(elevation);
 }
@@ -250,9 +250,9 @@ void ThreeDScatterChart::PaintAxis(QPainter& painter, const ChartAxis& axis, int
     };
     const QPointF centre = ProjectBox({0, 0, 0});
     const QPointF middle = ProjectBox(at(0));
-    QPointF outward = UnitVector(middle - centre);
+    QPointF outward = ScreenUnitVector(middle - centre);
     if (which == 2)
-        outward = UnitVector(QPointF(middle.x() - centre.x(), 0));
+        outward = ScreenUnitVector(QPointF(middle.x() - centre.x(), 0));
     const QColor axisColour = m_colours.ToQColor(axis.AxisColour());
     painter.save();
     painter.setPen(QPen(axisColour, 1));
@@ -276,7 +276,7 @@ void ThreeDScatterChart::PaintAxis(QPainter& painter, const ChartAxis& axis, int
             continue;
         label.SetText(tick.label);
         const QSizeF size = label.Size();
-        label.Draw(painter, BeyondPoint(point, outward, size, kScatter3DTickLength + kScatter3DLabelGap), m_colours);
+        label.Draw(painter, BoxBeyondPoint(point, outward, size, kScatter3DTickLength + kScatter3DLabelGap), m_colours);
         extent = std::max(extent, std::abs(outward.x()) * size.width() + std::abs(outward.y()) * size.height());
     }
     if (!axis.Title().Text().isEmpty())
@@ -290,7 +290,7 @@ void ThreeDScatterChart::PaintAxis(QPainter& painter, const ChartAxis& axis, int
             size.transpose();
         }
         const double gap = kScatter3DTickLength + kScatter3DLabelGap + extent + kScatter3DTitleGap;
-        title.Draw(painter, BeyondPoint(middle, outward, size, gap), m_colours);
+        title.Draw(painter, BoxBeyondPoint(middle, outward, size, gap), m_colours);
     }
     painter.restore();
 }
@@ -308,7 +308,7 @@ void ThreeDScatterChart::PaintContent(QPainter& painter)
     std::vector<Item> items;
     for (const auto& group : m_groups)
         for (int i = 0; i < group->Count(); ++i)
-            if (IsPlaced(project(group->X(i), group->Y(i), group->Z(i))))
+            if (IsProjected(project(group->X(i), group->Y(i), group->Z(i))))
                 items.push_back({group.get(), i, Depth(group->X(i), group->Y(i), group->Z(i))});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     const double floor = m_zAxis.Low();
@@ -323,7 +323,7 @@ void ThreeDScatterChart::PaintContent(QPainter& painter)
         {
             QPointF top = point;
             QPointF base = project(x, y, floor);
-            if (IsPlaced(base))
+            if (IsProjected(base))
             {
                 // An upright line is drawn on a pixel column, so that it stays crisp.
                 if (std::abs(base.x() - top.x()) < 1e-6)
@@ -350,7 +350,7 @@ void ThreeDScatterChart::AddHotspots(std::vector<ChartHotspot>& hotspots, const 
         for (int i = 0; i < group->Count(); ++i)
         {
             const QPointF pixel = project(group->X(i), group->Y(i), group->Z(i));
-            if (!IsPlaced(pixel))
+            if (!IsProjected(pixel))
                 continue;
             ChartPointFields fields;
             fields.dataSetName = group->Name();

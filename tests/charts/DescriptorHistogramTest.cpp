@@ -22,7 +22,7 @@ namespace
 using group_charts_test::GroupChartsTest;
 
 // A pool record with the given number; rural (URBEXT 0), suitable.
-CStationScale PoolRecord(std::uint32_t number)
+CStationScale HistogramPoolRecord(std::uint32_t number)
 {
     CStationScale record;
     record.number = number;
@@ -106,7 +106,7 @@ TEST_F(DescriptorMetricTest, CountsEachEligibleRecordInItsBin)
         m_pool.clear();
         for (std::size_t i = 0; i < c.values.size(); ++i)
         {
-            m_pool.push_back(PoolRecord(static_cast<std::uint32_t>(i + 1)));
+            m_pool.push_back(HistogramPoolRecord(static_cast<std::uint32_t>(i + 1)));
             c.set(m_pool.back(), c.values[i]);
         }
         m_group.SetUrbextLimit(c.urbextLimit);
@@ -126,7 +126,7 @@ TEST_F(DescriptorMetricTest, CountsEachEligibleRecordInItsBin)
 
 TEST_F(DescriptorMetricTest, NamesRangesAndKeysFollowTheMethodYear)
 {
-    m_pool = {PoolRecord(1), PoolRecord(2)};
+    m_pool = {HistogramPoolRecord(1), HistogramPoolRecord(2)};
     m_pool[0].area = 12.5f;
     m_pool[1].area = 480.0f;
     const CDescriptorMetricMap metrics2008 = Build(2008);
@@ -177,7 +177,7 @@ TEST_F(DescriptorMetricTest, EligibleRecordsPassTheUrbanAndSuitabilityTests)
     // 1: URBEXT2000 0.4999, URBEXT2015 0.9; 2: 0.5 and 0.1; 3: 0.029 and 0.6;
     // 4: 0.031 and 0, not suitable for QMED; 5: 0 and 0, not suitable for
     // pooling.
-    m_pool = {PoolRecord(1), PoolRecord(2), PoolRecord(3), PoolRecord(4), PoolRecord(5)};
+    m_pool = {HistogramPoolRecord(1), HistogramPoolRecord(2), HistogramPoolRecord(3), HistogramPoolRecord(4), HistogramPoolRecord(5)};
     const float urbext2000[] = {0.4999f, 0.5f, 0.029f, 0.031f, 0.0f};
     const float urbext2015[] = {0.9f, 0.1f, 0.6f, 0.0f, 0.0f};
     for (std::size_t i = 0; i < m_pool.size(); ++i)

@@ -201,7 +201,7 @@ TEST_F(LmomentChartsTest, ThreeDChartDrawsSpheresWithDropLines)
 
 // Seasonality by hand: a peak on day d of a 365-day year (d from 0 on
 // 1 January) lies at (d - 0.5) / 365 x 360 degrees.
-double DayAngle(int d)
+double SeasonDayAngle(int d)
 {
     return (d - 0.5) / 365.0 * 360.0;
 }
@@ -253,7 +253,7 @@ TEST_F(SeasonalityChartTest, PlacesEachMemberByMeanDateAndConcentration)
     // 1001: two peaks 30 days apart, mean half way, r = cos(half the gap);
     // 1003: one peak, r = 1. The date is 1 January plus the whole days of the
     // mean angle. 1002 has no peaks and is left out.
-    const double angle1001 = (DayAngle(0) + DayAngle(30)) / 2;
+    const double angle1001 = (SeasonDayAngle(0) + SeasonDayAngle(30)) / 2;
     struct Expected
     {
         double angle;
@@ -261,8 +261,8 @@ TEST_F(SeasonalityChartTest, PlacesEachMemberByMeanDateAndConcentration)
         const char* date;
     };
     const std::map<std::uint32_t, Expected> expected = {
-        {1001, {angle1001, std::cos((DayAngle(30) - DayAngle(0)) / 2 * M_PI / 180), "15 January"}},
-        {1003, {DayAngle(9), 1.0, "9 January"}},
+        {1001, {angle1001, std::cos((SeasonDayAngle(30) - SeasonDayAngle(0)) / 2 * M_PI / 180), "15 January"}},
+        {1003, {SeasonDayAngle(9), 1.0, "9 January"}},
     };
     ASSERT_EQ(members.Count(), 2);
     const auto& labels = std::get<std::vector<QString>>(chart->ExtraFields()[0]);
@@ -276,7 +276,7 @@ TEST_F(SeasonalityChartTest, PlacesEachMemberByMeanDateAndConcentration)
         EXPECT_EQ(dates[static_cast<std::size_t>(i)], QString::fromLatin1(e.date)) << number;
     }
     ASSERT_EQ(site.Count(), 1);
-    EXPECT_NEAR(site.Angle(0, *chart->AngularAxis()), DayAngle(14), 1e-4);
+    EXPECT_NEAR(site.Angle(0, *chart->AngularAxis()), SeasonDayAngle(14), 1e-4);
     EXPECT_NEAR(site.Radius(0), 1.0, 1e-6);
     EXPECT_EQ(std::get<std::vector<QString>>(chart->ExtraFields()[1]).front(),
               QStringLiteral("Test Water 1000 @ Gauge 1000"));
@@ -284,7 +284,7 @@ TEST_F(SeasonalityChartTest, PlacesEachMemberByMeanDateAndConcentration)
 
     // Radii up to 1 give a radial axis 0 to 1: the site lies 230 pixels from
     // the centre at its angle, January at 3 o'clock, counter-clockwise.
-    const double a = DayAngle(14) * M_PI / 180;
+    const double a = SeasonDayAngle(14) * M_PI / 180;
     const QPointF p = chart->Pixel(site.Angle(0, *chart->AngularAxis()), 1.0);
     EXPECT_NEAR(p.x(), 350 + 230 * std::cos(a), 1e-3);
     EXPECT_NEAR(p.y(), 350 - 230 * std::sin(a), 1e-3);
@@ -303,7 +303,7 @@ TEST_F(SeasonalityChartTest, PlacesEachMemberByMeanDateAndConcentration)
         memberTips << viewer.ImageMap()[static_cast<std::size_t>(i)].title;
     EXPECT_TRUE(memberTips.contains(
         QStringLiteral("Test Water 1001 @ Gauge 1001\nMean date: 15 January\nConcentration index: %1")
-            .arg(QString::number(std::cos((DayAngle(30) - DayAngle(0)) / 2 * M_PI / 180), 'g', 3))))
+            .arg(QString::number(std::cos((SeasonDayAngle(30) - SeasonDayAngle(0)) / 2 * M_PI / 180), 'g', 3))))
         << memberTips.join(" | ").toStdString();
 }
 

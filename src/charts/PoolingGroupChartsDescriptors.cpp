@@ -14,7 +14,9 @@
 #include "stations/Station.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace
 {
@@ -93,6 +95,18 @@ CRFMetric AreaDescriptorMetric(const std::vector<const CStationScale*>& stations
             increment;
     }
     return CRFMetric(DescriptorText(DescriptorName::kArea), std::move(bins), smallest, largest, true);
+}
+
+// A single-precision bound as the decimal number it was written as (0.6f
+// as 0.6), so that the axis starts on a tick and the bars sit on round values.
+double HistogramBound(float value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double result = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, result);
+    return result;
 }
 
 }  // namespace
@@ -204,8 +218,8 @@ void CPoolingGroupCharts::DrawDescriptorHistogram(CChartViewer* viewer, XYChart*
 {
     if (chart == nullptr)
         return;
-    const double lo = metric.GetMin();
-    const double hi = metric.GetMax();
+    const double lo = HistogramBound(metric.GetMin());
+    const double hi = HistogramBound(metric.GetMax());
     const bool log = metric.IsLogScale();
     // The range shown: the whole metric (a viewer's zoom narrows it once the
     // viewer keeps a viewport), widened below for a site outside it.

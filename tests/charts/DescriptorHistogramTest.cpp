@@ -295,9 +295,13 @@ TEST_F(DescriptorHistogramTest, DrawsTouchingBarsAndMarksMembersAndSite)
     const ChartLayer* site = chart->LayerAtZ(2);
     ASSERT_EQ(bars->GetKind(), ChartLayer::Kind::Bar);
     EXPECT_EQ(bars->BarGap(), Chart::TouchBar);
-    EXPECT_NEAR(bars->XValue(0), 0.61, 1e-6);
-    EXPECT_NEAR(bars->XValue(10), 0.81, 1e-6);
-    EXPECT_NEAR(bars->XValue(19), 0.99, 1e-6);
+    EXPECT_NEAR(bars->XValue(0), 0.61, 1e-12);
+    EXPECT_NEAR(bars->XValue(10), 0.81, 1e-12);
+    EXPECT_NEAR(bars->XValue(19), 0.99, 1e-12);
+    // The single-precision range 0.6 to 1.0 still starts the axis on a tick.
+    ASSERT_FALSE(chart->XAxis()->Ticks().empty());
+    EXPECT_EQ(chart->XAxis()->Ticks().front().label, QStringLiteral("0.60"));
+    EXPECT_EQ(chart->XAxis()->Ticks().back().label, QStringLiteral("1.00"));
     EXPECT_EQ(bars->GetDataSet(0)->DataColour(), 0x9CDFFEu);
     // Members in the group's order, the site left out.
     const std::map<std::uint32_t, double> farl = {{1001, 0.7}, {1002, 0.85}, {1003, 0.95}};

@@ -114,6 +114,10 @@ public:
     double Pixel(double value) const;
     double ValueAt(double pixel) const;
     const std::vector<std::unique_ptr<ChartMark>>& Marks() const { return m_marks; }
+    // The title and the label style, for charts that draw an axis of their own.
+    const ChartTextBox& Title() const { return m_title; }
+    const ChartTextBox& LabelStyle() const { return m_labelStyle; }
+    ChartColour AxisColour() const { return m_axisColour; }
 
     // Fixes the scale for an axis from start to start + length pixels (the
     // length is negative for a vertical axis, which runs upwards), with the

@@ -151,6 +151,12 @@ public:
     ChartTextBox* AddTitle(int alignment, const QString& text, const QString& font = QStringLiteral("Arial Bold"),
                            double size = 12, ChartColour colour = Chart::TextColour,
                            ChartColour background = Chart::Transparent, ChartColour edge = Chart::Transparent);
+    // The titles in the order added; null outside.
+    int TitleCount() const { return static_cast<int>(m_titles.size()); }
+    const ChartTextBox* GetTitle(int i) const
+    {
+        return i >= 0 && i < TitleCount() ? m_titles[static_cast<std::size_t>(i)].get() : nullptr;
+    }
     // The legend box hangs from its alignment point at (x, y).
     ChartLegend* AddLegend(int x, int y, bool vertical = true, const QString& font = QStringLiteral("Arial"),
                            double size = 8);

@@ -39,6 +39,7 @@ constexpr StringTableEntry kStringTable[] = {
     {StringId::kCatchmentUrbanisation,
      "The catchment is %s; an urban adjustment to the Flood Frequency curve is %s."},
     {StringId::kUnadjustedQmed, "The unadjusted QMED value is %5.3f."},
+    {StringId::kFloodSeasonalityTitle, "Flood seasonality: "},
     {StringId::kUrbextBasisDescriptor, "The URBEXT value for the catchment applied within urban adjustment "
                                        "procedures is the unadjusted URBEXT%d value %6.4f."},
     {StringId::kUrbextBasisExpanded,

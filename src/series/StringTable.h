@@ -37,6 +37,8 @@ inline constexpr int kRejectedBlockDeleting = 62529;
 inline constexpr int kUrbextDescription = 62535;
 inline constexpr int kCatchmentUrbanisation = 62541;
 inline constexpr int kUnadjustedQmed = 62542;
+// The first part of the flood-seasonality chart's title.
+inline constexpr int kFloodSeasonalityTitle = 62544;
 inline constexpr int kUrbextBasisDescriptor = 62545;
 inline constexpr int kUrbextBasisExpanded = 62546;
 inline constexpr int kUrbextBasisUrban50k = 62547;

@@ -16,6 +16,7 @@
 #include "pooling/HeterogeneityResult.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
+#include "pooling/UrbanAdjustmentSwitch.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
 #include "reports/XmlReportText.h"
@@ -60,31 +61,6 @@ constexpr std::array<GoodnessEntry, 5> kGoodnessEntries = {{{"GL", CGoodnessOfFi
                                                             {"P3", CGoodnessOfFitResult::kP3},
                                                             {"GP", CGoodnessOfFitResult::kGP},
                                                             {"KAP3", CGoodnessOfFitResult::kKAP3}}};
-
-// Sets the group's urban-adjustment flag for the life of the object, then
-// puts back the flag and the group's modified state: a report changes
-// neither.
-class CUrbanAdjustmentSwitch
-{
-public:
-    CUrbanAdjustmentSwitch(CPoolingGroup& group, bool selected)
-        : m_group(group), m_selected(group.GetUrbanAdjustment()), m_modified(group.IsModified())
-    {
-        m_group.SetUrbanAdjustment(selected);
-    }
-    ~CUrbanAdjustmentSwitch()
-    {
-        m_group.SetUrbanAdjustment(m_selected);
-        m_group.SetModified(m_modified);
-    }
-    CUrbanAdjustmentSwitch(const CUrbanAdjustmentSwitch&) = delete;
-    CUrbanAdjustmentSwitch& operator=(const CUrbanAdjustmentSwitch&) = delete;
-
-private:
-    CPoolingGroup& m_group;
-    bool m_selected;
-    int m_modified;
-};
 
 // One fitted curve of a distribution (rural or urban): the fit's own
 // parameters, the growth factors and the flows at the return periods.

@@ -6,6 +6,7 @@
 #include "pooledui/PSConstructFFC.h"
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/PSQmedRural.h"
+#include "pooledui/FVChartGroupGrowth.h"
 #include "pooledui/PooledResultViews.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/SitePickerRunner.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     RegisterSiteFrames();
     RegisterHistoricDataViews();
     RegisterPooledResultViews();
+    RegisterPooledChartViews();
     RegisterGroupDashboard();
 #ifdef TARNEL_HAVE_MAPPAGE
     RegisterMapBrowserTemplate();

@@ -252,3 +252,32 @@ TEST_F(PooledChartViewsTest, ZoomSetsTheRedrawnRange)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(PooledChartViewsTest, Screenshots)
+{
+    ChooseOnly({0, 2, 4});
+    struct Shot
+    {
+        bool ffc;
+        double x;
+        const char* name;
+    };
+    for (const Shot shot : {Shot{false, std::log(99.0), "pooled-growth-view-readout-right"},
+                            Shot{false, -1.5, "pooled-growth-view-readout-left"},
+                            Shot{true, std::log(49.0), "pooled-ffc-view-readout-right"},
+                            Shot{true, 0.0, "pooled-ffc-view-readout-left"}})
+    {
+        CFVChartGroupGrowthBase* view = shot.ffc ? static_cast<CFVChartGroupGrowthBase*>(Open<CFVChartGroupFFC>())
+                                                 : Open<CFVChartGroupGrowth>();
+        XYChart* chart = Chart(view);
+        ASSERT_NE(chart, nullptr);
+        MoveTo(view->GetViewer(), chart->XPixel(shot.x), chart->PlotArea()->Top() + 80);
+        tarnel_test::SaveScreenshot(*view->GetParentFrame(), shot.name);
+        delete view->GetParentFrame();
+    }
+}
+
+}  // namespace

@@ -98,6 +98,7 @@ TEST_F(ChartWindowBasesTest, ChartPagePrintsHeaderAndChartOnAPrinterOnly)
     frame.show();
     QApplication::processEvents();
     ASSERT_NE(page->GetViewer()->GetChart(), nullptr);
+    tarnel_test::SaveScreenshot(frame, "chart-page-tab-view");
 
     // On a screen or image painter the hook draws nothing.
     QImage white(400, 300, QImage::Format_RGB32);

@@ -15,14 +15,14 @@ struct ChartTemplateSize
     int height;
 };
 // The height of the row of picture buttons above the viewer.
-constexpr int kButtonRowHeight = 26;
-constexpr ChartTemplateSize kChartTemplateSizes[] = {{455, 310, 177}, {456, 311, 177}, {439, 309, 176}};
+constexpr int kChartButtonRowHeight = 26;
+constexpr ChartTemplateSize kChartFormTemplateSizes[] = {{455, 310, 177}, {456, 311, 177}, {439, 309, 176}};
 }  // namespace
 
 QSize CFVChartBase::TemplateSize(unsigned templateId, const QWidget& widget)
 {
     const QFontMetrics metrics(widget.font());
-    for (const ChartTemplateSize& size : kChartTemplateSizes)
+    for (const ChartTemplateSize& size : kChartFormTemplateSizes)
         if (size.id == templateId)
             return QSize(size.width * metrics.averageCharWidth() / 4, size.height * metrics.height() / 8);
     return QSize(320, 240);
@@ -50,7 +50,7 @@ CFVChartBase::CFVChartBase(unsigned templateId, QWidget* parent)
     m_viewer->setMinimumSize(120, 80);
     layout->addWidget(m_viewer, 1);
     // The form's template size less the button row.
-    m_viewer->SetPreferredSize(TemplateSize(templateId, *this) - QSize(0, kButtonRowHeight));
+    m_viewer->SetPreferredSize(TemplateSize(templateId, *this) - QSize(0, kChartButtonRowHeight));
     connect(m_viewer, &CChartViewer::ViewportChanged, this, &CFVChartBase::OnViewportChanged);
 }
 

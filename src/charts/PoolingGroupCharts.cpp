@@ -23,22 +23,22 @@ namespace
 {
 // The colour of the members' curves: a light blue at half transparency.
 constexpr ChartColour kMemberCurveColour = 0x8051B3FA;
-constexpr ChartColour kMarkColour = 0xCCCCCC;
+constexpr ChartColour kGroupMarkColour = 0xCCCCCC;
 // The fit of a member's growth curve: L-moments rescaled to a growth curve.
-constexpr int kMemberFitSkewCode = 8;
-constexpr int kMemberFitStandardisation = 3;
-constexpr const char* kReducedVariateTitle = "Logistic reduced variate, y";
-constexpr const char* kSiteCurvesToolTip =
+constexpr int kGroupMemberFitSkewCode = 8;
+constexpr int kGroupMemberFitStandardisation = 3;
+constexpr const char* kGroupReducedVariateTitle = "Logistic reduced variate, y";
+constexpr const char* kGroupSiteCurvesToolTip =
     "title='<*cdml*>{dataSetName}<*br*>Q/QMED {value|P3}{field0}<*br*>Logistic reduced variate, y {x}'";
 
-QString Font(std::string_view name)
+QString GroupChartFont(std::string_view name)
 {
     return ChartFontName(name);
 }
 
 // The kit's fractional index of value in the ascending positions: i + the
 // fraction of the way to the next one, clamped to the ends.
-double SearchPosition(std::span<const double> positions, double value)
+double GroupCurveSearchPosition(std::span<const double> positions, double value)
 {
     if (positions.empty())
         return 0;
@@ -52,7 +52,7 @@ double SearchPosition(std::span<const double> positions, double value)
     return static_cast<double>(i) + (step > 0 ? (value - positions[i]) / step : 0);
 }
 
-std::vector<double> Slice(const std::vector<double>& values, int first, int last)
+std::vector<double> GroupCurveSlice(const std::vector<double>& values, int first, int last)
 {
     if (values.empty() || first > last)
         return {};
@@ -109,8 +109,8 @@ void CPoolingGroupCharts::VisibleRange(CChartViewer* viewer, double& low, double
 
 void CPoolingGroupCharts::SliceOf(std::span<const double> positions, double low, double high, int& first, int& last)
 {
-    first = static_cast<int>(std::floor(SearchPosition(positions, low)));
-    last = static_cast<int>(std::ceil(SearchPosition(positions, high)));
+    first = static_cast<int>(std::floor(GroupCurveSearchPosition(positions, low)));
+    last = static_cast<int>(std::ceil(GroupCurveSearchPosition(positions, high)));
 }
 
 void CPoolingGroupCharts::AddReturnPeriodLabels(XYChart* chart, double y)
@@ -123,7 +123,7 @@ void CPoolingGroupCharts::AddReturnPeriodLabels(XYChart* chart, double y)
     ChartDataSet* markers = layer->AddDataSet(heights, 0x000000, QStringLiteral("Return period (years)"));
     markers->SetDataSymbol(Chart::CircleSymbol, 4, 0x000000, Chart::AutoColour, 1);
     layer->SetToolTipTemplate(QStringLiteral("{disable}"), QStringLiteral("{none}"), QStringLiteral("{none}"));
-    layer->SetDataLabelStyle(Font(ChartConstants::ChartLabelFont), 8, Chart::TextColour, 0).SetAlignment(2);
+    layer->SetDataLabelStyle(GroupChartFont(ChartConstants::ChartLabelFont), 8, Chart::TextColour, 0).SetAlignment(2);
     for (std::size_t i = 0; i < years.size(); ++i)
         layer->AddCustomDataLabel(0, static_cast<int>(i), QString::fromStdString(fmt::format("{:.0f}", years[i])), {},
                                   8, Chart::TextColour);
@@ -135,35 +135,35 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
         return;
     chart->SetClipping(0);
     ChartAxis* x = chart->XAxis();
-    x->SetTitle(QString::fromLatin1(kReducedVariateTitle), Font(ChartConstants::ChartAxisTitleFont), 10);
+    x->SetTitle(QString::fromLatin1(kGroupReducedVariateTitle), GroupChartFont(ChartConstants::ChartAxisTitleFont), 10);
     x->SetLabelStep(1);
     x->SetLinearScale(-m_document->GetCurveStart(), m_document->GetMaxReducedVariate());
     x->SetMargin(0, 10);
     chart->YAxis()->SetTitle(ffc ? QStringLiteral("Q in cumecs") : QStringLiteral("Q / QMED"),
-                             Font(ChartConstants::ChartAxisTitleFont), 10);
+                             GroupChartFont(ChartConstants::ChartAxisTitleFont), 10);
     {
         // The group is drawn as urban or rural; its own flag and modified
         // state come back when the drawing is done.
         const CUrbanAdjustmentSwitch urbanSwitch(*m_group, urban);
 
         ChartTextBox* title = chart->AddTitle(QStringLiteral("Pooling-group - ") + GetSeriesTitle(),
-                                              Font(ChartConstants::ChartTitleFont), 12);
+                                              GroupChartFont(ChartConstants::ChartTitleFont), 12);
         title->SetMargin(10, 10, 30, 10);
-        ChartLegend* legend = chart->AddLegend(chart->Width() - 10, 80, true, Font(ChartConstants::ChartLegendFont), 8);
+        ChartLegend* legend = chart->AddLegend(chart->Width() - 10, 80, true, GroupChartFont(ChartConstants::ChartLegendFont), 8);
         legend->SetBackground(Chart::Transparent, Chart::Transparent);
         legend->SetKeyBorder(Chart::KeyOwnColour);
         legend->SetAlignment(9);
-        x->AddMark(m_document->GetReducedVariateAtT2(), chart->DashColour(kMarkColour, Chart::DashPattern), {},
-                   Font(ChartConstants::ChartMarkFont), 8);
+        x->AddMark(m_document->GetReducedVariateAtT2(), chart->DashColour(kGroupMarkColour, Chart::DashPattern), {},
+                   GroupChartFont(ChartConstants::ChartMarkFont), 8);
         if (ffc)
         {
             const double qmed =
                 m_group->GetQmed() * (m_group->GetUrbanAdjustment() ? m_group->GetUrbanAdjustmentFactor() : 1.0);
             ChartMark* mark =
-                chart->YAxis()->AddMark(qmed, chart->DashColour(kMarkColour, Chart::DashPattern),
+                chart->YAxis()->AddMark(qmed, chart->DashColour(kGroupMarkColour, Chart::DashPattern),
                                         QString::fromStdString(fmt::format("QMED {:0.3f} m\u00b3/s", qmed)),
-                                        Font(ChartConstants::ChartMarkFont), 8);
-            mark->SetFontColour(kMarkColour);
+                                        GroupChartFont(ChartConstants::ChartMarkFont), 8);
+            mark->SetFontColour(kGroupMarkColour);
             mark->SetAlignment(7);
         }
 
@@ -178,7 +178,7 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
 
         ChartLayer* curves = chart->AddLineLayer();
         curves->SetLineWidth(2);
-        curves->SetXData(Slice(positions, first, last));
+        curves->SetXData(GroupCurveSlice(positions, first, last));
         for (int code = 0; code < kDistributionCount; ++code)
         {
             if (!m_document->IsGroupDistributionEnabled(code))
@@ -189,7 +189,7 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
             // The drawn group's own QMED decides (ScaleValues tests it), not
             // the document's current group.
             ScaleToFlows(values.data(), static_cast<int>(values.size()), ffc);
-            curves->AddDataSet(Slice(values, first, last), static_cast<ChartColour>(GetPaletteColour(code)),
+            curves->AddDataSet(GroupCurveSlice(values, first, last), static_cast<ChartColour>(GetPaletteColour(code)),
                                ShortName(code));
         }
         AddReturnPeriodLabels(chart, GetMaxCurveValue(ffc) / 20);
@@ -253,7 +253,7 @@ bool CPoolingGroupCharts::FitMember(int member, int dist, std::array<double, 4>&
     std::vector<float> values = station->GetAnnualMaxima()->GetValueArray(static_cast<float>(divisor), rejected);
     if (values.empty())
         return false;
-    int standardisation = kMemberFitStandardisation;
+    int standardisation = kGroupMemberFitStandardisation;
     float qmed = 1;
     if (dist == kDistributionGEV)
     {
@@ -261,7 +261,7 @@ bool CPoolingGroupCharts::FitMember(int member, int dist, std::array<double, 4>&
         standardisation = m_document->GetPooledStandardisation();
     }
     const ParameterSet fit =
-        CDocTarnelQOV::FitDistribution(dist, kMethodLMED, kMemberFitSkewCode, values, standardisation, qmed);
+        CDocTarnelQOV::FitDistribution(dist, kMethodLMED, kGroupMemberFitSkewCode, values, standardisation, qmed);
     if (!fit.IsFitted())
         return false;
     parameters = {fit.p1, fit.p2, fit.p3, fit.p4};
@@ -293,25 +293,25 @@ void CPoolingGroupCharts::DrawSiteGrowthCurves(CChartViewer* viewer, XYChart* ch
     if (!m_document || !m_group || !chart)
         return;
     ChartAxis* x = chart->XAxis();
-    x->SetTitle(QString::fromLatin1(kReducedVariateTitle), Font(ChartConstants::ChartAxisTitleFont), 10);
+    x->SetTitle(QString::fromLatin1(kGroupReducedVariateTitle), GroupChartFont(ChartConstants::ChartAxisTitleFont), 10);
     x->SetLabelStep(1);
     x->SetLinearScale(-m_document->GetCurveStart(), m_document->GetMaxReducedVariate());
-    chart->YAxis()->SetTitle(QStringLiteral("Q/QMED"), Font(ChartConstants::ChartAxisTitleFont), 10);
+    chart->YAxis()->SetTitle(QStringLiteral("Q/QMED"), GroupChartFont(ChartConstants::ChartAxisTitleFont), 10);
     const int dist = m_document->GetGroupSiteDistOption();
     ChartTextBox* title = chart->AddTitle(
         QString::fromStdString(fmt::format("{}\n{}. {}", GetSeriesTitle().toStdString(), kLongNames[std::clamp(dist, 0, 7)],
                                            std::string(m_document->GetMethodText()))),
-        Font(ChartConstants::ChartTitleFont), 12);
+        GroupChartFont(ChartConstants::ChartTitleFont), 12);
     title->SetMargin(10, 10, 30, 10);
-    ChartLegend* legend = chart->AddLegend(chart->Width() - 240, 60, false, Font(ChartConstants::ChartLegendFont), 8);
+    ChartLegend* legend = chart->AddLegend(chart->Width() - 240, 60, false, GroupChartFont(ChartConstants::ChartLegendFont), 8);
     legend->SetBackground(Chart::Transparent, Chart::Transparent);
     legend->SetKeyBorder(Chart::KeyOwnColour);
     legend->SetAlignment(9);
-    x->AddMark(m_document->GetReducedVariateAtT2(), chart->DashColour(kMarkColour, Chart::DashPattern), {},
-               Font(ChartConstants::ChartMarkFont), 8);
-    ChartMark* one = chart->YAxis()->AddMark(1.0, chart->DashColour(kMarkColour, Chart::DashPattern), {},
-                                             Font(ChartConstants::ChartMarkFont), 8);
-    one->SetFontColour(kMarkColour);
+    x->AddMark(m_document->GetReducedVariateAtT2(), chart->DashColour(kGroupMarkColour, Chart::DashPattern), {},
+               GroupChartFont(ChartConstants::ChartMarkFont), 8);
+    ChartMark* one = chart->YAxis()->AddMark(1.0, chart->DashColour(kGroupMarkColour, Chart::DashPattern), {},
+                                             GroupChartFont(ChartConstants::ChartMarkFont), 8);
+    one->SetFontColour(kGroupMarkColour);
     one->SetAlignment(7);
 
     const std::vector<double> positions = m_document->GetCurvePositions();
@@ -366,6 +366,6 @@ void CPoolingGroupCharts::DrawSiteGrowthCurves(CChartViewer* viewer, XYChart* ch
     if (viewer)
     {
         viewer->SetChart(chart);
-        viewer->SetImageMap(chart->ImageMap(QString::fromLatin1(kSiteCurvesToolTip)));
+        viewer->SetImageMap(chart->ImageMap(QString::fromLatin1(kGroupSiteCurvesToolTip)));
     }
 }

@@ -29,7 +29,7 @@ namespace
 
 // Draws a titled chart of the viewer's size and keeps the widths drawn.
 template <class Base>
-class RecordingChart : public Base
+class RecordingChartWindow : public Base
 {
 public:
     using Base::Base;
@@ -44,8 +44,8 @@ public:
     }
     std::vector<int> widths;
 };
-using ChartPage = RecordingChart<CDlgTabChartBase>;
-using ChartView = RecordingChart<CFVChartBaseFrequency>;
+using RecordingChartPage = RecordingChartWindow<CDlgTabChartBase>;
+using RecordingChartView = RecordingChartWindow<CFVChartBaseFrequency>;
 
 class ChartWindowBasesTest : public ::testing::Test
 {
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ChartWindowBasesTest, ChartPageDrawsAtItsSizeAndNeitherCopiesNorShowsAMenu)
 {
-    ChartPage page;
+    RecordingChartPage page;
     page.CreatePage(nullptr);
     EXPECT_EQ(page.GetChartKind(), -1);
     EXPECT_EQ(page.GetViewer()->objectName(), "1673");
@@ -92,7 +92,7 @@ TEST_F(ChartWindowBasesTest, ChartPagePrintsHeaderAndChartOnAPrinterOnly)
     frame.setWindowTitle("Pooling group graphs");
     auto* view = new CViewTab;
     frame.setWidget(view);
-    auto* page = new ChartPage;
+    auto* page = new RecordingChartPage;
     view->AddPage(page);
     frame.resize(520, 380);
     frame.show();
@@ -130,7 +130,7 @@ TEST_F(ChartWindowBasesTest, ChartPagePrintsHeaderAndChartOnAPrinterOnly)
 
 TEST_F(ChartWindowBasesTest, FrequencyViewZoomModesAndSaveName)
 {
-    ChartView view;
+    RecordingChartView view;
     EXPECT_EQ(view.GetChartKind(), 3);
     EXPECT_EQ(view.GetSaveButton()->text(), " Save chart");
     EXPECT_FALSE(view.GetCommandMap().Handles(CTarnelView::kCommandPrint));

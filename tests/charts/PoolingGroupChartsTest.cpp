@@ -19,7 +19,7 @@ namespace
 using chart_test::PooledChartFixture;
 
 // The report's chart: 1200 x 500, plot area (40, 60) 1000 x 380 in white.
-std::unique_ptr<XYChart> ReportChart()
+std::unique_ptr<XYChart> GroupReportChart()
 {
     auto chart = std::make_unique<XYChart>(chart_test::kChartWidth, chart_test::kChartHeight, 0xFFFFFF);
     chart->SetPlotArea(chart_test::kPlotLeft, chart_test::kPlotTop, chart_test::kPlotWidth, chart_test::kPlotHeight,
@@ -74,7 +74,7 @@ TEST_F(PoolingGroupChartsTest, PooledCurveChartHoldsTheCoreCurves)
     m_document.SetReturnPeriods({2, 10, 50, 100, 1000});
     for (const bool ffc : {false, true})
     {
-        auto chart = ReportChart();
+        auto chart = GroupReportChart();
         CPoolingGroupCharts(&m_document, m_pooled).DrawPooledCurve(nullptr, chart.get(), ffc, false);
         chart->Layout();
         EXPECT_DOUBLE_EQ(chart->XAxis()->Low(), -5);
@@ -153,7 +153,7 @@ TEST_F(PoolingGroupChartsTest, UrbanSwitchScalesTheFfcAndRestoresTheGroup)
         {
             m_pooled->SetUrbanAdjustment(ownFlag);
             m_pooled->SetModified(0);
-            auto chart = ReportChart();
+            auto chart = GroupReportChart();
             CPoolingGroupCharts(&m_document, m_pooled).DrawPooledFfc(nullptr, chart.get(), c.urban);
             ASSERT_EQ(chart->YAxis()->Marks().size(), 1u);
             EXPECT_EQ(chart->YAxis()->Marks()[0]->Label().Text().toStdString(), std::string(c.mark));
@@ -181,7 +181,7 @@ TEST_F(PoolingGroupChartsTest, FfcFollowsTheDrawnGroupNotTheCurrentOne)
     const std::vector<double> curve = m_pooled->EvaluateGrowthCurve(0, m_document.GetCurveProbabilities());
     for (const bool ffc : {true, false})
     {
-        auto chart = ReportChart();
+        auto chart = GroupReportChart();
         CPoolingGroupCharts(&m_document, m_pooled).DrawPooledCurve(nullptr, chart.get(), ffc, false);
         const ChartDataSet* gl = chart->LayerAtZ(1)->GetDataSet(0);
         EXPECT_NEAR(gl->Value(24), curve[24] * (ffc ? 100 : 1), 1e-9 * curve[24] * 100) << ffc;
@@ -199,7 +199,7 @@ TEST_F(PoolingGroupChartsTest, ViewportSlicesTheCurves)
     viewer.SetFullRange("x", -5, 7);
     viewer.SetViewPortWidth(0.5);
     viewer.SetViewPortLeft(0.25);
-    auto* chart = ReportChart().release();
+    auto* chart = GroupReportChart().release();
     CPoolingGroupCharts(&m_document, m_pooled).DrawGrowthCurve(&viewer, chart, false);
     ASSERT_EQ(viewer.GetChart(), chart);
     chart->Layout();
@@ -213,7 +213,7 @@ TEST_F(PoolingGroupChartsTest, ViewportSlicesTheCurves)
     EXPECT_DOUBLE_EQ(curves->GetDataSet(1)->Value(0), gev[6]);
     EXPECT_TRUE(viewer.ImageMap().empty());
 
-    auto whole = ReportChart();
+    auto whole = GroupReportChart();
     CPoolingGroupCharts(&m_document, m_pooled).DrawGrowthCurve(nullptr, whole.get(), false);
     EXPECT_EQ(whole->LayerAtZ(1)->PointCount(), 25);
 }
@@ -221,7 +221,7 @@ TEST_F(PoolingGroupChartsTest, ViewportSlicesTheCurves)
 TEST_F(PoolingGroupChartsTest, CurvePixelsStayInThePlotArea)
 {
     ChooseOnly({0});
-    auto chart = ReportChart();
+    auto chart = GroupReportChart();
     CPoolingGroupCharts(&m_document, m_pooled).DrawGrowthCurve(nullptr, chart.get(), false);
     const QImage image = chart->MakeImage();
     const ChartDataSet* gl = chart->LayerAtZ(1)->GetDataSet(0);

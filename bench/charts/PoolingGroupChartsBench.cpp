@@ -1,89 +1,65 @@
-// The pooling-group charts' speed: the descriptor metrics over a large pool,
-// and the L-moment charts of a 30-member group.
+// The pooling group's growth-curve charts without a window. Goals: the pooled
+// growth-curve chart of a 20-member group with the seven distributions of the
+// 2008 method drawn and written as a 1200 x 500 PNG under 80 ms; the site
+// growth curves of 30 members drawn and rendered under 60 ms.
 
 #include <benchmark/benchmark.h>
 
-#include "../pooledui/BenchStations.h"
-#include "charts/MultiChart.h"
-#include "charts/PoolingGroupCharts.h"
-#include "charts/ThreeDScatterChart.h"
-#include "pooling/StationScale.h"
-
 #include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 
-#include <cmath>
-#include <vector>
+#include "../pooledui/BenchStations.h"
+#include "charts/PoolingGroupCharts.h"
+#include "charts/XYChart.h"
+#include "project/DocTarnelQOV.h"
+#include "project/ProjectDocumentScope.h"
 
 namespace
 {
 
-// Pool records whose descriptors sweep their histograms' ranges.
-std::vector<CStationScale> MakeBenchPool(int count)
+std::unique_ptr<XYChart> BenchReportChart()
 {
-    std::vector<CStationScale> pool(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        CStationScale& r = pool[static_cast<std::size_t>(i)];
-        const float t = static_cast<float>(i) / static_cast<float>(count);
-        r.number = static_cast<std::uint32_t>(1000 + i);
-        r.suitableForPooling = r.suitableForQmed = 1;
-        r.area = 1.0f + 5000.0f * t * t;
-        r.farl = r.farl2015 = 0.55f + 0.45f * t;
-        r.bfihost19 = r.bfihost19Scaled = 0.15f + 0.85f * t;
-        r.saar = r.saar9120 = 450.0f + 3100.0f * t;
-        r.propwet = 0.2f + 0.6f * t;
-        r.urbext2000 = r.urbext2015 = 0.02f * t;
-        r.fpext = 0.3f * t;
-    }
-    return pool;
+    auto chart = std::make_unique<XYChart>(1200, 500, 0xFFFFFF);
+    chart->SetPlotArea(40, 60, 1000, 380, 0xFFFFFF, Chart::AutoColour, Chart::Transparent, Chart::Transparent,
+                       Chart::Transparent);
+    return chart;
 }
 
-void BM_BuildDescriptorMetrics(benchmark::State& state)
+void BM_PooledGrowthChartPng(benchmark::State& state)
 {
-    const std::vector<CStationScale> pool = MakeBenchPool(2000);
-    CPoolingGroup group;
-    group.SetUrbextLimit(0.03f);
-    for (auto _ : state)
-    {
-        CPoolingGroupCharts charts(nullptr, &group);
-        charts.SetStationPool(&pool);
-        CDescriptorMetricMap metrics;
-        charts.BuildDescriptorMetrics(metrics);
-        benchmark::DoNotOptimize(metrics.size());
-    }
-}
-BENCHMARK(BM_BuildDescriptorMetrics)->Unit(benchmark::kMillisecond);
-
-void BM_Lmoments3DPng(benchmark::State& state)
-{
-    BenchGroup bench(30, 0);
+    CDocTarnelQOV document;
+    CProjectDocumentScope open(&document);
+    document.SetMethodYear(CDocTarnelQOV::kMethodYear2008);
+    BenchGroup bench(20, 0);
+    for (int code = 0; code < 8; ++code)
+        document.SetGroupDistributionSelected(code, code < 7);
     QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("lmoments3d.png"));
+    const QString path = QDir(folder.path()).filePath("pooled.png");
     for (auto _ : state)
     {
-        ThreeDScatterChart chart(900, 700);
-        CPoolingGroupCharts charts(nullptr, &bench.group);
-        charts.DrawLmoments3D(nullptr, &chart);
-        if (!chart.makeChart(path))
-            state.SkipWithError("the chart was not written");
+        auto chart = BenchReportChart();
+        CPoolingGroupCharts(&document, &bench.group).DrawPooledCurve(nullptr, chart.get(), false, false);
+        benchmark::DoNotOptimize(chart->makeChart(path));
     }
 }
-BENCHMARK(BM_Lmoments3DPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PooledGrowthChartPng)->Unit(benchmark::kMillisecond);
 
-void BM_LmomentDiagrams(benchmark::State& state)
+void BM_SiteGrowthCurves(benchmark::State& state)
 {
+    CDocTarnelQOV document;
+    CProjectDocumentScope open(&document);
+    document.SetMethodYear(CDocTarnelQOV::kMethodYear2008);
+    document.SetDefaultFittings();
     BenchGroup bench(30, 0);
     for (auto _ : state)
     {
-        MultiChart chart(1200, 450);
-        CPoolingGroupCharts charts(nullptr, &bench.group);
-        charts.DrawLmomentDiagrams(nullptr, &chart);
-        const QImage image = chart.MakeImage();
-        benchmark::DoNotOptimize(image.constBits());
+        auto chart = std::make_unique<XYChart>(1000, 600, 0xFFFFFF);
+        chart->SetPlotArea(120, 80, 760, 440, 0xFFFFFF, Chart::AutoColour, Chart::Transparent, Chart::Transparent,
+                           Chart::Transparent);
+        CPoolingGroupCharts(&document, &bench.group).DrawSiteGrowthCurves(nullptr, chart.get());
+        benchmark::DoNotOptimize(chart->MakeImage());
     }
 }
-BENCHMARK(BM_LmomentDiagrams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteGrowthCurves)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -102,6 +102,13 @@ public:
                        const QString& font = QStringLiteral("Arial Bold"), double size = 8);
 
     bool IsVertical() const { return m_vertical; }
+    // The scale given to the axis (before layout): whether one was given,
+    // its ends and its steps.
+    bool HasOwnScale() const { return m_kind != Kind::Auto; }
+    double OwnLow() const { return m_setLow; }
+    double OwnHigh() const { return m_setHigh; }
+    double OwnStep() const { return m_setStep; }
+    double OwnMinorStep() const { return m_setMinorStep; }
     bool IsLog() const { return m_kind == Kind::Log; }
     bool IsDate() const { return m_kind == Kind::Date; }
     // After the chart's layout: the scale, the ticks and the mapping.

@@ -1,18 +1,23 @@
 #pragma once
 
-// Draws the charts of one pooling group. A chart page, a chart view or the
-// report writer makes one for the project and a group, has it fill a chart it
-// has made and sized, and drops it again; it keeps nothing between calls.
+// Draws the charts of one pooling group: the pooled growth curve or flood
+// frequency curve, and the members' single-site growth curves under the
+// pooled one. Made on the stack for a document and a group, it fills a
+// chart the caller has created and sized (with its plot area) and keeps
+// nothing between calls.
 //
-// Every drawing takes a viewer that may be null. With a viewer the chart is
-// handed to it at the end (the viewer then owns the chart) together with the
-// image map of its tool tips; without one (report images) the caller keeps
-// the chart and writes it.
+// Every drawing takes a viewer that may be null. With a viewer only the
+// visible part of the curves is drawn, the x axis follows the viewport and
+// the chart is handed to the viewer; without one (report images) the whole
+// range is drawn and the caller keeps the chart.
 
 #include "charts/RFMetric.h"
-#include "series/Object.h"
 
+#include <QString>
+
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 class CChartViewer;
@@ -25,11 +30,52 @@ class PolarChart;
 class ThreeDScatterChart;
 class XYChart;
 
-class CPoolingGroupCharts : public CObject
+class CPoolingGroupCharts
 {
 public:
-    // Both are borrowed.
+    // Short and long names of the distribution codes 0 to 7.
+    static constexpr std::array<const char*, 8> kShortNames = {"GL", "G", "GEV", "LN3", "P3", "GP", "KAP3", "GL NFY"};
+    static constexpr std::array<const char*, 8> kLongNames = {"Generalised Logistic",
+                                                              "Gumbel",
+                                                              "Generalised Extreme Value",
+                                                              "3-Parameter Lognormal",
+                                                              "Pearson Type III",
+                                                              "Generalised Pareto",
+                                                              "Kappa 3",
+                                                              "Generalised Logistic - Non-flood years"};
+    // The critical discordancy by the number of members with a value
+    // (index: that number - 5, clamped to 0..10).
+    static constexpr std::array<double, 11> kCriticalDiscordancy = {1.333, 1.648, 1.917, 2.140, 2.329, 2.491,
+                                                                    2.632, 2.757, 2.869, 2.971, 3.0};
+    static double CriticalDiscordancy(int memberCount);
+    // The short name of a code; empty outside 0 to 7.
+    static QString ShortName(int code);
+    static QString LongName(int code);
+
     CPoolingGroupCharts(CDocTarnelQOV* document, CPoolingGroup* group);
+
+    // The pooled growth curve (y in Q / QMED) and the pooled flood frequency
+    // curve (in cumecs when the group's QMED is derived), with the group
+    // taken as urban or rural; the group's flag and modified state are left
+    // as they were.
+    void DrawGrowthCurve(CChartViewer* viewer, XYChart* chart, bool urban);
+    void DrawPooledFfc(CChartViewer* viewer, XYChart* chart, bool urban);
+    void DrawPooledCurve(CChartViewer* viewer, XYChart* chart, bool ffc, bool urban);
+    // Every member's single-site growth curve, discordant members dashed,
+    // with the pooled growth curve in front.
+    void DrawSiteGrowthCurves(CChartViewer* viewer, XYChart* chart);
+
+    // The group's name (cut to 52 characters) and " - urban" or " - rural".
+    QString GetSeriesTitle() const;
+    // The largest curve value at the largest return period over the chosen
+    // distributions and the group's user-defined ones; 0 for none.
+    double GetMaxCurveValue(bool ffc);
+    double GetCurveQuantile(int code, double p1, double p2, double p3, double p4, int returnPeriod, bool ffc);
+    // Growth factors to flows (x QMED, x UAF when urban) for an FFC of a
+    // group whose QMED is estimated; unchanged otherwise.
+    void ScaleToFlows(double* values, int count, bool ffc);
+    // The largest member growth factor at the largest return period.
+    double GetMaxSiteGrowthFactor();
 
     // --- L-moment ratio and flood seasonality charts
     // The two L-moment ratio diagrams side by side (L-skewness against L-CV
@@ -64,6 +110,14 @@ public:
 
 private:
     const std::vector<CStationScale>* StationPool() const;
+    // The visible x range: the viewer's viewport, or the whole grid.
+    void VisibleRange(CChartViewer* viewer, double& low, double& high);
+    // The first and last grid index drawn for the range.
+    static void SliceOf(std::span<const double> positions, double low, double high, int& first, int& last);
+    // A member's growth-curve fit on the site distribution; false when it
+    // fails.
+    bool FitMember(int member, int dist, std::array<double, 4>& parameters);
+    void AddReturnPeriodLabels(XYChart* chart, double y);
 
     CDocTarnelQOV* m_document;
     CPoolingGroup* m_group;

@@ -68,6 +68,23 @@ QPixmap Magnifier(bool plus)
     return pixmap;
 }
 
+// A floppy disk: blue body, white label, grey shutter.
+QPixmap SaveDiskPicture()
+{
+    QPixmap pixmap = Blank(16, 16);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(20, 40, 110));
+    painter.setBrush(QColor(50, 90, 190));
+    painter.drawRect(QRect(1, 1, 13, 13));
+    painter.fillRect(QRect(4, 2, 7, 4), QColor(200, 200, 200));
+    painter.fillRect(QRect(8, 2, 2, 3), QColor(50, 90, 190));
+    painter.fillRect(QRect(3, 8, 9, 6), Qt::white);
+    painter.setPen(QColor(150, 150, 150));
+    painter.drawLine(4, 10, 10, 10);
+    painter.drawLine(4, 12, 10, 12);
+    return pixmap;
+}
+
 // A caption on a rounded blue button.
 QPixmap CaptionButton(const QString& caption, const QColor& textColour)
 {
@@ -114,6 +131,8 @@ QPixmap GetControlPicture(int id)
         return Magnifier(true);
     case ControlPicture::kZoomOut:
         return Magnifier(false);
+    case ControlPicture::kSaveChart:
+        return SaveDiskPicture();
     default:
         return {};
     }

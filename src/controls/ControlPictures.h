@@ -18,6 +18,7 @@ inline constexpr int kCopy = 418;              // two overlapping pages
 inline constexpr int kEditInfo = 434;          // the edit panel's information picture
 inline constexpr int kZoomIn = 448;            // magnifying glass with a green plus
 inline constexpr int kZoomOut = 449;           // magnifying glass with a red minus
+inline constexpr int kSaveChart = 451;         // a floppy disk
 }  // namespace ControlPicture
 
 // The picture of the id; a null pixmap for an unknown id.

@@ -26,3 +26,5 @@ using CButtonHelp = CPictureButtonOf<ControlPicture::kHelp>;      // white quest
 using CButtonInfo = CPictureButtonOf<ControlPicture::kInfo>;      // white "i" on a blue disc
 using CButtonZoomIn = CPictureButtonOf<ControlPicture::kZoomIn>;  // magnifying glass with a green plus
 using CButtonZoomOut = CPictureButtonOf<ControlPicture::kZoomOut>;  // magnifying glass with a red minus
+// A floppy disk; its owner sets the text (" Save chart", " Save map").
+using CSaveChartButton = CPictureButtonOf<ControlPicture::kSaveChart>;

@@ -3,6 +3,7 @@
 #include "controls/DlgPrintAllPages.h"
 #include "controls/FrmTarnelBase.h"
 #include "pooledui/DlgQmedUrban.h"
+#include "pooledui/FVChartGroupGrowth.h"
 #include "pooledui/PSConstructFFC.h"
 #include "pooledui/PSQmedRural.h"
 #include "pooledui/PooledDialogRunners.h"
@@ -35,6 +36,7 @@ void RegisterProgramWindows()
     RegisterSiteFrames();
     RegisterHistoricDataViews();
     RegisterPooledResultViews();
+    RegisterPooledChartViews();
     RegisterGroupDashboard();
     RegisterDocTemplateFactory("CDlgPrintAllPages", "CFrmNonResizing",
                                MakeFrameFactory<CFrmNonResizing, CDlgPrintAllPages>());

@@ -114,6 +114,9 @@ public:
     double Pixel(double value) const;
     double ValueAt(double pixel) const;
     const std::vector<std::unique_ptr<ChartMark>>& Marks() const { return m_marks; }
+    const ChartTextBox& Title() const { return m_title; }
+    const ChartTextBox& LabelStyle() const { return m_labelStyle; }
+    int LabelStep() const { return m_labelStep; }
 
     // Fixes the scale for an axis from start to start + length pixels (the
     // length is negative for a vertical axis, which runs upwards), with the

@@ -9,6 +9,7 @@
 #include "series/AnnualMaxima.h"
 #include "series/FittingCodes.h"
 #include "series/HistoricData.h"
+#include "series/HistoricLikelihood.h"
 #include "series/StationValue.h"
 #include "stations/Station.h"
 
@@ -170,7 +171,11 @@ bool CHistoricalCharts::AddConfidenceBand(XYChart* chart)
     std::vector<double> lower;
     std::vector<double> upper;
     std::vector<double> positions;
-    if (m_station->GetHistoricData()->CalcGrowthCurves(lower, upper, positions) != 0)
+    // The bounds stand unless the fit failed or they could not be made; a
+    // bounded distribution or a poor coverage of the values is a warning the
+    // historical-data view gives, not a reason to hide them.
+    const int flags = m_station->GetHistoricData()->CalcGrowthCurves(lower, upper, positions);
+    if ((flags & (kHistoricUnstable | kHistoricNoConvergence | kHistoricUnknownError)) != 0)
         return false;
     const std::size_t n = std::min({lower.size(), upper.size(), positions.size()});
     if (n == 0)

@@ -244,6 +244,8 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
     if (!(scale > 0.0f) || !std::isfinite(scale))
         scale = 1.0f;
 
+    m_divisor = scale;
+
     // 5.
     double boundary = 0.0;
     double largest = 0.0;
@@ -380,6 +382,14 @@ bool CSingleSiteCharts::IsConfidenceFittingChosen() const
     return m_document->GetFittingSelection(fitting, technique, skewness);
 }
 
+double CSingleSiteCharts::BootstrapToChartFactor(float divisor) const
+{
+    // The bootstrap works on the flows divided by the project's single-site
+    // standardisation factor; the chart divides them by its own divisor.
+    const double bootstrapFactor = m_document->GetStandardisationFactor(m_station);
+    return divisor > 0.0f && std::isfinite(divisor) ? bootstrapFactor / divisor : bootstrapFactor;
+}
+
 bool CSingleSiteCharts::AddConfidenceBand(XYChart* chart)
 {
     const unsigned display = m_document->GetCIDisplay();
@@ -393,10 +403,14 @@ bool CSingleSiteCharts::AddConfidenceBand(XYChart* chart)
     const std::vector<double> variates = m_document->GetReturnPeriods(CDocTarnelQOV::kScaleReducedVariate);
     int curveCount = 0;
     int curveLength = 0;
-    const std::vector<std::vector<double>> curves = m_station->GetAnnualMaxima()->CalcConfidenceIntervals(
+    std::vector<std::vector<double>> curves = m_station->GetAnnualMaxima()->CalcConfidenceIntervals(
         display == 1 ? CBaseRecord::kConfidenceBounds : CBaseRecord::kResampleCurves, curveCount, curveLength);
     if (variates.empty() || curves.empty())
         return false;
+    const double toChart = BootstrapToChartFactor(m_divisor);
+    for (std::vector<double>& curve : curves)
+        for (double& value : curve)
+            value *= toChart;
 
     const int level = m_document->GetConfidenceLevel();
     const QString bandName = QStringLiteral("%1% CI").arg(level);
@@ -469,7 +483,7 @@ double CSingleSiteCharts::GetLargestPlottedValue(float scale, int mode)
         const std::vector<std::vector<double>> bounds =
             am.CalcConfidenceIntervals(CBaseRecord::kConfidenceBounds, curveCount, curveLength);
         if (bounds.size() >= 2 && !bounds[1].empty())
-            largest = std::max(largest, bounds[1].back());
+            largest = std::max(largest, bounds[1].back() * BootstrapToChartFactor(scale));
         else
             m_shortRecord = true;
     }

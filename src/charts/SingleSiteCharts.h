@@ -121,10 +121,15 @@ private:
     void AddNoDataTitle(XYChart* chart) const;
     void AddTimeSeriesFrame(XYChart* chart) const;
     bool IsConfidenceFittingChosen() const;
+    // The factor that takes the bootstrap's values (flows divided by the
+    // project's single-site standardisation factor) to flows divided by the
+    // chart's divisor.
+    double BootstrapToChartFactor(float divisor) const;
 
     CDocTarnelQOV* m_document;
     CStation* m_station;
     ChartViewWindow m_window;
+    float m_divisor = 1.0f;  // of the frequency chart being drawn
     bool m_shortRecord = false;
     std::vector<QString> m_failedCurves;
 };

@@ -324,7 +324,13 @@ TEST_F(SingleSiteFrequencyChart, ReturnPeriodMarkersAtATwentiethOfTheLargestQuan
 
 TEST_F(SingleSiteFrequencyChart, ConfidenceBandByDisplayChoice)
 {
-    AddAnnualMaxima(*m_station, 1960, MadeUpFlows(30));
+    const std::vector<float> flows = MadeUpFlows(30);
+    AddAnnualMaxima(*m_station, 1960, flows);
+    float sum = 0;
+    for (float f : flows)
+        sum += f;
+    const double mean = sum / 30.0f;
+    m_document.SetSiteStandardisation(CDocTarnelQOV::kStandardiseByMean);
     m_document.SetSelectedFittingOption(2, 0x1);
     m_document.SetSiteCISettings(2, 1, 0);
     struct Case
@@ -382,6 +388,23 @@ TEST_F(SingleSiteFrequencyChart, ConfidenceBandByDisplayChoice)
         EXPECT_EQ(fills[0]->FillColour(), 0xB4F4F986u);
         EXPECT_EQ(fills[0]->FirstLine(), bandLayer->GetDataSet(0));
         EXPECT_EQ(fills[0]->SecondLine(), bandLayer->GetDataSet(1));
+        if (c.display == 1)
+        {
+            // The bootstrap works in growth factors of the project's
+            // standardisation (here the mean); the flood frequency curve
+            // shows them as flows.
+            int count = 0;
+            int length = 0;
+            const auto bounds = m_station->GetAnnualMaxima()->CalcConfidenceIntervals(1, count, length);
+            ASSERT_EQ(bounds.size(), 2u);
+            for (int b = 0; b < 2; ++b)
+            {
+                const std::vector<double> shown = Values(*bandLayer->GetDataSet(b));
+                ASSERT_EQ(shown.size(), bounds[static_cast<std::size_t>(b)].size());
+                for (std::size_t i = 0; i < shown.size(); ++i)
+                    EXPECT_NEAR(shown[i], bounds[static_cast<std::size_t>(b)][i] * mean, 1e-9 * shown[i]);
+            }
+        }
         QString caption = QStringLiteral("<*cdml*>95% confidence intervals - GEV - LMOM<*br*>Resamples taken - 199");
         if (fallbacks != 0)
             caption += QStringLiteral("<*br*>Lmoment used - %1").arg(fallbacks);

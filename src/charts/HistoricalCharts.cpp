@@ -95,6 +95,7 @@ void CHistoricalCharts::BuildHistoricFrequencyChart(CChartViewer* viewer, XYChar
 
     // 11 - 13.
     frequency_chart::SetReducedVariateAxis(document, chart);
+    frequency_chart::ShowViewWindow(chart, fullLow, fullHigh, m_window);
     frequency_chart::AddStationTitle(chart, *m_station);
     ChartLegend* legend = chart->AddLegend(chart->Width() - 80, 80, true, QStringLiteral("Arial"), 8);
     legend->SetBackground(Chart::Transparent, Chart::Transparent);
@@ -317,6 +318,7 @@ int CHistoricalCharts::BuildHistoricTimeSeries(CChartViewer* viewer, XYChart* ch
         axis->SetLinearScale(firstYear, lastYear);
     else
         axis->SetLinearScale(firstYear - 0.5, lastYear + 0.5);
+    frequency_chart::ShowViewWindow(chart, firstYear, lastYear, m_window);
     axis->SetTickSpacing(30);
     axis->SetLabelStyle(ChartFontName(ChartConstants::ChartLabelFont), 10, Chart::TextColour, 30);
     axis->SetMinTickStep(1);

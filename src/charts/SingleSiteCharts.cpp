@@ -161,6 +161,14 @@ void AddGuideMark(XYChart* chart, bool vertical, double value)
     }
 }
 
+void ShowViewWindow(XYChart* chart, double low, double high, const ChartViewWindow& window)
+{
+    if (window.IsFull() || !(high > low))
+        return;
+    chart->XAxis()->SetLinearScale(ChartViewPortValue(low, high, window.left),
+                                   ChartViewPortValue(low, high, window.left + window.width));
+}
+
 void HandOver(CChartViewer* viewer, XYChart* chart, const QString& extra)
 {
     if (viewer == nullptr)
@@ -303,6 +311,7 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
 
     // 11, 12.
     frequency_chart::SetReducedVariateAxis(document, chart);
+    frequency_chart::ShowViewWindow(chart, fullLow, fullHigh, m_window);
     frequency_chart::AddStationTitle(chart, *m_station);
 
     // 13. The return-period markers, the last layer.
@@ -562,6 +571,7 @@ void CSingleSiteCharts::BuildAMTimeSeries(CChartViewer* viewer, XYChart* chart)
     bars->SetBarShading(Chart::Transparent, 0.8, 1.3);
     bars->SetXData(Slice(years, window));
     SetWaterYearAxis(chart, years.front(), years.back());
+    frequency_chart::ShowViewWindow(chart, years.front(), years.back(), m_window);
     SetCumecsTitle(chart);
     frequency_chart::HandOver(viewer, chart, QStringLiteral("title='[{x}] {value|2}") + kCubicMetres + "'");
 }
@@ -610,7 +620,12 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
 
     ChartAxis* axis = chart->XAxis();
     axis->SetTitle(QStringLiteral("Date"), ChartFontName(ChartConstants::ChartAxisTitleFont), 10);
-    axis->SetDateScale(axisStart, axisEnd, 311040000.0, 0);
+    if (m_window.IsFull() || times.size() < 2)
+        axis->SetDateScale(axisStart, axisEnd, 311040000.0, 0);
+    else
+        axis->SetDateScale(ChartViewPortValue(times.front(), times.back(), m_window.left),
+                           ChartViewPortValue(times.front(), times.back(), m_window.left + m_window.width),
+                           311040000.0, 0);
     axis->SetLabelFormat(QStringLiteral("{value|yyyy}"));
     axis->SetLabelStyle(ChartFontName(ChartConstants::ChartLabelFont), 10, Chart::TextColour, 30);
     axis->SetLabelStep(10);

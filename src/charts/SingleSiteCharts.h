@@ -33,6 +33,8 @@ struct ChartViewWindow
 {
     double left = 0.0;
     double width = 1.0;
+
+    bool IsFull() const { return left <= 0.0 && left + width >= 1.0; }
 };
 
 // The value at a view-port fraction of the full range low..high.
@@ -145,6 +147,9 @@ void AddReturnPeriodMarkers(CDocTarnelQOV& document, XYChart* chart, double larg
 QString GrowthTitle(const char* format, double value = 0.0);
 // The dashed grey line at x (the 2-year reduced variate) or y = 1.
 void AddGuideMark(XYChart* chart, bool vertical, double value);
+// A linear x axis that shows only the view window of the full range
+// low..high (nothing changes for the whole range).
+void ShowViewWindow(XYChart* chart, double low, double high, const ChartViewWindow& window);
 // Gives the chart and its image map (with the template extra) to the viewer.
 void HandOver(CChartViewer* viewer, XYChart* chart, const QString& extra = {});
 }  // namespace frequency_chart

@@ -192,6 +192,10 @@ TEST_F(SingleSiteFrequencyChart, CurvesInOrderWithTheirColoursAndValues)
         ASSERT_EQ(layer->PointCount(), count);
         EXPECT_NEAR(layer->XValue(0), -5 + step * w.first, 1e-5);
         EXPECT_NEAR(layer->XValue(count - 1), -5 + step * w.last, 1e-5);
+        // The axis shows the window: -5..7, or -2..4.
+        chart->Layout();
+        EXPECT_DOUBLE_EQ(chart->XAxis()->Low(), -5 + 12 * w.view.left);
+        EXPECT_DOUBLE_EQ(chart->XAxis()->High(), -5 + 12 * (w.view.left + w.view.width));
         const std::vector<double> F(probabilities.begin() + w.first, probabilities.begin() + w.last + 1);
         for (int d = 0; d < 7; ++d)
         {

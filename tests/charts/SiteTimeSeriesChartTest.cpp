@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -112,6 +113,45 @@ TEST_F(SiteTimeSeriesChart, AnnualMaximaStandAtTheirWaterYears)
         chart->Layout();
         EXPECT_DOUBLE_EQ(chart->XAxis()->Low(), 1990);
         EXPECT_DOUBLE_EQ(chart->XAxis()->High(), 1994);
+    }
+}
+
+TEST_F(SiteTimeSeriesChart, ViewWindowShowsItsYears)
+{
+    // Water years 2000 to 2009; the middle half of the view runs from
+    // 2002.25 to 2006.75, so bars 2002 to 2007 are given to the chart.
+    AddAnnualMaxima(*m_station, 2000, MadeUpFlows(10));
+    AddFlow(*m_station->GetHistoricData(), CDate(2004, 1, 5, 0, 0, 0), 900.0f, 1);
+    struct Case
+    {
+        const char* name;
+        std::function<void(const ChartViewWindow&, XYChart*)> build;
+    };
+    const Case cases[] = {
+        {"annual maxima",
+         [&](const ChartViewWindow& window, XYChart* chart) {
+             CSingleSiteCharts builder(&m_document, m_station);
+             builder.SetViewWindow(window);
+             builder.BuildAMTimeSeries(nullptr, chart);
+         }},
+        {"historical",
+         [&](const ChartViewWindow& window, XYChart* chart) {
+             CHistoricalCharts builder(&m_document, m_station);
+             builder.SetViewWindow(window);
+             builder.BuildHistoricTimeSeries(nullptr, chart);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto chart = MakePageChart();
+        c.build({0.25, 0.5}, chart.get());
+        ChartLayer* bars = OnlyBarLayer(*chart);
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(XValues(*bars), (std::vector<double>{2002, 2003, 2004, 2005, 2006, 2007}));
+        chart->Layout();
+        EXPECT_DOUBLE_EQ(chart->XAxis()->Low(), 2002.25);
+        EXPECT_DOUBLE_EQ(chart->XAxis()->High(), 2006.75);
     }
 }
 

@@ -22,20 +22,20 @@
 namespace
 {
 
-QString ToQString(const std::string& text)
+QString SiteChartText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
 // A method bit's shade: its bit index (1 -> 0 ... 8 -> 3).
-int MethodShade(int method)
+int SiteCurveShade(int method)
 {
     return GetMethodIndex(method);
 }
 
 // The water-year axis of a bar chart from the first to the last year; one
 // year alone spans half a year on either side.
-void SetWaterYearAxis(XYChart* chart, double firstYear, double lastYear)
+void SetSiteWaterYearAxis(XYChart* chart, double firstYear, double lastYear)
 {
     ChartAxis* axis = chart->XAxis();
     axis->SetTitle(QStringLiteral("Water Year"), ChartFontName(ChartConstants::ChartAxisTitleFont), 10);
@@ -49,13 +49,13 @@ void SetWaterYearAxis(XYChart* chart, double firstYear, double lastYear)
     axis->SetMinTickStep(1);
 }
 
-void SetCumecsTitle(XYChart* chart)
+void SetSiteCumecsTitle(XYChart* chart)
 {
     chart->YAxis()->SetTitle(QStringLiteral("Cumecs"), ChartFontName(ChartConstants::ChartAxisTitleFont), 10);
 }
 
 // The bars between the view window's ends over the sorted positions.
-ChartIndexWindow BarWindow(std::span<const double> positions, const ChartViewWindow& window)
+ChartIndexWindow SiteBarWindow(std::span<const double> positions, const ChartViewWindow& window)
 {
     if (positions.empty())
         return {};
@@ -66,14 +66,14 @@ ChartIndexWindow BarWindow(std::span<const double> positions, const ChartViewWin
 }
 
 template <typename T>
-std::vector<T> Slice(const std::vector<T>& values, const ChartIndexWindow& window)
+std::vector<T> SiteSlice(const std::vector<T>& values, const ChartIndexWindow& window)
 {
     if (window.first > window.last)
         return {};
     return std::vector<T>(values.begin() + window.first, values.begin() + window.last + 1);
 }
 
-const QString kCubicMetres = QString::fromUtf8(" m\u00B3/s");
+const QString kSiteFlowUnit = QString::fromUtf8(" m\u00B3/s");
 
 }  // namespace
 
@@ -114,7 +114,7 @@ void SetReducedVariateAxis(CDocTarnelQOV& document, XYChart* chart)
 
 void AddStationTitle(XYChart* chart, const CStation& station)
 {
-    const QString text = QStringLiteral("%1 @ %2").arg(ToQString(station.GetName()), ToQString(station.GetLocation()));
+    const QString text = QStringLiteral("%1 @ %2").arg(SiteChartText(station.GetName()), SiteChartText(station.GetLocation()));
     chart->AddTitle(text, ChartFontName(ChartConstants::ChartTitleFont), 12, Chart::TextColour, Chart::Transparent,
                     Chart::Transparent)
         ->SetMargin(10, 10, 30, 10);
@@ -193,10 +193,10 @@ QString CSingleSiteCharts::ShortRecordMessage()
 
 QString CSingleSiteCharts::CurveName(int code, int method, int variant)
 {
-    QString name = QStringLiteral("%1 - %2").arg(ToQString(GetDistributionShortName(code)),
-                                                 ToQString(GetMethodShortName(method)));
+    QString name = QStringLiteral("%1 - %2").arg(SiteChartText(GetDistributionShortName(code)),
+                                                 SiteChartText(GetMethodShortName(method)));
     if (code == kDistributionP3)
-        name += QStringLiteral(" (%1)").arg(ToQString(GetSkewCorrectionName(variant)));
+        name += QStringLiteral(" (%1)").arg(SiteChartText(GetSkewCorrectionName(variant)));
     return name;
 }
 
@@ -273,7 +273,7 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
     // 9. The curves, code by code, method by method.
     ChartLayer* curves = chart->AddLineLayer();
     curves->SetLineWidth(2);
-    curves->SetXData(Slice(positions, window));
+    curves->SetXData(SiteSlice(positions, window));
     for (int code = 0; code < kDistributionCount; ++code)
     {
         const int word = document.GetSelectedFittingOption(code);
@@ -350,12 +350,12 @@ bool CSingleSiteCharts::AddAnnualMaximaPoints(XYChart* chart, bool first, float 
         largest = std::max(largest, y.back());
     }
     const ChartIndexWindow window = ChartVisibleWindow(x, xmin, xmax);
-    ChartLayer* layer = chart->AddScatterLayer(Slice(x, window), Slice(y, window), QStringLiteral("AMAX"),
+    ChartLayer* layer = chart->AddScatterLayer(SiteSlice(x, window), SiteSlice(y, window), QStringLiteral("AMAX"),
                                                Chart::CrossSymbol(0.2), 10, kAmaxColour, kAmaxColour);
     if (withToolTips)
         layer->SetToolTipTemplate(QString(), QString(),
                                   mode == kModeFlows
-                                      ? QStringLiteral("title='[{dataSetName}] {value|2}") + kCubicMetres + "'"
+                                      ? QStringLiteral("title='[{dataSetName}] {value|2}") + kSiteFlowUnit + "'"
                                       : QStringLiteral("title='[{dataSetName}] {value|2}'"));
     return true;
 }
@@ -373,7 +373,7 @@ bool CSingleSiteCharts::AddFittedCurve(XYChart* chart, ChartLayer* layer, int co
         code, method, variant, window, mode, scale, m_document->GetUseRejectedPeriods() != 0);
     if (quantiles.empty())
         return false;
-    const ChartColour colour = static_cast<ChartColour>(GetShadedColour(code, MethodShade(method)));
+    const ChartColour colour = static_cast<ChartColour>(GetShadedColour(code, SiteCurveShade(method)));
     const ChartColour zoned = chart->ZoneColour(boundary, colour, chart->DashColour(colour, Chart::DashPattern));
     layer->AddDataSet(quantiles, zoned, CurveName(code, method, variant));
     return true;
@@ -443,9 +443,9 @@ bool CSingleSiteCharts::AddConfidenceBand(XYChart* chart)
     const int resamples = m_document->GetResamplingCount();
     QString caption = QStringLiteral("<*cdml*>%1% confidence intervals - %2 - %3")
                           .arg(level)
-                          .arg(ToQString(GetDistributionShortName(fitting)), ToQString(GetMethodShortName(technique)));
+                          .arg(SiteChartText(GetDistributionShortName(fitting)), SiteChartText(GetMethodShortName(technique)));
     if (skewness != 0)
-        caption += QStringLiteral(" (%1)").arg(ToQString(GetSkewCorrectionName(skewness)));
+        caption += QStringLiteral(" (%1)").arg(SiteChartText(GetSkewCorrectionName(skewness)));
     caption += QStringLiteral("<*br*>Resamples taken - %1").arg(resamples);
     if (fallbacks != 0)
         caption += QStringLiteral("<*br*>Lmoment used - %1").arg(fallbacks);
@@ -540,7 +540,7 @@ void CSingleSiteCharts::BuildAMTimeSeries(CChartViewer* viewer, XYChart* chart)
     if (n < 1 || valid < 1 || am.GetValues().IsEmpty())
     {
         AddNoDataTitle(chart);
-        SetCumecsTitle(chart);
+        SetSiteCumecsTitle(chart);
         frequency_chart::HandOver(viewer, chart);
         return;
     }
@@ -564,16 +564,16 @@ void CSingleSiteCharts::BuildAMTimeSeries(CChartViewer* viewer, XYChart* chart)
         heights.push_back(value->GetValue());
         colours.push_back(am.FindRejectedPeriod(value->GetDate()) >= 0 ? kBarRed : kBarBlue);
     }
-    const ChartIndexWindow window = BarWindow(years, m_window);
-    ChartLayer* bars = chart->AddBarLayer(Slice(heights, window), Slice(colours, window), 0);
+    const ChartIndexWindow window = SiteBarWindow(years, m_window);
+    ChartLayer* bars = chart->AddBarLayer(SiteSlice(heights, window), SiteSlice(colours, window), 0);
     const int count = static_cast<int>(years.size());
     bars->SetBarWidth(std::max(1, chart->PlotArea()->Width() / count - 2));
     bars->SetBarShading(Chart::Transparent, 0.8, 1.3);
-    bars->SetXData(Slice(years, window));
-    SetWaterYearAxis(chart, years.front(), years.back());
+    bars->SetXData(SiteSlice(years, window));
+    SetSiteWaterYearAxis(chart, years.front(), years.back());
     frequency_chart::ShowViewWindow(chart, years.front(), years.back(), m_window);
-    SetCumecsTitle(chart);
-    frequency_chart::HandOver(viewer, chart, QStringLiteral("title='[{x}] {value|2}") + kCubicMetres + "'");
+    SetSiteCumecsTitle(chart);
+    frequency_chart::HandOver(viewer, chart, QStringLiteral("title='[{x}] {value|2}") + kSiteFlowUnit + "'");
 }
 
 void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
@@ -586,7 +586,7 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
     if (n < 1 || pot.GetValues().IsEmpty())
     {
         AddNoDataTitle(chart);
-        SetCumecsTitle(chart);
+        SetSiteCumecsTitle(chart);
         frequency_chart::HandOver(viewer, chart);
         return;
     }
@@ -612,11 +612,11 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
         heights.push_back(value->GetValue());
         colours.push_back(pot.FindRejectedPeriod(date) >= 0 ? kBarRed : kBarBlue);
     }
-    const ChartIndexWindow window = BarWindow(times, m_window);
-    ChartLayer* bars = chart->AddBarLayer(Slice(heights, window), Slice(colours, window), 0);
+    const ChartIndexWindow window = SiteBarWindow(times, m_window);
+    ChartLayer* bars = chart->AddBarLayer(SiteSlice(heights, window), SiteSlice(colours, window), 0);
     bars->SetBarGap(1, Chart::NoValue);
     bars->SetBarShading(Chart::Transparent, 1.0, 1.3);
-    bars->SetXData(Slice(times, window));
+    bars->SetXData(SiteSlice(times, window));
 
     ChartAxis* axis = chart->XAxis();
     axis->SetTitle(QStringLiteral("Date"), ChartFontName(ChartConstants::ChartAxisTitleFont), 10);
@@ -637,6 +637,6 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
     mark->SetLineWidth(2);
     mark->SetFontColour(kNoDataColour);
     mark->SetFont(ChartFontName(ChartConstants::ChartMarkFont), 8);
-    SetCumecsTitle(chart);
-    frequency_chart::HandOver(viewer, chart, QStringLiteral("title='[{x|yyyy-mm-dd}] {value|2}") + kCubicMetres + "'");
+    SetSiteCumecsTitle(chart);
+    frequency_chart::HandOver(viewer, chart, QStringLiteral("title='[{x|yyyy-mm-dd}] {value|2}") + kSiteFlowUnit + "'");
 }

@@ -19,7 +19,7 @@ class SingleSiteFrequencyChart : public SiteChartTest
 {
 };
 
-std::vector<double> SortedFlows(const std::vector<float>& flows, double divisor)
+std::vector<double> SortedScaledFlows(const std::vector<float>& flows, double divisor)
 {
     std::vector<double> sorted;
     for (float f : flows)
@@ -85,7 +85,7 @@ TEST_F(SingleSiteFrequencyChart, VerticalAxisFollowsTheMode)
         }
         const ChartDataSet* points = FindDataSet(*chart, QStringLiteral("AMAX"));
         ASSERT_NE(points, nullptr);
-        const std::vector<double> expected = SortedFlows(flows, c.divisor);
+        const std::vector<double> expected = SortedScaledFlows(flows, c.divisor);
         const std::vector<double> actual = Values(*points);
         ASSERT_EQ(actual.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)

@@ -28,7 +28,7 @@ class SiteChartRender : public SiteChartTest
 
 // The annual maxima of a station file of the shared peak-flow data:
 // "station","water_year","date","flow".
-bool ReadSharedSeries(const std::string& path, CStation& station)
+bool ReadSharedAnnualMaxima(const std::string& path, CStation& station)
 {
     std::ifstream in(path);
     if (!in)
@@ -63,7 +63,7 @@ bool ReadSharedSeries(const std::string& path, CStation& station)
     return read > 0;
 }
 
-QString ImageFolder(QTemporaryDir& temporary)
+QString SiteChartImageFolder(QTemporaryDir& temporary)
 {
     const QByteArray chosen = qgetenv("TARNEL_CHART_IMAGE_DIR");
     if (!chosen.isEmpty())
@@ -77,7 +77,7 @@ QString ImageFolder(QTemporaryDir& temporary)
 TEST_F(SiteChartRender, RealRecordChartsRenderWithTheirColours)
 {
     const std::string path = "/work/shared/data/nrfa/series/series_73005.csv";
-    if (!ReadSharedSeries(path, *m_station))
+    if (!ReadSharedAnnualMaxima(path, *m_station))
         GTEST_SKIP() << "no shared peak-flow data";
     // Peaks over threshold from the annual maxima, and two historical floods.
     CPeakOverThreshold& pot = *m_station->GetPeakOverThreshold();
@@ -100,7 +100,7 @@ TEST_F(SiteChartRender, RealRecordChartsRenderWithTheirColours)
     m_document.SetCIDisplay(1);
 
     QTemporaryDir temporary;
-    const QString folder = ImageFolder(temporary);
+    const QString folder = SiteChartImageFolder(temporary);
     struct Case
     {
         const char* file;

@@ -26,7 +26,7 @@ protected:
 };
 
 // Days from 1 January of year 1 (proleptic Gregorian) to the date.
-long long DaysFromYearOne(int y, int m, int d)
+long long SiteDaysFromYearOne(int y, int m, int d)
 {
     y -= m <= 2;
     const long long era = y / 400;
@@ -37,18 +37,18 @@ long long DaysFromYearOne(int y, int m, int d)
     return era * 146097 + doe - 306;
 }
 
-double Seconds(int y, int m, int d, int hour = 0)
+double SiteChartSeconds(int y, int m, int d, int hour = 0)
 {
-    return static_cast<double>(DaysFromYearOne(y, m, d)) * 86400.0 + hour * 3600.0;
+    return static_cast<double>(SiteDaysFromYearOne(y, m, d)) * 86400.0 + hour * 3600.0;
 }
 
-ChartLayer* OnlyBarLayer(const XYChart& chart)
+ChartLayer* OnlySiteBarLayer(const XYChart& chart)
 {
     const auto bars = LayersOfKind(chart, ChartLayer::Kind::Bar);
     return bars.size() == 1 ? bars[0] : nullptr;
 }
 
-bool HasNoDataTitle(const XYChart& chart)
+bool HasSiteNoDataTitle(const XYChart& chart)
 {
     return std::any_of(chart.Titles().begin(), chart.Titles().end(), [](const auto& title) {
         return title->Text() == QStringLiteral("There is no data available for this catchment.") &&
@@ -97,7 +97,7 @@ TEST_F(SiteTimeSeriesChart, AnnualMaximaStandAtTheirWaterYears)
             am.SetValueStatus(c.rejectedStatus, CStationValue::kStatusRejected);
         auto chart = MakePageChart();
         CSingleSiteCharts(&m_document, m_station).BuildAMTimeSeries(nullptr, chart.get());
-        ChartLayer* bars = OnlyBarLayer(*chart);
+        ChartLayer* bars = OnlySiteBarLayer(*chart);
         ASSERT_NE(bars, nullptr);
         EXPECT_EQ(XValues(*bars), (std::vector<double>{1990, 1991, 1992, 1993, 1994}));
         EXPECT_EQ(Values(*bars->GetDataSet(0)), c.heights);
@@ -146,7 +146,7 @@ TEST_F(SiteTimeSeriesChart, ViewWindowShowsItsYears)
         SCOPED_TRACE(c.name);
         auto chart = MakePageChart();
         c.build({0.25, 0.5}, chart.get());
-        ChartLayer* bars = OnlyBarLayer(*chart);
+        ChartLayer* bars = OnlySiteBarLayer(*chart);
         ASSERT_NE(bars, nullptr);
         EXPECT_EQ(XValues(*bars), (std::vector<double>{2002, 2003, 2004, 2005, 2006, 2007}));
         chart->Layout();
@@ -181,14 +181,14 @@ TEST_F(SiteTimeSeriesChart, EmptyAndSingleYearSeries)
         }
         auto chart = MakePageChart();
         CSingleSiteCharts(&m_document, &station).BuildAMTimeSeries(nullptr, chart.get());
-        EXPECT_EQ(HasNoDataTitle(*chart), c.noData);
-        EXPECT_EQ(OnlyBarLayer(*chart) == nullptr, c.noData);
+        EXPECT_EQ(HasSiteNoDataTitle(*chart), c.noData);
+        EXPECT_EQ(OnlySiteBarLayer(*chart) == nullptr, c.noData);
         if (c.noData)
             continue;
         chart->Layout();
         EXPECT_DOUBLE_EQ(chart->XAxis()->Low(), 2000.5);
         EXPECT_DOUBLE_EQ(chart->XAxis()->High(), 2001.5);
-        EXPECT_EQ(OnlyBarLayer(*chart)->BarWidth(), 958);
+        EXPECT_EQ(OnlySiteBarLayer(*chart)->BarWidth(), 958);
     }
 }
 
@@ -210,10 +210,10 @@ TEST_F(SiteTimeSeriesChart, PeaksAtTheirDatesWithTheThreshold)
     XYChart* drawn = chart.get();
     CSingleSiteCharts(&m_document, m_station).BuildPOTTimeSeries(&viewer, chart.release());
     ASSERT_EQ(viewer.GetChart(), drawn);
-    ChartLayer* bars = OnlyBarLayer(*drawn);
+    ChartLayer* bars = OnlySiteBarLayer(*drawn);
     ASSERT_NE(bars, nullptr);
-    const std::vector<double> times = {Seconds(1986, 11, 2, 6), Seconds(1987, 3, 14), Seconds(1988, 7, 9, 12),
-                                       Seconds(1990, 2, 20, 18)};
+    const std::vector<double> times = {SiteChartSeconds(1986, 11, 2, 6), SiteChartSeconds(1987, 3, 14), SiteChartSeconds(1988, 7, 9, 12),
+                                       SiteChartSeconds(1990, 2, 20, 18)};
     EXPECT_EQ(XValues(*bars), times);
     EXPECT_EQ(bars->BarColour(*bars->GetDataSet(0), 0), 0xFF3D3Du);
     for (int i = 1; i < 4; ++i)
@@ -221,8 +221,8 @@ TEST_F(SiteTimeSeriesChart, PeaksAtTheirDatesWithTheThreshold)
     // From 1 January of the first peak's year (inside the rejected period)
     // to the last peak.
     EXPECT_TRUE(drawn->XAxis()->IsDate());
-    EXPECT_DOUBLE_EQ(drawn->XAxis()->Low(), Seconds(1986, 1, 1));
-    EXPECT_DOUBLE_EQ(drawn->XAxis()->High(), Seconds(1990, 2, 20, 18));
+    EXPECT_DOUBLE_EQ(drawn->XAxis()->Low(), SiteChartSeconds(1986, 1, 1));
+    EXPECT_DOUBLE_EQ(drawn->XAxis()->High(), SiteChartSeconds(1990, 2, 20, 18));
     EXPECT_EQ(drawn->XAxis()->Title().Text(), QStringLiteral("Date"));
     ASSERT_EQ(drawn->YAxis()->Marks().size(), 1u);
     const ChartMark& mark = *drawn->YAxis()->Marks()[0];
@@ -240,8 +240,8 @@ TEST_F(SiteTimeSeriesChart, PeaksAtTheirDatesWithTheThreshold)
     CStation empty;
     auto emptyChart = MakePageChart();
     CSingleSiteCharts(&m_document, &empty).BuildPOTTimeSeries(nullptr, emptyChart.get());
-    EXPECT_TRUE(HasNoDataTitle(*emptyChart));
-    EXPECT_EQ(OnlyBarLayer(*emptyChart), nullptr);
+    EXPECT_TRUE(HasSiteNoDataTitle(*emptyChart));
+    EXPECT_EQ(OnlySiteBarLayer(*emptyChart), nullptr);
 }
 
 TEST_F(SiteTimeSeriesChart, HistoricalSeriesTakesTheLargerFlowOfEachYear)
@@ -262,7 +262,7 @@ TEST_F(SiteTimeSeriesChart, HistoricalSeriesTakesTheLargerFlowOfEachYear)
     auto chart = MakePageChart();
     XYChart* drawn = chart.get();
     EXPECT_EQ(CHistoricalCharts(&m_document, m_station).BuildHistoricTimeSeries(&viewer, chart.release()), 6);
-    ChartLayer* bars = OnlyBarLayer(*drawn);
+    ChartLayer* bars = OnlySiteBarLayer(*drawn);
     ASSERT_NE(bars, nullptr);
     EXPECT_EQ(XValues(*bars), (std::vector<double>{1900, 1980, 1981, 1982, 1983, 1984}));
     EXPECT_EQ(Values(*bars->GetDataSet(0)), (std::vector<double>{300, 100, 110, 150, 123.456f, 0}));
@@ -291,16 +291,16 @@ TEST_F(SiteTimeSeriesChart, HistoricalSeriesTakesTheLargerFlowOfEachYear)
         AddAnnualMaxima(station, 2010, c.flows);
         auto one = MakePageChart();
         EXPECT_EQ(CHistoricalCharts(&m_document, &station).BuildHistoricTimeSeries(nullptr, one.get()), c.bars);
-        EXPECT_EQ(HasNoDataTitle(*one), c.bars == 0);
+        EXPECT_EQ(HasSiteNoDataTitle(*one), c.bars == 0);
         if (c.bars == 0)
         {
-            EXPECT_EQ(OnlyBarLayer(*one), nullptr);
+            EXPECT_EQ(OnlySiteBarLayer(*one), nullptr);
             continue;
         }
         one->Layout();
         EXPECT_DOUBLE_EQ(one->XAxis()->Low(), 2009.5);
         EXPECT_DOUBLE_EQ(one->XAxis()->High(), 2010.5);
-        EXPECT_EQ(OnlyBarLayer(*one)->BarWidth(), 958);
+        EXPECT_EQ(OnlySiteBarLayer(*one)->BarWidth(), 958);
     }
 }
 

@@ -125,6 +125,7 @@ public:
     const ChartTextBox& Title() const { return m_title; }
     const ChartTextBox& LabelStyle() const { return m_labelStyle; }
     ChartColour AxisColour() const { return m_axisColour; }
+    int LabelStep() const { return m_labelStep; }
 
     // Fixes the scale for an axis from start to start + length pixels (the
     // length is negative for a vertical axis, which runs upwards), with the

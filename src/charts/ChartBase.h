@@ -167,6 +167,9 @@ public:
     void AddExtraField(std::vector<QString> texts) { m_fields.emplace_back(std::move(texts)); }
     void AddExtraField(std::vector<double> numbers) { m_fields.emplace_back(std::move(numbers)); }
     const std::vector<ChartExtraField>& ExtraFields() const { return m_fields; }
+    // The titles and free texts, in the order they were added.
+    const std::vector<std::unique_ptr<ChartTextBox>>& Titles() const { return m_titles; }
+    const std::vector<std::unique_ptr<ChartTextBox>>& Texts() const { return m_texts; }
 
     // Fixes every scale; afterwards the coordinate queries answer.
     virtual void Layout() {}

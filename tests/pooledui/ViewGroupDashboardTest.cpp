@@ -29,6 +29,7 @@
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooledui/DesignFloodReportRunner.h"
 #include "pooledui/DlgGroupAMTab.h"
+#include "pooledui/DlgGroupCDTab.h"
 #include "pooledui/DlgGroupMain.h"
 #include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooledui/GroupMembersTabCtrl.h"
@@ -38,6 +39,7 @@
 #include "project/DocTarnelQOV.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/DocTemplates.h"
+#include "stations/Suitability.h"
 #include "stations/Station.h"
 
 namespace

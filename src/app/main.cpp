@@ -2,6 +2,7 @@
 // of the program, which runs start-up, the event loop and the exit.
 
 #include "pooledui/WorkgroupGroupTree.h"
+#include "pooledui/DesignFloodReports.h"
 #include "pooledui/DlgQmedUrban.h"
 #include "pooledui/PSConstructFFC.h"
 #include "pooledui/PooledDialogRunners.h"
@@ -9,6 +10,7 @@
 #include "pooledui/PooledResultViews.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/SitePickerRunner.h"
+#include "shell/FrmTarnelQOV.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
 #include "siteui/HistoricDataViews.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
         arguments.removeFirst();
     if (!app.InitInstance(arguments))
         return 1;
+    if (CFrmTarnelQOV* frame = app.GetFrame())
+        InstallDesignFloodReports(*frame);
     QApplication::exec();
     return app.ExitInstance();
 }

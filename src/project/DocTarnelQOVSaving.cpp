@@ -23,7 +23,9 @@ namespace X = ProjectXml;
 
 constexpr char kOutputFolderMissing[] = "Velmora output folder not found at {}";
 constexpr char kReportFileFormat[] = "{}_{}.xml";
-constexpr char kChartPrefixFormat[] = "{}_";
+// Each group's chart images carry its index, as its XML report does, so that
+// one group's images never overwrite another's.
+constexpr char kChartPrefixFormat[] = "{}_{}_";
 
 CExtString CombinePath(const CExtString& folder, const std::string& name)
 {
@@ -56,7 +58,7 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
             for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
             {
                 m_host->CreateXmlReport(*group, CombinePath(m_exportFolder, fmt::format(kReportFileFormat, stamp, index)));
-                m_host->WriteReportCharts(*group, m_exportFolder, fmt::format(kChartPrefixFormat, stamp));
+                m_host->WriteReportCharts(*group, m_exportFolder, fmt::format(kChartPrefixFormat, stamp, index));
                 ++index;
             }
         }

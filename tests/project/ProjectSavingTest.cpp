@@ -258,9 +258,9 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
 
         const std::string folder = output.string();
         const std::vector<std::string> expected = {
-            fmt::format("xml report {}/{}_0.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
-            fmt::format("xml report {}/{}_1.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
-            fmt::format("xml report {}/{}_2.xml", folder, stem), fmt::format("report charts {} {}_", folder, stem),
+            fmt::format("xml report {}/{}_0.xml", folder, stem), fmt::format("report charts {} {}_0_", folder, stem),
+            fmt::format("xml report {}/{}_1.xml", folder, stem), fmt::format("report charts {} {}_1_", folder, stem),
+            fmt::format("xml report {}/{}_2.xml", folder, stem), fmt::format("report charts {} {}_2_", folder, stem),
         };
         std::vector<std::string> reportCalls;
         std::copy_if(m_shell.calls.begin(), m_shell.calls.end(), std::back_inserter(reportCalls),

@@ -46,14 +46,18 @@ bool IsSet(const char* name)
 }
 
 // The program's environment, with the offscreen platform when there is no
-// display to draw on.
-std::vector<std::string> ChildEnvironment()
+// display to draw on, and without a session's runtime folder the given
+// folder as its runtime folder (its toolkit would otherwise make one of its
+// own in the system's temporary folder and leave it there).
+std::vector<std::string> ChildEnvironment(const std::string& runtimeFolder)
 {
     std::vector<std::string> variables;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
         variables.emplace_back(*entry);
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && std::getenv("QT_QPA_PLATFORM") == nullptr)
         variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+    if (!runtimeFolder.empty() && !IsSet("XDG_RUNTIME_DIR"))
+        variables.push_back("XDG_RUNTIME_DIR=" + runtimeFolder);
     return variables;
 }
 
@@ -134,7 +138,7 @@ bool CHtmlToPdfConverter::IsPatched()
 {
     if (!m_patched)
     {
-        const RunResult result = Run({"--version"}, kVersionTimeLimit);
+        const RunResult result = Run({"--version"}, kVersionTimeLimit, {});
         m_patched = result.exitStatus == 0 && result.output.find(kPatchedNote) != std::string::npos;
     }
     return *m_patched;
@@ -187,7 +191,7 @@ bool CHtmlToPdfConverter::Convert(const Files& files)
         m_error = fmt::format("{} is not an executable program", m_program);
         return false;
     }
-    const RunResult result = Run(BuildArguments(IsPatched(), files), m_timeLimit);
+    const RunResult result = Run(BuildArguments(IsPatched(), files), m_timeLimit, files.folder);
     if (!result.started)
         m_error = fmt::format("{} could not be started", m_program);
     else if (result.timedOut)
@@ -205,7 +209,8 @@ bool CHtmlToPdfConverter::Convert(const Files& files)
 }
 
 CHtmlToPdfConverter::RunResult CHtmlToPdfConverter::Run(const std::vector<std::string>& arguments,
-                                                        std::chrono::milliseconds timeLimit) const
+                                                        std::chrono::milliseconds timeLimit,
+                                                        const std::string& runtimeFolder) const
 {
     RunResult result;
     int pipeEnds[2] = {-1, -1};
@@ -216,7 +221,7 @@ CHtmlToPdfConverter::RunResult CHtmlToPdfConverter::Run(const std::vector<std::s
 
     std::vector<std::string> argv = {m_program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = ChildEnvironment();
+    std::vector<std::string> environment = ChildEnvironment(runtimeFolder);
     std::vector<char*> argvPointers = PointersOf(argv);
     std::vector<char*> environmentPointers = PointersOf(environment);
 

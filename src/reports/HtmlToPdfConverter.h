@@ -10,7 +10,8 @@
 //
 // A build on a patched Qt draws the header and footer pages on every page;
 // the Debian build is unpatched and ignores those options, so the report
-// carries its header and footer in the page itself.
+// carries its header and footer in the page itself. The Debian build needs
+// no display: without one it is run on the offscreen platform.
 
 #include <chrono>
 #include <optional>
@@ -80,7 +81,10 @@ private:
         int exitStatus = -1;  // -1 unless the program exited normally
         std::string output;   // its standard output and error, cut at 64 KB
     };
-    RunResult Run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit) const;
+    // The program with the arguments; runtimeFolder (when not empty) is its
+    // runtime folder unless the session has one.
+    RunResult Run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit,
+                  const std::string& runtimeFolder) const;
 
     CExtString m_program;
     std::chrono::milliseconds m_timeLimit;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,10 +84,11 @@ public:
         for (const std::string& name : kPdfChartNames)
             tarnel_test::WriteBytes(fs::path(static_cast<const std::string&>(folder)) /
                                         fmt::format("{}{}.png", prefix, name),
-                                    "image");
+                                    chartBytes);
         return true;
     }
 
+    std::string chartBytes = "image";
     std::string answer;  // the dialog's chosen path; empty: Cancel
     std::vector<CFileDialogRequest> requests;
     std::vector<std::string> opened;
@@ -118,6 +121,44 @@ private:
     std::string m_name;
     std::optional<std::string> m_old;
 };
+
+// A PNG image of 4 x 3 red pixels.
+const std::string kSmallPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x03\x08\x02"
+    "\x00\x00\x00\x3b\x96\x39\x91\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\x38\xa1\xa1\x01\x47\x0c\x38"
+    "\x39\x00\x07\xa6\x0d\x21\x94\xb0\x13\xfc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    73);
+
+// What a program found on PATH writes to its standard output; empty when
+// it cannot be run.
+std::string ReadProgramOutput(const std::vector<std::string>& command)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        std::vector<char*> argv;
+        for (const std::string& argument : command)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return output;
+}
 
 std::vector<std::string> FolderNames(const fs::path& folder)
 {
@@ -562,4 +603,49 @@ TEST_F(PdfReportTest, APatchedBuildDrawsTheHeaderAndFooterPages)
     const pugi::xml_document page = html_test::Parse(tarnel_test::ReadBytes(m_work / "page.html"));
     EXPECT_FALSE(page.select_node("//div[@class='header']"));
     EXPECT_FALSE(page.select_node("//div[@class='footer']"));
+}
+
+TEST_F(PdfReportTest, ThePdfOfTheInstalledProgram)
+{
+    if (CHtmlToPdfConverter::FindProgram().empty() || ReadProgramOutput({"sh", "-c", "command -v pdfinfo"}).empty())
+        GTEST_SKIP() << "wkhtmltopdf or pdfinfo is not installed";
+    CPoolingGroup* group = MakeReportProject();
+    group->GetSiteOfInterest()->SetName("Rivière Test");
+    m_host.chartBytes = kSmallPng;
+    const std::string path = (m_out / "Rapport é.pdf").string();
+    m_host.answer = path;
+    m_document->ExportDesignFloodReport(group, nullptr);
+    ASSERT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+    EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+
+    const std::string info = ReadProgramOutput({"pdfinfo", path});
+    EXPECT_NE(info.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << info;
+    const std::size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos);
+    EXPECT_GE(std::stoi(info.substr(pagesAt + 6)), 11) << info;
+
+    const std::string text = ReadProgramOutput({"pdftotext", "-layout", path, "-"});
+    for (const char* expected : {"UK Design Flood Estimation",
+                                 "Summary of ESS/Pooled Estimation Analysis using the QOV Statistical Method",
+                                 "Site details", "Rivière Test", "TARNEL Version: 5.0.0000 (0000)"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    const std::size_t number = text.find("Site number:");
+    ASSERT_NE(number, std::string::npos);
+    const std::string line = text.substr(number, text.find('\n', number) - number);
+    EXPECT_NE(line.find("39001"), std::string::npos) << line;
+
+    // Every image the page refers to reached the PDF (a missing one would
+    // be a 16 x 16 placeholder, and the report would have failed).
+    const std::string images = ReadProgramOutput({"pdfimages", "-list", path});
+    std::size_t rows = 0;
+    std::istringstream lines(images);
+    for (std::string row; std::getline(lines, row);)
+        if (row.find(" image ") != std::string::npos)
+        {
+            ++rows;
+            EXPECT_NE(row.find("     4     3 "), std::string::npos) << row;
+        }
+    EXPECT_EQ(rows, 19u) << images;
+    if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
+        fs::copy_file(path, fs::path(keep) / "design_flood_report.pdf", fs::copy_options::overwrite_existing);
 }

@@ -10,7 +10,6 @@
 #include "pooledui/PooledResultViews.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/SitePickerRunner.h"
-#include "shell/FrmTarnelQOV.h"
 #include "shell/TarnelQOVApp.h"
 #include "siteui/SiteFrames.h"
 #include "siteui/HistoricDataViews.h"
@@ -56,8 +55,7 @@ int main(int argc, char** argv)
         arguments.removeFirst();
     if (!app.InitInstance(arguments))
         return 1;
-    if (CFrmTarnelQOV* frame = app.GetFrame())
-        InstallDesignFloodReports(*frame);
+    InstallDesignFloodReports(app.GetFrame());
     QApplication::exec();
     return app.ExitInstance();
 }

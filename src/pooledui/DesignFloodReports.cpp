@@ -4,7 +4,7 @@
 #include "project/DocTarnelQOV.h"
 #include "shell/FrmTarnelQOV.h"
 
-void InstallDesignFloodReports(CFrmTarnelQOV& frame)
+void InstallDesignFloodReports(CFrmTarnelQOV* frame)
 {
     SetDesignFloodReportRunner([](CDocTarnelQOV& document, CPoolingGroup& group, CWndUKCoastline& map) {
         document.ExportDesignFloodReport(&group, &map);

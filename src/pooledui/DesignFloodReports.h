@@ -3,8 +3,9 @@
 // Connects the dashboard's "Report" button to the project's report command
 // (CDocTarnelQOV::ExportDesignFloodReport with the group and the dashboard's
 // map). Called once the main window exists; without it the button does
-// nothing.
+// nothing. The frame (none in tests without a main window) is where the
+// report chart writer goes.
 
 class CFrmTarnelQOV;
 
-void InstallDesignFloodReports(CFrmTarnelQOV& frame);
+void InstallDesignFloodReports(CFrmTarnelQOV* frame);

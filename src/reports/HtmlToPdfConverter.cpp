@@ -110,10 +110,14 @@ CHtmlToPdfConverter::CHtmlToPdfConverter(CExtString program, std::chrono::millis
 
 CExtString CHtmlToPdfConverter::FindProgram()
 {
+    if (IsExecutableFile(kDebianProgram))
+        return CExtString(kDebianProgram);
     const char* path = std::getenv("PATH");
-    if (path == nullptr)
-        return {};
-    std::string_view folders(path);
+    return path != nullptr ? FindOnPath(path) : CExtString();
+}
+
+CExtString CHtmlToPdfConverter::FindOnPath(std::string_view folders)
+{
     while (!folders.empty())
     {
         const std::size_t colon = folders.find(':');

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "series/ExtString.h"
@@ -24,6 +25,7 @@ class CHtmlToPdfConverter
 {
 public:
     static constexpr char kProgramName[] = "wkhtmltopdf";
+    static constexpr char kDebianProgram[] = "/usr/bin/wkhtmltopdf";
     static constexpr std::chrono::milliseconds kDefaultTimeLimit{120'000};
 
     // The files of one conversion, every path absolute: the temporary
@@ -53,9 +55,14 @@ public:
     CHtmlToPdfConverter();
     CHtmlToPdfConverter(CExtString program, std::chrono::milliseconds timeLimit);
 
-    // The absolute path of an executable "wkhtmltopdf" in a folder of PATH
-    // (relative folders are passed over); empty when there is none.
+    // Debian's program, /usr/bin/wkhtmltopdf, when it is an executable
+    // file; otherwise the one FindOnPath finds in PATH; empty when there is
+    // none.
     static CExtString FindProgram();
+    // The absolute path of the first executable "wkhtmltopdf" in the
+    // folders of a PATH text (relative and empty folders are passed over);
+    // empty when there is none.
+    static CExtString FindOnPath(std::string_view folders);
 
     const CExtString& GetProgram() const { return m_program; }
     // Whether the program is an executable file.

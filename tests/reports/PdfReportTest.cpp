@@ -311,10 +311,7 @@ TEST(HtmlToPdfConverterTest, FindsTheProgramOnlyInAbsoluteFoldersOfThePath)
         {"", ""},
     };
     for (const Case& c : cases)
-    {
-        const CEnvironmentScope path("PATH", c.path.c_str());
-        EXPECT_EQ(static_cast<const std::string&>(CHtmlToPdfConverter::FindProgram()), c.expected) << c.path;
-    }
+        EXPECT_EQ(static_cast<const std::string&>(CHtmlToPdfConverter::FindOnPath(c.path)), c.expected) << c.path;
     fs::current_path(previous);
 }
 

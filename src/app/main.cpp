@@ -1,6 +1,7 @@
 // The TARNEL program: the Qt application object and the application object
 // of the program, which runs start-up, the event loop and the exit.
 
+#include "pooledui/DesignFloodReports.h"
 #include "pooledui/ProgramWindows.h"
 #include "series/AtomicFile.h"
 #include "shell/TarnelQOVApp.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
         arguments.emplace_back(argv[i]);
     if (!app.InitInstance(arguments))
         return 1;
+    InstallDesignFloodReports(app.GetFrame());
     QApplication::exec();
     return app.ExitInstance();
 }

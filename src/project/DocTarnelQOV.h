@@ -217,9 +217,24 @@ public:
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path);
     // Writes the HTML design-flood report of the group to the path in its
     // screen form, without chart images (defined with the report writers).
-    // The map is handed to the writer. True when the file was written; on
+    // The map is handed to the writer. Once written, the file is opened
+    // through the host (OpenFile). True when the file was written; on
     // failure the user has been told.
     bool CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path);
+    // The report command of the pooled dashboard (defined with the report
+    // writers): asks the host for a PDF, HTML or XML file name (starting in
+    // the remembered export folder, named after the group's site) and
+    // writes that report; "Failed to create report <path>" when it fails.
+    // A successful HTML report is opened and its folder remembered. Nothing
+    // for a null group, a cancelled dialog or another extension.
+    void ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastline* map);
+    // Writes the PDF design-flood report of the group to the path: the PDF
+    // form of the HTML report with its chart images, header and footer
+    // pages in a new temporary folder, converted by the wkhtmltopdf program
+    // and put over the path only when the conversion succeeded. The
+    // temporary folder is removed on every path. True when the PDF was
+    // written; a missing program and a failed page have been told.
+    bool CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path);
 
     // --- Project file and automation fields
     const CExtString& GetProjectPath() const { return m_projectPath; }

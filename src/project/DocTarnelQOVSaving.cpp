@@ -26,7 +26,9 @@ namespace X = ProjectXml;
 
 constexpr char kOutputFolderMissing[] = "Velmora output folder not found at {}";
 constexpr char kReportFileFormat[] = "{}_{}.xml";
-constexpr char kChartPrefixFormat[] = "{}_";
+// Each group's chart images carry its index, as its XML report does, so that
+// one group's images never overwrite another's.
+constexpr char kChartPrefixFormat[] = "{}_{}_";
 // A second set in the same second: "<stamp>_2", "<stamp>_3" ...
 constexpr char kStampSuffixFormat[] = "{}_{}";
 constexpr int kMaxStampAttempts = 1000;
@@ -164,8 +166,9 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
         {
             if (m_host)
             {
+                unsigned index = 0;
                 for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
-                    m_host->WriteReportCharts(*group, m_exportFolder, fmt::format(kChartPrefixFormat, stamp));
+                    m_host->WriteReportCharts(*group, m_exportFolder, fmt::format(kChartPrefixFormat, stamp, index++));
             }
             return true;
         }

@@ -178,6 +178,14 @@ public:
         (void)prefix;
         return false;
     }
+
+    // Opens a written file in the system's default program for it. False
+    // when it could not be handed on (and in a shell without one).
+    virtual bool OpenFile(const CExtString& path)
+    {
+        (void)path;
+        return false;
+    }
 };
 
 // Waits for the life of the object: BeginWait at construction, EndWait at the

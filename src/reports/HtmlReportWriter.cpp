@@ -9,6 +9,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
+#include "project/ProgramVersion.h"
 #include "reports/HtmlReportPage.h"
 #include "series/AnnualMaxima.h"
 #include "series/AtomicFile.h"
@@ -28,6 +29,7 @@ constexpr char kHtmlIndent[] = "\t";
 constexpr unsigned kHtmlSaveFlags = pugi::format_indent | pugi::format_no_declaration | pugi::format_no_escapes;
 constexpr char kHtmlTitle[] = "UK Design Flood Estimation";
 constexpr char kHtmlSubtitle[] = "Summary of ESS/Pooled Estimation Analysis using the QOV Statistical Method";
+constexpr char kHtmlFooterFormat[] = "TARNEL {}";
 
 }  // namespace
 
@@ -155,6 +157,8 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
         HtmlReport::AppendElementText(body, "h1", kHtmlTitle);
         HtmlReport::AppendElementText(body, "h2", kHtmlSubtitle);
     }
+    else if (m_headerAndFooterInPage)
+        AppendPdfHeader(body);
 
     Page page(*document, group);
     page.site = document->GetSiteOfInterest() != nullptr ? document->GetSiteOfInterest() : group.GetSiteOfInterest();
@@ -191,7 +195,26 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
     WriteFloodFrequencyCurves(page);
     if (withCharts)
         WriteAppendix(page);
+    if (forPdf && m_headerAndFooterInPage)
+        AppendPdfFooter(body);
     out.reset(built);
+}
+
+pugi::xml_node CHtmlReportWriter::AppendPdfHeader(pugi::xml_node body)
+{
+    pugi::xml_node header = body.append_child("div");
+    header.append_attribute("class").set_value("header");
+    HtmlReport::AppendElementText(header, "h1", kHtmlTitle);
+    HtmlReport::AppendElementText(header, "h2", kHtmlSubtitle);
+    return header;
+}
+
+pugi::xml_node CHtmlReportWriter::AppendPdfFooter(pugi::xml_node body)
+{
+    pugi::xml_node footer = body.append_child("div");
+    footer.append_attribute("class").set_value("footer");
+    footer.append_child(pugi::node_pcdata).set_value(fmt::format(kHtmlFooterFormat, GetVersionString()).c_str());
+    return footer;
 }
 
 // --- Element operations -------------------------------------------------------------

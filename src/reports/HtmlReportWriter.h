@@ -57,6 +57,22 @@ public:
     // A page's text as Save writes it.
     static std::string GetReportText(const pugi::xml_document& page);
 
+    // --- The PDF's header and footer pages: each a small page with the PDF
+    // style sheet and one block, "header" (the report's title and subtitle)
+    // or "footer" (the program and its version), saved like the report
+    // (atomically, tab-indented, without a declaration). On failure
+    // "Unable to save report header file <path>" is shown (OK, no icon) and
+    // the result is false.
+    bool WriteHeaderPage(const CExtString& path);
+    bool WriteFooterPage(const CExtString& path);
+    // Whether the PDF form carries the header block first and the footer
+    // block last in its own body, for a converter that cannot draw the
+    // header and footer pages on every page. Off by default.
+    void SetHeaderAndFooterInPage(bool inPage) { m_headerAndFooterInPage = inPage; }
+    // The header and footer blocks, appended to the body; the block.
+    static pugi::xml_node AppendPdfHeader(pugi::xml_node body);
+    static pugi::xml_node AppendPdfFooter(pugi::xml_node body);
+
     // --- Element operations. Each passes an empty node on without failing.
     // Puts the class first in the node's class attribute.
     static void AddClass(pugi::xml_node node, std::string_view cls);
@@ -116,4 +132,5 @@ private:
     void WriteAppendix(Page& page);
 
     CWndUKCoastline* m_map = nullptr;
+    bool m_headerAndFooterInPage = false;
 };

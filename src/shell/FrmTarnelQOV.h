@@ -295,6 +295,8 @@ public:
     void AddRecentFile(const CExtString& path) override;
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override;
     bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override;
+    // Opens the file through the desktop (CUiHooks::OpenUrl with its file URL).
+    bool OpenFile(const CExtString& path) override;
 
     // --- CIProgress
     void ShowWaitNotice(std::string_view title, std::string_view text) override;

@@ -4,6 +4,7 @@
 
 #include "project/DocTarnelQOV.h"
 #include "controls/FileDialogHelper.h"
+#include "controls/UiHooks.h"
 #include "controls/WizBrowseDirectory.h"
 #include "shell/DlgPeakFlowsRegistry.h"
 #include "shell/DlgSupplementaryFolder.h"
@@ -12,6 +13,7 @@
 #include "shell/TarnelQOVApp.h"
 
 #include <QProgressBar>
+#include <QUrl>
 #include <QStatusBar>
 
 
@@ -86,6 +88,11 @@ bool CFrmTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path
 bool CFrmTarnelQOV::WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)
 {
     return m_chartWriter ? m_chartWriter(group, folder, prefix) : false;
+}
+
+bool CFrmTarnelQOV::OpenFile(const CExtString& path)
+{
+    return CUiHooks::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded));
 }
 
 // --- Progress: the wait notice while the station pool is built, and a bar

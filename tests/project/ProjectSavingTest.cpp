@@ -269,7 +269,7 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
             EXPECT_TRUE(std::regex_match(reportCalls[i],
                                          std::regex(fmt::format("xml report {}/\\.[^/]*_{}\\.xml", folder, i))))
                 << reportCalls[i];
-            EXPECT_EQ(reportCalls[3 + i], fmt::format("report charts {} {}_", folder, stem));
+            EXPECT_EQ(reportCalls[3 + i], fmt::format("report charts {} {}_{}_", folder, stem, i));
         }
     }
 }

@@ -130,7 +130,7 @@ TEST_F(AppVelmoraTest, ExistingProjectSavesTheFileSet)
     }
     ASSERT_EQ(chartCalls.size(), 1u);
     EXPECT_EQ(chartCalls[0].first, m_out.string());
-    EXPECT_EQ(chartCalls[0].second, stamp.toStdString() + "_");
+    EXPECT_EQ(chartCalls[0].second, stamp.toStdString() + "_0_");
 
     EXPECT_TRUE(Frame().close());  // nothing asked
     EXPECT_EQ(ReadSetting("Main Options", "MaxDonorGroupSize"), "10");

@@ -1,0 +1,58 @@
+// The header and footer pages of the PDF report.
+
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
+#include "project/DocTarnelQOV.h"
+#include "reports/HtmlReportWriter.h"
+#include "series/AtomicFile.h"
+#include "stations/IMessageService.h"
+
+namespace
+{
+
+// The footer page's failure says "header" too: one message for both pages.
+constexpr char kPdfPageSaveFailedMessage[] = "Unable to save report header file {}";
+
+// A page with the PDF style sheet and an empty body; the body.
+pugi::xml_node BuildPdfPageSkeleton(pugi::xml_document& page)
+{
+    page.append_child(pugi::node_doctype).set_value("HTML");
+    pugi::xml_node html = page.append_child("html");
+    html.append_attribute("lang").set_value("en");
+    pugi::xml_node head = html.append_child("head");
+    head.append_child("meta").append_attribute("charset").set_value("utf-8");
+    pugi::xml_node body = html.append_child("body");
+    pugi::xml_node style = head.append_child("style");
+    style.append_attribute("type").set_value("text/css");
+    style.append_attribute("media").set_value("screen,print");
+    style.append_child(pugi::node_pcdata).set_value(CHtmlReportWriter::GetPdfStyleSheet().c_str());
+    return body;
+}
+
+bool SavePdfPage(const pugi::xml_document& page, const CExtString& path)
+{
+    if (WriteFileAtomically(path, CHtmlReportWriter::GetReportText(page)))
+        return true;
+    if (const CDocTarnelQOV* document = GetProjectDocument())
+        if (CIMessageService* messages = document->GetMessageService())
+            messages->ShowMessage(fmt::format(kPdfPageSaveFailedMessage, path), CIMessageService::Icon::None,
+                                  CIMessageService::Buttons::Ok);
+    return false;
+}
+
+}  // namespace
+
+bool CHtmlReportWriter::WriteHeaderPage(const CExtString& path)
+{
+    pugi::xml_document page;
+    AppendPdfHeader(BuildPdfPageSkeleton(page));
+    return SavePdfPage(page, path);
+}
+
+bool CHtmlReportWriter::WriteFooterPage(const CExtString& path)
+{
+    pugi::xml_document page;
+    AppendPdfFooter(BuildPdfPageSkeleton(page));
+    return SavePdfPage(page, path);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+// Turns the PDF form of the HTML report into a PDF file by running the
+// wkhtmltopdf program as a separate process: its absolute path, an argument
+// list (never a shell), the program's environment (with the offscreen
+// platform when there is no display), its own process group and a time
+// limit after which the group is killed. Success is exit status 0 and a
+// non-empty output file; anything else is a failure, with the reason kept
+// for the log.
+//
+// A build on a patched Qt draws the header and footer pages on every page;
+// the Debian build is unpatched and ignores those options, so the report
+// carries its header and footer in the page itself. The Debian build needs
+// no display: without one it is run on the offscreen platform.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "series/ExtString.h"
+
+class CHtmlToPdfConverter
+{
+public:
+    static constexpr char kProgramName[] = "wkhtmltopdf";
+    static constexpr char kDebianProgram[] = "/usr/bin/wkhtmltopdf";
+    static constexpr std::chrono::milliseconds kDefaultTimeLimit{120'000};
+
+    // The files of one conversion, every path absolute: the temporary
+    // folder (the only folder the program may read), the report page, its
+    // header and footer pages and the PDF to write.
+    struct Files
+    {
+        CExtString folder;
+        CExtString page;
+        CExtString header;
+        CExtString footer;
+        CExtString output;
+    };
+
+    // What every converter of the program runs: the program (none: the
+    // executable "wkhtmltopdf" found on PATH) and the time limit. Tests put
+    // a program of their own here.
+    struct Setup
+    {
+        std::optional<CExtString> program;
+        std::chrono::milliseconds timeLimit = kDefaultTimeLimit;
+    };
+    // Makes the setup the program's; the one it replaces.
+    static Setup SetSetup(Setup setup);
+
+    // A converter of the program's setup.
+    CHtmlToPdfConverter();
+    CHtmlToPdfConverter(CExtString program, std::chrono::milliseconds timeLimit);
+
+    // Debian's program, /usr/bin/wkhtmltopdf, when it is an executable
+    // file; otherwise the one FindOnPath finds in PATH; empty when there is
+    // none.
+    static CExtString FindProgram();
+    // The absolute path of the first executable "wkhtmltopdf" in the
+    // folders of a PATH text (relative and empty folders are passed over);
+    // empty when there is none.
+    static CExtString FindOnPath(std::string_view folders);
+
+    const CExtString& GetProgram() const { return m_program; }
+    // Whether the program is an executable file.
+    bool IsAvailable() const;
+    // Whether "--version" names a build on a patched Qt (runs the program
+    // once and remembers the answer).
+    bool IsPatched();
+
+    // The argument list after the program's name, in order.
+    static std::vector<std::string> BuildArguments(bool patched, const Files& files);
+
+    // Runs the conversion. True when the program exited with status 0 and
+    // left a non-empty output file.
+    bool Convert(const Files& files);
+    // Why the last run failed, for the log.
+    const std::string& GetError() const { return m_error; }
+
+private:
+    struct RunResult
+    {
+        bool started = false;
+        bool timedOut = false;
+        int exitStatus = -1;  // -1 unless the program exited normally
+        std::string output;   // its standard output and error, cut at 64 KB
+    };
+    // The program with the arguments; runtimeFolder (when not empty) is its
+    // runtime folder unless the session has one.
+    RunResult Run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit,
+                  const std::string& runtimeFolder) const;
+
+    CExtString m_program;
+    std::chrono::milliseconds m_timeLimit;
+    std::optional<bool> m_patched;
+    std::string m_error;
+};

@@ -210,10 +210,15 @@ void CFVGroupFittings::BuildForm()
     for (int column = 1; column <= kParameterColumns; ++column)
         parameters.SetText(column, 0, kFittingsParameterHeaders[column - 1]);
     parameters.SetVisibleRows(kMinParameterRows);
+    // The grid takes the width of its columns and the height of its rows;
+    // room the window has beyond them stays below the form.
+    m_parameters->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    fitted->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     fittedLayout->addWidget(m_parameters);
-    layout->addWidget(fitted, 1);
+    layout->addWidget(fitted, 0, Qt::AlignLeft);
 
     layout->addWidget(MakeReturnPeriodBox());
+    layout->addStretch(1);
     GetForm()->setMinimumWidth(kFittingsFormWidth);
 }
 

@@ -88,8 +88,12 @@ void CFVStatFittings::BuildForm()
     parameters.SetColumnWidth(kColumnH, kHColumnWidth);
     parameters.SetColumnHidden(kColumnH, true);
     parameters.SetVisibleRows(kMinParameterRows);
+    // The grid takes the width of its columns and the height of its rows;
+    // room the window has beyond them stays below the form.
+    m_parameters->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    fitted->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     fittedLayout->addWidget(m_parameters);
-    layout->addWidget(fitted, 1);
+    layout->addWidget(fitted, 0, Qt::AlignLeft);
 
     auto* periods = new QGroupBox(QStringLiteral("Return periods"));
     periods->setObjectName(QStringLiteral("1203"));
@@ -104,6 +108,7 @@ void CFVStatFittings::BuildForm()
     m_footnote = new QLabel(QStringLiteral("* Target return period > record length"));
     m_footnote->setObjectName(QStringLiteral("1204"));
     layout->addWidget(m_footnote);
+    layout->addStretch(1);
 
     SetParameterRowCount(kMinParameterRows);
     SetReturnPeriodRowCount(kInitialReturnPeriodRows);

@@ -157,6 +157,12 @@ void CFVGroupFittingsBase::RefreshReturnPeriodGrid()
     }
     FitGridColumnToTexts(*m_returnPeriods, 0, 4.0);
     sheet.SetRedraw(true);
+    // The column header has its height only now that the grid has columns:
+    // measured again, so that every return period stays in sight.
+    const int height = m_returnPeriods->height();
+    FixFittingsGridHeight(*m_returnPeriods);
+    if (m_returnPeriods->height() != height)
+        GrowFrameToForm();
 }
 
 // --- CFVGroupFittings

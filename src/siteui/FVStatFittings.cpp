@@ -222,6 +222,14 @@ void CFVStatFittings::RebuildGrids(CStation& station)
 
     parameters.SetRedraw(true);
     periods.SetRedraw(true);
+
+    // The column header has its height only now that the grid has columns:
+    // measured again, so that every return period stays in sight.
+    const int height = m_returnPeriods->height();
+    m_returnPeriods->setFixedHeight(m_returnPeriods->sizeHint().height() +
+                                    m_returnPeriods->horizontalScrollBar()->sizeHint().height());
+    if (m_returnPeriods->height() != height)
+        GrowFrameToForm();
 }
 
 int CFVStatFittings::AddFittingRow(const CSiteFittingRow& fitting, int r)

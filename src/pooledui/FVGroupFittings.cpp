@@ -9,6 +9,7 @@
 #include "project/PooledFittingsTable.h"
 #include "siteui/SiteViewParts.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -162,7 +163,12 @@ void CFVGroupFittingsBase::RefreshReturnPeriodGrid()
     const int height = m_returnPeriods->height();
     FixFittingsGridHeight(*m_returnPeriods);
     if (m_returnPeriods->height() != height)
+    {
+        // The boxes around the grid take the new height before the frame
+        // is measured.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         GrowFrameToForm();
+    }
 }
 
 // --- CFVGroupFittings

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -229,7 +230,12 @@ void CFVStatFittings::RebuildGrids(CStation& station)
     m_returnPeriods->setFixedHeight(m_returnPeriods->sizeHint().height() +
                                     m_returnPeriods->horizontalScrollBar()->sizeHint().height());
     if (m_returnPeriods->height() != height)
+    {
+        // The boxes around the grid take the new height before the frame
+        // is measured.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         GrowFrameToForm();
+    }
 }
 
 int CFVStatFittings::AddFittingRow(const CSiteFittingRow& fitting, int r)

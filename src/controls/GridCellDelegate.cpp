@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 CGridCellDelegate::CGridCellDelegate(CSpreadGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid)
 {
@@ -106,12 +107,10 @@ bool CGridCellDelegate::eventFilter(QObject* object, QEvent* event)
             {
                 // The cell stays in edit; the user is told what it takes.
                 CUiHooks::Beep();
-                const std::string allowed = m_grid.GetSheet().GetCellType(column, row).DescribeAllowedInput();
-                if (!allowed.empty())
-                    CUiHooks::MessageBox(&m_grid,
-                                         QStringLiteral("\"%1\" is not accepted here. %2")
-                                             .arg(line->text(), QString::fromStdString(allowed)),
-                                         QStringLiteral("Invalid value"), QMessageBox::Warning, QMessageBox::Ok);
+                const QString message = RefusalText(column, row, line->text());
+                if (!message.isEmpty())
+                    CUiHooks::MessageBox(&m_grid, message, QStringLiteral("Invalid value"), QMessageBox::Warning,
+                                         QMessageBox::Ok);
                 line->setFocus();
                 return true;
             }
@@ -129,8 +128,34 @@ void CGridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     line->selectAll();
 }
 
+QString CGridCellDelegate::RefusalText(int column, int row, const QString& typed) const
+{
+    const std::string allowed = m_grid.GetSheet().GetCellType(column, row).DescribeAllowedInput();
+    if (allowed.empty())
+        return QString();
+    return QStringLiteral("\"%1\" is not accepted here. %2").arg(typed, QString::fromStdString(allowed));
+}
+
 void CGridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
     const auto* line = static_cast<QLineEdit*>(editor);
-    m_grid.CommitUserText(index.column() + 1, index.row() + 1, line->text().toStdString());
+    const int column = index.column() + 1;
+    const int row = index.row() + 1;
+    const std::string typed = line->text().toStdString();
+    if (m_grid.GetItemModel().IsEditable(column, row) && !m_grid.GetSheet().AcceptsInput(column, row, typed))
+    {
+        // Left by a click elsewhere (or by Tab): the editor closes with the
+        // cell's value as it was, and the user is told why once it shows.
+        CUiHooks::Beep();
+        QString message = RefusalText(column, row, line->text());
+        if (message.isEmpty())
+            return;
+        message += QStringLiteral(" The cell keeps its value.");
+        QTimer::singleShot(0, &m_grid, [grid = &m_grid, message] {
+            CUiHooks::MessageBox(grid, message, QStringLiteral("Invalid value"), QMessageBox::Warning,
+                                 QMessageBox::Ok);
+        });
+        return;
+    }
+    m_grid.CommitUserText(column, row, typed);
 }

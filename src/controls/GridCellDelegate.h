@@ -21,13 +21,20 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
-    // Enter on a text the cell refuses beeps and keeps the editor open.
+    // Enter on a text the cell refuses beeps, says what the cell takes and
+    // keeps the editor open. Leaving the cell otherwise (a click on another
+    // cell, Tab) with such a text beeps, closes the editor on the old value
+    // and then says what the cell takes.
     bool eventFilter(QObject* object, QEvent* event) override;
 
     // The button cell under the pressed mouse, drawn sunken; -1 for none.
     void SetPressedButton(int column, int row);
 
 private:
+    // What to tell of a refused text: what the cell takes; empty when its
+    // type names no rule.
+    QString RefusalText(int column, int row, const QString& typed) const;
+
     CSpreadGrid& m_grid;
     int m_pressedColumn = -1;
     int m_pressedRow = -1;

@@ -9,6 +9,7 @@
 #include "project/PooledFittingsTable.h"
 #include "siteui/SiteViewParts.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -155,6 +156,17 @@ void CFVGroupFittingsBase::RefreshReturnPeriodGrid()
     }
     FitGridColumnToTexts(*m_returnPeriods, 0, 4.0);
     sheet.SetRedraw(true);
+    // The column header has its height only now that the grid has columns:
+    // measured again, so that every return period stays in sight.
+    const int height = m_returnPeriods->height();
+    FixFittingsGridHeight(*m_returnPeriods);
+    if (m_returnPeriods->height() != height)
+    {
+        // The boxes around the grid take the new height before the frame
+        // is measured.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        GrowFrameToForm();
+    }
 }
 
 // --- CFVGroupFittings
@@ -208,10 +220,15 @@ void CFVGroupFittings::BuildForm()
     for (int column = 1; column <= kParameterColumns; ++column)
         parameters.SetText(column, 0, kFittingsParameterHeaders[column - 1]);
     parameters.SetVisibleRows(kMinParameterRows);
+    // The grid takes the width of its columns and the height of its rows;
+    // room the window has beyond them stays below the form.
+    m_parameters->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    fitted->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     fittedLayout->addWidget(m_parameters);
-    layout->addWidget(fitted, 1);
+    layout->addWidget(fitted, 0, Qt::AlignLeft);
 
     layout->addWidget(MakeReturnPeriodBox());
+    layout->addStretch(1);
     GetForm()->setMinimumWidth(kFittingsFormWidth);
 }
 

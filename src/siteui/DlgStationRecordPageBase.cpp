@@ -145,7 +145,13 @@ void CDlgStationRecordPageBase::SendHint(unsigned hint)
 void CDlgStationRecordPageBase::CancelEditForOtherStation(const CStation* station)
 {
     if (m_station && station != m_station && m_editing && m_editPanel)
+    {
+        // Inside the announcement of the other station: the old one is not
+        // announced again.
+        m_switchingStation = true;
         m_editPanel->OnCancelEdit();
+        m_switchingStation = false;
+    }
 }
 
 // --- Editing
@@ -181,6 +187,10 @@ void CDlgStationRecordPageBase::CancelEdit()
     SetGridsReadOnly(true);
     m_editing = false;
     Refill();
+    // The other views showed each edit as it was made: they show the record
+    // as it is again, and the window's modified mark follows it.
+    if (!m_switchingStation)
+        SendHint(m_changedHint);
 }
 
 // --- Selections and the rejected periods

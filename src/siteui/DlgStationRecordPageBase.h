@@ -160,4 +160,6 @@ private:
     int m_valueRowDigits;
     unsigned m_changedHint;
     unsigned m_savedHint;
+    // A running edit is being cancelled because another station is shown.
+    bool m_switchingStation = false;
 };

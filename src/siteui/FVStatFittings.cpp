@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,8 +89,12 @@ void CFVStatFittings::BuildForm()
     parameters.SetColumnWidth(kColumnH, kHColumnWidth);
     parameters.SetColumnHidden(kColumnH, true);
     parameters.SetVisibleRows(kMinParameterRows);
+    // The grid takes the width of its columns and the height of its rows;
+    // room the window has beyond them stays below the form.
+    m_parameters->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    fitted->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     fittedLayout->addWidget(m_parameters);
-    layout->addWidget(fitted, 1);
+    layout->addWidget(fitted, 0, Qt::AlignLeft);
 
     auto* periods = new QGroupBox(QStringLiteral("Return periods"));
     periods->setObjectName(QStringLiteral("1203"));
@@ -104,6 +109,7 @@ void CFVStatFittings::BuildForm()
     m_footnote = new QLabel(QStringLiteral("* Target return period > record length"));
     m_footnote->setObjectName(QStringLiteral("1204"));
     layout->addWidget(m_footnote);
+    layout->addStretch(1);
 
     SetParameterRowCount(kMinParameterRows);
     SetReturnPeriodRowCount(kInitialReturnPeriodRows);
@@ -217,6 +223,19 @@ void CFVStatFittings::RebuildGrids(CStation& station)
 
     parameters.SetRedraw(true);
     periods.SetRedraw(true);
+
+    // The column header has its height only now that the grid has columns:
+    // measured again, so that every return period stays in sight.
+    const int height = m_returnPeriods->height();
+    m_returnPeriods->setFixedHeight(m_returnPeriods->sizeHint().height() +
+                                    m_returnPeriods->horizontalScrollBar()->sizeHint().height());
+    if (m_returnPeriods->height() != height)
+    {
+        // The boxes around the grid take the new height before the frame
+        // is measured.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        GrowFrameToForm();
+    }
 }
 
 int CFVStatFittings::AddFittingRow(const CSiteFittingRow& fitting, int r)

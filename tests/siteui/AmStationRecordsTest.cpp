@@ -4,6 +4,7 @@
 #include "SitePageTestSupport.h"
 
 #include "controls/DlgEditModeControl.h"
+#include "controls/GridSheetItemModel.h"
 #include "controls/RecordingPrintSurface.h"
 #include "controls/SpreadGrid.h"
 #include "controls/gridmodel/GridColour.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QLineEdit>
+#include <QTest>
 
 #include <pugixml.hpp>
 
@@ -593,6 +596,68 @@ TEST_F(AmStationRecordsTest, FlowEdits)
     EXPECT_TRUE(Am().IsModified());
     EXPECT_EQ(CountHints(kChanged), 1);
     EXPECT_EQ(Text(grid, 3, 2), "80.250000");
+}
+
+TEST_F(AmStationRecordsTest, RefusedFlowSaysWhatIsAllowedWhenTheCellIsLeft)
+{
+    // A flow cell left by a click on another cell with a text it refuses:
+    // a beep, the old value back in the cell, and the rule said once.
+    struct Case
+    {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"abc", "\"abc\" is not accepted here. Enter a number from 0 to 9999.999. The cell keeps its value."},
+        {"-5", "\"-5\" is not accepted here. Enter a number from 0 to 9999.999. The cell keeps its value."},
+        {"10000", "\"10000\" is not accepted here. Enter a number from 0 to 9999.999. The cell keeps its value."},
+    };
+    CDlgAMStationRecords& page = Page();
+    CSpreadGrid& grid = page.GetValuesGrid();
+    Edit(page);
+    QApplication::setActiveWindow(m_view.get());
+    const std::string before = AmXml(*m_station);
+    const auto editor = [&grid]() -> QLineEdit* {
+        for (QLineEdit* line : grid.viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    for (const Case& c : cases)
+    {
+        m_ui.beeps = 0;
+        m_ui.messageBoxes.clear();
+        m_hints.hints.clear();
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        grid.SetActiveCell(3, 1);
+        grid.setFocus();
+        QTest::keyClicks(&grid, QString::fromLatin1(c.typed).left(1));
+        ASSERT_NE(editor(), nullptr) << c.typed;
+        QTest::keyClicks(editor(), QString::fromLatin1(c.typed).mid(1));
+        const QModelIndex other = grid.GetItemModel().index(2, 2);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(other).center());
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(editor(), nullptr) << c.typed;
+        EXPECT_EQ(m_ui.beeps, 1) << c.typed;
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u) << c.typed;
+        EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(), c.message);
+        EXPECT_EQ(Text(grid, 3, 1), "120.500000") << c.typed;
+        EXPECT_EQ(grid.GetItemModel().index(0, 2).data().toString(), "120.500") << c.typed;
+        EXPECT_EQ(AmXml(*m_station), before) << c.typed;
+        EXPECT_EQ(CountHints(kChanged), 0) << c.typed;
+    }
+
+    // An accepted text is stored when the cell is left the same way.
+    grid.SetActiveCell(3, 1);
+    grid.setFocus();
+    QTest::keyClicks(&grid, QStringLiteral("1"));
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(editor(), QStringLiteral("50"));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualRect(grid.GetItemModel().index(2, 2)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(ValueOfYear(1990)->GetValue(), 150.0f);
 }
 
 TEST_F(AmStationRecordsTest, ChoiceZeroInAnEditKeepsTheEditedValue)

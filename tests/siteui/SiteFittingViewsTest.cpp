@@ -17,6 +17,9 @@
 #include "shell/DocTemplates.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +190,32 @@ TEST_F(SiteFittingViewsTest, ClosingAViewClearsItsSlotAndTellsTheOthers)
     EXPECT_EQ(m_document.GetStatFittingsView(), nullptr);
     EXPECT_EQ(m_document.GetStatSingleFittingView(), nullptr);
     m_document.RemoveView(&recorder);
+}
+
+TEST_F(SiteFittingViewsTest, ParameterGridTakesTheRoomOfItsColumnsAndRows)
+{
+    // In a window far larger than the table, the grid is as wide as its
+    // columns (with the row labels and room for a scroll bar) and no taller
+    // than its rows: no empty box around the numbers.
+    m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
+    m_document.SetSelectedFittingOption(kDistributionGEV, kSetLMOM);
+    auto* view = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
+    view->GetParentFrame()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    const CSpreadGrid& grid = view->GetParameterGrid();
+    int columns = 2 * grid.frameWidth() + grid.verticalHeader()->width() + grid.verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < grid.model()->columnCount(); ++column)
+        if (!grid.isColumnHidden(column))
+            columns += grid.columnWidth(column);
+    EXPECT_LE(grid.width(), columns);
+    EXPECT_GE(grid.width(), columns - grid.verticalScrollBar()->sizeHint().width());
+    int rows = 2 * grid.frameWidth() + grid.horizontalHeader()->height() +
+               grid.horizontalScrollBar()->sizeHint().height();
+    for (int row = 0; row < std::max(5, grid.model()->rowCount()); ++row)
+        rows += grid.verticalHeader()->defaultSectionSize();
+    EXPECT_LE(grid.height(), rows);
+    auto& box = Child<QGroupBox>(*view, "1150");
+    EXPECT_LE(box.width(), grid.width() + 40);
 }
 
 TEST_F(SiteFittingViewsTest, EachChangeOfTheSingleFittingComputesItsResultsOnce)

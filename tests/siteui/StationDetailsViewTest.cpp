@@ -6,6 +6,7 @@
 
 #include "controls/DlgEditModeControl.h"
 #include "controls/EditInt.h"
+#include "controls/SpreadGrid.h"
 #include "controls/TabCtrlExt.h"
 #include "pooling/PoolingGroup.h"
 #include "series/UserParameters.h"
@@ -397,6 +398,33 @@ TEST_F(StationDetailsViewTest, SaveWritesTheEditsAndAnnounces)
     Cancel();
     EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("Old Mill"));
     EXPECT_EQ(m_station->GetLocation(), "Old Mill");
+}
+
+TEST_F(StationDetailsViewTest, CancelOfARecordEditClearsTheModifiedMark)
+{
+    m_station->ClearModified();
+    CFrmStationDetails& frame = Open(m_station);
+    ASSERT_FALSE(Caption().contains(QLatin1Char('*')));
+    CDlgAMStationRecords& page = *frame.GetTabView()->GetAmPage();
+    CSpreadGrid& grid = page.GetValuesGrid();
+    const float stored = m_station->GetAnnualMaxima()->GetValues().GetHead()->GetValue();
+
+    // An edit marks the window; Cancel puts the record back and the mark
+    // goes with it.
+    page.GetEditModePanel()->OnEdit();
+    EXPECT_TRUE(grid.CommitUserText(3, 1, "999"));
+    EXPECT_TRUE(Caption().contains(QLatin1Char('*'))) << Caption().toStdString();
+    page.GetEditModePanel()->OnCancelEdit();
+    EXPECT_FALSE(Caption().contains(QLatin1Char('*'))) << Caption().toStdString();
+    EXPECT_FALSE(m_station->HasUnsavedChanges());
+    EXPECT_EQ(m_station->GetAnnualMaxima()->GetValues().GetHead()->GetValue(), stored);
+
+    // With another unsaved change of the station the mark stays.
+    m_station->SetModified(1);
+    page.GetEditModePanel()->OnEdit();
+    EXPECT_TRUE(grid.CommitUserText(3, 1, "999"));
+    page.GetEditModePanel()->OnCancelEdit();
+    EXPECT_TRUE(Caption().contains(QLatin1Char('*'))) << Caption().toStdString();
 }
 
 TEST_F(StationDetailsViewTest, PanelFollowsPoolingGroupsAndNewStationCancels)

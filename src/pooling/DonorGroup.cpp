@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pooling/IPoolingContext.h"
 #include "pooling/StationScale.h"
-#include "project/DocTarnelQOV.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
@@ -57,8 +57,8 @@ CDonorGroup::CDonorGroup(CStation* site, int maxDonors, bool qmedSuitableOnly, f
       m_urbextLimit(urbextLimit),
       m_smallCatchment(smallCatchment)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
-    m_methodYear = document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+    const CIPoolingContext* document = GetPoolingContext();
+    m_methodYear = document != nullptr ? document->GetMethodYear() : CIPoolingContext::kMethodYear2008;
 }
 
 CDonorGroup::CDonorGroup(const CDonorGroup& other)
@@ -110,7 +110,7 @@ int CDonorGroup::FindCandidates(const std::vector<CStationScale>& pool)
     // Donors point into the candidates: both go.
     ClearDonors();
     m_candidates.clear();
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = GetPoolingContext();
     for (const CStationScale& record : pool)
     {
         if (!IsEligible(record))
@@ -149,7 +149,7 @@ bool CDonorGroup::IsEligible(const CStationScale& record) const
     {
         if (record.hasUrbext == 0)
             return false;
-        const float urbext = m_methodYear == CDocTarnelQOV::kMethodYear2025 ? record.urbext2015 : record.urbext2000;
+        const float urbext = m_methodYear == CIPoolingContext::kMethodYear2025 ? record.urbext2015 : record.urbext2000;
         if (!(urbext < m_urbextLimit))
             return false;
     }
@@ -182,7 +182,7 @@ void CDonorGroup::SortCandidates()
 int CDonorGroup::SelectDefaultDonors()
 {
     ClearDonors();
-    int count = m_methodYear == CDocTarnelQOV::kMethodYear2025 ? m_defaultDonors2025
+    int count = m_methodYear == CIPoolingContext::kMethodYear2025 ? m_defaultDonors2025
                 : m_smallCatchment                              ? m_defaultDonorsSmallCatchment
                                                                 : m_defaultDonors2008;
     count = std::min(count, GetCandidateCount());

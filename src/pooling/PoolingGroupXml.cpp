@@ -11,12 +11,11 @@
 #include <pugixml.hpp>
 
 #include "pooling/DonorGroup.h"
+#include "pooling/IPoolingContext.h"
 #include "pooling/PoolingGroupXmlNames.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
-#include "project/DocTarnelQOV.h"
-#include "project/PeakFlowsDataset.h"
-#include "project/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "series/TextConversion.h"
 #include "stations/FilePaths.h"
 #include "stations/StationChecksums.h"
 #include "stations/Station.h"
@@ -160,9 +159,9 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document) const
 
 void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& checksums) const
 {
-    const CDocTarnelQOV* project = GetProjectDocument();
-    const bool methodYear2025 = ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025;
-    const CExtString datasetFolder = project != nullptr ? project->GetPeakFlowsDataset().GetFolder() : CExtString();
+    const CIPoolingContext* project = GetContext();
+    const bool methodYear2025 = ProjectMethodYear() == CIPoolingContext::kMethodYear2025;
+    const CExtString datasetFolder = project != nullptr ? project->GetDatasetFolder() : CExtString();
 
     pugi::xml_node group = document.append_child(X::kPoolingGroup);
     group.append_attribute(X::kAttrName).set_value(m_name.c_str());
@@ -251,7 +250,7 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& che
 
 std::unique_ptr<CStation> CPoolingGroup::LoadDatasetStation(std::uint32_t number) const
 {
-    CDocTarnelQOV* project = GetProjectDocument();
+    CIPoolingContext* project = GetContext();
     if (project == nullptr)
         return nullptr;
     return project->LoadDatasetStation(number);
@@ -261,7 +260,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
 {
     // Its stations come from the dataset folder: it is listed once.
     const CCaseInsensitiveLookupScope folderListings;
-    CDocTarnelQOV* project = GetProjectDocument();
+    CIPoolingContext* project = GetContext();
 
     // 1. A clean start; every boolean reads false when its element is missing.
     m_loadBits = 0;
@@ -304,7 +303,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
         SetUrbanStrategy(false);
         m_urbanAdjustmentSelected = ReadBool(urbanisation, X::kAdjustmentSelected);
         m_urbanUserDefined = ReadBool(urbanisation, X::kUserDefined) ? 1 : 0;
-        if (ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025)
+        if (ProjectMethodYear() == CIPoolingContext::kMethodYear2025)
         {
             ReadDouble(urbanisation, X::kUserValue, m_userValue);
             ReadInt(urbanisation, X::kUserValueType, m_userValueType);
@@ -408,7 +407,7 @@ bool CPoolingGroup::PlaceReadStation(CStation* station, bool members)
     return members ? AddStation(station) : AddRejectedStation(station);
 }
 
-void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members)
+void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CIPoolingContext* project, bool members)
 {
     for (const pugi::xml_node element : list.children(X::kStation))
     {
@@ -464,7 +463,7 @@ void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* 
     }
 }
 
-void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members)
+void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CIPoolingContext* project, bool members)
 {
     for (const pugi::xml_node element : list.children(X::kStation))
     {
@@ -489,10 +488,10 @@ void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CDocTa
     }
 }
 
-void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CDocTarnelQOV* project)
+void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CIPoolingContext* project)
 {
     const int maxDonors =
-        project != nullptr ? project->GetMaxDonorGroupSize() : CDocTarnelQOV::kDefaultMaxDonorGroupSize;
+        project != nullptr ? project->GetMaxDonorGroupSize() : CIPoolingContext::kDefaultMaxDonorGroupSize;
     auto donorGroup = std::make_unique<CDonorGroup>(m_site, maxDonors, m_donorQmedSuitableOnly, m_donorUrbextMax,
                                                     m_smallCatchment != 0);
     for (const pugi::xml_node donor : donors.children(X::kDonor))

@@ -111,14 +111,15 @@ int CDonorGroup::FindCandidates(const std::vector<CStationScale>& pool)
     ClearDonors();
     m_candidates.clear();
     const CIPoolingContext* document = GetPoolingContext();
+    const CExtString supplementaryFolder = GetPoolingSupplementaryFolder(document);
     for (const CStationScale& record : pool)
     {
         if (!IsEligible(record))
             continue;
         auto station = std::make_unique<CStation>();
         const CStation* projectStation = document != nullptr ? document->FindStation(record.number) : nullptr;
-        const bool obtained =
-            projectStation != nullptr ? station->CopyFrom(*projectStation) : station->LoadFile(record.filePath);
+        const bool obtained = projectStation != nullptr ? station->CopyFrom(*projectStation)
+                                                        : station->LoadFile(record.filePath, supplementaryFolder);
         if (!obtained)
             continue;
         // Only now, with the nearer station in hand, does the farthest one go.

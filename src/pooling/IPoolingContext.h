@@ -87,3 +87,7 @@ public:
 CIPoolingContext* GetPoolingContext();
 // Makes the context the default one; returns the one before.
 CIPoolingContext* SetPoolingContext(CIPoolingContext* context);
+
+// The supplementary folder station files are loaded with under the context:
+// its folder when it uses supplementary data, else empty (also for null).
+CExtString GetPoolingSupplementaryFolder(const CIPoolingContext* context);

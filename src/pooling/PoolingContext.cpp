@@ -18,3 +18,10 @@ CIPoolingContext* SetPoolingContext(CIPoolingContext* context)
     g_poolingContext = context;
     return previous;
 }
+
+CExtString GetPoolingSupplementaryFolder(const CIPoolingContext* context)
+{
+    if (context != nullptr && context->UsesSupplementaryData())
+        return context->GetSupplementaryFolder();
+    return CExtString();
+}

@@ -190,7 +190,8 @@ CStation* CPoolingGroupBuilder::ObtainStation(const CStationScale& candidate, bo
         return station;
     auto station = std::make_unique<CStation>();
     CExtString problem;
-    if (!station->LoadFile(candidate.filePath) || !station->Validate(problem))
+    if (!station->LoadFile(candidate.filePath, GetPoolingSupplementaryFolder(m_group.GetContext())) ||
+        !station->Validate(problem))
         return nullptr;
     station->SetSupplementary(candidate.supplementary);
     m_loadedStations.push_back(std::move(station));
@@ -303,7 +304,7 @@ void CPoolingGroup::RebuildRejectedStations(CStationPool& pool)
         if (station == nullptr)
         {
             auto loaded = std::make_unique<CStation>();
-            if (document == nullptr || !loaded->LoadFile(record.filePath))
+            if (document == nullptr || !loaded->LoadFile(record.filePath, GetPoolingSupplementaryFolder(document)))
             {
                 if (CIMessageService* messages = MessageService(document))
                     messages->ShowMessage(FormatStringTableText(StringId::kFileCannotBeLoaded, {record.filePath}),

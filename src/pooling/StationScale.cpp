@@ -30,10 +30,7 @@ CStationScale::CStationScale(int supplementaryValue)
 bool CStationScale::LoadFromFile(const CExtString& path, CCaseInsensitiveLookup* lookup)
 {
     // As CStation::LoadFile with the open project's supplementary folder.
-    CExtString supplementaryFolder;
-    const CIPoolingContext* document = GetPoolingContext();
-    if (document != nullptr && document->UsesSupplementaryData())
-        supplementaryFolder = document->GetSupplementaryFolder();
+    const CExtString supplementaryFolder = GetPoolingSupplementaryFolder(GetPoolingContext());
     CStation station;
     if (!station.LoadFile(path, supplementaryFolder, lookup))
         return false;

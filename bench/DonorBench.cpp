@@ -14,7 +14,7 @@
 #include "pooling/DonorGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "pooling/StationScale.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
 #include "series/StationValue.h"

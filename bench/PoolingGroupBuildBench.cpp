@@ -7,7 +7,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/PoolingGroupBuilder.h"
 #include "pooling/StationPool.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "stations/Station.h"
@@ -60,7 +60,7 @@ public:
         // A project that holds a group keeps its pool when another is built.
         auto existing = std::make_unique<CPoolingGroup>();
         m_document.AppendPoolingGroup(existing);
-        m_pool.SetDocument(&m_document);
+        m_pool.SetContext(&m_document);
         m_ok = m_pool.GetStationPool() != nullptr;
     }
     ~BuildFixture()

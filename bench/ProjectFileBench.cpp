@@ -3,7 +3,7 @@
 // whose members come from a synthetic dataset of 251 stations.
 
 #include "pooling/PoolingGroup.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "series/AtomicFile.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"

@@ -11,7 +11,7 @@
 
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "series/AnnualMaxima.h"
 #include "series/Date.h"

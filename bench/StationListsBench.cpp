@@ -3,7 +3,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationScale.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/SitePickerList.h"

@@ -4,7 +4,7 @@
 
 #include "pooling/QMEDCalc.h"
 #include "pooling/StationPool.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "stations/Station.h"

@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 
 #include "pooling/PoolingGroup.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/ProjectDocumentScope.h"

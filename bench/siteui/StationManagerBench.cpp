@@ -2,7 +2,7 @@
 // and one click of the site picker (its list and grid rebuilt), offscreen.
 
 #include "pooling/PoolingGroup.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pooling/IPoolingContext.h"
 #include "pooling/StationScale.h"
-#include "project/DocTarnelQOV.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
@@ -57,8 +57,8 @@ CDonorGroup::CDonorGroup(CStation* site, int maxDonors, bool qmedSuitableOnly, f
       m_urbextLimit(urbextLimit),
       m_smallCatchment(smallCatchment)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
-    m_methodYear = document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+    const CIPoolingContext* document = GetPoolingContext();
+    m_methodYear = document != nullptr ? document->GetMethodYear() : CIPoolingContext::kMethodYear2008;
 }
 
 CDonorGroup::CDonorGroup(const CDonorGroup& other)
@@ -110,15 +110,16 @@ int CDonorGroup::FindCandidates(const std::vector<CStationScale>& pool)
     // Donors point into the candidates: both go.
     ClearDonors();
     m_candidates.clear();
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = GetPoolingContext();
+    const CExtString supplementaryFolder = GetPoolingSupplementaryFolder(document);
     for (const CStationScale& record : pool)
     {
         if (!IsEligible(record))
             continue;
         auto station = std::make_unique<CStation>();
         const CStation* projectStation = document != nullptr ? document->FindStation(record.number) : nullptr;
-        const bool obtained =
-            projectStation != nullptr ? station->CopyFrom(*projectStation) : station->LoadFile(record.filePath);
+        const bool obtained = projectStation != nullptr ? station->CopyFrom(*projectStation)
+                                                        : station->LoadFile(record.filePath, supplementaryFolder);
         if (!obtained)
             continue;
         // Only now, with the nearer station in hand, does the farthest one go.
@@ -149,7 +150,7 @@ bool CDonorGroup::IsEligible(const CStationScale& record) const
     {
         if (record.hasUrbext == 0)
             return false;
-        const float urbext = m_methodYear == CDocTarnelQOV::kMethodYear2025 ? record.urbext2015 : record.urbext2000;
+        const float urbext = m_methodYear == CIPoolingContext::kMethodYear2025 ? record.urbext2015 : record.urbext2000;
         if (!(urbext < m_urbextLimit))
             return false;
     }
@@ -182,7 +183,7 @@ void CDonorGroup::SortCandidates()
 int CDonorGroup::SelectDefaultDonors()
 {
     ClearDonors();
-    int count = m_methodYear == CDocTarnelQOV::kMethodYear2025 ? m_defaultDonors2025
+    int count = m_methodYear == CIPoolingContext::kMethodYear2025 ? m_defaultDonors2025
                 : m_smallCatchment                              ? m_defaultDonorsSmallCatchment
                                                                 : m_defaultDonors2008;
     count = std::min(count, GetCandidateCount());

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "pooling/DonorGroup.h"
+#include "pooling/IPoolingContext.h"
 #include "pooling/QMEDCalc.h"
 #include "pooling/StationQMED.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
-#include "project/DocTarnelQOV.h"
 #include "series/AnnualMaxima.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -25,9 +25,8 @@ constexpr int kYearStartHour = 9;
 
 constexpr double kNoDistance = -1.0;
 
-int ProjectUseRejectedPeriods()
+int ProjectUseRejectedPeriods(const CIPoolingContext* document)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
     return document != nullptr ? document->GetUseRejectedPeriods() : 0;
 }
 
@@ -38,7 +37,7 @@ double DistanceBetween(const CStation& site, const CStation& station, bool small
     if (d == nullptr || station.GetDescriptors() == nullptr)
         return std::numeric_limits<double>::quiet_NaN();
     const double lnArea = std::log(d->GetArea());
-    if (methodYear == CDocTarnelQOV::kMethodYear2025)
+    if (methodYear == CIPoolingContext::kMethodYear2025)
         return station.GetPoolingDistance(lnArea, d->GetSAAR9120(), d->GetFARL2015(), d->GetFPEXT(),
                                           d->GetBFIHOST19Scaled());
     return station.CalcDistance2008(lnArea, std::log(static_cast<double>(d->GetSAAR())), d->GetFARL(),
@@ -47,10 +46,15 @@ double DistanceBetween(const CStation& site, const CStation& station, bool small
 
 }  // namespace
 
-int CPoolingGroup::ProjectMethodYear()
+CIPoolingContext* CPoolingGroup::GetContext() const
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
-    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+    return m_context != nullptr ? m_context : GetPoolingContext();
+}
+
+int CPoolingGroup::ProjectMethodYear() const
+{
+    const CIPoolingContext* document = GetContext();
+    return document != nullptr ? document->GetMethodYear() : CIPoolingContext::kMethodYear2008;
 }
 
 CPoolingGroup::CPoolingGroup()
@@ -62,6 +66,7 @@ CPoolingGroup::CPoolingGroup()
 
 CPoolingGroup::CPoolingGroup(const CPoolingGroup& other) : CPoolingGroup()
 {
+    m_context = other.m_context;
     *this = other;
 }
 
@@ -282,7 +287,7 @@ double CPoolingGroup::GetDistanceToSite(const CStation* station) const
 
 int CompareStationsByGroupDistance(const CStation* a, const CStation* b)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = GetPoolingContext();
     const CPoolingGroup* group = document != nullptr ? document->GetActivePoolingGroup() : nullptr;
     if (group == nullptr || a == nullptr || b == nullptr)
         return 0;
@@ -297,7 +302,7 @@ int CompareStationsByGroupDistance(const CStation* a, const CStation* b)
 
 bool CPoolingGroup::IsBelowTargetYears(const CStation* leaveOut, bool leaveOutSite) const
 {
-    const int useRejected = ProjectUseRejectedPeriods();
+    const int useRejected = ProjectUseRejectedPeriods(GetContext());
     long long years = 0;
     for (const CStation* member : m_members)
     {
@@ -321,10 +326,10 @@ double CPoolingGroup::GetStandardisationValue(CStation* station) const
 {
     if (station == nullptr)
         return 1.0;
-    const CDocTarnelQOV* document = GetProjectDocument();
-    const int useRejected = ProjectUseRejectedPeriods();
+    const CIPoolingContext* document = GetContext();
+    const int useRejected = ProjectUseRejectedPeriods(document);
     double value = 0.0;
-    if (document != nullptr && document->GetPooledStandardisation() == CDocTarnelQOV::kStandardiseByMedian)
+    if (document != nullptr && document->GetPooledStandardisation() == CIPoolingContext::kStandardiseByMedian)
         value = GetStationQMED(station, document->GetUsePotQmed(), useRejected, 0);
     else
         value = station->GetAnnualMaxima()->GetMean(useRejected);

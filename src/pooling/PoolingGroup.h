@@ -29,10 +29,10 @@
 #include <span>
 #include <vector>
 
-class CDocTarnelQOV;
 class CDonorGroup;
 class CGoodnessOfFitResult;
 class CHeterogeneityResult;
+class CIPoolingContext;
 class CQMEDCalc;
 class CStation;
 class CStationPool;
@@ -82,7 +82,7 @@ public:
     // L-moments on, donors only suitable for QMED, Q5/Q10/BFI/user QMED -1,
     // QMED method 0, modified; the QMED method names filled.
     CPoolingGroup();
-    // Default-constructs, then assigns.
+    // Default-constructs, takes the other's context, then assigns.
     CPoolingGroup(const CPoolingGroup& other);
     // Copies every setting (the user QMED value and the year type included),
     // the site, both comment maps, the fitting settings and the QMED and UAF
@@ -94,6 +94,12 @@ public:
     CPoolingGroup& operator=(const CPoolingGroup& other);
     // Drops every member's back-link and frees what the group owns.
     ~CPoolingGroup() override;
+
+    // What the group reads of the open project: the context its creator gave
+    // it, else the default one (GetPoolingContext), null without either. Not
+    // owned; the assignment keeps the group's own.
+    void SetContext(CIPoolingContext* context) { m_context = context; }
+    CIPoolingContext* GetContext() const;
 
     // --- Membership and order
     // False for null or a member. Otherwise inserts the station before the
@@ -481,16 +487,16 @@ public:
 
 private:
     // The open project's method year; 2008 without a project.
-    static int ProjectMethodYear();
+    int ProjectMethodYear() const;
     void Store(int& field, int value);
     void Store(bool& field, bool value);
     // The at-site QMED option as the method says (SetQMEDMethod).
     void MatchUseAtSiteQMEDToMethod();
     // The element reader's station lists and donors (PoolingGroupXml.cpp).
     // members: the member list, else the rejected list.
-    void ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members);
-    void ReadSupplementaryStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members);
-    void ReadDonors(const pugi::xml_node& donors, const CDocTarnelQOV* project);
+    void ReadNRFAStations(const pugi::xml_node& list, CIPoolingContext* project, bool members);
+    void ReadSupplementaryStations(const pugi::xml_node& list, CIPoolingContext* project, bool members);
+    void ReadDonors(const pugi::xml_node& donors, const CIPoolingContext* project);
     bool PlaceReadStation(CStation* station, bool members);
     // Appends the text to the load messages and sets load bit 2.
     void RecordStationNotRead(const char* text);
@@ -498,6 +504,7 @@ private:
     // GetRejectedStationDistances.
     std::vector<double> GetDistances(const std::vector<CStation*>& stations) const;
 
+    CIPoolingContext* m_context = nullptr;
     CStation* m_site = nullptr;
     bool m_useAtSiteQmed = false;
     bool m_useAtSiteGrowthCurve = false;

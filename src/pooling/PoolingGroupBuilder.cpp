@@ -5,13 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "pooling/IPoolingContext.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationPool.h"
 #include "pooling/StationQMED.h"
 #include "pooling/StationScale.h"
-#include "project/DocTarnelQOV.h"
-#include "project/FrameState.h"
-#include "project/IHost.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
@@ -32,36 +30,24 @@ constexpr int kUrbextYear2025 = 2015;
 constexpr int kPreferPot = 1;
 constexpr int kMedianOfAllYears = 0;
 
-int MethodYear(const CDocTarnelQOV* document)
+int MethodYear(const CIPoolingContext* document)
 {
-    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+    return document != nullptr ? document->GetMethodYear() : CIPoolingContext::kMethodYear2008;
 }
 
-int UseRejectedPeriods(const CDocTarnelQOV* document)
+int UseRejectedPeriods(const CIPoolingContext* document)
 {
     return document != nullptr ? document->GetUseRejectedPeriods() : 0;
 }
 
-CIMessageService* MessageService(const CDocTarnelQOV* document)
+CIMessageService* MessageService(const CIPoolingContext* document)
 {
-    if (document != nullptr && document->GetMessageService() != nullptr)
-        return document->GetMessageService();
-    const CFrameState* frame = GetFrameState();
-    return frame != nullptr ? frame->GetMessageService() : nullptr;
+    return document != nullptr ? document->GetPoolingMessageService() : nullptr;
 }
 
-CIHost* Host(const CDocTarnelQOV* document)
+CStationPool* FramePool(CIPoolingContext* document)
 {
-    if (document != nullptr && document->GetHost() != nullptr)
-        return document->GetHost();
-    const CFrameState* frame = GetFrameState();
-    return frame != nullptr ? frame->GetHost() : nullptr;
-}
-
-CStationPool* FramePool()
-{
-    CFrameState* frame = GetFrameState();
-    return frame != nullptr ? &frame->GetStationPool() : nullptr;
+    return document != nullptr ? document->GetPoolingStationPool() : nullptr;
 }
 
 CStation* FindByNumber(const std::vector<std::unique_ptr<CStation>>& stations, std::uint32_t number)
@@ -80,7 +66,7 @@ bool IsRuralCandidate(const CStationScale& record, float urbextLimit, int method
 {
     if (urbextLimit > 0.0f)
     {
-        const float urbext = methodYear == CDocTarnelQOV::kMethodYear2025 ? record.urbext2015 : record.urbext2000;
+        const float urbext = methodYear == CIPoolingContext::kMethodYear2025 ? record.urbext2015 : record.urbext2000;
         return urbextLimit > urbext;
     }
     return !record.IsUrban(urbextYear);
@@ -94,12 +80,12 @@ CPoolingGroupBuilder::CPoolingGroupBuilder(CPoolingGroup& group, std::vector<std
 
 CStationPool* CPoolingGroupBuilder::Pool() const
 {
-    return m_pool != nullptr ? m_pool : FramePool();
+    return m_pool != nullptr ? m_pool : FramePool(m_group.GetContext());
 }
 
 void CPoolingGroupBuilder::ShowWarning(const CExtString& text) const
 {
-    if (CIMessageService* messages = MessageService(GetProjectDocument()))
+    if (CIMessageService* messages = MessageService(m_group.GetContext()))
         messages->ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 }
 
@@ -117,7 +103,7 @@ void CPoolingGroupBuilder::BuildEx(bool onlySuitable, bool smallCatchment, float
 {
     // Donors and members are loaded from the dataset folder: it is listed once.
     const CCaseInsensitiveLookupScope folderListings;
-    CDocTarnelQOV* document = GetProjectDocument();
+    CIPoolingContext* document = m_group.GetContext();
     CStationPool* pool = Pool();
     // A first group reads the pool afresh.
     const bool poolCleared = document != nullptr && !document->HasPoolingGroups();
@@ -137,12 +123,12 @@ void CPoolingGroupBuilder::BuildEx(bool onlySuitable, bool smallCatchment, float
 
 void CPoolingGroupBuilder::BuildDonorGroup()
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = m_group.GetContext();
     CStationPool* pool = Pool();
     const std::vector<CStationScale>* records = pool != nullptr ? pool->GetStationPool() : nullptr;
     const std::vector<CStationScale> none;
     const int maxDonors =
-        document != nullptr ? document->GetMaxDonorGroupSize() : CDocTarnelQOV::kDefaultMaxDonorGroupSize;
+        document != nullptr ? document->GetMaxDonorGroupSize() : CIPoolingContext::kDefaultMaxDonorGroupSize;
     const bool qmedSuitableOnly = document == nullptr || document->GetDonorDialogOption() != 0;
     m_group.CreateDonorGroup(records != nullptr ? *records : none, maxDonors, qmedSuitableOnly,
                              m_group.GetDonorURBEXTMax());
@@ -184,12 +170,12 @@ void CPoolingGroupBuilder::ChooseMembers(bool onlySuitable, float urbextLimit, b
     // 6. Former members that no group holds any more leave the project tree;
     // the site of interest stays wherever it was in the old order. Nothing
     // above deletes a station, so the former members are all still there.
-    if (CIHost* host = Host(GetProjectDocument()))
+    if (CIPoolingContext* document = m_group.GetContext())
     {
         for (CStation* station : formerMembers)
         {
             if (station != nullptr && station != site && station->GetPoolingGroups().empty())
-                host->RemoveStationFromTree(station);
+                document->RemoveStationFromTree(station);
         }
     }
 }
@@ -204,7 +190,8 @@ CStation* CPoolingGroupBuilder::ObtainStation(const CStationScale& candidate, bo
         return station;
     auto station = std::make_unique<CStation>();
     CExtString problem;
-    if (!station->LoadFile(candidate.filePath) || !station->Validate(problem))
+    if (!station->LoadFile(candidate.filePath, GetPoolingSupplementaryFolder(m_group.GetContext())) ||
+        !station->Validate(problem))
         return nullptr;
     station->SetSupplementary(candidate.supplementary);
     m_loadedStations.push_back(std::move(station));
@@ -213,9 +200,9 @@ CStation* CPoolingGroupBuilder::ObtainStation(const CStationScale& candidate, bo
 
 bool CPoolingGroupBuilder::TryAddCandidate(const CStationScale& candidate, bool onlySuitable, float urbextLimit)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = m_group.GetContext();
     const int methodYear = MethodYear(document);
-    const bool method2025 = methodYear == CDocTarnelQOV::kMethodYear2025;
+    const bool method2025 = methodYear == CIPoolingContext::kMethodYear2025;
     const CStation* site = m_group.GetSiteOfInterest();
 
     // 1. to 5. Eligibility from the record.
@@ -260,7 +247,7 @@ bool CPoolingGroupBuilder::TryAddCandidate(const CStationScale& candidate, bool 
 
 void CPoolingGroup::RebuildRejectedStations()
 {
-    if (CStationPool* pool = FramePool())
+    if (CStationPool* pool = FramePool(GetContext()))
         RebuildRejectedStations(*pool);
     else
         m_rejected.clear();
@@ -282,7 +269,7 @@ void CPoolingGroup::RebuildRejectedStations(CStationPool& pool)
         return;
 
     // 3., 4. Rural records suitable for pooling, nearest first.
-    CDocTarnelQOV* document = GetProjectDocument();
+    CIPoolingContext* document = GetContext();
     const int methodYear = MethodYear(document);
     const std::vector<CStationScale>* records = pool.GetStationPool();
     if (records == nullptr)
@@ -295,7 +282,7 @@ void CPoolingGroup::RebuildRejectedStations(CStationPool& pool)
             continue;
         kept.push_back(record);
         CStationScale& r = kept.back();
-        if (methodYear == CDocTarnelQOV::kMethodYear2025)
+        if (methodYear == CIPoolingContext::kMethodYear2025)
             r.CalcDistance2025(std::log(d.GetArea()), d.GetSAAR9120(), d.GetFARL2015(), d.GetFPEXT(),
                                d.GetBFIHOST19Scaled());
         else
@@ -317,7 +304,7 @@ void CPoolingGroup::RebuildRejectedStations(CStationPool& pool)
         if (station == nullptr)
         {
             auto loaded = std::make_unique<CStation>();
-            if (document == nullptr || !loaded->LoadFile(record.filePath))
+            if (document == nullptr || !loaded->LoadFile(record.filePath, GetPoolingSupplementaryFolder(document)))
             {
                 if (CIMessageService* messages = MessageService(document))
                     messages->ShowMessage(FormatStringTableText(StringId::kFileCannotBeLoaded, {record.filePath}),

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "pooling/DonorGroup.h"
+#include "pooling/IPoolingContext.h"
 #include "pooling/QMEDCalc.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
-#include "project/DocTarnelQOV.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 #include "stations/URBEXTValues.h"
@@ -137,9 +137,9 @@ CDonorGroup* CPoolingGroup::GetDonorGroup(const std::vector<CStationScale>& pool
 {
     if (m_site == nullptr)
         return m_donorGroup.get();
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = GetContext();
     const int maxDonors =
-        document != nullptr ? document->GetMaxDonorGroupSize() : CDocTarnelQOV::kDefaultMaxDonorGroupSize;
+        document != nullptr ? document->GetMaxDonorGroupSize() : CIPoolingContext::kDefaultMaxDonorGroupSize;
     if (!m_donorGroup || m_donorGroup->GetMaxDonors() != maxDonors ||
         m_donorGroup->GetSuitableOnly() != m_donorQmedSuitableOnly ||
         m_donorGroup->GetURBEXTMax() != m_donorUrbextMax)
@@ -158,7 +158,7 @@ void CPoolingGroup::SetUrbanStrategy(bool selected)
 {
     m_urbanAdjustmentSelected = selected;
     m_urbanStrategy.reset();
-    if (ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025)
+    if (ProjectMethodYear() == CIPoolingContext::kMethodYear2025)
         m_urbanStrategy = std::make_unique<CUrbanAdjustmentStrategy2025>(this);
     else
         m_urbanStrategy = std::make_unique<CUrbanAdjustmentStrategyV4>(this);
@@ -182,7 +182,7 @@ void CPoolingGroup::CalcUAF()
     {
         m_uaf = calc.CalcUAF(CURBEXTValues(m_urbextYear, descriptors));
     }
-    else if (methodYear == CDocTarnelQOV::kMethodYear2025)
+    else if (methodYear == CIPoolingContext::kMethodYear2025)
     {
         m_uaf = CalcUserUAF2025(calc);
     }
@@ -258,7 +258,7 @@ double CPoolingGroup::GetUserURBEXT2025() const
 
 double CPoolingGroup::GetUserURBEXT() const
 {
-    return ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025 ? GetUserURBEXT2025() : GetUserURBEXT2008();
+    return ProjectMethodYear() == CIPoolingContext::kMethodYear2025 ? GetUserURBEXT2025() : GetUserURBEXT2008();
 }
 
 double CPoolingGroup::GetSiteURBEXT() const

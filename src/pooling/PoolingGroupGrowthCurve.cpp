@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "pooling/UrbanAdjustmentStrategy.h"
-#include "project/DocTarnelQOV.h"
 #include "series/FittingCodes.h"
 #include "series/FloatGuard.h"
 #include "series/ParameterSet.h"
+#include "series/Quantiles.h"
 #include "series/lmom/Distributions.h"
 
 namespace
@@ -72,7 +72,7 @@ std::vector<double> CPoolingGroup::FitGrowthCurve(int code)
             curve[2] = CheckedValue(fit.shape);
             curve[3] = CheckedValue(fit.h);
             const std::vector<double> median =
-                CDocTarnelQOV::CalcQuantiles(code, CurveParameters(curve), std::span(&kMedianProbability, 1));
+                ::CalcQuantiles(code, CurveParameters(curve), std::span(&kMedianProbability, 1));
             if (!median.empty() && median[0] != 0.0)
             {
                 curve[0] /= median[0];
@@ -88,7 +88,7 @@ double CPoolingGroup::GetGrowthFactor(int code, int returnPeriod)
     const std::vector<double> curve = FitGrowthCurve(code);
     if (curve.empty())
         return 0.0;
-    const double factor = CDocTarnelQOV::GetQuantile(code, CurveParameters(curve), returnPeriod);
+    const double factor = ::GetQuantile(code, CurveParameters(curve), returnPeriod);
     return std::isfinite(factor) ? factor : 0.0;
 }
 
@@ -99,5 +99,5 @@ std::vector<double> CPoolingGroup::EvaluateGrowthCurve(int code, std::span<const
     const std::vector<double> curve = FitGrowthCurve(code);
     if (curve.empty())
         return {};
-    return CDocTarnelQOV::CalcQuantiles(code, CurveParameters(curve), probabilities);
+    return ::CalcQuantiles(code, CurveParameters(curve), probabilities);
 }

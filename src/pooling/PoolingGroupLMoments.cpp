@@ -8,10 +8,10 @@
 #include <exception>
 #include <vector>
 
+#include "pooling/IPoolingContext.h"
 #include "pooling/StationWeight.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "pooling/WeightingStrategy.h"
-#include "project/DocTarnelQOV.h"
 #include "series/AnnualMaxima.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -22,9 +22,8 @@ namespace
 // Fewer counted annual maxima than this and a station cannot join a group.
 constexpr int kLeastRecordToAdd = 6;
 
-bool ProjectUsesRejectedPeriods()
+bool ProjectUsesRejectedPeriods(const CIPoolingContext* document)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
     return document != nullptr && document->GetUseRejectedPeriods() != 0;
 }
 
@@ -35,7 +34,7 @@ bool CPoolingGroup::CanAddStation(const CStation* station) const
     if (station == nullptr || IsMember(station))
         return false;
     const int count = station->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountUsed,
-                                                                ProjectUsesRejectedPeriods() ? 1 : 0, 0);
+                                                                ProjectUsesRejectedPeriods(GetContext()) ? 1 : 0, 0);
     return count >= kLeastRecordToAdd;
 }
 
@@ -52,7 +51,7 @@ bool CPoolingGroup::CalcWeightedLMoments(double& l1, double& l2, double& lskew, 
     m_weightedLMoments = {};
     try
     {
-        const bool useRejected = ProjectUsesRejectedPeriods();
+        const bool useRejected = ProjectUsesRejectedPeriods(GetContext());
         const int methodYear = ProjectMethodYear();
         const CUrbanAdjustmentStrategy* strategy = m_urbanStrategy.get();
         const auto isSite = [this](const CStation* station) {

@@ -9,7 +9,7 @@
 
 #include "pooling/GoodnessOfFitResult.h"
 #include "pooling/HeterogeneityResult.h"
-#include "project/DocTarnelQOV.h"
+#include "pooling/IPoolingContext.h"
 #include "series/AnnualMaxima.h"
 #include "series/lmom/Discordancy.h"
 #include "series/lmom/RegionalTest.h"
@@ -24,17 +24,15 @@ static_assert(CRegionalTestWorkspace::kCandidateCount == lmom::kCandidateCount);
 static_assert(CRegionalTestWorkspace::kParameterPlaces == lmom::kCandidateParameterPlaces);
 static_assert(CGoodnessOfFitResult::kCandidateCount == lmom::kCandidateCount);
 
-int UseRejectedOption()
+int UseRejectedOption(const CIPoolingContext* document)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
     return document != nullptr ? document->GetUseRejectedPeriods() : 0;
 }
 
-int SimulationCount()
+int SimulationCount(const CIPoolingContext* document)
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
     return document != nullptr ? document->GetHeterogeneitySimulations()
-                               : CDocTarnelQOV::kDefaultHeterogeneitySimulations;
+                               : CIPoolingContext::kDefaultHeterogeneitySimulations;
 }
 
 // The sample L-moment row (l1, L-CV, t3, t4, t5) of a station's annual
@@ -60,7 +58,7 @@ std::vector<double> CPoolingGroup::CalcDiscordancy(int& count)
     count = 0;
     try
     {
-        const bool useRejected = UseRejectedOption() != 0;
+        const bool useRejected = UseRejectedOption(GetContext()) != 0;
         const std::size_t members = m_members.size();
         std::vector<double> rows(members * lmom::kSiteRowSize, 0.0);
         for (std::size_t i = 0; i < members; ++i)
@@ -88,8 +86,8 @@ int CPoolingGroup::CalcHeterogeneity(bool nonFloodYears, int maxThreads)
     w.Clear();
     try
     {
-        const int useRejected = UseRejectedOption();
-        w.simulations = SimulationCount();
+        const int useRejected = UseRejectedOption(GetContext());
+        w.simulations = SimulationCount(GetContext());
         w.recordLengths.reserve(m_members.size());
         w.siteRows.reserve(m_members.size() * lmom::kSiteRowSize);
         double row[lmom::kSiteRowSize] = {};

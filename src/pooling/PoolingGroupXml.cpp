@@ -11,14 +11,13 @@
 #include <pugixml.hpp>
 
 #include "pooling/DonorGroup.h"
+#include "pooling/IPoolingContext.h"
 #include "pooling/PoolingGroupXmlNames.h"
 #include "pooling/QMEDCalc.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
-#include "project/DocTarnelQOV.h"
-#include "project/PeakFlowsDataset.h"
-#include "project/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/StringTable.h"
+#include "series/TextConversion.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/StationChecksums.h"
@@ -172,9 +171,9 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document) const
 
 void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& checksums) const
 {
-    const CDocTarnelQOV* project = GetProjectDocument();
-    const bool methodYear2025 = ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025;
-    const CExtString datasetFolder = project != nullptr ? project->GetPeakFlowsDataset().GetFolder() : CExtString();
+    const CIPoolingContext* project = GetContext();
+    const bool methodYear2025 = ProjectMethodYear() == CIPoolingContext::kMethodYear2025;
+    const CExtString datasetFolder = project != nullptr ? project->GetDatasetFolder() : CExtString();
 
     pugi::xml_node group = document.append_child(X::kPoolingGroup);
     group.append_attribute(X::kAttrName).set_value(m_name.c_str());
@@ -264,7 +263,7 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& che
 
 std::unique_ptr<CStation> CPoolingGroup::LoadDatasetStation(std::uint32_t number) const
 {
-    CDocTarnelQOV* project = GetProjectDocument();
+    CIPoolingContext* project = GetContext();
     if (project == nullptr)
         return nullptr;
     return project->LoadDatasetStation(number);
@@ -274,7 +273,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
 {
     // Its stations come from the dataset folder: it is listed once.
     const CCaseInsensitiveLookupScope folderListings;
-    CDocTarnelQOV* project = GetProjectDocument();
+    CIPoolingContext* project = GetContext();
 
     // 1. A clean start; every boolean reads false when its element is missing.
     m_loadBits = 0;
@@ -317,7 +316,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
         SetUrbanStrategy(false);
         m_urbanAdjustmentSelected = ReadBool(urbanisation, X::kAdjustmentSelected);
         m_urbanUserDefined = ReadBool(urbanisation, X::kUserDefined) ? 1 : 0;
-        if (ProjectMethodYear() == CDocTarnelQOV::kMethodYear2025)
+        if (ProjectMethodYear() == CIPoolingContext::kMethodYear2025)
         {
             ReadDouble(urbanisation, X::kUserValue, m_userValue);
             ReadInt(urbanisation, X::kUserValueType, m_userValueType);
@@ -432,7 +431,7 @@ bool CPoolingGroup::PlaceReadStation(CStation* station, bool members)
     return members ? AddStation(station) : AddRejectedStation(station);
 }
 
-void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members)
+void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CIPoolingContext* project, bool members)
 {
     for (const pugi::xml_node element : list.children(X::kStation))
     {
@@ -496,7 +495,7 @@ void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CDocTarnelQOV* 
     }
 }
 
-void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CDocTarnelQOV* project, bool members)
+void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CIPoolingContext* project, bool members)
 {
     for (const pugi::xml_node element : list.children(X::kStation))
     {
@@ -521,10 +520,10 @@ void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CDocTa
     }
 }
 
-void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CDocTarnelQOV* project)
+void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CIPoolingContext* project)
 {
     const int maxDonors =
-        project != nullptr ? project->GetMaxDonorGroupSize() : CDocTarnelQOV::kDefaultMaxDonorGroupSize;
+        project != nullptr ? project->GetMaxDonorGroupSize() : CIPoolingContext::kDefaultMaxDonorGroupSize;
     auto donorGroup = std::make_unique<CDonorGroup>(m_site, maxDonors, m_donorQmedSuitableOnly, m_donorUrbextMax,
                                                     m_smallCatchment != 0);
     for (const pugi::xml_node donor : donors.children(X::kDonor))

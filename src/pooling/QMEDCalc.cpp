@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pooling/QMEDEquations.h"
-#include "project/DocTarnelQOV.h"
+#include "pooling/IPoolingContext.h"
 #include "series/AnnualMaxima.h"
 #include "series/PeakOverThreshold.h"
 #include "stations/CatchmentDescriptors.h"
@@ -46,13 +46,13 @@ constexpr std::array<const char*, 8> kMethodNames = {
 
 bool ProjectUsesRejectedPeriods()
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = GetPoolingContext();
     return document != nullptr && document->GetUseRejectedPeriods() != 0;
 }
 
 double ProjectPotDispersion()
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = GetPoolingContext();
     return document != nullptr ? document->GetPotDispersion() : kDefaultPotDispersion;
 }
 

@@ -42,7 +42,7 @@ public:
     static constexpr float kMaximumUAF = 10.0f;
 
     // The include-rejected-periods flag is the project's option
-    // (CDocTarnelQOV::GetUseRejectedPeriods; off without a project).
+    // (CIPoolingContext::GetUseRejectedPeriods; off without a project).
     CQMEDCalc(CStation* station, int methodYear);
     CQMEDCalc(CStation* station, bool useRejectedPeriods, int methodYear);
     virtual ~CQMEDCalc() = default;

@@ -9,13 +9,13 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "pooling/IPoolingContext.h"
 #include "pooling/SimilarityDistance.h"
-#include "project/DocTarnelQOV.h"
-#include "project/IProgress.h"
-#include "project/PeakFlowsDataset.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/StringTable.h"
+#include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
+#include "stations/IProgress.h"
 #include "stations/Station.h"
 
 namespace
@@ -118,9 +118,9 @@ private:
 
 }  // namespace
 
-CDocTarnelQOV* CStationPool::Document() const
+CIPoolingContext* CStationPool::Context() const
 {
-    return m_document != nullptr ? m_document : GetProjectDocument();
+    return m_context != nullptr ? m_context : GetPoolingContext();
 }
 
 void CStationPool::ShowWarning(const CExtString& text) const
@@ -158,22 +158,18 @@ void CStationPool::ClearStationPool()
 bool CStationPool::BuildStationPool()
 {
     m_pool.reset();
-    CDocTarnelQOV* document = Document();
+    CIPoolingContext* document = Context();
     if (document == nullptr)
         return false;
 
     // 1. What the project says.
-    const CPeakFlowsDataset dataset = document->GetPeakFlowsDataset();
-    const CExtString datasetFolder = dataset.GetFolder();
+    const CExtString datasetFolder = document->GetDatasetFolder();
 
     // 2. The dataset's station files, each of which must exist.
     std::vector<std::string> datasetFiles;
     CCaseInsensitiveLookup lookup;
-    for (const auto& [number, entry] : dataset.GetManifest().GetEntries())
+    for (const CExtString& fileName : document->GetDatasetStationFileNames())
     {
-        if (!entry.HasFile(kPeakFlowsFileXml))
-            continue;
-        const CExtString fileName = entry.GetFile(kPeakFlowsFileXml).GetFileName();
         const std::optional<std::string> found = lookup.Resolve(JoinDatasetPath(datasetFolder, fileName));
         std::error_code code;
         if (!found || !std::filesystem::is_regular_file(*found, code))
@@ -305,7 +301,7 @@ bool CStationPool::BuildStationPool()
 
     // 12. Announce the new pool.
     progress.End();
-    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationPool, this);
+    document->OnStationPoolBuilt(this);
     return true;
 }
 
@@ -322,7 +318,7 @@ std::vector<CStationScale> CStationPool::RankStationPool(double areaSite, unsign
     }
     const double lnAreaSite = std::log(areaSite);
     const double lnSaarSite = std::log(static_cast<double>(saarSite));
-    const CDocTarnelQOV* document = Document();
+    const CIPoolingContext* document = Context();
     const int methodYear = document != nullptr ? document->GetMethodYear() : 0;
 
     // The distance of every record (the record's own for any other method
@@ -333,9 +329,9 @@ std::vector<CStationScale> CStationPool::RankStationPool(double areaSite, unsign
     {
         const CStationScale& record = (*pool)[static_cast<std::size_t>(i)];
         float& d = distances[static_cast<std::size_t>(i)];
-        if (methodYear == CDocTarnelQOV::kMethodYear2008)
+        if (methodYear == CIPoolingContext::kMethodYear2008)
             d = record.GetDistance2008(lnAreaSite, lnSaarSite, farlSite, fpextSite, smallCatchment);
-        else if (methodYear == CDocTarnelQOV::kMethodYear2025)
+        else if (methodYear == CIPoolingContext::kMethodYear2025)
             d = record.GetDistance2025(lnAreaSite, saar9120Site, farl2015Site, fpextSite, bfihost19ScaledSite);
         else
             d = record.distance;

@@ -20,7 +20,7 @@
 #include "series/ExtString.h"
 #include "series/Object.h"
 
-class CDocTarnelQOV;
+class CIPoolingContext;
 class CStation;
 class CIMessageService;
 class CIProgress;
@@ -34,8 +34,8 @@ public:
     virtual ~CStationPool() = default;
 
     // The project the pool is built for; null (the default) means the open
-    // project (GetProjectDocument).
-    void SetDocument(CDocTarnelQOV* document) { m_document = document; }
+    // project (GetPoolingContext).
+    void SetContext(CIPoolingContext* context) { m_context = context; }
     void SetMessageService(CIMessageService* messages) { m_messages = messages; }
     void SetProgress(CIProgress* progress) { m_progress = progress; }
 
@@ -45,7 +45,7 @@ public:
     const std::vector<CStationScale>* GetStationPool();
     // Builds the pool anew; false (and no pool) on failure, after a message.
     // A successful build is announced to the project's views with
-    // CDocTarnelQOV::kHintStationPool and this pool as the object.
+    // its hint for the station pool and this pool as the object.
     bool BuildStationPool();
     void ClearStationPool();
     bool HasStationPool() const { return m_pool.has_value(); }
@@ -72,10 +72,10 @@ public:
     static int CountStationFiles(const CExtString& folder);
 
 private:
-    CDocTarnelQOV* Document() const;
+    CIPoolingContext* Context() const;
     void ShowWarning(const CExtString& text) const;
 
-    CDocTarnelQOV* m_document = nullptr;
+    CIPoolingContext* m_context = nullptr;
     CIMessageService* m_messages = nullptr;
     CIProgress* m_progress = nullptr;
     std::optional<std::vector<CStationScale>> m_pool;

@@ -1,15 +1,15 @@
 #include "pooling/StationQMED.h"
 
 #include "pooling/QMEDCalc.h"
-#include "project/DocTarnelQOV.h"
+#include "pooling/IPoolingContext.h"
 
 namespace
 {
 
 int ProjectMethodYear()
 {
-    const CDocTarnelQOV* document = GetProjectDocument();
-    return document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008;
+    const CIPoolingContext* document = GetPoolingContext();
+    return document != nullptr ? document->GetMethodYear() : CIPoolingContext::kMethodYear2008;
 }
 
 }  // namespace

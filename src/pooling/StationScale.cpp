@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "pooling/IPoolingContext.h"
 #include "pooling/SimilarityDistance.h"
-#include "project/DocTarnelQOV.h"
 #include "series/AnnualMaxima.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -30,10 +30,7 @@ CStationScale::CStationScale(int supplementaryValue)
 bool CStationScale::LoadFromFile(const CExtString& path, CCaseInsensitiveLookup* lookup)
 {
     // As CStation::LoadFile with the open project's supplementary folder.
-    CExtString supplementaryFolder;
-    const CDocTarnelQOV* document = GetProjectDocument();
-    if (document != nullptr && document->UsesSupplementaryData())
-        supplementaryFolder = document->GetSupplementaryFolder();
+    const CExtString supplementaryFolder = GetPoolingSupplementaryFolder(GetPoolingContext());
     CStation station;
     if (!station.LoadFile(path, supplementaryFolder, lookup))
         return false;
@@ -61,7 +58,7 @@ bool CStationScale::FillFromStation(const CStation& station)
     else
         result = false;
 
-    const CDocTarnelQOV* document = GetProjectDocument();
+    const CIPoolingContext* document = GetPoolingContext();
     const CCatchmentDescriptors* d = station.GetDescriptors();
     if (d == nullptr)
         result = false;
@@ -80,7 +77,7 @@ bool CStationScale::FillFromStation(const CStation& station)
             complete = (hasArea = d->HasDescriptor(id::kArea)) != 0;
         if (complete)
             complete = (hasUrbext = d->HasURBEXT(2000)) != 0;
-        const bool year2025 = document != nullptr && document->IsMethodYear2025();
+        const bool year2025 = document != nullptr && document->GetMethodYear() == CIPoolingContext::kMethodYear2025;
         if (year2025)
         {
             if (complete)

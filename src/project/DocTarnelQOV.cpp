@@ -104,6 +104,8 @@ CDocTarnelQOV::~CDocTarnelQOV()
     m_curveProbabilities.clear();
     if (g_projectDocument == this)
         g_projectDocument = nullptr;
+    if (GetPoolingContext() == this)
+        SetPoolingContext(nullptr);
 }
 
 void CDocTarnelQOV::Store(int& field, int value)
@@ -366,5 +368,7 @@ CDocTarnelQOV* SetProjectDocument(CDocTarnelQOV* document)
 {
     CDocTarnelQOV* previous = g_projectDocument;
     g_projectDocument = document;
+    // Pooling reads the open project through its own interface.
+    SetPoolingContext(document);
     return previous;
 }

@@ -14,6 +14,7 @@
 // changes.
 
 #include "pooling/DlgUserFitting.h"
+#include "pooling/IPoolingContext.h"
 #include "project/DlgGroupSiteDist.h"
 #include "project/DlgRegSelectFittings.h"
 #include "project/DlgReturnPeriods.h"
@@ -46,18 +47,15 @@ class CWndUKCoastline;
 enum class HostDialogResult;
 enum class HostSettingsEditor;
 
-class CDocTarnelQOV : public CDocumentBase
+class CDocTarnelQOV : public CDocumentBase, public CIPoolingContext
 {
 public:
     // Defaults of a new project.
-    static constexpr double kDefaultPotDispersion = 1.38;
     static constexpr int kDefaultResamplingCount = 199;
     static constexpr int kDefaultConfidenceLevel = 95;
     static constexpr int kDefaultSiteCIFitting = 8;
     static constexpr int kDefaultSiteCITechnique = 4;
     static constexpr int kDefaultSiteCISkewness = 0;
-    static constexpr int kDefaultHeterogeneitySimulations = 500;
-    static constexpr int kDefaultMaxDonorGroupSize = 10;
     static constexpr int kDefaultCurvePointCount = 25;
     static constexpr int kMinCurvePointCount = 10;
     static constexpr int kMaxCurvePointCount = 100;
@@ -70,20 +68,13 @@ public:
     static constexpr unsigned kNoFileVersion = 0xFFFFFFFF;
 
     // Standardisation options of the single-site, pooled and historical
-    // analyses.
-    static constexpr int kStandardiseByMean = 0;
-    static constexpr int kStandardiseByMedian = 1;  // the station's QMED (historical: the AM median)
-    static constexpr int kStandardiseByUserValue = 2;
+    // analyses (by mean, median or user value: CIPoolingContext).
     static constexpr int kNotStandardised = 3;
 
     // Scales of GetReturnPeriods.
     static constexpr int kScaleYears = 0;
     static constexpr int kScaleProbability = 1;
     static constexpr int kScaleReducedVariate = 2;
-
-    // Method years.
-    static constexpr int kMethodYear2008 = 2008;
-    static constexpr int kMethodYear2025 = 2025;
 
     // Update hints: each bit names what changed; a view refreshes only for
     // the bits it tests.
@@ -655,6 +646,17 @@ public:
     // The current pooling group's own fitting selection
     // (CPoolingGroup::RunFittingSelection); nothing without a current group.
     void OnGroupSettings();
+
+    // --- What pooling reads of the project beyond the settings above
+    // (DocTarnelQOVPooling.cpp): the dataset's folder and station files, the
+    // program's station pool and the views told of it, the message service
+    // (the program's when the project has none) and the project tree.
+    CExtString GetDatasetFolder() const override;
+    std::vector<CExtString> GetDatasetStationFileNames() const override;
+    CStationPool* GetPoolingStationPool() override;
+    void OnStationPoolBuilt(CStationPool* pool) override;
+    CIMessageService* GetPoolingMessageService() const override;
+    void RemoveStationFromTree(CStation* station) override;
 
 private:
     // Package mode: writes the file set (the group reports, then the project

@@ -17,7 +17,7 @@
 #include "project/ProgramVersion.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/ProjectXmlNames.h"
-#include "project/TextConversion.h"
+#include "series/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"

@@ -11,7 +11,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/ProgramVersion.h"
 #include "project/ProjectXmlNames.h"
-#include "project/TextConversion.h"
+#include "series/TextConversion.h"
 #include "series/AtomicFile.h"
 #include "series/Date.h"
 #include "stations/IMessageService.h"

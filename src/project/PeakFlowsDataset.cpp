@@ -99,13 +99,6 @@ std::uint32_t StationNumber(CExtString text)
 
 } // namespace
 
-CExtString JoinDatasetPath(const CExtString& folder, const CExtString& relative)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return CExtString(folder + relative);
-    return CExtString(folder + "/" + relative);
-}
-
 CPeakFlowsDataset::CPeakFlowsDataset() : m_referenceVersion(kReferenceVersion) {}
 
 bool CPeakFlowsDataset::ReadManifest()

@@ -3,6 +3,7 @@
 #include "project/PeakFlowsManifest.h"
 #include "series/ExtString.h"
 #include "series/VersionNumber.h"
+#include "stations/FilePaths.h"
 
 // One peak-flow dataset: a folder holding station files and a "manifest.xml"
 // that names the dataset, gives its version and release date and lists the
@@ -63,7 +64,3 @@ private:
     CExtStringArray m_problems;
     VersionNumber m_referenceVersion;
 };
-
-// The path of a file of a dataset as the messages show it: folder + "/" +
-// the relative name.
-CExtString JoinDatasetPath(const CExtString& folder, const CExtString& relative);

@@ -7,7 +7,7 @@
 #include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProgramVersion.h"
-#include "project/TextConversion.h"
+#include "series/TextConversion.h"
 #include "reports/HtmlReportPage.h"
 #include "reports/ReportValues.h"
 #include "reports/XmlReportNames.h"

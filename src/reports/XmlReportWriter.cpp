@@ -12,7 +12,7 @@
 #include "project/DocTarnelQOV.h"
 #include "stations/IMessageService.h"
 #include "project/ProgramVersion.h"
-#include "project/TextConversion.h"
+#include "series/TextConversion.h"
 #include "reports/ReportValues.h"
 #include "reports/XmlReportText.h"
 #include "series/AnnualMaxima.h"

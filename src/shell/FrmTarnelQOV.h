@@ -13,7 +13,7 @@
 #include "controls/QtMessageService.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
-#include "project/IProgress.h"
+#include "stations/IProgress.h"
 #include "shell/CommandTable.h"
 
 #include <QMainWindow>

@@ -92,3 +92,10 @@ bool IsFileDirectlyInFolder(std::string_view filePath, std::string_view folder)
     const std::string fileFolder = std::filesystem::path(filePath).lexically_normal().parent_path().string();
     return IsPathInFolder(fileFolder, folder) && IsPathInFolder(folder, fileFolder);
 }
+
+CExtString JoinDatasetPath(const CExtString& folder, const CExtString& relative)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return CExtString(folder + relative);
+    return CExtString(folder + "/" + relative);
+}

@@ -46,3 +46,7 @@ inline constexpr std::uint32_t kOther = 512;
 // The kind bit of an extension (without the dot), letter case ignored:
 // QOV4, AM, PT, DAT, CD, XML, CSV, CD2, CD3; any other kOther.
 std::uint32_t GetStationFileKind(std::string_view extension);
+
+// The path of a file of a dataset as the messages show it: folder + "/" +
+// the relative name.
+CExtString JoinDatasetPath(const CExtString& folder, const CExtString& relative);

@@ -10,7 +10,7 @@
 #include "PoolingGroupTestSupport.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationScale.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/TestFolders.h"
 
 namespace

@@ -16,7 +16,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "pooling/PoolingTestSupport.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/PeakFlowsManifest.h"

@@ -60,7 +60,7 @@ protected:
               int siteYears = 20)
     {
         m_document.SetHost(&m_host);
-        m_pool.SetDocument(&m_document);
+        m_pool.SetContext(&m_document);
         PoolingDatasetTest::Open(std::move(stations), methodYear, siteYears);
     }
 

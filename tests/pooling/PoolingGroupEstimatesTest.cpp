@@ -13,7 +13,7 @@
 #include "PoolingGroupTestSupport.h"
 #include "pooling/DonorGroup.h"
 #include "pooling/QMEDCalc.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/TestFolders.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pooling/PoolingTestSupport.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
 #include "series/Date.h"

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
 #include "project/IHost.h"
-#include "project/IProgress.h"
+#include "stations/IProgress.h"
 #include "project/ProjectDocumentScope.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/IMessageService.h"

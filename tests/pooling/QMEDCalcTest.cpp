@@ -9,7 +9,7 @@
 
 #include "pooling/PoolingTestSupport.h"
 #include "pooling/StationQMED.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/TestFolders.h"
 #include "series/Fitting.h"
 #include "series/FittingCodes.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "pooling/PoolingTestSupport.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TestFolders.h"
 
@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(m_document.SetMethodYear(2008));  // a new project's year is 2025
         m_document.SetHost(&m_host);
         m_document.AddView(&m_view);
-        m_pool.SetDocument(&m_document);
+        m_pool.SetContext(&m_document);
         m_pool.SetMessageService(&m_messages);
         m_pool.SetProgress(&m_progress);
     }

@@ -90,7 +90,7 @@ TEST(StationScaleTest, Orderings)
 }  // namespace
 
 #include "pooling/PoolingTestSupport.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/TestFolders.h"
 #include "stations/Suitability.h"
 

@@ -1,4 +1,4 @@
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationScale.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/IHost.h"
 #include "project/ScriptedShell.h"
 #include "project/TestFolders.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/TextConversion.h"
+#include "series/TextConversion.h"
 #include "series/Date.h"
 
 namespace

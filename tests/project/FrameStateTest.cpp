@@ -6,7 +6,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationPool.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ScriptedShell.h"
 #include "project/SettingsStore.h"

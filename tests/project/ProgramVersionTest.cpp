@@ -1,7 +1,7 @@
 // The program's version texts, whole-number text and time text.
 
 #include "project/ProgramVersion.h"
-#include "project/TextConversion.h"
+#include "series/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 
 #include "ScriptedShell.h"
 #include "TestFolders.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"

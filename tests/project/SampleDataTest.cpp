@@ -7,7 +7,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/PoolingGroupBuilder.h"
 #include "pooling/StationPool.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/MD5.h"
@@ -119,7 +119,7 @@ testing::AssertionResult WriteSamples(const fs::path& root)
     group->SetDonorURBEXTMax(CPoolingGroup::kDefaultURBEXTLimit);
     std::vector<std::unique_ptr<CStation>> loaded;
     CStationPool pool;
-    pool.SetDocument(document.get());
+    pool.SetContext(document.get());
     CPoolingGroupBuilder builder(*group, loaded, document->GetStationList());
     builder.SetStationPool(&pool);
     builder.BuildEx(true, false, CPoolingGroup::kDefaultURBEXTLimit);

@@ -18,7 +18,7 @@
 #include <fmt/format.h>
 
 #include "pooling/PoolingGroup.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"

@@ -2,7 +2,7 @@
 
 #include "controls/Addresses.h"
 #include "controls/SpreadGrid.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/ShellTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "controls/gridmodel/GridCellType.h"
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooling/PoolingGroup.h"
-#include "pooling/SyntheticDataset.h"
+#include "project/SyntheticDataset.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"

@@ -1,4 +1,4 @@
-#include "project/TextConversion.h"
+#include "series/TextConversion.h"
 
 #include <algorithm>
 #include <charconv>

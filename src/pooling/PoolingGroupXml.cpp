@@ -134,10 +134,10 @@ void ReadFloat(const pugi::xml_node& parent, const char* name, float& field)
 }
 
 // A warning of the reading through the project's message service.
-void TellProject(const CDocTarnelQOV* project, const CExtString& text)
+void TellProject(const CIPoolingContext* project, const CExtString& text)
 {
-    if (project != nullptr && project->GetMessageService() != nullptr)
-        project->GetMessageService()->ShowMessage(text, CIMessageService::Icon::Warning,
+    if (project != nullptr && project->GetPoolingMessageService() != nullptr)
+        project->GetPoolingMessageService()->ShowMessage(text, CIMessageService::Icon::Warning,
                                                   CIMessageService::Buttons::Ok);
 }
 

@@ -192,6 +192,8 @@ using C = Caption;
 using H = HintObject;
 // The tabbed graph windows open large enough for their tabs and a chart.
 const QSize kGraphFrameSize(720, 520);
+// The chart views open large enough for their legend and return-period labels.
+const QSize kChartFrameSize(900, 600);
 }  // namespace
 
 QMdiSubWindow* CFrmTarnelQOV::OnSingleSiteAnalysis()
@@ -241,14 +243,14 @@ QMdiSubWindow* CFrmTarnelQOV::OnSingleFitting()
 
 QMdiSubWindow* CFrmTarnelQOV::OnFrequencyGraph()
 {
-    return OpenView({"CFVChartSiteFrequency", "CFrmTarnelBase", P::Station, C::Plain, "Frequency graph", {},
+    return OpenView({"CFVChartSiteFrequency", "CFrmTarnelBase", P::Station, C::Plain, "Frequency graph", kChartFrameSize,
                      0x2000040, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnHistoricFrequencyGraph()
 {
     return OpenView({"CFVChartSiteFrequencyHistoric", "CFrmTarnelBase", P::Station, C::Plain,
-                     "Frequency graph historical data", {}, 0x2000040, H::Station});
+                     "Frequency graph historical data", kChartFrameSize, 0x2000040, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnHistoricTimeSeriesGraph()
@@ -290,7 +292,7 @@ QMdiSubWindow* CFrmTarnelQOV::OnHeterogeneity()
 QMdiSubWindow* CFrmTarnelQOV::OnGrowthCurveGraph()
 {
     return OpenView({"CFVChartGroupGrowth", "CFrmTarnelBase", P::PoolingGroup, C::Method, "Growth Curve graph. {}",
-                     {}, 0x2002000, H::PoolingGroup});
+                     kChartFrameSize, 0x2002000, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGroupFittings()
@@ -302,7 +304,7 @@ QMdiSubWindow* CFrmTarnelQOV::OnGroupFittings()
 QMdiSubWindow* CFrmTarnelQOV::OnGroupFFCGraph()
 {
     return OpenView({"CFVChartGroupFFC", "CFrmTarnelBase", P::PoolingGroup, C::Method,
-                     "Flood Frequency Curve graph. {}", {}, 0x2002000, H::PoolingGroup});
+                     "Flood Frequency Curve graph. {}", kChartFrameSize, 0x2002000, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGroupFFCFittings()

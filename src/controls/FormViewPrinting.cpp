@@ -1,5 +1,6 @@
 #include "controls/FormViewPrinting.h"
 
+#include "controls/RecordingPrintSurface.h"
 #include "controls/TarnelView.h"
 #include "controls/WindowHelpers.h"
 #include "controls/gridmodel/GridSheetModel.h"
@@ -194,4 +195,62 @@ void PrintGridPageTransposed(const CGridSheetModel& grid, int firstColumn, int l
         widths.push_back(WidestCell(surface, lastColumn + 1, [&](int column) { return CellText(grid, column, row); }));
     for (int column = firstColumn; column <= lastColumn; ++column)
         PrintFieldLine(surface, widths, [&](int row) { return CellText(grid, column, row); }, line, lineHeight);
+}
+
+namespace
+{
+// The layout's own page width for a dry run, and a bound on the pages a
+// dry run counts.
+constexpr int kFormCountPageWidth = 5000;
+constexpr int kFormMostPages = 10000;
+
+CRecordingPrintSurface MakeFormLayoutSurface(int width, int height, int fontHeight, int spacing)
+{
+    return CRecordingPrintSurface(CRecordingPrintSurface::Metrics{width, height, fontHeight, spacing, 50});
+}
+}  // namespace
+
+int CountFormPrintPages(int pageHeight, int lineHeight, int spacing, const FormPageLayout& layOut)
+{
+    CRecordingPrintSurface surface =
+        MakeFormLayoutSurface(kFormCountPageWidth, pageHeight, lineHeight - spacing, spacing);
+    const CPrintLine rect{0, 0, kFormCountPageWidth, pageHeight};
+    CFormPrintState state;
+    CPrintInfo info;
+    info.drawRect = rect;
+    for (info.currentPage = 1; info.currentPage < kFormMostPages; ++info.currentPage)
+    {
+        if (!layOut(state, surface, rect, info, info.currentPage))
+            break;
+        // A page too short to take the next block or line leaves the rest
+        // unprintable: the pages so far are all there is.
+        if (state.nextPageStarts[static_cast<std::size_t>(info.currentPage)] <= state.pageStart)
+            break;
+        surface.ClearRecords();
+    }
+    return info.currentPage;
+}
+
+bool PrintFormPage(CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int first,
+                   const FormPageLayout& layOut)
+{
+    const int viewPage = info.currentPage - first + 1;
+    if (viewPage < 1)
+        return false;
+    const auto previous = static_cast<std::size_t>(info.currentPage - 1);
+    if (viewPage > 1 && state.nextPageStarts.size() <= previous)
+    {
+        // The earlier pages were not printed in this job: lay them out to
+        // find where this one starts.
+        CRecordingPrintSurface layout = MakeFormLayoutSurface(surface.GetDeviceWidth(), surface.GetDeviceHeight(),
+                                                              surface.GetFontHeight(), surface.GetCharacterExtra());
+        CPrintInfo earlier = info;
+        for (int page = 1; page < viewPage; ++page)
+        {
+            earlier.currentPage = first + page - 1;
+            if (!layOut(state, layout, rect, earlier, page))
+                return false;
+        }
+    }
+    return layOut(state, surface, rect, info, viewPage);
 }

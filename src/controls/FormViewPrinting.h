@@ -11,6 +11,8 @@
 #include "controls/FormPrintState.h"
 #include "controls/PrintSurface.h"
 
+#include <functional>
+
 class CGridSheetModel;
 class QString;
 class QWidget;
@@ -63,3 +65,21 @@ void PrintGridPage(const CGridSheetModel& grid, int firstRow, int lastRow, int l
 // lastColumn, one a line, with rows 0 to lastRow side by side.
 void PrintGridPageTransposed(const CGridSheetModel& grid, int firstColumn, int lastColumn, int lastRow,
                              CPrintLine& line, CPrintSurface& surface);
+
+// Lays out one page of a form view's print-out (its page within the view's
+// print-out, 1-based) on the surface; false when the view has no such page.
+using FormPageLayout =
+    std::function<bool(CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect, const CPrintInfo& info,
+                       int viewPage)>;
+
+// The number of pages the layout gives on a page of that height with that
+// line height and spacing: the layout itself run on a recording surface, so
+// the count always equals the pages printed. A page too short to take the
+// next block or line ends the count there.
+int CountFormPrintPages(int pageHeight, int lineHeight, int spacing, const FormPageLayout& layOut);
+
+// Prints the job's current page (info.currentPage) of a view whose print-out
+// starts at job page first; earlier pages of the view not printed in this
+// job are laid out silently first to find where this one starts.
+bool PrintFormPage(CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int first,
+                   const FormPageLayout& layOut);

@@ -11,7 +11,6 @@
 
 #include "controls/FormViewPrinting.h"
 #include "controls/PrintHelper.h"
-#include "controls/RecordingPrintSurface.h"
 #include "controls/SpreadGrid.h"
 #include "controls/StationPageHeader.h"
 #include "controls/TNPrintingDialog.h"
@@ -34,16 +33,6 @@ constexpr int kPooledPrintPeriodsCaptionId = 1175;
 // The parameter grid's printed columns: the label to the fourth parameter,
 // without the bound.
 constexpr int kPooledPrintLastParameterColumn = 4;
-// The width of the page the count lays out on; nothing is wrapped, so it
-// plays no part in the count.
-constexpr int kPooledCountPageWidth = 5000;
-// A page that holds nothing ends the count long before this.
-constexpr int kPooledMostPages = 10000;
-
-CRecordingPrintSurface MakePooledLayoutSurface(int width, int height, int fontHeight, int spacing)
-{
-    return CRecordingPrintSurface(CRecordingPrintSurface::Metrics{width, height, fontHeight, spacing, 50});
-}
 
 }  // namespace
 
@@ -115,47 +104,18 @@ int CFVGroupFittingsBase::CalcPageCount(int lineHeight, int pageHeight, int spac
         return 0;
     if (lineHeight - spacing <= 0)
         return 1;
-    CRecordingPrintSurface surface =
-        MakePooledLayoutSurface(kPooledCountPageWidth, pageHeight, lineHeight - spacing, spacing);
-    const CPrintLine rect{0, 0, kPooledCountPageWidth, pageHeight};
-    CFormPrintState state;
-    CPrintInfo info;
-    info.drawRect = rect;
-    for (info.currentPage = 1; info.currentPage < kPooledMostPages; ++info.currentPage)
-    {
-        if (!LayOutPrintPage(state, surface, rect, info, info.currentPage))
-            break;
-        // A page too short to take the next block or line leaves the rest
-        // unprintable: the pages so far are all there is.
-        if (state.nextPageStarts[static_cast<std::size_t>(info.currentPage)] <= state.pageStart)
-            break;
-        surface.ClearRecords();
-    }
-    return info.currentPage;
+    return CountFormPrintPages(pageHeight, lineHeight, spacing,
+                               [this](CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect,
+                                      const CPrintInfo& info, int viewPage)
+                               { return LayOutPrintPage(state, surface, rect, info, viewPage); });
 }
 
 bool CFVGroupFittingsBase::PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int first)
 {
-    const int viewPage = info.currentPage - first + 1;
-    if (viewPage < 1)
-        return false;
-    CFormPrintState& state = GetPrintState();
-    const auto previous = static_cast<std::size_t>(info.currentPage - 1);
-    if (viewPage > 1 && state.nextPageStarts.size() <= previous)
-    {
-        // The earlier pages were not printed in this job: lay them out to
-        // find where this one starts.
-        CRecordingPrintSurface layout = MakePooledLayoutSurface(surface.GetDeviceWidth(), surface.GetDeviceHeight(),
-                                                                surface.GetFontHeight(), surface.GetCharacterExtra());
-        CPrintInfo earlier = info;
-        for (int page = 1; page < viewPage; ++page)
-        {
-            earlier.currentPage = first + page - 1;
-            if (!LayOutPrintPage(state, layout, rect, earlier, page))
-                return false;
-        }
-    }
-    return LayOutPrintPage(state, surface, rect, info, viewPage);
+    return PrintFormPage(GetPrintState(), surface, rect, info, first,
+                         [this](CFormPrintState& state, CPrintSurface& layout, const CPrintLine& area,
+                                const CPrintInfo& page, int viewPage)
+                         { return LayOutPrintPage(state, layout, area, page, viewPage); });
 }
 
 bool CFVGroupFittingsBase::LayOutPrintPage(CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect,

@@ -10,7 +10,6 @@
 
 #include "controls/FormViewPrinting.h"
 #include "controls/PrintHelper.h"
-#include "controls/RecordingPrintSurface.h"
 #include "controls/SpreadGrid.h"
 #include "controls/StationPageHeader.h"
 #include "controls/TNPrintingDialog.h"
@@ -27,23 +26,12 @@ namespace
 constexpr int kFittingsFittedCaptionId = 1150;
 constexpr int kFittingsPeriodsCaptionId = 1203;
 constexpr int kFittingsFootnoteId = 1204;
-// The width of the page the count lays out on; nothing is wrapped, so it
-// plays no part in the count.
-constexpr int kFittingsCountPageWidth = 5000;
-// A page that holds nothing ends the count long before this.
-constexpr int kFittingsMostPages = 10000;
 
 // The caption at the left of the line, underlined over its width.
 void PrintFittingsCaption(CPrintSurface& surface, const CPrintLine& line, const QString& caption)
 {
     surface.DrawText(caption, line, CPrintSurface::Align::Left);
     surface.DrawLine(line.left, line.bottom, line.left + surface.GetTextWidth(caption), line.bottom);
-}
-
-// A surface with the metrics of the given one that draws nothing.
-CRecordingPrintSurface MakeFittingsLayoutSurface(int width, int height, int fontHeight, int spacing)
-{
-    return CRecordingPrintSurface(CRecordingPrintSurface::Metrics{width, height, fontHeight, spacing, 50});
 }
 
 }  // namespace
@@ -84,47 +72,18 @@ int CFVStatFittings::GetPrintPageCount(int lineHeight, int pageHeight, int lineG
     lineGap = std::max(0, lineGap);
     if (pageHeight <= 0 || lineHeight - lineGap <= 0)
         return 1;
-    CRecordingPrintSurface surface =
-        MakeFittingsLayoutSurface(kFittingsCountPageWidth, pageHeight, lineHeight - lineGap, lineGap);
-    const CPrintLine rect{0, 0, kFittingsCountPageWidth, pageHeight};
-    CFormPrintState state;
-    CPrintInfo info;
-    info.drawRect = rect;
-    for (info.currentPage = 1; info.currentPage < kFittingsMostPages; ++info.currentPage)
-    {
-        if (!LayOutPrintPage(state, surface, rect, info, info.currentPage))
-            break;
-        // A page too short to take the next block or line leaves the rest
-        // unprintable: the pages so far are all there is.
-        if (state.nextPageStarts[static_cast<std::size_t>(info.currentPage)] <= state.pageStart)
-            break;
-        surface.ClearRecords();
-    }
-    return info.currentPage;
+    return CountFormPrintPages(pageHeight, lineHeight, lineGap,
+                               [this](CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect,
+                                      const CPrintInfo& info, int viewPage)
+                               { return LayOutPrintPage(state, surface, rect, info, viewPage); });
 }
 
 bool CFVStatFittings::PrintPage(CPrintSurface& surface, const CPrintLine& rect, CPrintInfo& info, int firstJobPage)
 {
-    const int viewPage = info.currentPage - firstJobPage + 1;
-    if (viewPage < 1)
-        return false;
-    CFormPrintState& state = GetPrintState();
-    const auto previous = static_cast<std::size_t>(info.currentPage - 1);
-    if (viewPage > 1 && state.nextPageStarts.size() <= previous)
-    {
-        // The earlier pages were not printed in this job: lay them out to
-        // find where this one starts.
-        CRecordingPrintSurface layout = MakeFittingsLayoutSurface(surface.GetDeviceWidth(), surface.GetDeviceHeight(),
-                                                                  surface.GetFontHeight(), surface.GetCharacterExtra());
-        CPrintInfo earlier = info;
-        for (int page = 1; page < viewPage; ++page)
-        {
-            earlier.currentPage = firstJobPage + page - 1;
-            if (!LayOutPrintPage(state, layout, rect, earlier, page))
-                return false;
-        }
-    }
-    return LayOutPrintPage(state, surface, rect, info, viewPage);
+    return PrintFormPage(GetPrintState(), surface, rect, info, firstJobPage,
+                         [this](CFormPrintState& state, CPrintSurface& layout, const CPrintLine& area,
+                                const CPrintInfo& page, int viewPage)
+                         { return LayOutPrintPage(state, layout, area, page, viewPage); });
 }
 
 bool CFVStatFittings::LayOutPrintPage(CFormPrintState& state, CPrintSurface& surface, const CPrintLine& rect,

@@ -262,7 +262,8 @@ void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
             if (QLayout* layout = GetForm()->layout())
                 layout->activate();
             const QSize margins = frame->size() - frame->widget()->size();
-            frame->resize(QSize(kFrameSize, kFrameSize).expandedTo(GetForm()->sizeHint() + margins));
+            frame->resize(QSize(kFrameSize, kFrameSize)
+                              .expandedTo(GetForm()->sizeHint().expandedTo(GetForm()->minimumSizeHint()) + margins));
         }
     }
 }
@@ -282,6 +283,9 @@ void CFVStatSingleFitting::RebuildDistributionList()
         SelectFittingData(*m_distributions, remembered);
     }
     OnDistributionChanged();
+    // The lists take the width of their longest entries: the frame grows
+    // when a refill makes them wider than it.
+    GrowFrameToForm();
 }
 
 void CFVStatSingleFitting::OnDistributionChanged()

@@ -32,6 +32,12 @@ QString XdoTool(const QString& display, const QStringList& arguments)
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
+    // In the sanitizer build: the X keyboard library copies its key names
+    // with strndup past their end, which the strict string check refuses at
+    // the program's first connection to the display.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizer.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":strict_string_checks=0"));
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral("xdotool"), arguments);
     tool.waitForFinished(5000);
@@ -135,7 +141,7 @@ TEST(ProgramStartupClose, CloseAgreedDuringStartUpEndsTheProcess)
     server.waitForFinished(5000);
 
     ASSERT_TRUE(ended) << "answered: " << answered.join(QStringLiteral(", ")).toStdString();
-    ASSERT_TRUE(lastAnswer.has_value());
+    ASSERT_TRUE(lastAnswer.has_value()) << program.readAllStandardError().left(4000).toStdString();
     EXPECT_LT(endedAt - *lastAnswer, 10000);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(program.exitCode(), 0);

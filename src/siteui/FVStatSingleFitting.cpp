@@ -19,6 +19,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -259,8 +263,7 @@ void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     {
         if (CFrmTarnelBase* frame = GetParentFrame(); frame && frame->widget())
         {
-            if (QLayout* layout = GetForm()->layout())
-                layout->activate();
+            KeepFormMinimum();
             const QSize margins = frame->size() - frame->widget()->size();
             frame->resize(QSize(kFrameSize, kFrameSize)
                               .expandedTo(GetForm()->sizeHint().expandedTo(GetForm()->minimumSizeHint()) + margins));
@@ -285,7 +288,18 @@ void CFVStatSingleFitting::RebuildDistributionList()
     OnDistributionChanged();
     // The lists take the width of their longest entries: the frame grows
     // when a refill makes them wider than it.
+    KeepFormMinimum();
     GrowFrameToForm();
+}
+
+void CFVStatSingleFitting::KeepFormMinimum()
+{
+    // The form scrolls inside the frame: without a minimum of its own the
+    // scroll area would squeeze its group boxes below their contents.
+    QWidget* form = GetForm();
+    if (QLayout* layout = form->layout())
+        layout->activate();
+    form->setMinimumSize(form->minimumSizeHint());
 }
 
 void CFVStatSingleFitting::OnDistributionChanged()

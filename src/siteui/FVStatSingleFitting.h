@@ -95,6 +95,8 @@ protected:
 
 private:
     void BuildForm();
+    // Fixes the form's minimum size at what its contents need now.
+    void KeepFormMinimum();
     void RebuildDistributionList();
     void PlaceBoundText(bool fourthShown);
     void SetColumnTexts(int column, const std::vector<std::string>& texts);

@@ -1,5 +1,6 @@
 #include "charts/PoolingGroupCharts.h"
 
+#include "charts/ChartFormat.h"
 #include "charts/ChartPalette.h"
 #include "charts/ChartViewer.h"
 #include "charts/XYChart.h"
@@ -34,22 +35,6 @@ constexpr const char* kGroupSiteCurvesToolTip =
 QString GroupChartFont(std::string_view name)
 {
     return ChartFontName(name);
-}
-
-// The kit's fractional index of value in the ascending positions: i + the
-// fraction of the way to the next one, clamped to the ends.
-double GroupCurveSearchPosition(std::span<const double> positions, double value)
-{
-    if (positions.empty())
-        return 0;
-    if (value <= positions.front())
-        return 0;
-    if (value >= positions.back())
-        return static_cast<double>(positions.size() - 1);
-    const auto upper = std::upper_bound(positions.begin(), positions.end(), value);
-    const auto i = static_cast<std::size_t>(upper - positions.begin()) - 1;
-    const double step = positions[i + 1] - positions[i];
-    return static_cast<double>(i) + (step > 0 ? (value - positions[i]) / step : 0);
 }
 
 std::vector<double> GroupCurveSlice(const std::vector<double>& values, int first, int last)
@@ -109,8 +94,8 @@ void CPoolingGroupCharts::VisibleRange(CChartViewer* viewer, double& low, double
 
 void CPoolingGroupCharts::SliceOf(std::span<const double> positions, double low, double high, int& first, int& last)
 {
-    first = static_cast<int>(std::floor(GroupCurveSearchPosition(positions, low)));
-    last = static_cast<int>(std::ceil(GroupCurveSearchPosition(positions, high)));
+    first = static_cast<int>(std::floor(bSearch(positions, low)));
+    last = static_cast<int>(std::ceil(bSearch(positions, high)));
 }
 
 void CPoolingGroupCharts::AddReturnPeriodLabels(XYChart* chart, double y)

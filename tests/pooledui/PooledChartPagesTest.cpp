@@ -19,6 +19,8 @@
 #include "charts/PoolingGroupCharts.h"
 #include "charts/ThreeDScatterChart.h"
 #include "charts/XYChart.h"
+#include "controls/FrmTarnelBase.h"
+#include "controls/ViewTab.h"
 #include "pooling/PoolingGroup.h"
 #include "qtsupport/UiHooksTestScope.h"
 
@@ -255,6 +257,32 @@ TEST_F(PooledChartPagesTest, ChartSizesFollowTheClient)
     EXPECT_EQ(farl->GetTemplateId(), 456u);
 }
 
+TEST_F(PooledChartPagesTest, ATinyClientStillDrawsEveryPage)
+{
+    // Smaller than the margins the sizes take off: the charts are drawn
+    // (and rendered) without a negative plot area, radius or box.
+    CDlgTabPoolChartBase* pages[] = {Show(new CDlgTabPoolChartFS), Show(new CDlgTabPoolChartLmoment2D),
+                                     Show(new CDlgTabPoolChartLmoment3D), Show(new CDlgTabPoolChartGroupSites),
+                                     Show(new CDlgTabPoolChartRF(CExtString("Area")))};
+    for (CDlgTabPoolChartBase* page : pages)
+    {
+        page->resize(150, 60);
+        QCoreApplication::processEvents();
+        page->OnUpdate(nullptr, 0x20BF000 | 0x40000, &m_group);
+        BaseChart* chart = page->GetViewer()->GetChart();
+        ASSERT_NE(chart, nullptr) << page->windowTitle().toStdString();
+        EXPECT_EQ(chart->Width(), 150);
+        EXPECT_GE(chart->Height(), 0);
+    }
+    auto* polar = dynamic_cast<PolarChart*>(pages[0]->GetViewer()->GetChart());
+    ASSERT_NE(polar, nullptr);
+    EXPECT_GE(polar->Radius(), 0);
+    auto* box = dynamic_cast<ThreeDScatterChart*>(pages[2]->GetViewer()->GetChart());
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->XWidth(), 0);
+    EXPECT_GE(box->ZHeight(), 0);
+}
+
 TEST_F(PooledChartPagesTest, SaveChartOffersEachPagesNameAndTheZoomButtonsSetTheMouseUsage)
 {
     auto* farl = Show(new CDlgTabPoolChartRF(CExtString("FARL")));
@@ -474,6 +502,73 @@ TEST_F(PooledChartPagesTest, ANameThePoolGaveNoMetricForShowsTheEmptyChart)
     base->OnUpdate(nullptr, 0x40000, &m_group);
     ASSERT_NE(XY(base), nullptr);
     EXPECT_EQ(XY(base)->Height(), 580);
+}
+
+}  // namespace
+
+namespace
+{
+
+// The pages in a small tab view of 900 x 600 on a group of the sample
+// dataset's site built with the pooling-group dialog's default choices, for
+// a person to look at (pictures only when TARNEL_SCREENSHOT_DIR is set).
+TEST(PooledChartPagesLookTest, SampleGroupPages)
+{
+    pooledui_test::CSampleSiteProject sample;
+    if (sample.Site() == nullptr)
+        GTEST_SKIP() << "the sample dataset could not be read";
+    tarnel_test::CUiHooksTestScope hooks;
+    CPoolingGroup group;
+    ASSERT_TRUE(sample.BuildGroupWithDialog(group));
+    ASSERT_GT(group.GetStationCount(), 0);
+    CDocTarnelQOV& document = sample.Document();
+    document.SetActivePoolingGroup(&group);
+
+    CFrmTarnelBase frame;
+    frame.setWindowTitle(QString::fromStdString("Pooling group graphs - " + group.GetName()));
+    auto* view = new CViewTab;
+    frame.setWidget(view);
+    struct Shot
+    {
+        CDlgTabPoolChartBase* page;
+        unsigned hint;
+        const char* name;
+    };
+    const Shot shots[] = {
+        {new CDlgTabPoolChartFS, 0x20BF000, "pooled-chart-page-flood-seasonality"},
+        {new CDlgTabPoolChartLmoment2D, 0x20BF000, "pooled-chart-page-lmoments"},
+        {new CDlgTabPoolChartLmoment3D, 0x20BF000, "pooled-chart-page-lmoments-3d"},
+        {new CDlgTabPoolChartGroupSites, 0x20BF000, "pooled-chart-page-site-growth-curves"},
+        {new CDlgTabPoolChartRF(CExtString("Area")), 0x2040000, "pooled-chart-page-histogram-area"},
+        {new CDlgTabPoolChartRF(CExtString("FARL")), 0x2040000, "pooled-chart-page-histogram-farl"},
+    };
+    for (const Shot& shot : shots)
+        view->AddPage(shot.page);
+    frame.resize(900, 600);
+    frame.show();
+    QCoreApplication::processEvents();
+    // The view itself 900 x 600.
+    frame.resize(frame.size() + QSize(900, 600) - view->size());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->size(), QSize(900, 600));
+
+    for (const Shot& shot : shots)
+    {
+        view->SelectPage(shot.page);
+        QCoreApplication::processEvents();
+        view->OnUpdate(nullptr, shot.hint, &group);
+        QCoreApplication::processEvents();
+        EXPECT_NE(shot.page->GetViewer()->GetChart(), nullptr) << shot.name;
+        tarnel_test::SaveScreenshot(frame, shot.name);
+    }
+    // The FARL histogram zoomed in about its middle.
+    auto* farl = static_cast<CDlgTabPoolChartRF*>(shots[5].page);
+    ASSERT_NE(farl->GetMetric(), nullptr);
+    farl->GetViewer()->SetViewPortWidth(0.5);
+    farl->GetViewer()->SetViewPortLeft(0.5);
+    farl->GetViewer()->UpdateViewport();
+    tarnel_test::SaveScreenshot(frame, "pooled-chart-page-histogram-farl-zoomed");
+    document.SetActivePoolingGroup(nullptr);
 }
 
 }  // namespace

@@ -376,7 +376,7 @@ TEST_F(PooledChartPages2025Test, HistogramZoomRedrawsBarsAndAxisForTheVisibleRan
     EXPECT_NEAR(bars->XValue(19), 0.99, 1e-9);
     EXPECT_NEAR(Values(*bars)[19], 2.0 / 10.0, 1e-9);
     EXPECT_NEAR(Values(*bars)[18], 8.0 / 10.0, 1e-9);
-    const ChartPlotArea* area = zoomed->PlotArea();
+    ChartPlotArea* area = zoomed->PlotArea();
     const int baseY = area->Top() + area->Height() - 3;
     const int barX = static_cast<int>(std::lround(area->Left() + 0.95 * area->Width()));
     EXPECT_EQ(viewer->ChartImage().pixel(barX, baseY), kPagesBarColour);
@@ -388,7 +388,9 @@ TEST_F(PooledChartPages2025Test, HistogramZoomRedrawsBarsAndAxisForTheVisibleRan
     viewer->SetViewPortLeft(0.925);
     viewer->UpdateViewport();
     zoomed = XY(page);
+    ASSERT_NE(zoomed, nullptr);
     zoomed->Layout();
+    area = zoomed->PlotArea();
     EXPECT_NEAR(zoomed->XAxis()->Low(), 0.97, 1e-9);
     EXPECT_NEAR(zoomed->XAxis()->High(), 0.99, 1e-9);
     const QImage& image = viewer->ChartImage();

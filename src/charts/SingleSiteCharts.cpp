@@ -570,7 +570,11 @@ void CSingleSiteCharts::BuildAMTimeSeries(CChartViewer* viewer, XYChart* chart)
     const ChartIndexWindow window = SiteBarWindow(years, m_window);
     ChartLayer* bars = chart->AddBarLayer(SiteSlice(heights, window), SiteSlice(colours, window), 0);
     const int count = static_cast<int>(years.size());
-    bars->SetBarWidth(std::max(1, chart->PlotArea()->Width() / count - 2));
+    const int barWidth = std::max(1, chart->PlotArea()->Width() / count - 2);
+    bars->SetBarWidth(barWidth);
+    // The bars at the ends stand wholly inside the plot area.
+    if (count > 1)
+        chart->XAxis()->SetMargin(barWidth / 2 + 1, barWidth / 2 + 1);
     bars->SetBarShading(Chart::Transparent, 0.8, 1.3);
     bars->SetXData(SiteSlice(years, window));
     SetSiteWaterYearAxis(chart, years.front(), years.back());

@@ -171,6 +171,18 @@ TEST_F(SiteChartWindowsTest, TimeSeriesPagesDrawTheirSeriesOnTheirHints)
     for (std::size_t i = 0; i < site_fixture::kFlows.size(); ++i)
         expectedYears.push_back(site_fixture::kFirstWaterYear + static_cast<int>(i));
     EXPECT_EQ(BarYears(*ChartOf(am->GetViewer())), expectedYears);
+    // Bar width: plot width / 10 - 2; the end bars stand inside the plot.
+    XYChart* amChart = ChartOf(am->GetViewer());
+    amChart->Layout();
+    const ChartLayer* amBars = nullptr;
+    for (int z = 0; z < amChart->LayerCount(); ++z)
+        if (amChart->LayerAtZ(z)->GetKind() == ChartLayer::Kind::Bar)
+            amBars = amChart->LayerAtZ(z);
+    ASSERT_NE(amBars, nullptr);
+    const int barWidth = amChart->PlotArea()->Width() / 10 - 2;
+    EXPECT_EQ(amBars->BarWidth(), barWidth);
+    EXPECT_GE(amChart->XPixel(2000) - barWidth / 2.0, amChart->PlotArea()->Left());
+    EXPECT_LE(amChart->XPixel(2009) + barWidth / 2.0, amChart->PlotArea()->Right());
 
     // The POT page draws its peaks once its tab is selected: twenty bars
     // and the threshold mark.

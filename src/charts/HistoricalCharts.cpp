@@ -308,14 +308,19 @@ int CHistoricalCharts::BuildHistoricTimeSeries(CChartViewer* viewer, XYChart* ch
     ChartLayer* bars = chart->AddBarLayer(shownHeights, shownColours, 0);
     // One water year alone counts as a span of one.
     const double span = std::max(1.0, lastYear - firstYear);
-    bars->SetBarWidth(std::max(1, static_cast<int>(chart->PlotArea()->Width() / span) - 2));
+    const int barWidth = std::max(1, static_cast<int>(chart->PlotArea()->Width() / span) - 2);
+    bars->SetBarWidth(barWidth);
     bars->SetBarShading(Chart::Transparent, 0.8, 1.3);
     bars->SetXData(shownX);
 
     ChartAxis* axis = chart->XAxis();
     axis->SetTitle(QStringLiteral("Water Year"), axisFont, 10);
     if (lastYear > firstYear)
+    {
         axis->SetLinearScale(firstYear, lastYear);
+        // The bars at the ends stand wholly inside the plot area.
+        axis->SetMargin(barWidth / 2 + 1, barWidth / 2 + 1);
+    }
     else
         axis->SetLinearScale(firstYear - 0.5, lastYear + 0.5);
     frequency_chart::ShowViewWindow(chart, firstYear, lastYear, m_window);

@@ -206,6 +206,21 @@ void CSingleSiteCharts::BuildProjectFrequencyChart(CChartViewer* viewer, XYChart
         BuildFrequencyChart(viewer, chart, m_document->GetSiteStandardisation(), 1.0f);
 }
 
+float CSingleSiteCharts::GetChartDivisor(int mode, float scale) const
+{
+    if (m_document == nullptr || m_station == nullptr || mode == kModeFlows)
+        return 1.0f;
+    const int useRejected = m_document->GetUseRejectedPeriods();
+    if (mode == kModeByMean)
+        scale = m_station->GetAnnualMaxima()->GetMean(useRejected);
+    else if (mode == kModeByQmed)
+        scale = GetStationQMED(m_station, m_document->GetUsePotQmed(), useRejected, 0);
+    // A failed or missing divisor leaves the flows as they are.
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        return 1.0f;
+    return scale;
+}
+
 void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart, int mode, float scale)
 {
     m_shortRecord = false;
@@ -221,36 +236,24 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
 
     // 2.
     chart->SetClipping(0);
-    const int useRejected = document.GetUseRejectedPeriods();
-    CAnnualMaxima& am = *m_station->GetAnnualMaxima();
 
     // 3. The vertical axis.
     if (mode == kModeFlows)
-    {
         chart->YAxis()->SetTitle(QStringLiteral("Cumecs"), QStringLiteral("Arial"), 8);
-        scale = 0.0f;
-    }
     else
     {
         frequency_chart::AddGuideMark(chart, false, document.GetReducedVariateAtT2());
         if (mode == kModeByMean)
-        {
-            scale = am.GetMean(useRejected);
             chart->YAxis()->SetTitle(frequency_chart::GrowthTitle("BAR"), QStringLiteral("Arial"), 8);
-        }
         else if (mode == kModeByQmed)
-        {
-            scale = GetStationQMED(m_station, document.GetUsePotQmed(), useRejected, 0);
             chart->YAxis()->SetTitle(frequency_chart::GrowthTitle("MED"), QStringLiteral("Arial"), 8);
-        }
         else
             chart->YAxis()->SetTitle(frequency_chart::GrowthTitle("", scale), QStringLiteral("Arial"), 8);
         if (mode == kModeByMean || mode == kModeByQmed)
             frequency_chart::AddGuideMark(chart, true, 1.0);
     }
-    // 4. A failed or missing divisor leaves the flows as they are.
-    if (!(scale > 0.0f) || !std::isfinite(scale))
-        scale = 1.0f;
+    // 4.
+    scale = GetChartDivisor(mode, scale);
 
     m_divisor = scale;
 
@@ -567,7 +570,11 @@ void CSingleSiteCharts::BuildAMTimeSeries(CChartViewer* viewer, XYChart* chart)
     const ChartIndexWindow window = SiteBarWindow(years, m_window);
     ChartLayer* bars = chart->AddBarLayer(SiteSlice(heights, window), SiteSlice(colours, window), 0);
     const int count = static_cast<int>(years.size());
-    bars->SetBarWidth(std::max(1, chart->PlotArea()->Width() / count - 2));
+    const int barWidth = std::max(1, chart->PlotArea()->Width() / count - 2);
+    bars->SetBarWidth(barWidth);
+    // The bars at the ends stand wholly inside the plot area.
+    if (count > 1)
+        chart->XAxis()->SetMargin(barWidth / 2 + 1, barWidth / 2 + 1);
     bars->SetBarShading(Chart::Transparent, 0.8, 1.3);
     bars->SetXData(SiteSlice(years, window));
     SetSiteWaterYearAxis(chart, years.front(), years.back());

@@ -80,6 +80,10 @@ public:
     void BuildFrequencyChart(CChartViewer* viewer, XYChart* chart, int mode, float scale);
     void BuildFloodFrequencyCurve(CChartViewer* viewer, XYChart* chart) { BuildFrequencyChart(viewer, chart, 3, 0.0f); }
     void BuildGrowthCurve(CChartViewer* viewer, XYChart* chart) { BuildFrequencyChart(viewer, chart, 1, 1.0f); }
+    // What the frequency chart of mode divides the flows by: 1 for flows,
+    // the mean or QMED of the annual maxima, else scale (1 when it is not
+    // above 0, or when the mean or QMED fails).
+    float GetChartDivisor(int mode, float scale) const;
     // In the project's single-site standardisation mode.
     void BuildProjectFrequencyChart(CChartViewer* viewer, XYChart* chart);
 

@@ -1,37 +1,151 @@
 #include "siteui/DlgTabSiteChartTS.h"
 
-#include <QFrame>
-#include <QVBoxLayout>
+#include "charts/ChartSaveImage.h"
+#include "charts/ChartViewer.h"
+#include "charts/HistoricalCharts.h"
+#include "charts/SingleSiteCharts.h"
+#include "charts/XYChart.h"
+#include "project/DocTarnelQOV.h"
+#include "siteui/SiteChartFrame.h"
+#include "stations/Station.h"
 
-CDlgTabSiteChartTS::CDlgTabSiteChartTS(const char* caption) : CTabDialog(kTemplateId)
+#include <algorithm>
+
+namespace
+{
+// The plot area of a time-series page is W - 240 wide.
+constexpr int kTimeSeriesPlotWidthLess = 240;
+constexpr int kTimeSeriesButtonGap = 4;
+}  // namespace
+
+CDlgTabSiteChartBaseTS::CDlgTabSiteChartBaseTS(const char* caption)
+    : CDlgTabChartBase(kTemplateId), m_zoomIn(new CButtonZoomIn(this)), m_zoomOut(new CButtonZoomOut(this)),
+      m_save(new CSaveChartButton(this))
 {
     setWindowTitle(QString::fromLatin1(caption));
+    m_zoomIn->setObjectName(QString::number(kZoomInId));
+    m_zoomOut->setObjectName(QString::number(kZoomOutId));
+    m_save->setObjectName(QString::number(kSaveId));
+    m_zoomIn->setToolTip(QStringLiteral("Zoom in"));
+    m_zoomOut->setToolTip(QStringLiteral("Zoom out"));
+    m_save->setText(QStringLiteral(" Save chart"));
+    connect(m_zoomIn, &QPushButton::clicked, this, &CDlgTabSiteChartBaseTS::OnZoomIn);
+    connect(m_zoomOut, &QPushButton::clicked, this, &CDlgTabSiteChartBaseTS::OnZoomOut);
+    connect(m_save, &QPushButton::clicked, this, &CDlgTabSiteChartBaseTS::OnSaveChart);
 }
 
-void CDlgTabSiteChartTS::OnInitDialog()
+QString CDlgTabSiteChartBaseTS::GetSaveFileName() const
 {
-    CTabDialog::OnInitDialog();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    m_chartArea = new QFrame;
-    m_chartArea->setObjectName(QStringLiteral("chartArea"));
-    m_chartArea->setFrameShape(QFrame::StyledPanel);
-    m_chartArea->setAutoFillBackground(true);
-    QPalette palette = m_chartArea->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_chartArea->setPalette(palette);
-    m_chartArea->setMinimumSize(320, 200);
-    layout->addWidget(m_chartArea, 1);
+    return QStringLiteral("<override to specify a file name>");
 }
 
-CDlgTabSiteChartTSAM::CDlgTabSiteChartTSAM() : CDlgTabSiteChartTS("AM TS")
+void CDlgTabSiteChartBaseTS::OnZoomIn()
+{
+    GetViewer()->SetMouseUsage(CChartViewer::kMouseUsageZoomIn);
+}
+
+void CDlgTabSiteChartBaseTS::OnZoomOut()
+{
+    GetViewer()->SetMouseUsage(CChartViewer::kMouseUsageZoomOut);
+}
+
+void CDlgTabSiteChartBaseTS::OnSaveChart()
+{
+    SaveChartAsImage(GetViewer(), GetSaveFileName());
+}
+
+void CDlgTabSiteChartBaseTS::LayoutViewer()
+{
+    // The buttons right-aligned in the top row, the viewer below them.
+    int rowHeight = kViewerTop;
+    for (QPushButton* button : {static_cast<QPushButton*>(m_zoomIn), static_cast<QPushButton*>(m_zoomOut),
+                                static_cast<QPushButton*>(m_save)})
+        rowHeight = std::max(rowHeight, button->sizeHint().height());
+    int right = width() - kTimeSeriesButtonGap;
+    for (QPushButton* button : {static_cast<QPushButton*>(m_save), static_cast<QPushButton*>(m_zoomOut),
+                                static_cast<QPushButton*>(m_zoomIn)})
+    {
+        const int buttonWidth = button->sizeHint().width();
+        right -= buttonWidth;
+        button->setGeometry(right, 0, buttonWidth, rowHeight);
+        right -= kTimeSeriesButtonGap;
+    }
+    GetViewer()->setGeometry(0, rowHeight, width(), std::max(0, height() - rowHeight));
+}
+
+void CDlgTabSiteChartBaseTS::UpdateOnHint(unsigned hint, CObject* object, unsigned bits)
+{
+    if (object == nullptr || dynamic_cast<CStation*>(object) == nullptr)
+        return;
+    if ((hint & bits) != 0)
+        DrawChart(GetViewer());
+}
+
+CDlgTabSiteChartTSAM::CDlgTabSiteChartTSAM() : CDlgTabSiteChartBaseTS("AM TS")
 {
 }
 
-CDlgTabSiteChartTSPOT::CDlgTabSiteChartTSPOT() : CDlgTabSiteChartTS("POT TS")
+void CDlgTabSiteChartTSAM::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
+{
+    CDlgTabSiteChartBaseTS::OnUpdate(sender, hint, object);
+    UpdateOnHint(hint, object, kRedrawHints);
+}
+
+void CDlgTabSiteChartTSAM::DrawChart(CChartViewer* viewer)
+{
+    CDocTarnelQOV* document = GetDocument();
+    CStation* station = document ? document->GetCurrentStation() : nullptr;
+    if (viewer == nullptr || station == nullptr)
+        return;
+    XYChart* chart = MakeSiteChartFrame(*viewer, kTimeSeriesPlotWidthLess, 0xFFFFFF);
+    CSingleSiteCharts charts(document, station);
+    charts.SetViewWindow(SiteChartViewWindow(*viewer));
+    charts.BuildAMTimeSeries(viewer, chart);
+    ReleaseSiteChart(*viewer, chart);
+}
+
+CDlgTabSiteChartTSPOT::CDlgTabSiteChartTSPOT() : CDlgTabSiteChartBaseTS("POT TS")
 {
 }
 
-CDlgTabSiteChartTSHist::CDlgTabSiteChartTSHist() : CDlgTabSiteChartTS("HISTORICAL DATA TS")
+void CDlgTabSiteChartTSPOT::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    CDlgTabSiteChartBaseTS::OnUpdate(sender, hint, object);
+    UpdateOnHint(hint, object, kRedrawHints);
+}
+
+void CDlgTabSiteChartTSPOT::DrawChart(CChartViewer* viewer)
+{
+    CDocTarnelQOV* document = GetDocument();
+    CStation* station = document ? document->GetCurrentStation() : nullptr;
+    if (viewer == nullptr || station == nullptr)
+        return;
+    XYChart* chart = MakeSiteChartFrame(*viewer, kTimeSeriesPlotWidthLess, 0xFFFFFF);
+    CSingleSiteCharts charts(document, station);
+    charts.SetViewWindow(SiteChartViewWindow(*viewer));
+    charts.BuildPOTTimeSeries(viewer, chart);
+    ReleaseSiteChart(*viewer, chart);
+}
+
+CDlgTabSiteChartTSHist::CDlgTabSiteChartTSHist() : CDlgTabSiteChartBaseTS("HISTORICAL DATA TS")
+{
+}
+
+void CDlgTabSiteChartTSHist::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
+{
+    CDlgTabSiteChartBaseTS::OnUpdate(sender, hint, object);
+    UpdateOnHint(hint, object, kRedrawHints);
+}
+
+void CDlgTabSiteChartTSHist::DrawChart(CChartViewer* viewer)
+{
+    CDocTarnelQOV* document = GetDocument();
+    CStation* station = document ? document->GetCurrentStation() : nullptr;
+    if (viewer == nullptr || station == nullptr)
+        return;
+    XYChart* chart = MakeSiteChartFrame(*viewer, kTimeSeriesPlotWidthLess, 0xFFFFFF);
+    CHistoricalCharts charts(document, station);
+    charts.SetViewWindow(SiteChartViewWindow(*viewer));
+    charts.BuildHistoricTimeSeries(viewer, chart);
+    ReleaseSiteChart(*viewer, chart);
 }

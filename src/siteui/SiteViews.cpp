@@ -2,6 +2,7 @@
 
 #include "controls/FrmTarnelBase.h"
 #include "shell/DocTemplates.h"
+#include "siteui/FVChartSiteFrequency.h"
 #include "siteui/FVStatFittings.h"
 #include "siteui/FVStatSingleFitting.h"
 
@@ -11,4 +12,8 @@ void RegisterSiteViews()
                                MakeFrameFactory<CFrmTarnelBase, CFVStatFittings>());
     RegisterDocTemplateFactory("CFVStatSingleFitting", "CFrmTarnelBase",
                                MakeFrameFactory<CFrmTarnelBase, CFVStatSingleFitting>());
+    RegisterDocTemplateFactory("CFVChartSiteFrequency", "CFrmTarnelBase",
+                               MakeFrameFactory<CFrmTarnelBase, CFVChartSiteFrequency>());
+    RegisterDocTemplateFactory("CFVChartSiteFrequencyHistoric", "CFrmTarnelBase",
+                               MakeFrameFactory<CFrmTarnelBase, CFVChartSiteFrequencyHistoric>());
 }

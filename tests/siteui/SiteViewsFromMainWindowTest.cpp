@@ -4,14 +4,21 @@
 #include "SitePageTestSupport.h"
 
 #include "controls/FrmTarnelBase.h"
+#include "charts/ChartViewer.h"
+#include "siteui/DlgTabSiteChartTS.h"
+#include "siteui/FVChartSiteFrequency.h"
 #include "siteui/FVStatFittings.h"
 #include "siteui/FVStatSingleFitting.h"
+#include "siteui/HistoricDataViews.h"
 #include "siteui/SiteViews.h"
+#include "siteui/ViewStationHistoricData.h"
+#include "siteui/ViewTabSiteGraphs.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 namespace
 {
@@ -62,6 +69,52 @@ TEST_F(SiteViewsFromMainWindowTest, CommandsOpenTheFittingsViewsOfTheCurrentStat
     // A second command activates the open window instead of opening another.
     EXPECT_EQ(Frame().OnFittings(), fittings);
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 2);
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(SiteViewsFromMainWindowTest, HistoricalDataButtonsOpenTheHistoricalCharts)
+{
+    RegisterSiteViews();
+    RegisterHistoricDataViews();
+    m_doc->SetCurrentStation(m_station);
+    QMdiSubWindow* data = Frame().OnHistoricalData();
+    ASSERT_NE(data, nullptr);
+    auto* dataView = data->findChild<CViewStationHistoricData*>();
+    ASSERT_NE(dataView, nullptr);
+    auto* frequency = dataView->findChild<QPushButton*>(QStringLiteral("1562"));
+    auto* timeSeries = dataView->findChild<QPushButton*>(QStringLiteral("1568"));
+    ASSERT_NE(frequency, nullptr);
+    ASSERT_NE(timeSeries, nullptr);
+    EXPECT_EQ(frequency->text(), QStringLiteral("Frequency Curve"));
+    EXPECT_EQ(timeSeries->text(), QStringLiteral("Time Series Graph"));
+
+    // "Frequency Curve": the historical frequency chart of the station.
+    frequency->click();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* chartWindow = Frame().GetMdiArea()->activeSubWindow();
+    auto* chartView = OnlyViewOf<CFVChartSiteFrequencyHistoric>(chartWindow);
+    ASSERT_NE(chartView, nullptr);
+    EXPECT_NE(chartView->GetViewer()->GetChart(), nullptr);
+    EXPECT_EQ(chartWindow->windowTitle(),
+              QStringLiteral("Single Site historical data Flood Frequency Curve - Test Brook @ Mill Bridge"));
+
+    // "Time Series Graph": the tab view with the historical series page.
+    Frame().GetMdiArea()->setActiveSubWindow(data);
+    timeSeries->click();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* seriesWindow = Frame().GetMdiArea()->activeSubWindow();
+    auto* seriesView = OnlyViewOf<CViewTabSiteGraphsHistoric>(seriesWindow);
+    ASSERT_NE(seriesView, nullptr);
+    auto* page = dynamic_cast<CDlgTabSiteChartTSHist*>(seriesView->GetPageAtTab(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->GetViewer()->GetChart(), nullptr);
+    EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 3);
+
+    // The frequency-graph command opens the single-site chart view.
+    auto* single = OnlyViewOf<CFVChartSiteFrequency>(Frame().OnFrequencyGraph());
+    ASSERT_NE(single, nullptr);
+    EXPECT_NE(single->GetViewer()->GetChart(), nullptr);
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
 }

@@ -176,6 +176,14 @@ protected:
 
     void Check(QWidget& window, const QString& name, const QRect& room)
     {
+        // Measured as the user sees it once the event loop is idle: a layout
+        // change travels up one widget level per posted event, and a busy
+        // machine can leave some still queued after one round.
+        for (int round = 0; round < 4; ++round)
+        {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
         // TARNEL_SCREENSHOT_DIR keeps a picture of each window and page.
         QString file = name;
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));

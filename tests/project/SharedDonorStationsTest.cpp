@@ -200,4 +200,56 @@ TEST_F(SharedDonorStationsTest, TheProjectWrittenAfterOpeningIsUnchanged)
     EXPECT_EQ(MD5(written).hexdigest(), "35145a98c515ff7d3df872bfb95f76c5");
 }
 
+// A donor station whose file holds an entry it cannot use warns when it is
+// loaded; sharing it keeps one warning per group that reads it, as when each
+// group loaded its own (and one for the project's member of that number).
+TEST_F(SharedDonorStationsTest, LoadWarningsAreShownForEachGroup)
+{
+    const fs::path copy = m_folder.Path() / "dataset";
+    fs::copy(kSharedSamples / "dataset", copy);
+    {
+        std::string series = ReadSharedText(copy / "90003.AM");
+        series.insert(series.rfind("[END]"), "not a date, 12.5\n");
+        std::ofstream(copy / "90003.AM", std::ios::binary | std::ios::trunc) << series;
+        // The manifest's digest of the changed file, so that the dataset
+        // still verifies.
+        const std::string digest = MD5(ReadSharedText(copy / "90003.AM")).hexdigest();
+        std::string manifest = ReadSharedText(copy / "manifest.xml");
+        const std::size_t entry = manifest.find("<station number=\"90003\">");
+        const std::size_t am = manifest.find("\">90003.AM<", entry);
+        ASSERT_TRUE(entry != std::string::npos && am != std::string::npos);
+        manifest.replace(am - 32, 32, digest);
+        std::ofstream(copy / "manifest.xml", std::ios::binary | std::ios::trunc) << manifest;
+    }
+    CPeakFlowsDataset dataset;
+    dataset.SetFolder(copy.string());
+    ASSERT_TRUE(dataset.ReadManifest());
+    dataset.SetDefault(true);
+    m_frame.GetPeakFlowsRegistry().RemoveDataset(m_dataset.GetName());
+    m_frame.GetPeakFlowsRegistry().AddDataset(dataset);
+
+    CDocTarnelQOV document;
+    const CProjectDocumentScope scope(&document);
+    ASSERT_EQ(document.OpenProject(m_project.string()), 0);
+    ASSERT_EQ(document.GetPoolingGroupCount(), 3);
+    int warnings = 0;
+    for (const tarnel_test::CScriptedShell::Message& message : m_shell.messages)
+    {
+        if (message.text.find("90003") != std::string::npos && message.text.find("not a date") != std::string::npos)
+            ++warnings;
+    }
+    EXPECT_EQ(warnings, 4);
+    // The shared station is the one that warned.
+    const CStation* donor = nullptr;
+    const CDonorGroup* donors = document.GetPoolingGroupAt(0)->GetCurrentDonorGroup();
+    for (int i = 0; donors != nullptr && i < donors->GetCandidateCount(); ++i)
+    {
+        if (donors->GetCandidateAt(i)->GetNumber() == 90003)
+            donor = donors->GetCandidateAt(i);
+    }
+    ASSERT_NE(donor, nullptr);
+    EXPECT_EQ(donor->GetLoadWarnings().size(), 1u);
+    EXPECT_EQ(document.GetPoolingGroupAt(2)->GetCurrentDonorGroup()->GetCandidateAt(7), donor);
+}
+
 }  // namespace

@@ -70,7 +70,7 @@ CDonorGroup::CDonorGroup(const CDonorGroup& other)
       m_smallCatchment(other.m_smallCatchment),
       m_methodYear(other.m_methodYear)
 {
-    for (const std::unique_ptr<CStation>& candidate : other.m_candidates)
+    for (const std::shared_ptr<CStation>& candidate : other.m_candidates)
     {
         auto copy = std::make_unique<CStation>();
         if (!copy->CopyFrom(*candidate))
@@ -172,10 +172,18 @@ void CDonorGroup::AddCandidate(std::unique_ptr<CStation> station)
     SortCandidates();
 }
 
+void CDonorGroup::AddSharedCandidate(std::shared_ptr<CStation> station)
+{
+    if (!station)
+        return;
+    m_candidates.push_back(std::move(station));
+    SortCandidates();
+}
+
 void CDonorGroup::SortCandidates()
 {
     std::stable_sort(m_candidates.begin(), m_candidates.end(),
-                     [](const std::unique_ptr<CStation>& a, const std::unique_ptr<CStation>& b) {
+                     [](const std::shared_ptr<CStation>& a, const std::shared_ptr<CStation>& b) {
                          return a->GetDistance() < b->GetDistance();
                      });
 }
@@ -194,7 +202,7 @@ int CDonorGroup::SelectDefaultDonors()
 
 bool CDonorGroup::AddDonor(std::uint32_t number, bool useDeurbanised)
 {
-    for (const std::unique_ptr<CStation>& candidate : m_candidates)
+    for (const std::shared_ptr<CStation>& candidate : m_candidates)
     {
         if (candidate->GetNumber() == number)
         {
@@ -215,11 +223,40 @@ CStation* CDonorGroup::GetCandidateAt(int index) const
     return index >= 0 && index < GetCandidateCount() ? m_candidates[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+CStation* CDonorGroup::GetEditableCandidate(int index)
+{
+    if (index < 0 || index >= GetCandidateCount())
+        return nullptr;
+    std::shared_ptr<CStation>& held = m_candidates[static_cast<std::size_t>(index)];
+    if (held.use_count() > 1)
+    {
+        auto copy = std::make_shared<CStation>();
+        if (!copy->CopyFrom(*held))
+            return nullptr;
+        copy->SetDistance(held->GetDistance());
+        copy->SetModified(held->GetModifiedFlag());
+        // The donors pointing at the shared station point at the copy (and so
+        // do the copies of the donor list, which share the records).
+        for (const std::shared_ptr<CDonorStation>& donor : m_donors)
+        {
+            if (donor && donor->GetStation() == held.get())
+                donor->SetStation(copy.get());
+        }
+        held = std::move(copy);
+    }
+    return held.get();
+}
+
+bool CDonorGroup::IsCandidateShared(int index) const
+{
+    return index >= 0 && index < GetCandidateCount() && m_candidates[static_cast<std::size_t>(index)].use_count() > 1;
+}
+
 std::vector<CStation*> CDonorGroup::GetCandidateArray() const
 {
     std::vector<CStation*> candidates;
     candidates.reserve(m_candidates.size());
-    for (const std::unique_ptr<CStation>& candidate : m_candidates)
+    for (const std::shared_ptr<CStation>& candidate : m_candidates)
         candidates.push_back(candidate.get());
     return candidates;
 }
@@ -227,7 +264,7 @@ std::vector<CStation*> CDonorGroup::GetCandidateArray() const
 bool CDonorGroup::IsCandidate(std::uint32_t number) const
 {
     return std::any_of(m_candidates.begin(), m_candidates.end(),
-                       [number](const std::unique_ptr<CStation>& c) { return c->GetNumber() == number; });
+                       [number](const std::shared_ptr<CStation>& c) { return c->GetNumber() == number; });
 }
 
 double CDonorGroup::GetDistanceTo(const CStation& station) const

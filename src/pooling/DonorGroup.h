@@ -4,10 +4,16 @@
 // ratio of observed to descriptor-based QMED corrects the site's descriptor
 // estimate (CQMEDCalc::CalcDonorQMED).
 //
-// CDonorGroup keeps the candidates (owned copies of the stations found in the
+// CDonorGroup keeps the candidates (copies of the stations found in the
 // station pool within the search radius, nearest first, each carrying its
 // distance to the site in km) and the chosen donors among them. Distances are
 // straight lines between catchment-centroid grid references.
+//
+// Candidates are read-only: groups read from one project may share a dataset
+// station that lies at the same distance from both sites (see
+// CIPoolingContext::LoadDonorStation). A group that changes a candidate asks
+// for it through GetEditableCandidate, which gives the group its own copy
+// first when the station is shared.
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +23,7 @@ class CGridReference;
 class CStation;
 class CStationScale;
 
-// One chosen donor: a candidate station (owned by its donor group) and
+// One chosen donor: a candidate station (held by its donor group) and
 // whether its observed QMED is de-urbanised before use.
 class CDonorStation
 {
@@ -28,6 +34,8 @@ public:
     virtual ~CDonorStation() = default;
 
     CStation* GetStation() const { return m_station; }
+    // The group replaced the station by its own copy.
+    void SetStation(CStation* station) { m_station = station; }
     bool GetUseDeurbanised() const { return m_useDeurbanised; }
 
 private:
@@ -61,7 +69,7 @@ public:
     // No candidates, no donors; the method year of the open project (2008
     // without one). The site is not owned.
     CDonorGroup(CStation* site, int maxDonors, bool qmedSuitableOnly, float urbextLimit, bool smallCatchment);
-    // Owned copies of the other group's candidates (CStation::CopyFrom) with
+    // Own copies of the other group's candidates (CStation::CopyFrom) with
     // their distances, in its order; its donors whose stations are among the
     // copies follow the candidate order, others are dropped. The settings
     // are the other's.
@@ -90,6 +98,10 @@ public:
     // Stores the station's distance to the site on it, takes it over and
     // sorts the candidates by distance. Null is ignored.
     void AddCandidate(std::unique_ptr<CStation> station);
+    // Takes a station that already carries its distance to the site (it may
+    // be shared with other groups; it is not changed) and sorts the
+    // candidates by distance. Null is ignored.
+    void AddSharedCandidate(std::shared_ptr<CStation> station);
     // Makes the nearest k candidates donors with the de-urbanised flag set:
     // k = 6 for the 2008 method (1 with the small-catchment option), 8 for
     // 2025, at most the number of candidates. Returns k.
@@ -103,9 +115,16 @@ public:
     CDonorStationList& GetDonorList() { return m_donors; }
     const CDonorStationList& GetDonorList() const { return m_donors; }
     int GetCandidateCount() const { return static_cast<int>(m_candidates.size()); }
-    // Null outside the list.
+    // Null outside the list. Read-only: the station may be shared.
     CStation* GetCandidateAt(int index) const;
-    // The candidate pointers in order (still owned by the group).
+    // The candidate at index made the group's own (a copy through
+    // CStation::CopyFrom, with its distance, replacing a shared station in the
+    // candidates and the donors) so that it can be changed; null outside the
+    // list or when the copy fails.
+    CStation* GetEditableCandidate(int index);
+    // Whether the candidate at index is also held outside this group.
+    bool IsCandidateShared(int index) const;
+    // The candidate pointers in order (still held by the group; read-only).
     std::vector<CStation*> GetCandidateArray() const;
     bool IsCandidate(std::uint32_t number) const;
 
@@ -132,7 +151,7 @@ private:
     void SortCandidates();
 
     CStation* m_site;
-    std::vector<std::unique_ptr<CStation>> m_candidates;
+    std::vector<std::shared_ptr<CStation>> m_candidates;
     int m_searchRadius = kFirstSearchRadius;
     int m_maxDonors;
     bool m_qmedSuitableOnly;

@@ -15,6 +15,7 @@
 
 #include "series/ExtString.h"
 
+class CDonorGroup;
 class CIMessageService;
 class CPoolingGroup;
 class CStation;
@@ -72,6 +73,13 @@ public:
     virtual std::vector<CExtString> GetDatasetStationFileNames() const = 0;
     // A station of the dataset loaded by number; null when it cannot be.
     virtual std::unique_ptr<CStation> LoadDatasetStation(std::uint32_t number) = 0;
+    // A station of the dataset loaded by number as a candidate of the donor
+    // group, its distance to the group's site stored on it; null when it
+    // cannot be loaded. A context may hand one station to several donor
+    // groups while a project is read, when their distances to it are the same
+    // (donor candidates are read-only; CDonorGroup::GetEditableCandidate gives
+    // a group its own copy). This one loads a new station each time.
+    virtual std::shared_ptr<CStation> LoadDonorStation(std::uint32_t number, const CDonorGroup& donors);
 
     // --- The station pool groups are built from (null for none), and the
     // views told when it was built.

@@ -1,5 +1,8 @@
 #include "pooling/IPoolingContext.h"
 
+#include "pooling/DonorGroup.h"
+#include "stations/Station.h"
+
 namespace
 {
 
@@ -24,4 +27,12 @@ CExtString GetPoolingSupplementaryFolder(const CIPoolingContext* context)
     if (context != nullptr && context->UsesSupplementaryData())
         return context->GetSupplementaryFolder();
     return CExtString();
+}
+
+std::shared_ptr<CStation> CIPoolingContext::LoadDonorStation(std::uint32_t number, const CDonorGroup& donors)
+{
+    std::shared_ptr<CStation> station = LoadDatasetStation(number);
+    if (station)
+        station->SetDistance(donors.GetDistanceTo(*station));
+    return station;
 }

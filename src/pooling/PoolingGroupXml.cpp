@@ -530,34 +530,47 @@ void CPoolingGroup::ReadDonors(const pugi::xml_node& donors, const CIPoolingCont
     {
         const pugi::xml_node element = donor.child(X::kStation);
         const bool supplementary = IsTrue(donor.attribute(X::kAttrSupplementaryStation).value());
-        std::unique_ptr<CStation> station;
+        bool obtained = false;
+        std::uint32_t number = 0;
         if (supplementary || IsTrue(element.attribute(X::kAttrModified).value()))
         {
             // A station the reader refuses counts as not obtained.
-            station = ReadStationElement(element, *this);
+            std::unique_ptr<CStation> station = ReadStationElement(element, *this);
             if (station)
             {
                 station->SetSupplementary(supplementary ? 1 : 0);
                 station->SetEdited(supplementary ? 0 : 1);
+                station->SetModified(0);
+                number = station->GetNumber();
+                donorGroup->AddCandidate(std::move(station));
+                obtained = true;
             }
         }
         else
         {
-            std::uint32_t number = 0;
-            if (StringToUInt(element.attribute(X::kAttrNumber).value(), number))
-                station = LoadDatasetStation(number);
+            // A dataset station as the dataset has it: possibly shared with
+            // other groups of the project.
+            CIPoolingContext* context = GetContext();
+            std::uint32_t listed = 0;
+            if (context != nullptr && StringToUInt(element.attribute(X::kAttrNumber).value(), listed))
+            {
+                if (std::shared_ptr<CStation> station = context->LoadDonorStation(listed, *donorGroup))
+                {
+                    station->SetModified(0);
+                    number = station->GetNumber();
+                    donorGroup->AddSharedCandidate(std::move(station));
+                    obtained = true;
+                }
+            }
         }
-        if (!station)
+        if (!obtained)
         {
-            std::uint32_t number = 0;
-            StringToUInt(donor.attribute(X::kAttrStation).value(), number);
-            m_loadMessages.emplace_back(fmt::format(X::kDonorNotLoaded, number));
+            std::uint32_t listed = 0;
+            StringToUInt(donor.attribute(X::kAttrStation).value(), listed);
+            m_loadMessages.emplace_back(fmt::format(X::kDonorNotLoaded, listed));
             m_loadBits |= kLoadStationMissing;
             break;
         }
-        station->SetModified(0);
-        const std::uint32_t number = station->GetNumber();
-        donorGroup->AddCandidate(std::move(station));
         if (IsTrue(donor.attribute(X::kAttrSelected).value()))
             donorGroup->AddDonor(number, IsTrue(donor.attribute(X::kAttrDeurbanisedQMED).value()));
     }

@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -287,6 +288,11 @@ public:
     // goes through the message service and the result is null. The caller owns
     // the station; it is not added to the project.
     std::unique_ptr<CStation> LoadDatasetStation(std::uint32_t number);
+    // The same as a candidate of the donor group, its distance to the group's
+    // site stored on it. While a project is read, the donor groups to which a
+    // station lies at the same distance share one station, loaded once: its
+    // load warnings are shown again for each group, as for a new load.
+    std::shared_ptr<CStation> LoadDonorStation(std::uint32_t number, const CDonorGroup& donors) override;
     // The site of interest: one of the project's stations, or null.
     CStation* GetSiteOfInterest() const { return m_siteOfInterest; }
     void SetSiteOfInterest(CStation* station) { m_siteOfInterest = station; }
@@ -757,6 +763,9 @@ private:
     bool m_exportSiteNotes = false;
 
     std::vector<std::unique_ptr<CStation>> m_stations;
+    // Dataset stations handed to donor groups by LoadDonorStation, by number
+    // (one for each distance asked for); present only while a project is read.
+    std::unique_ptr<std::map<std::uint32_t, std::vector<std::shared_ptr<CStation>>>> m_sharedDonorStations;
     CStation* m_siteOfInterest = nullptr;
     std::vector<std::unique_ptr<CPoolingGroup>> m_poolingGroups;
 

@@ -2,10 +2,13 @@
 
 #include "project/DocTarnelQOV.h"
 
+#include <map>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "pooling/DonorGroup.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/PeakFlowsManifest.h"
 #include "series/CaseInsensitiveLookup.h"
@@ -49,4 +52,25 @@ std::unique_ptr<CStation> CDocTarnelQOV::LoadDatasetStation(std::uint32_t number
     if (m_messages != nullptr)
         m_messages->ShowMessage(message, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
     return nullptr;
+}
+
+std::shared_ptr<CStation> CDocTarnelQOV::LoadDonorStation(std::uint32_t number, const CDonorGroup& donors)
+{
+    if (!m_sharedDonorStations)
+        return CIPoolingContext::LoadDonorStation(number, donors);
+    // A station shared must be as this group would have loaded it: its
+    // distance (worked out from its own centroid) the same to the last bit.
+    std::vector<std::shared_ptr<CStation>>& loaded = (*m_sharedDonorStations)[number];
+    for (const std::shared_ptr<CStation>& station : loaded)
+    {
+        if (donors.GetDistanceTo(*station) == station->GetDistance())
+        {
+            ShowLoadWarnings(*station);
+            return station;
+        }
+    }
+    std::shared_ptr<CStation> station = CIPoolingContext::LoadDonorStation(number, donors);
+    if (station)
+        loaded.push_back(station);
+    return station;
 }

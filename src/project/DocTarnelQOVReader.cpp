@@ -127,6 +127,24 @@ void ShowNote(CIMessageService* messages, const std::string& text, CIMessageServ
         messages->ShowMessage(text, icon, CIMessageService::Buttons::Ok);
 }
 
+// Keeps the shared donor stations of one reading: made on entry, dropped
+// on leaving (the donor groups keep the ones they hold).
+template <class Stations>
+class CSharedDonorStationsScope
+{
+public:
+    explicit CSharedDonorStationsScope(std::unique_ptr<Stations>& stations) : m_stations(stations)
+    {
+        m_stations = std::make_unique<Stations>();
+    }
+    CSharedDonorStationsScope(const CSharedDonorStationsScope&) = delete;
+    CSharedDonorStationsScope& operator=(const CSharedDonorStationsScope&) = delete;
+    ~CSharedDonorStationsScope() { m_stations.reset(); }
+
+private:
+    std::unique_ptr<Stations>& m_stations;
+};
+
 } // namespace
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
@@ -151,6 +169,9 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     // folder, method year, dataset and station list): this one is the open
     // project while it is read, whoever opens it.
     const CProjectDocumentScope openWhileReading(this);
+    // Donor groups share the dataset stations they read (identical reference
+    // data) until the project has been read.
+    const CSharedDonorStationsScope shareDonorStations(m_sharedDonorStations);
 
     // File version and the program version that wrote it.
     unsigned fileVersion = 0;

@@ -118,8 +118,12 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
     m_map->SetPoolingGroup(group);
     CReportImageFiles files(folder, prefix);
 
-    // The site of interest's own charts, from the series it has.
-    if (CStation* site = document->GetSiteOfInterest())
+    // The site of interest's own charts, from the series it has: the
+    // project's site, else the group's, as the report page takes it.
+    CStation* site = document->GetSiteOfInterest();
+    if (site == nullptr)
+        site = group->GetSiteOfInterest();
+    if (site != nullptr)
     {
         const CStation& readOnly = *site;
         const bool hasAM = HasReportValues(*readOnly.GetAnnualMaxima(), *document);

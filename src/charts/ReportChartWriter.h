@@ -75,7 +75,8 @@ public:
 
     // Writes the group's images into the folder, each as prefix + name +
     // ".png": the site's growth curve, flood frequency curve and AM time
-    // series when the site of interest has annual maxima, its POT time
+    // series when the site of interest (the project's, else the group's)
+    // has annual maxima, its POT time
     // series when it has peaks over threshold, then always the pooled
     // curves, the seasonality, the L-moment diagrams, the site growth
     // curves, one histogram per descriptor of the method year (none when no

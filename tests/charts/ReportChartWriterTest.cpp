@@ -292,6 +292,20 @@ TEST_F(ReportChartWriterTest, AnUnwritableFolderIsLoggedImageByImage)
     EXPECT_TRUE(m_messages.texts.empty());
 }
 
+TEST_F(ReportChartWriterTest, WithoutAProjectSiteTheGroupsSiteIsDrawn)
+{
+    // As the report page takes it: the group's site when the project has
+    // none.
+    OpenProject(true, true);
+    m_document.SetSiteOfInterest(static_cast<CStation*>(nullptr));
+    ASSERT_EQ(m_document.GetSiteOfInterest(), nullptr);
+    CReportChartWriter writer("");
+    EXPECT_TRUE(writer.WriteCharts(&m_group, m_out.Path().string(), ""));
+    const std::set<std::string> files = FileNames(m_out.Path());
+    for (const ReportImage& image : SiteImages(true, true))
+        EXPECT_TRUE(files.contains(image.name + ".png")) << image.name;
+}
+
 TEST_F(ReportChartWriterTest, NothingWithoutAnOpenProject)
 {
     OpenProject(true, true);

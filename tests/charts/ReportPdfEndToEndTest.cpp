@@ -117,7 +117,8 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
 
     // One gauged site, the group of itself, GL alone, QMED the median of the
     // annual maxima, rural.
-    const std::vector<float> flows = {12.1f, 15.3f, 9.8f, 22.4f, 18.0f, 11.2f, 30.5f, 14.7f, 16.9f, 13.3f, 25.1f, 10.4f};
+    const std::vector<float> flows = {12.1f, 15.3f, 9.8f,  22.4f, 18.0f, 11.2f,
+                                      30.5f, 14.7f, 16.9f, 13.3f, 25.1f, 10.4f};
     CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
     CChartWritingShell shell;
     document.SetHost(&shell);

@@ -184,6 +184,18 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
         EXPECT_EQ(images[i].width, 1200) << i;
         EXPECT_EQ(images[i].height, 500) << i;
     }
+
+    // Every image within the page's width between its margins (842 pt less
+    // 2 x 2 cm), and the last seven, the descriptor histograms two to a
+    // row, within half of it.
+    const double contentWidth = 842.0 - 2.0 * 2.0 / 2.54 * 72.0;
+    for (std::size_t i = 0; i < images.size(); ++i)
+    {
+        ASSERT_GT(images[i].xPpi, 0) << i;
+        const double printedWidth = 72.0 * images[i].width / images[i].xPpi;
+        EXPECT_LE(printedWidth, i + 7 >= images.size() ? contentWidth / 2.0 : contentWidth)
+            << "image " << i << " on page " << images[i].page;
+    }
 }
 
 }  // namespace

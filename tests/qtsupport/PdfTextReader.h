@@ -76,13 +76,16 @@ inline QString PdfInfoField(const QString& info, const QString& field)
 }
 
 // One row of pdfimages -list: the page, the type ("image", "smask",
-// "mask" ...) and the size in pixels.
+// "mask" ...), the size in pixels and the resolution it is drawn at (pixels
+// per inch of the page).
 struct PdfImageRow
 {
     int page = 0;
     QString type;
     int width = 0;
     int height = 0;
+    int xPpi = 0;
+    int yPpi = 0;
 };
 
 // The images of the file in the order pdfimages lists them; empty when
@@ -94,18 +97,21 @@ inline std::vector<PdfImageRow> ReadPdfImages(const QString& path)
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     std::vector<PdfImageRow> rows;
-    // Two heading lines, then "page num type width height color ...".
+    // Two heading lines, then "page num type width height color comp bpc
+    // enc interp object ID x-ppi y-ppi size ratio".
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (qsizetype i = 2; i < lines.size(); ++i)
     {
         const QStringList fields = lines[i].simplified().split(QLatin1Char(' '));
-        if (fields.size() < 5)
+        if (fields.size() < 14)
             continue;
         PdfImageRow row;
         row.page = fields[0].toInt();
         row.type = fields[2];
         row.width = fields[3].toInt();
         row.height = fields[4].toInt();
+        row.xPpi = fields[12].toInt();
+        row.yPpi = fields[13].toInt();
         rows.push_back(row);
     }
     return rows;

@@ -7,6 +7,7 @@
 #include "charts/MultiChart.h"
 #include "charts/PolarChart.h"
 #include "charts/PoolingGroupCharts.h"
+#include "charts/RFMetric.h"
 #include "charts/SingleSiteCharts.h"
 #include "charts/ThreeDScatterChart.h"
 #include "charts/XYChart.h"

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "charts/RFMetric.h"
 #include "series/ExtString.h"
 #include "series/Object.h"
 
@@ -76,11 +75,11 @@ public:
     // Writes the group's images into the folder, each as prefix + name +
     // ".png": the site's growth curve, flood frequency curve and AM time
     // series when the site of interest (the project's, else the group's)
-    // has annual maxima, its POT time
-    // series when it has peaks over threshold, then always the pooled
-    // curves, the seasonality, the L-moment diagrams, the site growth
-    // curves, one histogram per descriptor of the method year (none when no
-    // station of the pool is eligible) and the map. An image that cannot be
+    // has annual maxima, its POT time series when it has peaks over
+    // threshold, then always the pooled curves, the seasonality, the
+    // L-moment diagrams, the site growth curves, one histogram per
+    // descriptor of the method year (none when no station of the pool is
+    // eligible) and the map. An image that cannot be
     // written is logged and the rest are still written; the result is true
     // when every image was written. False, writing nothing, without a group
     // or an open project. Shows no message.

@@ -33,9 +33,11 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
+    // The reports reach the main window as soon as it exists: a project
+    // opened for the package mode may be saved while start-up still runs.
+    app.SetFrameSetup([](CFrmTarnelQOV& frame) { InstallDesignFloodReports(&frame); });
     if (!app.InitInstance(arguments))
         return 1;
-    InstallDesignFloodReports(app.GetFrame());
     QApplication::exec();
     return app.ExitInstance();
 }

@@ -1,16 +1,22 @@
 #include "pooledui/DesignFloodReports.h"
 
+#include "charts/ReportChartWriter.h"
 #include "pooledui/DesignFloodReportRunner.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/FrmTarnelQOV.h"
+#include "shell/TarnelQOVApp.h"
 
 void InstallDesignFloodReports(CFrmTarnelQOV* frame)
 {
     SetDesignFloodReportRunner([](CDocTarnelQOV& document, CPoolingGroup& group, CWndUKCoastline& map) {
         document.ExportDesignFloodReport(&group, &map);
     });
-    // The frame's report chart writer (the images of the PDF report and of
-    // the package mode) is given here once the chart writer exists; until
-    // then the frame writes no chart images.
-    (void)frame;
+    if (frame == nullptr)
+        return;
+    // A writer of its own for every call: the coastline is read afresh, so
+    // a coastline put into the start-up folder counts from the next report.
+    frame->SetReportChartWriter([](CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) {
+        CReportChartWriter writer(GetStartupFolder());
+        return writer.WriteCharts(&group, folder, prefix);
+    });
 }

@@ -71,7 +71,13 @@ CExtString CHtmlReportWriter::GetPdfStyleSheet()
            "h6, .h6 {\n  font-size: 12px;\n}\n\n"
            "small {\n  font-size: 10px;\n}\n\n"
            "\t\n"
-           "table th,\ntable td {\n}\n\n";
+           "table th,\ntable td {\n}\n\n"
+           // The histograms two to a row within the page's width: without
+           // this the table takes the images' own width (twice 1200 pixels)
+           // and the right-hand column runs off the page.
+           "table.cd-charts {\n  table-layout: fixed;\n  width: 100%;\n}\n\n"
+           "table.cd-charts td {\n  width: 50%;\n}\n\n"
+           "table.cd-charts img.cd-chart {\n  width: 100%;\n  height: auto;\n}\n\n";
 }
 
 CExtString CHtmlReportWriter::GetBaseStyleSheet()

@@ -179,6 +179,8 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
 
     // 8. The main window, maximised.
     m_frame = std::make_unique<CFrmTarnelQOV>(*this, *m_store);
+    if (m_frameSetup)
+        m_frameSetup(*m_frame);
     InstallKeyRouting();
     // The whole screen also where no window manager maximises windows.
     if (const QScreen* screen = m_frame->screen())

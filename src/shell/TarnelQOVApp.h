@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     ~CTarnelQOVApp();
     CTarnelQOVApp(const CTarnelQOVApp&) = delete;
     CTarnelQOVApp& operator=(const CTarnelQOVApp&) = delete;
+
+    // What the program adds to the main window as soon as InitInstance has
+    // made it, before any project is opened or saved (the layers above the
+    // shell: the report chart writer and the like).
+    using FrameSetup = std::function<void(CFrmTarnelQOV& frame)>;
+    void SetFrameSetup(FrameSetup setup) { m_frameSetup = std::move(setup); }
 
     // Start-up with the command-line tokens after the program's name. False
     // ends the program before its event loop (exit code 1). The tokens are
@@ -93,6 +100,7 @@ private:
     std::string m_settingsPath;
     std::unique_ptr<CSettingsStore> m_store;
     std::unique_ptr<CFrmTarnelQOV> m_frame;
+    FrameSetup m_frameSetup;
     std::unique_ptr<QObject> m_keyRouter;
     std::vector<std::string> m_recentFiles;
     bool m_loggingStarted = false;

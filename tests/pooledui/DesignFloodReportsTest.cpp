@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-#include <QImage>
-#include <QPainter>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PooledFixture.h"
+#include "charts/ReportChartWriter.h"
 #include "controls/WndUKCoastline.h"
 #include "pooledui/DesignFloodReportRunner.h"
 #include "pooledui/DesignFloodReports.h"
@@ -42,45 +39,14 @@ public:
     std::vector<CFileDialogRequest> requests;
 };
 
-// The same, whose chart hook draws a labelled placeholder of each chart's
-// size under its name.
-class CPlaceholderChartHost : public CReportDialogHost
+// The same, whose chart hook is the program's chart writer.
+class CChartWriterHost : public CReportDialogHost
 {
 public:
-    bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
+    bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override
     {
-        struct Chart
-        {
-            std::string name;
-            int width;
-            int height;
-        };
-        std::vector<Chart> charts = {
-            {"growth_curve", 1200, 500}, {"ffc", 1200, 500}, {"AM_time_series", 1200, 500},
-            {"POT_time_series", 1200, 500}, {"pooling_group_growth_curve_rural", 1200, 500},
-            {"pooling_group_growth_curve_urban", 1200, 500}, {"pooling_group_ffc_rural", 1200, 500},
-            {"pooling_group_ffc_urban", 1200, 500}, {"pooling_group_flood_seasonality", 700, 700},
-            {"pooling_group_l_moments_2D", 1200, 450}, {"pooling_group_l_moments_3D", 900, 700},
-            {"pooling_group_site_growth_curves", 1200, 500}, {"pooling_group_ukmap", 600, 800}};
-        // Both method years' descriptors: the page refers to its own.
-        for (const char* descriptor : {"Area", "BFIHOST19", "BFIHOST19SCALED", "FARL", "FARL2015", "FPEXT", "PROPWET",
-                                       "SAAR", "SAAR9120", "URBEXT", "URBEXT2015"})
-            charts.push_back({std::string("pooling_group_cd_") + descriptor, 1200, 500});
-        bool written = true;
-        for (const Chart& chart : charts)
-        {
-            QImage image(chart.width, chart.height, QImage::Format_RGB32);
-            image.fill(QColor(235, 240, 248));
-            QPainter painter(&image);
-            painter.setPen(Qt::darkBlue);
-            painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-            painter.drawText(image.rect(), Qt::AlignCenter, QString::fromStdString(chart.name));
-            painter.end();
-            const std::string path = static_cast<const std::string&>(folder) + "/" +
-                                     static_cast<const std::string&>(prefix) + chart.name + ".png";
-            written = image.save(QString::fromStdString(path), "PNG") && written;
-        }
-        return written;
+        CReportChartWriter writer("");
+        return writer.WriteCharts(&group, folder, prefix);
     }
 };
 
@@ -117,9 +83,9 @@ TEST_F(DesignFloodReportsTest, TheInstalledRunnerWritesTheChosenReport)
     m_document.SetHost(previousHost);
 }
 
-// The PDF report of the sample project's site, with placeholder charts of
-// the real sizes, for a person to look at; only when TARNEL_SCREENSHOT_DIR
-// names a folder and the converter is installed.
+// The PDF report of the sample project's site with its charts, for a person
+// to look at; only when TARNEL_SCREENSHOT_DIR names a folder and the
+// converter is installed.
 TEST(DesignFloodReportsLookTest, SampleProjectPdf)
 {
     const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
@@ -131,7 +97,7 @@ TEST(DesignFloodReportsLookTest, SampleProjectPdf)
     tarnel_test::CUiHooksTestScope hooks;
     CPoolingGroup group;
     ASSERT_TRUE(sample.BuildGroupWithDialog(group));
-    CPlaceholderChartHost host;
+    CChartWriterHost host;
     host.answer = shots.toStdString() + "/sample_design_flood_report.pdf";
     CIHost* previousHost = document.GetHost();
     document.SetHost(&host);

@@ -196,7 +196,7 @@ TEST(HtmlReportElementTest, StyleSheets)
     using Rule = std::pair<std::string, std::vector<std::string>>;
 
     const std::string pdf = CHtmlReportWriter::GetPdfStyleSheet();
-    EXPECT_EQ(pdf.size(), 571u);
+    EXPECT_EQ(pdf.size(), 733u);
     EXPECT_EQ(pdf.front(), '\n');
     EXPECT_TRUE(pdf.ends_with("}\n\n"));
     EXPECT_NE(pdf.find("\n\n\t\ntable th,\ntable td {\n}\n\n"), std::string::npos);
@@ -216,6 +216,11 @@ TEST(HtmlReportElementTest, StyleSheets)
         {"h6, .h6", {"font-size: 12px"}},
         {"small", {"font-size: 10px"}},
         {"table th, table td", {}},
+        // The histogram table within the page: two equal columns, each image
+        // scaled to its column.
+        {"table.cd-charts", {"table-layout: fixed", "width: 100%"}},
+        {"table.cd-charts td", {"width: 50%"}},
+        {"table.cd-charts img.cd-chart", {"width: 100%", "height: auto"}},
     };
     const auto pdfParsed = HtmlCssRules(pdf);
     EXPECT_EQ(pdfParsed.size(), pdfRules.size());

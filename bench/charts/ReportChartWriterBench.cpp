@@ -1,0 +1,141 @@
+// The design-flood report's images and page without a window, for a
+// 20-member group under the 2025 method whose site has annual maxima and
+// peaks over threshold, with a pool of 1,000 stations. Goals: every chart
+// image written under 3 s; the PDF report's own writing (the page, the
+// header and footer pages and the images) under 4 s. The conversion to PDF
+// is the outside program's and is not measured here.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../pooledui/BenchStations.h"
+#include "charts/ReportChartWriter.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/StationScale.h"
+#include "project/DocTarnelQOV.h"
+#include "project/IHost.h"
+#include "project/ProjectDocumentScope.h"
+#include "reports/HtmlReportWriter.h"
+#include "series/Date.h"
+#include "series/PeakOverThreshold.h"
+#include "series/StationValue.h"
+
+namespace
+{
+
+// Pool records whose descriptors sweep the histograms' ranges, all rural
+// and suitable.
+std::vector<CStationScale> ReportBenchPool(int count)
+{
+    std::vector<CStationScale> pool(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        CStationScale& r = pool[static_cast<std::size_t>(i)];
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        r.number = static_cast<std::uint32_t>(1000 + i);
+        r.suitableForPooling = r.suitableForQmed = 1;
+        r.area = 1.0f + 5000.0f * t * t;
+        r.farl = r.farl2015 = 0.55f + 0.45f * t;
+        r.bfihost19 = r.bfihost19Scaled = 0.15f + 0.85f * t;
+        r.saar = r.saar9120 = 450.0f + 3100.0f * t;
+        r.propwet = 0.2f + 0.6f * t;
+        r.urbext2000 = r.urbext2015 = 0.02f * t;
+        r.fpext = 0.3f * t;
+    }
+    return pool;
+}
+
+// The open 2025 project of the bench group: the default fittings, the
+// group's site the project's site of interest with three peaks over
+// threshold a year for its whole record, and the group's QMED estimated.
+struct ReportBenchProject
+{
+    ReportBenchProject() : open(&document)
+    {
+        document.SetMethodYear(CDocTarnelQOV::kMethodYear2025);
+        document.SetDefaultFittings();
+        CStation* site = bench.stations.front().get();
+        CPeakOverThreshold& pot = *site->GetPeakOverThreshold();
+        pot.SetThreshold(20.0f);
+        pot.SetRecordPeriod(CDate(1939, 10, 1, 9, 0, 0), CDate(1980, 9, 30, 9, 0, 0));
+        for (int year = 1940; year < 1980; ++year)
+            for (int month : {1, 5, 11})
+            {
+                auto peak = std::make_unique<CStationValue>(
+                    CDate(year, month, 3, 9, 0, 0), static_cast<float>(30.0 + 20.0 * std::sin(year + month)));
+                pot.AddValue(peak);
+            }
+        document.SetSiteOfInterest(site);
+        bench.group.SetQmed(60.0);
+        bench.group.SetQMEDCalculated(1);
+        bench.group.SetUrbanAdjustmentFactor(1.1);
+    }
+
+    CDocTarnelQOV document;
+    CProjectDocumentScope open;
+    BenchGroup bench{20, 0};
+    std::vector<CStationScale> pool = ReportBenchPool(1000);
+};
+
+// The program's chart hook with the bench pool.
+class CReportBenchHost : public CIHost
+{
+public:
+    explicit CReportBenchHost(const std::vector<CStationScale>& pool) : m_pool(pool) {}
+    std::vector<CExtString> PromptForFiles(const CFileDialogRequest&) override { return {}; }
+    CExtString GetLastSaveDirectory() const override { return {}; }
+    void SetLastSaveDirectory(const CExtString&) override {}
+    bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override
+    {
+        CReportChartWriter writer("");
+        writer.SetStationPool(&m_pool);
+        return writer.WriteCharts(&group, folder, prefix);
+    }
+
+private:
+    const std::vector<CStationScale>& m_pool;
+};
+
+void BM_ReportChartWriter(benchmark::State& state)
+{
+    ReportBenchProject project;
+    QTemporaryDir folder;
+    for (auto _ : state)
+    {
+        CReportChartWriter writer("");
+        writer.SetStationPool(&project.pool);
+        if (!writer.WriteCharts(&project.bench.group, folder.path().toStdString(), ""))
+            state.SkipWithError("an image was not written");
+    }
+    if (QDir(folder.path()).entryList(QDir::Files).size() != 20)
+        state.SkipWithError("not the twenty images");
+}
+BENCHMARK(BM_ReportChartWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PdfReportPage(benchmark::State& state)
+{
+    ReportBenchProject project;
+    CReportBenchHost host(project.pool);
+    project.document.SetHost(&host);
+    QTemporaryDir folder;
+    const std::string stem = QDir(folder.path()).filePath(QStringLiteral("Report")).toStdString();
+    for (auto _ : state)
+    {
+        CHtmlReportWriter writer(nullptr);
+        writer.SetHeaderAndFooterInPage(true);
+        if (!writer.Save(project.bench.group, stem + ".html", true, true) ||
+            !writer.WriteHeaderPage(stem + "_header.html") || !writer.WriteFooterPage(stem + "_footer.html"))
+            state.SkipWithError("the report was not written");
+    }
+    project.document.SetHost(nullptr);
+}
+BENCHMARK(BM_PdfReportPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

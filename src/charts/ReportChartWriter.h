@@ -1,0 +1,99 @@
+#pragma once
+
+// The chart images of one pooling group's design-flood report, written as
+// PNG files into a folder without any window: the site of interest's
+// growth curve, flood frequency curve and time series, the group's pooled
+// curves, seasonality, L-moment ratio diagrams, site growth curves and
+// catchment-descriptor histograms, and the map of the group's stations.
+// The HTML and PDF reports refer to the images by the same names, and the
+// package mode's project save writes them beside each group's XML report.
+//
+// The writer reads the open project (GetProjectDocument). A caller makes
+// one writer, calls WriteCharts and lets it go; the coastline is read once,
+// when the writer is made. Writing leaves the group (its urban-adjustment
+// flag and modified state) and the document as they were.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "series/ExtString.h"
+#include "series/Object.h"
+
+class CPoolingGroup;
+class CStationScale;
+class CWndUKCoastline;
+
+class CReportChartWriter : public CObject
+{
+public:
+    // The chart images' names (file: prefix + name + ".png"), in the order
+    // they are written; a histogram's name is kDescriptorChartName, "_" and
+    // the descriptor's name.
+    static constexpr const char* kGrowthCurveName = "growth_curve";
+    static constexpr const char* kFloodFrequencyCurveName = "ffc";
+    static constexpr const char* kAMTimeSeriesName = "AM_time_series";
+    static constexpr const char* kPOTTimeSeriesName = "POT_time_series";
+    static constexpr const char* kPooledGrowthRuralName = "pooling_group_growth_curve_rural";
+    static constexpr const char* kPooledGrowthUrbanName = "pooling_group_growth_curve_urban";
+    static constexpr const char* kPooledFfcRuralName = "pooling_group_ffc_rural";
+    static constexpr const char* kPooledFfcUrbanName = "pooling_group_ffc_urban";
+    static constexpr const char* kSeasonalityName = "pooling_group_flood_seasonality";
+    static constexpr const char* kLmoments2DName = "pooling_group_l_moments_2D";
+    static constexpr const char* kLmoments3DName = "pooling_group_l_moments_3D";
+    static constexpr const char* kSiteGrowthCurvesName = "pooling_group_site_growth_curves";
+    static constexpr const char* kDescriptorChartName = "pooling_group_cd";
+    static constexpr const char* kMapName = "pooling_group_ukmap";
+
+    // The XY charts' size and the plot areas' places (pixels).
+    static constexpr int kChartWidth = 1200;
+    static constexpr int kChartHeight = 500;
+    static constexpr int kPlotLeft = 40;
+    static constexpr int kPlotTop = 60;
+    static constexpr int kCurvePlotWidth = 1000;
+    static constexpr int kWidePlotWidth = 1120;
+    static constexpr int kPlotHeight = 380;
+    static constexpr int kHistogramPlotLeft = 60;
+    static constexpr int kHistogramPlotWidth = 1080;
+    // The seasonality chart, the L-moment diagrams and the 3-D chart.
+    static constexpr int kPolarSize = 700;
+    static constexpr int kPolarRadius = 230;
+    static constexpr int kLmomentWidth = 1200;
+    static constexpr int kLmomentHeight = 450;
+    static constexpr int kThreeDWidth = 900;
+    static constexpr int kThreeDHeight = 700;
+
+    // Makes the map (never shown) and loads its coastline: the start-up
+    // folder's "NRFA_SDE_Dissolve.shp", else the coastline shipped with the
+    // program (CWndUKCoastline::FindCoastlinePath). A coastline that cannot
+    // be read leaves the map with its stations alone; nothing is reported.
+    explicit CReportChartWriter(const std::string& startupFolder);
+    ~CReportChartWriter() override;
+    CReportChartWriter(const CReportChartWriter&) = delete;
+    CReportChartWriter& operator=(const CReportChartWriter&) = delete;
+
+    // Writes the group's images into the folder, each as prefix + name +
+    // ".png": the site's growth curve, flood frequency curve and AM time
+    // series when the site of interest (the project's, else the group's)
+    // has annual maxima, its POT time series when it has peaks over
+    // threshold, then always the pooled curves, the seasonality, the
+    // L-moment diagrams, the site growth curves, one histogram per
+    // descriptor of the method year (none when no station of the pool is
+    // eligible) and the map. An image that cannot be
+    // written is logged and the rest are still written; the result is true
+    // when every image was written. False, writing nothing, without a group
+    // or an open project. Shows no message.
+    bool WriteCharts(CPoolingGroup* group, const CExtString& folder, const CExtString& prefix);
+
+    // The station pool the histograms are drawn from, in place of the
+    // program's (tests and benchmarks); null stands for no pool.
+    void SetStationPool(const std::vector<CStationScale>* pool);
+
+    // The map the images are drawn from.
+    const CWndUKCoastline& GetMap() const { return *m_map; }
+
+private:
+    std::unique_ptr<CWndUKCoastline> m_map;  // made without a parent, never shown
+    bool m_poolSet = false;
+    const std::vector<CStationScale>* m_pool = nullptr;
+};

@@ -97,7 +97,8 @@ protected:
     {
         auto* view = new V;
         auto* frame = new CFrmTarnelBase;
-        frame->setWindowTitle(QStringLiteral("Station Record Parameters. Method: 2008"));
+        frame->setWindowTitle(openingHint == 0x2040000 ? QStringLiteral("Catchment Descriptors")
+                                                       : QStringLiteral("Station Record Parameters. Method: 2008"));
         frame->Create({view}, &m_area);
         frame->resize(1000, 700);
         QCoreApplication::processEvents();

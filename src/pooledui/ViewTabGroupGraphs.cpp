@@ -32,6 +32,11 @@ CViewTabGroupGraphs::CViewTabGroupGraphs(QWidget* parent) : CViewTab(parent)
     AddPage(new CDlgTabPoolChartGroupSites);
 }
 
+QSize CViewTabGroupGraphs::sizeHint() const
+{
+    return kGroupGraphViewSize;
+}
+
 void CViewTabGroupGraphs::OnPageSelected()
 {
     SendActiveGroupToCurrentPage(*this, kHintPageSelected);
@@ -43,6 +48,11 @@ CViewTabGroupRFGraphs::CViewTabGroupRFGraphs(QWidget* parent) : CViewTab(parent)
     const bool method2025 = project && project->IsMethodYear2025();
     for (const char* name : method2025 ? kDescriptors2025 : kDescriptors2008)
         AddPage(new CDlgTabPoolChartRF(CExtString(name)));
+}
+
+QSize CViewTabGroupRFGraphs::sizeHint() const
+{
+    return kGroupGraphViewSize;
 }
 
 void CViewTabGroupRFGraphs::OnPageSelected()

@@ -10,6 +10,8 @@
 
 #include "controls/ViewTab.h"
 
+#include <QSize>
+
 #include <array>
 
 class CViewTabGroupGraphs : public CViewTab
@@ -21,6 +23,9 @@ public:
     static constexpr unsigned kHintPageSelected = 0x20AD000;
 
     explicit CViewTabGroupGraphs(QWidget* parent = nullptr);
+
+    // Room for every tab and a chart: the frame opens at this size.
+    QSize sizeHint() const override;
 
 protected:
     void OnPageSelected() override;
@@ -41,11 +46,16 @@ public:
     // The pages follow the method year the open project has now.
     explicit CViewTabGroupRFGraphs(QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+
 protected:
     void OnPageSelected() override;
     // The histograms are neither printed nor previewed.
     bool OnPreparePrinting(CPrintInfo& info) override;
 };
+
+// The size the pooled graph views open at: their tabs and a chart in view.
+inline constexpr QSize kGroupGraphViewSize(800, 580);
 
 // Gives the view's current page the document's active pooling group with the
 // hint; nothing without a document, an active group or a current page.

@@ -21,11 +21,10 @@
 namespace
 {
 
-using namespace window_test;
+using PooledGraphViewsOpeningTest = window_test::ProjectWindowTest;
+using window_test::CHint;
 
-using PooledGraphViewsOpeningTest = ProjectWindowTest;
-
-QStringList TabTexts(const CViewTab& view)
+QStringList OpeningTabTexts(const CViewTab& view)
 {
     QStringList tabs;
     for (int i = 0; i < view.GetTabCtrl()->count(); ++i)
@@ -35,7 +34,7 @@ QStringList TabTexts(const CViewTab& view)
 
 TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
 {
-    CScopedTemplates templates;
+    window_test::CScopedTemplates templates;
     templates.Add<CFrmTarnelBase, CViewTabGroupGraphs>("CViewTabGroupGraphs", "CFrmTarnelBase");
     templates.Add<CFrmTarnelBase, CViewTabGroupRFGraphs>("CViewTabGroupRFGraphs", "CFrmTarnelBase");
     ASSERT_TRUE(m_project->SetMethodYear(CDocTarnelQOV::kMethodYear2025));
@@ -67,7 +66,7 @@ TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
     EXPECT_EQ(descriptors->windowTitle(), "Catchment Descriptors");
     auto* descriptorView = descriptors->findChild<CViewTabGroupRFGraphs*>();
     ASSERT_NE(descriptorView, nullptr);
-    EXPECT_EQ(TabTexts(*descriptorView),
+    EXPECT_EQ(OpeningTabTexts(*descriptorView),
               (QStringList{"Area", "SAAR9120", "BFIHOST19SCALED", "FARL2015", "PROPWET", "URBEXT2015", "FPEXT"}));
     descriptors->close();
     QCoreApplication::processEvents();

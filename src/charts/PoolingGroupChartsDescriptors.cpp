@@ -221,19 +221,50 @@ void CPoolingGroupCharts::DrawDescriptorHistogram(CChartViewer* viewer, XYChart*
     const double lo = HistogramBound(metric.GetMin());
     const double hi = HistogramBound(metric.GetMax());
     const bool log = metric.IsLogScale();
-    // The range shown: the whole metric (a viewer's zoom narrows it once the
-    // viewer keeps a viewport), widened below for a site outside it.
-    double visibleLow = lo;
-    double visibleHigh = hi;
+    CStation* site = m_group != nullptr && m_group->GetStationCount() > 0 ? m_group->GetSiteOfInterest() : nullptr;
+    // A site of interest outside the group with a value outside the metric's
+    // range widens the axis to take it in (a log axis only to a positive one).
+    double axisLow = lo;
+    double axisHigh = hi;
+    double outsideSiteValue = -1.0;
+    if (site != nullptr && !m_group->IsMember(site))
+    {
+        outsideSiteValue = GetDescriptorValue(site, metric);
+        if (outsideSiteValue >= 0 && (!log || outsideSiteValue > 0))
+        {
+            axisLow = std::min(axisLow, outsideSiteValue);
+            axisHigh = std::max(axisHigh, outsideSiteValue);
+        }
+    }
 
-    chart->SetClipping(20);
     ChartAxis* xAxis = chart->XAxis();
     xAxis->SetTitle(metric.GetName(), ChartFontName(ChartConstants::ChartAxisTitleFont), 10);
     if (log)
-        xAxis->SetLogScale(lo, hi);
+        xAxis->SetLogScale(axisLow, axisHigh);
     else
-        xAxis->SetLinearScale(lo, hi);
+        xAxis->SetLinearScale(axisLow, axisHigh);
     xAxis->SetIndent(false);
+    // The range shown: the whole axis, or the part of it the viewer's
+    // viewport shows after a zoom. Zoomed in, nothing is drawn outside the
+    // plot area (a bar cut by the axis ends would run over the y labels).
+    double visibleLow = axisLow;
+    double visibleHigh = axisHigh;
+    chart->SetClipping(20);
+    if (viewer != nullptr)
+    {
+        const QString id = QStringLiteral("x");
+        viewer->SetFullRange(id, axisLow, axisHigh);
+        if (log)
+            viewer->SyncLogAxis(xAxis, id);
+        else
+            viewer->SyncLinearAxis(xAxis, id);
+        const double left = viewer->GetViewPortLeft();
+        const double width = viewer->GetViewPortWidth();
+        visibleLow = viewer->ValueAtViewport(id, left, log);
+        visibleHigh = viewer->ValueAtViewport(id, left + width, log);
+        if (width < 1.0)
+            chart->SetClipping(0);
+    }
     chart->YAxis()->SetTitle(QStringLiteral("Relative frequency"), ChartFontName(ChartConstants::ChartAxisTitleFont),
                              10);
     ChartLegend* legend = chart->AddLegend(480, 60, false, ChartFontName(ChartConstants::ChartLegendFont), 8);
@@ -242,7 +273,6 @@ void CPoolingGroupCharts::DrawDescriptorHistogram(CChartViewer* viewer, XYChart*
 
     if (m_group != nullptr && m_group->GetStationCount() > 0)
     {
-        CStation* site = m_group->GetSiteOfInterest();
         std::vector<double> memberX;
         std::vector<double> memberY;
         std::vector<QString> memberLabels;
@@ -266,23 +296,8 @@ void CPoolingGroupCharts::DrawDescriptorHistogram(CChartViewer* viewer, XYChart*
         }
         if (site != nullptr && !m_group->IsMember(site))
         {
-            siteValue = GetDescriptorValue(site, metric);
-            if (siteValue >= 0)
-            {
-                if (siteValue < lo || siteValue > hi)
-                {
-                    // The axis takes the site in, and so does the range shown.
-                    const double low = std::min(lo, siteValue);
-                    const double high = std::max(hi, siteValue);
-                    if (log)
-                        xAxis->SetLogScale(low, high);
-                    else
-                        xAxis->SetLinearScale(low, high);
-                    visibleLow = std::min(visibleLow, low);
-                    visibleHigh = std::max(visibleHigh, high);
-                }
-                siteMarked = siteValue >= visibleLow && siteValue <= visibleHigh;
-            }
+            siteValue = outsideSiteValue;
+            siteMarked = siteValue >= 0 && siteValue >= visibleLow && siteValue <= visibleHigh;
         }
         ChartLayer* siteLayer = nullptr;
         if (siteMarked)

@@ -39,6 +39,7 @@ TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
     templates.Add<CFrmTarnelBase, CViewTabGroupRFGraphs>("CViewTabGroupRFGraphs", "CFrmTarnelBase");
     ASSERT_TRUE(m_project->SetMethodYear(CDocTarnelQOV::kMethodYear2025));
     m_project->SetMapSettings(12, 3, 10, 20000);
+    Frame().resize(1400, 900);
     Frame().show();
     Bar().GetTreeCtrl()->setCurrentItem(Bar().FindGroupItem(m_beta));
     ASSERT_EQ(m_project->GetActivePoolingGroup(), m_beta);
@@ -60,6 +61,17 @@ TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
     EXPECT_EQ(map->GetMap()->GetCoastlineWidth(), 3);
     EXPECT_EQ(map->GetMap()->GetCoastlineColour(), 12);
     tarnel_test::SaveScreenshot(*frame, QStringLiteral("pooled-station-record-parameters"));
+    // Each page on the sample group, for a look; back on the map after.
+    const bool pictures = !qEnvironmentVariableIsEmpty("TARNEL_SCREENSHOT_DIR");
+    for (int i = 1; pictures && i < view->GetTabCtrl()->count(); ++i)
+    {
+        view->GetTabCtrl()->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        tarnel_test::SaveScreenshot(*frame, QStringLiteral("pooled-group-graphs-sample-%1").arg(i));
+    }
+    view->GetTabCtrl()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->GetCurrentPage(), map);
 
     QMdiSubWindow* descriptors = Frame().OnGroupCatchmentDescriptors();
     ASSERT_NE(descriptors, nullptr);
@@ -68,6 +80,12 @@ TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
     ASSERT_NE(descriptorView, nullptr);
     EXPECT_EQ(OpeningTabTexts(*descriptorView),
               (QStringList{"Area", "SAAR9120", "BFIHOST19SCALED", "FARL2015", "PROPWET", "URBEXT2015", "FPEXT"}));
+    for (int i = 0; pictures && i < descriptorView->GetTabCtrl()->count(); ++i)
+    {
+        descriptorView->GetTabCtrl()->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        tarnel_test::SaveScreenshot(*descriptors, QStringLiteral("pooled-descriptor-graphs-sample-%1").arg(i));
+    }
     descriptors->close();
     QCoreApplication::processEvents();
 

@@ -9,6 +9,7 @@
 #include "pooledui/PooledDialogRunners.h"
 #include "pooledui/PooledResultViews.h"
 #include "pooledui/SitePickerRunner.h"
+#include "pooledui/ViewTabGroupGraphs.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooledui/WorkgroupGroupTree.h"
 #include "siteui/HistoricDataViews.h"
@@ -37,6 +38,7 @@ void RegisterProgramWindows()
     RegisterHistoricDataViews();
     RegisterPooledResultViews();
     RegisterPooledChartViews();
+    RegisterGroupGraphViews();
     RegisterGroupDashboard();
     RegisterDocTemplateFactory("CDlgPrintAllPages", "CFrmNonResizing",
                                MakeFrameFactory<CFrmNonResizing, CDlgPrintAllPages>());

@@ -4,6 +4,7 @@
 #include "SitePageTestSupport.h"
 
 #include "controls/FrmTarnelBase.h"
+#include "series/Date.h"
 #include "charts/ChartViewer.h"
 #include "siteui/DlgTabSiteChartTS.h"
 #include "siteui/FVChartSiteFrequency.h"
@@ -25,7 +26,25 @@ namespace
 
 using namespace site_page_test;
 
-using SiteViewsFromMainWindowTest = SitePageTest;
+// The historical data view sets the dates' separator for the whole process;
+// the other tests of this program expect the one they started with.
+class SiteViewsFromMainWindowTest : public SitePageTest
+{
+protected:
+    void SetUp() override
+    {
+        m_separator = CDate::GetSeparator();
+        SitePageTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SitePageTest::TearDown();
+        CDate::SetSeparator(m_separator);
+    }
+
+private:
+    char m_separator = ' ';
+};
 
 template <class View>
 View* OnlyViewOf(QMdiSubWindow* window)

@@ -7,6 +7,7 @@
 #include "charts/MultiChart.h"
 #include "charts/PoolingGroupCharts.h"
 #include "charts/ThreeDScatterChart.h"
+#include "ChartBenchPool.h"
 #include "pooling/StationScale.h"
 
 #include <QDir>
@@ -19,30 +20,9 @@
 namespace
 {
 
-// Pool records whose descriptors sweep their histograms' ranges.
-std::vector<CStationScale> MakeBenchPool(int count)
-{
-    std::vector<CStationScale> pool(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        CStationScale& r = pool[static_cast<std::size_t>(i)];
-        const float t = static_cast<float>(i) / static_cast<float>(count);
-        r.number = static_cast<std::uint32_t>(1000 + i);
-        r.suitableForPooling = r.suitableForQmed = 1;
-        r.area = 1.0f + 5000.0f * t * t;
-        r.farl = r.farl2015 = 0.55f + 0.45f * t;
-        r.bfihost19 = r.bfihost19Scaled = 0.15f + 0.85f * t;
-        r.saar = r.saar9120 = 450.0f + 3100.0f * t;
-        r.propwet = 0.2f + 0.6f * t;
-        r.urbext2000 = r.urbext2015 = 0.02f * t;
-        r.fpext = 0.3f * t;
-    }
-    return pool;
-}
-
 void BM_BuildDescriptorMetrics(benchmark::State& state)
 {
-    const std::vector<CStationScale> pool = MakeBenchPool(2000);
+    const std::vector<CStationScale> pool = MakeChartBenchPool(2000);
     CPoolingGroup group;
     group.SetUrbextLimit(0.03f);
     for (auto _ : state)

@@ -18,6 +18,7 @@
 #include "../pooledui/BenchStations.h"
 #include "charts/ReportChartWriter.h"
 #include "pooling/PoolingGroup.h"
+#include "ChartBenchPool.h"
 #include "pooling/StationScale.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
@@ -29,28 +30,6 @@
 
 namespace
 {
-
-// Pool records whose descriptors sweep the histograms' ranges, all rural
-// and suitable.
-std::vector<CStationScale> ReportBenchPool(int count)
-{
-    std::vector<CStationScale> pool(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        CStationScale& r = pool[static_cast<std::size_t>(i)];
-        const float t = static_cast<float>(i) / static_cast<float>(count);
-        r.number = static_cast<std::uint32_t>(1000 + i);
-        r.suitableForPooling = r.suitableForQmed = 1;
-        r.area = 1.0f + 5000.0f * t * t;
-        r.farl = r.farl2015 = 0.55f + 0.45f * t;
-        r.bfihost19 = r.bfihost19Scaled = 0.15f + 0.85f * t;
-        r.saar = r.saar9120 = 450.0f + 3100.0f * t;
-        r.propwet = 0.2f + 0.6f * t;
-        r.urbext2000 = r.urbext2015 = 0.02f * t;
-        r.fpext = 0.3f * t;
-    }
-    return pool;
-}
 
 // The open 2025 project of the bench group: the default fittings, the
 // group's site the project's site of interest with three peaks over
@@ -81,7 +60,7 @@ struct ReportBenchProject
     CDocTarnelQOV document;
     CProjectDocumentScope open;
     BenchGroup bench{20, 0};
-    std::vector<CStationScale> pool = ReportBenchPool(1000);
+    std::vector<CStationScale> pool = MakeChartBenchPool(1000);
 };
 
 // The program's chart hook with the bench pool.

@@ -16,6 +16,21 @@ namespace
 // The plot area of a time-series page is W - 240 wide.
 constexpr int kTimeSeriesPlotWidthLess = 240;
 constexpr int kTimeSeriesButtonGap = 4;
+
+// Draws the current station's series with the given builder into a fresh
+// chart frame of the viewer's size.
+template <class Charts, class Build>
+void DrawCurrentStationSeries(CDocTarnelQOV* document, CChartViewer* viewer, Build build)
+{
+    CStation* station = document ? document->GetCurrentStation() : nullptr;
+    if (viewer == nullptr || station == nullptr)
+        return;
+    XYChart* chart = MakeSiteChartFrame(*viewer, kTimeSeriesPlotWidthLess, 0xFFFFFF);
+    Charts charts(document, station);
+    charts.SetViewWindow(SiteChartViewWindow(*viewer));
+    build(charts, viewer, chart);
+    ReleaseSiteChart(*viewer, chart);
+}
 }  // namespace
 
 CDlgTabSiteChartBaseTS::CDlgTabSiteChartBaseTS(const char* caption)
@@ -93,15 +108,8 @@ void CDlgTabSiteChartTSAM::OnUpdate(CIDocView* sender, unsigned hint, CObject* o
 
 void CDlgTabSiteChartTSAM::DrawChart(CChartViewer* viewer)
 {
-    CDocTarnelQOV* document = GetDocument();
-    CStation* station = document ? document->GetCurrentStation() : nullptr;
-    if (viewer == nullptr || station == nullptr)
-        return;
-    XYChart* chart = MakeSiteChartFrame(*viewer, kTimeSeriesPlotWidthLess, 0xFFFFFF);
-    CSingleSiteCharts charts(document, station);
-    charts.SetViewWindow(SiteChartViewWindow(*viewer));
-    charts.BuildAMTimeSeries(viewer, chart);
-    ReleaseSiteChart(*viewer, chart);
+    DrawCurrentStationSeries<CSingleSiteCharts>(
+        GetDocument(), viewer, [](auto& charts, auto* shown, auto* chart) { charts.BuildAMTimeSeries(shown, chart); });
 }
 
 CDlgTabSiteChartTSPOT::CDlgTabSiteChartTSPOT() : CDlgTabSiteChartBaseTS("POT TS")
@@ -116,15 +124,8 @@ void CDlgTabSiteChartTSPOT::OnUpdate(CIDocView* sender, unsigned hint, CObject* 
 
 void CDlgTabSiteChartTSPOT::DrawChart(CChartViewer* viewer)
 {
-    CDocTarnelQOV* document = GetDocument();
-    CStation* station = document ? document->GetCurrentStation() : nullptr;
-    if (viewer == nullptr || station == nullptr)
-        return;
-    XYChart* chart = MakeSiteChartFrame(*viewer, kTimeSeriesPlotWidthLess, 0xFFFFFF);
-    CSingleSiteCharts charts(document, station);
-    charts.SetViewWindow(SiteChartViewWindow(*viewer));
-    charts.BuildPOTTimeSeries(viewer, chart);
-    ReleaseSiteChart(*viewer, chart);
+    DrawCurrentStationSeries<CSingleSiteCharts>(
+        GetDocument(), viewer, [](auto& charts, auto* shown, auto* chart) { charts.BuildPOTTimeSeries(shown, chart); });
 }
 
 CDlgTabSiteChartTSHist::CDlgTabSiteChartTSHist() : CDlgTabSiteChartBaseTS("HISTORICAL DATA TS")
@@ -139,13 +140,7 @@ void CDlgTabSiteChartTSHist::OnUpdate(CIDocView* sender, unsigned hint, CObject*
 
 void CDlgTabSiteChartTSHist::DrawChart(CChartViewer* viewer)
 {
-    CDocTarnelQOV* document = GetDocument();
-    CStation* station = document ? document->GetCurrentStation() : nullptr;
-    if (viewer == nullptr || station == nullptr)
-        return;
-    XYChart* chart = MakeSiteChartFrame(*viewer, kTimeSeriesPlotWidthLess, 0xFFFFFF);
-    CHistoricalCharts charts(document, station);
-    charts.SetViewWindow(SiteChartViewWindow(*viewer));
-    charts.BuildHistoricTimeSeries(viewer, chart);
-    ReleaseSiteChart(*viewer, chart);
+    DrawCurrentStationSeries<CHistoricalCharts>(
+        GetDocument(), viewer,
+        [](auto& charts, auto* shown, auto* chart) { charts.BuildHistoricTimeSeries(shown, chart); });
 }

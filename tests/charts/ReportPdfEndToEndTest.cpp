@@ -69,39 +69,6 @@ public:
     std::vector<CStationScale> pool = EndToEndPool(40);
 };
 
-// The sample L-CV and L-skewness of the flows (unbiased probability-weighted
-// moments b0, b1, b2 of the sorted sample).
-std::pair<double, double> EndToEndLMoments(std::vector<double> x)
-{
-    std::sort(x.begin(), x.end());
-    const double n = static_cast<double>(x.size());
-    double b0 = 0, b1 = 0, b2 = 0;
-    for (std::size_t i = 0; i < x.size(); ++i)
-    {
-        const double j = static_cast<double>(i);
-        b0 += x[i];
-        b1 += x[i] * j / (n - 1);
-        b2 += x[i] * j * (j - 1) / ((n - 1) * (n - 2));
-    }
-    b0 /= n;
-    b1 /= n;
-    b2 /= n;
-    const double l2 = 2 * b1 - b0;
-    const double l3 = 6 * b2 - 6 * b1 + b0;
-    return {l2 / b0, l3 / l2};
-}
-
-// The generalised logistic growth factor at T years divided by its median,
-// from L-CV t2 and L-skewness t3: 1 + (beta / k) (1 - (T - 1)^-k), k = -t3,
-// beta = t2 k sin(pi k) / (k pi (k + t2) - t2 sin(pi k)).
-double EndToEndGlFactor(double t2, double t3, double years)
-{
-    const double pi = std::acos(-1.0);
-    const double k = -t3;
-    const double beta = t2 * k * std::sin(pi * k) / (k * pi * (k + t2) - t2 * std::sin(pi * k));
-    return 1.0 + beta / k * (1.0 - std::pow(years - 1.0, -k));
-}
-
 class ReportPdfEndToEndTest : public html_test::HtmlReportTest
 {
 };
@@ -117,32 +84,19 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
 
     // One gauged site, the group of itself, GL alone, QMED the median of the
     // annual maxima, rural.
-    const std::vector<float> flows = {12.1f, 15.3f, 9.8f,  22.4f, 18.0f, 11.2f,
-                                      30.5f, 14.7f, 16.9f, 13.3f, 25.1f, 10.4f};
+    const std::vector<float> flows = WorkedFlows();
     CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
     CChartWritingShell shell;
     document.SetHost(&shell);
     document.SetMessageService(&shell);
-    for (int code = 0; code <= 8; ++code)
-        document.SetGroupDistributionSelected(code, code == kDistributionGL);
-    pooling_test::CatchmentValues values;
-    values.urbext2000 = 0.0;
-    CStation* site = AddStation(document, 39001, flows, values);
-    site->SetName("Rivière Test");
-    CPoolingGroup* group = AddGroup(document, site, {site});
-    group->SetURBEXTYear(2000);
-    group->SetUseAtSiteGrowthCurve(true);
-    group->SetUseAtSiteQMED(true);
-    group->SetQMEDMethod(QMEDAnnualMaxima);
+    CPoolingGroup* group = AddWorkedGroup(document, "Rivière Test");
     std::vector<double> sorted(flows.begin(), flows.end());
     std::sort(sorted.begin(), sorted.end());
     const double median = (sorted[5] + sorted[6]) / 2.0;
-    group->SetQmed(median);
-    group->SetUrbanAdjustmentFactor(1.0);
-    group->SetModified(0);
-    const auto [lcv, lskew] = EndToEndLMoments(sorted);
-    const std::string flow5 = fmt::format("{:.3f}", EndToEndGlFactor(lcv, lskew, 5) * median);
-    const std::string flow10 = fmt::format("{:.3f}", EndToEndGlFactor(lcv, lskew, 10) * median);
+    ASSERT_EQ(group->GetQmed(), median);
+    const auto [lcv, lskew] = html_test::SampleLMoments(sorted);
+    const std::string flow5 = fmt::format("{:.3f}", html_test::GlGrowthFactor(lcv, lskew, 5) * median);
+    const std::string flow10 = fmt::format("{:.3f}", html_test::GlGrowthFactor(lcv, lskew, 10) * median);
 
     const std::string path = (out.Path() / "Rapport é.pdf").string();
     shell.answer = path;

@@ -523,68 +523,23 @@ TEST_F(HtmlReportTest, AFailedFitLeavesItsOwnCellsEmptyAndTheOthersWhole)
     }
 }
 
-// Sample L-moments of a series by unbiased probability-weighted moments:
-// L-CV and L-skewness.
-std::pair<double, double> HtmlSampleLMoments(std::vector<double> x)
-{
-    std::sort(x.begin(), x.end());
-    const double n = static_cast<double>(x.size());
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    for (std::size_t j = 0; j < x.size(); ++j)
-    {
-        const double i = static_cast<double>(j);  // rank - 1
-        b0 += x[j];
-        b1 += x[j] * i / (n - 1.0);
-        b2 += x[j] * i * (i - 1.0) / ((n - 1.0) * (n - 2.0));
-    }
-    b0 /= n;
-    b1 /= n;
-    b2 /= n;
-    const double l1 = b0, l2 = 2.0 * b1 - b0, l3 = 6.0 * b2 - 6.0 * b1 + b0;
-    return {l2 / l1, l3 / l2};
-}
-
-// The generalised logistic growth factor at T years from L-CV t2 and
-// L-skewness t3, divided by its median: 1 + (beta / k) (1 - (T - 1)^-k) with
-// k = -t3 and beta = t2 k sin(pi k) / (k pi (k + t2) - t2 sin(pi k)).
-double HtmlGlGrowthFactor(double t2, double t3, double years)
-{
-    const double pi = std::acos(-1.0);
-    const double k = -t3;
-    const double beta = t2 * k * std::sin(pi * k) / (k * pi * (k + t2) - t2 * std::sin(pi * k));
-    return 1.0 + beta / k * (1.0 - std::pow(years - 1.0, -k));
-}
-
 TEST_F(HtmlReportTest, OneGroupWorkedEndToEnd)
 {
-    const std::vector<float> flows = {12.1f, 15.3f, 9.8f,  22.4f, 18.0f, 11.2f,
-                                      30.5f, 14.7f, 16.9f, 13.3f, 25.1f, 10.4f};
+    const std::vector<float> flows = WorkedFlows();
     CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
-    for (int code = 0; code <= 8; ++code)
-        document.SetGroupDistributionSelected(code, code == kDistributionGL);
-    pooling_test::CatchmentValues values;
-    values.urbext2000 = 0.0;
-    CStation* site = AddStation(document, 39001, flows, values);
-    site->SetName("Thames at Kingston");
-    CPoolingGroup* group = AddGroup(document, site, {site});
-    group->SetURBEXTYear(2000);
-    group->SetUseAtSiteGrowthCurve(true);
-    group->SetUseAtSiteQMED(true);
-    group->SetQMEDMethod(QMEDAnnualMaxima);
+    CPoolingGroup* group = AddWorkedGroup(document, "Thames at Kingston");
     // QMED, the median of the annual maxima; no urban adjustment.
     std::vector<double> sorted(flows.begin(), flows.end());
     std::sort(sorted.begin(), sorted.end());
     const double median = (sorted[5] + sorted[6]) / 2.0;
-    group->SetQmed(median);
-    group->SetUrbanAdjustmentFactor(1.0);
-    group->SetModified(0);
+    ASSERT_EQ(group->GetQmed(), median);
 
     const std::string text = html_test::BuildPageText(*group);
     if (const char* folder = std::getenv("TARNEL_SCREENSHOT_DIR"))
         std::ofstream(std::filesystem::path(folder) / "html_report_end_to_end.html") << text;
     const pugi::xml_document page = html_test::Parse(text);
 
-    const auto [lcv, lskew] = HtmlSampleLMoments(std::vector<double>(flows.begin(), flows.end()));
+    const auto [lcv, lskew] = html_test::SampleLMoments(std::vector<double>(flows.begin(), flows.end()));
     const std::string lcvText = fmt::format("{:.3f}", lcv);
     const std::string lskewText = fmt::format("{:.3f}", lskew);
     EXPECT_EQ(fmt::format("{:.3f} {:.3f} {:.3f}", median, lcv, lskew), "15.000 0.218 0.292");
@@ -614,7 +569,7 @@ TEST_F(HtmlReportTest, OneGroupWorkedEndToEnd)
     std::vector<std::string> flood;
     for (const double years : {2.0, 5.0, 10.0})
     {
-        const double factor = HtmlGlGrowthFactor(lcv, lskew, years);
+        const double factor = html_test::GlGrowthFactor(lcv, lskew, years);
         growth.push_back(fmt::format("{:.3f}", factor));
         flood.push_back(fmt::format("{:.3f}", factor * median));
     }

@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "XmlReportTestSupport.h"
+#include "pooling/QMEDCalc.h"
 #include "reports/HtmlReportWriter.h"
+#include "series/FittingCodes.h"
 
 namespace html_test
 {
@@ -21,7 +26,74 @@ namespace html_test
 // for the HTML page.
 class HtmlReportTest : public report_test::ReportTest
 {
+protected:
+    // The annual maxima of the worked example's site.
+    static std::vector<float> WorkedFlows()
+    {
+        return {12.1f, 15.3f, 9.8f, 22.4f, 18.0f, 11.2f, 30.5f, 14.7f, 16.9f, 13.3f, 25.1f, 10.4f};
+    }
+
+    // The worked example: one gauged rural site 39001, the group of itself,
+    // GL alone, QMED the median of its annual maxima, no urban adjustment.
+    CPoolingGroup* AddWorkedGroup(CDocTarnelQOV& document, const char* siteName)
+    {
+        const std::vector<float> flows = WorkedFlows();
+        for (int code = 0; code <= 8; ++code)
+            document.SetGroupDistributionSelected(code, code == kDistributionGL);
+        pooling_test::CatchmentValues values;
+        values.urbext2000 = 0.0;
+        CStation* site = AddStation(document, 39001, flows, values);
+        site->SetName(siteName);
+        CPoolingGroup* group = AddGroup(document, site, {site});
+        group->SetURBEXTYear(2000);
+        group->SetUseAtSiteGrowthCurve(true);
+        group->SetUseAtSiteQMED(true);
+        group->SetQMEDMethod(QMEDAnnualMaxima);
+        group->SetQmed(WorkedMedian());
+        group->SetUrbanAdjustmentFactor(1.0);
+        group->SetModified(0);
+        return group;
+    }
+
+    static double WorkedMedian()
+    {
+        std::vector<float> sorted = WorkedFlows();
+        std::sort(sorted.begin(), sorted.end());
+        return (static_cast<double>(sorted[5]) + static_cast<double>(sorted[6])) / 2.0;
+    }
 };
+
+// Sample L-moments of a series by unbiased probability-weighted moments:
+// L-CV and L-skewness.
+inline std::pair<double, double> SampleLMoments(std::vector<double> x)
+{
+    std::sort(x.begin(), x.end());
+    const double n = static_cast<double>(x.size());
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    for (std::size_t j = 0; j < x.size(); ++j)
+    {
+        const double i = static_cast<double>(j);  // rank - 1
+        b0 += x[j];
+        b1 += x[j] * i / (n - 1.0);
+        b2 += x[j] * i * (i - 1.0) / ((n - 1.0) * (n - 2.0));
+    }
+    b0 /= n;
+    b1 /= n;
+    b2 /= n;
+    const double l1 = b0, l2 = 2.0 * b1 - b0, l3 = 6.0 * b2 - 6.0 * b1 + b0;
+    return {l2 / l1, l3 / l2};
+}
+
+// The generalised logistic growth factor at T years from L-CV t2 and
+// L-skewness t3, divided by its median: 1 + (beta / k) (1 - (T - 1)^-k) with
+// k = -t3 and beta = t2 k sin(pi k) / (k pi (k + t2) - t2 sin(pi k)).
+inline double GlGrowthFactor(double t2, double t3, double years)
+{
+    const double pi = std::acos(-1.0);
+    const double k = -t3;
+    const double beta = t2 * k * std::sin(pi * k) / (k * pi * (k + t2) - t2 * std::sin(pi * k));
+    return 1.0 + beta / k * (1.0 - std::pow(years - 1.0, -k));
+}
 
 // The page's text as saved.
 inline std::string BuildPageText(CPoolingGroup& group, bool withCharts = false, bool forPdf = false)

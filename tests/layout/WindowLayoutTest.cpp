@@ -310,12 +310,6 @@ TEST(LayoutCheck, FindsTextsWiderThanTheirRoomAndControlsOutsideTheirParent)
 
 TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Geometry, not memory: the normal build checks every window. In the
-    // sanitizer build, ten times slower, views that refill their lists after
-    // their frame was sized are measured halfway.
-    GTEST_SKIP() << "the layout check runs in the normal build";
-#endif
     ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
                                   "/tests/layout/screen-1366x768.json (ctest sets it)";
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

@@ -41,13 +41,7 @@ void CHistoricalCharts::BuildHistoricFrequencyChart(CChartViewer* viewer, XYChar
     if (m_document == nullptr || m_station == nullptr || chart == nullptr)
         return;
     CDocTarnelQOV& document = *m_document;
-    // 1.
-    const double fullLow = -document.GetCurveStart();
-    const double fullHigh = document.GetMaxReducedVariate();
-    const double xmin = ChartViewPortValue(fullLow, fullHigh, m_window.left);
-    const double xmax = ChartViewPortValue(fullLow, fullHigh, m_window.left + m_window.width);
-
-    // 2, 3.
+    const frequency_chart::CXRange range = frequency_chart::GetXRange(document, m_window);
     chart->SetClipping(0);
     const bool keepRejected = document.GetUseRejectedPeriods() != 0;
     CHistoricData& historic = *m_station->GetHistoricData();
@@ -55,7 +49,7 @@ void CHistoricalCharts::BuildHistoricFrequencyChart(CChartViewer* viewer, XYChar
     m_standardiseMode = document.GetHistoricStandardiseMode();
     m_standardisingValue = document.GetSiteStandardisationValue(m_station);
 
-    // 4.
+    // The vertical axis by the standardisation.
     if (m_standardiseMode == CDocTarnelQOV::kNotStandardised)
     {
         chart->YAxis()->SetTitle(QStringLiteral("Cumecs"), QStringLiteral("Arial"), 8);
@@ -74,17 +68,15 @@ void CHistoricalCharts::BuildHistoricFrequencyChart(CChartViewer* viewer, XYChar
                                      8);
     }
 
-    // 5.
     m_fit = historic.FitWithHistoricData(m_chartOption, nullptr, keepRejected, m_standardisingValue);
 
-    // 6, 7.
-    AddSamplePoints(chart, true, m_standardisingValue, m_chartOption, xmin, xmax);
+    AddSamplePoints(chart, true, m_standardisingValue, m_chartOption, range.shownLow, range.shownHigh);
     if (document.GetHistoricChartSetting() != 0)
         AddConfidenceBand(chart);
 
-    // 8 - 10.
+    // The fitted curve over the visible part of the curve grid.
     const std::vector<double> positions = document.GetCurvePositions();
-    const ChartIndexWindow window = ChartVisibleWindow(positions, xmin, xmax);
+    const ChartIndexWindow window = ChartVisibleWindow(positions, range.shownLow, range.shownHigh);
     const double largestPlotted = GetLargestPlottedValue();
     ChartLayer* curves = chart->AddLineLayer();
     curves->SetLineWidth(2);
@@ -93,16 +85,15 @@ void CHistoricalCharts::BuildHistoricFrequencyChart(CChartViewer* viewer, XYChar
     if (document.GetSelectedFittingOption(kDistributionGL) != 0)
         AddFittedCurve(chart, curves, window.first, window.last);
 
-    // 11 - 13.
     frequency_chart::SetReducedVariateAxis(document, chart);
-    frequency_chart::ShowViewWindow(chart, fullLow, fullHigh, m_window);
+    frequency_chart::ShowViewWindow(chart, range.fullLow, range.fullHigh, m_window);
     frequency_chart::AddStationTitle(chart, *m_station);
     ChartLegend* legend = chart->AddLegend(chart->Width() - 80, 80, true, QStringLiteral("Arial"), 8);
     legend->SetBackground(Chart::Transparent, Chart::Transparent);
     legend->SetKeyBorder(Chart::KeyOwnColour);
     legend->SetAlignment(9);
 
-    // 14, 15.
+    // The return-period markers, the last layer, and the tool tips.
     frequency_chart::AddReturnPeriodMarkers(document, chart, largestPlotted);
     const QString extra = m_standardiseMode == CDocTarnelQOV::kNotStandardised
                               ? QStringLiteral("title='[{dataSetName}] {value|2}") + QString::fromUtf8(" m\u00B3/s'")

@@ -161,6 +161,16 @@ void AddGuideMark(XYChart* chart, bool vertical, double value)
     }
 }
 
+CXRange GetXRange(CDocTarnelQOV& document, const ChartViewWindow& window)
+{
+    CXRange range;
+    range.fullLow = -document.GetCurveStart();
+    range.fullHigh = document.GetMaxReducedVariate();
+    range.shownLow = ChartViewPortValue(range.fullLow, range.fullHigh, window.left);
+    range.shownHigh = ChartViewPortValue(range.fullLow, range.fullHigh, window.left + window.width);
+    return range;
+}
+
 void ShowViewWindow(XYChart* chart, double low, double high, const ChartViewWindow& window)
 {
     if (window.IsFull() || !(high > low))
@@ -228,16 +238,12 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
     if (m_document == nullptr || m_station == nullptr || chart == nullptr)
         return;
     CDocTarnelQOV& document = *m_document;
-    // 1. The x range shown.
-    const double fullLow = -document.GetCurveStart();
-    const double fullHigh = document.GetMaxReducedVariate();
-    const double xmin = ChartViewPortValue(fullLow, fullHigh, m_window.left);
-    const double xmax = ChartViewPortValue(fullLow, fullHigh, m_window.left + m_window.width);
-
-    // 2.
+    const frequency_chart::CXRange range = frequency_chart::GetXRange(document, m_window);
+    const double xmin = range.shownLow;
+    const double xmax = range.shownHigh;
     chart->SetClipping(0);
 
-    // 3. The vertical axis.
+    // The vertical axis.
     if (mode == kModeFlows)
         chart->YAxis()->SetTitle(QStringLiteral("Cumecs"), QStringLiteral("Arial"), 8);
     else
@@ -252,28 +258,24 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
         if (mode == kModeByMean || mode == kModeByQmed)
             frequency_chart::AddGuideMark(chart, true, 1.0);
     }
-    // 4.
     scale = GetChartDivisor(mode, scale);
-
     m_divisor = scale;
 
-    // 5.
+    // The annual maxima, then the band.
     double boundary = 0.0;
     double largest = 0.0;
     if (!AddAnnualMaximaPoints(chart, true, scale, xmin, xmax, boundary, largest, viewer != nullptr, mode))
         boundary = 0.0;
 
-    // 6.
     AddConfidenceBand(chart);
 
-    // 7. The window of the curve grid.
+    // The window of the curve grid.
     const std::vector<double> positions = document.GetCurvePositions();
     const ChartIndexWindow window = ChartVisibleWindow(positions, xmin, xmax);
 
-    // 8.
     const double largestPlotted = GetLargestPlottedValue(scale, mode);
 
-    // 9. The curves, code by code, method by method.
+    // The curves, code by code, method by method.
     ChartLayer* curves = chart->AddLineLayer();
     curves->SetLineWidth(2);
     curves->SetXData(SiteSlice(positions, window));
@@ -303,7 +305,7 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
             draw(1, kMethodMLE);
     }
 
-    // 10. The legend, with a key for every curve that failed.
+    // The legend, with a key for every curve that failed.
     ChartLegend* legend = chart->AddLegend(chart->Width() - 10, 80, true, QStringLiteral("Arial"), 8);
     legend->SetBackground(Chart::Transparent, Chart::Transparent);
     legend->SetKeyBorder(Chart::KeyOwnColour);
@@ -312,15 +314,14 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
         legend->AddKey(99999 + static_cast<int>(i), QStringLiteral("%1 (failed)").arg(m_failedCurves[i]),
                        Chart::Transparent);
 
-    // 11, 12.
     frequency_chart::SetReducedVariateAxis(document, chart);
-    frequency_chart::ShowViewWindow(chart, fullLow, fullHigh, m_window);
+    frequency_chart::ShowViewWindow(chart, range.fullLow, range.fullHigh, m_window);
     frequency_chart::AddStationTitle(chart, *m_station);
 
-    // 13. The return-period markers, the last layer.
+    // The return-period markers, the last layer.
     AddMarkers(chart, largestPlotted);
 
-    // 14. The viewer's own x-axis synchronisation comes with its view port.
+    // The viewer's own x-axis synchronisation comes with its view port.
     frequency_chart::HandOver(viewer, chart);
 }
 

@@ -144,6 +144,16 @@ private:
 // curve range, the title, and the return-period markers at y = largest / 20.
 namespace frequency_chart
 {
+// The full curve range of the reduced variate, -(curve start) to the
+// largest, and the part of it that the view window shows.
+struct CXRange
+{
+    double fullLow = 0.0;
+    double fullHigh = 0.0;
+    double shownLow = 0.0;
+    double shownHigh = 0.0;
+};
+CXRange GetXRange(CDocTarnelQOV& document, const ChartViewWindow& window);
 void SetReducedVariateAxis(CDocTarnelQOV& document, XYChart* chart);
 void AddStationTitle(XYChart* chart, const CStation& station);
 void AddReturnPeriodMarkers(CDocTarnelQOV& document, XYChart* chart, double largestPlotted);

@@ -271,47 +271,37 @@ void CDlgPrintAllPages::OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info
     CTarnelFormView::OnBeginPrinting(surface, info);
     ClearPageNumbers();
     info.maxPage = 0;
-    if (CIPrintJobCollector* details = DetailsCollector())
-    {
+    // A collector's pages follow those counted so far; one that adds none
+    // keeps no range.
+    const auto beginCollected = [&](CIPrintJobCollector& collector, int& first, int& last) {
         const int before = info.maxPage;
-        details->BeginJob(surface, info);
-        const int after = info.maxPage;
-        if (after > before)
+        collector.BeginJob(surface, info);
+        if (info.maxPage > before)
         {
-            m_detailsFirst = before + 1;
-            m_detailsLast = after;
+            first = before + 1;
+            last = info.maxPage;
         }
         else
             info.maxPage = before;
-    }
+    };
+    if (CIPrintJobCollector* details = DetailsCollector())
+        beginCollected(*details, m_detailsFirst, m_detailsLast);
     if (CIPrintJobCollector* summary = SummaryCollector(); summary && GetBox(kBoxSummary).isChecked())
     {
-        const int before = info.maxPage;
-        summary->BeginJob(surface, info);
-        const int after = info.maxPage;
-        if (after > before)
-        {
-            m_summaryFirst = before + 1;
-            m_summaryLast = after;
-        }
-        else
-            info.maxPage = before;
+        beginCollected(*summary, m_summaryFirst, m_summaryLast);
         summary->SetJobOwnJob(false);
     }
     // The form views counted again on the job's printer, which the user may
     // have chosen with another page than the default printer's.
-    const int spacing = surface.GetCharacterExtra();
-    info.maxPage += CountPagesParts(surface.GetFontHeight() + spacing,
-                                    surface.GetDeviceHeight() - 2 * CPrintHelper::kPageMargin, spacing);
+    const CPrintHelper::CPageMetrics page = CPrintHelper::GetPageMetrics(surface);
+    info.maxPage += CountPagesParts(page.lineHeight, page.pageHeight, page.spacing);
 }
 
 void CDlgPrintAllPages::OnPrint(CPrintSurface& surface, CPrintInfo& info)
 {
     if (!surface.IsPrinting() || !JobDocument())
         return;
-    const int margin = CPrintHelper::kPageMargin;
-    const CPrintLine rect{info.drawRect.left + margin, info.drawRect.top + margin, info.drawRect.right - margin,
-                          info.drawRect.bottom - margin};
+    const CPrintLine rect = CPrintHelper::InsideMargin(info.drawRect);
     const int n = info.currentPage;
     int passed = 0;  // job pages of the parts walked so far
 

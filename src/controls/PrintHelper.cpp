@@ -21,6 +21,18 @@ QString FromUtf8(const std::string& text)
 
 }  // namespace
 
+CPrintHelper::CPageMetrics CPrintHelper::GetPageMetrics(const CPrintSurface& surface)
+{
+    const int spacing = surface.GetCharacterExtra();
+    return {surface.GetFontHeight() + spacing, surface.GetDeviceHeight() - 2 * kPageMargin, spacing};
+}
+
+CPrintLine CPrintHelper::InsideMargin(const CPrintLine& drawRect)
+{
+    return {drawRect.left + kPageMargin, drawRect.top + kPageMargin, drawRect.right - kPageMargin,
+            drawRect.bottom - kPageMargin};
+}
+
 int CPrintHelper::SetupPage(CPrintSurface& surface)
 {
     m_surface = &surface;

@@ -20,7 +20,21 @@ public:
     // The margin around the page rectangle, in device units.
     static constexpr int kPageMargin = 250;
 
+    // What a dry layout run needs of a surface: the line height (font
+    // height + spacing), the page's height inside the margins and the
+    // line spacing.
+    struct CPageMetrics
+    {
+        int lineHeight = 0;
+        int pageHeight = 0;
+        int spacing = 0;
+    };
+
     virtual ~CPrintHelper() = default;
+
+    static CPageMetrics GetPageMetrics(const CPrintSurface& surface);
+    // A job page's rectangle shrunk by the margin on each side.
+    static CPrintLine InsideMargin(const CPrintLine& drawRect);
 
     // Keeps the surface and measures: line spacing = its character extra,
     // line height = font height + spacing, the page rectangle = the device

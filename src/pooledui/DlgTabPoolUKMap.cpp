@@ -151,14 +151,13 @@ void CDlgTabPoolUKMap::PrintPage(QPainter& painter)
 void CDlgTabPoolUKMap::PrintMapPage(QPainter& painter)
 {
     CPainterPrintSurface surface(painter);
-    const int lineHeight = surface.GetFontHeight() + surface.GetCharacterExtra();
-    const int margin = CPrintHelper::kPageMargin;
-    const CPrintLine page{margin, margin, surface.GetDeviceWidth() - margin, surface.GetDeviceHeight() - margin};
+    const int lineHeight = CPrintHelper::GetPageMetrics(surface).lineHeight;
+    const CPrintLine page = CPrintHelper::InsideMargin({0, 0, surface.GetDeviceWidth(), surface.GetDeviceHeight()});
     const CPrintLine numberLine{page.left, page.top, page.right, page.top + lineHeight};
     if (const CPoolingGroup* group = GetHeldGroup(); group && group->GetSiteOfInterest())
         surface.DrawText(QString::fromStdString(fmt::format("{}", group->GetSiteOfInterest()->GetNumber())),
                          numberLine, CPrintSurface::Align::Centre);
     painter.save();
-    m_map->DrawCoastline(painter, page.left, numberLine.bottom + margin, page.right, page.bottom);
+    m_map->DrawCoastline(painter, page.left, numberLine.bottom + CPrintHelper::kPageMargin, page.right, page.bottom);
     painter.restore();
 }

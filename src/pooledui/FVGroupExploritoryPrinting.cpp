@@ -56,9 +56,7 @@ void CFVGroupGoodness::OnPrint(CPrintSurface& surface, CPrintInfo& info)
 {
     if (!surface.IsPrinting())
         return;
-    const int margin = CPrintHelper::kPageMargin;
-    const CPrintLine rect{info.drawRect.left + margin, info.drawRect.top + margin, info.drawRect.right - margin,
-                          info.drawRect.bottom - margin};
+    const CPrintLine rect = CPrintHelper::InsideMargin(info.drawRect);
     PrintPage(surface, rect, info);
 }
 

@@ -77,18 +77,15 @@ void CFVGroupFittingsBase::OnBeginPrinting(CPrintSurface& surface, CPrintInfo& i
     GetPrintState() = CFormPrintState();
     // The printer chosen in the dialog may have another page than the
     // default one.
-    const int spacing = surface.GetCharacterExtra();
-    info.maxPage = CalcPageCount(surface.GetFontHeight() + spacing,
-                                 surface.GetDeviceHeight() - 2 * CPrintHelper::kPageMargin, spacing);
+    const CPrintHelper::CPageMetrics page = CPrintHelper::GetPageMetrics(surface);
+    info.maxPage = CalcPageCount(page.lineHeight, page.pageHeight, page.spacing);
 }
 
 void CFVGroupFittingsBase::OnPrint(CPrintSurface& surface, CPrintInfo& info)
 {
     if (!surface.IsPrinting() || !GetDocument() || GetDocument() != GetProjectDocument())
         return;
-    const int margin = CPrintHelper::kPageMargin;
-    const CPrintLine rect{info.drawRect.left + margin, info.drawRect.top + margin, info.drawRect.right - margin,
-                          info.drawRect.bottom - margin};
+    const CPrintLine rect = CPrintHelper::InsideMargin(info.drawRect);
     PrintPage(surface, rect, info, 1);
 }
 

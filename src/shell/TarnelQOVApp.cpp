@@ -153,12 +153,12 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
         ~StartingScope() { starting = false; }
     } startingScope{m_starting};
 
-    // 1. The settings file, for the whole run.
+    // The settings file, for the whole run.
     const std::string settingsFolder = GetAppDataFolder();
     m_settingsPath = GetSettingsFilePath(settingsFolder);
     m_store = std::make_unique<CSettingsStore>(m_settingsPath);
 
-    // 2. The log. Messages before the main window have no owner.
+    // The log. Messages before the main window have no owner.
     CQtMessageService early;
     if (!InitLogging(settingsFolder))
     {
@@ -169,15 +169,15 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
     m_logsFolder = ::GetLogsFolder(settingsFolder);
     spdlog::default_logger()->flush();
 
-    // 3. The command line.
+    // The command line.
     CTarnelCommandLineInfo commandLine;
     commandLine.ParseTokens(arguments);
 
-    // 5. The recent files; 6. the template table.
+    // The recent files and the template table.
     LoadRecentFiles();
     GetDocTemplates();
 
-    // 8. The main window, maximised.
+    // The main window, maximised.
     m_frame = std::make_unique<CFrmTarnelQOV>(*this, *m_store);
     if (m_frameSetup)
         m_frameSetup(*m_frame);
@@ -187,7 +187,7 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
         m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
 
-    // 9, 10. The command line's checks and the first project.
+    // The command line's checks and the first project.
     const CStartupProjectPlan plan = CheckCommandLine(commandLine);
     m_automation = plan.automation;
     switch (plan.action)
@@ -209,15 +209,13 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
     }
     if (m_frame->IsCloseAsked())
         return EndStartupOnClose();
-
-    // 11.
     m_frame->update();
 
-    // 12. The start-up screen.
+    // The start-up screen.
     if (!GetHideWelcomeScreen())
         m_frame->ShowAbout();
 
-    // 13. A verified default dataset.
+    // A verified default dataset.
     if (!CheckDefaultDataset())
     {
         DestroyFrame();
@@ -226,7 +224,7 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
     if (m_frame->IsCloseAsked())
         return EndStartupOnClose();
 
-    // 14. The deferred project.
+    // The deferred project.
     if (plan.action == CStartupProjectPlan::Action::NewProjectForExport)
         m_frame->NewProjectForExport(plan.descriptorPath, plan.outputFolder, plan.siteNotes);
     else if (plan.action == CStartupProjectPlan::Action::NewProject)

@@ -47,18 +47,15 @@ void CFVStatFittings::OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info)
     CFVSpreadSheet::OnBeginPrinting(surface, info);
     GetPrintState() = CFormPrintState();
     // The chosen printer may have another page size than the default one.
-    const int spacing = surface.GetCharacterExtra();
-    info.maxPage = GetPrintPageCount(surface.GetFontHeight() + spacing,
-                                     surface.GetDeviceHeight() - 2 * CPrintHelper::kPageMargin, spacing);
+    const CPrintHelper::CPageMetrics page = CPrintHelper::GetPageMetrics(surface);
+    info.maxPage = GetPrintPageCount(page.lineHeight, page.pageHeight, page.spacing);
 }
 
 void CFVStatFittings::OnPrint(CPrintSurface& surface, CPrintInfo& info)
 {
     if (!surface.IsPrinting())
         return;
-    const int margin = CPrintHelper::kPageMargin;
-    const CPrintLine rect{info.drawRect.left + margin, info.drawRect.top + margin, info.drawRect.right - margin,
-                          info.drawRect.bottom - margin};
+    const CPrintLine rect = CPrintHelper::InsideMargin(info.drawRect);
     info.continuePrinting = PrintPage(surface, rect, info, 1);
 }
 

@@ -193,12 +193,9 @@ bool CHistoricalCharts::AddConfidenceBand(XYChart* chart)
 
 bool CHistoricalCharts::AddFittedCurve(XYChart* chart, ChartLayer* layer, int first, int last)
 {
-    if (first > last)
+    const std::vector<double> window = frequency_chart::GetCurveProbabilities(*m_document, first, last);
+    if (window.empty())
         return false;
-    const std::vector<double> probabilities = m_document->GetCurveProbabilities();
-    if (last >= static_cast<int>(probabilities.size()))
-        return false;
-    const std::vector<double> window(probabilities.begin() + first, probabilities.begin() + last + 1);
     const std::vector<double> quantiles = m_station->GetHistoricData()->CalcQuantilesForParameters(m_fit, window);
     if (quantiles.empty())
         return false;

@@ -53,12 +53,12 @@ double CPoolingGroupCharts::CriticalDiscordancy(int memberCount)
 
 QString CPoolingGroupCharts::ShortName(int code)
 {
-    return code >= 0 && code < 8 ? QString::fromLatin1(kShortNames[static_cast<std::size_t>(code)]) : QString();
+    return QString::fromStdString(GetDistributionShortName(code));
 }
 
 QString CPoolingGroupCharts::LongName(int code)
 {
-    return code >= 0 && code < 8 ? QString::fromLatin1(kLongNames[static_cast<std::size_t>(code)]) : QString();
+    return QString::fromStdString(GetDistributionLongName(code));
 }
 
 CPoolingGroupCharts::CPoolingGroupCharts(CDocTarnelQOV* document, CPoolingGroup* group)
@@ -284,7 +284,7 @@ void CPoolingGroupCharts::DrawSiteGrowthCurves(CChartViewer* viewer, XYChart* ch
     chart->YAxis()->SetTitle(QStringLiteral("Q/QMED"), GroupChartFont(ChartConstants::ChartAxisTitleFont), 10);
     const int dist = m_document->GetGroupSiteDistOption();
     ChartTextBox* title = chart->AddTitle(
-        QString::fromStdString(fmt::format("{}\n{}. {}", GetSeriesTitle().toStdString(), kLongNames[std::clamp(dist, 0, 7)],
+        QString::fromStdString(fmt::format("{}\n{}. {}", GetSeriesTitle().toStdString(), GetDistributionLongName(std::clamp(dist, 0, kDistributionCount - 1)),
                                            std::string(m_document->GetMethodText()))),
         GroupChartFont(ChartConstants::ChartTitleFont), 12);
     title->SetMargin(10, 10, 30, 10);

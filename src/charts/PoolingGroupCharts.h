@@ -33,16 +33,6 @@ class XYChart;
 class CPoolingGroupCharts
 {
 public:
-    // Short and long names of the distribution codes 0 to 7.
-    static constexpr std::array<const char*, 8> kShortNames = {"GL", "G", "GEV", "LN3", "P3", "GP", "KAP3", "GL NFY"};
-    static constexpr std::array<const char*, 8> kLongNames = {"Generalised Logistic",
-                                                              "Gumbel",
-                                                              "Generalised Extreme Value",
-                                                              "3-Parameter Lognormal",
-                                                              "Pearson Type III",
-                                                              "Generalised Pareto",
-                                                              "Kappa 3",
-                                                              "Generalised Logistic - Non-flood years"};
     // The critical discordancy by the number of members with a value
     // (index: that number - 5, clamped to 0..10).
     static constexpr std::array<double, 11> kCriticalDiscordancy = {1.333, 1.648, 1.917, 2.140, 2.329, 2.491,

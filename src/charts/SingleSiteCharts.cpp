@@ -171,6 +171,14 @@ CXRange GetXRange(CDocTarnelQOV& document, const ChartViewWindow& window)
     return range;
 }
 
+std::vector<double> GetCurveProbabilities(CDocTarnelQOV& document, int first, int last)
+{
+    const std::vector<double> probabilities = document.GetCurveProbabilities();
+    if (first < 0 || first > last || last >= static_cast<int>(probabilities.size()))
+        return {};
+    return std::vector<double>(probabilities.begin() + first, probabilities.begin() + last + 1);
+}
+
 void ShowViewWindow(XYChart* chart, double low, double high, const ChartViewWindow& window)
 {
     if (window.IsFull() || !(high > low))
@@ -367,12 +375,9 @@ bool CSingleSiteCharts::AddAnnualMaximaPoints(XYChart* chart, bool first, float 
 bool CSingleSiteCharts::AddFittedCurve(XYChart* chart, ChartLayer* layer, int code, int variant, int method,
                                        int first, int last, float scale, double boundary, int mode)
 {
-    if (first > last)
+    const std::vector<double> window = frequency_chart::GetCurveProbabilities(*m_document, first, last);
+    if (window.empty())
         return false;
-    const std::vector<double> probabilities = m_document->GetCurveProbabilities();
-    if (last >= static_cast<int>(probabilities.size()))
-        return false;
-    const std::vector<double> window(probabilities.begin() + first, probabilities.begin() + last + 1);
     const std::vector<double> quantiles = m_station->GetAnnualMaxima()->CalcScaledQuantiles(
         code, method, variant, window, mode, scale, m_document->GetUseRejectedPeriods() != 0);
     if (quantiles.empty())

@@ -154,6 +154,9 @@ struct CXRange
     double shownHigh = 0.0;
 };
 CXRange GetXRange(CDocTarnelQOV& document, const ChartViewWindow& window);
+// The curve grid's probabilities first..last, or none when that window is
+// empty or past the grid.
+std::vector<double> GetCurveProbabilities(CDocTarnelQOV& document, int first, int last);
 void SetReducedVariateAxis(CDocTarnelQOV& document, XYChart* chart);
 void AddStationTitle(XYChart* chart, const CStation& station);
 void AddReturnPeriodMarkers(CDocTarnelQOV& document, XYChart* chart, double largestPlotted);

@@ -5,7 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -73,6 +78,99 @@ double GrowthFactor(double u)
     return 1.0 + kScale * (1.0 - std::pow((1.0 - u) / u, kShape)) / kShape;
 }
 
+// The land of Great Britain on the British grid in squares of 20 km: '#'
+// marks a square that lies, with 3 km to spare on every side, inside the
+// island's outline in the program's coastline (data/coastline), so that a
+// point anywhere in it, and an outlet a few kilometres from it, is on land.
+// Rows run from north to south (the comment gives each row's southern
+// northing), columns from easting 0 eastwards.
+constexpr int kLandSquareMetres = 20000;
+constexpr const char* kGreatBritainLand[] = {
+    "...................................",  // 980 km
+    "...................................",  // 960 km
+    "..............##...................",  // 940 km
+    "............###....................",  // 920 km
+    "...........##......................",  // 900 km
+    "...................................",  // 880 km
+    "..........##.......................",  // 860 km
+    "..........##....####...............",  // 840 km
+    "..........#########................",  // 820 km
+    "..........#########................",  // 800 km
+    "...........########................",  // 780 km
+    "...........#######.................",  // 760 km
+    "...........######..................",  // 740 km
+    "...........####....................",  // 720 km
+    "............###....................",  // 700 km
+    "............##.....................",  // 680 km
+    ".............#.....................",  // 660 km
+    "............#######................",  // 640 km
+    "............########...............",  // 620 km
+    "............#########..............",  // 600 km
+    "............#########..............",  // 580 km
+    "...........#.#...####..............",  // 560 km
+    ".................####..............",  // 540 km
+    "................######.............",  // 520 km
+    "................######.............",  // 500 km
+    "..................######...........",  // 480 km
+    "..................#######..........",  // 460 km
+    "..................#######..........",  // 440 km
+    "..................#####............",  // 420 km
+    ".................######............",  // 400 km
+    "..................########.........",  // 380 km
+    "..................#########........",  // 360 km
+    "..............############.........",  // 340 km
+    "..............############...#.....",  // 320 km
+    "..............##################...",  // 300 km
+    "..............##################...",  // 280 km
+    "..............##################...",  // 260 km
+    ".............#################.....",  // 240 km
+    "...........##################......",  // 220 km
+    ".............####..##########......",  // 200 km
+    "...................########........",  // 180 km
+    "..................#########........",  // 160 km
+    ".................##############....",  // 140 km
+    ".............###.############......",  // 120 km
+    "............#########..............",  // 100 km
+    "............##.....................",  // 80 km
+    "...................................",  // 60 km
+    "...................................",  // 40 km
+    "...................................",  // 20 km
+    "...................................",  // 0 km
+};
+constexpr int kLandRows = static_cast<int>(std::size(kGreatBritainLand));
+
+// The south-west corners of the land squares, west to east within each row
+// and the rows from south to north.
+const std::vector<std::pair<int, int>>& LandSquares()
+{
+    static const std::vector<std::pair<int, int>> squares = [] {
+        std::vector<std::pair<int, int>> corners;
+        for (int row = kLandRows - 1; row >= 0; --row)
+        {
+            const std::string_view line = kGreatBritainLand[row];
+            for (std::size_t column = 0; column < line.size(); ++column)
+                if (line[column] == '#')
+                    corners.emplace_back(static_cast<int>(column) * kLandSquareMetres,
+                                         (kLandRows - 1 - row) * kLandSquareMetres);
+        }
+        return corners;
+    }();
+    return squares;
+}
+
+// A point on land from two uniform draws: the first chooses the square and,
+// with what is left of it, the easting within; the second the northing.
+std::pair<std::uint32_t, std::uint32_t> LandPoint(double u, double v)
+{
+    const std::vector<std::pair<int, int>>& squares = LandSquares();
+    const double scaled = u * static_cast<double>(squares.size());
+    const std::size_t index = std::min(squares.size() - 1, static_cast<std::size_t>(scaled));
+    const double across = scaled - static_cast<double>(index);
+    const auto [east, north] = squares[index];
+    return {static_cast<std::uint32_t>(east + across * kLandSquareMetres),
+            static_cast<std::uint32_t>(north + v * kLandSquareMetres)};
+}
+
 std::chrono::sys_days WaterYearStart(int waterYear)
 {
     using namespace std::chrono;
@@ -88,6 +186,125 @@ int WaterYearOfOffset(int firstWaterYear, int offset)
     while (WaterYearStart(firstWaterYear + year + 1) <= day)
         ++year;
     return year;
+}
+
+int WaterYearLength(int waterYear)
+{
+    return static_cast<int>((WaterYearStart(waterYear + 1) - WaterYearStart(waterYear)).count());
+}
+
+// The days of a station's floods within a water year, most of them in
+// winter. The station's season is a wrapped normal distribution round a mean
+// day between late December and late February (later on more permeable
+// catchments, whose floods come once the ground has filled); a share of the
+// floods (summer storms) falls anywhere in the year.
+class CFloodSeason
+{
+public:
+    CFloodSeason(CSplitMix& random, double bfihost)
+        : m_random(random),
+          m_meanFraction((85.0 + 50.0 * std::clamp((bfihost - 0.2) / 0.7, 0.0, 1.0) + random.Between(-20.0, 20.0)) /
+                         365.25),
+          m_spreadFraction(random.Between(0.8, 1.3) / (2.0 * kPi)),
+          m_stormShare(random.Between(0.03, 0.15))
+    {
+    }
+
+    // A day of a water year of the given length, from 0 (1 October).
+    int Day(int yearLength)
+    {
+        double fraction = 0.0;
+        if (m_random.Uniform() < m_stormShare)
+            fraction = m_random.Uniform();
+        else
+        {
+            // Box-Muller.
+            const double normal =
+                std::sqrt(-2.0 * std::log(m_random.Uniform())) * std::cos(2.0 * kPi * m_random.Uniform());
+            fraction = m_meanFraction + m_spreadFraction * normal;
+        }
+        fraction -= std::floor(fraction);
+        return std::min(yearLength - 1, static_cast<int>(fraction * yearLength));
+    }
+
+    // A Poisson count of the given mean (Knuth's product of uniforms).
+    int Count(double mean)
+    {
+        const double limit = std::exp(-mean);
+        int count = 0;
+        for (double product = m_random.Uniform(); product > limit; product *= m_random.Uniform())
+            ++count;
+        return count;
+    }
+
+private:
+    static constexpr double kPi = 3.14159265358979323846;
+    CSplitMix& m_random;
+    double m_meanFraction;
+    double m_spreadFraction;
+    double m_stormShare;
+};
+
+// Floods of one water year less than this many days apart are one event.
+constexpr int kLeastDaysBetweenFloods = 7;
+// The most smaller floods drawn for one water year.
+constexpr int kMostSmallerFloodsPerYear = 20;
+// Draws of a smaller flood's day before it is given up.
+constexpr int kFloodDayAttempts = 20;
+
+double RoundFlow(double flow)
+{
+    return std::round(flow * 1000.0) / 1000.0;
+}
+
+// The seasonal annual-maximum days and peaks over threshold of a station
+// whose annual maxima and threshold are set (see SyntheticDatasetOptions).
+void MakeSeasonalFloods(SyntheticStation& s, double qmed, int potPeakCount, CSplitMix& random)
+{
+    CFloodSeason season(random, s.bfihost19);
+    const int years = static_cast<int>(s.annualMaxima.size());
+    const double smallerPerYear =
+        years > 0 ? std::max(0.0, static_cast<double>(potPeakCount) / years - 1.0) : 0.0;
+    const auto start = WaterYearStart(s.firstWaterYear);
+    for (int y = 0; y < years; ++y)
+    {
+        const int yearOffset = static_cast<int>((WaterYearStart(s.firstWaterYear + y) - start).count());
+        const int yearLength = WaterYearLength(s.firstWaterYear + y);
+        const double maximum = s.annualMaxima[static_cast<std::size_t>(y)];
+        const int maximumDay = season.Day(yearLength);
+        s.annualMaximumDayOffsets.push_back(yearOffset + maximumDay);
+        if (potPeakCount <= 0 || !(maximum > s.potThreshold))
+            continue;
+
+        // The year's largest peak is its annual maximum; the smaller floods
+        // lie between the threshold and it.
+        std::vector<std::pair<int, double>> floods{{maximumDay, maximum}};
+        const int smaller = std::min(kMostSmallerFloodsPerYear, season.Count(smallerPerYear));
+        for (int f = 0; f < smaller; ++f)
+        {
+            int day = -1;
+            for (int attempt = 0; attempt < kFloodDayAttempts && day < 0; ++attempt)
+            {
+                const int candidate = season.Day(yearLength);
+                const bool apart = std::all_of(floods.begin(), floods.end(), [candidate](const auto& flood) {
+                    return std::abs(flood.first - candidate) >= kLeastDaysBetweenFloods;
+                });
+                if (apart)
+                    day = candidate;
+            }
+            double flow = RoundFlow(s.potThreshold + 0.001 - std::log(random.Uniform()) * qmed * 0.3);
+            if (!(flow < maximum))
+                flow = RoundFlow(s.potThreshold + (maximum - s.potThreshold) * random.Between(0.2, 0.9));
+            if (day >= 0 && flow > s.potThreshold && flow < maximum)
+                floods.emplace_back(day, flow);
+        }
+        std::sort(floods.begin(), floods.end());
+        for (const auto& [day, flow] : floods)
+        {
+            s.potDayOffsets.push_back(yearOffset + day);
+            s.potPeaks.push_back(flow);
+        }
+    }
 }
 
 CExtString FormatStyle3(std::chrono::sys_days day)
@@ -110,9 +327,18 @@ std::string AnnualMaximumText(const SyntheticStation& s)
     if (!s.annualMaxima.empty())
     {
         text += "[AM VALUES]\n";
+        const auto start = WaterYearStart(s.firstWaterYear);
         for (std::size_t i = 0; i < s.annualMaxima.size(); ++i)
-            text += fmt::format("{:04d}-01-15 09:00:00Z, {:.3f}\n", s.firstWaterYear + static_cast<int>(i) + 1,
+        {
+            using namespace std::chrono;
+            const year_month_day day =
+                i < s.annualMaximumDayOffsets.size()
+                    ? year_month_day(start + days(s.annualMaximumDayOffsets[i]))
+                    : year_month_day(year(s.firstWaterYear + static_cast<int>(i) + 1) / January / 15);
+            text += fmt::format("{:04d}-{:02d}-{:02d} 09:00:00Z, {:.3f}\n", static_cast<int>(day.year()),
+                                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
                                 s.annualMaxima[i]);
+        }
         text += "[END]\n";
     }
     return text;
@@ -257,8 +483,15 @@ std::vector<SyntheticStation> MakeSyntheticStations(const SyntheticDatasetOption
         s.farl2015 = std::min(1.0, std::round((s.farl - random.Between(0.0, 0.02)) * 10000.0) / 10000.0);
         s.bfihost19Scaled = std::round(std::min(0.95, s.bfihost19 * random.Between(0.95, 1.05)) * 1000.0) / 1000.0;
         s.urbext2015 = std::round(s.urbext2000 * random.Between(1.0, 1.1) * 10000.0) / 10000.0;
-        s.centroidEasting = static_cast<std::uint32_t>(random.Between(150000.0, 650000.0));
-        s.centroidNorthing = static_cast<std::uint32_t>(random.Between(50000.0, 950000.0));
+        const double placeEast = random.Uniform();
+        const double placeNorth = random.Uniform();
+        if (options.centroidsInGreatBritain)
+            std::tie(s.centroidEasting, s.centroidNorthing) = LandPoint(placeEast, placeNorth);
+        else
+        {
+            s.centroidEasting = static_cast<std::uint32_t>(150000.0 + (650000.0 - 150000.0) * placeEast);
+            s.centroidNorthing = static_cast<std::uint32_t>(50000.0 + (950000.0 - 50000.0) * placeNorth);
+        }
         s.suitableForPooling = random.Uniform() < 0.9;
         s.suitableForQmed = random.Uniform() < 0.9;
 
@@ -275,15 +508,23 @@ std::vector<SyntheticStation> MakeSyntheticStations(const SyntheticDatasetOption
             s.annualMaxima.push_back(std::max(0.001, std::round(qmed * factor * 1000.0) / 1000.0));
         }
 
-        // Peaks: evenly spread days (at least one day apart), flows above a
-        // threshold of half QMED, exponential excesses. No peak exceeds the
-        // annual maximum of its water year: a larger one is cut to it, and a
-        // year whose maximum is not above the threshold has no peak.
+        // Peaks above a threshold of half QMED, with exponential excesses.
         const int peaks = std::max(0, options.potPeakCount);
+        s.potThreshold = std::round(qmed * 0.5 * 1000.0) / 1000.0;
+        if (options.seasonalFloods)
+        {
+            CSplitMix floods(random.Next());
+            MakeSeasonalFloods(s, qmed, peaks, floods);
+            stations.push_back(std::move(s));
+            continue;
+        }
+        // Otherwise on evenly spread days (at least one day apart). No peak
+        // exceeds the annual maximum of its water year: a larger one is cut
+        // to it, and a year whose maximum is not above the threshold has no
+        // peak.
         const auto start = WaterYearStart(s.firstWaterYear);
         const int days = static_cast<int>((WaterYearStart(s.firstWaterYear + std::max(1, years)) - start).count());
         const int usable = std::min(peaks, days);
-        s.potThreshold = std::round(qmed * 0.5 * 1000.0) / 1000.0;
         for (int p = 0; p < usable; ++p)
         {
             const int offset = static_cast<int>(static_cast<long long>(p) * days / usable);

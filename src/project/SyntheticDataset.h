@@ -41,10 +41,13 @@ struct SyntheticStation
     std::uint32_t centroidNorthing = 0;
     bool suitableForPooling = true;
     bool suitableForQmed = true;
-    // Annual maxima, one per water year from firstWaterYear (dated 15 January
-    // of the following calendar year, 09:00).
+    // Annual maxima, one per water year from firstWaterYear, at 09:00 on the
+    // day annualMaximumDayOffsets gives (days after 1 October of
+    // firstWaterYear); a year without an offset is dated 15 January of the
+    // following calendar year.
     int firstWaterYear = 1970;
     std::vector<double> annualMaxima;
+    std::vector<int> annualMaximumDayOffsets;
     // Peaks over threshold within the water years of the annual maxima, in
     // date order, each on its own day; the threshold lies below every peak.
     double potThreshold = 0.0;
@@ -63,6 +66,19 @@ struct SyntheticDatasetOptions
     bool with2015Descriptors = true;
     // Version of the manifest: 13.0.4.0 keeps the 2008 method, others 2025.
     CExtString manifestVersion = "13.0.4.0";
+    // Catchment centroids on the land of Great Britain, spread over the whole
+    // island; otherwise anywhere in a rectangle of the British grid (eastings
+    // 150-650 km, northings 50-950 km), sea included.
+    bool centroidsInGreatBritain = false;
+    // Floods dated through the year with most of them in winter, each
+    // station with a season of its own: a year's annual maximum is on the
+    // day of its flood, and the peaks over threshold are that flood (when
+    // above the threshold) and about potPeakCount / annualMaximumYears - 1
+    // smaller ones a year, at least a week apart. Otherwise every annual
+    // maximum is dated 15 January and potPeakCount peaks lie evenly spread
+    // over the record. Either way the descriptors and annual maxima are the
+    // same.
+    bool seasonalFloods = false;
 };
 
 // Sets the station's catchment descriptors (the 2015 generation only with

@@ -15,20 +15,25 @@
 #include "project/PooledFittingsTable.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/SiteFittingsTable.h"
+#include "GreatBritainOutline.h"
 #include "ScriptedShell.h"
 #include "stations/Station.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -49,6 +54,8 @@ SyntheticDatasetOptions SampleDatasetOptions()
     options.potPeakCount = 80;
     options.firstWaterYear = 1975;
     options.seed = 2026;
+    options.centroidsInGreatBritain = true;
+    options.seasonalFloods = true;
     return options;
 }
 
@@ -162,12 +169,32 @@ TEST(SampleData, ManifestChecksumsMatchAndTheDatasetVerifies)
     EXPECT_LT(bytes, 5u * 1024 * 1024);
 }
 
-// The value lines of a series section ("[AM VALUES]" or "[POT VALUES]"):
-// the text before the comma and the flow after it.
-std::vector<std::pair<std::string, double>> ReadSampleValues(const fs::path& path, const std::string& section)
+// One flood of a sample series: its day, its flow and its water year
+// (1 October to 30 September, named by the year it starts in).
+struct SampleFlood
 {
+    std::string date;  // as written
+    std::chrono::year_month_day day;
+    double flow = 0.0;
+    int waterYear = 0;
+};
+
+int ParseSampleNumber(std::string_view text)
+{
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The value lines of a series section ("[AM VALUES]", dated
+// "1976-01-15 09:00:00Z", or "[POT VALUES]", dated "01 Oct 1975").
+std::vector<SampleFlood> ReadSampleFloods(const fs::path& path, const std::string& section)
+{
+    using namespace std::chrono;
+    constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::ifstream in(path);
-    std::vector<std::pair<std::string, double>> values;
+    std::vector<SampleFlood> floods;
     std::string line;
     bool inside = false;
     while (std::getline(in, line))
@@ -178,48 +205,210 @@ std::vector<std::pair<std::string, double>> ReadSampleValues(const fs::path& pat
             inside = false;
         else if (inside)
         {
-            const std::size_t comma = line.find(',');
-            double value = 0.0;
-            const char* first = line.data() + comma + 2;
-            std::from_chars(first, line.data() + line.size(), value);
-            values.emplace_back(line.substr(0, comma), value);
+            const std::string_view text(line);
+            const std::size_t comma = text.find(',');
+            SampleFlood flood;
+            flood.date = line.substr(0, comma);
+            if (text.size() > 4 && text[4] == '-')
+                flood.day = year(ParseSampleNumber(text.substr(0, 4))) /
+                            month(static_cast<unsigned>(ParseSampleNumber(text.substr(5, 2)))) /
+                            day(static_cast<unsigned>(ParseSampleNumber(text.substr(8, 2))));
+            else
+            {
+                const auto named = std::find(std::begin(kMonths), std::end(kMonths), text.substr(3, 3));
+                flood.day = year(ParseSampleNumber(text.substr(7, 4))) /
+                            month(static_cast<unsigned>(named - std::begin(kMonths) + 1)) /
+                            day(static_cast<unsigned>(ParseSampleNumber(text.substr(0, 2))));
+            }
+            const std::string_view flow = text.substr(comma + 2);
+            std::from_chars(flow.data(), flow.data() + flow.size(), flood.flow);
+            flood.waterYear = static_cast<int>(flood.day.year()) - (flood.day.month() < October ? 1 : 0);
+            floods.push_back(flood);
         }
     }
-    return values;
+    return floods;
 }
 
-// No flow of the sample dataset is negative, and no peak over threshold
-// exceeds the annual maximum of its water year (an AM dated 15 January of
-// year Y belongs to the water year starting 1 October Y - 1).
+double SampleThreshold(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    double threshold = -1.0;
+    while (std::getline(in, line))
+        if (line.rfind("THRESHOLD, ", 0) == 0)
+            std::from_chars(line.data() + 11, line.data() + line.size(), threshold);
+    return threshold;
+}
+
+std::string SampleStem(int index)
+{
+    return std::to_string(SampleDatasetOptions().firstNumber + static_cast<std::uint32_t>(index));
+}
+
+// No flow of the sample dataset is negative, every water year has one
+// annual maximum, and no peak over threshold exceeds the annual maximum of
+// its water year.
 TEST(SampleData, FlowsArePositiveAndNoPeakExceedsItsYearsMaximum)
 {
-    constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int index = 0; index < SampleDatasetOptions().stationCount; ++index)
     {
-        const std::string stem = std::to_string(SampleDatasetOptions().firstNumber + index);
+        const std::string stem = SampleStem(index);
         SCOPED_TRACE(stem);
-        std::map<int, double> maxima;  // by the water year's first calendar year
-        for (const auto& [date, flow] : ReadSampleValues(kSamples / "dataset" / (stem + ".AM"), "[AM VALUES]"))
+        std::map<int, double> maxima;
+        for (const SampleFlood& flood : ReadSampleFloods(kSamples / "dataset" / (stem + ".AM"), "[AM VALUES]"))
         {
-            EXPECT_GT(flow, 0.0) << date;
-            maxima[std::stoi(date.substr(0, 4)) - 1] = flow;
+            EXPECT_GT(flood.flow, 0.0) << flood.date;
+            EXPECT_TRUE(maxima.emplace(flood.waterYear, flood.flow).second) << flood.date;
         }
         ASSERT_EQ(maxima.size(), static_cast<std::size_t>(SampleDatasetOptions().annualMaximumYears));
-        const auto peaks = ReadSampleValues(kSamples / "dataset" / (stem + ".PT"), "[POT VALUES]");
+        EXPECT_EQ(maxima.begin()->first, SampleDatasetOptions().firstWaterYear);
+        const auto peaks = ReadSampleFloods(kSamples / "dataset" / (stem + ".PT"), "[POT VALUES]");
         EXPECT_FALSE(peaks.empty());
-        for (const auto& [date, flow] : peaks)
+        for (const SampleFlood& peak : peaks)
         {
-            // "01 Oct 1975"
-            const int year = std::stoi(date.substr(7, 4));
-            const int month = static_cast<int>(std::find(std::begin(kMonths), std::end(kMonths), date.substr(3, 3)) -
-                                               std::begin(kMonths)) + 1;
-            const int waterYear = month >= 10 ? year : year - 1;
-            ASSERT_TRUE(maxima.count(waterYear)) << date;
-            EXPECT_GT(flow, 0.0) << date;
-            EXPECT_LE(flow, maxima[waterYear]) << date;
+            ASSERT_TRUE(maxima.count(peak.waterYear)) << peak.date;
+            EXPECT_GT(peak.flow, 0.0) << peak.date;
+            EXPECT_LE(peak.flow, maxima[peak.waterYear]) << peak.date;
         }
     }
+}
+
+// A flood keeps its day in both series: in a year whose annual maximum is
+// above the threshold the largest peak is that flood, on the same day, and
+// no other peak reaches it; a year whose maximum is not above the threshold
+// has no peak. The peaks are in date order, each on its own day.
+TEST(SampleData, TheAnnualMaximumIsTheLargestPeakOfItsYearOnTheSameDay)
+{
+    using std::chrono::sys_days;
+    for (int index = 0; index < SampleDatasetOptions().stationCount; ++index)
+    {
+        const std::string stem = SampleStem(index);
+        SCOPED_TRACE(stem);
+        const double threshold = SampleThreshold(kSamples / "dataset" / (stem + ".PT"));
+        ASSERT_GT(threshold, 0.0);
+        std::map<int, std::vector<SampleFlood>> peaksByYear;
+        const auto peaks = ReadSampleFloods(kSamples / "dataset" / (stem + ".PT"), "[POT VALUES]");
+        for (std::size_t i = 0; i < peaks.size(); ++i)
+        {
+            if (i > 0)
+                EXPECT_LT(sys_days(peaks[i - 1].day), sys_days(peaks[i].day)) << peaks[i].date;
+            EXPECT_GT(peaks[i].flow, threshold) << peaks[i].date;
+            peaksByYear[peaks[i].waterYear].push_back(peaks[i]);
+        }
+        int yearsWithPeaks = 0;
+        for (const SampleFlood& maximum : ReadSampleFloods(kSamples / "dataset" / (stem + ".AM"), "[AM VALUES]"))
+        {
+            const auto year = peaksByYear.find(maximum.waterYear);
+            if (!(maximum.flow > threshold))
+            {
+                EXPECT_EQ(year, peaksByYear.end()) << maximum.date;
+                continue;
+            }
+            ASSERT_NE(year, peaksByYear.end()) << maximum.date;
+            ++yearsWithPeaks;
+            int onTheDay = 0;
+            for (const SampleFlood& peak : year->second)
+            {
+                if (peak.day == maximum.day)
+                {
+                    EXPECT_EQ(peak.flow, maximum.flow) << peak.date;
+                    ++onTheDay;
+                }
+                else
+                    EXPECT_LT(peak.flow, maximum.flow) << peak.date;
+            }
+            EXPECT_EQ(onTheDay, 1) << maximum.date;
+        }
+        EXPECT_EQ(yearsWithPeaks, static_cast<int>(peaksByYear.size()));
+    }
+}
+
+// The floods spread over the year with most of them in winter, as at UK
+// gauges: every month has floods, December to February hold the most and
+// June to August the fewest, no day of the year stands out, and every
+// station's mean flood day (the direction of the mean of the unit vectors of
+// its peaks' days of the year) falls between November and March.
+TEST(SampleData, FloodDaysSpreadOverTheYearWithAWinterPeak)
+{
+    using namespace std::chrono;
+    const double pi = std::acos(-1.0);
+    std::map<unsigned, int> byMonth;
+    std::map<std::pair<unsigned, unsigned>, int> byDay;
+    int total = 0;
+    for (int index = 0; index < SampleDatasetOptions().stationCount; ++index)
+    {
+        const std::string stem = SampleStem(index);
+        double x = 0.0;
+        double y = 0.0;
+        const auto peaks = ReadSampleFloods(kSamples / "dataset" / (stem + ".PT"), "[POT VALUES]");
+        for (const SampleFlood& peak : peaks)
+        {
+            ++byMonth[static_cast<unsigned>(peak.day.month())];
+            ++byDay[{static_cast<unsigned>(peak.day.month()), static_cast<unsigned>(peak.day.day())}];
+            ++total;
+            const sys_days newYear = sys_days(peak.day.year() / January / 1);
+            const double length = peak.day.year().is_leap() ? 366.0 : 365.0;
+            const double angle = 2.0 * pi * ((sys_days(peak.day) - newYear).count() + 0.5) / length;
+            x += std::cos(angle);
+            y += std::sin(angle);
+        }
+        ASSERT_FALSE(peaks.empty()) << stem;
+        // Days from 1 January, -61 (1 November) to 90 (31 March).
+        const double meanDay = std::atan2(y, x) / (2.0 * pi) * 365.0;
+        EXPECT_GT(meanDay, -61.0) << stem;
+        EXPECT_LT(meanDay, 90.0) << stem;
+        const double concentration = std::hypot(x, y) / static_cast<double>(peaks.size());
+        EXPECT_GT(concentration, 0.2) << stem;
+        EXPECT_LT(concentration, 0.9) << stem;
+    }
+    ASSERT_GT(total, 0);
+    for (unsigned month = 1; month <= 12; ++month)
+        EXPECT_GT(byMonth[month], 0) << month;
+    const int winter = byMonth[12] + byMonth[1] + byMonth[2];
+    const int summer = byMonth[6] + byMonth[7] + byMonth[8];
+    EXPECT_GT(winter, total * 4 / 10);
+    EXPECT_LT(summer, total / 10);
+    for (const auto& [day, count] : byDay)
+        EXPECT_LT(count, total / 100) << day.first << "/" << day.second;
+}
+
+// Every catchment centroid of the samples (the dataset, the site file and
+// the project's stations) lies inside the outline of Great Britain in the
+// shipped coastline, where the map of a pooling group draws it.
+TEST(SampleData, EveryCentroidLiesOnTheLandOfGreatBritain)
+{
+    const std::vector<CCoastlinePoint> britain = tarnel_test::ReadGreatBritainOutline();
+    ASSERT_FALSE(britain.empty());
+    // The island is about 219,000 km2 in this outline, Ireland 84,000.
+    EXPECT_GT(tarnel_test::RingArea(britain), 200000e6);
+    EXPECT_LT(tarnel_test::RingArea(britain), 240000e6);
+    // Birmingham (SP 07 86) and London (TQ 30 80) inside; a point 75 km off
+    // Peterhead and one near Belfast outside.
+    EXPECT_TRUE(tarnel_test::IsInsideOutline(britain, 407000, 286000));
+    EXPECT_TRUE(tarnel_test::IsInsideOutline(britain, 530000, 180000));
+    EXPECT_FALSE(tarnel_test::IsInsideOutline(britain, 488064, 835482));
+    EXPECT_FALSE(tarnel_test::IsInsideOutline(britain, 133000, 530000));
+
+    std::vector<fs::path> files{kSamples / "site" / "site.xml", kSamples / "project" / "sample.txml"};
+    for (int index = 0; index < SampleDatasetOptions().stationCount; ++index)
+        files.push_back(kSamples / "dataset" / (SampleStem(index) + ".xml"));
+    int centroids = 0;
+    for (const fs::path& file : files)
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file.c_str())) << file;
+        for (const pugi::xpath_node& node : document.select_nodes("//CatchmentCentroid"))
+        {
+            const pugi::xml_node centroid = node.node();
+            EXPECT_STREQ(centroid.attribute("grid").value(), "GB") << file;
+            const double x = centroid.attribute("x").as_double();
+            const double y = centroid.attribute("y").as_double();
+            EXPECT_TRUE(tarnel_test::IsInsideOutline(britain, x, y)) << file << ": " << x << ", " << y;
+            ++centroids;
+        }
+    }
+    // The dataset's stations, the site file and at least the project's site.
+    EXPECT_GE(centroids, SampleDatasetOptions().stationCount + 2);
 }
 
 TEST(SampleData, SampleProjectOpensWithItsGroupAndTheSiteFileLoads)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "project/GreatBritainOutline.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TestFolders.h"
 #include "stations/CatchmentDescriptors.h"
@@ -105,7 +107,8 @@ TEST(SyntheticDatasetTest, SameOptionsSameStations)
 
 // Every flow is positive and no peak exceeds the annual maximum of its water
 // year (1 October to 30 September), over many seeds and stations, so that
-// the draws reach the growth curve's lower tail (below 0 there).
+// the draws reach the growth curve's lower tail (below 0 there), with the
+// peaks evenly spread and with seasonal floods.
 TEST(SyntheticDatasetTest, NoNegativeFlowAndNoPeakAboveItsYearsMaximum)
 {
     using namespace std::chrono;
@@ -115,12 +118,15 @@ TEST(SyntheticDatasetTest, NoNegativeFlowAndNoPeakAboveItsYearsMaximum)
         int stations;
         int years;
         int peaks;
+        bool seasonal;
     };
-    const Case cases[] = {{2026, 40, 40, 80}, {1, 60, 40, 200}, {7, 60, 25, 400}};
+    const Case cases[] = {{2026, 40, 40, 80, false}, {1, 60, 40, 200, false}, {7, 60, 25, 400, false},
+                          {2026, 40, 40, 80, true},  {1, 60, 40, 200, true},  {7, 60, 25, 400, true}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.seed);
+        SCOPED_TRACE(::testing::Message() << c.seed << (c.seasonal ? " seasonal" : ""));
         SyntheticDatasetOptions options;
+        options.seasonalFloods = c.seasonal;
         options.seed = c.seed;
         options.stationCount = c.stations;
         options.annualMaximumYears = c.years;
@@ -149,6 +155,133 @@ TEST(SyntheticDatasetTest, NoNegativeFlowAndNoPeakAboveItsYearsMaximum)
         }
         EXPECT_GT(peaksSeen, c.stations * c.peaks / 2);
     }
+}
+
+// The places and the flood days are drawn apart from the rest: with either
+// option the descriptors and the annual maxima are those of the plain
+// stations, so that a dataset made anew keeps its pooling groups' numbers.
+TEST(SyntheticDatasetTest, PlacesAndSeasonsLeaveDescriptorsAndMaximaAsTheyWere)
+{
+    SyntheticDatasetOptions plain;
+    plain.stationCount = 12;
+    plain.seed = 2026;
+    SyntheticDatasetOptions lifelike = plain;
+    lifelike.centroidsInGreatBritain = true;
+    lifelike.seasonalFloods = true;
+    const std::vector<SyntheticStation> a = MakeSyntheticStations(plain);
+    const std::vector<SyntheticStation> b = MakeSyntheticStations(lifelike);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        EXPECT_EQ(a[i].area, b[i].area);
+        EXPECT_EQ(a[i].saar, b[i].saar);
+        EXPECT_EQ(a[i].bfihost19, b[i].bfihost19);
+        EXPECT_EQ(a[i].urbext2000, b[i].urbext2000);
+        EXPECT_EQ(a[i].suitableForPooling, b[i].suitableForPooling);
+        EXPECT_EQ(a[i].annualMaxima, b[i].annualMaxima);
+        EXPECT_EQ(a[i].potThreshold, b[i].potThreshold);
+        // The plain stations date no maximum (15 January is written).
+        EXPECT_TRUE(a[i].annualMaximumDayOffsets.empty());
+        EXPECT_EQ(b[i].annualMaximumDayOffsets.size(), b[i].annualMaxima.size());
+    }
+}
+
+// Land centroids: every one of many stations lies inside the outline of
+// Great Britain, and together they reach from the south coast to the north of
+// Scotland and from Wales to East Anglia.
+TEST(SyntheticDatasetTest, LandCentroidsLieInGreatBritain)
+{
+    const std::vector<CCoastlinePoint> britain = tarnel_test::ReadGreatBritainOutline();
+    ASSERT_FALSE(britain.empty());
+    SyntheticDatasetOptions options;
+    options.stationCount = 2000;
+    options.annualMaximumYears = 1;
+    options.potPeakCount = 0;
+    options.centroidsInGreatBritain = true;
+    std::uint32_t west = 700000, east = 0, south = 1300000, north = 0;
+    for (const SyntheticStation& s : MakeSyntheticStations(options))
+    {
+        EXPECT_TRUE(tarnel_test::IsInsideOutline(britain, s.centroidEasting, s.centroidNorthing))
+            << s.number << ": " << s.centroidEasting << ", " << s.centroidNorthing;
+        // The outlet, written 1.5 km east and 2.5 km north of the centroid.
+        EXPECT_TRUE(tarnel_test::IsInsideOutline(britain, s.centroidEasting + 1500, s.centroidNorthing + 2500))
+            << s.number;
+        west = std::min(west, s.centroidEasting);
+        east = std::max(east, s.centroidEasting);
+        south = std::min(south, s.centroidNorthing);
+        north = std::max(north, s.centroidNorthing);
+    }
+    EXPECT_LT(west, 250000u);
+    EXPECT_GT(east, 580000u);
+    EXPECT_LT(south, 100000u);
+    EXPECT_GT(north, 900000u);
+}
+
+// Seasonal floods: each year's maximum lies in its water year and is its
+// largest peak on the same day when above the threshold; the peaks of a year
+// are at least a week apart; the record holds about the asked number of
+// peaks; and most floods come in winter (December to February: about a
+// quarter of the year, well over a third of the floods).
+TEST(SyntheticDatasetTest, SeasonalFloodsKeepTheirDayAndComeMostlyInWinter)
+{
+    using namespace std::chrono;
+    SyntheticDatasetOptions options;
+    options.stationCount = 50;
+    options.annualMaximumYears = 30;
+    options.potPeakCount = 120;
+    options.firstWaterYear = 1980;
+    options.seasonalFloods = true;
+    int peaks = 0;
+    int winter = 0;
+    for (const SyntheticStation& s : MakeSyntheticStations(options))
+    {
+        SCOPED_TRACE(s.number);
+        const sys_days first = sys_days(year(s.firstWaterYear) / October / 1);
+        ASSERT_EQ(s.annualMaximumDayOffsets.size(), s.annualMaxima.size());
+        for (std::size_t y = 0; y < s.annualMaxima.size(); ++y)
+        {
+            const year_month_day day(first + days(s.annualMaximumDayOffsets[y]));
+            const int waterYear = static_cast<int>(day.year()) - (day.month() < October ? 1 : 0);
+            EXPECT_EQ(waterYear, s.firstWaterYear + static_cast<int>(y));
+            std::vector<std::size_t> ofYear;
+            for (std::size_t p = 0; p < s.potPeaks.size(); ++p)
+            {
+                const year_month_day peakDay(first + days(s.potDayOffsets[p]));
+                if (static_cast<int>(peakDay.year()) - (peakDay.month() < October ? 1 : 0) == waterYear)
+                    ofYear.push_back(p);
+            }
+            if (!(s.annualMaxima[y] > s.potThreshold))
+            {
+                EXPECT_TRUE(ofYear.empty()) << y;
+                continue;
+            }
+            int onTheDay = 0;
+            for (std::size_t k = 0; k < ofYear.size(); ++k)
+            {
+                const std::size_t p = ofYear[k];
+                if (s.potDayOffsets[p] == s.annualMaximumDayOffsets[y])
+                {
+                    EXPECT_EQ(s.potPeaks[p], s.annualMaxima[y]);
+                    ++onTheDay;
+                }
+                else
+                    EXPECT_LT(s.potPeaks[p], s.annualMaxima[y]);
+                if (k > 0)
+                    EXPECT_GE(s.potDayOffsets[p] - s.potDayOffsets[ofYear[k - 1]], 7) << y;
+            }
+            EXPECT_EQ(onTheDay, 1) << y;
+        }
+        for (const int offset : s.potDayOffsets)
+        {
+            const month m = year_month_day(first + days(offset)).month();
+            winter += (m == December || m == January || m == February) ? 1 : 0;
+            ++peaks;
+        }
+    }
+    const int asked = options.stationCount * options.potPeakCount;
+    EXPECT_GT(peaks, asked * 8 / 10);
+    EXPECT_LT(peaks, asked * 11 / 10);
+    EXPECT_GT(winter, peaks * 4 / 10);
 }
 
 }  // namespace

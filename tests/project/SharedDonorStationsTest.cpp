@@ -37,6 +37,13 @@ const fs::path kSharedSamples = fs::path(TARNEL_SOURCE_DIR) / "samples";
 // 2026-12-15 06:00:00 UTC.
 constexpr std::time_t kSharedCreated = 1797314400;
 
+// The sample group's QMED donors ("Donors" in the project file): ten
+// candidates, the first six selected; the last, 90016, is also a member of
+// the group.
+constexpr int kSharedCandidates = 10;
+constexpr int kSharedSelectedDonors = 6;
+const std::string kSharedMember = "90016";
+
 CDateTime SharedReadingDay()
 {
     return CDateTime(2026, 12, 15, 12, 0, 0);
@@ -115,23 +122,23 @@ TEST_F(SharedDonorStationsTest, GroupsShareTheDonorStationsTheyRead)
     ASSERT_EQ(document.GetPoolingGroupCount(), 3);
     const CDonorGroup* first = document.GetPoolingGroupAt(0)->GetCurrentDonorGroup();
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(first->GetCandidateCount(), 8);
-    EXPECT_EQ(first->GetDonorList().GetCount(), 6);
+    ASSERT_EQ(first->GetCandidateCount(), kSharedCandidates);
+    EXPECT_EQ(first->GetDonorList().GetCount(), kSharedSelectedDonors);
     for (int g = 1; g < 3; ++g)
     {
         const CDonorGroup* other = document.GetPoolingGroupAt(g)->GetCurrentDonorGroup();
         ASSERT_NE(other, nullptr);
-        ASSERT_EQ(other->GetCandidateCount(), 8);
-        for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(other->GetCandidateCount(), kSharedCandidates);
+        for (int i = 0; i < kSharedCandidates; ++i)
         {
             SCOPED_TRACE(fmt::format("group {} candidate {}", g, i));
             EXPECT_EQ(other->GetCandidateAt(i), first->GetCandidateAt(i));
             EXPECT_TRUE(other->IsCandidateShared(i));
             // Each group's donors point into its candidates.
-            EXPECT_EQ(other->GetDonorList().ContainsStation(other->GetCandidateAt(i)), i < 6);
+            EXPECT_EQ(other->GetDonorList().ContainsStation(other->GetCandidateAt(i)), i < kSharedSelectedDonors);
         }
     }
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kSharedCandidates; ++i)
     {
         const CStation* candidate = first->GetCandidateAt(i);
         EXPECT_EQ(candidate->GetDistance(), first->GetDistanceTo(*candidate));
@@ -184,7 +191,8 @@ TEST_F(SharedDonorStationsTest, AnEditedCandidateIsTheGroupsOwnCopy)
     EXPECT_EQ(first->GetEditableCandidate(0), own);
 }
 
-// The digest of the project BuildProjectXml gave for this project before
+// The project BuildProjectXml gives after opening is the file it was read
+// from, but for its creation stamp (kSharedCreated in UTC), as it was before
 // donor stations were shared; the dataset folder's path is replaced.
 TEST_F(SharedDonorStationsTest, TheProjectWrittenAfterOpeningIsUnchanged)
 {
@@ -197,7 +205,13 @@ TEST_F(SharedDonorStationsTest, TheProjectWrittenAfterOpeningIsUnchanged)
     const std::string folder = (kSharedSamples / "dataset").string();
     for (std::size_t at = written.find(folder); at != std::string::npos; at = written.find(folder, at))
         written.replace(at, folder.size(), "{folder}");
-    EXPECT_EQ(MD5(written).hexdigest(), "35145a98c515ff7d3df872bfb95f76c5");
+    std::string expected = ThreeGroupProject();
+    const std::string stamp = "created=\"";
+    const std::size_t created = expected.find(stamp);
+    ASSERT_NE(created, std::string::npos);
+    const std::size_t from = created + stamp.size();
+    expected.replace(from, expected.find('"', from) - from, "15-12-2026 06:00:00");
+    EXPECT_EQ(written, expected);
 }
 
 // A donor station whose file holds an entry it cannot use warns when it is
@@ -208,15 +222,15 @@ TEST_F(SharedDonorStationsTest, LoadWarningsAreShownForEachGroup)
     const fs::path copy = m_folder.Path() / "dataset";
     fs::copy(kSharedSamples / "dataset", copy);
     {
-        std::string series = ReadSharedText(copy / "90003.AM");
+        std::string series = ReadSharedText(copy / (kSharedMember + ".AM"));
         series.insert(series.rfind("[END]"), "not a date, 12.5\n");
-        std::ofstream(copy / "90003.AM", std::ios::binary | std::ios::trunc) << series;
+        std::ofstream(copy / (kSharedMember + ".AM"), std::ios::binary | std::ios::trunc) << series;
         // The manifest's digest of the changed file, so that the dataset
         // still verifies.
-        const std::string digest = MD5(ReadSharedText(copy / "90003.AM")).hexdigest();
+        const std::string digest = MD5(ReadSharedText(copy / (kSharedMember + ".AM"))).hexdigest();
         std::string manifest = ReadSharedText(copy / "manifest.xml");
-        const std::size_t entry = manifest.find("<station number=\"90003\">");
-        const std::size_t am = manifest.find("\">90003.AM<", entry);
+        const std::size_t entry = manifest.find("<station number=\"" + kSharedMember + "\">");
+        const std::size_t am = manifest.find("\">" + kSharedMember + ".AM<", entry);
         ASSERT_TRUE(entry != std::string::npos && am != std::string::npos);
         manifest.replace(am - 32, 32, digest);
         std::ofstream(copy / "manifest.xml", std::ios::binary | std::ios::trunc) << manifest;
@@ -235,7 +249,7 @@ TEST_F(SharedDonorStationsTest, LoadWarningsAreShownForEachGroup)
     int warnings = 0;
     for (const tarnel_test::CScriptedShell::Message& message : m_shell.messages)
     {
-        if (message.text.find("90003") != std::string::npos && message.text.find("not a date") != std::string::npos)
+        if (message.text.find(kSharedMember) != std::string::npos && message.text.find("not a date") != std::string::npos)
             ++warnings;
     }
     EXPECT_EQ(warnings, 4);
@@ -244,12 +258,12 @@ TEST_F(SharedDonorStationsTest, LoadWarningsAreShownForEachGroup)
     const CDonorGroup* donors = document.GetPoolingGroupAt(0)->GetCurrentDonorGroup();
     for (int i = 0; donors != nullptr && i < donors->GetCandidateCount(); ++i)
     {
-        if (donors->GetCandidateAt(i)->GetNumber() == 90003)
+        if (std::to_string(donors->GetCandidateAt(i)->GetNumber()) == kSharedMember)
             donor = donors->GetCandidateAt(i);
     }
     ASSERT_NE(donor, nullptr);
     EXPECT_EQ(donor->GetLoadWarnings().size(), 1u);
-    EXPECT_EQ(document.GetPoolingGroupAt(2)->GetCurrentDonorGroup()->GetCandidateAt(7), donor);
+    EXPECT_EQ(document.GetPoolingGroupAt(2)->GetCurrentDonorGroup()->GetCandidateAt(kSharedCandidates - 1), donor);
 }
 
 }  // namespace

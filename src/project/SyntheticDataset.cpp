@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <string_view>
 #include <tuple>
@@ -195,7 +196,7 @@ int WaterYearLength(int waterYear)
 
 // The days of a station's floods within a water year, most of them in
 // winter. The station's season is a wrapped normal distribution round a mean
-// day between late December and late February (later on more permeable
+// day between early December and early March (later on more permeable
 // catchments, whose floods come once the ground has filled); a share of the
 // floods (summer storms) falls anywhere in the year.
 class CFloodSeason
@@ -205,7 +206,7 @@ public:
         : m_random(random),
           m_meanFraction((85.0 + 50.0 * std::clamp((bfihost - 0.2) / 0.7, 0.0, 1.0) + random.Between(-20.0, 20.0)) /
                          365.25),
-          m_spreadFraction(random.Between(0.8, 1.3) / (2.0 * kPi)),
+          m_spreadFraction(random.Between(0.8, 1.3) / (2.0 * std::numbers::pi)),
           m_stormShare(random.Between(0.03, 0.15))
     {
     }
@@ -220,7 +221,7 @@ public:
         {
             // Box-Muller.
             const double normal =
-                std::sqrt(-2.0 * std::log(m_random.Uniform())) * std::cos(2.0 * kPi * m_random.Uniform());
+                std::sqrt(-2.0 * std::log(m_random.Uniform())) * std::cos(2.0 * std::numbers::pi * m_random.Uniform());
             fraction = m_meanFraction + m_spreadFraction * normal;
         }
         fraction -= std::floor(fraction);
@@ -238,7 +239,6 @@ public:
     }
 
 private:
-    static constexpr double kPi = 3.14159265358979323846;
     CSplitMix& m_random;
     double m_meanFraction;
     double m_spreadFraction;

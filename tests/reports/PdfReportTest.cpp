@@ -599,7 +599,9 @@ TEST_F(PdfReportTest, ReportNamesAsLongAsANameCanBe)
         EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
         EXPECT_EQ(FolderNames(m_out), std::vector<std::string>{name});
         if (pdf_test::HavePdfTools())
+        {
             EXPECT_EQ(pdf_test::ReadPageTexts((m_out / name).string()).size(), 3u);
+        }
         EXPECT_TRUE(FolderNames(m_systemTemp).empty());
     }
 }
@@ -864,4 +866,100 @@ TEST_F(PdfReportTest, ThePdfOfTheInstalledProgram)
     EXPECT_EQ(rows, 19u) << images;
     if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
         fs::copy_file(path, fs::path(keep) / "design_flood_report.pdf", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
+{
+    if (CHtmlToPdfConverter::FindProgram().empty() || !pdf_test::HavePdfTools())
+        GTEST_SKIP() << "wkhtmltopdf, pdftotext or pdfinfo is not installed";
+    // A group long enough for a report of more than 20 pages.
+    CDocTarnelQOV& document = NewDocument();
+    m_document = &document;
+    document.SetHost(&m_host);
+    document.SetMessageService(&m_host);
+    const std::vector<float>* flows[] = {&report_test::kFlowsA, &report_test::kFlowsB, &report_test::kFlowsC};
+    std::vector<CStation*> members;
+    for (std::uint32_t i = 0; i < 150; ++i)
+        members.push_back(AddStation(document, 20001 + i, *flows[i % 3]));
+    CPoolingGroup* group = AddGroup(document, members.front(), members);
+    m_host.chartBytes = kSmallPng;
+
+    // The converter's files in a folder of the test's, which keeps the
+    // report's pages as converted before the overlay (page.pdf).
+    const fs::path folder = m_work / "conversion";
+    fs::create_directories(folder);
+    CHtmlToPdfConverter::Files files;
+    files.folder = folder.string();
+    files.page = (folder / "report.html").string();
+    files.header = (folder / "header.html").string();
+    files.footer = (folder / "footer.html").string();
+    files.output = (folder / "report.pdf").string();
+    {
+        const CProjectDocumentScope open(m_document);
+        CHtmlReportWriter writer(nullptr);
+        ASSERT_TRUE(writer.Save(*group, files.page, true, true));
+        ASSERT_TRUE(writer.WriteHeaderPage(files.header));
+        ASSERT_TRUE(writer.WriteFooterPage(files.footer));
+    }
+    CHtmlToPdfConverter converter;
+    ASSERT_FALSE(converter.IsPatched()) << "the test is for the unpatched build";
+    ASSERT_TRUE(converter.Convert(files)) << converter.GetError();
+    const std::string pagesPdf = (folder / CHtmlToPdfConverter::kPagePdfName).string();
+    const std::string info = ReadProgramOutput({"pdfinfo", files.output});
+    EXPECT_NE(info.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << info;
+
+    // Each page's text is the report page's text of that page followed by
+    // the header's two lines and the footer's line.
+    const std::vector<std::string> body = pdf_test::ReadPageTexts(pagesPdf);
+    const std::vector<std::string> pages = pdf_test::ReadPageTexts(files.output);
+    EXPECT_GE(pages.size(), 20u);
+    ASSERT_EQ(pages.size(), body.size());
+    const std::string header = "UK Design Flood Estimation\n"
+                               "Summary of ESS/Pooled Estimation Analysis using the QOV Statistical Method\n";
+    const std::string footer = "TARNEL Version: 5.0.0000 (0000)\n";
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i], body[i] + header + footer) << "page " << i + 1;
+    // The report page itself carries no header.
+    for (const std::string& text : body)
+        EXPECT_EQ(text.find("UK Design Flood Estimation"), std::string::npos);
+
+    // Where they lie, in points from the top: the header within the top
+    // margin less its 5 mm spacing, the footer within the bottom margin,
+    // the report's own words where they were and between the two.
+    const double pointsPerCm = 72.0 / 2.54;
+    const double headerBottom = 2.0 * pointsPerCm;
+    const double bodyTop = 2.5 * pointsPerCm;
+    const double footerTop = 595.0 - 1.0 * pointsPerCm;
+    const std::vector<std::vector<pdf_test::Word>> bodyWords = pdf_test::ReadPageWords(pagesPdf);
+    const std::vector<std::vector<pdf_test::Word>> pageWords = pdf_test::ReadPageWords(files.output);
+    ASSERT_EQ(pageWords.size(), pages.size());
+    ASSERT_EQ(bodyWords.size(), pages.size());
+    for (std::size_t i = 0; i < pageWords.size(); ++i)
+    {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        std::string headerText;
+        std::string footerText;
+        std::vector<pdf_test::Word> middle;
+        for (const pdf_test::Word& word : pageWords[i])
+        {
+            if (word.bottom <= headerBottom)
+                headerText += word.text + " ";
+            else if (word.top >= footerTop)
+                footerText += word.text + " ";
+            else
+                middle.push_back(word);
+        }
+        EXPECT_EQ(headerText, "UK Design Flood Estimation Summary of ESS/Pooled Estimation Analysis using the QOV "
+                              "Statistical Method ");
+        EXPECT_EQ(footerText, "TARNEL Version: 5.0.0000 (0000) ");
+        EXPECT_EQ(middle, bodyWords[i]);
+        for (const pdf_test::Word& word : bodyWords[i])
+        {
+            EXPECT_GE(word.top, bodyTop - 1.0) << word.text;
+            EXPECT_LE(word.bottom, footerTop + 1.0) << word.text;
+        }
+    }
+    if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
+        fs::copy_file(fs::path(static_cast<const std::string&>(files.output)), fs::path(keep) / "design_flood_report_long.pdf",
+                      fs::copy_options::overwrite_existing);
 }

@@ -4,10 +4,13 @@
 // files read back through the poppler tools (pdftotext, pdfinfo) run as
 // programs found on PATH.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstddef>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,8 +58,8 @@ inline std::string MakePdf(double width, double height, const std::vector<std::s
     return pdf;
 }
 
-// What a program found on PATH writes to its standard output; empty when
-// it cannot be run.
+// What a program found on PATH writes to its standard output (its errors
+// are dropped); empty when it cannot be run.
 inline std::string ReadProgramOutput(const std::vector<std::string>& command)
 {
     int ends[2];
@@ -66,6 +69,8 @@ inline std::string ReadProgramOutput(const std::vector<std::string>& command)
     if (child == 0)
     {
         ::dup2(ends[1], STDOUT_FILENO);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDERR_FILENO);
         ::close(ends[0]);
         ::close(ends[1]);
         std::vector<char*> argv;
@@ -100,6 +105,46 @@ inline std::vector<std::string> ReadPageTexts(const std::string& path)
     std::size_t start = 0;
     for (std::size_t feed; (feed = text.find('\f', start)) != std::string::npos; start = feed + 1)
         pages.push_back(text.substr(start, feed - start));
+    return pages;
+}
+
+// A word as pdftotext -bbox places it: its text and its box in points
+// from the page's top left corner.
+struct Word
+{
+    std::string text;
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    bool operator==(const Word&) const = default;
+};
+
+inline double ReadNumber(const std::string& text)
+{
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The words of each page; empty when pdftotext is missing or fails.
+inline std::vector<std::vector<Word>> ReadPageWords(const std::string& path)
+{
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    const std::string text = ReadProgramOutput({"pdftotext", "-bbox", path, "-"});
+    std::vector<std::vector<Word>> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        const std::string line = text.substr(start, end - start);
+        std::smatch match;
+        if (line.find("<page ") != std::string::npos)
+            pages.emplace_back();
+        else if (!pages.empty() && std::regex_search(line, match, word))
+            pages.back().push_back(
+                {match[5], ReadNumber(match[1]), ReadNumber(match[2]), ReadNumber(match[3]), ReadNumber(match[4])});
+    }
     return pages;
 }
 

@@ -9,6 +9,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LAPACKE REQUIRED IMPORTED_TARGET lapacke)
 # shapelib (libshp-dev) reads the coastline shapefiles.
 pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
+# libqpdf (libqpdf-dev) checks the converter's PDF and lays the header and
+# footer over every page of the PDF report.
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 # giflib (libgif-dev) writes the map as GIF, which Qt does not encode.
 find_package(GIF REQUIRED)
 # Qt 6 Widgets for the program's windows (qt6-base-dev); the core never uses it.

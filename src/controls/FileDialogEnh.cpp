@@ -76,6 +76,7 @@ int CFileDialogEnh::DoModal()
 
     m_paths.clear();
     const CUiFileDialogResult result = CUiHooks::RunFileDialog(call);
+    m_selectedExtension = FromQString(CUiHooks::FilterExtension(result.selectedFilter));
     if (!result.accepted || result.files.isEmpty())
         return 2;
     for (QString path : result.files)

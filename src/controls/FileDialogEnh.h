@@ -28,6 +28,9 @@ public:
 
     // The chosen files as full paths, after OK.
     const std::vector<CExtString>& GetPaths() const { return m_paths; }
+    // The extension of the filter line selected when the dialog closed
+    // ("pdf"); empty when that line names no one extension.
+    const CExtString& GetSelectedExtension() const { return m_selectedExtension; }
     std::uint32_t GetTypeMask() const { return m_typeMask; }
 
     // The Qt filter lines of a filter text: the label with its bracketed part
@@ -45,4 +48,5 @@ private:
     std::uint32_t m_typeMask;
     CExtString m_initialFolder;
     std::vector<CExtString> m_paths;
+    CExtString m_selectedExtension;
 };

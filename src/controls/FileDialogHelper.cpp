@@ -93,6 +93,7 @@ int CFileDialogHelper::DoModal()
                                                 m_typeMask);
     m_dialog->SetInitialFolder(m_initialFolder);
     const int result = m_dialog->DoModal();
+    m_selectedExtension = m_dialog->GetSelectedExtension();
     if (result == 1)
     {
         for (const CExtString& path : m_dialog->GetPaths())

@@ -49,6 +49,9 @@ public:
     CExtString GetFileExtension(int index) const;
     // The station file kind of the extension (StationFileKind bits).
     std::uint32_t GetFileKind(int index) const;
+    // The extension of the filter line selected when the last run closed
+    // ("pdf"); empty when that line names no one extension.
+    const CExtString& GetSelectedExtension() const { return m_selectedExtension; }
 
 private:
     bool IsValidIndex(int index) const { return index >= 0 && index < GetFileCount(); }
@@ -65,4 +68,5 @@ private:
     std::vector<CExtString> m_titles;
     std::vector<CExtString> m_folders;
     std::vector<CExtString> m_extensions;
+    CExtString m_selectedExtension;
 };

@@ -70,6 +70,10 @@ struct CFileDialogRequest
     bool multiSelect = false;
     CExtString initialFolder;     // ignored when empty
     CExtString fileName;          // the name offered
+    // When not null, receives the extension of the filter line selected
+    // when the dialog closed ("pdf" for "PDF (*.pdf)"); empty when the line
+    // names no one extension or the host cannot tell.
+    CExtString* selectedExtension = nullptr;
 };
 
 class CIHost

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -30,11 +31,24 @@ namespace
 {
 
 constexpr char kReportFailedMessage[] = "Failed to create report {}";
+constexpr char kReportNotShownMessage[] =
+    "No web browser could be started to show the report.\n\nThe report is at:\n{}";
+constexpr char kReportExtensionMessage[] =
+    "A report is written for a name ending in .pdf, .html or .xml; no report was written for {}";
+constexpr char kReplaceReportQuestion[] = "{} already exists.\nDo you want to replace it?";
 constexpr char kConverterMissingMessage[] =
     "PDF reports need the program wkhtmltopdf, which was not found. Install the package wkhtmltopdf.";
 constexpr char kDefaultReportName[] = "TARNEL_DesignFloodEstimation_{}";
 constexpr char kDefaultReportNameWithoutSite[] = "TARNEL_DesignFloodEstimation";
 constexpr char kTemporaryFolderPattern[] = "tarnel-report-XXXXXX";
+// The files of a PDF report in its temporary folder. They are not named
+// after the user's file, whose name may be as long as a name can be.
+constexpr char kPageName[] = "report.html";
+constexpr char kHeaderName[] = "header.html";
+constexpr char kFooterName[] = "footer.html";
+constexpr char kPdfName[] = "report.pdf";
+// The extensions that make a report, as the file dialog's filters give them.
+constexpr std::string_view kReportExtensions[] = {"pdf", "html", "xml"};
 
 // A new folder of its own under the system's temporary folder, made and
 // named in one step, removed with everything in it when the object goes.
@@ -85,6 +99,24 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
+bool IsReportExtension(const std::string& extension)
+{
+    for (const std::string_view known : kReportExtensions)
+        if (extension == known)
+            return true;
+    return false;
+}
+
+// The extension of a path in lower case, without its dot ("" for
+// "report" and for ".pdf", whose name is all stem).
+std::string LowerExtension(const CExtString& path)
+{
+    std::string extension = std::filesystem::path(static_cast<const std::string&>(path)).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    return LowerAscii(extension);
+}
+
 }  // namespace
 
 bool CDocTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path)
@@ -103,8 +135,11 @@ bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map,
         CHtmlReportWriter writer(map);
         saved = writer.Save(group, path, false, false);
     }
-    if (saved && m_host != nullptr)
-        m_host->OpenFile(path);
+    // The report is written: when nothing can show it, the user is told
+    // where it is, so that it can be opened by hand.
+    if (saved && m_host != nullptr && !m_host->OpenFile(path) && m_messages != nullptr)
+        m_messages->ShowMessage(fmt::format(kReportNotShownMessage, path), CIMessageService::Icon::Information,
+                                CIMessageService::Buttons::Ok);
     return saved;
 }
 
@@ -122,24 +157,25 @@ bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, 
     const CTemporaryReportFolder folder;
     if (!folder.IsCreated())
         return false;
-    // The user's name is used only inside the temporary folder.
-    const std::string stem = std::filesystem::path(static_cast<const std::string&>(path)).stem().string();
     CHtmlToPdfConverter::Files files;
     files.folder = folder.GetPath().string();
-    files.page = (folder.GetPath() / (stem + ".html")).string();
-    files.header = (folder.GetPath() / (stem + "_header.html")).string();
-    files.footer = (folder.GetPath() / (stem + "_footer.html")).string();
-    files.output = (folder.GetPath() / (stem + ".pdf")).string();
+    files.page = (folder.GetPath() / kPageName).string();
+    files.header = (folder.GetPath() / kHeaderName).string();
+    files.footer = (folder.GetPath() / kFooterName).string();
+    files.output = (folder.GetPath() / kPdfName).string();
 
     {
+        // The converter puts the header and footer pages on every page, so
+        // the report page carries neither.
         const CProjectDocumentScope open(this);
         CHtmlReportWriter writer(map);
-        writer.SetHeaderAndFooterInPage(!converter.IsPatched());
+        writer.SetHeaderAndFooterInPage(false);
         if (!writer.Save(group, files.page, true, true) || !writer.WriteHeaderPage(files.header) ||
             !writer.WriteFooterPage(files.footer))
             return false;
     }
 
+    // Only a complete PDF replaces the chosen file, in one step.
     if (!converter.Convert(files))
     {
         spdlog::warn("Report: PDF conversion of {} failed: {}", path, converter.GetError());
@@ -170,15 +206,37 @@ void CDocTarnelQOV::ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastlin
     const CStation* site = group->GetSiteOfInterest();
     request.fileName = site != nullptr ? CExtString(fmt::format(kDefaultReportName, site->GetNumber()))
                                        : CExtString(kDefaultReportNameWithoutSite);
+    CExtString selectedExtension;
+    request.selectedExtension = &selectedExtension;
     const std::vector<CExtString> chosen = m_host->PromptForFiles(request);
     if (chosen.empty())
         return;
 
-    const CExtString& path = chosen.front();
-    std::string extension = std::filesystem::path(static_cast<const std::string&>(path)).extension().string();
-    if (!extension.empty())
-        extension.erase(0, 1);
-    extension = LowerAscii(extension);
+    CExtString path = chosen.front();
+    std::string extension = LowerExtension(path);
+    if (!IsReportExtension(extension))
+    {
+        // A name without a report's extension takes the one of the filter
+        // the dialog closed on; without one nothing is written and the user
+        // is told why.
+        extension = LowerAscii(selectedExtension);
+        if (!IsReportExtension(extension))
+        {
+            if (m_messages != nullptr)
+                m_messages->ShowMessage(fmt::format(kReportExtensionMessage, path),
+                                        CIMessageService::Icon::Information, CIMessageService::Buttons::Ok);
+            return;
+        }
+        path += "." + extension;
+        // The dialog asked about the name as typed, not about this one.
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::path(static_cast<const std::string&>(path)), error) &&
+            (m_messages == nullptr ||
+             m_messages->ShowMessage(fmt::format(kReplaceReportQuestion, path), CIMessageService::kCaption,
+                                     CIMessageService::Icon::Warning, CIMessageService::Buttons::YesNo,
+                                     CIMessageService::Answer::No) != CIMessageService::Answer::Yes))
+            return;
+    }
 
     bool written = false;
     if (extension == "pdf")
@@ -190,10 +248,8 @@ void CDocTarnelQOV::ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastlin
             state->SetLastExportDirectory(
                 std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string());
     }
-    else if (extension == "xml")
-        written = CreateXmlReport(*group, path);
     else
-        return;
+        written = CreateXmlReport(*group, path);
 
     if (!written && m_messages != nullptr)
         m_messages->ShowMessage(fmt::format(kReportFailedMessage, path), CIMessageService::Icon::Warning,

@@ -12,10 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "reports/PdfReportFile.h"
 
 extern char** environ;
 
@@ -25,6 +30,16 @@ namespace
 constexpr char kPatchedNote[] = "with patched qt";
 constexpr std::chrono::milliseconds kVersionTimeLimit{10'000};
 constexpr std::size_t kOutputLimit = 64 * 1024;
+
+// The report's page: A4 landscape, its margins, and the heights of the
+// header band (the top margin less the header spacing of 5 mm) and the
+// footer band (the bottom margin) that the unpatched build lays over it.
+constexpr char kMarginTop[] = "2.5cm";
+constexpr char kMarginBottom[] = "1cm";
+constexpr char kMarginSide[] = "2cm";
+constexpr char kPageWidth[] = "297mm";
+constexpr char kHeaderBandHeight[] = "20mm";
+constexpr char kFooterBandHeight[] = "1cm";
 
 CHtmlToPdfConverter::Setup& ConverterSetup()
 {
@@ -140,10 +155,28 @@ bool CHtmlToPdfConverter::IsAvailable() const
 
 bool CHtmlToPdfConverter::IsPatched()
 {
-    if (!m_patched)
+    if (m_patched)
+        return *m_patched;
+    // The answers of this process, by program file: its path, and its file
+    // and modification time, so that a program replaced since is asked
+    // again.
+    static std::mutex answersLock;
+    static std::map<std::string, bool> answers;
+    struct stat info {};
+    const std::string key =
+        ::stat(m_program.c_str(), &info) == 0
+            ? fmt::format("{}\n{}:{}:{}.{}", static_cast<const std::string&>(m_program), info.st_dev, info.st_ino,
+                          info.st_mtim.tv_sec, info.st_mtim.tv_nsec)
+            : std::string();
+    const std::lock_guard<std::mutex> lock(answersLock);
+    if (const auto known = answers.find(key); !key.empty() && known != answers.end())
+        m_patched = known->second;
+    else
     {
         const RunResult result = Run({"--version"}, kVersionTimeLimit, {});
         m_patched = result.exitStatus == 0 && result.output.find(kPatchedNote) != std::string::npos;
+        if (!key.empty() && result.started && !result.timedOut)
+            answers[key] = *m_patched;
     }
     return *m_patched;
 }
@@ -156,13 +189,13 @@ std::vector<std::string> CHtmlToPdfConverter::BuildArguments(bool patched, const
                                           "--orientation",
                                           "Landscape",
                                           "--margin-top",
-                                          "2.5cm",
+                                          kMarginTop,
                                           "--margin-bottom",
-                                          "1cm",
+                                          kMarginBottom,
                                           "--margin-left",
-                                          "2cm",
+                                          kMarginSide,
                                           "--margin-right",
-                                          "2cm",
+                                          kMarginSide,
                                           // The page reads its images from the temporary folder
                                           // and from nowhere else.
                                           "--disable-local-file-access",
@@ -183,8 +216,33 @@ std::vector<std::string> CHtmlToPdfConverter::BuildArguments(bool patched, const
         arguments.insert(arguments.end(), pageSettings.begin(), pageSettings.end());
     }
     arguments.push_back(files.page);
-    arguments.push_back(files.output);
+    arguments.push_back(patched ? static_cast<const std::string&>(files.output)
+                                : (std::filesystem::path(static_cast<const std::string&>(files.folder)) / kPagePdfName)
+                                      .string());
     return arguments;
+}
+
+std::vector<std::string> CHtmlToPdfConverter::BuildBandArguments(bool header, const Files& files)
+{
+    const std::filesystem::path folder(static_cast<const std::string&>(files.folder));
+    return {"-q",
+            "--page-width",
+            kPageWidth,
+            "--page-height",
+            header ? kHeaderBandHeight : kFooterBandHeight,
+            "--margin-top",
+            "0",
+            "--margin-bottom",
+            "0",
+            "--margin-left",
+            kMarginSide,
+            "--margin-right",
+            kMarginSide,
+            "--disable-local-file-access",
+            "--allow",
+            files.folder,
+            header ? files.header : files.footer,
+            (folder / (header ? kHeaderPdfName : kFooterPdfName)).string()};
 }
 
 bool CHtmlToPdfConverter::Convert(const Files& files)
@@ -195,21 +253,62 @@ bool CHtmlToPdfConverter::Convert(const Files& files)
         m_error = fmt::format("{} is not an executable program", m_program);
         return false;
     }
-    const RunResult result = Run(BuildArguments(IsPatched(), files), m_timeLimit, files.folder);
-    if (!result.started)
-        m_error = fmt::format("{} could not be started", m_program);
-    else if (result.timedOut)
-        m_error = fmt::format("{} did not finish within {} ms and was stopped", m_program, m_timeLimit.count());
-    else if (result.exitStatus != 0)
-        m_error = fmt::format("{} failed (exit status {}): {}", m_program, result.exitStatus, result.output);
-    else
-    {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(static_cast<const std::string&>(files.output)), error);
-        if (error || size == 0)
-            m_error = fmt::format("{} wrote no PDF", m_program);
-    }
+    if (!IsPatched())
+        return ConvertWithOverlay(files);
+    m_error = DescribeFailure(Run(BuildArguments(true, files), m_timeLimit, files.folder));
+    std::string damage;
+    if (m_error.empty() && !CPdfReportFile::IsComplete(files.output, damage))
+        m_error = fmt::format("{} left no complete PDF: {}", m_program, damage);
     return m_error.empty();
+}
+
+bool CHtmlToPdfConverter::ConvertWithOverlay(const Files& files)
+{
+    const std::filesystem::path folder(static_cast<const std::string&>(files.folder));
+    const std::string pagePdf = (folder / kPagePdfName).string();
+    const std::string headerPdf = (folder / kHeaderPdfName).string();
+    const std::string footerPdf = (folder / kFooterPdfName).string();
+
+    // The three runs at once: the two small pages take no longer than the
+    // report's own.
+    const auto start = [this, &files](std::vector<std::string> arguments) {
+        return std::async(std::launch::async, [this, arguments = std::move(arguments), folder = files.folder] {
+            return Run(arguments, m_timeLimit, folder);
+        });
+    };
+    std::future<RunResult> pageRun = start(BuildArguments(false, files));
+    std::future<RunResult> headerRun = start(BuildBandArguments(true, files));
+    std::future<RunResult> footerRun = start(BuildBandArguments(false, files));
+    const RunResult results[] = {pageRun.get(), headerRun.get(), footerRun.get()};
+    const std::pair<const char*, const std::string*> made[] = {
+        {"report page", &pagePdf}, {"header page", &headerPdf}, {"footer page", &footerPdf}};
+
+    for (std::size_t i = 0; i < std::size(made) && m_error.empty(); ++i)
+    {
+        const std::string failure = DescribeFailure(results[i]);
+        std::string damage;
+        if (!failure.empty())
+            m_error = fmt::format("{}: {}", made[i].first, failure);
+        else if (!CPdfReportFile::IsComplete(*made[i].second, damage))
+            m_error = fmt::format("{}: {} left no complete PDF: {}", made[i].first, m_program, damage);
+    }
+    std::string failure;
+    if (m_error.empty() && !CPdfReportFile::LayOverEveryPage(pagePdf, headerPdf, footerPdf, files.output, failure))
+        m_error = fmt::format("the header and footer were not laid over the report: {}", failure);
+    if (m_error.empty() && !CPdfReportFile::IsComplete(files.output, failure))
+        m_error = fmt::format("the report with its header and footer is no complete PDF: {}", failure);
+    return m_error.empty();
+}
+
+std::string CHtmlToPdfConverter::DescribeFailure(const RunResult& result) const
+{
+    if (!result.started)
+        return fmt::format("{} could not be started", m_program);
+    if (result.timedOut)
+        return fmt::format("{} did not finish within {} ms and was stopped", m_program, m_timeLimit.count());
+    if (result.exitStatus != 0)
+        return fmt::format("{} failed (exit status {}): {}", m_program, result.exitStatus, result.output);
+    return {};
 }
 
 CHtmlToPdfConverter::RunResult CHtmlToPdfConverter::Run(const std::vector<std::string>& arguments,
@@ -243,6 +342,9 @@ CHtmlToPdfConverter::RunResult CHtmlToPdfConverter::Run(const std::vector<std::s
     sigemptyset(&noSignals);
     sigemptyset(&defaultSignals);
     sigaddset(&defaultSignals, SIGPIPE);
+    // A file-size limit ends the program rather than letting it carry on
+    // with a cut file.
+    sigaddset(&defaultSignals, SIGXFSZ);
     posix_spawnattr_setsigmask(&attributes, &noSignals);
     posix_spawnattr_setsigdefault(&attributes, &defaultSignals);
     posix_spawnattr_setpgroup(&attributes, 0);

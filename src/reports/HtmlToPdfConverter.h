@@ -4,14 +4,16 @@
 // wkhtmltopdf program as a separate process: its absolute path, an argument
 // list (never a shell), the program's environment (with the offscreen
 // platform when there is no display), its own process group and a time
-// limit after which the group is killed. Success is exit status 0 and a
-// non-empty output file; anything else is a failure, with the reason kept
-// for the log.
+// limit after which the group is killed. Success is exit status 0 of every
+// run and a complete PDF (CPdfReportFile::IsComplete) at the output path;
+// anything else is a failure, with the reason kept for the log.
 //
-// A build on a patched Qt draws the header and footer pages on every page;
-// the Debian build is unpatched and ignores those options, so the report
-// carries its header and footer in the page itself. The Debian build needs
-// no display: without one it is run on the offscreen platform.
+// A build on a patched Qt draws the header and footer pages on every page
+// itself. The Debian build is unpatched and ignores those options: there the
+// header and footer pages are converted on their own, each to a page of the
+// report's width and the height of its margin, and laid over every page of
+// the report with libqpdf. The Debian build needs no display: without one it
+// is run on the offscreen platform.
 
 #include <chrono>
 #include <optional>
@@ -27,6 +29,11 @@ public:
     static constexpr char kProgramName[] = "wkhtmltopdf";
     static constexpr char kDebianProgram[] = "/usr/bin/wkhtmltopdf";
     static constexpr std::chrono::milliseconds kDefaultTimeLimit{120'000};
+    // The PDF files the unpatched build makes in the temporary folder before
+    // the header and footer are laid over the report's pages.
+    static constexpr char kPagePdfName[] = "page.pdf";
+    static constexpr char kHeaderPdfName[] = "header.pdf";
+    static constexpr char kFooterPdfName[] = "footer.pdf";
 
     // The files of one conversion, every path absolute: the temporary
     // folder (the only folder the program may read), the report page, its
@@ -67,15 +74,24 @@ public:
     const CExtString& GetProgram() const { return m_program; }
     // Whether the program is an executable file.
     bool IsAvailable() const;
-    // Whether "--version" names a build on a patched Qt (runs the program
-    // once and remembers the answer).
+    // Whether "--version" names a build on a patched Qt. The program is
+    // asked once per process (from any thread); a program file replaced
+    // since is asked again.
     bool IsPatched();
 
-    // The argument list after the program's name, in order.
+    // The argument list of the report page's run after the program's name,
+    // in order. The patched build writes the output; the unpatched one the
+    // page PDF in the folder (kPagePdfName).
     static std::vector<std::string> BuildArguments(bool patched, const Files& files);
+    // The same for the unpatched build's run of the header page (into
+    // kHeaderPdfName) or the footer page (into kFooterPdfName): a page as
+    // wide as the report's with the same side margins, as high as the band
+    // it is laid over (the top margin less the header spacing, or the
+    // bottom margin).
+    static std::vector<std::string> BuildBandArguments(bool header, const Files& files);
 
-    // Runs the conversion. True when the program exited with status 0 and
-    // left a non-empty output file.
+    // Runs the conversion. True when every run exited with status 0 and the
+    // output is a complete PDF.
     bool Convert(const Files& files);
     // Why the last run failed, for the log.
     const std::string& GetError() const { return m_error; }
@@ -92,6 +108,11 @@ private:
     // runtime folder unless the session has one.
     RunResult Run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit,
                   const std::string& runtimeFolder) const;
+
+    // Why a run failed; empty when it succeeded.
+    std::string DescribeFailure(const RunResult& result) const;
+    // The unpatched build's three runs, at the same time, and the overlay.
+    bool ConvertWithOverlay(const Files& files);
 
     CExtString m_program;
     std::chrono::milliseconds m_timeLimit;

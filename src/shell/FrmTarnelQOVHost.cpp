@@ -24,7 +24,10 @@ std::vector<CExtString> CFrmTarnelQOV::PromptForFiles(const CFileDialogRequest& 
     dialog.SetFileName(request.fileName);
     dialog.SetInitialDir(request.initialFolder);
     std::vector<CExtString> files;
-    if (dialog.DoModal() != 1)
+    const int result = dialog.DoModal();
+    if (request.selectedExtension != nullptr)
+        *request.selectedExtension = dialog.GetSelectedExtension();
+    if (result != 1)
         return files;
     for (int i = 0; i < dialog.GetFileCount(); ++i)
         files.push_back(dialog.GetFilePath(i));

@@ -135,14 +135,16 @@ TEST(FileDialogHelper, SaveDialogsAddTheExtensionOfTheSelectedFilter)
         const char* typed;
         const char* filter;
         const char* path;
+        const char* selected;  // the extension the helper tells of the filter
     };
     const Case cases[] = {
-        {"project filter", false, "/p/proj", "TARNEL project (*.txml)", "/p/proj.txml"},
-        {"all files", false, "/p/proj", "All Files (*)", "/p/proj"},
-        {"own extension kept", false, "/p/proj.v2", "TARNEL project (*.txml)", "/p/proj.v2"},
-        {"report as PDF", false, "/r/Site 27", "PDF (*.pdf)", "/r/Site 27.pdf"},
-        {"open dialogs add nothing", true, "/p/proj", "TARNEL project (*.txml)", "/p/proj"},
-        {"dotted folder", false, "/p.d/proj", "XML (*.xml)", "/p.d/proj.xml"},
+        {"project filter", false, "/p/proj", "TARNEL project (*.txml)", "/p/proj.txml", "txml"},
+        {"all files", false, "/p/proj", "All Files (*)", "/p/proj", ""},
+        {"own extension kept", false, "/p/proj.v2", "TARNEL project (*.txml)", "/p/proj.v2", "txml"},
+        {"report as PDF", false, "/r/Site 27", "PDF (*.pdf)", "/r/Site 27.pdf", "pdf"},
+        {"another extension kept", false, "/r/report.txt", "PDF (*.pdf)", "/r/report.txt", "pdf"},
+        {"open dialogs add nothing", true, "/p/proj", "TARNEL project (*.txml)", "/p/proj", "txml"},
+        {"dotted folder", false, "/p.d/proj", "XML (*.xml)", "/p.d/proj.xml", "xml"},
     };
     for (const Case& c : cases)
     {
@@ -152,6 +154,7 @@ TEST(FileDialogHelper, SaveDialogsAddTheExtensionOfTheSelectedFilter)
         CFileDialogHelper helper(c.open, FileTypeMask::kProject | FileTypeMask::kPdf | FileTypeMask::kXml, nullptr);
         ASSERT_EQ(helper.DoModal(), 1);
         EXPECT_EQ(helper.GetFilePath(0), c.path);
+        EXPECT_EQ(helper.GetSelectedExtension(), c.selected);
     }
 }
 

@@ -479,7 +479,11 @@ TEST_F(HtmlReportTest, SavingFailuresAndTheDocumentsReport)
     const pugi::xml_document page = html_test::Parse(tarnel_test::ReadBytes(existing));
     EXPECT_TRUE(page.select_node("/html/body/h1"));
     EXPECT_EQ(html_test::Value(page, "Date of creation"), report_test::kFixedCreated);
-    EXPECT_EQ(m_shell.messages.size(), 2u);
+    // This shell has no program to show the report in: the user is told
+    // where it is.
+    ASSERT_EQ(m_shell.messages.size(), 3u);
+    EXPECT_EQ(m_shell.messages[2].text,
+              "No web browser could be started to show the report.\n\nThe report is at:\n" + existing.string());
 }
 
 TEST_F(HtmlReportTest, AReportLeavesTheGroupAndTheDocumentAsTheyWere)

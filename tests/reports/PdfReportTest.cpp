@@ -1,14 +1,15 @@
 // The design-flood report command and the PDF report: the converter's
-// argument list, the header and footer pages, the command's dialog and
+// argument lists, the header and footer pages, the command's dialog and
 // dispatch, and the PDF report run through a small script standing in for
 // the converter program.
 
 #include "HtmlReportTestSupport.h"
+#include "PdfTestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -70,6 +72,8 @@ public:
     std::vector<CExtString> PromptForFiles(const CFileDialogRequest& request) override
     {
         requests.push_back(request);
+        if (request.selectedExtension != nullptr)
+            *request.selectedExtension = selectedExtension;
         if (answer.empty())
             return {};
         return {answer};
@@ -77,7 +81,12 @@ public:
     bool OpenFile(const CExtString& path) override
     {
         opened.push_back(path);
-        return true;
+        return openerStarts;
+    }
+    Answer ShowMessage(std::string_view text, Icon icon, Buttons buttons) override
+    {
+        CReportShell::ShowMessage(text, icon, buttons);
+        return buttons == Buttons::YesNo ? questionAnswer : Answer::Ok;
     }
     bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
     {
@@ -90,6 +99,9 @@ public:
 
     std::string chartBytes = "image";
     std::string answer;  // the dialog's chosen path; empty: Cancel
+    std::string selectedExtension = "pdf";  // of the filter the dialog closes on
+    bool openerStarts = true;
+    Answer questionAnswer = Answer::No;
     std::vector<CFileDialogRequest> requests;
     std::vector<std::string> opened;
 };
@@ -129,36 +141,7 @@ const std::string kSmallPng(
     "\x39\x00\x07\xa6\x0d\x21\x94\xb0\x13\xfc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     73);
 
-// What a program found on PATH writes to its standard output; empty when
-// it cannot be run.
-std::string ReadProgramOutput(const std::vector<std::string>& command)
-{
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::dup2(ends[1], STDOUT_FILENO);
-        ::close(ends[0]);
-        ::close(ends[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : command)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(ends[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(got));
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return output;
-}
+using pdf_test::ReadProgramOutput;
 
 std::vector<std::string> FolderNames(const fs::path& folder)
 {
@@ -187,6 +170,14 @@ protected:
         m_previousState = SetFrameState(&m_state);
         m_state.SetLastExportDirectory("/remembered/folder");
         m_previousSetup = CHtmlToPdfConverter::SetSetup({});
+        // What the stand-in converter writes: the report's pages on A4
+        // landscape, the header and footer pages at the size of their bands
+        // (20 mm and 10 mm high), and the report of a patched build.
+        tarnel_test::WriteBytes(m_work / "fixture-page.pdf",
+                                pdf_test::MakePdf(842, 595, {"Body page one", "Body page two", "Body page three"}));
+        tarnel_test::WriteBytes(m_work / "fixture-header.pdf", pdf_test::MakePdf(842, 56.69, {"Header band"}, 300, 30));
+        tarnel_test::WriteBytes(m_work / "fixture-footer.pdf", pdf_test::MakePdf(842, 28.35, {"Footer band"}, 60, 10));
+        tarnel_test::WriteBytes(m_work / "fixture-report.pdf", pdf_test::MakePdf(842, 595, {"Patched page"}));
     }
     void TearDown() override
     {
@@ -209,10 +200,17 @@ protected:
         return AddGroup(document, site, {site, b, c});
     }
 
+    // The stand-in converter's run that copies its fixture.
+    static constexpr char kCopyFixture[] = "cp \"$fixture\" \"$out\"";
+
     // An executable script standing in for the converter: "--version"
-    // prints the given text; otherwise it records its arguments, its
-    // platform variable, the temporary folder's files and the page into
-    // the work folder, then runs the body (with $out the last argument).
+    // prints the given text and adds a line to the work folder's
+    // "version-calls". Otherwise, for a run named after its output file
+    // ("page", "header", "footer"; "report" for a patched build) it records
+    // its arguments, its platform variable, its ignored signals, the
+    // temporary folder's files and its HTML page into the work folder, then
+    // runs the body (with $out the last argument and $fixture this run's
+    // fixture PDF).
     std::string InstallProgram(const std::string& body, const std::string& version = "wkhtmltopdf 0.12.6",
                                std::chrono::milliseconds timeLimit = CHtmlToPdfConverter::kDefaultTimeLimit)
     {
@@ -220,19 +218,32 @@ protected:
         const std::string work = m_work.string();
         const std::string script = fmt::format(
             "#!/bin/sh\n"
-            "if [ \"$1\" = \"--version\" ]; then echo '{0}'; exit 0; fi\n"
-            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{1}/arguments'\n"
-            "printf '%s' \"${{QT_QPA_PLATFORM-unset}}\" > '{1}/platform'\n"
+            "if [ \"$1\" = \"--version\" ]; then echo call >> '{1}/version-calls'; echo '{0}'; exit 0; fi\n"
             "eval page=\\${{$(($# - 1))}}\n"
             "eval out=\\${{$#}}\n"
-            "ls \"$(dirname \"$page\")\" > '{1}/listing'\n"
-            "cp \"$page\" '{1}/page.html'\n"
+            "run=$(basename \"$out\" .pdf)\n"
+            "fixture='{1}/fixture-'\"$run\".pdf\n"
+            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{1}/arguments-'\"$run\"\n"
+            "printf '%s' \"${{QT_QPA_PLATFORM-unset}}\" > '{1}/platform'\n"
+            "grep SigIgn /proc/$$/status > '{1}/ignored-'\"$run\"\n"
+            "ls \"$(dirname \"$page\")\" > '{1}/listing-'\"$run\"\n"
+            "cp \"$page\" '{1}/'\"$run\".html\n"
             "{2}\n",
             version, work, body);
         tarnel_test::WriteBytes(program, script);
         ::chmod(program.c_str(), 0755);
         CHtmlToPdfConverter::SetSetup({program.string(), timeLimit});
         return program.string();
+    }
+
+    // The lines of a file of the work folder.
+    std::vector<std::string> WorkLines(const std::string& name) const
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(tarnel_test::ReadBytes(m_work / name));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return lines;
     }
 
     std::vector<std::string> MessageTexts() const
@@ -263,25 +274,36 @@ TEST(HtmlToPdfConverterTest, ArgumentListsOfBothBuilds)
 {
     CHtmlToPdfConverter::Files files;
     files.folder = "/tmp/tarnel-report-a é";
-    files.page = "/tmp/tarnel-report-a é/Rapport é.html";
-    files.header = "/tmp/tarnel-report-a é/Rapport é_header.html";
-    files.footer = "/tmp/tarnel-report-a é/Rapport é_footer.html";
-    files.output = "/tmp/tarnel-report-a é/Rapport é.pdf";
+    files.page = "/tmp/tarnel-report-a é/report.html";
+    files.header = "/tmp/tarnel-report-a é/header.html";
+    files.footer = "/tmp/tarnel-report-a é/footer.html";
+    files.output = "/tmp/tarnel-report-a é/report.pdf";
     const std::vector<std::string> common = {
         "-q",          "--page-size",    "A4",  "--orientation",  "Landscape", "--margin-top",
         "2.5cm",       "--margin-bottom", "1cm", "--margin-left", "2cm",       "--margin-right",
         "2cm",         "--disable-local-file-access", "--allow", "/tmp/tarnel-report-a é"};
+    // The unpatched build writes the report's pages for the overlay.
     std::vector<std::string> unpatched = common;
-    unpatched.insert(unpatched.end(),
-                     {"/tmp/tarnel-report-a é/Rapport é.html", "/tmp/tarnel-report-a é/Rapport é.pdf"});
+    unpatched.insert(unpatched.end(), {"/tmp/tarnel-report-a é/report.html", "/tmp/tarnel-report-a é/page.pdf"});
     std::vector<std::string> patched = common;
     patched.insert(patched.end(), {"--image-quality", "95", "--enable-smart-shrinking", "--enable-internal-links",
-                                   "--header-html", "/tmp/tarnel-report-a é/Rapport é_header.html",
-                                   "--header-spacing", "5", "--footer-html",
-                                   "/tmp/tarnel-report-a é/Rapport é_footer.html",
-                                   "/tmp/tarnel-report-a é/Rapport é.html", "/tmp/tarnel-report-a é/Rapport é.pdf"});
+                                   "--header-html", "/tmp/tarnel-report-a é/header.html", "--header-spacing", "5",
+                                   "--footer-html", "/tmp/tarnel-report-a é/footer.html",
+                                   "/tmp/tarnel-report-a é/report.html", "/tmp/tarnel-report-a é/report.pdf"});
     EXPECT_EQ(CHtmlToPdfConverter::BuildArguments(false, files), unpatched);
     EXPECT_EQ(CHtmlToPdfConverter::BuildArguments(true, files), patched);
+
+    // The header and footer pages: A4's long side wide with the report's
+    // side margins; 2.5 cm less the 5 mm header spacing, and 1 cm, high.
+    const auto band = [](const char* height, const char* page, const char* pdf) {
+        return std::vector<std::string>{"-q", "--page-width", "297mm", "--page-height", height, "--margin-top", "0",
+                                        "--margin-bottom", "0", "--margin-left", "2cm", "--margin-right", "2cm",
+                                        "--disable-local-file-access", "--allow", "/tmp/tarnel-report-a é", page, pdf};
+    };
+    EXPECT_EQ(CHtmlToPdfConverter::BuildBandArguments(true, files),
+              band("20mm", "/tmp/tarnel-report-a é/header.html", "/tmp/tarnel-report-a é/header.pdf"));
+    EXPECT_EQ(CHtmlToPdfConverter::BuildBandArguments(false, files),
+              band("1cm", "/tmp/tarnel-report-a é/footer.html", "/tmp/tarnel-report-a é/footer.pdf"));
 }
 
 TEST(HtmlToPdfConverterTest, FindsTheProgramOnlyInAbsoluteFoldersOfThePath)
@@ -386,89 +408,200 @@ TEST_F(PdfReportTest, TheCommandsDialog)
 TEST_F(PdfReportTest, TheExtensionDecidesTheReport)
 {
     CPoolingGroup* group = MakeReportProject();
-    InstallProgram("printf '%%PDF-1.4 converted' > \"$out\"");
+    InstallProgram(kCopyFixture);
     struct Case
     {
-        std::string name;          // chosen in the dialog; empty: Cancel
-        std::string written;       // the file's first bytes; empty: none written
-        bool opened;
-        std::string nextFolder;    // the next dialog's folder
+        std::string name;         // chosen in the dialog; empty: Cancel
+        std::string selected;     // the extension of the filter the dialog closed on
+        std::string writtenName;  // the file written; empty: none
+        std::string written;      // its first bytes
+        bool remembered;          // the next dialog opens in the report's folder
+    };
+    const std::string pdf = "%PDF-";
+    const std::string html = "<!DOCTYPE HTML>";
+    const std::string xml = "<?xml";
+    const std::vector<Case> cases = {
+        {"", "pdf", "", "", false},
+        // A report's own extension, in any case, whatever the filter.
+        {"Report.PDF", "pdf", "Report.PDF", pdf, false},
+        {"Report.pdf", "xml", "Report.pdf", pdf, false},
+        {"Report.xml", "html", "Report.xml", xml, false},
+        {"Site 27.1 report.html", "pdf", "Site 27.1 report.html", html, true},
+        // Any other name takes the filter's extension.
+        {"report.txt", "pdf", "report.txt.pdf", pdf, false},
+        {"Report.htm", "html", "Report.htm.html", html, true},
+        {"r.pdf.exe", "xml", "r.pdf.exe.xml", xml, false},
+        {".pdf", "pdf", ".pdf.pdf", pdf, false},
+        {"report", "pdf", "report.pdf", pdf, false},
+        {"report", "html", "report.html", html, true},
+        {"report", "xml", "report.xml", xml, false},
     };
     const std::string remembered = "/remembered/folder";
-    const std::vector<Case> cases = {
-        {"", "", false, remembered},
-        {"Report.PDF", "%PDF-1.4 converted", false, remembered},
-        {"Report.pdf", "%PDF-1.4 converted", false, remembered},
-        {"Report.htm", "", false, remembered},
-        {"Report.txt", "", false, remembered},
-        {"Report.xml", "<?xml", false, remembered},
-        {"Site 27.1 report.html", "<!DOCTYPE HTML>", true, m_out.string()},
-    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + " with " + c.selected);
         fs::remove_all(m_out);
         fs::create_directories(m_out);
         m_state.SetLastExportDirectory(remembered);
         m_host.requests.clear();
         m_host.opened.clear();
         m_host.messages.clear();
-        const std::string path = c.name.empty() ? "" : (m_out / c.name).string();
-        m_host.answer = path;
+        m_host.answer = c.name.empty() ? "" : (m_out / c.name).string();
+        m_host.selectedExtension = c.selected;
         m_document->ExportDesignFloodReport(group, nullptr);
         EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
-        if (c.written.empty())
+        const std::string path = (m_out / c.writtenName).string();
+        if (c.writtenName.empty())
         {
             EXPECT_TRUE(FolderNames(m_out).empty());
         }
         else
         {
-            EXPECT_EQ(FolderNames(m_out), std::vector<std::string>{c.name});
+            EXPECT_EQ(FolderNames(m_out), std::vector<std::string>{c.writtenName});
             EXPECT_EQ(tarnel_test::ReadBytes(path).rfind(c.written, 0), 0u);
         }
-        EXPECT_EQ(m_host.opened, c.opened ? std::vector<std::string>{path} : std::vector<std::string>{});
+        // Only the HTML report is opened.
+        EXPECT_EQ(m_host.opened, c.written == html ? std::vector<std::string>{path} : std::vector<std::string>{});
         m_host.answer.clear();
         m_document->ExportDesignFloodReport(group, nullptr);
         ASSERT_EQ(m_host.requests.size(), 2u);
-        EXPECT_EQ(static_cast<const std::string&>(m_host.requests[1].initialFolder), c.nextFolder);
+        EXPECT_EQ(static_cast<const std::string&>(m_host.requests[1].initialFolder),
+                  c.remembered ? m_out.string() : remembered);
         EXPECT_TRUE(FolderNames(m_systemTemp).empty());
     }
+}
+
+TEST_F(PdfReportTest, ANameWithoutAReportExtensionAndNoFilterSaysWhichMakeOne)
+{
+    CPoolingGroup* group = MakeReportProject();
+    InstallProgram(kCopyFixture);
+    for (const char* name : {"report.txt", "report"})
+    {
+        SCOPED_TRACE(name);
+        m_host.messages.clear();
+        const std::string path = (m_out / name).string();
+        m_host.answer = path;
+        m_host.selectedExtension.clear();
+        m_document->ExportDesignFloodReport(group, nullptr);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                      "A report is written for a name ending in .pdf, .html or .xml; no report was "
+                                      "written for " + path});
+        EXPECT_EQ(m_host.messages.front().icon, Icon::Information);
+        EXPECT_TRUE(FolderNames(m_out).empty());
+        EXPECT_FALSE(fs::exists(m_work / "arguments-page")) << "no conversion runs";
+    }
+}
+
+TEST_F(PdfReportTest, TheNameWithTheFiltersExtensionIsReplacedOnlyWhenTheUserSaysSo)
+{
+    // The dialog asked about "report.txt"; "report.txt.pdf" is asked about
+    // here, No being the default.
+    CPoolingGroup* group = MakeReportProject();
+    InstallProgram(kCopyFixture);
+    const std::string path = (m_out / "report.txt.pdf").string();
+    for (const auto answer : {CIMessageService::Answer::No, CIMessageService::Answer::Yes})
+    {
+        tarnel_test::WriteBytes(path, "earlier report");
+        m_host.messages.clear();
+        m_host.questionAnswer = answer;
+        m_host.answer = (m_out / "report.txt").string();
+        m_document->ExportDesignFloodReport(group, nullptr);
+        ASSERT_EQ(m_host.messages.size(), 1u);
+        EXPECT_EQ(m_host.messages[0].text, path + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(m_host.messages[0].icon, Icon::Warning);
+        EXPECT_EQ(m_host.messages[0].buttons, CIMessageService::Buttons::YesNo);
+        if (answer == CIMessageService::Answer::No)
+        {
+            EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
+        }
+        else
+        {
+            EXPECT_EQ(tarnel_test::ReadBytes(path).rfind("%PDF-", 0), 0u);
+        }
+        EXPECT_EQ(FolderNames(m_out), std::vector<std::string>{"report.txt.pdf"});
+    }
+}
+
+TEST_F(PdfReportTest, AnHtmlReportNothingCanShowNamesItsFile)
+{
+    CPoolingGroup* group = MakeReportProject();
+    m_host.openerStarts = false;
+    const std::string path = (m_out / "Rapport é.html").string();
+    m_host.answer = path;
+    m_document->ExportDesignFloodReport(group, nullptr);
+    EXPECT_EQ(m_host.opened, std::vector<std::string>{path});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"No web browser could be started to show the report.\n\n"
+                                                       "The report is at:\n" + path});
+    EXPECT_EQ(m_host.messages.front().icon, Icon::Information);
+    EXPECT_EQ(tarnel_test::ReadBytes(path).rfind("<!DOCTYPE HTML>", 0), 0u);
+    // A written report: the next dialog opens in its folder.
+    m_host.answer.clear();
+    m_document->ExportDesignFloodReport(group, nullptr);
+    EXPECT_EQ(static_cast<const std::string&>(m_host.requests.back().initialFolder), m_out.string());
 }
 
 TEST_F(PdfReportTest, FailedReportsSayWhyThenFailed)
 {
     CPoolingGroup* group = MakeReportProject();
-    InstallProgram("printf '%%PDF-1.4 converted' > \"$out\"");
+    InstallProgram(kCopyFixture);
     const std::string missing = (m_out / "missing").string();
-    const std::string longStem(245, 'r');
     struct Case
     {
         std::string path;
-        std::string firstMessage;  // begins so
+        std::string firstMessage;  // begins so; empty: none before the failure
         Icon firstIcon;
+        bool converted;
     };
     const std::vector<Case> cases = {
-        {missing + "/Report.html", "Unable to save report file " + missing + "/Report.html", Icon::Warning},
-        {missing + "/Report.xml", "Unable to save report file " + missing + "/Report.xml", Icon::None},
-        // The page fits in a file name, its header page does not.
-        {(m_out / (longStem + ".pdf")).string(), "Unable to save report header file ", Icon::None},
+        {missing + "/Report.html", "Unable to save report file " + missing + "/Report.html", Icon::Warning, false},
+        {missing + "/Report.xml", "Unable to save report file " + missing + "/Report.xml", Icon::None, false},
+        // Converted, then not copied into a folder that is not there.
+        {missing + "/Report.pdf", "", Icon::None, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
         m_host.messages.clear();
         m_host.opened.clear();
-        fs::remove(m_work / "arguments");
+        fs::remove(m_work / "arguments-page");
         m_host.answer = c.path;
         m_document->ExportDesignFloodReport(group, nullptr);
-        ASSERT_EQ(m_host.messages.size(), 2u);
-        EXPECT_EQ(m_host.messages[0].text.rfind(c.firstMessage, 0), 0u) << m_host.messages[0].text;
-        EXPECT_EQ(m_host.messages[0].icon, c.firstIcon);
-        EXPECT_EQ(m_host.messages[1].text, "Failed to create report " + c.path);
-        EXPECT_EQ(m_host.messages[1].icon, Icon::Warning);
+        ASSERT_EQ(m_host.messages.size(), c.firstMessage.empty() ? 1u : 2u);
+        if (!c.firstMessage.empty())
+        {
+            EXPECT_EQ(m_host.messages[0].text.rfind(c.firstMessage, 0), 0u) << m_host.messages[0].text;
+            EXPECT_EQ(m_host.messages[0].icon, c.firstIcon);
+        }
+        EXPECT_EQ(m_host.messages.back().text, "Failed to create report " + c.path);
+        EXPECT_EQ(m_host.messages.back().icon, Icon::Warning);
         EXPECT_TRUE(m_host.opened.empty());
         EXPECT_FALSE(fs::exists(c.path));
-        EXPECT_FALSE(fs::exists(m_work / "arguments")) << "no conversion runs";
+        EXPECT_EQ(fs::exists(m_work / "arguments-page"), c.converted);
+        EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+    }
+}
+
+TEST_F(PdfReportTest, ReportNamesAsLongAsANameCanBe)
+{
+    // The files in the temporary folder have names of their own, so a name
+    // of up to 255 bytes (the most a folder entry holds) makes a report.
+    CPoolingGroup* group = MakeReportProject();
+    InstallProgram(kCopyFixture);
+    for (const std::size_t length : {244u, 250u, 255u})
+    {
+        SCOPED_TRACE(length);
+        fs::remove_all(m_out);
+        fs::create_directories(m_out);
+        m_host.messages.clear();
+        const std::string name = std::string(length - 4, 'r') + ".pdf";
+        m_host.answer = (m_out / name).string();
+        m_document->ExportDesignFloodReport(group, nullptr);
+        EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+        EXPECT_EQ(FolderNames(m_out), std::vector<std::string>{name});
+        if (pdf_test::HavePdfTools())
+        {
+            EXPECT_EQ(pdf_test::ReadPageTexts((m_out / name).string()).size(), 3u);
+        }
         EXPECT_TRUE(FolderNames(m_systemTemp).empty());
     }
 }
@@ -479,56 +612,62 @@ TEST_F(PdfReportTest, PdfThroughTheProgram)
     const CEnvironmentScope display("DISPLAY", nullptr);
     const CEnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
     const CEnvironmentScope platform("QT_QPA_PLATFORM", nullptr);
-    InstallProgram("printf '%%PDF-1.4 converted' > \"$out\"");
+    InstallProgram(kCopyFixture);
     const std::string path = (m_out / "Rapport é.pdf").string();
     m_host.answer = path;
     m_document->ExportDesignFloodReport(group, nullptr);
 
-    EXPECT_TRUE(m_host.messages.empty());
-    EXPECT_EQ(tarnel_test::ReadBytes(path), "%PDF-1.4 converted");
+    EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
     EXPECT_EQ(tarnel_test::ReadBytes(m_work / "platform"), "offscreen");
     EXPECT_TRUE(FolderNames(m_systemTemp).empty());
 
+    // Every page of the report with the header page's text over it and the
+    // footer page's text under it, drawn after the page's own.
+    if (pdf_test::HavePdfTools())
+    {
+        const std::vector<std::string> pages = pdf_test::ReadPageTexts(path);
+        EXPECT_EQ(pages, (std::vector<std::string>{"Body page one\nHeader band\nFooter band\n",
+                                                   "Body page two\nHeader band\nFooter band\n",
+                                                   "Body page three\nHeader band\nFooter band\n"}));
+    }
+
     // The folder the program was given held the page, its header and
-    // footer pages and the chart images, and nothing of the user's.
-    std::vector<std::string> expected = {"Rapport é.html", "Rapport é_footer.html", "Rapport é_header.html"};
+    // footer pages and the chart images under names of their own, and
+    // nothing of the user's (besides the program's own PDF files).
+    std::vector<std::string> expected = {"footer.html", "header.html", "report.html"};
     for (const std::string& name : kPdfChartNames)
         expected.push_back(name + ".png");
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> listed;
-    {
-        std::istringstream listing(tarnel_test::ReadBytes(m_work / "listing"));
-        for (std::string line; std::getline(listing, line);)
-            listed.push_back(line);
-    }
+    for (const std::string& name : WorkLines("listing-page"))
+        if (name != "page.pdf" && name != "header.pdf" && name != "footer.pdf")
+            listed.push_back(name);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, expected);
 
-    // Its arguments: the unpatched list, the folder being the one the page
-    // was in, under the system's temporary folder.
-    std::vector<std::string> arguments;
-    {
-        std::istringstream lines(tarnel_test::ReadBytes(m_work / "arguments"));
-        for (std::string line; std::getline(lines, line);)
-            arguments.push_back(line);
-    }
+    // Three runs: the report page and the header and footer pages, each
+    // with its list, the folder being the one the page was in, under the
+    // system's temporary folder.
+    const std::vector<std::string> arguments = WorkLines("arguments-page");
     ASSERT_EQ(arguments.size(), 18u);
     const fs::path folder = arguments[15];
     EXPECT_EQ(folder.parent_path(), m_systemTemp);
     EXPECT_EQ(folder.filename().string().rfind("tarnel-report-", 0), 0u);
     CHtmlToPdfConverter::Files files;
     files.folder = folder.string();
-    files.page = (folder / "Rapport é.html").string();
-    files.output = (folder / "Rapport é.pdf").string();
+    files.page = (folder / "report.html").string();
+    files.header = (folder / "header.html").string();
+    files.footer = (folder / "footer.html").string();
+    files.output = (folder / "report.pdf").string();
     EXPECT_EQ(arguments, CHtmlToPdfConverter::BuildArguments(false, files));
+    EXPECT_EQ(WorkLines("arguments-header"), CHtmlToPdfConverter::BuildBandArguments(true, files));
+    EXPECT_EQ(WorkLines("arguments-footer"), CHtmlToPdfConverter::BuildBandArguments(false, files));
 
-    // The PDF form of the page, with the header block first and the
-    // footer block last, referring to images of the folder.
+    // The PDF form of the page without the header and footer blocks,
+    // referring to images of the folder; the header and footer pages.
     const pugi::xml_document page = html_test::Parse(tarnel_test::ReadBytes(m_work / "page.html"));
-    const pugi::xml_node body = page.child("html").child("body");
-    EXPECT_STREQ(body.first_child().attribute("class").value(), "header");
-    EXPECT_STREQ(body.last_child().attribute("class").value(), "footer");
-    EXPECT_EQ(html_test::AllText(body.last_child()), "TARNEL Version: 5.0.0000 (0000)");
+    EXPECT_FALSE(page.select_node("//div[@class='header']"));
+    EXPECT_FALSE(page.select_node("//div[@class='footer']"));
     EXPECT_FALSE(page.select_node("//body/h1[not(parent::div)]"));
     std::set<std::string> sources;
     for (const pugi::xpath_node image : page.select_nodes("//img"))
@@ -537,6 +676,11 @@ TEST_F(PdfReportTest, PdfThroughTheProgram)
     EXPECT_EQ(sources.count("POT_time_series.png"), 0u);
     for (const std::string& source : sources)
         EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), source)) << source;
+    const pugi::xml_document header = html_test::Parse(tarnel_test::ReadBytes(m_work / "header.html"));
+    EXPECT_TRUE(header.select_node("//body/div[@class='header']/h1"));
+    const pugi::xml_document footer = html_test::Parse(tarnel_test::ReadBytes(m_work / "footer.html"));
+    EXPECT_EQ(html_test::AllText(footer.select_node("//body/div[@class='footer']").node()),
+              "TARNEL Version: 5.0.0000 (0000)");
 }
 
 TEST_F(PdfReportTest, FailedConversionsLeaveTheChosenFile)
@@ -551,15 +695,34 @@ TEST_F(PdfReportTest, FailedConversionsLeaveTheChosenFile)
         std::string program;  // empty: the script
         std::string firstMessage;
     };
+    // One run does the command, the others copy their fixtures.
+    const auto onlyRun = [](const char* run, const char* command) {
+        return fmt::format("if [ \"$run\" = {} ]; then {}; else cp \"$fixture\" \"$out\"; fi", run, command);
+    };
     const std::string missingProgram = (m_work / "no-such-program").string();
     const std::string missingMessage =
         "PDF reports need the program wkhtmltopdf, which was not found. Install the package wkhtmltopdf.";
+    const auto limit = CHtmlToPdfConverter::kDefaultTimeLimit;
     const std::vector<Case> cases = {
-        {"exit 1 after writing", "printf '%%PDF-1.4 damaged' > \"$out\"; exit 1", CHtmlToPdfConverter::kDefaultTimeLimit,
-         "", ""},
-        {"exit 0 writing nothing", "exit 0", CHtmlToPdfConverter::kDefaultTimeLimit, "", ""},
-        {"outlives the limit", "sleep 30; printf '%%PDF-1.4 late' > \"$out\"", std::chrono::milliseconds(300), "", ""},
-        {"no program", "", CHtmlToPdfConverter::kDefaultTimeLimit, missingProgram, missingMessage},
+        {"exit 1 after writing", "cp \"$fixture\" \"$out\"; exit 1", limit, "", ""},
+        {"exit 0 writing nothing", "exit 0", limit, "", ""},
+        {"outlives the limit", "sleep 30; cp \"$fixture\" \"$out\"", std::chrono::milliseconds(300), "", ""},
+        {"no program", "", limit, missingProgram, missingMessage},
+        // Exit status 0, and what it leaves is no whole PDF.
+        {"cut in the middle", onlyRun("page", "head -c $(($(wc -c < \"$fixture\") / 2)) \"$fixture\" > \"$out\""),
+         limit, "", ""},
+        {"cut before its end mark", onlyRun("page", "head -c -6 \"$fixture\" > \"$out\""), limit, "", ""},
+        {"cut by a file-size limit", onlyRun("page", "ulimit -f 1; cat \"$fixture\" > \"$out\"; exit 0"), limit, "", ""},
+        {"random bytes", onlyRun("page", "head -c 4096 /dev/urandom > \"$out\""), limit, "", ""},
+        {"the HTML page", onlyRun("page", "cp \"$page\" \"$out\""), limit, "", ""},
+        {"a PDF after its page", onlyRun("page", "{ cp \"$fixture\" \"$out\"; cat \"$fixture\" >> \"$out\"; } && "
+                                                 "printf 'junk' >> \"$out\""),
+         limit, "", ""},
+        {"an object not where the table says",
+         onlyRun("page", "sed 's/^0000000009 00000 n/0000000019 00000 n/' \"$fixture\" > \"$out\""), limit, "", ""},
+        {"the header page fails", onlyRun("header", "exit 1"), limit, "", ""},
+        {"the footer page is random bytes", onlyRun("footer", "head -c 2048 /dev/urandom > \"$out\""), limit, "",
+         ""},
     };
     for (const Case& c : cases)
     {
@@ -585,19 +748,77 @@ TEST_F(PdfReportTest, FailedConversionsLeaveTheChosenFile)
     }
 }
 
+TEST_F(PdfReportTest, TheConverterRunsWithTheDefaultFileSizeSignal)
+{
+    // Ignored here, the signal is the default in the converter again: a
+    // file-size limit ends the program instead of letting it report success
+    // over a cut file.
+    CPoolingGroup* group = MakeReportProject();
+    InstallProgram(kCopyFixture);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    m_host.answer = (m_out / "Report.pdf").string();
+    m_document->ExportDesignFloodReport(group, nullptr);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+
+    // "SigIgn:" and the ignored signals as a hexadecimal mask, bit n - 1
+    // for signal n.
+    for (const char* run : {"page", "header", "footer"})
+    {
+        const std::vector<std::string> line = WorkLines(std::string("ignored-") + run);
+        ASSERT_EQ(line.size(), 1u) << run;
+        const unsigned long long ignored = std::stoull(line[0].substr(line[0].find_first_of("0123456789abcdef")), nullptr, 16);
+        EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u) << run;
+        EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << run;
+    }
+}
+
+TEST_F(PdfReportTest, TheProgramIsAskedForItsVersionOncePerProcess)
+{
+    CPoolingGroup* group = MakeReportProject();
+    InstallProgram(kCopyFixture);
+    for (const char* name : {"First.pdf", "Second.pdf"})
+    {
+        m_host.answer = (m_out / name).string();
+        m_document->ExportDesignFloodReport(group, nullptr);
+    }
+    EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+    EXPECT_EQ(FolderNames(m_out), (std::vector<std::string>{"First.pdf", "Second.pdf"}));
+
+    // From several threads at once: still the one question.
+    std::vector<std::thread> threads;
+    std::vector<char> patched(4, 1);
+    for (std::size_t i = 0; i < patched.size(); ++i)
+        threads.emplace_back([&patched, i] { patched[i] = CHtmlToPdfConverter().IsPatched(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(patched, std::vector<char>(4, 0));
+    EXPECT_EQ(WorkLines("version-calls").size(), 1u);
+
+    // A program put in its place is asked again.
+    InstallProgram(kCopyFixture, "wkhtmltopdf 0.12.6 (with patched qt)");
+    EXPECT_TRUE(CHtmlToPdfConverter().IsPatched());
+    EXPECT_EQ(WorkLines("version-calls").size(), 2u);
+}
+
 TEST_F(PdfReportTest, APatchedBuildDrawsTheHeaderAndFooterPages)
 {
     CPoolingGroup* group = MakeReportProject();
-    InstallProgram("printf '%%PDF-1.4 converted' > \"$out\"", "wkhtmltopdf 0.12.6 (with patched qt)");
+    InstallProgram(kCopyFixture, "wkhtmltopdf 0.12.6 (with patched qt)");
     const std::string path = (m_out / "Report.pdf").string();
     m_host.answer = path;
     m_document->ExportDesignFloodReport(group, nullptr);
-    EXPECT_TRUE(m_host.messages.empty());
-    EXPECT_EQ(tarnel_test::ReadBytes(path), "%PDF-1.4 converted");
-    const std::string arguments = tarnel_test::ReadBytes(m_work / "arguments");
+    EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+    // The program's own PDF, in one run.
+    EXPECT_EQ(tarnel_test::ReadBytes(path), tarnel_test::ReadBytes(m_work / "fixture-report.pdf"));
+    EXPECT_FALSE(fs::exists(m_work / "arguments-page"));
+    const std::string arguments = tarnel_test::ReadBytes(m_work / "arguments-report");
     EXPECT_NE(arguments.find("--header-html\n"), std::string::npos);
-    EXPECT_NE(arguments.find("Report_footer.html\n"), std::string::npos);
-    const pugi::xml_document page = html_test::Parse(tarnel_test::ReadBytes(m_work / "page.html"));
+    EXPECT_NE(arguments.find("/footer.html\n"), std::string::npos);
+    const pugi::xml_document page = html_test::Parse(tarnel_test::ReadBytes(m_work / "report.html"));
     EXPECT_FALSE(page.select_node("//div[@class='header']"));
     EXPECT_FALSE(page.select_node("//div[@class='footer']"));
 }
@@ -645,4 +866,100 @@ TEST_F(PdfReportTest, ThePdfOfTheInstalledProgram)
     EXPECT_EQ(rows, 19u) << images;
     if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
         fs::copy_file(path, fs::path(keep) / "design_flood_report.pdf", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
+{
+    if (CHtmlToPdfConverter::FindProgram().empty() || !pdf_test::HavePdfTools())
+        GTEST_SKIP() << "wkhtmltopdf, pdftotext or pdfinfo is not installed";
+    // A group long enough for a report of more than 20 pages.
+    CDocTarnelQOV& document = NewDocument();
+    m_document = &document;
+    document.SetHost(&m_host);
+    document.SetMessageService(&m_host);
+    const std::vector<float>* flows[] = {&report_test::kFlowsA, &report_test::kFlowsB, &report_test::kFlowsC};
+    std::vector<CStation*> members;
+    for (std::uint32_t i = 0; i < 150; ++i)
+        members.push_back(AddStation(document, 20001 + i, *flows[i % 3]));
+    CPoolingGroup* group = AddGroup(document, members.front(), members);
+    m_host.chartBytes = kSmallPng;
+
+    // The converter's files in a folder of the test's, which keeps the
+    // report's pages as converted before the overlay (page.pdf).
+    const fs::path folder = m_work / "conversion";
+    fs::create_directories(folder);
+    CHtmlToPdfConverter::Files files;
+    files.folder = folder.string();
+    files.page = (folder / "report.html").string();
+    files.header = (folder / "header.html").string();
+    files.footer = (folder / "footer.html").string();
+    files.output = (folder / "report.pdf").string();
+    {
+        const CProjectDocumentScope open(m_document);
+        CHtmlReportWriter writer(nullptr);
+        ASSERT_TRUE(writer.Save(*group, files.page, true, true));
+        ASSERT_TRUE(writer.WriteHeaderPage(files.header));
+        ASSERT_TRUE(writer.WriteFooterPage(files.footer));
+    }
+    CHtmlToPdfConverter converter;
+    ASSERT_FALSE(converter.IsPatched()) << "the test is for the unpatched build";
+    ASSERT_TRUE(converter.Convert(files)) << converter.GetError();
+    const std::string pagesPdf = (folder / CHtmlToPdfConverter::kPagePdfName).string();
+    const std::string info = ReadProgramOutput({"pdfinfo", files.output});
+    EXPECT_NE(info.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << info;
+
+    // Each page's text is the report page's text of that page followed by
+    // the header's two lines and the footer's line.
+    const std::vector<std::string> body = pdf_test::ReadPageTexts(pagesPdf);
+    const std::vector<std::string> pages = pdf_test::ReadPageTexts(files.output);
+    EXPECT_GE(pages.size(), 20u);
+    ASSERT_EQ(pages.size(), body.size());
+    const std::string header = "UK Design Flood Estimation\n"
+                               "Summary of ESS/Pooled Estimation Analysis using the QOV Statistical Method\n";
+    const std::string footer = "TARNEL Version: 5.0.0000 (0000)\n";
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i], body[i] + header + footer) << "page " << i + 1;
+    // The report page itself carries no header.
+    for (const std::string& text : body)
+        EXPECT_EQ(text.find("UK Design Flood Estimation"), std::string::npos);
+
+    // Where they lie, in points from the top: the header within the top
+    // margin less its 5 mm spacing, the footer within the bottom margin,
+    // the report's own words where they were and between the two.
+    const double pointsPerCm = 72.0 / 2.54;
+    const double headerBottom = 2.0 * pointsPerCm;
+    const double bodyTop = 2.5 * pointsPerCm;
+    const double footerTop = 595.0 - 1.0 * pointsPerCm;
+    const std::vector<std::vector<pdf_test::Word>> bodyWords = pdf_test::ReadPageWords(pagesPdf);
+    const std::vector<std::vector<pdf_test::Word>> pageWords = pdf_test::ReadPageWords(files.output);
+    ASSERT_EQ(pageWords.size(), pages.size());
+    ASSERT_EQ(bodyWords.size(), pages.size());
+    for (std::size_t i = 0; i < pageWords.size(); ++i)
+    {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        std::string headerText;
+        std::string footerText;
+        std::vector<pdf_test::Word> middle;
+        for (const pdf_test::Word& word : pageWords[i])
+        {
+            if (word.bottom <= headerBottom)
+                headerText += word.text + " ";
+            else if (word.top >= footerTop)
+                footerText += word.text + " ";
+            else
+                middle.push_back(word);
+        }
+        EXPECT_EQ(headerText, "UK Design Flood Estimation Summary of ESS/Pooled Estimation Analysis using the QOV "
+                              "Statistical Method ");
+        EXPECT_EQ(footerText, "TARNEL Version: 5.0.0000 (0000) ");
+        EXPECT_EQ(middle, bodyWords[i]);
+        for (const pdf_test::Word& word : bodyWords[i])
+        {
+            EXPECT_GE(word.top, bodyTop - 1.0) << word.text;
+            EXPECT_LE(word.bottom, footerTop + 1.0) << word.text;
+        }
+    }
+    if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
+        fs::copy_file(fs::path(static_cast<const std::string&>(files.output)), fs::path(keep) / "design_flood_report_long.pdf",
+                      fs::copy_options::overwrite_existing);
 }

@@ -467,6 +467,34 @@ TEST_F(MainFrameCommandsTest, ImportSiteUsesTheLastPeakFlowFolderAndRemembersThe
     EXPECT_FALSE(Frame().GetCommands().GetState(TC::kImportSite).enabled);
 }
 
+TEST_F(MainFrameCommandsTest, FileDialogsTellTheExtensionOfTheFilterTheyClosedOn)
+{
+    struct Case
+    {
+        CUiFileDialogResult result;
+        std::vector<CExtString> files;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {{true, {"/r/report.txt"}, "HTML (*.html)"}, {"/r/report.txt"}, "html"},
+        {{true, {"/r/report.pdf"}, "XML (*.xml)"}, {"/r/report.pdf"}, "xml"},
+        {{false, {}, "PDF (*.pdf)"}, {}, "pdf"},
+        {{true, {"/r/report.txt"}, ""}, {"/r/report.txt"}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.extension);
+        m_ui.ExpectFileDialog(c.result);
+        CExtString extension = "unset";
+        CFileDialogRequest request;
+        request.open = false;
+        request.typeMask = FileTypeMask::kPdf | FileTypeMask::kHtml | FileTypeMask::kXml | FileTypeMask::kNoAllFiles;
+        request.selectedExtension = &extension;
+        EXPECT_EQ(Frame().PromptForFiles(request), c.files);
+        EXPECT_EQ(extension, c.extension);
+    }
+}
+
 TEST_F(MainFrameCommandsTest, PeakFlowDatasetsAsksToCloseWithoutADefault)
 {
     // No default dataset: Cancel in the question runs the dialog again, OK

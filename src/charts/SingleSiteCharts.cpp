@@ -666,12 +666,6 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
     bars->SetBarGap(1, Chart::NoValue);
     bars->SetBarShading(Chart::Transparent, 1.0, 1.3);
     bars->SetXData(SiteSlice(times, window));
-    // A gap of 1 leaves hair-lines of one pixel: the bars get the narrowest
-    // visible width instead, and half a year is kept free at each end.
-    const double axisLow = m_window.IsFull() || times.size() < 2 ? axisStart : times.front();
-    const double axisHigh = m_window.IsFull() || times.size() < 2 ? axisEnd : times.back();
-    time_series_chart::FitBars(chart, bars, time_series_chart::kMinBarWidth,
-                               time_series_chart::ShownSlots(axisLow, axisHigh, kChartYearSeconds, m_window));
 
     ChartAxis* axis = chart->XAxis();
     axis->SetTitle(QStringLiteral("Date"), ChartFontName(ChartConstants::ChartAxisTitleFont), 10);
@@ -681,6 +675,12 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
         axis->SetDateScale(ChartViewPortValue(times.front(), times.back(), m_window.left),
                            ChartViewPortValue(times.front(), times.back(), m_window.left + m_window.width),
                            311040000.0, 0);
+    // A gap of 1 leaves hair-lines of one pixel: the bars get the narrowest
+    // visible width instead, and half a year of the shown axis is kept free
+    // at each end.
+    time_series_chart::FitBars(
+        chart, bars, time_series_chart::kMinBarWidth,
+        time_series_chart::ShownSlots(axis->OwnLow(), axis->OwnHigh(), kChartYearSeconds, ChartViewWindow{}));
     axis->SetLabelFormat(QStringLiteral("{value|yyyy}"));
     axis->SetLabelStyle(ChartFontName(ChartConstants::ChartLabelFont), 10, Chart::TextColour, 30);
     axis->SetLabelStep(10);

@@ -101,6 +101,12 @@ ChartMark::ChartMark(double value, ChartColour lineColour, const QString& text, 
     m_label.SetAlignment(9);
 }
 
+void ChartMark::SetLabelBackground(ChartColour background, int margin)
+{
+    m_label.SetBackground(background);
+    m_label.SetMargin(margin);
+}
+
 void ChartMark::SetMarkColours(ChartColour line, ChartColour text)
 {
     m_lineColour = line;
@@ -176,6 +182,8 @@ void ChartAxis::Layout(double start, double length, double dataMin, double dataM
     case Kind::Auto: {
         if (m_indent && spacing > 0 && std::isfinite(dataMin))
             dataMin -= spacing / 2, dataMax += spacing / 2;
+        if (std::isfinite(dataMin) && dataMin < m_floor)
+            dataMin = m_floor, dataMax = std::max(dataMax, m_floor);
         const ChartScale scale = ChartAutoScale(dataMin, dataMax, pixels, m_tickSpacing, m_zeroAffinity,
                                                 m_topExtension, m_bottomExtension, m_minTickStep);
         m_low = scale.low, m_high = scale.high, m_step = scale.step;
@@ -354,50 +362,68 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
     }
 }
 
+bool ChartAxis::PlaceMarkLabel(const ChartMark& mark, const QRectF& plot, ChartTextBox& label, QPointF& anchor) const
+{
+    const double pixel = Pixel(mark.Value());
+    if (!std::isfinite(pixel) || mark.Label().Text().isEmpty())
+        return false;
+    if (m_vertical ? (pixel < plot.top() - 0.5 || pixel > plot.bottom() + 0.5)
+                   : (pixel < plot.left() - 0.5 || pixel > plot.right() + 0.5))
+        return false;
+    label = mark.Label();
+    if (label.FontColour() == Chart::AutoColour)
+        label.SetFontColour(mark.LineColour());
+    const int alignment = label.Alignment();
+    const int row = (alignment - 1) / 3;      // 0 bottom, 1 middle, 2 top
+    const int column = (alignment - 1) % 3;   // 0 left, 1 centre, 2 right
+    int boxAlignment = 0;
+    if (m_vertical)
+    {
+        const double x = column == 0 ? plot.left() + 3 : (column == 1 ? plot.center().x() : plot.right() - 3);
+        const double y = row == 2 ? pixel - 1 : (row == 0 ? pixel + 1 : pixel);
+        anchor = QPointF(x, y);
+        boxAlignment = (2 - row) * 3 + column + 1;  // the box hangs on the far side
+    }
+    else
+    {
+        const double y = row == 2 ? plot.top() + 3 : (row == 0 ? plot.bottom() - 3 : plot.center().y());
+        const double x = column == 0 ? pixel - 2 : (column == 2 ? pixel + 2 : pixel);
+        anchor = QPointF(x, y);
+        boxAlignment = row * 3 + (2 - column) + 1;
+    }
+    label.SetAlignment(boxAlignment);
+    return true;
+}
+
+QRectF ChartAxis::MarkLabelRect(const ChartMark& mark, const QRectF& plot) const
+{
+    ChartTextBox label;
+    QPointF anchor;
+    return PlaceMarkLabel(mark, plot, label, anchor) ? label.BoundingRect(anchor) : QRectF();
+}
+
 void ChartAxis::PaintMarks(QPainter& painter, const QRectF& plot, const ChartColourTable& colours, bool texts) const
 {
     for (const auto& mark : m_marks)
     {
+        if (texts)
+        {
+            ChartTextBox label;
+            QPointF anchor;
+            if (PlaceMarkLabel(*mark, plot, label, anchor))
+                label.Draw(painter, anchor, colours);
+            continue;
+        }
         const double pixel = Pixel(mark->Value());
         if (!std::isfinite(pixel))
             continue;
         if (m_vertical ? (pixel < plot.top() - 0.5 || pixel > plot.bottom() + 0.5)
                        : (pixel < plot.left() - 0.5 || pixel > plot.right() + 0.5))
             continue;
-        if (!texts)
-        {
-            painter.setPen(ChartLinePen(colours, mark->LineColour(), mark->LineWidth()));
-            if (m_vertical)
-                painter.drawLine(QPointF(plot.left(), pixel), QPointF(plot.right(), pixel));
-            else
-                painter.drawLine(QPointF(pixel, plot.top()), QPointF(pixel, plot.bottom()));
-            continue;
-        }
-        ChartTextBox label = mark->Label();
-        if (label.Text().isEmpty())
-            continue;
-        if (label.FontColour() == Chart::AutoColour)
-            label.SetFontColour(mark->LineColour());
-        const int alignment = label.Alignment();
-        const int row = (alignment - 1) / 3;      // 0 bottom, 1 middle, 2 top
-        const int column = (alignment - 1) % 3;   // 0 left, 1 centre, 2 right
-        QPointF anchor;
-        int boxAlignment = 0;
+        painter.setPen(ChartLinePen(colours, mark->LineColour(), mark->LineWidth()));
         if (m_vertical)
-        {
-            const double x = column == 0 ? plot.left() + 3 : (column == 1 ? plot.center().x() : plot.right() - 3);
-            const double y = row == 2 ? pixel - 1 : (row == 0 ? pixel + 1 : pixel);
-            anchor = QPointF(x, y);
-            boxAlignment = (2 - row) * 3 + column + 1;  // the box hangs on the far side
-        }
+            painter.drawLine(QPointF(plot.left(), pixel), QPointF(plot.right(), pixel));
         else
-        {
-            const double y = row == 2 ? plot.top() + 3 : (row == 0 ? plot.bottom() - 3 : plot.center().y());
-            const double x = column == 0 ? pixel - 2 : (column == 2 ? pixel + 2 : pixel);
-            anchor = QPointF(x, y);
-            boxAlignment = row * 3 + (2 - column) + 1;
-        }
-        label.SetAlignment(boxAlignment);
-        label.Draw(painter, anchor, colours);
+            painter.drawLine(QPointF(pixel, plot.top()), QPointF(pixel, plot.bottom()));
     }
 }

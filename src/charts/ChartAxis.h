@@ -26,6 +26,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     void SetAlignment(int alignment) { m_label.SetAlignment(alignment); }
     void SetFontColour(ChartColour colour) { m_label.SetFontColour(colour); }
     void SetFont(const QString& font, double size) { m_label.SetFont(font, size); }
+    // An opaque box behind the text (margin pixels round it), so that the
+    // layers under the text do not show through it.
+    void SetLabelBackground(ChartColour background, int margin = 2);
 
     double Value() const { return m_value; }
     ChartColour LineColour() const { return m_lineColour; }
@@ -98,6 +102,9 @@ public:
     void SetColours(ChartColour axis, ChartColour labels = Chart::TextColour, ChartColour title = Chart::TextColour,
                     ChartColour ticks = Chart::AutoColour);
     void SetAutoScale(double topExtension, double bottomExtension = 0, double zeroAffinity = 0.8);
+    // A self-scaled axis never reaches below floor: data under it (a fitted
+    // curve's tail below zero flow, say) is cut off at the plot's edge.
+    void SetAutoScaleFloor(double floor) { m_floor = floor; }
     ChartMark* AddMark(double value, ChartColour lineColour, const QString& text = {},
                        const QString& font = QStringLiteral("Arial Bold"), double size = 8);
 
@@ -135,8 +142,15 @@ public:
     void Paint(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours) const;
     // The marks' lines (under the layers), or their texts (over them).
     void PaintMarks(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours, bool texts) const;
+    // After the chart's layout: the box a mark's text covers beside the plot
+    // area; empty when the mark has no text or lies outside the plot area.
+    QRectF MarkLabelRect(const ChartMark& mark, const QRectF& plotArea) const;
 
 private:
+    // The text box of a mark drawn at its place, and the point it hangs from;
+    // false when the mark has no text or lies outside the plot area.
+    bool PlaceMarkLabel(const ChartMark& mark, const QRectF& plot, ChartTextBox& label, QPointF& anchor) const;
+
     enum class Kind
     {
         Auto,
@@ -173,6 +187,7 @@ private:
     double m_topExtension = 0;
     double m_bottomExtension = 0;
     double m_zeroAffinity = 0.8;
+    double m_floor = -std::numeric_limits<double>::infinity();
     std::vector<ChartTick> m_ticks;
     std::vector<std::unique_ptr<ChartMark>> m_marks;
 };

@@ -113,6 +113,11 @@ public:
     ChartTextBox& AddCustomDataLabel(int dataSet, int index, const QString& text, const QString& font = {},
                                      double size = 0, ChartColour colour = Chart::TextColour);
     const std::deque<ChartCustomLabel>& CustomLabels() const { return m_labels; }
+    // With thinning on, a data label that would touch the label drawn before
+    // it is left out (its point is still drawn), so that crowded labels stay
+    // readable; a closer view has room for them again.
+    void SetLabelThinning(bool thin) { m_thinLabels = thin; }
+    bool LabelThinning() const { return m_thinLabels; }
     void AddExtraField(std::vector<QString> texts) { m_fields.emplace_back(std::move(texts)); }
     void AddExtraField(std::vector<double> numbers) { m_fields.emplace_back(std::move(numbers)); }
     const std::vector<ChartExtraField>& ExtraFields() const { return m_fields; }
@@ -163,6 +168,7 @@ private:
     QString m_extra;
     ChartTextBox m_labelStyle;
     std::deque<ChartCustomLabel> m_labels;  // a label's box stays where it is
+    bool m_thinLabels = false;
     std::vector<ChartExtraField> m_fields;
     int m_front = 0;
     int m_barWidth = 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
 
@@ -114,6 +115,17 @@ QSizeF ChartTextBox::Size() const
     return {width + m_left + m_right, height + m_top + m_bottom};
 }
 
+QRectF ChartTextBox::BoundingRect(QPointF anchor) const
+{
+    const QSizeF size = Size();
+    const QRectF box(ChartAlignedTopLeft(m_alignment, QPointF(0, 0), size), size);
+    QTransform transform;
+    transform.translate(anchor.x(), anchor.y());
+    if (m_angle != 0)
+        transform.rotate(-m_angle);
+    return transform.mapRect(box);
+}
+
 void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const
 {
     if (m_text.isEmpty() && m_background == Chart::Transparent && m_edge == Chart::Transparent)
@@ -130,7 +142,8 @@ void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTabl
     {
         painter.setPen(edge.alpha() > 0 ? QPen(edge, 1) : QPen(Qt::NoPen));
         painter.setBrush(background.alpha() > 0 ? QBrush(background) : QBrush(Qt::NoBrush));
-        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+        // A pen of one pixel is drawn inside the box; a fill alone covers it.
+        painter.drawRect(edge.alpha() > 0 ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box);
     }
     const ChartRichText rich = ParseCdml(m_text);
     const QFont font = ChartFont(m_font, m_size);

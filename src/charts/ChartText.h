@@ -84,6 +84,9 @@ public:
 
     // The box's size unrotated, margins included.
     QSizeF Size() const;
+    // The rectangle the box covers when it hangs from its alignment point at
+    // anchor (rotated about it by the angle): the rotated box's bounds.
+    QRectF BoundingRect(QPointF anchor) const;
     // Draws the box hanging from its alignment point at anchor (rotated
     // about it by the angle).
     void Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const;

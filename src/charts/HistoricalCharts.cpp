@@ -43,6 +43,9 @@ void CHistoricalCharts::BuildHistoricFrequencyChart(CChartViewer* viewer, XYChar
     CDocTarnelQOV& document = *m_document;
     const frequency_chart::CXRange range = frequency_chart::GetXRange(document, m_window);
     chart->SetClipping(0);
+    // Flows and growth factors are never negative: a curve's tail below 0
+    // is cut at the bottom of the plot.
+    chart->YAxis()->SetAutoScaleFloor(0);
     const bool keepRejected = document.GetUseRejectedPeriods() != 0;
     CHistoricData& historic = *m_station->GetHistoricData();
     m_chartOption = document.GetHistoricChartOption();
@@ -294,21 +297,18 @@ int CHistoricalCharts::BuildHistoricTimeSeries(CChartViewer* viewer, XYChart* ch
         shownColours.push_back(colours[static_cast<std::size_t>(i)]);
     }
     ChartLayer* bars = chart->AddBarLayer(shownHeights, shownColours, 0);
-    // One water year alone counts as a span of one.
-    const double span = std::max(1.0, lastYear - firstYear);
-    const int barWidth = std::max(1, static_cast<int>(chart->PlotArea()->Width() / span) - 2);
-    bars->SetBarWidth(barWidth);
+    // Every water year from the first to the last has its slot, missing
+    // years too, and the axis keeps half a year free at each end.
+    const int slotCount = static_cast<int>(lastYear - firstYear) + 1;
+    time_series_chart::FitBars(chart, bars, chart->PlotArea()->Width() / slotCount - 2,
+                               time_series_chart::ShownSlots(firstYear, lastYear, 1.0, m_window));
     bars->SetBarShading(Chart::Transparent, 0.8, 1.3);
     bars->SetXData(shownX);
 
     ChartAxis* axis = chart->XAxis();
     axis->SetTitle(QStringLiteral("Water Year"), axisFont, 10);
     if (lastYear > firstYear)
-    {
         axis->SetLinearScale(firstYear, lastYear);
-        // The bars at the ends stand wholly inside the plot area.
-        axis->SetMargin(barWidth / 2 + 1, barWidth / 2 + 1);
-    }
     else
         axis->SetLinearScale(firstYear - 0.5, lastYear + 0.5);
     frequency_chart::ShowViewWindow(chart, firstYear, lastYear, m_window);

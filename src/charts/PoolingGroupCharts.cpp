@@ -109,6 +109,9 @@ void CPoolingGroupCharts::AddReturnPeriodLabels(XYChart* chart, double y)
     markers->SetDataSymbol(Chart::CircleSymbol, 4, 0x000000, Chart::AutoColour, 1);
     layer->SetToolTipTemplate(QStringLiteral("{disable}"), QStringLiteral("{none}"), QStringLiteral("{none}"));
     layer->SetDataLabelStyle(GroupChartFont(ChartConstants::ChartLabelFont), 8, Chart::TextColour, 0).SetAlignment(2);
+    // Every marker stays; a label that would run into the one before it
+    // waits for a closer view.
+    layer->SetLabelThinning(true);
     for (std::size_t i = 0; i < years.size(); ++i)
         layer->AddCustomDataLabel(0, static_cast<int>(i), QString::fromStdString(fmt::format("{:.0f}", years[i])), {},
                                   8, Chart::TextColour);
@@ -126,6 +129,8 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
     x->SetMargin(0, 10);
     chart->YAxis()->SetTitle(ffc ? QStringLiteral("Q in cumecs") : QStringLiteral("Q / QMED"),
                              GroupChartFont(ChartConstants::ChartAxisTitleFont), 10);
+    // Flows and growth factors are never negative.
+    chart->YAxis()->SetAutoScaleFloor(0);
     {
         // The group is drawn as urban or rural; its own flag and modified
         // state come back when the drawing is done.

@@ -261,6 +261,10 @@ void CPoolingGroupCharts::DrawSeasonality(CChartViewer* viewer, PolarChart* char
             points.labels.push_back(GroupStationLabel(*member));
             points.dates.push_back(QString::fromStdString(date.Format(CDate::kStyleDayMonth)));
         }
+        // Members without peaks, or whose peaks give no seasonality, leave
+        // nothing to draw: the chart says so as for an empty group.
+        if (members.concentration.empty() && site.concentration.empty())
+            AddGroupNoDataMessage(*chart);
         // Both layers always, so that the site's layer is data set 1 for the
         // tool tip's fields.
         AddSeasonalityLayer(*chart, members, kGroupMemberColour);

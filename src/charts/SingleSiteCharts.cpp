@@ -75,6 +75,9 @@ std::vector<T> SiteSlice(const std::vector<T>& values, const ChartIndexWindow& w
 
 const QString kSiteFlowUnit = QString::fromUtf8(" m\u00B3/s");
 
+// A year of 365.25 days in chart time (seconds).
+constexpr double kChartYearSeconds = 365.25 * 86400.0;
+
 }  // namespace
 
 double ChartViewPortValue(double low, double high, double fraction)
@@ -134,6 +137,9 @@ void AddReturnPeriodMarkers(CDocTarnelQOV& document, XYChart* chart, double larg
     markers->SetDataSymbol(Chart::CircleSymbol, 4, 0x000000, Chart::AutoColour, 1);
     layer->SetToolTipTemplate(QStringLiteral("{disable}"), QStringLiteral("{none}"), QStringLiteral("{none}"));
     layer->SetDataLabelStyle(QString(), 8, Chart::TextColour).SetAlignment(2);
+    // Close return periods (20, 25, 30) share the room of one label at the
+    // full range; every marker stays, and zooming in shows every label.
+    layer->SetLabelThinning(true);
     for (std::size_t i = 0; i < years.size() && i < variates.size(); ++i)
         layer->AddCustomDataLabel(0, static_cast<int>(i), QString::fromStdString(fmt::format("{:.0f}", years[i])),
                                   QString(), 8, Chart::TextColour);
@@ -198,6 +204,36 @@ void HandOver(CChartViewer* viewer, XYChart* chart, const QString& extra)
 
 }  // namespace frequency_chart
 
+namespace time_series_chart
+{
+
+double ShownSlots(double low, double high, double unit, const ChartViewWindow& window)
+{
+    if (!(high > low) || !(unit > 0))
+        return 1.0;
+    const double shown = window.IsFull() ? 1.0 : std::clamp(window.width, 0.0, 1.0);
+    return (high - low) * shown / unit + 1.0;
+}
+
+int FitBars(XYChart* chart, ChartLayer* bars, int width, double slotCount)
+{
+    width = std::max(kMinBarWidth, width);
+    bars->SetBarWidth(width);
+    if (slotCount > 1.0)
+    {
+        // Half a slot of the plot's width, so that the outer bars stand as
+        // far from the ends as from their neighbours; at least a free pixel
+        // between the axis line and the bar.
+        const double halfSlot = chart->PlotArea()->Width() / (2.0 * slotCount);
+        const int margin = std::max(static_cast<int>(std::lround(halfSlot)), width / 2 + 2);
+        chart->XAxis()->SetMargin(margin, margin);
+    }
+    chart->SetClipping(0);
+    return width;
+}
+
+}  // namespace time_series_chart
+
 CSingleSiteCharts::CSingleSiteCharts(CDocTarnelQOV* document, CStation* station)
     : m_document(document), m_station(station)
 {
@@ -250,6 +286,9 @@ void CSingleSiteCharts::BuildFrequencyChart(CChartViewer* viewer, XYChart* chart
     const double xmin = range.shownLow;
     const double xmax = range.shownHigh;
     chart->SetClipping(0);
+    // Flows and growth factors are never negative: a curve's tail below 0
+    // is cut at the bottom of the plot.
+    chart->YAxis()->SetAutoScaleFloor(0);
 
     // The vertical axis.
     if (mode == kModeFlows)
@@ -576,11 +615,8 @@ void CSingleSiteCharts::BuildAMTimeSeries(CChartViewer* viewer, XYChart* chart)
     const ChartIndexWindow window = SiteBarWindow(years, m_window);
     ChartLayer* bars = chart->AddBarLayer(SiteSlice(heights, window), SiteSlice(colours, window), 0);
     const int count = static_cast<int>(years.size());
-    const int barWidth = std::max(1, chart->PlotArea()->Width() / count - 2);
-    bars->SetBarWidth(barWidth);
-    // The bars at the ends stand wholly inside the plot area.
-    if (count > 1)
-        chart->XAxis()->SetMargin(barWidth / 2 + 1, barWidth / 2 + 1);
+    time_series_chart::FitBars(chart, bars, chart->PlotArea()->Width() / count - 2,
+                               time_series_chart::ShownSlots(years.front(), years.back(), 1.0, m_window));
     bars->SetBarShading(Chart::Transparent, 0.8, 1.3);
     bars->SetXData(SiteSlice(years, window));
     SetSiteWaterYearAxis(chart, years.front(), years.back());
@@ -639,6 +675,12 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
         axis->SetDateScale(ChartViewPortValue(times.front(), times.back(), m_window.left),
                            ChartViewPortValue(times.front(), times.back(), m_window.left + m_window.width),
                            311040000.0, 0);
+    // A gap of 1 leaves hair-lines of one pixel: the bars get the narrowest
+    // visible width instead, and half a year of the shown axis is kept free
+    // at each end.
+    time_series_chart::FitBars(
+        chart, bars, time_series_chart::kMinBarWidth,
+        time_series_chart::ShownSlots(axis->OwnLow(), axis->OwnHigh(), kChartYearSeconds, ChartViewWindow{}));
     axis->SetLabelFormat(QStringLiteral("{value|yyyy}"));
     axis->SetLabelStyle(ChartFontName(ChartConstants::ChartLabelFont), 10, Chart::TextColour, 30);
     axis->SetLabelStep(10);
@@ -650,6 +692,8 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
     mark->SetLineWidth(2);
     mark->SetFontColour(kNoDataColour);
     mark->SetFont(ChartFontName(ChartConstants::ChartMarkFont), 8);
+    // Drawn over the bars on the plot's white, so that no bar strikes it through.
+    mark->SetLabelBackground(0xFFFFFF);
     SetSiteCumecsTitle(chart);
     frequency_chart::HandOver(viewer, chart, QStringLiteral("title='[{x|yyyy-mm-dd}] {value|2}") + kSiteFlowUnit + "'");
 }

@@ -170,3 +170,21 @@ void ShowViewWindow(XYChart* chart, double low, double high, const ChartViewWind
 // Gives the chart and its image map (with the template extra) to the viewer.
 void HandOver(CChartViewer* viewer, XYChart* chart, const QString& extra = {});
 }  // namespace frequency_chart
+
+// The bars of a time series (water years, or peaks on a date axis), every
+// one visible and wholly inside the plot area on every road the chart takes.
+namespace time_series_chart
+{
+// The narrowest bar drawn, in pixels.
+constexpr int kMinBarWidth = 2;
+// The number of slots the x axis shows: the view window's part of the full
+// range low..high in units (one a bar), plus the half unit at either end.
+double ShownSlots(double low, double high, double unit, const ChartViewWindow& window);
+// Sets the bars width pixels wide, or kMinBarWidth when that is less, and
+// keeps half a slot of the shown axis free at each end of it (slotCount as
+// ShownSlots gives it; 1 or less leaves the ends alone), never less than
+// half a bar and two pixels, so that a pixel stays free between the axis
+// line and the outer bars. Layers are clipped to the plot area. Returns the
+// bar width set.
+int FitBars(XYChart* chart, ChartLayer* bars, int width, double slotCount);
+}  // namespace time_series_chart

@@ -492,8 +492,9 @@ void XYChart::PaintInterLine(QPainter& painter, const ChartLayer& layer) const
     painter.drawPolygon(clipped);
 }
 
-void XYChart::PaintLabels(QPainter& painter, const ChartLayer& layer) const
+std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) const
 {
+    std::vector<ChartPlacedLabel> placed;
     const QRectF clip = ClipRect();
     for (const ChartCustomLabel& label : layer.CustomLabels())
     {
@@ -507,8 +508,19 @@ void XYChart::PaintLabels(QPainter& painter, const ChartLayer& layer) const
         const int column = (alignment - 1) % 3;
         const QPointF anchor(point.x() + (column == 0 ? gap : (column == 2 ? -gap : 0)),
                              point.y() + (row == 0 ? -gap : (row == 2 ? gap : 0)));
-        label.box.Draw(painter, anchor, m_colours);
+        const QRectF box = label.box.BoundingRect(anchor);
+        if (layer.LabelThinning() && !placed.empty() &&
+            placed.back().box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(box))
+            continue;
+        placed.push_back({&label, anchor, box});
     }
+    return placed;
+}
+
+void XYChart::PaintLabels(QPainter& painter, const ChartLayer& layer) const
+{
+    for (const ChartPlacedLabel& placed : PlacedLabels(layer))
+        placed.label->box.Draw(painter, placed.anchor, m_colours);
 }
 
 void XYChart::PaintContent(QPainter& painter)

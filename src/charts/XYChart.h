@@ -44,6 +44,15 @@ private:
     ChartColour m_verticalGrid = Chart::Transparent;
 };
 
+// A data label where the chart draws it: its layer's label, the point it
+// belongs to and the box it covers (after the chart's layout).
+struct ChartPlacedLabel
+{
+    const ChartCustomLabel* label = nullptr;
+    QPointF anchor;
+    QRectF box;
+};
+
 class XYChart : public BaseChart
 {
 public:
@@ -82,6 +91,11 @@ public:
     // The layer at z (0 the lowest); null outside.
     ChartLayer* LayerAtZ(int z) const;
     int LayerCount() const { return static_cast<int>(m_layers.size()); }
+    // After Layout: the data labels of a layer that are drawn, in order,
+    // with their boxes; a layer with label thinning leaves out each label
+    // that would come closer than kLabelGap pixels to the one before it.
+    std::vector<ChartPlacedLabel> PlacedLabels(const ChartLayer& layer) const;
+    static constexpr double kLabelGap = 3.0;
 
     void Layout() override;
 

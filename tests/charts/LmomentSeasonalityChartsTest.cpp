@@ -240,6 +240,7 @@ TEST_F(SeasonalityChartTest, PlacesEachMemberByMeanDateAndConcentration)
     image.save("/tmp/g5_seasonality.png");
 
     EXPECT_EQ(chart->GetTitle(0)->Text(), QStringLiteral("Flood seasonality: Test group - rural"));
+    EXPECT_EQ(chart->TitleCount(), 1);  // points, so no message
     EXPECT_TRUE(chart->LegendEntries().empty());
     ASSERT_EQ(chart->LayerCount(), 2);
     const PolarLineLayer& members = *chart->GetLayer(0);
@@ -316,6 +317,33 @@ TEST_F(SeasonalityChartTest, EmptyGroupShowsTheMessage)
     EXPECT_EQ(chart->LayerCount(), 0);
     ASSERT_EQ(chart->TitleCount(), 2);
     EXPECT_EQ(chart->GetTitle(1)->Text(), QStringLiteral("There is no data available for this chart."));
+}
+
+// Members without peaks over threshold, or whose peaks give no seasonality,
+// leave nothing to draw: the chart says so, as for a group without members,
+// on the page and in the report image alike.
+TEST_F(SeasonalityChartTest, GroupWithoutPeaksShowsTheMessage)
+{
+    OpenGroupProject(GroupStation(1000, RatioSeries(7)),
+                     {GroupStation(1001, RatioSeries(7)), GroupStation(1002, RatioSeries(9))});
+    AddMembers({1000, 1001, 1002});
+    auto chart = ReportChart();
+    CPoolingGroupCharts charts(&m_document, &m_group);
+    charts.DrawSeasonality(nullptr, chart.get());
+    if (const QString folder = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR"); !folder.isEmpty())
+        chart->MakeImage().save(folder + QStringLiteral("/seasonality-no-peaks.png"));
+    ASSERT_EQ(chart->TitleCount(), 2);
+    const ChartTextBox& message = *chart->GetTitle(1);
+    EXPECT_EQ(message.Text(), QStringLiteral("There is no data available for this chart."));
+    EXPECT_EQ(message.FontColour(), 0xFF573Du);
+    EXPECT_EQ(message.MarginTop(), 80);
+    for (int i = 0; i < chart->LayerCount(); ++i)
+        EXPECT_EQ(chart->GetLayer(i)->Count(), 0);
+
+    CChartViewer viewer;
+    auto* shown = ReportChart().release();
+    charts.DrawSeasonality(&viewer, shown);
+    EXPECT_TRUE(viewer.ImageMap().empty());
 }
 
 }  // namespace

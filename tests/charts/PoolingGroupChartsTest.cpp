@@ -131,6 +131,36 @@ TEST_F(PoolingGroupChartsTest, PooledCurveChartHoldsTheCoreCurves)
     }
 }
 
+// Close return periods keep their markers but not labels that would run
+// into the one before; growth factors and flows never go below 0.
+TEST_F(PoolingGroupChartsTest, PooledCurveLabelsDoNotOverlapAndTheAxisStartsAtZero)
+{
+    ChooseOnly({0, 2, 4});
+    m_document.SetReturnPeriods({2, 5, 10, 20, 25, 30, 50, 75, 100, 200, 500, 1000});
+    for (const bool ffc : {false, true})
+    {
+        SCOPED_TRACE(ffc);
+        // A chart page of 760 pixels: 510 pixels for the 12 units of the
+        // reduced variate.
+        auto chart = std::make_unique<XYChart>(760, 480);
+        chart->SetPlotArea(120, 80, 520, 300, 0xFFFFFF);
+        CPoolingGroupCharts(&m_document, m_pooled).DrawPooledCurve(nullptr, chart.get(), ffc, false);
+        chart->Layout();
+        const ChartLayer* markers = chart->LayerAtZ(0);
+        ASSERT_EQ(markers->PointCount(), 12);
+        const std::vector<ChartPlacedLabel> labels = chart->PlacedLabels(*markers);
+        // 20, 25 and 30 lie 0.23 and 0.19 apart on the reduced variate, 10
+        // and 8 pixels here: not all of them have room.
+        EXPECT_LT(labels.size(), 12u);
+        EXPECT_GE(labels.size(), 8u);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
+                    << labels[i].label->box.Text().toStdString() << " " << labels[j].label->box.Text().toStdString();
+        EXPECT_DOUBLE_EQ(chart->YAxis()->Low(), 0.0);
+    }
+}
+
 TEST_F(PoolingGroupChartsTest, UrbanSwitchScalesTheFfcAndRestoresTheGroup)
 {
     ChooseOnly({0});

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QStyle>
 
 #include <algorithm>
@@ -21,15 +22,32 @@ int CMDIClientWnd::CascadeStep() const
     return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4;
 }
 
-void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position)
+QSize GetScrollContentsSize(const QWidget& contents)
+{
+    return contents.sizeHint()
+        .expandedTo(contents.minimumSizeHint())
+        .expandedTo(contents.minimumSize())
+        .boundedTo(contents.maximumSize());
+}
+
+QSize GetFrameSizeForContents(const QMdiSubWindow& frame)
+{
+    QSize lacking(0, 0);
+    for (const QScrollArea* area : frame.findChildren<QScrollArea*>())
+    {
+        const QWidget* contents = area->widget();
+        if (!contents || !area->isVisibleTo(&frame) || !area->widgetResizable())
+            continue;
+        lacking = lacking.expandedTo(GetScrollContentsSize(*contents) - area->maximumViewportSize());
+    }
+    return (frame.size() + lacking).expandedTo(frame.minimumSize()).expandedTo(frame.minimumSizeHint());
+}
+
+void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size)
 {
     const QSize room = viewport()->size();
     const QSize minimum = frame.minimumSize().expandedTo(frame.minimumSizeHint());
-    QSize size = frame.size();
-    size.setWidth(std::max(minimum.width(), std::min(size.width(), room.width() - position.x())));
-    size.setHeight(std::max(minimum.height(), std::min(size.height(), room.height() - position.y())));
-    // A frame that still does not fit from the position moves back towards
-    // the top left corner.
+    size = size.boundedTo(room).expandedTo(minimum);
     position.setX(std::max(0, std::min(position.x(), room.width() - size.width())));
     position.setY(std::max(0, std::min(position.y(), room.height() - size.height())));
     frame.setGeometry(QRect(position, size));
@@ -52,7 +70,7 @@ void CMDIClientWnd::Cascade()
             index = 0;
             position = QPoint(0, 0);
         }
-        FitInside(*frame, position);
+        FitInside(*frame, position, frame->size().expandedTo(GetFrameSizeForContents(*frame)));
         frame->raise();
         ++index;
     }
@@ -69,9 +87,9 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
             ++others;
     }
     // A frame never opens smaller than its content asks for.
-    frame.resize(frame.size().expandedTo(frame.sizeHint()));
+    const QSize size = frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame));
     const int step = CascadeStep();
     const int rows = std::max(1, viewport()->height() / 2 / step);
     const int index = others % rows;
-    FitInside(frame, QPoint(index * step, index * step));
+    FitInside(frame, QPoint(index * step, index * step), size);
 }

@@ -22,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
@@ -523,6 +524,22 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
                               .arg(room.height()),
                           std::max(frame.right() - room.left() + 1, frame.bottom() - room.top() + 1),
                           std::max(room.width(), room.height())});
+    // A child frame's title shows whole in its title bar: the frame elides
+    // a title wider than its label's room.
+    if (auto* child = qobject_cast<QMdiSubWindow*>(&window); child && !child->windowTitle().isEmpty())
+    {
+        QStyleOptionTitleBar option;
+        option.initFrom(child);
+        option.titleBarFlags = child->windowFlags();
+        option.titleBarState = static_cast<int>(child->windowState());
+        option.text = child->windowTitle();
+        option.rect = QRect(0, 0, child->width(), child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, child));
+        const QRect label = child->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, child);
+        const int needed = child->fontMetrics().horizontalAdvance(child->windowTitle());
+        if (needed > label.width())
+            faults.push_back({name, QStringLiteral("title"), WidgetName(window), child->windowTitle(), needed,
+                              label.width()});
+    }
     CChecker checker(name, room, faults);
     checker.Visit(window, window);
     CScrolledOutChecker(name, room, faults).Check(window);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ QSize GetScrollContentsSize(const QWidget& contents)
         .boundedTo(contents.maximumSize());
 }
 
-QSize GetFrameSizeForContents(const QMdiSubWindow& frame)
+QSize GetFrameSizeForContents(const QMdiSubWindow& frame, const QSize& room)
 {
     QSize lacking(0, 0);
     for (const QScrollArea* area : frame.findChildren<QScrollArea*>())
@@ -38,7 +39,14 @@ QSize GetFrameSizeForContents(const QMdiSubWindow& frame)
         const QWidget* contents = area->widget();
         if (!contents || !area->isVisibleTo(&frame) || !area->widgetResizable())
             continue;
-        lacking = lacking.expandedTo(GetScrollContentsSize(*contents) - area->maximumViewportSize());
+        QSize lack = (GetScrollContentsSize(*contents) - area->maximumViewportSize()).expandedTo(QSize(0, 0));
+        // Contents that stay wider (higher) than the room scroll across
+        // (down), and their scroll bar takes room from the other direction.
+        if (frame.width() + lack.width() > room.width())
+            lack.rheight() += area->horizontalScrollBar()->sizeHint().height();
+        if (frame.height() + lack.height() > room.height())
+            lack.rwidth() += area->verticalScrollBar()->sizeHint().width();
+        lacking = lacking.expandedTo(lack);
     }
     return (frame.size() + lacking).expandedTo(frame.minimumSize()).expandedTo(frame.minimumSizeHint());
 }
@@ -70,7 +78,7 @@ void CMDIClientWnd::Cascade()
             index = 0;
             position = QPoint(0, 0);
         }
-        FitInside(*frame, position, frame->size().expandedTo(GetFrameSizeForContents(*frame)));
+        FitInside(*frame, position, frame->size().expandedTo(GetFrameSizeForContents(*frame, viewport()->size())));
         frame->raise();
         ++index;
     }
@@ -87,7 +95,7 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
             ++others;
     }
     // A frame never opens smaller than its content asks for.
-    const QSize size = frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame));
+    const QSize size = frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame, viewport()->size()));
     const int step = CascadeStep();
     const int rows = std::max(1, viewport()->height() / 2 / step);
     const int index = others % rows;

@@ -17,8 +17,10 @@ QSize GetScrollContentsSize(const QWidget& contents);
 
 // The frame's size at which none of its shown scroll areas (a form's, a
 // page's) has to scroll: the frame's size grown by the most that any of
-// them lacks across and down, and never below the frame's minimum size.
-QSize GetFrameSizeForContents(const QMdiSubWindow& frame);
+// them lacks across and down, never below the frame's minimum size. Where
+// the contents need more than the room across (down), the size down
+// (across) also holds the scroll bar they keep.
+QSize GetFrameSizeForContents(const QMdiSubWindow& frame, const QSize& room);
 
 class CMDIClientWnd : public QMdiArea
 {

@@ -447,6 +447,42 @@ TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
         QCoreApplication::processEvents();
     }
 
+    // Tile makes the windows scroll; Cascade then gives each its whole form
+    // again, as far as the MDI area allows.
+    const std::pair<std::string_view, std::string_view> arranged[] = {
+        {"CViewGroupDashboard", "CFrmTarnelBase"},   {"CViewStationDetails", "CFrmStationDetails"},
+        {"CViewStationManager", "CFrmStationManager"}, {"CViewStationHistoricData", "CFrmStationHistoricData"},
+        {"CFVGroupFittings", "CFrmNonResizing"},     {"CFVGroupFFCFittings", "CFrmNonResizing"}};
+    std::vector<std::pair<QString, QMdiSubWindow*>> opened;
+    // The frames closed above go first: a closed frame lives on until its
+    // deferred deletion, and opening its kind again would bring it back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    document->SetCurrentStation(site);
+    document->SetActivePoolingGroup(group);
+    for (const auto& [view, frame] : arranged)
+    {
+        if (QMdiSubWindow* open = Frame().OpenTemplateView(view, frame))
+            opened.emplace_back(QString::fromLatin1(view.data(), view.size()), open);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(opened.size(), std::size(arranged));
+    int widthChange = 0;
+    for (const auto& [name, frame] : opened)
+        widthChange -= frame->width();
+    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kTile));
+    QCoreApplication::processEvents();
+    for (const auto& [name, frame] : opened)
+        widthChange += frame->width();
+    EXPECT_LT(widthChange, 0) << "Tile left every window as wide as it opened";
+    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kCascade));
+    for (const auto& [name, frame] : opened)
+    {
+        m_checked << name + QStringLiteral(" after Tile and Cascade");
+        Check(*frame, name + QStringLiteral(" after Tile and Cascade"), area->viewport()->rect());
+    }
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+
     // The settings editors of every kind, the QMED dialogs of every kind and
     // the pooled dialogs, through the runners the program attached.
     for (int kind = static_cast<int>(HostSettingsEditor::ReturnPeriods);

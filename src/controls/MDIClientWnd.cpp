@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,6 +64,8 @@ void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size)
 
 void CMDIClientWnd::Cascade()
 {
+    // The contents' size hints as their pending layout changes leave them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int step = CascadeStep();
     int index = 0;
     for (QMdiSubWindow* frame : subWindowList(QMdiArea::CreationOrder))
@@ -94,7 +97,9 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
         if (other != &frame && other->isVisible() && !other->isMinimized())
             ++others;
     }
-    // A frame never opens smaller than its content asks for.
+    // A frame never opens smaller than its content asks for, measured once
+    // the content's pending layout changes have been made.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QSize size = frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame, viewport()->size()));
     const int step = CascadeStep();
     const int rows = std::max(1, viewport()->height() / 2 / step);

@@ -132,13 +132,21 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
             const QMdiSubWindow* frame = views[i]->GetParentFrame();
             EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(frame->geometry())) << when << " " << i;
             if (frame->width() < room.width())
+            {
                 EXPECT_GE(sight->width(), form.width()) << when << " " << i;
+            }
             else
+            {
                 EXPECT_EQ(frame->width(), room.width()) << when << " " << i;
+            }
             if (frame->height() < room.height())
+            {
                 EXPECT_GE(sight->height(), form.height()) << when << " " << i;
+            }
             else
+            {
                 EXPECT_EQ(frame->height(), room.height()) << when << " " << i;
+            }
         }
     };
     expectWholeForms("opened");

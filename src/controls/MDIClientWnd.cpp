@@ -100,7 +100,8 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
     // A frame never opens smaller than its content asks for, measured once
     // the content's pending layout changes have been made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QSize size = frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame, viewport()->size()));
+    const QSize size =
+        frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame, viewport()->size()));
     const int step = CascadeStep();
     const int rows = std::max(1, viewport()->height() / 2 / step);
     const int index = others % rows;

@@ -533,8 +533,9 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
         option.titleBarFlags = child->windowFlags();
         option.titleBarState = static_cast<int>(child->windowState());
         option.text = child->windowTitle();
-        option.rect = QRect(0, 0, child->width(), child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, child));
-        const QRect label = child->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, child);
+        QStyle* style = child->style();
+        option.rect = QRect(0, 0, child->width(), style->pixelMetric(QStyle::PM_TitleBarHeight, &option, child));
+        const QRect label = style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, child);
         const int needed = child->fontMetrics().horizontalAdvance(child->windowTitle());
         if (needed > label.width())
             faults.push_back({name, QStringLiteral("title"), WidgetName(window), child->windowTitle(), needed,

@@ -369,7 +369,8 @@ TEST(LayoutCheck, FindsAChildFramesTitleCutByItsWidth)
         frame->setGeometry(0, 0, width, 300);
         QCoreApplication::processEvents();
         QStringList found;
-        for (const CLayoutFault& fault : layout_check::CheckWindow(*frame, QStringLiteral("case"), area.viewport()->rect()))
+        const QRect room = area.viewport()->rect();
+        for (const CLayoutFault& fault : layout_check::CheckWindow(*frame, QStringLiteral("case"), room))
             found << fault.kind;
         EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), kinds) << width;
     }

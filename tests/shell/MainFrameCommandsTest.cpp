@@ -247,7 +247,8 @@ TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
     EXPECT_TRUE(Hints().empty());
     // The caption names the group's urban adjustment from the start.
     m_beta->SetUrbanAdjustment(true);
-    EXPECT_EQ(Frame().OnPooledDashboard()->windowTitle(), "Pooled & QMED analysis dashboard  Beta - urban. Method: 2008");
+    EXPECT_EQ(Frame().OnPooledDashboard()->windowTitle(),
+              "Pooled & QMED analysis dashboard  Beta - urban. Method: 2008");
     m_beta->SetUrbanAdjustment(false);
 
     // A second Single Site Analysis brings the details forward and sends

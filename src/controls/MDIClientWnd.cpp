@@ -2,7 +2,10 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -21,15 +24,39 @@ int CMDIClientWnd::CascadeStep() const
     return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4;
 }
 
-void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position)
+QSize GetScrollContentsSize(const QWidget& contents)
+{
+    return contents.sizeHint()
+        .expandedTo(contents.minimumSizeHint())
+        .expandedTo(contents.minimumSize())
+        .boundedTo(contents.maximumSize());
+}
+
+QSize GetFrameSizeForContents(const QMdiSubWindow& frame, const QSize& room)
+{
+    QSize lacking(0, 0);
+    for (const QScrollArea* area : frame.findChildren<QScrollArea*>())
+    {
+        const QWidget* contents = area->widget();
+        if (!contents || !area->isVisibleTo(&frame) || !area->widgetResizable())
+            continue;
+        QSize lack = (GetScrollContentsSize(*contents) - area->maximumViewportSize()).expandedTo(QSize(0, 0));
+        // Contents that stay wider (higher) than the room scroll across
+        // (down), and their scroll bar takes room from the other direction.
+        if (frame.width() + lack.width() > room.width())
+            lack.rheight() += area->horizontalScrollBar()->sizeHint().height();
+        if (frame.height() + lack.height() > room.height())
+            lack.rwidth() += area->verticalScrollBar()->sizeHint().width();
+        lacking = lacking.expandedTo(lack);
+    }
+    return (frame.size() + lacking).expandedTo(frame.minimumSize()).expandedTo(frame.minimumSizeHint());
+}
+
+void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size)
 {
     const QSize room = viewport()->size();
     const QSize minimum = frame.minimumSize().expandedTo(frame.minimumSizeHint());
-    QSize size = frame.size();
-    size.setWidth(std::max(minimum.width(), std::min(size.width(), room.width() - position.x())));
-    size.setHeight(std::max(minimum.height(), std::min(size.height(), room.height() - position.y())));
-    // A frame that still does not fit from the position moves back towards
-    // the top left corner.
+    size = size.boundedTo(room).expandedTo(minimum);
     position.setX(std::max(0, std::min(position.x(), room.width() - size.width())));
     position.setY(std::max(0, std::min(position.y(), room.height() - size.height())));
     frame.setGeometry(QRect(position, size));
@@ -37,6 +64,8 @@ void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position)
 
 void CMDIClientWnd::Cascade()
 {
+    // The contents' size hints as their pending layout changes leave them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int step = CascadeStep();
     int index = 0;
     for (QMdiSubWindow* frame : subWindowList(QMdiArea::CreationOrder))
@@ -52,7 +81,7 @@ void CMDIClientWnd::Cascade()
             index = 0;
             position = QPoint(0, 0);
         }
-        FitInside(*frame, position);
+        FitInside(*frame, position, frame->size().expandedTo(GetFrameSizeForContents(*frame, viewport()->size())));
         frame->raise();
         ++index;
     }
@@ -68,10 +97,13 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
         if (other != &frame && other->isVisible() && !other->isMinimized())
             ++others;
     }
-    // A frame never opens smaller than its content asks for.
-    frame.resize(frame.size().expandedTo(frame.sizeHint()));
+    // A frame never opens smaller than its content asks for, measured once
+    // the content's pending layout changes have been made.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize size =
+        frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame, viewport()->size()));
     const int step = CascadeStep();
     const int rows = std::max(1, viewport()->height() / 2 / step);
     const int index = others % rows;
-    FitInside(frame, QPoint(index * step, index * step));
+    FitInside(frame, QPoint(index * step, index * step), size);
 }

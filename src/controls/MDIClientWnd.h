@@ -3,11 +3,24 @@
 // The main window's MDI area: an empty area is light grey (220, 220, 220).
 // Child frames are arranged inside it only: the area scrolls when frames do
 // not fit, so arranging never grows the main window, and no frame is made
-// smaller than its minimum size.
+// smaller than its minimum size. A frame that opens or is cascaded gets at
+// least the size that shows the whole of its contents, as far as the
+// viewport allows.
 
 #include <QMdiArea>
 
 class QMdiSubWindow;
+
+// The size scrolled contents ask for to show whole: the larger of their size
+// hint, minimum size hint and minimum size, within their maximum size.
+QSize GetScrollContentsSize(const QWidget& contents);
+
+// The frame's size at which none of its shown scroll areas (a form's, a
+// page's) has to scroll: the frame's size grown by the most that any of
+// them lacks across and down, never below the frame's minimum size. Where
+// the contents need more than the room across (down), the size down
+// (across) also holds the scroll bar they keep.
+QSize GetFrameSizeForContents(const QMdiSubWindow& frame, const QSize& room);
 
 class CMDIClientWnd : public QMdiArea
 {
@@ -19,15 +32,19 @@ public:
     explicit CMDIClientWnd(QWidget* parent = nullptr);
 
     // Cascade: each frame in creation order one title bar lower and to the
-    // right of the one before, keeping its size where the viewport allows,
-    // never below its minimum.
+    // right of the one before, keeping its size but at least the size that
+    // shows its whole contents (after Tile has made it smaller), as far as
+    // the viewport allows, never below its minimum.
     void Cascade();
     // Puts a frame that has just opened at the area's next cascade position
-    // and fits it inside the viewport (never below its minimum size).
+    // with at least the size that shows its whole contents, inside the
+    // viewport (never below its minimum size).
     void PlaceNewFrame(QMdiSubWindow& frame);
 
 private:
     int CascadeStep() const;
-    // The frame's size fitted to the room left from the position.
-    void FitInside(QMdiSubWindow& frame, QPoint position);
+    // The frame's size bounded by the viewport; a frame that does not fit
+    // from the position moves back towards the top left corner rather than
+    // shrink.
+    void FitInside(QMdiSubWindow& frame, QPoint position, QSize size);
 };

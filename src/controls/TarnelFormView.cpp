@@ -1,6 +1,7 @@
 #include "controls/TarnelFormView.h"
 
 #include "controls/FrmTarnelBase.h"
+#include "controls/MDIClientWnd.h"
 #include "project/DocTarnelQOV.h"
 
 #include <QFrame>
@@ -32,9 +33,9 @@ void CTarnelFormView::OnFrameCreated()
         return;
     // The frame's outer size for the form's client size: the frame's own
     // margins around its widget, measured now that it is laid out.
-    QSize formSize = m_form->size();
-    if (!m_form->testAttribute(Qt::WA_Resized) || formSize.isEmpty())
-        formSize = m_form->sizeHint().expandedTo(m_form->minimumSizeHint());
+    QSize formSize = GetScrollContentsSize(*m_form);
+    if (m_form->testAttribute(Qt::WA_Resized) && !m_form->size().isEmpty())
+        formSize = formSize.expandedTo(m_form->size());
     const QSize margins = frame->size() - frame->widget()->size();
     const QSize outer = formSize + margins;
     if (auto* fixed = qobject_cast<CFrmNonResizing*>(frame))
@@ -57,7 +58,7 @@ void CTarnelFormView::GrowFrameToForm()
     if (QLayout* layout = m_form->layout())
         layout->activate();
     const QSize margins = frame->size() - frame->widget()->size();
-    QSize wanted = m_form->sizeHint().expandedTo(m_form->minimumSizeHint()) + margins;
+    QSize wanted = GetScrollContentsSize(*m_form) + margins;
     if (auto* fixed = qobject_cast<CFrmNonResizing*>(frame); fixed && !fixed->IsResizable())
     {
         fixed->SetFrameSize(wanted);

@@ -203,6 +203,9 @@ void CViewGroupDashboard::BuildLayout()
 {
     QWidget* form = GetForm();
     auto* outer = new QVBoxLayout(form);
+    // Narrow top and bottom margins: the whole form fits the MDI area of a
+    // 1366 x 768 screen below a window manager's title bar.
+    outer->setContentsMargins(9, 4, 9, 4);
 
     auto* top = new QHBoxLayout;
     // The member pages take the left of the top row once the view knows its

@@ -6,6 +6,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/MDIClientWnd.h"
 #include "pooling/PoolingGroup.h"
+#include "pooling/PoolingGroupSeriesTitle.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
 #include "shell/DocTemplates.h"
@@ -33,7 +34,7 @@ enum class Caption
     Keep,            // the frame's and view's own
     Plain,           // the text as it is
     Method,          // "{}" is the method text
-    GroupAndMethod,  // the group's name, then the method text
+    GroupAndMethod,  // the group's series title ("<name> - rural"), then the method text
 };
 
 enum class HintObject
@@ -159,7 +160,7 @@ QMdiSubWindow* CFrmTarnelQOV::OpenView(const CViewRequest& request)
         break;
     case Caption::GroupAndMethod: {
         const CPoolingGroup* group = project->GetActivePoolingGroup();
-        caption = fmt::format(fmt::runtime(request.title), group ? std::string(group->GetName()) : std::string(),
+        caption = fmt::format(fmt::runtime(request.title), group ? GetPoolingGroupSeriesTitle(*group) : std::string(),
                               project->GetMethodText());
         break;
     }

@@ -22,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
@@ -146,6 +147,7 @@ private:
         return false;
     }
 
+public:
     // Controls whose parts are their own business.
     static bool DescendInto(const QWidget& widget)
     {
@@ -156,6 +158,7 @@ private:
                  qobject_cast<const QAbstractButton*>(&widget));
     }
 
+private:
     void CheckText(QWidget& widget)
     {
         const QFontMetrics metrics = widget.fontMetrics();
@@ -399,6 +402,101 @@ private:
     std::vector<CLayoutFault>& m_faults;
 };
 
+// The controls a user reads: a label with text, a value field or a grid.
+bool IsReadControl(const QWidget& widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(&widget))
+        return !label->text().isEmpty();
+    return qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget) ||
+           qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QAbstractItemView*>(&widget);
+}
+
+// Labels, values and grids of a scroll area's contents that lie outside the
+// part of the contents in sight, when the window had room to open large
+// enough for the whole contents: the frame grown by what the contents need
+// beyond the viewport fits the room, direction by direction.
+class CScrolledOutChecker
+{
+public:
+    CScrolledOutChecker(const QString& window, const QRect& room, std::vector<CLayoutFault>& faults)
+        : m_window(window), m_room(room), m_faults(faults)
+    {
+    }
+
+    void Check(QWidget& window)
+    {
+        const QSize frame = qobject_cast<QMdiSubWindow*>(&window) ? window.size() : window.frameGeometry().size();
+        for (QScrollArea* area : window.findChildren<QScrollArea*>())
+        {
+            QWidget* contents = area->widget();
+            if (!contents || !area->isVisibleTo(&window) || !contents->isVisibleTo(&window))
+                continue;
+            const QSize missing = (contents->size() - area->viewport()->size()).expandedTo(QSize(0, 0));
+            if (missing.width() == 0 && missing.height() == 0)
+                continue;
+            m_fitsAcross = frame.width() + missing.width() <= m_room.width();
+            m_fitsDown = frame.height() + missing.height() <= m_room.height();
+            if (!m_fitsAcross && !m_fitsDown)
+                continue;
+            m_area = area;
+            m_needed = frame + missing;
+            Visit(*contents, window);
+        }
+    }
+
+private:
+    void Visit(QWidget& parent, const QWidget& window)
+    {
+        for (QObject* object : parent.children())
+        {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (!child || child->isWindow() || !child->isVisibleTo(&window) || child->width() <= 0 ||
+                child->height() <= 0)
+                continue;
+            if (IsReadControl(*child))
+                CheckInSight(*child);
+            if (CChecker::DescendInto(*child))
+                Visit(*child, window);
+        }
+    }
+
+    void CheckInSight(const QWidget& widget)
+    {
+        QWidget* viewport = m_area->viewport();
+        const QRect rect(widget.mapTo(viewport, QPoint(0, 0)), widget.size());
+        const QRect sight = viewport->rect();
+        const bool outAcross = rect.left() < sight.left() || rect.right() > sight.right();
+        const bool outDown = rect.top() < sight.top() || rect.bottom() > sight.bottom();
+        if (!(outAcross && m_fitsAcross) && !(outDown && m_fitsDown))
+            return;
+        QString text;
+        if (auto* label = qobject_cast<const QLabel*>(&widget))
+            text = ShownText(label->text(), label->buddy() != nullptr) + QLatin1Char(' ');
+        text += QStringLiteral("(%1,%2 %3x%4) outside the %5x%6 in sight; the window needs %7x%8 of %9x%10")
+                    .arg(rect.x())
+                    .arg(rect.y())
+                    .arg(rect.width())
+                    .arg(rect.height())
+                    .arg(sight.width())
+                    .arg(sight.height())
+                    .arg(m_needed.width())
+                    .arg(m_needed.height())
+                    .arg(m_room.width())
+                    .arg(m_room.height());
+        m_faults.push_back({m_window, QStringLiteral("scrolled out"), WidgetName(widget), text,
+                            outAcross ? m_needed.width() : m_needed.height(),
+                            outAcross ? m_room.width() : m_room.height()});
+    }
+
+    QString m_window;
+    QRect m_room;
+    std::vector<CLayoutFault>& m_faults;
+    QScrollArea* m_area = nullptr;
+    QSize m_needed;
+    bool m_fitsAcross = false;
+    bool m_fitsDown = false;
+};
+
 }  // namespace
 
 QString Describe(const CLayoutFault& fault)
@@ -426,8 +524,26 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
                               .arg(room.height()),
                           std::max(frame.right() - room.left() + 1, frame.bottom() - room.top() + 1),
                           std::max(room.width(), room.height())});
+    // A child frame's title shows whole in its title bar: the frame elides
+    // a title wider than its label's room.
+    if (auto* child = qobject_cast<QMdiSubWindow*>(&window); child && !child->windowTitle().isEmpty())
+    {
+        QStyleOptionTitleBar option;
+        option.initFrom(child);
+        option.titleBarFlags = child->windowFlags();
+        option.titleBarState = static_cast<int>(child->windowState());
+        option.text = child->windowTitle();
+        QStyle* style = child->style();
+        option.rect = QRect(0, 0, child->width(), style->pixelMetric(QStyle::PM_TitleBarHeight, &option, child));
+        const QRect label = style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, child);
+        const int needed = child->fontMetrics().horizontalAdvance(child->windowTitle());
+        if (needed > label.width())
+            faults.push_back({name, QStringLiteral("title"), WidgetName(window), child->windowTitle(), needed,
+                              label.width()});
+    }
     CChecker checker(name, room, faults);
     checker.Visit(window, window);
+    CScrolledOutChecker(name, room, faults).Check(window);
     return faults;
 }
 

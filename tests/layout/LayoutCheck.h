@@ -5,7 +5,10 @@
 // viewport for a child frame), no visible control partly outside its parent,
 // no text wider than the room its control gives it, and every grid that says
 // how many rows it exists to show (its sheet's visible rows) showing at least
-// that many, or all it has when it has fewer.
+// that many, or all it has when it has fewer. A label, value or grid that a
+// scroll area holds out of sight is a fault when the window had room to open
+// large enough to show it (its frame grown by what the contents lack fits the
+// room in that direction), and a child frame's title shows whole.
 
 #include <QRect>
 #include <QString>
@@ -20,7 +23,7 @@ namespace layout_check
 struct CLayoutFault
 {
     QString window;   // the window's name in the check
-    QString kind;     // "frame", "clipped", "text", "rows"
+    QString kind;     // "frame", "clipped", "text", "rows", "scrolled out", "title"
     QString widget;   // class and object name of the control
     QString text;     // the text concerned, or the rectangles
     int needed = 0;   // width (or rows) needed

@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWizard>
@@ -47,6 +48,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -308,6 +310,72 @@ TEST(LayoutCheck, FindsTextsWiderThanTheirRoomAndControlsOutsideTheirParent)
     }
 }
 
+// A label placed in a scroll area's contents, the window 300 x 200: a fault
+// only when the window could have opened large enough to show it.
+TEST(LayoutCheck, FindsValuesOutOfSightInAScrollAreaWhenTheWindowHadRoomToShowThem)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    struct Case
+    {
+        const char* what;
+        QSize contents;  // the contents' minimum size
+        QPoint label;
+        QRect room;
+        const char* kinds;
+    };
+    const QRect wide(-10000, -10000, 20000, 20000);
+    const Case cases[] = {
+        {"in sight", {600, 400}, {10, 10}, wide, ""},
+        {"past the right edge, room for all", {600, 400}, {500, 10}, wide, "scrolled out"},
+        {"below the bottom, room for all", {600, 400}, {10, 350}, wide, "scrolled out"},
+        {"past the right edge, contents wider than the room", {3000, 400}, {500, 10}, QRect(0, 0, 1366, 768), ""},
+        {"below, contents higher than the room across", {600, 3000}, {10, 350}, QRect(0, 0, 1366, 768), ""},
+        {"below, only too wide for the room", {3000, 400}, {10, 350}, QRect(0, 0, 1366, 768), "scrolled out"},
+    };
+    for (const Case& c : cases)
+    {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto* contents = new QWidget;
+        contents->setMinimumSize(c.contents);
+        auto* label = new QLabel(QStringLiteral("0.189"), contents);
+        label->setGeometry(QRect(c.label, QSize(60, 20)));
+        area->setWidget(contents);
+        layout->addWidget(area);
+        dialog.resize(300, 200);
+        dialog.show();
+        QCoreApplication::processEvents();
+        QStringList kinds;
+        for (const CLayoutFault& fault : layout_check::CheckWindow(dialog, QStringLiteral("case"), c.room))
+            if (fault.kind != QLatin1String("frame"))
+                kinds << fault.kind;
+        EXPECT_EQ(kinds.join(QLatin1Char(',')).toStdString(), c.kinds) << c.what;
+    }
+}
+
+TEST(LayoutCheck, FindsAChildFramesTitleCutByItsWidth)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    for (const auto& [width, kinds] : {std::pair{290, "title"}, std::pair{640, ""}})
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        QMdiSubWindow* frame = area.addSubWindow(new QWidget);
+        frame->setWindowTitle(QStringLiteral("Fittings for Flood Frequency Curve - rural. Method: 2008"));
+        area.show();
+        frame->setGeometry(0, 0, width, 300);
+        QCoreApplication::processEvents();
+        QStringList found;
+        const QRect room = area.viewport()->rect();
+        for (const CLayoutFault& fault : layout_check::CheckWindow(*frame, QStringLiteral("case"), room))
+            found << fault.kind;
+        EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), kinds) << width;
+    }
+}
+
 TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
 {
     ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
@@ -379,6 +447,42 @@ TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
         frame->close();
         QCoreApplication::processEvents();
     }
+
+    // Tile makes the windows scroll; Cascade then gives each its whole form
+    // again, as far as the MDI area allows.
+    const std::pair<std::string_view, std::string_view> arranged[] = {
+        {"CViewGroupDashboard", "CFrmTarnelBase"},   {"CViewStationDetails", "CFrmStationDetails"},
+        {"CViewStationManager", "CFrmStationManager"}, {"CViewStationHistoricData", "CFrmStationHistoricData"},
+        {"CFVGroupFittings", "CFrmNonResizing"},     {"CFVGroupFFCFittings", "CFrmNonResizing"}};
+    std::vector<std::pair<QString, QMdiSubWindow*>> opened;
+    // The frames closed above go first: a closed frame lives on until its
+    // deferred deletion, and opening its kind again would bring it back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    document->SetCurrentStation(site);
+    document->SetActivePoolingGroup(group);
+    for (const auto& [view, frame] : arranged)
+    {
+        if (QMdiSubWindow* open = Frame().OpenTemplateView(view, frame))
+            opened.emplace_back(QString::fromLatin1(view.data(), view.size()), open);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(opened.size(), std::size(arranged));
+    int widthChange = 0;
+    for (const auto& [name, frame] : opened)
+        widthChange -= frame->width();
+    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kTile));
+    QCoreApplication::processEvents();
+    for (const auto& [name, frame] : opened)
+        widthChange += frame->width();
+    EXPECT_LT(widthChange, 0) << "Tile left every window as wide as it opened";
+    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kCascade));
+    for (const auto& [name, frame] : opened)
+    {
+        m_checked << name + QStringLiteral(" after Tile and Cascade");
+        Check(*frame, name + QStringLiteral(" after Tile and Cascade"), area->viewport()->rect());
+    }
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
 
     // The settings editors of every kind, the QMED dialogs of every kind and
     // the pooled dialogs, through the runners the program attached.

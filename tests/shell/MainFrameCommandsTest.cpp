@@ -233,7 +233,7 @@ TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
     m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_alpha);
     QMdiSubWindow* first = Frame().OnPooledDashboard();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->windowTitle(), "Pooled & QMED analysis dashboard  Alpha. Method: 2008");
+    EXPECT_EQ(first->windowTitle(), "Pooled & QMED analysis dashboard  Alpha - rural. Method: 2008");
     first->resize(300, 200);
 
     Record();
@@ -242,9 +242,14 @@ TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
     QMdiSubWindow* second = Frame().OnPooledDashboard();
     EXPECT_EQ(second, first);
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(second->windowTitle(), "Pooled & QMED analysis dashboard  Beta. Method: 2008");
+    EXPECT_EQ(second->windowTitle(), "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
     EXPECT_EQ(second->size(), QSize(940, 710));
     EXPECT_TRUE(Hints().empty());
+    // The caption names the group's urban adjustment from the start.
+    m_beta->SetUrbanAdjustment(true);
+    EXPECT_EQ(Frame().OnPooledDashboard()->windowTitle(),
+              "Pooled & QMED analysis dashboard  Beta - urban. Method: 2008");
+    m_beta->SetUrbanAdjustment(false);
 
     // A second Single Site Analysis brings the details forward and sends
     // 0x1 with the current station again.
@@ -442,7 +447,7 @@ TEST_F(MainFrameCommandsTest, NewGroupIsSelectedActiveAndGetsItsDashboard)
     EXPECT_EQ(m_project->GetActivePoolingGroup(), gamma);
     ASSERT_NE(Frame().GetMdiArea()->activeSubWindow(), nullptr);
     EXPECT_EQ(Frame().GetMdiArea()->activeSubWindow()->windowTitle(),
-              "Pooled & QMED analysis dashboard  Gamma. Method: 2008");
+              "Pooled & QMED analysis dashboard  Gamma - rural. Method: 2008");
     ASSERT_FALSE(Hints().empty());
     EXPECT_EQ(Hints().back(), (CHint{0x200000, gamma}));
 }

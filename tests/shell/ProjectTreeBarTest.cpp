@@ -168,7 +168,7 @@ TEST_F(ProjectTreeBarTest, DoubleClickOpensTheWindowOfTheItem)
     QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), GroupItem(1)));
     EXPECT_TRUE(GroupItem(1)->isExpanded());
     ASSERT_EQ(area->subWindowList().size(), 2);
-    EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Pooled & QMED analysis dashboard  Beta. Method: 2008");
+    EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
     EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
 }
 

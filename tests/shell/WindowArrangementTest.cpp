@@ -3,12 +3,16 @@
 
 #include "AppTestSupport.h"
 
+#include "controls/FrmTarnelBase.h"
+#include "controls/MDIClientWnd.h"
+#include "controls/ViewBaseForm.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/WorkgroupDlgBar.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTreeWidgetItem>
 
 namespace
@@ -84,6 +88,78 @@ TEST_F(WindowArrangementTest, TileAndCascadeKeepTheMainWindowAndEachFramesMinimu
     ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
     QCoreApplication::processEvents();
     EXPECT_EQ(small->size(), QSize(500, 400));
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
+// Form views whose forms ask for the sizes of the dashboard's, the station
+// details' and the Station Manager's, and one form wider than any screen:
+// Tile makes them scroll, and Cascade gives each frame its whole form again,
+// or the whole MDI area where the form needs more.
+TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    Frame().resize(1366, 768);
+    Frame().show();
+    QCoreApplication::processEvents();
+    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
+    ASSERT_NE(area, nullptr);
+    const QSize forms[] = {{909, 596}, {880, 520}, {857, 490}, {2000, 300}};
+    std::vector<CTarnelFormView*> views;
+    for (const QSize& form : forms)
+    {
+        auto* view = new CViewBaseForm(200);
+        view->GetForm()->setMinimumSize(form);
+        auto* frame = new CFrmTarnelBase;
+        frame->setWindowTitle(QStringLiteral("Form %1 x %2").arg(form.width()).arg(form.height()));
+        frame->Create({view});
+        area->PlaceNewFrame(*frame);
+        views.push_back(view);
+    }
+    QCoreApplication::processEvents();
+    const QSize room = area->viewport()->size();
+    ASSERT_GT(room.width(), 909 + 20);
+    ASSERT_GT(room.height(), 596 + 40);
+
+    // Each form shows whole (its viewport at least the form's size), or the
+    // frame takes all the area has in that direction.
+    const auto expectWholeForms = [&](const char* when) {
+        for (std::size_t i = 0; i < views.size(); ++i)
+        {
+            const QSize form = forms[i];
+            const QWidget* sight = views[i]->GetScrollArea()->viewport();
+            const QMdiSubWindow* frame = views[i]->GetParentFrame();
+            EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(frame->geometry())) << when << " " << i;
+            if (frame->width() < room.width())
+            {
+                EXPECT_GE(sight->width(), form.width()) << when << " " << i;
+            }
+            else
+            {
+                EXPECT_EQ(frame->width(), room.width()) << when << " " << i;
+            }
+            if (frame->height() < room.height())
+            {
+                EXPECT_GE(sight->height(), form.height()) << when << " " << i;
+            }
+            else
+            {
+                EXPECT_EQ(frame->height(), room.height()) << when << " " << i;
+            }
+        }
+    };
+    expectWholeForms("opened");
+
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kTile));
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < views.size(); ++i)
+        EXPECT_LT(views[i]->GetScrollArea()->viewport()->width(), forms[i].width()) << "tiled " << i;
+
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
+    QCoreApplication::processEvents();
+    expectWholeForms("cascaded after tile");
+    EXPECT_EQ(views[3]->GetParentFrame()->width(), room.width());
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
 }

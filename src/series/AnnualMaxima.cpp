@@ -119,6 +119,7 @@ int CAnnualMaxima::LoadXml(pugi::xml_node element)
     m_refusedValues.DeleteAll();
     m_unreadableEntries.clear();
     m_refusedEntries.clear();
+    m_unreadXmlEntries.clear();
     m_rejectedPeriods.DeleteAll();
     ClearStatisticsCache();
     if (!element)

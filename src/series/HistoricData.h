@@ -212,7 +212,8 @@ protected:
 private:
     void ReadPerceptionThreshold(std::string_view text);
     void ReadPeriodYears(std::string_view text);
-    void AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
+    // False when the entry's own date or flow could not be read.
+    bool AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
                               int& errorWord);
 
     CDate m_startDate;

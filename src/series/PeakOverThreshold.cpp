@@ -199,6 +199,7 @@ int CPeakOverThreshold::LoadXml(pugi::xml_node element)
     m_refusedValues.DeleteAll();
     m_unreadableEntries.clear();
     m_refusedEntries.clear();
+    m_unreadXmlEntries.clear();
     m_rejectedPeriods.DeleteAll();
     m_gaps.DeleteAll();
     m_refusedGaps.DeleteAll();

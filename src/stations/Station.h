@@ -193,6 +193,11 @@ public:
     // Clears the own flag, the AM and POT series' marks, every descriptor
     // entry and both suitability entries; the historic series is left alone.
     void ClearModified();
+    // A modified station, marked "*" in its label and explained by the
+    // "*modified station" notes of lists and reports: edited in the project
+    // (the edited flag, which the project file keeps), or holding changes
+    // not saved yet. Every "*" and every such note follows this one test.
+    bool IsEditedInProject() const { return IsModified() != 0 || HasUnsavedChanges(); }
 
     // --- Comments
     int GetCommentCount() const { return m_commentCount; }
@@ -379,7 +384,7 @@ int CompareStationNumbers(const CStation* a, const CStation* b);
 // letter case ignored) or numbers (zero, compared unsigned); the high 16 bits
 // choose ascending (non-zero) or descending (zero). Numbers give -1, 0 or 1.
 int CompareStationsForTree(const CStation* a, const CStation* b, std::uint32_t sortKey);
-// "%u%s (%s @ %s)" from number, markers ("*" edited, "+" supplementary), name
-// and location; with a generated number the markers, name, " @ " and
-// location. Empty for a null station.
+// "%u%s (%s @ %s)" from number, markers ("*" IsEditedInProject, "+"
+// supplementary), name and location; with a generated number the markers,
+// name, " @ " and location. Empty for a null station.
 CExtString FormatStationLabel(const CStation* station);

@@ -188,7 +188,7 @@ void CAnnualMaxima::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CAnnualMaxima::WriteXml(CXmlOutput& out) const
+void CAnnualMaxima::WriteXml(CXmlOutput& out, bool withUnread) const
 {
     namespace X = SeriesXml;
     out.StartElement(X::kAnnualMaxima);
@@ -211,7 +211,7 @@ void CAnnualMaxima::WriteXml(CXmlOutput& out) const
 
     // Rejected entries (missing years among them) are not written.
     out.StartElement(X::kAmValues);
-    WriteXmlValues(out, X::kAmValue, true);
+    WriteXmlValues(out, X::kAmValue, true, withUnread);
     out.EndElement();
     out.EndElement();
 }

@@ -255,7 +255,7 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
     return 0;
 }
 
-void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const
+void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withUnread) const
 {
     namespace X = SeriesXml;
     for (const auto& value : m_values) {
@@ -268,7 +268,8 @@ void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool sk
             out.Attribute(X::kIgnored, X::kTrue);
         out.EndElement();
     }
-    WriteUnreadXmlEntries(out, childName);
+    if (withUnread)
+        WriteUnreadXmlEntries(out, childName);
 }
 
 void CBaseRecord::KeepUnreadXmlEntry(pugi::xml_node node)

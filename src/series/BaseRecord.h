@@ -332,8 +332,9 @@ protected:
     int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
     // Appends one childName child per value to container: ISO date, flow and
     // ignored="true" for ignored values; rejected values are left out when
-    // skipRejected is set. The unread entries follow the values.
-    void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const;
+    // skipRejected is set. The unread entries follow the values when
+    // withUnread is set.
+    void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withUnread) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.
     void ReadTextValues(SeriesReading::CTextLines& lines, int refusedBit);

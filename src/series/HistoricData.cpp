@@ -157,7 +157,7 @@ void CHistoricData::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CHistoricData::WriteXml(CXmlOutput& out) const
+void CHistoricData::WriteXml(CXmlOutput& out, bool withUnread) const
 {
     namespace X = SeriesXml;
     out.StartElement(X::kHistoricData);
@@ -174,7 +174,8 @@ void CHistoricData::WriteXml(CXmlOutput& out) const
         out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
         out.EndElement();
     }
-    WriteUnreadXmlEntries(out, X::kHistoricValue);
+    if (withUnread)
+        WriteUnreadXmlEntries(out, X::kHistoricValue);
     out.EndElement();
     out.EndElement();
 }

@@ -254,14 +254,22 @@ public:
     // document's comments and root inside "Station", then the three series.
     // Every modified mark of the station is left as it was.
     void WriteXml(pugi::xml_document& document) const;
-    // CRC-32 of the "Station" document printed without "checksum". Kept
-    // until something it covers may have changed, so asking again costs
-    // nothing.
+    // CRC-32 of the "Station" document printed without "checksum" and
+    // without the series' unread entries. Kept until something it covers may
+    // have changed, so asking again costs nothing.
     std::uint32_t ComputeChecksum() const;
     // Whether ComputeChecksum would answer from its kept value.
     bool IsChecksumKept() const;
+    // Whether a series holds entries of its element that could not be read
+    // (written back with it, left out of the checksum).
+    bool HasUnreadSeriesEntries() const
+    {
+        return !m_annualMaxima.GetUnreadXmlEntries().empty() || !m_peaksOverThreshold.GetUnreadXmlEntries().empty() ||
+               !m_historicData.GetUnreadXmlEntries().empty();
+    }
     // ComputeChecksum of a document WriteXml has just filled, without writing
-    // the station again; the document is left as it was.
+    // the station again (for a station without unread series entries); the
+    // document is left as it was.
     static std::uint32_t ComputeChecksum(pugi::xml_document& written);
     // Reads a "Station" element. The stored checksum becomes its "checksum"
     // attribute first; false without "QOVDescriptors"; otherwise the

@@ -86,6 +86,13 @@ protected:
         return text;
     }
 
+    // The start tag that begins with start.
+    static std::string StartTag(const std::string& text, const std::string& start)
+    {
+        const std::size_t at = text.find(start);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('>', at) + 1 - at);
+    }
+
     // The project read from the text into a fresh document.
     CDocTarnelQOV& Open(const std::string& text, const char* name)
     {
@@ -120,12 +127,18 @@ TEST_F(ProjectUnreadEntriesTest, UnreadSiteEntriesAreToldLeftOutOfTheFiguresAndS
         EXPECT_FALSE(document.IsModifiedDeep());
 
         // Saved, the entry is in the file as it was read; read and saved
-        // again, the file does not change.
+        // again, the file does not change. What could not be read is no
+        // change of the station's data: it stays unmarked.
         const std::string first = document.BuildProjectXml(kSaved);
         EXPECT_NE(first.find(c.entry), std::string::npos);
+        EXPECT_EQ(StartTag(first, "<Station number=\"1001\""),
+                  R"(<Station number="1001" name="Synthetic Water 1001" checksum=")" +
+                      std::to_string(document.GetSiteOfInterest()->GetStoredChecksum()) + R"(" modified="false">)");
         CDocTarnelQOV& reopened = Open(first, "first.txml");
         EXPECT_EQ(reopened.GetLoadErrors(), notes);
         EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
+        EXPECT_EQ(reopened.GetSiteOfInterest()->IsModified(), 0);
+        EXPECT_EQ(reopened.FormatStationLabel(reopened.GetSiteOfInterest()), "1001 (Synthetic Water 1001 @ Gauge 1001)");
     }
 }
 

@@ -138,7 +138,8 @@ TEST_F(ProjectUnreadEntriesTest, UnreadSiteEntriesAreToldLeftOutOfTheFiguresAndS
         EXPECT_EQ(reopened.GetLoadErrors(), notes);
         EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
         EXPECT_EQ(reopened.GetSiteOfInterest()->IsModified(), 0);
-        EXPECT_EQ(reopened.FormatStationLabel(reopened.GetSiteOfInterest()), "1001 (Synthetic Water 1001 @ Gauge 1001)");
+        EXPECT_EQ(reopened.FormatStationLabel(reopened.GetSiteOfInterest()),
+                  "1001 (Synthetic Water 1001 @ Gauge 1001)");
     }
 }
 

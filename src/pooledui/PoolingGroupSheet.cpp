@@ -220,7 +220,7 @@ void CPoolingGroupSheet::FillLegendRow(int row)
     {
         if (member == nullptr)
             continue;
-        modified = modified || member->HasUnsavedChanges();
+        modified = modified || member->IsEditedInProject();
         supplementary = supplementary || member->IsSupplementary() != 0;
     }
     std::string legend;

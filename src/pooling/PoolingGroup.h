@@ -484,6 +484,15 @@ public:
     const std::vector<CExtString>& GetLoadMessages() const { return m_loadMessages; }
     void AddLoadMessage(const CExtString& message) { m_loadMessages.push_back(message); }
     void ClearLoadMessages() { m_loadMessages.clear(); }
+    // Of the load messages, the notes of the stations read from the group's
+    // element about series entries they could not use (CStation's load
+    // warnings), for the project to show once it is open.
+    const std::vector<CExtString>& GetStationLoadWarnings() const { return m_stationLoadWarnings; }
+    void AddStationLoadWarning(const CExtString& warning)
+    {
+        m_loadMessages.push_back(warning);
+        m_stationLoadWarnings.push_back(warning);
+    }
 
 private:
     // The open project's method year; 2008 without a project.
@@ -524,6 +533,7 @@ private:
     int m_modified = 1;
     CDlgUserFitting m_fittingSettings;
     std::vector<CExtString> m_loadMessages;
+    std::vector<CExtString> m_stationLoadWarnings;
     int m_loadBits = 0;
     std::array<float, 6> m_weightedLMoments{};
     // Not copied by assignment.

@@ -155,7 +155,7 @@ std::unique_ptr<CStation> ReadStationElement(const pugi::xml_node& element, CPoo
     if (!station->ReadXml(element))
         return nullptr;
     for (const CExtString& warning : station->GetLoadWarnings())
-        group.AddLoadMessage(warning);
+        group.AddStationLoadWarning(warning);
     return station;
 }
 
@@ -278,6 +278,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     // 1. A clean start; every boolean reads false when its element is missing.
     m_loadBits = 0;
     m_loadMessages.clear();
+    m_stationLoadWarnings.clear();
     m_dateValidation = 0;
     m_smallCatchment = 0;
     m_qmedCalculated = 1;

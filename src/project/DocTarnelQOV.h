@@ -233,7 +233,11 @@ public:
     void SetProjectPath(const CExtString& path) { m_projectPath = path; }
     // The project file's name without folder and extension.
     CExtString GetProjectStem() const;
-    // The messages of the last project read, in the order they were found.
+    // The messages of the last project read, in the order they were found:
+    // why a read failed or, after a read that succeeded, its load notes (a
+    // setting left at its default, series entries of the project's stations
+    // that could not be read, which stay in the file but take part in no
+    // figure). The main window shows the notes once the project is open.
     const std::vector<CExtString>& GetLoadErrors() const { return m_loadMessages; }
     void AddLoadError(const CExtString& message) { m_loadMessages.push_back(message); }
     void ClearLoadErrors() { m_loadMessages.clear(); }

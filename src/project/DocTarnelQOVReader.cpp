@@ -2,6 +2,7 @@
 
 #include "project/DocTarnelQOV.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -380,6 +381,13 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
             if (group->LoadXml(element) == kGroupNotRead)
                 continue;
             group->SetModified(0);
+            // The entries its stations could not use are told with the site's,
+            // once per text (a station may be read for several groups).
+            for (const CExtString& warning : group->GetStationLoadWarnings())
+            {
+                if (std::find(m_loadMessages.begin(), m_loadMessages.end(), warning) == m_loadMessages.end())
+                    AddLoadError(warning);
+            }
             CPoolingGroup* added = group.get();
             AppendPoolingGroup(group);
             if (m_host)

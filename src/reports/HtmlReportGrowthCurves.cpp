@@ -280,7 +280,7 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
             }
             AddLMomentCells(row, document, group, *station, years, nonFloodYears, true,
                             UsesDeurbanised(group, *station));
-            modified = modified || station->HasUnsavedChanges();
+            modified = modified || station->IsEditedInProject();
             supplementary = supplementary || station->IsSupplementary() != 0;
         }
         pugi::xml_node footer = tbody.parent().append_child("tfoot").append_child("tr");

@@ -95,7 +95,7 @@ int WriteStationAttributes(pugi::xml_node element, const CDocTarnelQOV& document
     const int years =
         station.GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountUsed, document.GetUseRejectedPeriods(), 0);
     const CSuitability* suitability = station.GetSuitability();
-    SetAttribute(element, X::kAttrModified, BoolText(station.HasUnsavedChanges()));
+    SetAttribute(element, X::kAttrModified, BoolText(station.IsEditedInProject()));
     SetAttribute(element, X::kAttrFromSupplementary, BoolText(station.IsSupplementary() != 0));
     SetAttribute(element, X::kAttrQmedSuitability, BoolText(suitability != nullptr && suitability->IsSuitableForQmed()));
     SetAttribute(element, X::kAttrPoolingSuitability,

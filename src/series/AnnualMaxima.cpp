@@ -119,6 +119,7 @@ int CAnnualMaxima::LoadXml(pugi::xml_node element)
     m_refusedValues.DeleteAll();
     m_unreadableEntries.clear();
     m_refusedEntries.clear();
+    m_unreadXmlEntries.clear();
     m_rejectedPeriods.DeleteAll();
     ClearStatisticsCache();
     if (!element)
@@ -187,7 +188,7 @@ void CAnnualMaxima::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CAnnualMaxima::WriteXml(CXmlOutput& out) const
+void CAnnualMaxima::WriteXml(CXmlOutput& out, bool withUnread) const
 {
     namespace X = SeriesXml;
     out.StartElement(X::kAnnualMaxima);
@@ -210,7 +211,7 @@ void CAnnualMaxima::WriteXml(CXmlOutput& out) const
 
     // Rejected entries (missing years among them) are not written.
     out.StartElement(X::kAmValues);
-    WriteXmlValues(out, X::kAmValue, true);
+    WriteXmlValues(out, X::kAmValue, true, withUnread);
     out.EndElement();
     out.EndElement();
 }

@@ -246,6 +246,8 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
             const bool ignored = SeriesReading::IsIgnoredText(node.attribute(X::kIgnored).value());
             AddReadValue(date, flow, 0, ignored, errorWord, ownErrors,
                          SeriesReading::DescribeXmlEntry(dateText, flowText), refusedBit);
+            if (ownErrors != 0)
+                KeepUnreadXmlEntry(node);
         }
     } catch (const std::bad_alloc&) {
         return -2;
@@ -253,7 +255,7 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
     return 0;
 }
 
-void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const
+void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withUnread) const
 {
     namespace X = SeriesXml;
     for (const auto& value : m_values) {
@@ -264,6 +266,26 @@ void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool sk
         out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
         if (value->IsIgnored())
             out.Attribute(X::kIgnored, X::kTrue);
+        out.EndElement();
+    }
+    if (withUnread)
+        WriteUnreadXmlEntries(out, childName);
+}
+
+void CBaseRecord::KeepUnreadXmlEntry(pugi::xml_node node)
+{
+    UnreadXmlEntry entry;
+    for (const pugi::xml_attribute attribute : node.attributes())
+        entry.attributes.emplace_back(attribute.name(), attribute.value());
+    m_unreadXmlEntries.push_back(std::move(entry));
+}
+
+void CBaseRecord::WriteUnreadXmlEntries(CXmlOutput& out, const char* childName) const
+{
+    for (const UnreadXmlEntry& entry : m_unreadXmlEntries) {
+        out.StartElement(childName);
+        for (const auto& [name, value] : entry.attributes)
+            out.Attribute(name.c_str(), value);
         out.EndElement();
     }
 }

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pugi
@@ -256,6 +257,16 @@ public:
     // year keeps. Readers only ever add to them.
     const std::vector<CExtString>& GetUnreadableEntries() const { return m_unreadableEntries; }
     const std::vector<CExtString>& GetRefusedEntries() const { return m_refusedEntries; }
+    // An element of a series' values element whose own date or flow could
+    // not be read: its attributes (name and value, in document order) as the
+    // file had them. The series writes such entries back unchanged after its
+    // values, so that saving a file never drops what could not be read.
+    struct UnreadXmlEntry
+    {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        bool operator==(const UnreadXmlEntry&) const = default;
+    };
+    const std::vector<UnreadXmlEntry>& GetUnreadXmlEntries() const { return m_unreadXmlEntries; }
 
     // --- Text file
     // Reads the file at path (empty: the record's own file path) and adds what
@@ -307,6 +318,11 @@ protected:
     void AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord, int ownErrors,
                       std::string_view entryText, int refusedBit);
     void AddLoadErrors(int bits) { m_loadErrors |= bits; }
+    // Keeps the element as an unread entry (see UnreadXmlEntry).
+    void KeepUnreadXmlEntry(pugi::xml_node node);
+    // Appends one childName child per unread entry, in reading order, with
+    // the attributes it was read with.
+    void WriteUnreadXmlEntries(CXmlOutput& out, const char* childName) const;
 
     // The values of an annual-maximum or peaks-over-threshold list: the
     // childName children of container ("date", "flow", "ignored"), dates in the
@@ -316,8 +332,9 @@ protected:
     int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
     // Appends one childName child per value to container: ISO date, flow and
     // ignored="true" for ignored values; rejected values are left out when
-    // skipRejected is set.
-    void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected) const;
+    // skipRejected is set. The unread entries follow the values when
+    // withUnread is set.
+    void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withUnread) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.
     void ReadTextValues(SeriesReading::CTextLines& lines, int refusedBit);
@@ -347,6 +364,7 @@ protected:
     CValueList m_refusedValues;
     std::vector<CExtString> m_unreadableEntries;
     std::vector<CExtString> m_refusedEntries;
+    std::vector<UnreadXmlEntry> m_unreadXmlEntries;
     CGapList m_rejectedPeriods;
 
     // Statistics cache, valid per item while its bit is set in m_cacheBits.

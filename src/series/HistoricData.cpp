@@ -72,7 +72,7 @@ void CHistoricData::ReadPeriodYears(std::string_view text)
         m_loadErrors |= kErrorPeriodYears;
 }
 
-void CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText,
+bool CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText,
                                         std::string_view entryText, int& errorWord)
 {
     // Dates carry no time: the value keeps the time of day of the reading.
@@ -85,6 +85,7 @@ void CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_
         ownErrors |= SeriesReading::kBadFlow;
     errorWord |= ownErrors;
     AddReadValue(date, flow, 1, false, errorWord, ownErrors, entryText, kErrorRefusedValue);
+    return ownErrors == 0;
 }
 
 int CHistoricData::LoadXml(pugi::xml_node element)
@@ -102,9 +103,9 @@ int CHistoricData::LoadXml(pugi::xml_node element)
              node = node.next_sibling(X::kHistoricValue)) {
             const char* dateText = node.attribute(X::kDate).value();
             const char* flowText = node.attribute(X::kFlow).value();
-            AddReadHistoricValue(dateText, flowText,
-                                 SeriesReading::DescribeXmlEntry(dateText, flowText),
-                                 errorWord);
+            if (!AddReadHistoricValue(dateText, flowText, SeriesReading::DescribeXmlEntry(dateText, flowText),
+                                      errorWord))
+                KeepUnreadXmlEntry(node);
         }
     } catch (const std::bad_alloc&) {
         result = -2;
@@ -156,7 +157,7 @@ void CHistoricData::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CHistoricData::WriteXml(CXmlOutput& out) const
+void CHistoricData::WriteXml(CXmlOutput& out, bool withUnread) const
 {
     namespace X = SeriesXml;
     out.StartElement(X::kHistoricData);
@@ -173,6 +174,8 @@ void CHistoricData::WriteXml(CXmlOutput& out) const
         out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
         out.EndElement();
     }
+    if (withUnread)
+        WriteUnreadXmlEntries(out, X::kHistoricValue);
     out.EndElement();
     out.EndElement();
 }

@@ -198,8 +198,10 @@ public:
     // record and every value are not modified (rejected periods keep their
     // marks).
     void BuildXml(pugi::xml_node parent);
-    // The same element through any output, leaving the marks alone.
-    void WriteXml(CXmlOutput& out) const;
+    // The same element through any output, leaving the marks alone; with
+    // withUnread false, without the unread entries (the station checksum
+    // covers what was read, not what could not be).
+    void WriteXml(CXmlOutput& out, bool withUnread = true) const;
     // Adds the element's values to the series and takes its settings. 0 when
     // read; -1 for an empty node; -2 when a value cannot be created.
     int LoadXml(pugi::xml_node element);
@@ -212,7 +214,8 @@ protected:
 private:
     void ReadPerceptionThreshold(std::string_view text);
     void ReadPeriodYears(std::string_view text);
-    void AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
+    // False when the entry's own date or flow could not be read.
+    bool AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
                               int& errorWord);
 
     CDate m_startDate;

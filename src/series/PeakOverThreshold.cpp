@@ -199,6 +199,7 @@ int CPeakOverThreshold::LoadXml(pugi::xml_node element)
     m_refusedValues.DeleteAll();
     m_unreadableEntries.clear();
     m_refusedEntries.clear();
+    m_unreadXmlEntries.clear();
     m_rejectedPeriods.DeleteAll();
     m_gaps.DeleteAll();
     m_refusedGaps.DeleteAll();
@@ -327,7 +328,7 @@ void CPeakOverThreshold::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CPeakOverThreshold::WriteXml(CXmlOutput& out) const
+void CPeakOverThreshold::WriteXml(CXmlOutput& out, bool withUnread) const
 {
     namespace X = SeriesXml;
     constexpr int kGapStyle = CDate::kStyleDay2MonYear;
@@ -360,7 +361,7 @@ void CPeakOverThreshold::WriteXml(CXmlOutput& out) const
     out.EndElement();
 
     out.StartElement(X::kPotValues);
-    WriteXmlValues(out, X::kPotValue, false);
+    WriteXmlValues(out, X::kPotValue, false, withUnread);
     out.EndElement();
     out.EndElement();
 }

@@ -87,8 +87,10 @@ public:
     // the record, every value, rejected period and gap and the period of
     // record are not modified.
     void BuildXml(pugi::xml_node parent);
-    // The same element through any output, leaving the marks alone.
-    void WriteXml(CXmlOutput& out) const;
+    // The same element through any output, leaving the marks alone; with
+    // withUnread false, without the unread entries (the station checksum
+    // covers what was read, not what could not be).
+    void WriteXml(CXmlOutput& out, bool withUnread = true) const;
     // Replaces the series by the element's. 0 when read; -1 for an empty node
     // (the series has then been emptied); -2 when a value cannot be created.
     int LoadXml(pugi::xml_node element);

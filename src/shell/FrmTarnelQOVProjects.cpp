@@ -82,6 +82,11 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
         m_app.AddRecentFile(path);
         m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
         OnProjectOpened();
+        // What the open project holds differently from its file is said
+        // once, as a damaged entry of a dataset station is.
+        const std::string notes = JoinLoadErrors(project->GetLoadErrors());
+        if (!notes.empty())
+            m_messages.ShowMessage(notes, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
     }
     m_state.SetOpenRetries(1);
 }

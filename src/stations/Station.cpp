@@ -388,7 +388,7 @@ CExtString FormatStationLabel(const CStation* station)
     if (!station)
         return CExtString();
     std::string markers;
-    if (station->IsModified())
+    if (station->IsEditedInProject())
         markers += kEditedMarker;
     if (station->IsSupplementary())
         markers += kSupplementaryMarker;

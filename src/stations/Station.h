@@ -193,6 +193,11 @@ public:
     // Clears the own flag, the AM and POT series' marks, every descriptor
     // entry and both suitability entries; the historic series is left alone.
     void ClearModified();
+    // A modified station, marked "*" in its label and explained by the
+    // "*modified station" notes of lists and reports: edited in the project
+    // (the edited flag, which the project file keeps), or holding changes
+    // not saved yet. Every "*" and every such note follows this one test.
+    bool IsEditedInProject() const { return IsModified() != 0 || HasUnsavedChanges(); }
 
     // --- Comments
     int GetCommentCount() const { return m_commentCount; }
@@ -249,14 +254,22 @@ public:
     // document's comments and root inside "Station", then the three series.
     // Every modified mark of the station is left as it was.
     void WriteXml(pugi::xml_document& document) const;
-    // CRC-32 of the "Station" document printed without "checksum". Kept
-    // until something it covers may have changed, so asking again costs
-    // nothing.
+    // CRC-32 of the "Station" document printed without "checksum" and
+    // without the series' unread entries. Kept until something it covers may
+    // have changed, so asking again costs nothing.
     std::uint32_t ComputeChecksum() const;
     // Whether ComputeChecksum would answer from its kept value.
     bool IsChecksumKept() const;
+    // Whether a series holds entries of its element that could not be read
+    // (written back with it, left out of the checksum).
+    bool HasUnreadSeriesEntries() const
+    {
+        return !m_annualMaxima.GetUnreadXmlEntries().empty() || !m_peaksOverThreshold.GetUnreadXmlEntries().empty() ||
+               !m_historicData.GetUnreadXmlEntries().empty();
+    }
     // ComputeChecksum of a document WriteXml has just filled, without writing
-    // the station again; the document is left as it was.
+    // the station again (for a station without unread series entries); the
+    // document is left as it was.
     static std::uint32_t ComputeChecksum(pugi::xml_document& written);
     // Reads a "Station" element. The stored checksum becomes its "checksum"
     // attribute first; false without "QOVDescriptors"; otherwise the
@@ -379,7 +392,7 @@ int CompareStationNumbers(const CStation* a, const CStation* b);
 // letter case ignored) or numbers (zero, compared unsigned); the high 16 bits
 // choose ascending (non-zero) or descending (zero). Numbers give -1, 0 or 1.
 int CompareStationsForTree(const CStation* a, const CStation* b, std::uint32_t sortKey);
-// "%u%s (%s @ %s)" from number, markers ("*" edited, "+" supplementary), name
-// and location; with a generated number the markers, name, " @ " and
-// location. Empty for a null station.
+// "%u%s (%s @ %s)" from number, markers ("*" IsEditedInProject, "+"
+// supplementary), name and location; with a generated number the markers,
+// name, " @ " and location. Empty for a null station.
 CExtString FormatStationLabel(const CStation* station);

@@ -18,8 +18,11 @@ bool CStationChecksums::WriteXml(const CStation& station, pugi::xml_document& do
     auto found = m_computed.find(&station);
     if (found == m_computed.end())
     {
-        const std::uint32_t computed =
-            station.IsChecksumKept() ? station.ComputeChecksum() : CStation::ComputeChecksum(document);
+        // The written tree holds the series' unread entries, which the
+        // checksum leaves out.
+        const std::uint32_t computed = station.IsChecksumKept() || station.HasUnreadSeriesEntries()
+                                           ? station.ComputeChecksum()
+                                           : CStation::ComputeChecksum(document);
         found = m_computed.emplace(&station, computed).first;
     }
     return found->second == station.GetStoredChecksum();

@@ -245,9 +245,12 @@ std::optional<std::uint32_t> CStation::PrintedChecksum() const
     text.resize(text.size() - kStationEnd.size() + 1);  // keeps the line break
     CCrc32 crc;
     CXmlPrintOutput series(text, false, [&crc](std::string_view piece) { crc.Update(piece); });
-    m_annualMaxima.WriteXml(series);
-    m_peaksOverThreshold.WriteXml(series);
-    m_historicData.WriteXml(series);
+    // Entries that could not be read are written back with the station but
+    // are none of its data: keeping them does not make it differ from its
+    // source.
+    m_annualMaxima.WriteXml(series, false);
+    m_peaksOverThreshold.WriteXml(series, false);
+    m_historicData.WriteXml(series, false);
     text.append(kStationEnd);
     series.Flush();
     return crc.Value();
@@ -260,6 +263,8 @@ std::uint32_t CStation::ComputeChecksum() const
     m_keptChecksum = PrintedChecksum();
     if (!m_keptChecksum)
     {
+        // (The whole tree holds the unread entries too; the printed form
+        // above is the one the checksum is defined by.)
         pugi::xml_document document;
         WriteXml(document);
         m_keptChecksum = ComputeChecksum(document);

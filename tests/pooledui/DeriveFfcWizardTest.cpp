@@ -50,6 +50,8 @@ protected:
         CCatchmentDescriptors& descriptors = *m_site->GetDescriptors();
         descriptors.SetURBEXT(0.1, 2000);
         descriptors.SetURBEXT(0.1, 2015);
+        // The site's values as its file gives them: nothing edited yet.
+        m_site->ClearModified();
         m_group.SetURBEXTYear(methodYear == CDocTarnelQOV::kMethodYear2025 ? 2015 : 2000);
         m_document.SetActivePoolingGroup(&m_group);
         m_group.SetModified(0);

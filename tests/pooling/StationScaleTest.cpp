@@ -207,6 +207,8 @@ TEST(StationScaleFillTest, MissingPropwetStopsTheTests)
     d.SetBFIHOST19(0.5);
     d.SetFPEXT(0.05);
     d.SetURBEXT(0.01, 2000);  // no PROPWET
+    // As a station read from its file: no change of its own (no "*").
+    station.ClearModified();
 
     CStationScale record;
     record.hasArea = 7;

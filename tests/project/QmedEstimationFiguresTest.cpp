@@ -56,6 +56,8 @@ std::unique_ptr<CStation> MakeQmedFiguresStation(std::uint32_t number, std::stri
         ++year;
     }
     station->SetDistance(std::hypot(eastMetres, northMetres) / 1000.0);
+    // As read from its file: unchanged, so labelled without "*".
+    station->ClearModified();
     return station;
 }
 

@@ -506,6 +506,7 @@ TEST_F(ReportTest, DonorsAndUnusedDonors)
         values.centroidNorthing = 300000;
         std::unique_ptr<CStation> candidate = pooling_test::MakeStation(number, values);
         pooling_test::AddAnnualMaxima(*candidate, report_test::kFlowsB);
+        candidate->ClearModified();  // as read from the dataset: no "*"
         donors->AddCandidate(std::move(candidate));
     }
     // The distances the report reads, set after the search placed them.

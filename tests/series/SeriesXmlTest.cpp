@@ -381,6 +381,83 @@ TEST_F(SeriesXmlTest, RefusedValuesAreKeptAndFlaggedWhenTheyCarryErrors)
     }
 }
 
+TEST_F(SeriesXmlTest, UnreadableEntriesAreWrittenBackUnchangedAfterTheValues)
+{
+    // Entries whose own date or flow cannot be read, each with the text it
+    // must come back with (attributes in their order, the markup escaped as
+    // the writer escapes it).
+    const std::vector<std::string> unreadable = {
+        R"(<AMValue date="1991-11-02 09:00:00Z" flow="11,639"/>)",
+        R"(<AMValue date="1992-11-02 09:00:00Z" flow="abc" ignored="true"/>)",
+        R"(<AMValue date="1993-11-02 09:00:00Z" flow="1e39"/>)",
+        R"(<AMValue date="1994-11-02 09:00:00Z" flow="1e300"/>)",
+        R"(<AMValue flow="40.000" date="1995-13-02 09:00:00Z"/>)",
+        R"(<AMValue date="1996-11-02 09:00:00Z" flow="&lt;5 &amp; &quot;odd&quot;"/>)",
+    };
+    std::string xml = "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/><AMValues>"
+                      "<AMValue date=\"1990-11-02 09:00:00Z\" flow=\"12.500\"/>";
+    for (const std::string& entry : unreadable)
+        xml += entry;
+    xml += "<AMValue date=\"1997-11-02 09:00:00Z\" flow=\"30.000\"/></AMValues></AnnualMaxima>";
+
+    CAnnualMaxima series;
+    ASSERT_EQ(Read(series, xml), 0);
+    // Only the two readable years take part in the figures.
+    EXPECT_EQ(series.GetValueCount(CBaseRecord::kCountUsed, 1, 0), 2);
+    EXPECT_EQ(series.GetUnreadableEntries().size(), unreadable.size());
+    ASSERT_EQ(series.GetUnreadXmlEntries().size(), unreadable.size());
+
+    // The values in date order, then the unread entries in reading order.
+    std::string expected = "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
+                           "<AMRejected/><AMValues>"
+                           "<AMValue date=\"1990-11-02 09:00:00Z\" flow=\"12.500\"/>"
+                           "<AMValue date=\"1997-11-02 09:00:00Z\" flow=\"30.000\"/>";
+    for (const std::string& entry : unreadable)
+        expected += entry;
+    expected += "</AMValues></AnnualMaxima>";
+    const std::string written = Written(series);
+    EXPECT_EQ(written, expected);
+
+    // Read again, the same entries stay unread and come back the same.
+    CAnnualMaxima again;
+    ASSERT_EQ(Read(again, written), 0);
+    EXPECT_EQ(again.GetValueCount(CBaseRecord::kCountUsed, 1, 0), 2);
+    EXPECT_EQ(again.GetUnreadXmlEntries(), series.GetUnreadXmlEntries());
+    EXPECT_EQ(Written(again), expected);
+
+    // A new reading replaces them.
+    ASSERT_EQ(Read(again, "<AnnualMaxima><StartMonth value=\"October\"/><AMValues/></AnnualMaxima>"), 0);
+    EXPECT_TRUE(again.GetUnreadXmlEntries().empty());
+}
+
+TEST_F(SeriesXmlTest, UnreadablePeaksAndHistoricFloodsAreWrittenBackToo)
+{
+    CPeakOverThreshold pot;
+    ASSERT_EQ(Read(pot, "<PeaksOverThreshold><POTValues>"
+                        "<POTValue date=\"1990-01-01 12:00:00Z\" flow=\"80.000\"/>"
+                        "<POTValue date=\"1990-13-01 12:00:00Z\" flow=\"90.000\"/>"
+                        "</POTValues></PeaksOverThreshold>"),
+              0);
+    EXPECT_EQ(pot.GetValues().GetCount(), 1);
+    EXPECT_NE(Written(pot).find(R"(<POTValue date="1990-01-01 12:00:00Z" flow="80.000"/>)"
+                                R"(<POTValue date="1990-13-01 12:00:00Z" flow="90.000"/></POTValues>)"),
+              std::string::npos)
+        << Written(pot);
+
+    CHistoricData historic;
+    ASSERT_EQ(Read(historic, "<HistoricData><HistoricValues>"
+                             "<HistoricValue date=\"12 Feb 1852\" flow=\"210.000\"/>"
+                             "<HistoricValue date=\"12 Feb 1853\" flow=\"abc\"/>"
+                             "<HistoricValue date=\"12 Feb 1854\" flow=\"2,200\"/>"
+                             "</HistoricValues></HistoricData>"),
+              0);
+    EXPECT_EQ(historic.GetValues().GetCount(), 1);
+    EXPECT_NE(Written(historic).find(R"(<HistoricValue date="12 Feb 1853" flow="abc"/>)"
+                                     R"(<HistoricValue date="12 Feb 1854" flow="2,200"/></HistoricValues>)"),
+              std::string::npos)
+        << Written(historic);
+}
+
 TEST_F(SeriesXmlTest, StartMonthGivesTheFirstOfTheMonthAt0900)
 {
     struct Case {

@@ -219,6 +219,7 @@ struct LabelCase
     int edited;
     int supplementary;
     const char* label;
+    bool unsaved = false;  // a change not saved yet
 };
 
 TEST(StationBasicsTest, Labels)
@@ -230,6 +231,10 @@ TEST(StationBasicsTest, Labels)
         {12345, false, 0, 1, "12345+ (Mill Brook @ Lower Weir)"},
         {0x9EEB648Cu, true, 1, 1, "*+Mill Brook @ Lower Weir"},
         {0x9EEB648Cu, true, 0, 0, "Mill Brook @ Lower Weir"},
+        // A change not saved yet marks the station as the edited flag does.
+        {12345, false, 0, 0, "12345* (Mill Brook @ Lower Weir)", true},
+        {12345, false, 0, 1, "12345*+ (Mill Brook @ Lower Weir)", true},
+        {0x9EEB648Cu, true, 0, 0, "*Mill Brook @ Lower Weir", true},
     };
     for (const LabelCase& c : cases)
     {
@@ -240,8 +245,13 @@ TEST(StationBasicsTest, Labels)
         doc.child("R").child("GaugingStation").append_attribute("number") = c.number;
         CStation station;
         ASSERT_TRUE(station.ReadXmlHeader(doc.child("R")));
+        // As read from its file: nothing changed.
+        station.ClearModified();
         station.SetEdited(c.edited);
         station.SetSupplementary(c.supplementary);
+        if (c.unsaved)
+            station.SetComment(-1, "User comments", "Checked at the weir.");
+        EXPECT_EQ(station.IsEditedInProject(), c.edited != 0 || c.unsaved) << c.label;
         EXPECT_EQ(FormatStationLabel(&station), c.label) << c.label;
     }
     EXPECT_EQ(FormatStationLabel(nullptr), "");

@@ -1,0 +1,180 @@
+// Annual maxima of the project's own stations that cannot be read: the
+// project opens with the readable years, its load notes name the entries,
+// and saving writes them back unchanged, however often it is saved and read.
+
+#include "ProjectFileTestSupport.h"
+
+#include "pooling/PoolingGroup.h"
+#include "series/AnnualMaxima.h"
+#include "series/Date.h"
+#include "stations/Station.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using tarnel_test::ProjectFileTest;
+
+// The clock of the written files.
+const CDateTime kSaved(2026, 3, 5, 14, 7, 9);
+
+// The synthetic stations' record: water years 1990 to 2009.
+constexpr int kDatasetYears = 20;
+
+struct UnreadCase
+{
+    const char* name;
+    const char* entry;  // as the writer prints it
+    const char* quoted;  // as the load note quotes it
+};
+
+const std::vector<UnreadCase> kCases = {
+    {"thousands separator", R"(<AMValue date="2011-01-15 09:00:00Z" flow="11,639" />)",
+     R"(date="2011-01-15 09:00:00Z" flow="11,639")"},
+    {"letters", R"(<AMValue date="2012-01-15 09:00:00Z" flow="abc" />)", R"(date="2012-01-15 09:00:00Z" flow="abc")"},
+    {"beyond float", R"(<AMValue date="2013-01-15 09:00:00Z" flow="1e39" />)",
+     R"(date="2013-01-15 09:00:00Z" flow="1e39")"},
+    {"beyond double", R"(<AMValue date="2014-01-15 09:00:00Z" flow="1e300" />)",
+     R"(date="2014-01-15 09:00:00Z" flow="1e300")"},
+    {"month 13", R"(<AMValue date="2015-13-15 09:00:00Z" flow="52.000" />)",
+     R"(date="2015-13-15 09:00:00Z" flow="52.000")"},
+};
+
+class ProjectUnreadEntriesTest : public ProjectFileTest
+{
+protected:
+    // A saved 2008 project: site 1001 of the dataset, and a group of the
+    // site and 1002, 1002 edited in the project (one flow changed; so
+    // stored whole in the project file, as the site is).
+    std::string SavedProject()
+    {
+        CDocTarnelQOV& document = NewProject2008();
+        CStation* site = document.SetSiteOfInterest(DatasetFolder() + "/1001.xml");
+        EXPECT_NE(site, nullptr);
+        CStation* member = document.AddStationFromFile(DatasetFolder() + "/1002.xml", false);
+        EXPECT_NE(member, nullptr);
+        EXPECT_TRUE(member->GetAnnualMaxima()->SetValue(0, 77.0f));
+        member->SetEdited(1);
+        auto group = std::make_unique<CPoolingGroup>();
+        group->SetName("Group");
+        group->SetSubjectStation(site);
+        group->AddStation(site);
+        group->AddStation(member);
+        document.AppendPoolingGroup(group);
+        return document.BuildProjectXml(kSaved);
+    }
+
+    // The text with the entries put at the end of the nth "AMValues" (0: the
+    // site's, 1: the member's), where the writer puts unread entries.
+    static std::string WithEntries(std::string text, int nth, const std::vector<std::string>& entries)
+    {
+        std::size_t at = 0;
+        for (int i = 0; i <= nth; ++i)
+        {
+            at = text.find("</AMValues>", i == 0 ? 0 : at + 1);
+            EXPECT_NE(at, std::string::npos);
+        }
+        const std::size_t lineStart = text.rfind('\n', at) + 1;
+        const std::string indent = text.substr(lineStart, at - lineStart);
+        std::string inserted;
+        for (const std::string& entry : entries)
+            inserted += indent + "\t" + entry + "\n";
+        text.insert(lineStart, inserted);
+        return text;
+    }
+
+    // The start tag that begins with start.
+    static std::string StartTag(const std::string& text, const std::string& start)
+    {
+        const std::size_t at = text.find(start);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('>', at) + 1 - at);
+    }
+
+    // The project read from the text into a fresh document.
+    CDocTarnelQOV& Open(const std::string& text, const char* name)
+    {
+        const std::string path = File(name);
+        tarnel_test::WriteBytes(path, text);
+        CDocTarnelQOV& document = NewDocument();
+        EXPECT_EQ(document.LoadProjectXml(path), 0);
+        return document;
+    }
+};
+
+TEST_F(ProjectUnreadEntriesTest, UnreadSiteEntriesAreToldLeftOutOfTheFiguresAndSavedUnchanged)
+{
+    const std::string saved = SavedProject();
+    for (const UnreadCase& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string damaged = WithEntries(saved, 0, {c.entry});
+        CDocTarnelQOV& document = Open(damaged, "damaged.txml");
+
+        // The note names the station, the element and the entry as written.
+        const std::vector<CExtString>& notes = document.GetLoadErrors();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0], fmt::format("Station 1001, element AnnualMaxima: 1 entry could not be read: {}, not used "
+                                        "in any figure.",
+                                        c.quoted));
+        // The figures use the dataset's readable years alone.
+        const CStation* site = document.GetSiteOfInterest();
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->GetRecordLength(1), kDatasetYears);
+        EXPECT_EQ(site->GetAnnualMaxima()->GetValues().GetCount(), kDatasetYears);
+        EXPECT_FALSE(document.IsModifiedDeep());
+
+        // Saved, the entry is in the file as it was read; read and saved
+        // again, the file does not change. What could not be read is no
+        // change of the station's data: it stays unmarked.
+        const std::string first = document.BuildProjectXml(kSaved);
+        EXPECT_NE(first.find(c.entry), std::string::npos);
+        EXPECT_EQ(StartTag(first, "<Station number=\"1001\""),
+                  R"(<Station number="1001" name="Synthetic Water 1001" checksum=")" +
+                      std::to_string(document.GetSiteOfInterest()->GetStoredChecksum()) + R"(" modified="false">)");
+        CDocTarnelQOV& reopened = Open(first, "first.txml");
+        EXPECT_EQ(reopened.GetLoadErrors(), notes);
+        EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
+        EXPECT_EQ(reopened.GetSiteOfInterest()->IsModified(), 0);
+        EXPECT_EQ(reopened.FormatStationLabel(reopened.GetSiteOfInterest()),
+                  "1001 (Synthetic Water 1001 @ Gauge 1001)");
+    }
+}
+
+TEST_F(ProjectUnreadEntriesTest, EntriesOfStationsStoredInAGroupAreToldOnceAndKept)
+{
+    std::vector<std::string> entries;
+    for (const UnreadCase& c : kCases)
+        entries.emplace_back(c.entry);
+    const std::string damaged = WithEntries(WithEntries(SavedProject(), 1, entries), 0, {kCases[1].entry});
+    CDocTarnelQOV& document = Open(damaged, "damaged.txml");
+
+    const std::vector<CExtString>& notes = document.GetLoadErrors();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_TRUE(notes[0].starts_with("Station 1001, element AnnualMaxima: 1 entry could not be read: ")) << notes[0];
+    EXPECT_EQ(notes[1], fmt::format("Station 1002, element AnnualMaxima: 5 entries could not be read: {}; {}; {} and 2 "
+                                    "more, not used in any figure.",
+                                    kCases[0].quoted, kCases[1].quoted, kCases[2].quoted));
+    ASSERT_EQ(document.GetPoolingGroupCount(), 1);
+    const CStation* member = document.GetPoolingGroupAt(0)->GetMemberAt(1);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->GetNumber(), 1002u);
+    EXPECT_EQ(member->GetRecordLength(1), kDatasetYears);
+    EXPECT_FALSE(document.IsModifiedDeep());
+
+    const std::string first = document.BuildProjectXml(kSaved);
+    std::size_t from = first.find("<Station number=\"1002\"");
+    ASSERT_NE(from, std::string::npos);
+    for (const std::string& entry : entries)
+    {
+        from = first.find(entry, from);
+        EXPECT_NE(from, std::string::npos) << entry;
+    }
+    CDocTarnelQOV& reopened = Open(first, "first.txml");
+    EXPECT_EQ(reopened.GetLoadErrors(), notes);
+    EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
+}
+
+}  // namespace

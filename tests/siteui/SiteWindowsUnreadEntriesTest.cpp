@@ -1,0 +1,146 @@
+// A project whose site has annual maxima that cannot be read, opened in the
+// real main window: the note is shown once, every site window opens on the
+// readable years without marking the project modified, and a save keeps the
+// unread entries in the file.
+
+#include "shell/AppTestSupport.h"
+
+#include "controls/FrmTarnelBase.h"
+#include "project/DocTarnelQOV.h"
+#include "series/Date.h"
+#include "shell/DocTemplates.h"
+#include "siteui/FrmStationDetails.h"
+#include "siteui/HistoricDataViews.h"
+#include "siteui/SiteFrames.h"
+#include "siteui/SiteSettingsEditors.h"
+#include "siteui/SiteViews.h"
+#include "siteui/ViewTabDetails.h"
+#include "stations/Station.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+namespace
+{
+
+using namespace app_test;
+
+const std::vector<std::string> kUnread = {
+    R"(<AMValue date="2031-01-15 09:00:00Z" flow="11,639" />)",
+    R"(<AMValue date="2032-01-15 09:00:00Z" flow="abc" />)",
+    R"(<AMValue date="2033-01-15 09:00:00Z" flow="1e39" />)",
+    R"(<AMValue date="2034-13-15 09:00:00Z" flow="52.000" />)",
+};
+
+class SiteWindowsUnreadEntriesTest : public ShellAppTest
+{
+protected:
+    void SetUp() override
+    {
+        // The historical data view sets the dates' separator for the whole
+        // process; the other tests expect the one they started with.
+        m_separator = CDate::GetSeparator();
+        PrepareSettings();
+        ASSERT_TRUE(Start());
+        // The new project the program starts with gives way.
+        Frame().CloseProject();
+        RegisterSiteFrames();
+        RegisterSiteViews();
+        RegisterHistoricDataViews();
+        RegisterSiteSettingsEditors();
+    }
+    void TearDown() override
+    {
+        Frame().CloseAllChildren();
+        QCoreApplication::processEvents();
+        RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", {});
+        RegisterDocTemplateFactory("CViewTabSiteSummary", "CFrmSiteSummary", {});
+        CDate::SetSeparator(m_separator);
+    }
+
+    // The sample project with the unread entries at the end of its site's
+    // annual maxima, where the writer puts them.
+    std::string WriteDamagedSample()
+    {
+        std::string text = ReadFile(kSamples / "project" / "sample.txml");
+        const std::size_t end = text.find("</AMValues>");
+        const std::size_t lineStart = text.rfind('\n', end) + 1;
+        const std::string indent = text.substr(lineStart, end - lineStart) + "\t";
+        std::string inserted;
+        for (const std::string& entry : kUnread)
+            inserted += indent + entry + "\n";
+        text.insert(lineStart, inserted);
+        const fs::path path = m_home.Path() / "damaged.txml";
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+private:
+    char m_separator = ' ';
+};
+
+TEST_F(SiteWindowsUnreadEntriesTest, SiteWindowsOpenWithoutMarkingTheProjectAndTheSaveKeepsTheEntries)
+{
+    CDocTarnelQOV sample;
+    ASSERT_EQ(sample.OpenProject((kSamples / "project" / "sample.txml").string()), 0);
+    const int years = sample.GetSiteOfInterest()->GetRecordLength(1);
+
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().OpenProject(WriteDamagedSample());
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_NE(m_ui.messageBoxes[0].text.indexOf(QStringLiteral("4 entries could not be read")), -1)
+        << m_ui.messageBoxes[0].text.toStdString();
+    CDocTarnelQOV* project = Frame().GetProject();
+    ASSERT_NE(project, nullptr);
+    CStation* site = project->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetRecordLength(1), years);
+    project->SetCurrentStation(site);
+
+    const struct
+    {
+        const char* name;
+        std::function<QMdiSubWindow*()> open;
+    } windows[] = {
+        {"single site analysis", [this] { return Frame().OnSingleSiteAnalysis(); }},
+        {"summary information", [this] { return Frame().OnSummaryInformation(); }},
+        {"historical data", [this] { return Frame().OnHistoricalData(); }},
+        {"time series graphs", [this] { return Frame().OnSiteTimeSeriesGraphs(); }},
+        {"fittings", [this] { return Frame().OnFittings(); }},
+        {"single fitting", [this] { return Frame().OnSingleFitting(); }},
+        {"frequency graph", [this] { return Frame().OnFrequencyGraph(); }},
+    };
+    for (const auto& window : windows)
+    {
+        QMdiSubWindow* opened = window.open();
+        QCoreApplication::processEvents();
+        EXPECT_NE(opened, nullptr) << window.name;
+        EXPECT_FALSE(project->IsModifiedDeep()) << window.name;
+        // Every tab of the station details: the annual maxima, the peaks and
+        // the catchment descriptors.
+        if (auto* details = qobject_cast<CFrmStationDetails*>(opened))
+        {
+            CViewTabDetails* tabs = details->GetTabView();
+            ASSERT_NE(tabs, nullptr);
+            for (std::size_t i = 0; i < tabs->GetPages().size(); ++i)
+            {
+                tabs->SelectTab(static_cast<int>(i));
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(project->IsModifiedDeep()) << window.name << " tab " << i;
+            }
+        }
+    }
+    EXPECT_EQ(site->GetRecordLength(1), years);
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+
+    // Saved under a new name, the file holds every unread entry as read.
+    const fs::path saved = m_home.Path() / "saved.txml";
+    ASSERT_TRUE(project->SaveProject(saved.string()));
+    const std::string text = ReadFile(saved);
+    for (const std::string& entry : kUnread)
+        EXPECT_NE(text.find(entry), std::string::npos) << entry;
+}
+
+}  // namespace

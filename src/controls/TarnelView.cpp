@@ -68,7 +68,7 @@ bool CTarnelView::OnFilePrint()
     QPainter painter;
     if (!painter.begin(info.printer))
     {
-        if (!file.Finish(false, reason))
+        if (file.IsToFile() && !file.Finish(false, reason))
             ShowPrintFailure(file.GetPath(), reason);
         return false;
     }

@@ -138,8 +138,9 @@ TEST_F(MapBrowserView, InitialUpdateMakesTheViewTheMapBrowserAndLoadsThePage)
     EXPECT_TRUE(profile->isOffTheRecord());
     EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
     EXPECT_NE(profile->httpCacheType(), QWebEngineProfile::DiskHttpCache);
-    EXPECT_TRUE(profile->httpUserAgent().endsWith(QLatin1String(" TARNEL/5.0.0")))
-        << profile->httpUserAgent().toStdString();
+    // The program's name and version, handed to the module.
+    EXPECT_TRUE(CMapBrowser::ProgramAgent().startsWith(QLatin1String(" TARNEL/")));
+    EXPECT_TRUE(profile->httpUserAgent().endsWith(CMapBrowser::ProgramAgent())) << profile->httpUserAgent().toStdString();
     for (const QWebEngineSettings::WebAttribute attribute :
          {QWebEngineSettings::JavascriptCanOpenWindows, QWebEngineSettings::LocalContentCanAccessFileUrls,
           QWebEngineSettings::LocalContentCanAccessRemoteUrls, QWebEngineSettings::JavascriptCanAccessClipboard})

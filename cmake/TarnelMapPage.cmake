@@ -1,13 +1,17 @@
-# The station-search map page: the library tarnel_mappage (src/shell/mappage/)
-# with the page, the map library and its clustering plug-in in its
-# resources, and its test program. Built only when Qt WebEngine, Qt
-# WebChannel and Debian's two Leaflet packages are found, and never under the
-# sanitizers: the browser side of the engine runs uninstrumented inside the
-# process. Without it the program builds and the map's template row has no
-# factory. Sets TARNEL_HAVE_MAPPAGE.
+# The station-search map page: the module tarnel_mappage
+# (libtarnel_mappage.so beside the program, from src/shell/mappage/) with the
+# page, the map library and its clustering plug-in in its resources, and its
+# test program. The program does not link the module or Qt WebEngine: the
+# map view (in tarnel_shell) loads the module when the first map window is
+# made, so that the engine costs nothing at start-up. Built only when Qt
+# WebEngine, Qt WebChannel and Debian's two Leaflet packages are found, and
+# never under the sanitizers: the browser side of the engine runs
+# uninstrumented inside the process. Without it the program builds and the
+# map's template row has no factory. Sets TARNEL_HAVE_MAPPAGE.
 #
-# The script handlers live in tarnel_shell; their tests and those of the
-# page's rules (run in a JavaScript engine, Qt Qml) live in the shell's tests.
+# The map view, the module's loader and the script handlers live in
+# tarnel_shell; the handlers' tests and those of the page's rules (run in a
+# JavaScript engine, Qt Qml) live in the shell's tests.
 
 set(TARNEL_HAVE_MAPPAGE OFF)
 find_package(Qt6 6.4 QUIET COMPONENTS Qml)
@@ -40,7 +44,16 @@ if(NOT TARGET Qt6::WebEngineWidgets OR NOT TARGET Qt6::WebChannel OR NOT TARNEL_
 endif()
 set(TARNEL_HAVE_MAPPAGE ON)
 
-tarnel_qt_area(tarnel_mappage src/shell/mappage DEPS tarnel_shell Qt6::WebEngineWidgets Qt6::WebChannel)
+# The module's code, compiled once for the module and the page's tests. It
+# needs nothing of the program (only IMapPageModule.h), so that the module
+# links on its own.
+file(GLOB mappage_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/shell/mappage/*.cpp"
+     "${PROJECT_SOURCE_DIR}/src/shell/mappage/*.h")
+add_library(tarnel_mappage_objects OBJECT ${mappage_sources})
+set_target_properties(tarnel_mappage_objects PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+tarnel_moc_follows_file_list(tarnel_mappage_objects)
+target_include_directories(tarnel_mappage_objects PUBLIC "${PROJECT_SOURCE_DIR}/src")
+target_link_libraries(tarnel_mappage_objects PUBLIC Qt6::WebEngineWidgets Qt6::WebChannel Qt6::Widgets)
 
 # The page's resources under qrc:/map/: our own files, then the map library
 # and its plug-in copied from the Debian packages into leaflet/.
@@ -73,10 +86,19 @@ foreach(entry IN LISTS leaflet_files)
   list(APPEND resource_files "${leaflet_copy_dir}/${name}")
   set_source_files_properties("${leaflet_copy_dir}/${name}" PROPERTIES QT_RESOURCE_ALIAS "leaflet/${name}")
 endforeach()
-qt_add_resources(tarnel_mappage tarnel_mappage_page PREFIX /map FILES ${resource_files})
+qt_add_resources(tarnel_mappage_objects tarnel_mappage_page PREFIX /map FILES ${resource_files})
 
-# The program opens the map through its template row.
-target_link_libraries(tarnel PRIVATE tarnel_mappage)
+# The module, in the build folder beside the program, where the map view
+# looks for it (its file name is the loader's kMapPageModuleFile). Every
+# symbol it uses comes from the libraries it names.
+add_library(tarnel_mappage MODULE)
+target_link_libraries(tarnel_mappage PRIVATE tarnel_mappage_objects)
+target_link_options(tarnel_mappage PRIVATE -Wl,--no-undefined)
+set_target_properties(tarnel_mappage PROPERTIES LIBRARY_OUTPUT_DIRECTORY "$<TARGET_FILE_DIR:tarnel>")
+
+# The program opens the map through its template row; building the program
+# builds its module.
+add_dependencies(tarnel tarnel_mappage)
 target_compile_definitions(tarnel PRIVATE TARNEL_HAVE_MAPPAGE)
 
 # The page's tests: the view, the resources and the live page, in a program
@@ -87,8 +109,12 @@ add_executable(tarnel_tests_mappage ${mappage_test_sources})
 set_target_properties(tarnel_tests_mappage PROPERTIES AUTOMOC ON)
 tarnel_moc_follows_file_list(tarnel_tests_mappage)
 target_include_directories(tarnel_tests_mappage PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-target_link_libraries(tarnel_tests_mappage PRIVATE tarnel_mappage tarnel_qtsupport GTest::gtest Qt6::Test)
-target_compile_definitions(tarnel_tests_mappage PRIVATE TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(tarnel_tests_mappage PRIVATE tarnel_mappage_objects tarnel_shell tarnel_qtsupport GTest::gtest
+                                                   Qt6::Test)
+# Besides the module's code linked in, the tests load the built module.
+add_dependencies(tarnel_tests_mappage tarnel_mappage)
+target_compile_definitions(tarnel_tests_mappage PRIVATE TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                        TARNEL_MAPPAGE_MODULE="$<TARGET_FILE:tarnel_mappage>")
 if(TARNEL_UNITY_TESTS)
   set_target_properties(tarnel_tests_mappage PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   target_compile_options(tarnel_tests_mappage PRIVATE -Wno-subobject-linkage)

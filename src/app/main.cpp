@@ -6,7 +6,7 @@
 #include "series/AtomicFile.h"
 #include "shell/TarnelQOVApp.h"
 #ifdef TARNEL_HAVE_MAPPAGE
-#include "shell/mappage/MapBrowser.h"
+#include "shell/MapBrowser.h"
 #endif
 
 #include <QApplication>
@@ -16,15 +16,17 @@
 
 int main(int argc, char** argv)
 {
-    // The web engine of the station-search map shares OpenGL contexts
-    // between windows, which must be set before the application object.
+    // The web engine of the station-search map (loaded with the map's module
+    // when its first window is made) shares OpenGL contexts between windows,
+    // which must be set before the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterProgramWindows();
 #ifdef TARNEL_HAVE_MAPPAGE
-    // The map page is a library of its own, built only where Qt WebEngine is.
+    // The map page's module is built only where Qt WebEngine is; the program
+    // loads it when the map's first window is made.
     RegisterMapBrowserTemplate();
 #endif
     CTarnelQOVApp app;

@@ -2,6 +2,8 @@
 
 #include "controls/DefaultPrinter.h"
 #include "controls/FrmTarnelBase.h"
+#include "controls/PrintOutFile.h"
+#include "controls/QtMessageService.h"
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 
@@ -55,9 +57,21 @@ bool CTarnelView::OnFilePrint()
     CPrintInfo info;
     if (!OnPreparePrinting(info) || !info.printer)
         return false;
+    // A print-out to a file replaces the chosen file only when it is whole.
+    CPrintOutFile file(*info.printer);
+    std::string reason;
+    if (!file.Begin(reason))
+    {
+        ShowPrintFailure(file.GetPath(), reason);
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(info.printer))
+    {
+        if (file.IsToFile() && !file.Finish(false, reason))
+            ShowPrintFailure(file.GetPath(), reason);
         return false;
+    }
     bool ok = true;
     {
         CPainterPrintSurface surface(painter);
@@ -78,7 +92,21 @@ bool CTarnelView::OnFilePrint()
         }
         OnEndPrinting(surface, info);
     }
-    return painter.end() && ok;
+    ok = painter.end() && ok;
+    if (!file.Finish(ok, reason))
+    {
+        if (file.IsToFile())
+            ShowPrintFailure(file.GetPath(), reason);
+        return false;
+    }
+    return ok;
+}
+
+void CTarnelView::ShowPrintFailure(const QString& path, const std::string& reason)
+{
+    CQtMessageService messages(this);
+    messages.ShowMessage(CPrintOutFile::FailureMessage(path, reason).toStdString(), CIMessageService::Icon::None,
+                         CIMessageService::Buttons::Ok);
 }
 
 bool CTarnelView::OnPreparePrinting(CPrintInfo& info)

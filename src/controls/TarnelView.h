@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class CDocTarnelQOV;
 class CFrmTarnelBase;
@@ -60,8 +61,11 @@ public:
     // page of the range chosen (taken after OnBeginPrinting, which may count
     // again on the chosen printer), OnEndPrinting. One surface over the
     // loop's painter reaches the three. OnEndPrinting runs whenever
-    // OnBeginPrinting has run. False when preparation was refused or
-    // cancelled, or the job failed.
+    // OnBeginPrinting has run. A print-out to a file goes through a
+    // temporary file beside the chosen one and replaces it only when whole
+    // (CPrintOutFile); when it cannot, "Unable to print to file <path>.
+    // <reason>" is shown (OK, no icon) and the chosen file stays as it was.
+    // False when preparation was refused or cancelled, or the job failed.
     bool OnFilePrint();
 
     // Runs the print dialog (through the UI hooks) on a new printer set up
@@ -85,6 +89,8 @@ protected:
     CCommandMap m_commands;
 
 private:
+    void ShowPrintFailure(const QString& path, const std::string& reason);
+
     CDocTarnelQOV* m_document = nullptr;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -81,11 +81,10 @@ fs::path ResolveTarget(const std::string& path)
     return target;
 }
 
-// Writes content to a new temporary file beside the target. The file is
-// created with mode 0666 for the kernel to apply the file-creation mask, and
-// takes an existing target's permissions.
-bool WriteTemporary(const std::string& path, std::string_view content, bool syncToDisk, PendingFile& pending,
-                    std::string* error)
+// Checks the target and opens a new, empty temporary file beside it. The
+// file is created with mode 0666 for the kernel to apply the file-creation
+// mask, and takes an existing target's permissions.
+bool OpenTemporary(const std::string& path, PendingFile& pending, int& fd, std::string* error)
 {
     pending.target = ResolveTarget(path);
     struct stat existing{};
@@ -108,7 +107,7 @@ bool WriteTemporary(const std::string& path, std::string_view content, bool sync
     fs::path folder = pending.target.parent_path();
     if (folder.empty())
         folder = ".";
-    int fd = -1;
+    fd = -1;
     int failure = 0;
     for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt)
     {
@@ -127,9 +126,18 @@ bool WriteTemporary(const std::string& path, std::string_view content, bool sync
     // Best effort: the content matters more than the permission bits.
     if (exists)
         (void)::fchmod(fd, existing.st_mode & 07777);
+    return true;
+}
 
+// Writes content to a new temporary file beside the target.
+bool WriteTemporary(const std::string& path, std::string_view content, bool syncToDisk, PendingFile& pending,
+                    std::string* error)
+{
+    int fd = -1;
+    if (!OpenTemporary(path, pending, fd, error))
+        return false;
     bool ok = WriteAll(fd, content);
-    failure = ok ? 0 : errno;
+    int failure = ok ? 0 : errno;
     if (ok && syncToDisk && ::fsync(fd) != 0)
     {
         ok = false;
@@ -242,6 +250,55 @@ bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string*
         return false;
     }
     return true;
+}
+
+bool BeginFileReplacement(const std::string& path, FileReplacement& replacement, std::string* error)
+{
+    replacement = FileReplacement{path, {}, {}};
+    PendingFile pending;
+    int fd = -1;
+    if (!OpenTemporary(path, pending, fd, error))
+        return false;
+    ::close(fd);
+    replacement.target = pending.target.string();
+    replacement.temp = pending.temp;
+    return true;
+}
+
+bool CommitFileReplacement(FileReplacement& replacement, std::string* error)
+{
+    if (replacement.temp.empty())
+    {
+        SetError(error, "Cannot write '" + replacement.path + "'", ENOENT);
+        return false;
+    }
+    // What the writer wrote reaches the disk before the name does.
+    const int fd = ::open(replacement.temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+    {
+        SetError(error, "Cannot write '" + replacement.path + "'", errno);
+        if (fd >= 0)
+            ::close(fd);
+        DiscardFileReplacement(replacement);
+        return false;
+    }
+    ::close(fd);
+    if (::rename(replacement.temp.c_str(), replacement.target.c_str()) != 0)
+    {
+        SetError(error, "Cannot replace '" + replacement.path + "'", errno);
+        DiscardFileReplacement(replacement);
+        return false;
+    }
+    replacement.temp.clear();
+    SyncFolder(replacement.target);
+    return true;
+}
+
+void DiscardFileReplacement(FileReplacement& replacement)
+{
+    if (!replacement.temp.empty())
+        ::unlink(replacement.temp.c_str());
+    replacement.temp.clear();
 }
 
 void IgnoreFileSizeLimitSignal()

@@ -35,6 +35,31 @@ struct AtomicFileContent
 bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::string* error = nullptr,
                           bool syncToDisk = true);
 
+// A file that another writer fills by its name (a printer, a converter),
+// put in place as WriteFileAtomically puts its content: the writer fills a
+// temporary file beside the target, which then replaces the target.
+struct FileReplacement
+{
+    std::string path;    // the target as given
+    std::string target;  // the file replaced (a symbolic link followed)
+    std::string temp;    // the temporary file for the writer; empty when none
+};
+
+// Checks the target as WriteFileAtomically does (a folder or a
+// write-protected file is not replaced) and creates an empty temporary file
+// beside it, with an existing target's permissions, for the writer to fill.
+// On failure nothing is created, `error` (when given) receives the reason in
+// WriteFileAtomically's words, and the result is false.
+bool BeginFileReplacement(const std::string& path, FileReplacement& replacement, std::string* error = nullptr);
+
+// Flushes the filled temporary file to disk and renames it over the target.
+// On failure the temporary file is removed, the target is as it was,
+// `error` (when given) receives the reason and the result is false.
+bool CommitFileReplacement(FileReplacement& replacement, std::string* error = nullptr);
+
+// Removes the temporary file; the target is as it was.
+void DiscardFileReplacement(FileReplacement& replacement);
+
 // Makes a write past the process's file-size limit fail with EFBIG (and the
 // writers above report it) instead of ending the process: the program calls
 // it once at start-up.

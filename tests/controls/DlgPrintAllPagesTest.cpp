@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -557,6 +558,37 @@ TEST_F(DlgPrintAllPagesTest, PdfRoundTripAndTheChosenPrinter)
     EXPECT_TRUE(a5[2].contains("Fittings part page 3"));
     EXPECT_TRUE(a5[3].contains("Goodness part page 1"));
     EXPECT_EQ(fittings.printed, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}}));
+}
+
+// A write-protected print-out file is refused as the saves refuse it; the
+// collectors print as jobs of their own again.
+TEST_F(DlgPrintAllPagesTest, WriteProtectedPrintOutIsRefused)
+{
+    CPrintAllPrinterScope printer;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("all.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old print-out");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    CFakeCollector details("Station part", 2, true);
+    m_document.SetStationDetailsView(&details);
+    CDlgPrintAllPages* view = OpenView();
+    Announce();
+    m_ui.ExpectDialog(tarnel_test::PrintToPdf(path));
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->OnPrintAll();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text,
+              QStringLiteral("Unable to print to file %1. Cannot replace '%1': the file is write-protected").arg(path));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old print-out");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("all.pdf")});
+    EXPECT_TRUE(details.ownJob);
 }
 
 }  // namespace

@@ -38,8 +38,11 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -706,10 +709,144 @@ TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
     view.collector.AddPart(&a);
     CUiHooksTestScope hooks;
     hooks.ExpectDialog(tarnel_test::PrintToPdf(Path("missing/folder/job.pdf")));
+    hooks.ExpectMessageBox(QMessageBox::Ok);
     EXPECT_FALSE(view.OnFilePrint());
     EXPECT_EQ(a.GetSurface(), nullptr);
     EXPECT_TRUE(a.GetPageContents().empty());
     EXPECT_FALSE(QFileInfo::exists(Path("missing/folder/job.pdf")));
+    ASSERT_EQ(hooks.messageBoxes.size(), 1u);
+    EXPECT_EQ(hooks.messageBoxes[0].text, QStringLiteral("Unable to print to file %1. Cannot create a temporary file "
+                                                         "in '%2': No such file or directory")
+                                              .arg(Path("missing/folder/job.pdf"), Path("missing/folder")));
+}
+
+// --- Print-outs to a file replace the chosen file only when whole
+
+namespace
+{
+
+// The names in the test's folder.
+QStringList FolderNames(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void WriteText(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A lower file-size limit for the process while it lives, with writes past
+// it failing (EFBIG) as in the program instead of ending the process.
+class CFileSizeLimitScope
+{
+public:
+    explicit CFileSizeLimitScope(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimitScope()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
+
+}  // namespace
+
+TEST_F(PrintLoopTest, WriteProtectedFileIsRefused)
+{
+    CFakePart a;
+    MakePages(a, 2, "A");
+    CCollectingView view;
+    view.collector.AddPart(&a);
+    const QString path = Path("kept.pdf");
+    WriteText(path, "old print-out");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    CUiHooksTestScope hooks;
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    hooks.ExpectMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(view.OnFilePrint());
+    ASSERT_EQ(hooks.messageBoxes.size(), 1u);
+    // The words and the box of the project's save.
+    EXPECT_EQ(hooks.messageBoxes[0].text,
+              QStringLiteral("Unable to print to file %1. Cannot replace '%1': the file is write-protected").arg(path));
+    EXPECT_EQ(hooks.messageBoxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(hooks.messageBoxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(ReadBytes(path), "old print-out");
+    EXPECT_EQ(FolderNames(m_folder), QStringList{QStringLiteral("kept.pdf")});
+    EXPECT_EQ(a.GetSurface(), nullptr);
+}
+
+// A write cut short (here by a file-size limit, as by a full disk) leaves
+// the old file and says so.
+TEST_F(PrintLoopTest, CutPrintOutLeavesTheOldFile)
+{
+    CFakePart a;
+    MakePages(a, 3, "A");
+    CCollectingView view;
+    view.collector.AddPart(&a);
+    const QString path = Path("job.pdf");
+    WriteText(path, "old print-out");
+
+    CUiHooksTestScope hooks;
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    hooks.ExpectMessageBox(QMessageBox::Ok);
+    {
+        // A page with its font is more than this.
+        CFileSizeLimitScope limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(view.OnFilePrint());
+    }
+    ASSERT_EQ(hooks.messageBoxes.size(), 1u);
+    EXPECT_EQ(hooks.messageBoxes[0].text,
+              QStringLiteral("Unable to print to file %1. Cannot write '%1': the print-out is incomplete").arg(path));
+    EXPECT_EQ(hooks.messageBoxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(ReadBytes(path), "old print-out");
+    EXPECT_EQ(FolderNames(m_folder), QStringList{QStringLiteral("job.pdf")});
+    EXPECT_EQ(a.GetSurface(), nullptr);
+}
+
+TEST_F(PrintLoopTest, WholePrintOutReplacesTheFile)
+{
+    if (!tarnel_test::HavePdfInfo())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    CFakePart a;
+    MakePages(a, 3, "A");
+    CCollectingView view;
+    view.collector.AddPart(&a);
+    const QString path = Path("job.pdf");
+    WriteText(path, "old print-out");
+
+    CUiHooksTestScope hooks;  // no message
+    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    ASSERT_TRUE(view.OnFilePrint());
+    EXPECT_EQ(tarnel_test::PdfInfoField(tarnel_test::ReadPdfInfo(path), QStringLiteral("Pages")),
+              QStringLiteral("3"));
+    EXPECT_EQ(FolderNames(m_folder), QStringList{QStringLiteral("job.pdf")});
+    // The printer names the chosen file again.
+    ASSERT_NE(view.GetLastPrinter(), nullptr);
+    EXPECT_EQ(view.GetLastPrinter()->outputFileName(), path);
+    EXPECT_EQ(view.GetLastPrinter()->outputFormat(), QPrinter::PdfFormat);
 }
 
 TEST_F(PrintLoopTest, TabPageHeaderInAPdf)

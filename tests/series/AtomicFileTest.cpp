@@ -218,6 +218,56 @@ TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A file filled by another writer through its name: the same refusals as a
+// save, the target's permissions kept, and nothing left when given up.
+TEST(AtomicFileTest, ReplacementFilledByAnotherWriter)
+{
+    ScratchFolder folder;
+    const std::string target = folder.File("print.pdf");
+    Write(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    FileReplacement replacement;
+    std::string error;
+    ASSERT_TRUE(BeginFileReplacement(target, replacement, &error)) << error;
+    EXPECT_EQ(replacement.path, target);
+    EXPECT_EQ(fs::path(replacement.temp).parent_path(), folder.Path());
+    EXPECT_EQ(ModeOf(replacement.temp), 0640u);
+    EXPECT_EQ(Read(replacement.temp), "");
+    Write(replacement.temp, "new");  // as a printer writes it, by its name
+    EXPECT_EQ(Read(target), "old");
+    ASSERT_TRUE(CommitFileReplacement(replacement, &error)) << error;
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_TRUE(replacement.temp.empty());
+    EXPECT_EQ(Names(folder), std::set<std::string>{"print.pdf"});
+
+    // Given up: the target as it was, no temporary file.
+    ASSERT_TRUE(BeginFileReplacement(target, replacement, &error)) << error;
+    Write(replacement.temp, "cut");
+    DiscardFileReplacement(replacement);
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Names(folder), std::set<std::string>{"print.pdf"});
+
+    // Refused in the words of a save, nothing created.
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    fs::create_directory(folder.File("a-folder"));
+    const std::pair<std::string, std::string> refusals[] = {
+        {target, "Cannot replace '" + target + "': the file is write-protected"},
+        {folder.File("a-folder"), "Cannot replace '" + folder.File("a-folder") + "': Is a directory"},
+        {folder.File("missing/x.pdf"),
+         "Cannot create a temporary file in '" + folder.File("missing") + "': No such file or directory"},
+    };
+    for (const auto& [path, reason] : refusals)
+    {
+        EXPECT_FALSE(BeginFileReplacement(path, replacement, &error)) << path;
+        EXPECT_EQ(error, reason);
+        EXPECT_TRUE(replacement.temp.empty()) << path;
+    }
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"print.pdf", "a-folder"}));
+}
+
 TEST(AtomicFileTest, RenamesWithoutReplacingGoBackWhenANameIsTaken)
 {
     struct Case

@@ -1,13 +1,9 @@
 #include "shell/mappage/MapWebPage.h"
 
-#include "project/ProgramVersion.h"
-
 #include <QCoreApplication>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-
-#include <fmt/format.h>
 
 #include <unistd.h>
 
@@ -16,12 +12,10 @@ QUrl CMapWebPage::PageUrl()
     return QUrl(QStringLiteral("qrc:/map/SEARCH_STATION.HTML"));
 }
 
-void CMapWebPage::ConfigureProfile(QWebEngineProfile& profile)
+void CMapWebPage::ConfigureProfile(QWebEngineProfile& profile, const QString& programAgent)
 {
     // The tile service asks every program to identify itself.
-    const CFileVersionNumbers version = GetFileVersionNumbers();
-    const std::string program = fmt::format(" TARNEL/{}.{}.{}", version.major, version.minor, version.third);
-    profile.setHttpUserAgent(profile.httpUserAgent() + QString::fromStdString(program));
+    profile.setHttpUserAgent(profile.httpUserAgent() + programAgent);
     profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile,

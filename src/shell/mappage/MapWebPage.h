@@ -21,9 +21,10 @@ public:
     // The page's address in the program's resources.
     static QUrl PageUrl();
 
-    // Sets up an off-the-record profile for the map: the user agent, no
-    // cookies or cache on disk, every download refused.
-    static void ConfigureProfile(QWebEngineProfile& profile);
+    // Sets up an off-the-record profile for the map: the user agent ends in
+    // programAgent (" TARNEL/5.0.0"), no cookies or cache on disk, every
+    // download refused.
+    static void ConfigureProfile(QWebEngineProfile& profile, const QString& programAgent);
 
     // Why the web engine cannot start in this process, or empty when it
     // can. Run with administrator (root) rights, the engine refuses its

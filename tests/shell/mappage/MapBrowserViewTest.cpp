@@ -1,6 +1,6 @@
 // The map view on a project document: its place as the document's map
-// browser, its page, channel and profile, its template row, and the page's
-// navigation rule.
+// browser, its page, channel and profile, its template row, the module
+// built beside the program, and the page's navigation rule.
 
 #include "MapPageTestSupport.h"
 
@@ -9,8 +9,11 @@
 #include "project/IDocView.h"
 #include "project/ProjectDocumentScope.h"
 #include "shell/DocTemplates.h"
+#include "shell/MapBrowser.h"
+#include "shell/MapPageModuleLoader.h"
 #include "shell/MapScriptHandler.h"
-#include "shell/mappage/MapBrowser.h"
+#include "shell/mappage/MapPageModule.h"
+#include "shell/mappage/MapPageView.h"
 #include "shell/mappage/MapWebPage.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,36 @@ namespace
 {
 
 using mappage_test::CBlockRemoteRequests;
+
+// The module's widget in a map view (of the module's code linked into the
+// tests); null when there is none.
+CMapPageView* MapViewOf(const CMapBrowser* view)
+{
+    return qobject_cast<CMapPageView*>(view->GetMapView());
+}
+
+CMapWebPage* PageOf(const CMapBrowser* view)
+{
+    const CMapPageView* map = MapViewOf(view);
+    return map ? map->GetPage() : nullptr;
+}
+
+// The module built beside the tests, as the program loads it beside itself.
+CIMapPageModule* LoadBuiltModule(QString& problem)
+{
+    return LoadMapPageModule(QStringLiteral(TARNEL_MAPPAGE_MODULE), problem);
+}
+
+// Makes the map views take the given module source while it lives.
+class CModuleSourceScope
+{
+public:
+    explicit CModuleSourceScope(MapPageModuleSource source) : m_previous(SetMapPageModuleSource(source)) {}
+    ~CModuleSourceScope() { SetMapPageModuleSource(m_previous); }
+
+private:
+    MapPageModuleSource m_previous;
+};
 
 // A view of the document that is not a map view.
 class COtherView : public CIDocView
@@ -61,8 +94,8 @@ protected:
         auto* view = new CMapBrowser;
         auto* frame = new CFrmTarnelBase;
         frame->Create({view}, &m_area);
-        if (view->GetPage())
-            view->GetPage()->profile()->setUrlRequestInterceptor(&m_blocker);
+        if (CMapWebPage* page = PageOf(view))
+            page->profile()->setUrlRequestInterceptor(&m_blocker);
         return view;
     }
 
@@ -80,13 +113,15 @@ TEST_F(MapBrowserView, InitialUpdateMakesTheViewTheMapBrowserAndLoadsThePage)
     CMapBrowser* view = OpenView();
     EXPECT_EQ(m_document.GetMapBrowser(), static_cast<CIDocView*>(view));
 
-    CMapWebPage* page = view->GetPage();
+    CMapPageView* map = MapViewOf(view);
+    ASSERT_NE(map, nullptr);
+    CMapWebPage* page = map->GetPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(view->GetWebView()->page(), page);
+    EXPECT_EQ(map->GetWebView()->page(), page);
     EXPECT_EQ(page->requestedUrl(), QUrl(QStringLiteral("qrc:/map/SEARCH_STATION.HTML")));
 
     // The channel publishes the handler as "external" and nothing else.
-    QWebChannel* channel = view->GetChannel();
+    QWebChannel* channel = map->GetChannel();
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(page->webChannel(), channel);
     const QHash<QString, QObject*> published = channel->registeredObjects();
@@ -103,7 +138,9 @@ TEST_F(MapBrowserView, InitialUpdateMakesTheViewTheMapBrowserAndLoadsThePage)
     EXPECT_TRUE(profile->isOffTheRecord());
     EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
     EXPECT_NE(profile->httpCacheType(), QWebEngineProfile::DiskHttpCache);
-    EXPECT_TRUE(profile->httpUserAgent().contains(QLatin1String(" TARNEL/"))) << profile->httpUserAgent().toStdString();
+    // The program's name and version, handed to the module.
+    EXPECT_TRUE(CMapBrowser::ProgramAgent().startsWith(QLatin1String(" TARNEL/")));
+    EXPECT_TRUE(profile->httpUserAgent().endsWith(CMapBrowser::ProgramAgent())) << profile->httpUserAgent().toStdString();
     for (const QWebEngineSettings::WebAttribute attribute :
          {QWebEngineSettings::JavascriptCanOpenWindows, QWebEngineSettings::LocalContentCanAccessFileUrls,
           QWebEngineSettings::LocalContentCanAccessRemoteUrls, QWebEngineSettings::JavascriptCanAccessClipboard})
@@ -115,7 +152,8 @@ TEST_F(MapBrowserView, InitialUpdateMakesTheViewTheMapBrowserAndLoadsThePage)
     // The web view fills the view.
     view->GetParentFrame()->resize(800, 600);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->GetWebView()->geometry(), view->rect());
+    EXPECT_EQ(map->geometry(), view->rect());
+    EXPECT_EQ(map->GetWebView()->geometry(), map->rect());
     CloseView(view);
 }
 
@@ -163,11 +201,46 @@ TEST_F(MapBrowserView, TemplateRowTwentyTwoCreatesTheFrame)
     auto* view = dynamic_cast<CMapBrowser*>(frame->GetViews().front());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(m_document.GetMapBrowser(), static_cast<CIDocView*>(view));
-    if (view->GetPage())
-        view->GetPage()->profile()->setUrlRequestInterceptor(&m_blocker);
+    if (CMapWebPage* page = PageOf(view))
+        page->profile()->setUrlRequestInterceptor(&m_blocker);
     delete frame;
     EXPECT_EQ(m_document.GetMapBrowser(), nullptr);
     RegisterDocTemplateFactory("CMapBrowser", "CFrmTarnelBase", {});
+}
+
+// The module as the program loads it: a library of its own beside the
+// program, loaded once, which shows the page through the template row.
+TEST_F(MapBrowserView, TemplateRowOpensTheMapFromTheBuiltModule)
+{
+    QString problem;
+    CIMapPageModule* module = LoadBuiltModule(problem);
+    ASSERT_NE(module, nullptr) << problem.toStdString();
+    EXPECT_TRUE(problem.isEmpty());
+    EXPECT_NE(module, &GetMapPageModuleInstance());  // the library's own, not the tests' copy
+    EXPECT_EQ(LoadBuiltModule(problem), module);
+    EXPECT_EQ(module->EngineStartProblem(), CMapWebPage::EngineStartProblem());
+
+    CModuleSourceScope source(LoadBuiltModule);
+    RegisterMapBrowserTemplate();
+    CDocTemplate* row = FindDocTemplateRow("CMapBrowser", "CFrmTarnelBase");
+    ASSERT_NE(row, nullptr);
+    auto* frame = qobject_cast<CFrmTarnelBase*>(row->factory(m_document));
+    RegisterDocTemplateFactory("CMapBrowser", "CFrmTarnelBase", {});
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetViews().size(), 1u);
+    auto* view = dynamic_cast<CMapBrowser*>(frame->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetProblemLabel(), nullptr);
+    ASSERT_NE(view->GetMapView(), nullptr);
+    auto* web = view->GetMapView()->findChild<QWebEngineView*>();
+    ASSERT_NE(web, nullptr);
+    web->page()->profile()->setUrlRequestInterceptor(&m_blocker);
+    EXPECT_EQ(web->page()->requestedUrl(), CMapWebPage::PageUrl());
+    const QHash<QString, QObject*> published = web->page()->webChannel()->registeredObjects();
+    EXPECT_EQ(published.value(QStringLiteral("external")), view->GetScriptHandler());
+    EXPECT_EQ(m_document.GetMapBrowser(), static_cast<CIDocView*>(view));
+    delete frame;
+    EXPECT_EQ(m_document.GetMapBrowser(), nullptr);
 }
 
 // Nothing in the program names the view but its template row and its own
@@ -187,8 +260,8 @@ TEST(MapBrowserReach, OnlyTheTemplateRowNamesTheView)
             naming << QDir(root).relativeFilePath(file.fileName());
     }
     naming.sort();
-    const QStringList expected = {QStringLiteral("shell/DocTemplates.cpp"), QStringLiteral("shell/mappage/MapBrowser.cpp"),
-                                  QStringLiteral("shell/mappage/MapBrowser.h")};
+    const QStringList expected = {QStringLiteral("shell/DocTemplates.cpp"), QStringLiteral("shell/MapBrowser.cpp"),
+                                  QStringLiteral("shell/MapBrowser.h")};
     EXPECT_EQ(naming, expected);
 }
 
@@ -283,8 +356,7 @@ TEST(MapEngineStart, ViewShowsWhyWhereTheEngineCannotStart)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", variable);
     if (!flags.isNull())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    EXPECT_EQ(view->GetWebView(), nullptr);
-    EXPECT_EQ(view->GetPage(), nullptr);
+    EXPECT_EQ(view->GetMapView(), nullptr);
     ASSERT_NE(view->GetProblemLabel(), nullptr);
     EXPECT_EQ(view->GetProblemLabel()->text(),
               "The station search map cannot be shown: its web browser engine does not run with administrator "

@@ -7,8 +7,9 @@
 #include "controls/FrmTarnelBase.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "shell/MapBrowser.h"
 #include "shell/MapScriptHandler.h"
-#include "shell/mappage/MapBrowser.h"
+#include "shell/mappage/MapPageView.h"
 #include "shell/mappage/MapWebPage.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
             return;
         s_blocker = new CBlockRemoteRequests;
         s_profile = new QWebEngineProfile;
-        CMapWebPage::ConfigureProfile(*s_profile);
+        CMapWebPage::ConfigureProfile(*s_profile, CMapBrowser::ProgramAgent());
         s_profile->setUrlRequestInterceptor(s_blocker);
     }
 
@@ -438,10 +439,13 @@ TEST(MapBrowserScreenshot, OfflineView)
     auto* frame = new CFrmTarnelBase;
     frame->setWindowTitle(QStringLiteral("Station search"));
     frame->Create({view}, &area);
-    ASSERT_NE(view->GetPage(), nullptr);
-    view->GetPage()->profile()->setUrlRequestInterceptor(&blocker);
+    auto* map = qobject_cast<CMapPageView*>(view->GetMapView());
+    ASSERT_NE(map, nullptr);
+    CMapWebPage* page = map->GetPage();
+    ASSERT_NE(page, nullptr);
+    page->profile()->setUrlRequestInterceptor(&blocker);
     frame->showMaximized();
-    if (!WaitUntil(*view->GetPage(), QStringLiteral("window.MapPage && MapPage.isReady() && MapPage.noticeShown()"),
+    if (!WaitUntil(*page, QStringLiteral("window.MapPage && MapPage.isReady() && MapPage.noticeShown()"),
                    kFirstLoadMs))
     {
         delete frame;
@@ -455,7 +459,7 @@ TEST(MapBrowserScreenshot, OfflineView)
     EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("map-browser-offline.png"))));
 
     // After a search: the custom pin, its popup and the click in the result.
-    ASSERT_TRUE(RunScript(*view->GetPage(),
+    ASSERT_TRUE(RunScript(*page,
                           QStringLiteral("document.getElementById('searchbox').value = 'dev';"
                                          " document.getElementById('searchbutton').click();"
                                          " MapPage.layer().getLayers()[0].getElement().dispatchEvent(new MouseEvent("

@@ -1,0 +1,30 @@
+#pragma once
+
+// Finds and loads the station-search map page's module (CIMapPageModule)
+// when the first map view asks for it: the shared library
+// libtarnel_mappage.so in the program's folder. A module once loaded stays
+// for the life of the process. Tests replace where the module comes from.
+
+#include <QString>
+
+class CIMapPageModule;
+
+// Gives the module, or null with the problem to show in its place.
+using MapPageModuleSource = CIMapPageModule* (*)(QString& problem);
+
+// The module from the source in use (by default LoadMapPageModule of
+// MapPageModulePath()); null with the problem when there is none.
+CIMapPageModule* GetMapPageModule(QString& problem);
+
+// Loads the module at the path and returns its interface. Null with the
+// problem ("The station search map cannot be shown: ...") when the file is
+// missing, does not load or has no entry function. Loading a path again
+// gives the module loaded before.
+CIMapPageModule* LoadMapPageModule(const QString& path, QString& problem);
+
+// libtarnel_mappage.so in the program's folder.
+QString MapPageModulePath();
+
+// Replaces the source (null: the module beside the program) and returns
+// the source in use before.
+MapPageModuleSource SetMapPageModuleSource(MapPageModuleSource source);

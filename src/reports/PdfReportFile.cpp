@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -15,72 +14,18 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "series/PdfFileCheck.h"
+
 namespace
 {
 
-constexpr std::string_view kHeaderMark = "%PDF-";
-constexpr std::string_view kCrossReferenceMark = "startxref";
-constexpr std::string_view kEndMark = "%%EOF";
-// A PDF reader looks for the end of the file in its last kilobyte.
-constexpr std::streamoff kTailLength = 1024;
-
-// The start and the last kilobyte of the file; false when it cannot be read.
-bool ReadEnds(const std::string& path, std::string& head, std::string& tail)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    head.assign(kHeaderMark.size(), '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
-    file.clear();
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    const std::streamoff start = size > kTailLength ? size - kTailLength : 0;
-    file.seekg(start);
-    tail.assign(static_cast<std::size_t>(size - start), '\0');
-    file.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    return file.gcount() == static_cast<std::streamsize>(tail.size());
-}
-
-bool IsPdfWhiteSpace(char c)
-{
-    return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == '\0';
-}
-
-// Whether the bytes at the file's ends are those of a whole PDF: the header
-// mark first, and after the last "startxref" its offset and the end mark,
-// with nothing but white space after that.
+// Whether the file's ends are those of a whole PDF (see IsCompletePdfFile).
 bool HasPdfEnds(const std::string& path, std::string& error)
 {
-    std::string head;
-    std::string tail;
-    if (!ReadEnds(path, head, tail))
-    {
-        error = "the file cannot be read";
-        return false;
-    }
-    if (head != kHeaderMark)
-    {
-        error = "the file does not start as a PDF";
-        return false;
-    }
-    const std::size_t crossReference = tail.rfind(kCrossReferenceMark);
-    const std::size_t end = tail.rfind(kEndMark);
-    if (crossReference == std::string::npos || end == std::string::npos || end < crossReference)
-    {
-        error = "the file ends before the end of the PDF";
-        return false;
-    }
-    for (std::size_t i = end + kEndMark.size(); i < tail.size(); ++i)
-        if (!IsPdfWhiteSpace(tail[i]))
-        {
-            error = "the file goes on after the end of the PDF";
-            return false;
-        }
-    return true;
+    if (IsCompletePdfFile(path))
+        return true;
+    error = "the file does not begin and end as a whole PDF";
+    return false;
 }
 
 // A file opened for reading as it is: a damaged file is an error, never

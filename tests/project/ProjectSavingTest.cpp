@@ -257,19 +257,26 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
         EXPECT_TRUE(std::regex_match(stem, std::regex("[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{4}_[0-9]{2}"))) << stem;
         EXPECT_EQ(document.GetProjectPath(), written[0].string());
 
-        // The reports go to hidden temporary files of the output folder
-        // first (this host writes none), the charts come with the set's stamp.
+        // Each group's charts and report go to hidden temporary files of the
+        // output folder first (this host writes none), under one temporary
+        // stem.
         const std::string folder = output.string();
         std::vector<std::string> reportCalls;
         std::copy_if(m_shell.calls.begin(), m_shell.calls.end(), std::back_inserter(reportCalls),
-                     [](const std::string& call) { return call.starts_with("xml report") || call.starts_with("report"); });
-        ASSERT_EQ(reportCalls.size(), 6u) << hooksSucceed;
+                     [](const std::string& call) {
+                         return call.starts_with("xml report") || call.starts_with("report") ||
+                                call.starts_with("package");
+                     });
+        ASSERT_EQ(reportCalls.size(), 7u) << hooksSucceed;
+        EXPECT_EQ(reportCalls[0], fmt::format("package charts {} of 3 groups", folder));
         for (int i = 0; i < 3; ++i)
         {
-            EXPECT_TRUE(std::regex_match(reportCalls[i],
+            EXPECT_TRUE(std::regex_match(reportCalls[1 + 2 * i],
+                                         std::regex(fmt::format("report charts {} \\.[^/]*_{}_", folder, i))))
+                << reportCalls[1 + 2 * i];
+            EXPECT_TRUE(std::regex_match(reportCalls[2 + 2 * i],
                                          std::regex(fmt::format("xml report {}/\\.[^/]*_{}\\.xml", folder, i))))
-                << reportCalls[i];
-            EXPECT_EQ(reportCalls[3 + i], fmt::format("report charts {} {}_{}_", folder, stem, i));
+                << reportCalls[2 + 2 * i];
         }
     }
 }

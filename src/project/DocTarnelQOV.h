@@ -252,8 +252,8 @@ public:
     void SetExportDescriptorFile(const CExtString& path) { m_exportDescriptorFile = path; }
     bool GetExportSiteNotesFlag() const { return m_exportSiteNotes; }
     void SetExportSiteNotesFlag(bool on) { m_exportSiteNotes = on; }
-    // Told of each file of a package save's set as it takes its final name,
-    // in that order (the project file last): for tests of the order.
+    // Told of each file of a package save's set once it has taken its final
+    // name (the project file last): for tests of the order.
     using PackageFileObserver = std::function<void(const CExtString& path)>;
     void SetPackageFileObserver(PackageFileObserver observer) { m_packageFileObserver = std::move(observer); }
 

@@ -267,6 +267,9 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
             break;
         }
         SyncFolder(m_exportFolder);
+        if (m_packageFileObserver)
+            for (const FileRename& rename : renames)
+                m_packageFileObserver(rename.to);
         if (!RenameWithoutReplacing({{tempProject, target}}, &reason, &nameTaken))
         {
             // The others go back to their temporary names.
@@ -278,11 +281,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
         }
         SyncFolder(m_exportFolder);
         if (m_packageFileObserver)
-        {
-            for (const FileRename& rename : renames)
-                m_packageFileObserver(rename.to);
             m_packageFileObserver(target);
-        }
         ReportMissingImages(stamp, missingImages);
         return true;
     }

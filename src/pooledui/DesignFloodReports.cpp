@@ -1,6 +1,7 @@
 #include "pooledui/DesignFloodReports.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <memory>
@@ -44,7 +45,13 @@ public:
     CPackageChartsWithNotice(const CPackageChartsWithNotice&) = delete;
     CPackageChartsWithNotice& operator=(const CPackageChartsWithNotice&) = delete;
 
-    void AddGroup(CPoolingGroup& group, const CExtString& prefix) override { m_writer.AddGroup(group, prefix); }
+    void AddGroup(CPoolingGroup& group, const CExtString& prefix) override
+    {
+        m_writer.AddGroup(group, prefix);
+        // A notice the drawing showed and closed (the station pool's, when
+        // the histograms built it) leaves the screen now, not after the save.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     std::vector<CPackageChartFile> Finish() override { return m_writer.Finish(); }
 
 private:

@@ -3,7 +3,7 @@
 // and peaks over threshold, with a pool of 902 stations: the project file,
 // 50 XML reports and 1,000 chart images into a folder of the disk. Goals:
 // under 3 s on two processors, under 1 s on eight (run with taskset -c 0,1
-// for two).
+// for two). The images alone are measured too.
 
 #include <benchmark/benchmark.h>
 
@@ -135,5 +135,25 @@ void BM_PackageSave(benchmark::State& state)
     state.counters["files"] = static_cast<double>(files);
 }
 BENCHMARK(BM_PackageSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The chart images of the same save alone: 50 groups drawn, encoded and
+// written (not flushed) by the package chart writer.
+void BM_PackageChartImages(benchmark::State& state)
+{
+    PackageBenchProject project;
+    QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-XXXXXX"));
+    for (auto _ : state)
+    {
+        CPackageChartWriter writer("", folder.path().toStdString());
+        writer.SetStationPool(&project.pool);
+        int index = 0;
+        for (int g = 0; g < project.document.GetPoolingGroupCount(); ++g)
+            writer.AddGroup(*project.document.GetPoolingGroupAt(g), std::to_string(index++) + "_");
+        for (const CPackageChartFile& file : writer.Finish())
+            if (!file.written)
+                state.SkipWithError("an image was not written");
+    }
+}
+BENCHMARK(BM_PackageChartImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -19,6 +19,8 @@ void CDlgPackageSaveNotice::ShowGroup(int index)
 {
     if (auto* line = findChild<QLabel*>(QStringLiteral("noticeWaitText")))
         line->setText(GroupText(index, m_groupCount));
+    // A longer line widens the notice, which stays centred.
+    Centre();
     raise();
     // Paint now, and let the windows behind repaint what earlier notices
     // covered; the user's input waits until the save is done.

@@ -1,17 +1,20 @@
 #pragma once
 
-// The chart images of one pooling group's design-flood report, written as
-// PNG files into a folder without any window: the site of interest's
-// growth curve, flood frequency curve and time series, the group's pooled
-// curves, seasonality, L-moment ratio diagrams, site growth curves and
-// catchment-descriptor histograms, and the map of the group's stations.
-// The HTML and PDF reports refer to the images by the same names, and the
-// package mode's project save writes them beside each group's XML report.
+// The chart images of one pooling group's design-flood report, written into
+// a folder without any window: the site of interest's growth curve, flood
+// frequency curve and time series, the group's pooled curves, seasonality,
+// L-moment ratio diagrams, site growth curves and catchment-descriptor
+// histograms, and the map of the group's stations. The package mode's
+// project save writes them as PNG files beside each group's XML report
+// (CPackageChartWriter); the PDF report's page refers to its own copies,
+// drawn for print as SVG files.
 //
 // The writer reads the open project (GetProjectDocument). A caller makes
 // one writer, calls WriteCharts and lets it go; the coastline is read once,
 // when the writer is made. Writing leaves the group (its urban-adjustment
-// flag and modified state) and the document as they were.
+// flag and modified state) and the document as they were. The charts are
+// drawn on the calling thread; only their encoding and writing run on
+// worker threads.
 
 #include <memory>
 #include <string>

@@ -306,8 +306,8 @@ void CDocTarnelQOV::ReportMissingImages(const CExtString& stamp,
         }
         if (!text.empty())
             text += '\n';
-        text += fmt::format(kReportFailedMessage, CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffix),
-                            SystemReason(why));
+        const CExtString path = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffix);
+        text += fmt::format(kReportFailedMessage, path, SystemReason(why));
         ++listed;
     }
     m_messages->ShowMessage(text, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);

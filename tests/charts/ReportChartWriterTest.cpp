@@ -370,7 +370,8 @@ TEST_F(ReportChartWriterTest, PackageImagesMatchASerialDrawing)
     {
         EXPECT_EQ(files[i].fileName, "p_" + images[i].fileName);
         const QImage expected = images[i].chart ? images[i].chart->MakeImage() : images[i].picture;
-        const QImage written(QString::fromStdString((m_out.Path() / static_cast<const std::string&>(files[i].fileName)).string()));
+        const fs::path path = m_out.Path() / static_cast<const std::string&>(files[i].fileName);
+        const QImage written(QString::fromStdString(path.string()));
         ASSERT_FALSE(written.isNull()) << files[i].fileName;
         EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
             << files[i].fileName;

@@ -1,5 +1,5 @@
-// The report's chart images, drawn by the chart builders without a viewer
-// and written by the charts themselves.
+// The report's chart images: drawn by the chart builders without a viewer on
+// the calling thread, then encoded and written by worker threads.
 
 #include "charts/ReportChartWriter.h"
 
@@ -8,69 +8,54 @@
 #include "charts/PolarChart.h"
 #include "charts/PoolingGroupCharts.h"
 #include "charts/RFMetric.h"
+#include "charts/ReportPngEncoder.h"
 #include "charts/SingleSiteCharts.h"
 #include "charts/ThreeDScatterChart.h"
 #include "charts/XYChart.h"
 #include "controls/WndUKCoastline.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "series/AtomicFile.h"
 #include "series/BaseRecord.h"
 #include "stations/Station.h"
 
-#include <QString>
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace
 {
 
-// The images of one call: each path is the folder combined with the
-// prefix and the name; every image that could not be written is logged and
-// counted.
-class CReportImageFiles
+// The resolution every chart image is written at.
+constexpr int kImageResolution = 96;
+
+std::string FolderPath(const CExtString& folder, const std::string& fileName)
 {
-public:
-    CReportImageFiles(const CExtString& folder, const CExtString& prefix) : m_folder(folder), m_prefix(prefix) {}
+    return (std::filesystem::path(static_cast<const std::string&>(folder)) / fileName).string();
+}
 
-    std::string PathOf(const std::string& name) const
-    {
-        return (std::filesystem::path(static_cast<const std::string&>(m_folder)) /
-                (static_cast<const std::string&>(m_prefix) + name + ".png"))
-            .string();
-    }
-    // Writes the chart (then no longer needed) under the name.
-    void Write(BaseChart& chart, const std::string& name)
-    {
-        const std::string path = PathOf(name);
-        Record(chart.makeChart(QString::fromStdString(path)), path);
-    }
-    void Record(bool written, const std::string& path)
-    {
-        if (written)
-            return;
-        ++m_failed;
-        spdlog::warn("Report chart image {} could not be written", path);
-    }
-    bool AllWritten() const { return m_failed == 0; }
+// An XY chart of the size with its plot area: white, no alternate bands, no
+// edge and no grid lines (the builders draw their own).
+std::unique_ptr<XYChart> MakeXYChart(int width, int height, int plotLeft, int plotTop, int plotWidth, int plotHeight)
+{
+    auto chart = std::make_unique<XYChart>(width, height);
+    chart->SetPlotArea(plotLeft, plotTop, plotWidth, plotHeight, 0xFFFFFF, Chart::AutoColour, Chart::Transparent,
+                       Chart::Transparent, Chart::Transparent);
+    return chart;
+}
 
-private:
-    const CExtString& m_folder;
-    const CExtString& m_prefix;
-    int m_failed = 0;
-};
-
-// An XY chart of the report's size with its plot area: white, no alternate
-// bands, no edge and no grid lines (the builders draw their own).
 std::unique_ptr<XYChart> MakeReportXYChart(int plotLeft, int plotWidth)
 {
-    auto chart = std::make_unique<XYChart>(CReportChartWriter::kChartWidth, CReportChartWriter::kChartHeight);
-    chart->SetPlotArea(plotLeft, CReportChartWriter::kPlotTop, plotWidth, CReportChartWriter::kPlotHeight, 0xFFFFFF,
-                       Chart::AutoColour, Chart::Transparent, Chart::Transparent, Chart::Transparent);
-    return chart;
+    return MakeXYChart(CReportChartWriter::kChartWidth, CReportChartWriter::kChartHeight, plotLeft,
+                       CReportChartWriter::kPlotTop, plotWidth, CReportChartWriter::kPlotHeight);
 }
 
 std::unique_ptr<XYChart> MakeCurveChart()
@@ -83,6 +68,16 @@ std::unique_ptr<XYChart> MakeWideChart()
     return MakeReportXYChart(CReportChartWriter::kPlotLeft, CReportChartWriter::kWidePlotWidth);
 }
 
+std::unique_ptr<XYChart> MakeHistogramChart(CReportChartWriter::Form form)
+{
+    if (form == CReportChartWriter::Form::Print)
+        return MakeXYChart(CReportChartWriter::kPrintHistogramWidth, CReportChartWriter::kPrintHistogramHeight,
+                           CReportChartWriter::kPrintHistogramPlotLeft, CReportChartWriter::kPrintHistogramPlotTop,
+                           CReportChartWriter::kPrintHistogramPlotWidth,
+                           CReportChartWriter::kPrintHistogramPlotHeight);
+    return MakeReportXYChart(CReportChartWriter::kHistogramPlotLeft, CReportChartWriter::kHistogramPlotWidth);
+}
+
 // The series has values in the document's counting (all values, rejected
 // periods as the project option says).
 bool HasReportValues(const CBaseRecord& series, const CDocTarnelQOV& document)
@@ -90,9 +85,36 @@ bool HasReportValues(const CBaseRecord& series, const CDocTarnelQOV& document)
     return series.GetValueCount(CBaseRecord::kCountAll, document.GetUseRejectedPeriods(), 0) > 0;
 }
 
+// The picture's SVG file, white underneath: what the painter draws.
+template <typename Draw>
+QByteArray DrawSvg(int width, int height, Draw draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    generator.setResolution(kImageResolution);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return {};
+    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
+    draw(painter);
+    painter.end();
+    return bytes;
+}
+
 }  // namespace
 
-CReportChartWriter::CReportChartWriter(const std::string& startupFolder) : m_map(std::make_unique<CWndUKCoastline>())
+const char* CReportChartWriter::GetFileExtension(Form form)
+{
+    return form == Form::Print ? ".svg" : ".png";
+}
+
+CReportChartWriter::CReportChartWriter(const std::string& startupFolder, Form form)
+    : m_form(form), m_map(std::make_unique<CWndUKCoastline>())
 {
     const std::string coastline = CWndUKCoastline::FindCoastlinePath(startupFolder);
     if (!coastline.empty())
@@ -107,23 +129,26 @@ void CReportChartWriter::SetStationPool(const std::vector<CStationScale>* pool)
     m_pool = pool;
 }
 
-bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& folder, const CExtString& prefix)
+std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPoolingGroup& group,
+                                                                            const CExtString& prefix)
 {
+    std::vector<PendingImage> images;
     CDocTarnelQOV* document = GetProjectDocument();
-    if (group == nullptr || document == nullptr)
-    {
-        spdlog::warn("Report chart images not written into {}: {}", static_cast<const std::string&>(folder),
-                     group == nullptr ? "no pooling group" : "no open project");
-        return false;
-    }
-    m_map->SetPoolingGroup(group);
-    CReportImageFiles files(folder, prefix);
+    if (document == nullptr)
+        return images;
+    const std::string extension = GetFileExtension(m_form);
+    const auto add = [&](std::unique_ptr<BaseChart> chart, std::string_view name) {
+        PendingImage image;
+        image.fileName = static_cast<const std::string&>(prefix) + std::string(name) + extension;
+        image.chart = std::move(chart);
+        images.push_back(std::move(image));
+    };
 
     // The site of interest's own charts, from the series it has: the
     // project's site, else the group's, as the report page takes it.
     CStation* site = document->GetSiteOfInterest();
     if (site == nullptr)
-        site = group->GetSiteOfInterest();
+        site = group.GetSiteOfInterest();
     if (site != nullptr)
     {
         const CStation& readOnly = *site;
@@ -134,24 +159,24 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
         {
             std::unique_ptr<XYChart> chart = MakeCurveChart();
             siteCharts.BuildGrowthCurve(nullptr, chart.get());
-            files.Write(*chart, kGrowthCurveName);
+            add(std::move(chart), kGrowthCurveName);
             chart = MakeCurveChart();
             siteCharts.BuildFloodFrequencyCurve(nullptr, chart.get());
-            files.Write(*chart, kFloodFrequencyCurveName);
+            add(std::move(chart), kFloodFrequencyCurveName);
             chart = MakeWideChart();
             siteCharts.BuildAMTimeSeries(nullptr, chart.get());
-            files.Write(*chart, kAMTimeSeriesName);
+            add(std::move(chart), kAMTimeSeriesName);
         }
         if (hasPOT)
         {
             std::unique_ptr<XYChart> chart = MakeWideChart();
             siteCharts.BuildPOTTimeSeries(nullptr, chart.get());
-            files.Write(*chart, kPOTTimeSeriesName);
+            add(std::move(chart), kPOTTimeSeriesName);
         }
     }
 
     // The group's charts, all from one builder.
-    CPoolingGroupCharts groupCharts(document, group);
+    CPoolingGroupCharts groupCharts(document, &group);
     if (m_poolSet)
         groupCharts.SetStationPool(m_pool);
     struct PooledCurve
@@ -170,29 +195,29 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
             groupCharts.DrawPooledFfc(nullptr, chart.get(), curve.urban);
         else
             groupCharts.DrawGrowthCurve(nullptr, chart.get(), curve.urban);
-        files.Write(*chart, curve.name);
+        add(std::move(chart), curve.name);
     }
     {
-        PolarChart chart(kPolarSize, kPolarSize);
-        chart.SetPlotArea(kPolarSize / 2, kPolarSize / 2, kPolarRadius, 0xFFFFFF, Chart::Transparent, 1);
-        groupCharts.DrawSeasonality(nullptr, &chart);
-        files.Write(chart, kSeasonalityName);
+        auto chart = std::make_unique<PolarChart>(kPolarSize, kPolarSize);
+        chart->SetPlotArea(kPolarSize / 2, kPolarSize / 2, kPolarRadius, 0xFFFFFF, Chart::Transparent, 1);
+        groupCharts.DrawSeasonality(nullptr, chart.get());
+        add(std::move(chart), kSeasonalityName);
     }
     {
         // The two diagrams are the multi-chart's own.
-        MultiChart chart(kLmomentWidth, kLmomentHeight);
-        groupCharts.DrawLmomentDiagrams(nullptr, &chart);
-        files.Write(chart, kLmoments2DName);
+        auto chart = std::make_unique<MultiChart>(kLmomentWidth, kLmomentHeight);
+        groupCharts.DrawLmomentDiagrams(nullptr, chart.get());
+        add(std::move(chart), kLmoments2DName);
     }
     {
-        ThreeDScatterChart chart(kThreeDWidth, kThreeDHeight);
-        groupCharts.DrawLmoments3D(nullptr, &chart);
-        files.Write(chart, kLmoments3DName);
+        auto chart = std::make_unique<ThreeDScatterChart>(kThreeDWidth, kThreeDHeight);
+        groupCharts.DrawLmoments3D(nullptr, chart.get());
+        add(std::move(chart), kLmoments3DName);
     }
     {
         std::unique_ptr<XYChart> chart = MakeWideChart();
         groupCharts.DrawSiteGrowthCurves(nullptr, chart.get());
-        files.Write(*chart, kSiteGrowthCurvesName);
+        add(std::move(chart), kSiteGrowthCurvesName);
     }
 
     // One histogram per descriptor, in the names' order; none when the pool
@@ -201,13 +226,84 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
     groupCharts.BuildDescriptorMetrics(metrics);
     for (const auto& [name, metric] : metrics)
     {
-        std::unique_ptr<XYChart> chart = MakeReportXYChart(kHistogramPlotLeft, kHistogramPlotWidth);
+        std::unique_ptr<XYChart> chart = MakeHistogramChart(m_form);
         const CRFMetric copy = metric;
         groupCharts.DrawDescriptorHistogram(nullptr, chart.get(), copy);
-        files.Write(*chart, std::string(kDescriptorChartName) + "_" + name.toStdString());
+        add(std::move(chart), std::string(kDescriptorChartName) + "_" + name.toStdString());
     }
 
-    const std::string mapPath = files.PathOf(kMapName);
-    files.Record(m_map->SaveImage(mapPath), mapPath);
-    return files.AllWritten();
+    // The map is a window: it is drawn here, on the calling thread.
+    m_map->SetPoolingGroup(&group);
+    PendingImage map;
+    map.fileName = static_cast<const std::string&>(prefix) + kMapName + extension;
+    const auto drawMap = [this](QPainter& painter) { m_map->DrawCoastline(painter, 0, 0, kMapWidth, kMapHeight); };
+    if (m_form == Form::Print)
+        map.bytes = DrawSvg(kMapWidth, kMapHeight, drawMap);
+    else
+    {
+        map.picture = QImage(kMapWidth, kMapHeight, QImage::Format_RGB32);
+        map.picture.fill(Qt::white);
+        QPainter painter(&map.picture);
+        drawMap(painter);
+    }
+    images.push_back(std::move(map));
+    return images;
+}
+
+QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form)
+{
+    if (!image.bytes.isEmpty())
+        return image.bytes;
+    if (!image.picture.isNull())
+        return EncodeReportPng(image.picture);
+    if (image.chart == nullptr)
+        return {};
+    BaseChart& chart = *image.chart;
+    if (form == Form::Print)
+        return DrawSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
+    return EncodeReportPng(chart.MakeImage());
+}
+
+CReportChartWriter::WrittenImage CReportChartWriter::WriteImage(PendingImage& image, Form form,
+                                                                const CExtString& folder, bool syncToDisk)
+{
+    WrittenImage result;
+    result.fileName = image.fileName;
+    const QByteArray bytes = EncodeImage(image, form);
+    // The drawing is no longer needed.
+    image.chart.reset();
+    image.picture = QImage();
+    image.bytes.clear();
+    const std::string path = FolderPath(folder, result.fileName);
+    if (bytes.isEmpty())
+        result.reason = "the image could not be drawn";
+    else
+        result.written = WriteFileAtomically(
+            path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &result.reason,
+            syncToDisk);
+    if (!result.written)
+        spdlog::warn("Report chart image {} could not be written", path);
+    return result;
+}
+
+bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& folder, const CExtString& prefix)
+{
+    if (group == nullptr || GetProjectDocument() == nullptr)
+    {
+        spdlog::warn("Report chart images not written into {}: {}", static_cast<const std::string&>(folder),
+                     group == nullptr ? "no pooling group" : "no open project");
+        return false;
+    }
+    std::vector<PendingImage> images = DrawCharts(*group, prefix);
+    std::vector<WrittenImage> results(images.size());
+    {
+        QThreadPool workers;
+        for (std::size_t i = 0; i < images.size(); ++i)
+            workers.start([&, i] { results[i] = WriteImage(images[i], m_form, folder, true); });
+        workers.waitForDone();
+    }
+    bool all = true;
+    for (const WrittenImage& result : results)
+        all = all && result.written;
+    return all;
 }

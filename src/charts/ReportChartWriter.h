@@ -1,22 +1,29 @@
 #pragma once
 
-// The chart images of one pooling group's design-flood report, written as
-// PNG files into a folder without any window: the site of interest's
-// growth curve, flood frequency curve and time series, the group's pooled
-// curves, seasonality, L-moment ratio diagrams, site growth curves and
-// catchment-descriptor histograms, and the map of the group's stations.
-// The HTML and PDF reports refer to the images by the same names, and the
-// package mode's project save writes them beside each group's XML report.
+// The chart images of one pooling group's design-flood report, written into
+// a folder without any window: the site of interest's growth curve, flood
+// frequency curve and time series, the group's pooled curves, seasonality,
+// L-moment ratio diagrams, site growth curves and catchment-descriptor
+// histograms, and the map of the group's stations. The package mode's
+// project save writes them as PNG files beside each group's XML report
+// (CPackageChartWriter); the PDF report's page refers to its own copies,
+// drawn for print as SVG files.
 //
 // The writer reads the open project (GetProjectDocument). A caller makes
 // one writer, calls WriteCharts and lets it go; the coastline is read once,
 // when the writer is made. Writing leaves the group (its urban-adjustment
-// flag and modified state) and the document as they were.
+// flag and modified state) and the document as they were. The charts are
+// drawn on the calling thread; only their encoding and writing run on
+// worker threads.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QImage>
+
+#include "charts/ChartBase.h"
 #include "series/ExtString.h"
 #include "series/Object.h"
 
@@ -63,27 +70,86 @@ public:
     static constexpr int kThreeDWidth = 900;
     static constexpr int kThreeDHeight = 700;
 
+        // The PDF report's histograms are drawn at about the size they print,
+    // half the page's width, so that their texts print as large as the other
+    // charts' texts (which print at their own size, the page's width).
+    static constexpr int kPrintHistogramWidth = 560;
+    static constexpr int kPrintHistogramHeight = 240;
+    static constexpr int kPrintHistogramPlotLeft = 60;
+    static constexpr int kPrintHistogramPlotTop = 16;
+    static constexpr int kPrintHistogramPlotWidth = 480;
+    static constexpr int kPrintHistogramPlotHeight = 170;
+    // The map image.
+    static constexpr int kMapWidth = 600;
+    static constexpr int kMapHeight = 800;
+
+    // The form of the images. Png: PNG files at the sizes above (the
+    // package's images). Print: the PDF report's copies, SVG files that the
+    // converter keeps as vector graphics (it turns every colour picture into
+    // a JPEG), with the histograms at their print size.
+    enum class Form
+    {
+        Png,
+        Print,
+    };
+    // ".png" or ".svg".
+    static const char* GetFileExtension(Form form);
+
+    // One image drawn and not yet written: its file name (prefix, name,
+    // extension) and its chart, or its finished file (the map, which is
+    // drawn on the calling thread).
+    struct PendingImage
+    {
+        std::string fileName;
+        std::unique_ptr<BaseChart> chart;
+        QImage picture;
+        QByteArray bytes;
+    };
+    // What became of one image's file.
+    struct WrittenImage
+    {
+        std::string fileName;
+        bool written = false;
+        std::string reason;  // why not, when not written
+    };
+
     // Makes the map (never shown) and loads its coastline: the start-up
     // folder's "NRFA_SDE_Dissolve.shp", else the coastline shipped with the
     // program (CWndUKCoastline::FindCoastlinePath). A coastline that cannot
     // be read leaves the map with its stations alone; nothing is reported.
-    explicit CReportChartWriter(const std::string& startupFolder);
+    explicit CReportChartWriter(const std::string& startupFolder, Form form = Form::Png);
     ~CReportChartWriter() override;
     CReportChartWriter(const CReportChartWriter&) = delete;
     CReportChartWriter& operator=(const CReportChartWriter&) = delete;
 
+    Form GetForm() const { return m_form; }
+
     // Writes the group's images into the folder, each as prefix + name +
-    // ".png": the site's growth curve, flood frequency curve and AM time
+    // extension: the site's growth curve, flood frequency curve and AM time
     // series when the site of interest (the project's, else the group's)
     // has annual maxima, its POT time series when it has peaks over
     // threshold, then always the pooled curves, the seasonality, the
     // L-moment diagrams, the site growth curves, one histogram per
     // descriptor of the method year (none when no station of the pool is
-    // eligible) and the map. An image that cannot be
+    // eligible) and the map. The charts are drawn on the calling thread and
+    // encoded and written by worker threads, each file durably (written to
+    // a temporary file, flushed and renamed). An image that cannot be
     // written is logged and the rest are still written; the result is true
     // when every image was written. False, writing nothing, without a group
-    // or an open project. Shows no message.
+    // or an open project. Shows no message. The folder and the prefix are
+    // bytes, used as they are.
     bool WriteCharts(CPoolingGroup* group, const CExtString& folder, const CExtString& prefix);
+
+    // The group's images drawn on the calling thread, in the order above:
+    // the chart builders read the open project and the group, and the map
+    // is a window. Empty without an open project.
+    std::vector<PendingImage> DrawCharts(CPoolingGroup& group, const CExtString& prefix);
+    // The image's file in the writer's form; empty when it cannot be made.
+    // Any thread may encode any image that no other thread touches.
+    static QByteArray EncodeImage(PendingImage& image, Form form);
+    // Encodes the image and writes it into the folder (atomically; flushed
+    // to disk when syncToDisk is set), logging a failure. Any thread.
+    static WrittenImage WriteImage(PendingImage& image, Form form, const CExtString& folder, bool syncToDisk);
 
     // The station pool the histograms are drawn from, in place of the
     // program's (tests and benchmarks); null stands for no pool.
@@ -93,6 +159,7 @@ public:
     const CWndUKCoastline& GetMap() const { return *m_map; }
 
 private:
+    Form m_form;
     std::unique_ptr<CWndUKCoastline> m_map;  // made without a parent, never shown
     bool m_poolSet = false;
     const std::vector<CStationScale>* m_pool = nullptr;

@@ -30,11 +30,13 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CDateTime;
@@ -254,6 +256,10 @@ public:
     void SetExportDescriptorFile(const CExtString& path) { m_exportDescriptorFile = path; }
     bool GetExportSiteNotesFlag() const { return m_exportSiteNotes; }
     void SetExportSiteNotesFlag(bool on) { m_exportSiteNotes = on; }
+    // Told of each file of a package save's set once it has taken its final
+    // name (the project file last): for tests of the order.
+    using PackageFileObserver = std::function<void(const CExtString& path)>;
+    void SetPackageFileObserver(PackageFileObserver observer) { m_packageFileObserver = std::move(observer); }
 
     // --- Method year and dataset
     // The estimation method year, 2008 or 2025: it selects the QMED equation,
@@ -669,11 +675,18 @@ public:
     void RemoveStationFromTree(CStation* station) override;
 
 private:
-    // Package mode: writes the file set (the group reports, then the project
-    // file) under one stamp that no file of the output folder uses yet, all
-    // or nothing; target receives the project file's path. False, with the
-    // user told, when the set could not be written (DocTarnelQOVSaving.cpp).
+    // Package mode: writes the file set (the group reports and chart
+    // images, then the project file) under one stamp that no file of the
+    // output folder uses yet; the project file takes its name last, so that
+    // its presence means the set is complete. Target receives the project
+    // file's path. False, with the user told, when the project file could
+    // not be written; a report or image that could not be written is left
+    // out and the user told (DocTarnelQOVSaving.cpp).
     bool SavePackageFileSet(CExtString& target);
+    // Tells the user, in one box, which chart images of the set under the
+    // stamp could not be written (the end of each name and the reason).
+    void ReportMissingImages(const CExtString& stamp,
+                             const std::vector<std::pair<std::string, std::string>>& missing) const;
     // What a save that wrote target does next: modified marks cleared,
     // recent file and save folder noted. True.
     bool FinishSave(const CExtString& target);
@@ -765,6 +778,7 @@ private:
     CExtString m_exportFolder;
     CExtString m_exportDescriptorFile;
     bool m_exportSiteNotes = false;
+    PackageFileObserver m_packageFileObserver;
 
     std::vector<std::unique_ptr<CStation>> m_stations;
     // Dataset stations handed to donor groups by LoadDonorStation, by number

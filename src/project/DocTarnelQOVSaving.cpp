@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -35,10 +39,63 @@ constexpr int kMaxStampAttempts = 1000;
 constexpr char kPackageSaveFailedMessage[] = "Unable to save project file {}. {}";
 // The temporary files of a package save: hidden, in the output folder.
 constexpr char kTempStemFormat[] = ".tn-package-{}-{}";
+// An image that could not be written, as a report that could not be.
+constexpr char kReportFailedMessage[] = "Unable to save report file {}. {}";
+constexpr std::size_t kMaxListedImages = 12;
+constexpr char kMoreImagesMessage[] = "\n... and {} more images.";
 
 CExtString CombinePath(const CExtString& folder, const std::string& name)
 {
     return (std::filesystem::path(static_cast<const std::string&>(folder)) / name).string();
+}
+
+// The system's part of a writer's reason ("Cannot write '<file>': <why>"):
+// the temporary file it names means nothing to the user.
+std::string SystemReason(const std::string& reason)
+{
+    const std::size_t at = reason.rfind("': ");
+    return at == std::string::npos ? reason : reason.substr(at + 3);
+}
+
+// Makes the folder's entries (its renames) durable; a failure here loses
+// nothing already on disk.
+void SyncFolder(const CExtString& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Flushes the written files to disk: the folder's whole file system at once,
+// else file by file. False, with the reason, when a file's data may not be
+// on disk.
+bool FlushFilesToDisk(const CExtString& folder, const std::vector<std::string>& paths, std::string* reason)
+{
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+    {
+        const bool synced = ::syncfs(folderFd) == 0;
+        ::close(folderFd);
+        if (synced)
+            return true;
+    }
+    for (const std::string& path : paths)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int failure = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+        {
+            if (reason)
+                *reason = std::strerror(failure);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -104,82 +161,156 @@ bool CDocTarnelQOV::FinishSave(const CExtString& target)
 
 bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
 {
-    // Every file of the set goes to a temporary file first: the reports of
-    // the groups (one that fails is left out and does not stop the save),
-    // then the project file.
+    // Every file of the set is written under a temporary name first: the
+    // groups' chart images (drawn group by group, encoded and written by the
+    // host's worker threads while the reports are written here), the
+    // reports, then the project file. A report or image that fails is left
+    // out and does not stop the save. Then the whole set is flushed to disk
+    // at once and renamed into place, the project file last.
     static unsigned saveCount = 0;
     const std::string tempStem = fmt::format(kTempStemFormat, ::getpid(), ++saveCount);
-    std::vector<FileRename> renames;
-    const auto discard = [&renames] {
-        for (const FileRename& rename : renames)
-            ::unlink(rename.from.c_str());
+    // The files of the set besides the project file: the temporary path, and
+    // the end of the final name that follows the stamp.
+    struct SetFile
+    {
+        std::string temp;
+        std::string suffix;
+    };
+    std::vector<SetFile> files;
+    const CExtString tempProject = CombinePath(m_exportFolder, tempStem + X::kProjectExtension);
+    const auto discard = [&files, &tempProject] {
+        for (const SetFile& file : files)
+            ::unlink(file.temp.c_str());
+        ::unlink(tempProject.c_str());
     };
     CExtString base;
     FormatTime(CDateTime::Now(), base, X::kPackageStampFormat);
-    std::vector<unsigned> reportIndices;
+
+    // Images that could not be written: the end of the name and the reason.
+    std::vector<std::pair<std::string, std::string>> missingImages;
     if (m_host)
     {
+        std::unique_ptr<CIPackageCharts> charts =
+            m_host->BeginPackageCharts(m_exportFolder, static_cast<int>(m_poolingGroups.size()));
         unsigned index = 0;
         for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
         {
+            if (charts)
+                charts->AddGroup(*group, fmt::format(kChartPrefixFormat, tempStem, index));
             const CExtString temp = CombinePath(m_exportFolder, fmt::format(kReportFileFormat, tempStem, index));
             std::error_code error;
-            if (m_host->CreateXmlReport(*group, temp) && std::filesystem::is_regular_file(static_cast<const std::string&>(temp), error))
-            {
-                renames.push_back({temp, std::string()});
-                reportIndices.push_back(index);
-            }
+            if (m_host->CreateXmlReport(*group, temp) &&
+                std::filesystem::is_regular_file(static_cast<const std::string&>(temp), error))
+                files.push_back({temp, fmt::format(kReportFileFormat, "", index)});
             ++index;
         }
+        if (charts)
+        {
+            for (const CPackageChartFile& image : charts->Finish())
+            {
+                const std::string& name = image.fileName;
+                if (!name.starts_with(tempStem))
+                    continue;
+                const std::string suffix = name.substr(tempStem.size());
+                if (image.written)
+                    files.push_back({CombinePath(m_exportFolder, name), suffix});
+                else
+                    missingImages.emplace_back(suffix, image.reason);
+            }
+        }
     }
-    const CExtString tempProject = CombinePath(m_exportFolder, tempStem + X::kProjectExtension);
+
     std::string reason;
-    if (!WriteFileAtomically(tempProject, BuildProjectXml(CDateTime::Now()), &reason))
-    {
+    const auto fail = [&](const CExtString& path) {
         discard();
         if (m_messages)
-            m_messages->ShowMessage(
-                fmt::format(kPackageSaveFailedMessage, CombinePath(m_exportFolder, base + X::kProjectExtension), reason),
-                CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
+            m_messages->ShowMessage(fmt::format(kPackageSaveFailedMessage, path, reason),
+                                    CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
         return false;
-    }
-    renames.push_back({tempProject, std::string()});
+    };
+    if (!WriteFileAtomically(tempProject, BuildProjectXml(CDateTime::Now()), &reason, false))
+        return fail(CombinePath(m_exportFolder, base + X::kProjectExtension));
+    // One flush for the whole set, before any of it takes its name.
+    std::vector<std::string> written;
+    written.reserve(files.size() + 1);
+    for (const SetFile& file : files)
+        written.push_back(file.temp);
+    written.push_back(tempProject);
+    if (!FlushFilesToDisk(m_exportFolder, written, &reason))
+        return fail(CombinePath(m_exportFolder, base + X::kProjectExtension));
 
     // Then the renames, under one stamp for the whole set and onto names
     // that are free: a set of another save in the same second keeps its
-    // files, and this set takes the next free stamp.
+    // files, and this set takes the next free stamp. The project file comes
+    // last, once the others are in place on disk.
+    std::vector<FileRename> renames(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        renames[i].from = files[i].temp;
     for (int attempt = 1; attempt <= kMaxStampAttempts; ++attempt)
     {
         const CExtString stamp = attempt == 1 ? base : CExtString(fmt::format(kStampSuffixFormat, base, attempt));
-        for (std::size_t i = 0; i < reportIndices.size(); ++i)
-            renames[i].to = CombinePath(m_exportFolder, fmt::format(kReportFileFormat, stamp, reportIndices[i]));
+        for (std::size_t i = 0; i < files.size(); ++i)
+            renames[i].to = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + files[i].suffix);
         target = CombinePath(m_exportFolder, stamp + X::kProjectExtension);
-        renames.back().to = target;
-        const bool taken = std::any_of(renames.begin(), renames.end(), [](const FileRename& rename) {
+        const auto isTaken = [](const std::string& path) {
             std::error_code error;
-            return std::filesystem::symlink_status(rename.to, error).type() != std::filesystem::file_type::not_found;
-        });
-        if (taken)
+            return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+        };
+        if (isTaken(target) ||
+            std::any_of(renames.begin(), renames.end(), [&](const FileRename& rename) { return isTaken(rename.to); }))
             continue;
         bool nameTaken = false;
-        if (RenameWithoutReplacing(renames, &reason, &nameTaken))
+        if (!RenameWithoutReplacing(renames, &reason, &nameTaken))
         {
-            if (m_host)
-            {
-                unsigned index = 0;
-                for (const std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
-                    m_host->WriteReportCharts(*group, m_exportFolder, fmt::format(kChartPrefixFormat, stamp, index++));
-            }
-            return true;
-        }
-        if (!nameTaken)
+            if (nameTaken)
+                continue;
             break;
+        }
+        SyncFolder(m_exportFolder);
+        if (m_packageFileObserver)
+            for (const FileRename& rename : renames)
+                m_packageFileObserver(rename.to);
+        if (!RenameWithoutReplacing({{tempProject, target}}, &reason, &nameTaken))
+        {
+            // The others go back to their temporary names.
+            for (const FileRename& rename : renames)
+                ::rename(rename.to.c_str(), rename.from.c_str());
+            if (nameTaken)
+                continue;
+            break;
+        }
+        SyncFolder(m_exportFolder);
+        if (m_packageFileObserver)
+            m_packageFileObserver(target);
+        ReportMissingImages(stamp, missingImages);
+        return true;
     }
-    discard();
-    if (m_messages)
-        m_messages->ShowMessage(fmt::format(kPackageSaveFailedMessage, target, reason), CIMessageService::Icon::None,
-                                CIMessageService::Buttons::Ok);
-    return false;
+    return fail(target);
+}
+
+void CDocTarnelQOV::ReportMissingImages(const CExtString& stamp,
+                                        const std::vector<std::pair<std::string, std::string>>& missing) const
+{
+    if (missing.empty() || m_messages == nullptr)
+        return;
+    // One box for all of them, a line for each, as a report that could not
+    // be written is told.
+    std::string text;
+    std::size_t listed = 0;
+    for (const auto& [suffix, why] : missing)
+    {
+        if (listed == kMaxListedImages)
+        {
+            text += fmt::format(kMoreImagesMessage, missing.size() - listed);
+            break;
+        }
+        if (!text.empty())
+            text += '\n';
+        const CExtString path = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffix);
+        text += fmt::format(kReportFailedMessage, path, SystemReason(why));
+        ++listed;
+    }
+    m_messages->ShowMessage(text, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
 }
 
 void CDocTarnelQOV::ClearObjectsModified()

@@ -7,6 +7,8 @@
 // doubles that answer from a script.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,31 @@ class CDocTarnelQOV;
 class CObject;
 class CPoolingGroup;
 class CStation;
+
+// One chart image of a package save: its file name in the output folder,
+// whether it was written and, when not, why.
+struct CPackageChartFile
+{
+    CExtString fileName;
+    bool written = false;
+    std::string reason;
+};
+
+// The chart images of one package save, written while the save goes on: each
+// group's images are drawn when the group is added and written by worker
+// threads into the output folder, as the group's prefix + the chart's name +
+// ".png", complete but not yet flushed to disk (the save flushes the whole
+// set once, before it puts the set in place). The session shows the save's
+// progress, group by group, while it lasts.
+class CIPackageCharts
+{
+public:
+    virtual ~CIPackageCharts() = default;
+    virtual void AddGroup(CPoolingGroup& group, const CExtString& prefix) = 0;
+    // Waits for every image of the groups added; each image's file, in the
+    // order of the groups and of their images.
+    virtual std::vector<CPackageChartFile> Finish() = 0;
+};
 
 // Results of the modal runs.
 enum class HostDialogResult
@@ -165,7 +192,7 @@ public:
     // Adds a saved project to the recent-file list when the file exists.
     virtual void AddRecentFile(const CExtString& path) { (void)path; }
 
-    // --- Reports of the package mode: the XML report of a group, and its
+    // --- Reports of the package mode: the XML report of a group, and the
     // charts as image files named from the prefix. False when not written.
     // The program answers the first with CDocTarnelQOV::CreateXmlReport,
     // which the report library defines.
@@ -175,12 +202,22 @@ public:
         (void)path;
         return false;
     }
+    // The images of a report page with charts (the PDF report's), named as
+    // the page refers to them (CHtmlReportWriter::GetPrintChartFileName).
     virtual bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)
     {
         (void)group;
         (void)folder;
         (void)prefix;
         return false;
+    }
+    // The chart images of a package save of that many groups into the
+    // folder; none (no images) in a shell that draws no charts.
+    virtual std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int groupCount)
+    {
+        (void)folder;
+        (void)groupCount;
+        return nullptr;
     }
 
     // Opens a written file in the system's default program for it. False

@@ -46,7 +46,7 @@ pugi::xml_node CHtmlReportWriter::Page::NewSection(const char* heading)
 pugi::xml_node CHtmlReportWriter::Page::AddChart(pugi::xml_node parent, std::string_view name,
                                                  std::string_view alt) const
 {
-    return AddImage(parent, withCharts, GetChartFileName(folder, prefix, name), alt);
+    return AddImage(parent, withCharts, GetPrintChartFileName(prefix, name), alt);
 }
 
 namespace HtmlReport
@@ -295,4 +295,9 @@ pugi::xml_node CHtmlReportWriter::AddWarningFootnote(pugi::xml_node section, std
 CExtString CHtmlReportWriter::GetChartFileName(const CExtString&, const CExtString& prefix, std::string_view name)
 {
     return fmt::format("{}{}.png", prefix, name);
+}
+
+CExtString CHtmlReportWriter::GetPrintChartFileName(const CExtString& prefix, std::string_view name)
+{
+    return fmt::format("{}{}.svg", prefix, name);
 }

@@ -14,7 +14,7 @@
 // cell. Two forms: the screen form with its own title block, and the PDF form
 // (its own style sheet, no title block: the PDF's header page carries it).
 // With charts, the host is asked to write the chart images beside the page
-// and the page refers to them by file name.
+// and the page refers to them by file name (GetPrintChartFileName).
 //
 // The writer reads the open project (GetProjectDocument) and the group.
 // Writing a report leaves the group's urban-adjustment flag and modified
@@ -92,8 +92,14 @@ public:
     // the section; the section.
     static pugi::xml_node AddWarningFootnote(pugi::xml_node section, std::string_view text, int n);
     // The prefix and the chart's name with ".png"; the folder is not part of
-    // it (the page refers to files beside it).
+    // it (the page refers to files beside it). The name of a chart's PNG
+    // image, as the package's images are named.
     static CExtString GetChartFileName(const CExtString& folder, const CExtString& prefix, std::string_view name);
+    // The prefix and the chart's name with ".svg": the name by which a page
+    // with charts refers to its images. Pages with charts are the PDF
+    // report's, and the PDF converter keeps SVG images as vector graphics
+    // where it would turn PNG images into JPEG pictures.
+    static CExtString GetPrintChartFileName(const CExtString& prefix, std::string_view name);
 
     // --- Style sheets: the screen form's sizes, the PDF form's sizes and the
     // base sheet that follows either.

@@ -112,6 +112,10 @@ public:
     // folder; false when nothing was written.
     using ReportChartWriter =
         std::function<bool(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)>;
+    // Starts the chart images of a package save of that many groups into
+    // folder; null for none.
+    using PackageChartWriter =
+        std::function<std::unique_ptr<CIPackageCharts>(const CExtString& folder, int groupCount)>;
 
     // Reads the frame state from the store (the Documents folder for absent
     // save and export folders), makes it the program's with this window as
@@ -264,6 +268,7 @@ public:
     // The chart writer of the package mode's report set (none: nothing is
     // written).
     void SetReportChartWriter(ReportChartWriter writer) { m_chartWriter = std::move(writer); }
+    void SetPackageChartWriter(PackageChartWriter writer) { m_packageChartWriter = std::move(writer); }
 
     // --- CIHost
     std::vector<CExtString> PromptForFiles(const CFileDialogRequest& request) override;
@@ -295,6 +300,7 @@ public:
     void AddRecentFile(const CExtString& path) override;
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override;
     bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override;
+    std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int groupCount) override;
     // Opens the file through the desktop (CUiHooks::OpenUrl with its file URL).
     bool OpenFile(const CExtString& path) override;
 
@@ -351,6 +357,7 @@ private:
     bool m_settingsWritten = false;
     bool m_closeAsked = false;
     ReportChartWriter m_chartWriter;
+    PackageChartWriter m_packageChartWriter;
     QMenu* m_stationPopup = nullptr;
     QMenu* m_groupPopup = nullptr;
     QMenu* m_groupStationPopup = nullptr;

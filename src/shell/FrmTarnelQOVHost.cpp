@@ -93,6 +93,11 @@ bool CFrmTarnelQOV::WriteReportCharts(CPoolingGroup& group, const CExtString& fo
     return m_chartWriter ? m_chartWriter(group, folder, prefix) : false;
 }
 
+std::unique_ptr<CIPackageCharts> CFrmTarnelQOV::BeginPackageCharts(const CExtString& folder, int groupCount)
+{
+    return m_packageChartWriter ? m_packageChartWriter(folder, groupCount) : nullptr;
+}
+
 bool CFrmTarnelQOV::OpenFile(const CExtString& path)
 {
     return CUiHooks::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded));

@@ -1,7 +1,9 @@
 // The report's chart images: which files the writer leaves for a site with
 // and without annual maxima and peaks over threshold, their sizes as read
 // back, the histograms of an empty pool, a folder that cannot be written,
-// and the group and project left as they were.
+// the group and project left as they were; the package's images written in
+// parallel as a serial drawing draws them, a folder named by any bytes, and
+// the PDF's vector copies.
 
 #include "GroupChartsFixture.h"
 
@@ -11,6 +13,7 @@
 #include <QImageReader>
 #include <QSize>
 
+#include <fmt/format.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/PackageChartWriter.h"
 #include "charts/ReportChartWriter.h"
 #include "controls/WndUKCoastline.h"
 #include "pooling/PoolingGroup.h"
@@ -332,6 +336,93 @@ TEST(ReportChartWriterCoastline, TheStartupFolderCoastlineComesFirst)
     CReportChartWriter unread(broken.Path().string());
     EXPECT_TRUE(unread.GetMap().GetCoastline().shapes.empty());
     EXPECT_TRUE(ui.messageBoxes.empty());
+}
+
+}  // namespace
+
+namespace
+{
+
+// The files of a folder named by any bytes.
+std::set<std::string> FileNamesIn(const std::string& folder)
+{
+    return FileNames(fs::path(folder));
+}
+
+TEST_F(ReportChartWriterTest, PackageImagesMatchASerialDrawing)
+{
+    // Drawn group by group, encoded and written by several threads: each
+    // file holds the pixels of the same chart drawn and rendered here.
+    OpenProject(true, true);
+    const std::string folder = m_out.Path().string();
+    CPackageChartWriter package("", folder);
+    package.SetThreadCount(4);
+    package.AddGroup(m_group, "p_");
+    const std::vector<CPackageChartFile> files = package.Finish();
+    ASSERT_EQ(files.size(), 20u);
+    for (const CPackageChartFile& file : files)
+        EXPECT_TRUE(file.written) << file.fileName << ": " << file.reason;
+
+    CReportChartWriter serial("");
+    std::vector<CReportChartWriter::PendingImage> images = serial.DrawCharts(m_group, "");
+    ASSERT_EQ(images.size(), files.size());
+    for (std::size_t i = 0; i < images.size(); ++i)
+    {
+        EXPECT_EQ(files[i].fileName, "p_" + images[i].fileName);
+        const QImage expected = images[i].chart ? images[i].chart->MakeImage() : images[i].picture;
+        const fs::path path = m_out.Path() / static_cast<const std::string&>(files[i].fileName);
+        const QImage written(QString::fromStdString(path.string()));
+        ASSERT_FALSE(written.isNull()) << files[i].fileName;
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
+            << files[i].fileName;
+    }
+}
+
+TEST_F(ReportChartWriterTest, AFolderNamedByAnyBytesGetsEveryImage)
+{
+    // A folder name that is not UTF-8 is used byte for byte.
+    OpenProject(true, true);
+    const std::string folder = (m_out.Path() / "Sortie \xff\xfe").string();
+    fs::create_directories(fs::path(folder));
+    CReportChartWriter writer("");
+    EXPECT_TRUE(writer.WriteCharts(&m_group, folder, "s_"));
+    EXPECT_EQ(FileNamesIn(folder).size(), 20u);
+
+    const std::string packageFolder = (m_out.Path() / "Paquet \xe9").string();
+    fs::create_directories(fs::path(packageFolder));
+    CPackageChartWriter package("", packageFolder);
+    package.AddGroup(m_group, "0_");
+    for (const CPackageChartFile& file : package.Finish())
+        EXPECT_TRUE(file.written) << file.fileName << ": " << file.reason;
+    EXPECT_EQ(FileNamesIn(packageFolder).size(), 20u);
+}
+
+TEST_F(ReportChartWriterTest, ThePrintFormIsVectorGraphicsWithHistogramsAtTheirPrintSize)
+{
+    OpenProject(true, true);
+    CReportChartWriter writer("", CReportChartWriter::Form::Print);
+    EXPECT_TRUE(writer.WriteCharts(&m_group, m_out.Path().string(), ""));
+    std::vector<ReportImage> images = SiteImages(true, true);
+    for (const std::vector<ReportImage>& more : {GroupImages(), HistogramImages(2008)})
+        images.insert(images.end(), more.begin(), more.end());
+    std::set<std::string> expected;
+    for (const ReportImage& image : images)
+        expected.insert(image.name + ".svg");
+    EXPECT_EQ(FileNames(m_out.Path()), expected);
+    for (const ReportImage& image : images)
+    {
+        const std::string svg = tarnel_test::ReadBytes(m_out.Path() / (image.name + ".svg"));
+        const QSize size = image.name.starts_with("pooling_group_cd_")
+                               ? QSize(CReportChartWriter::kPrintHistogramWidth,
+                                       CReportChartWriter::kPrintHistogramHeight)
+                               : image.size;
+        EXPECT_NE(svg.find(fmt::format("viewBox=\"0 0 {} {}\"", size.width(), size.height())), std::string::npos)
+            << image.name;
+        // Drawn as lines and shapes, not as a picture.
+        EXPECT_TRUE(svg.find("<path") != std::string::npos || svg.find("<polyline") != std::string::npos)
+            << image.name;
+        EXPECT_EQ(svg.find("<image"), std::string::npos) << image.name;
+    }
 }
 
 }  // namespace

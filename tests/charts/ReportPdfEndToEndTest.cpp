@@ -1,17 +1,20 @@
 // The PDF design-flood report end to end: the report command with the chart
 // writer drawing the real images, converted by the installed wkhtmltopdf
-// and read back with pdfinfo, pdftotext and pdfimages. Skipped when the
-// converter or the readers are missing.
+// and read back with pdfinfo, pdftotext and pdfimages: the charts are
+// vector graphics whose smallest texts print at 6 pt or more. Skipped when
+// the converter or the readers are missing.
 
 #include "reports/HtmlReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,71 @@ std::vector<CStationScale> EndToEndPool(int count)
     return pool;
 }
 
+// A word of a PDF page where pdftotext -bbox puts it, in points.
+struct PdfWord
+{
+    std::string text;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+    double Centre() const { return (xMin + xMax) / 2.0; }
+    double Height() const { return yMax - yMin; }
+};
+
+struct PdfPage
+{
+    int number = 0;
+    std::vector<PdfWord> words;
+};
+
+// The words of every page; empty when pdftotext fails.
+std::vector<PdfPage> ReadPdfWords(const std::string& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QString::fromStdString(path), QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    const std::string xml = process.readAllStandardOutput().toStdString();
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfPage> pages;
+    std::size_t at = xml.find("<page ");
+    while (at != std::string::npos)
+    {
+        const std::size_t next = xml.find("<page ", at + 1);
+        const std::string body = xml.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        PdfPage page;
+        page.number = static_cast<int>(pages.size()) + 1;
+        for (std::sregex_iterator it(body.begin(), body.end(), word), end; it != end; ++it)
+            page.words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                                  std::stod((*it)[4])});
+        pages.push_back(std::move(page));
+        at = next;
+    }
+    return pages;
+}
+
+const PdfWord* FindWord(const PdfPage& page, const std::string& text)
+{
+    for (const PdfWord& word : page.words)
+        if (word.text == text)
+            return &word;
+    return nullptr;
+}
+
+// The smallest height of the page's numbers (tick labels); 0 without one.
+double SmallestNumberHeight(const PdfPage& page)
+{
+    static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
+    double smallest = 0;
+    for (const PdfWord& word : page.words)
+        if (std::regex_match(word.text, number) && (smallest == 0 || word.Height() < smallest))
+            smallest = word.Height();
+    return smallest;
+}
+
 // The report shell with a scripted save dialog and the program's chart
 // writer (drawing from the pool above).
 class CChartWritingShell : public report_test::CReportShell
@@ -60,7 +128,7 @@ public:
     std::vector<CExtString> PromptForFiles(const CFileDialogRequest&) override { return {answer}; }
     bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override
     {
-        CReportChartWriter writer("");
+        CReportChartWriter writer("", CReportChartWriter::Form::Print);
         writer.SetStationPool(&pool);
         return writer.WriteCharts(&group, folder, prefix);
     }
@@ -124,32 +192,48 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
     const std::string line = text.substr(number, text.find('\n', number) - number);
     EXPECT_NE(line.find("39001"), std::string::npos) << line;
 
-    // Every image the page refers to (no POT series: 19) at its own size; a
-    // missing one would be a 16 x 16 placeholder.
-    std::vector<tarnel_test::PdfImageRow> images;
+    // Every chart reached the PDF as vector graphics: no picture at all (a
+    // missing image would be a 16 x 16 placeholder picture, a chart written
+    // as PNG a JPEG picture), and the charts' texts are text.
     for (const tarnel_test::PdfImageRow& row : tarnel_test::ReadPdfImages(pdf))
-        if (row.type == QStringLiteral("image"))
-            images.push_back(row);
-    ASSERT_EQ(images.size(), 19u);
-    for (const tarnel_test::PdfImageRow& row : images)
-        EXPECT_FALSE(row.width == 16 && row.height == 16) << "page " << row.page;
-    for (std::size_t i = 0; i < 3; ++i)
-    {
-        EXPECT_EQ(images[i].width, 1200) << i;
-        EXPECT_EQ(images[i].height, 500) << i;
-    }
+        ADD_FAILURE() << "a picture on page " << row.page << " (" << row.width << " x " << row.height << ")";
+    std::size_t histograms = 0;
+    for (std::size_t at = text.find("Relative frequency"); at != std::string::npos;
+         at = text.find("Relative frequency", at + 1))
+        ++histograms;
+    EXPECT_EQ(histograms, 7u);
 
-    // Every image within the page's width between its margins (842 pt less
-    // 2 x 2 cm), and the last seven, the descriptor histograms two to a
-    // row, within half of it.
-    const double contentWidth = 842.0 - 2.0 * 2.0 / 2.54 * 72.0;
-    for (std::size_t i = 0; i < images.size(); ++i)
+    // On paper the charts' smallest text (8 pt at 96 dpi: 11 pixels) is at
+    // least 6 pt. A full-width chart prints at the scale of its x axis: the
+    // site's growth curve spans -5.0 to 3.0 over its 1000-pixel plot area.
+    // The histograms' tick labels, drawn in the same font, print at their
+    // height's ratio to the growth curve's.
+    const std::vector<PdfPage> pages = ReadPdfWords(path);
+    const PdfPage* curve = nullptr;
+    for (const PdfPage& page : pages)
+        if (FindWord(page, "Logistic") && FindWord(page, "-5.0") && FindWord(page, "3.0"))
+        {
+            curve = &page;
+            break;
+        }
+    ASSERT_NE(curve, nullptr);
+    const double pointsPerPixel = (FindWord(*curve, "3.0")->Centre() - FindWord(*curve, "-5.0")->Centre()) /
+                                  CReportChartWriter::kCurvePlotWidth;
+    constexpr double kSmallestFontPixels = 11.0;
+    const double curvePoints = kSmallestFontPixels * pointsPerPixel;
+    EXPECT_GE(curvePoints, 6.0);
+    const double curveHeight = SmallestNumberHeight(*curve);
+    ASSERT_GT(curveHeight, 0.0);
+    int histogramPages = 0;
+    for (const PdfPage& page : pages)
     {
-        ASSERT_GT(images[i].xPpi, 0) << i;
-        const double printedWidth = 72.0 * images[i].width / images[i].xPpi;
-        EXPECT_LE(printedWidth, i + 7 >= images.size() ? contentWidth / 2.0 : contentWidth)
-            << "image " << i << " on page " << images[i].page;
+        if (!FindWord(page, "Relative"))
+            continue;
+        ++histogramPages;
+        const double points = curvePoints * SmallestNumberHeight(page) / curveHeight;
+        EXPECT_GE(points, 6.0) << "histograms on page " << page.number;
     }
+    EXPECT_EQ(histogramPages, 2);
 }
 
 }  // namespace

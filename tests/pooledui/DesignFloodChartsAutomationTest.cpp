@@ -1,22 +1,32 @@
 // The package mode's save with the program's chart writer installed as the
 // program installs it: beside the project and each group's XML report, the
-// group's chart images under the stamp and the group's index.
+// group's chart images under the stamp and the group's index; the save's
+// own notice while it lasts, and the images a file-size limit keeps out
+// named in one message.
 
 #include "shell/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImageReader>
+#include <QLabel>
+#include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pooledui/DesignFloodReports.h"
+#include "pooledui/DlgPackageSaveNotice.h"
+#include "series/AtomicFile.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/FrmTarnelQOV.h"
@@ -160,6 +170,102 @@ TEST_F(DesignFloodChartsAutomationTest, EachGroupKeepsItsOwnImages)
     EXPECT_TRUE(m_ui.messageBoxes.empty());
     if (project.IsModifiedDeep())
         m_ui.ExpectMessageBox(QMessageBox::No);
+    EXPECT_TRUE(Frame().close());
+}
+
+// The save's notice as a timer found it while the save ran.
+struct NoticeSeen
+{
+    bool shown = false;
+    QString text;
+    QString groupText;
+    bool stationNoticeShown = false;
+};
+
+TEST_F(DesignFloodChartsAutomationTest, TheSaveShowsItsOwnProgress)
+{
+    StartPackageMode();
+    NoticeSeen seen;
+    // The notice paints itself at once, which lets this timer run.
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+        {
+            if (auto* notice = qobject_cast<CDlgPackageSaveNotice*>(widget); notice && notice->isVisible())
+            {
+                seen.shown = true;
+                seen.text = notice->findChild<QLabel*>(QStringLiteral("noticeText"))->text();
+                seen.groupText = notice->findChild<QLabel*>(QStringLiteral("noticeWaitText"))->text();
+            }
+            if (widget->objectName() == QStringLiteral("firstTime") && widget->isVisible())
+                seen.stationNoticeShown = true;
+        }
+    });
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kSave));
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("Saving the Velmora file set."));
+    EXPECT_EQ(seen.groupText, QStringLiteral("Pooling group 1 of 1. Please wait..."));
+    EXPECT_FALSE(seen.stationNoticeShown);
+    // Gone when the save is done.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<CDlgPackageSaveNotice*>(widget) && widget->isVisible());
+    EXPECT_EQ(CDlgPackageSaveNotice::GroupText(4, 50), QStringLiteral("Pooling group 5 of 50. Please wait..."));
+    EXPECT_TRUE(Frame().close());
+}
+
+// Lowers the process's file-size limit for the life of the object.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        IgnoreFileSizeLimitSignal();
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~CFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+};
+
+TEST_F(DesignFloodChartsAutomationTest, ImagesAFileSizeLimitKeepsOutAreNamed)
+{
+    // Every file up to 40,000 bytes fits: the project file, the report and
+    // the smaller images; the larger images do not.
+    StartPackageMode();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    {
+        const CFileSizeLimit limit(40000);
+        EXPECT_TRUE(Frame().ExecuteCommand(TC::kSave));
+    }
+    const std::string stamp = SavedStamp();
+    ASSERT_FALSE(stamp.empty());
+    const std::set<std::string> files = Files();
+    EXPECT_TRUE(files.contains(stamp + "_0.xml"));
+    std::vector<std::string> missing;
+    for (const std::string& name : ExpectedFiles(stamp, 1))
+        if (!files.contains(name))
+            missing.push_back(name);
+    ASSERT_FALSE(missing.empty());
+    ASSERT_LT(missing.size(), 20u);
+    // No temporary file is left behind.
+    for (const std::string& name : files)
+        EXPECT_NE(name[0], '.') << name;
+
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    std::set<std::string> lines;
+    std::istringstream text(m_ui.messageBoxes[0].text.toStdString());
+    for (std::string line; std::getline(text, line);)
+        lines.insert(line);
+    std::set<std::string> expected;
+    for (const std::string& name : missing)
+        expected.insert("Unable to save report file " + (m_out / name).string() + ". File too large");
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(Frame().close());
 }
 

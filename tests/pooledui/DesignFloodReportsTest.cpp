@@ -39,13 +39,13 @@ public:
     std::vector<CFileDialogRequest> requests;
 };
 
-// The same, whose chart hook is the program's chart writer.
+// The same, whose chart hook is the program's chart writer of the PDF.
 class CChartWriterHost : public CReportDialogHost
 {
 public:
     bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override
     {
-        CReportChartWriter writer("");
+        CReportChartWriter writer("", CReportChartWriter::Form::Print);
         return writer.WriteCharts(&group, folder, prefix);
     }
 };

@@ -257,19 +257,26 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
         EXPECT_TRUE(std::regex_match(stem, std::regex("[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{4}_[0-9]{2}"))) << stem;
         EXPECT_EQ(document.GetProjectPath(), written[0].string());
 
-        // The reports go to hidden temporary files of the output folder
-        // first (this host writes none), the charts come with the set's stamp.
+        // Each group's charts and report go to hidden temporary files of the
+        // output folder first (this host writes none), under one temporary
+        // stem.
         const std::string folder = output.string();
         std::vector<std::string> reportCalls;
         std::copy_if(m_shell.calls.begin(), m_shell.calls.end(), std::back_inserter(reportCalls),
-                     [](const std::string& call) { return call.starts_with("xml report") || call.starts_with("report"); });
-        ASSERT_EQ(reportCalls.size(), 6u) << hooksSucceed;
+                     [](const std::string& call) {
+                         return call.starts_with("xml report") || call.starts_with("report") ||
+                                call.starts_with("package");
+                     });
+        ASSERT_EQ(reportCalls.size(), 7u) << hooksSucceed;
+        EXPECT_EQ(reportCalls[0], fmt::format("package charts {} of 3 groups", folder));
         for (int i = 0; i < 3; ++i)
         {
-            EXPECT_TRUE(std::regex_match(reportCalls[i],
+            EXPECT_TRUE(std::regex_match(reportCalls[1 + 2 * i],
+                                         std::regex(fmt::format("report charts {} \\.[^/]*_{}_", folder, i))))
+                << reportCalls[1 + 2 * i];
+            EXPECT_TRUE(std::regex_match(reportCalls[2 + 2 * i],
                                          std::regex(fmt::format("xml report {}/\\.[^/]*_{}\\.xml", folder, i))))
-                << reportCalls[i];
-            EXPECT_EQ(reportCalls[3 + i], fmt::format("report charts {} {}_{}_", folder, stem, i));
+                << reportCalls[2 + 2 * i];
         }
     }
 }
@@ -291,6 +298,79 @@ TEST_F(ProjectSavingTest, PackageModeWithoutOutputFolderWritesNothing)
     EXPECT_FALSE(Called("xml report " + missing + "/"));
     EXPECT_TRUE(std::none_of(m_shell.calls.begin(), m_shell.calls.end(),
                              [](const std::string& call) { return call.starts_with("xml report"); }));
+}
+
+TEST_F(ProjectSavingTest, PackageSetPutsItsProjectFileInPlaceLast)
+{
+    // The images and reports take their names before the project file, so
+    // that a caller who sees the project file finds the whole set.
+    m_shell.reportText = [](CPoolingGroup& group) { return "<Report group=\"" + group.GetName() + "\"/>\n"; };
+    m_shell.packageImages = {"ffc", "pooling_group_ukmap"};
+    const fs::path output = m_folder.Path() / "ordered";
+    fs::create_directories(output);
+    CDocTarnelQOV& document = NewProject2008();
+    AddGroup(document, "North");
+    AddGroup(document, "South");
+    document.SetExportMode(true);
+    document.SetExportFolder(output.string());
+    // Each file as it is told, and the set's files in place by then.
+    std::vector<std::string> placed;
+    std::vector<std::size_t> presentWhenPlaced;
+    document.SetPackageFileObserver([&](const CExtString& path) {
+        placed.push_back(fs::path(static_cast<const std::string&>(path)).filename().string());
+        std::size_t present = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(output))
+            present += entry.path().filename().string()[0] != '.';
+        presentWhenPlaced.push_back(present);
+    });
+    ASSERT_TRUE(document.SaveProject(""));
+    const std::string stamp = fs::path(static_cast<const std::string&>(document.GetProjectPath())).stem().string();
+
+    ASSERT_EQ(placed.size(), 7u);
+    EXPECT_EQ(placed.back(), stamp + ".txml");
+    std::vector<std::string> others(placed.begin(), placed.end() - 1);
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, (std::vector<std::string>{stamp + "_0.xml", stamp + "_0_ffc.png",
+                                                stamp + "_0_pooling_group_ukmap.png", stamp + "_1.xml",
+                                                stamp + "_1_ffc.png", stamp + "_1_pooling_group_ukmap.png"}));
+    // Until the project file is told, the six others are in place and the
+    // project file is not.
+    EXPECT_EQ(presentWhenPlaced, (std::vector<std::size_t>{6, 6, 6, 6, 6, 6, 7}));
+    EXPECT_EQ(ReadBytes(output / (stamp + "_1_ffc.png")), "ffc");
+    EXPECT_EQ(ReadBytes(output / (stamp + "_1.xml")), "<Report group=\"South\"/>\n");
+    EXPECT_TRUE(m_shell.messages.empty());
+    m_shell.reportText = nullptr;
+    m_shell.packageImages.clear();
+}
+
+TEST_F(ProjectSavingTest, PackageImagesThatCannotBeWrittenAreNamedInOneMessage)
+{
+    m_shell.packageImages = {"growth_curve", "ffc", "pooling_group_ukmap"};
+    m_shell.failingImages = {"ffc", "pooling_group_ukmap"};
+    const fs::path output = m_folder.Path() / "full";
+    fs::create_directories(output);
+    CDocTarnelQOV& document = NewProject2008();
+    AddGroup(document, "North");
+    AddGroup(document, "South");
+    document.SetExportMode(true);
+    document.SetExportFolder(output.string());
+    // The set is saved without them.
+    ASSERT_TRUE(document.SaveProject(""));
+    const std::string stamp = fs::path(static_cast<const std::string&>(document.GetProjectPath())).stem().string();
+    EXPECT_TRUE(fs::exists(output / (stamp + "_1_growth_curve.png")));
+    EXPECT_FALSE(fs::exists(output / (stamp + "_1_ffc.png")));
+
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    std::string expected;
+    for (const char* image : {"0_ffc", "0_pooling_group_ukmap", "1_ffc", "1_pooling_group_ukmap"})
+        expected += (expected.empty() ? "" : "\n") +
+                    fmt::format("Unable to save report file {}. No space left on device",
+                                (output / (stamp + "_" + image + ".png")).string());
+    EXPECT_EQ(m_shell.messages[0].text, expected);
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
+    EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
+    m_shell.packageImages.clear();
+    m_shell.failingImages.clear();
 }
 
 // The clock of the file-set tests: every save falls in the same second.

@@ -10,9 +10,11 @@
 #include "project/ProjectDocumentScope.h"
 #include "stations/IMessageService.h"
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -136,6 +138,45 @@ public:
         Log(fmt::format("report charts {} {}", folder, prefix));
         return reportsSucceed;
     }
+    // A package save's images: each group's call logged, and the images
+    // named in packageImages written as "<prefix><name>.png" holding the
+    // name, but those in failingImages, which fail with the reason.
+    class CPackageCharts : public CIPackageCharts
+    {
+    public:
+        CPackageCharts(CScriptedShell& shell, const CExtString& folder) : m_shell(shell), m_folder(folder) {}
+        void AddGroup(CPoolingGroup&, const CExtString& prefix) override
+        {
+            m_shell.Log(fmt::format("report charts {} {}", m_folder, prefix));
+            for (const std::string& name : m_shell.packageImages)
+            {
+                CPackageChartFile file{prefix + name + ".png", false, {}};
+                if (std::find(m_shell.failingImages.begin(), m_shell.failingImages.end(), name) !=
+                    m_shell.failingImages.end())
+                    file.reason = "Cannot write '" + m_folder + "/" + file.fileName + "': No space left on device";
+                else
+                {
+                    std::ofstream out(m_folder + "/" + file.fileName, std::ios::binary);
+                    out << name;
+                    file.written = static_cast<bool>(out);
+                }
+                m_files.push_back(file);
+            }
+        }
+        std::vector<CPackageChartFile> Finish() override { return std::exchange(m_files, {}); }
+
+    private:
+        CScriptedShell& m_shell;
+        std::string m_folder;
+        std::vector<CPackageChartFile> m_files;
+    };
+    std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int groupCount) override
+    {
+        Log(fmt::format("package charts {} of {} groups", folder, groupCount));
+        return std::make_unique<CPackageCharts>(*this, folder);
+    }
+    std::vector<std::string> packageImages;
+    std::vector<std::string> failingImages;
 
     // Every call above, in order, as text (also written to the shared log).
     std::vector<std::string> calls;

@@ -292,10 +292,10 @@ TEST_F(HtmlReportTest, AppendixAndChartNames)
     {
         std::set<std::string> written;
         for (const std::string& name : fixedNames)
-            written.insert(name + ".png");
+            written.insert(name + ".svg");
         std::set<std::string> histograms;
         for (const std::string& name : c.descriptors)
-            histograms.insert(fmt::format("pooling_group_cd_{}.png", name));
+            histograms.insert(fmt::format("pooling_group_cd_{}.svg", name));
         written.insert(histograms.begin(), histograms.end());
 
         CDocTarnelQOV& document = NewDocument(c.year);
@@ -343,11 +343,11 @@ TEST_F(HtmlReportTest, AppendixAndChartNames)
         EXPECT_EQ(
             appendix,
             (std::vector<std::string>{
-                "br-after pooling_group_flood_seasonality.png|Pooling group flood seasonality",
-                "br-after pooling_group_ukmap.png|UK map",
-                " pooling_group_l_moments_2D.png|Pooling group l-moments 2D pooling_group_l_moments_3D.png|Pooling "
+                "br-after pooling_group_flood_seasonality.svg|Pooling group flood seasonality",
+                "br-after pooling_group_ukmap.svg|UK map",
+                " pooling_group_l_moments_2D.svg|Pooling group l-moments 2D pooling_group_l_moments_3D.svg|Pooling "
                 "group l-moments 3D",
-                "br-before pooling_group_site_growth_curves.png|Pooling group site growth curves", "br-before"}));
+                "br-before pooling_group_site_growth_curves.svg|Pooling group site growth curves", "br-before"}));
     }
 }
 

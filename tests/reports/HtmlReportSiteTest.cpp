@@ -134,7 +134,7 @@ TEST_F(HtmlReportTest, AnUngaugedSite)
     EXPECT_EQ(Value(page, "At-site data present"), "No");
     EXPECT_EQ(Value(page, "Suitable for pooling"), "<none>");
     EXPECT_FALSE(html_test::Table(page, "Record length"));
-    EXPECT_FALSE(page.select_node("//img[@src='growth_curve.png']"));
+    EXPECT_FALSE(page.select_node("//img[@src='growth_curve.svg']"));
     EXPECT_EQ(Value(page, "Use at-site data", "Growth curve settings"), "<none>");
     EXPECT_EQ(Value(page, "Deurbanise at-site L-moments", "Growth curve settings"), "<none>");
     EXPECT_EQ(Value(page, "Use at-site data", "QMED settings"), "No");
@@ -148,7 +148,7 @@ TEST_F(HtmlReportTest, SiteChartsFollowTheAnnualMaxima)
         bool charts;
         std::vector<std::string> images;  // of the site charts section; "-" for none
     } cases[] = {
-        {HtmlSiteFlows(10), true, {"AM_time_series.png", "ffc.png", "growth_curve.png"}},
+        {HtmlSiteFlows(10), true, {"AM_time_series.svg", "ffc.svg", "growth_curve.svg"}},
         {HtmlSiteFlows(10), false, {"-"}},
         {{}, true, {"-"}},
     };
@@ -193,7 +193,7 @@ TEST_F(HtmlReportTest, ASiteWithPeaksOverThresholdAlone)
     // The chart writer draws the site's charts from its annual maxima: no
     // site charts section refers to images that are never written.
     EXPECT_TRUE(HtmlSection(page, "Site data").next_sibling("section").child("h3"));
-    for (const char* name : {"ffc.png", "growth_curve.png", "AM_time_series.png"})
+    for (const char* name : {"ffc.svg", "growth_curve.svg", "AM_time_series.svg"})
         EXPECT_FALSE(page.select_node(fmt::format("//img[@src='{}']", name).c_str())) << name;
 }
 

@@ -103,6 +103,7 @@ TEST(HtmlReportElementTest, ElementOperations)
         EXPECT_EQ(HtmlAttributes(image), c.attributes);
     }
     EXPECT_EQ(CHtmlReportWriter::GetChartFileName("/a", "run1_", "ffc"), "run1_ffc.png");
+    EXPECT_EQ(CHtmlReportWriter::GetPrintChartFileName("run1_", "ffc"), "run1_ffc.svg");
 
     // Warning marks and footnotes.
     pugi::xml_node cell = CHtmlReportWriter::AddCell(row, "Yes");

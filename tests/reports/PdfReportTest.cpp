@@ -92,7 +92,7 @@ public:
     {
         for (const std::string& name : kPdfChartNames)
             tarnel_test::WriteBytes(fs::path(static_cast<const std::string&>(folder)) /
-                                        fmt::format("{}{}.png", prefix, name),
+                                        fmt::format("{}{}.svg", prefix, name),
                                     chartBytes);
         return true;
     }
@@ -134,12 +134,10 @@ private:
     std::optional<std::string> m_old;
 };
 
-// A PNG image of 4 x 3 red pixels.
-const std::string kSmallPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x03\x08\x02"
-    "\x00\x00\x00\x3b\x96\x39\x91\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\x38\xa1\xa1\x01\x47\x0c\x38"
-    "\x39\x00\x07\xa6\x0d\x21\x94\xb0\x13\xfc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
-    73);
+// An SVG image of a red 40 x 30 rectangle: drawn as vector graphics.
+const std::string kSmallSvg(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\" viewBox=\"0 0 40 30\">"
+    "<rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></svg>\n");
 
 using pdf_test::ReadProgramOutput;
 
@@ -636,7 +634,7 @@ TEST_F(PdfReportTest, PdfThroughTheProgram)
     // nothing of the user's (besides the program's own PDF files).
     std::vector<std::string> expected = {"footer.html", "header.html", "report.html"};
     for (const std::string& name : kPdfChartNames)
-        expected.push_back(name + ".png");
+        expected.push_back(name + ".svg");
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> listed;
     for (const std::string& name : WorkLines("listing-page"))
@@ -673,7 +671,7 @@ TEST_F(PdfReportTest, PdfThroughTheProgram)
     for (const pugi::xpath_node image : page.select_nodes("//img"))
         sources.insert(image.node().attribute("src").value());
     EXPECT_EQ(sources.size(), 19u);
-    EXPECT_EQ(sources.count("POT_time_series.png"), 0u);
+    EXPECT_EQ(sources.count("POT_time_series.svg"), 0u);
     for (const std::string& source : sources)
         EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), source)) << source;
     const pugi::xml_document header = html_test::Parse(tarnel_test::ReadBytes(m_work / "header.html"));
@@ -829,7 +827,7 @@ TEST_F(PdfReportTest, ThePdfOfTheInstalledProgram)
         GTEST_SKIP() << "wkhtmltopdf or pdfinfo is not installed";
     CPoolingGroup* group = MakeReportProject();
     group->GetSiteOfInterest()->SetName("Rivière Test");
-    m_host.chartBytes = kSmallPng;
+    m_host.chartBytes = kSmallSvg;
     const std::string path = (m_out / "Rapport é.pdf").string();
     m_host.answer = path;
     m_document->ExportDesignFloodReport(group, nullptr);
@@ -852,18 +850,16 @@ TEST_F(PdfReportTest, ThePdfOfTheInstalledProgram)
     const std::string line = text.substr(number, text.find('\n', number) - number);
     EXPECT_NE(line.find("39001"), std::string::npos) << line;
 
-    // Every image the page refers to reached the PDF (a missing one would
-    // be a 16 x 16 placeholder, and the report would have failed).
+    // Every image the page refers to reached the PDF as vector graphics:
+    // no picture at all (a missing image would be a 16 x 16 placeholder
+    // picture).
     const std::string images = ReadProgramOutput({"pdfimages", "-list", path});
     std::size_t rows = 0;
     std::istringstream lines(images);
     for (std::string row; std::getline(lines, row);)
         if (row.find(" image ") != std::string::npos)
-        {
             ++rows;
-            EXPECT_NE(row.find("     4     3 "), std::string::npos) << row;
-        }
-    EXPECT_EQ(rows, 19u) << images;
+    EXPECT_EQ(rows, 0u) << images;
     if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
         fs::copy_file(path, fs::path(keep) / "design_flood_report.pdf", fs::copy_options::overwrite_existing);
 }

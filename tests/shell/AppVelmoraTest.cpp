@@ -43,12 +43,25 @@ protected:
 
     QString Out() const { return QString::fromStdString(m_out.string()); }
 
-    // Records the chart hook's calls and writes nothing.
+    // Records the package chart hook's groups and writes nothing.
+    class CRecordedCharts : public CIPackageCharts
+    {
+    public:
+        CRecordedCharts(AppVelmoraTest& test, const CExtString& folder) : m_test(test), m_folder(folder) {}
+        void AddGroup(CPoolingGroup&, const CExtString& prefix) override
+        {
+            m_test.chartCalls.push_back({m_folder, prefix});
+        }
+        std::vector<CPackageChartFile> Finish() override { return {}; }
+
+    private:
+        AppVelmoraTest& m_test;
+        std::string m_folder;
+    };
     void RecordCharts()
     {
-        Frame().SetReportChartWriter([this](CPoolingGroup&, const CExtString& folder, const CExtString& prefix) {
-            chartCalls.push_back({folder, prefix});
-            return false;
+        Frame().SetPackageChartWriter([this](const CExtString& folder, int) -> std::unique_ptr<CIPackageCharts> {
+            return std::make_unique<CRecordedCharts>(*this, folder);
         });
     }
 
@@ -128,9 +141,11 @@ TEST_F(AppVelmoraTest, ExistingProjectSavesTheFileSet)
         CDocTarnelQOV readBack;
         EXPECT_EQ(readBack.OpenProject((m_out / files[0]).string()), 0);
     }
+    // The group's images are written under the set's temporary name first.
     ASSERT_EQ(chartCalls.size(), 1u);
     EXPECT_EQ(chartCalls[0].first, m_out.string());
-    EXPECT_EQ(chartCalls[0].second, stamp.toStdString() + "_0_");
+    EXPECT_TRUE(chartCalls[0].second.starts_with(".")) << chartCalls[0].second;
+    EXPECT_TRUE(chartCalls[0].second.ends_with("_0_")) << chartCalls[0].second;
 
     EXPECT_TRUE(Frame().close());  // nothing asked
     EXPECT_EQ(ReadSetting("Main Options", "MaxDonorGroupSize"), "10");

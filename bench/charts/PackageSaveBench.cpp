@@ -1,0 +1,159 @@
+// The package mode's save ("Save to Velmora") of a project of 50 pooling
+// groups of 20 stations under the 2025 method, whose site has annual maxima
+// and peaks over threshold, with a pool of 902 stations: the project file,
+// 50 XML reports and 1,000 chart images into a folder of the disk. Goals:
+// under 3 s on two processors, under 1 s on eight (run with taskset -c 0,1
+// for two). The images alone are measured too.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../pooledui/BenchStations.h"
+#include "ChartBenchPool.h"
+#include "charts/PackageChartWriter.h"
+#include "pooling/PoolingGroup.h"
+#include "pooling/StationScale.h"
+#include "project/DocTarnelQOV.h"
+#include "project/IHost.h"
+#include "project/ProjectDocumentScope.h"
+#include "series/Date.h"
+#include "series/PeakOverThreshold.h"
+#include "series/StationValue.h"
+
+namespace
+{
+
+constexpr int kGroups = 50;
+constexpr int kMembers = 20;
+constexpr int kStations = 70;
+constexpr int kPoolStations = 902;
+// The regional tests of the XML reports: fewer simulations than the
+// project's default (500) keep the reports' share near that of a real
+// project's save (about 0.6 s of the whole on eight processors).
+constexpr int kSimulations = 50;
+
+// The program's package hooks: the XML reports by the document, the images
+// by the package chart writer with the bench pool.
+class CPackageBenchHost : public CIHost
+{
+public:
+    CPackageBenchHost(CDocTarnelQOV& document, const std::vector<CStationScale>& pool)
+        : m_document(document), m_pool(pool)
+    {
+    }
+    std::vector<CExtString> PromptForFiles(const CFileDialogRequest&) override { return {}; }
+    CExtString GetLastSaveDirectory() const override { return {}; }
+    void SetLastSaveDirectory(const CExtString&) override {}
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override
+    {
+        return m_document.CreateXmlReport(group, path);
+    }
+    std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int) override
+    {
+        auto writer = std::make_unique<CPackageChartWriter>("", folder);
+        writer->SetStationPool(&m_pool);
+        return writer;
+    }
+
+private:
+    CDocTarnelQOV& m_document;
+    const std::vector<CStationScale>& m_pool;
+};
+
+struct PackageBenchProject
+{
+    PackageBenchProject() : open(&document)
+    {
+        document.SetMethodYear(CDocTarnelQOV::kMethodYear2025);
+        document.SetDefaultFittings();
+        for (int i = 0; i < kStations; ++i)
+            stations.push_back(MakeBenchStation(i));
+        CStation* site = stations.front().get();
+        CPeakOverThreshold& pot = *site->GetPeakOverThreshold();
+        pot.SetThreshold(20.0f);
+        pot.SetRecordPeriod(CDate(1939, 10, 1, 9, 0, 0), CDate(1980, 9, 30, 9, 0, 0));
+        for (int year = 1940; year < 1980; ++year)
+            for (int month : {1, 5, 11})
+            {
+                auto peak = std::make_unique<CStationValue>(
+                    CDate(year, month, 3, 9, 0, 0), static_cast<float>(30.0 + 20.0 * std::sin(year + month)));
+                pot.AddValue(peak);
+            }
+        document.SetSiteOfInterest(site);
+        for (int g = 0; g < kGroups; ++g)
+        {
+            auto group = std::make_unique<CPoolingGroup>();
+            group->SetName("Bench group " + std::to_string(g + 1));
+            group->SetSubjectStation(site);
+            group->SetUrbanStrategy(g % 2 == 0);
+            group->AddStation(site);
+            for (int m = 1; m < kMembers; ++m)
+                group->AddStation(stations[static_cast<std::size_t>(1 + (g + m) % (kStations - 1))].get());
+            group->SetQmed(60.0 + g);
+            group->SetQMEDCalculated(1);
+            group->SetUrbanAdjustmentFactor(1.1);
+            document.AppendPoolingGroup(group);
+        }
+        document.SetHeterogeneitySimulations(kSimulations);
+        document.SetHost(&host);
+        document.SetExportMode(true);
+    }
+    ~PackageBenchProject() { document.SetHost(nullptr); }
+
+    CDocTarnelQOV document;
+    CProjectDocumentScope open;
+    std::vector<std::unique_ptr<CStation>> stations;
+    std::vector<CStationScale> pool = MakeChartBenchPool(kPoolStations);
+    CPackageBenchHost host{document, pool};
+};
+
+void BM_PackageSave(benchmark::State& state)
+{
+    PackageBenchProject project;
+    // A folder of the disk, not of memory: the flushes count.
+    QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-XXXXXX"));
+    project.document.SetExportFolder(folder.path().toStdString());
+    qsizetype files = 0;
+    for (auto _ : state)
+    {
+        if (!project.document.SaveProject(""))
+            state.SkipWithError("the package was not saved");
+        state.PauseTiming();
+        QDir out(folder.path());
+        files = out.entryList(QDir::Files).size();
+        for (const QString& name : out.entryList(QDir::Files))
+            out.remove(name);
+        state.ResumeTiming();
+    }
+    state.counters["files"] = static_cast<double>(files);
+}
+BENCHMARK(BM_PackageSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The chart images of the same save alone: 50 groups drawn, encoded and
+// written (not flushed) by the package chart writer.
+void BM_PackageChartImages(benchmark::State& state)
+{
+    PackageBenchProject project;
+    QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-XXXXXX"));
+    for (auto _ : state)
+    {
+        CPackageChartWriter writer("", folder.path().toStdString());
+        writer.SetStationPool(&project.pool);
+        int index = 0;
+        for (int g = 0; g < project.document.GetPoolingGroupCount(); ++g)
+            writer.AddGroup(*project.document.GetPoolingGroupAt(g), std::to_string(index++) + "_");
+        for (const CPackageChartFile& file : writer.Finish())
+            if (!file.written)
+                state.SkipWithError("an image was not written");
+    }
+}
+BENCHMARK(BM_PackageChartImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

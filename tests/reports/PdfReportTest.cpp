@@ -878,7 +878,7 @@ TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
     for (std::uint32_t i = 0; i < 150; ++i)
         members.push_back(AddStation(document, 20001 + i, *flows[i % 3]));
     CPoolingGroup* group = AddGroup(document, members.front(), members);
-    m_host.chartBytes = kSmallPng;
+    m_host.chartBytes = kSmallSvg;
 
     // The converter's files in a folder of the test's, which keeps the
     // report's pages as converted before the overlay (page.pdf).

@@ -333,12 +333,12 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
         const QSizeF size = label.Size();
         if (m_vertical)
         {
-            label.Draw(painter, QPointF(plot.left() - m_tickLength - kAxisLabelGap, pixel), colours);
+            label.Draw(painter, QPointF(plot.left() - m_tickLength - kAxisLabelGap - m_labelOffset, pixel), colours);
             labelExtent = std::max(labelExtent, size.width());
         }
         else
         {
-            label.Draw(painter, QPointF(pixel, plot.bottom() + m_tickLength + kAxisLabelGap), colours);
+            label.Draw(painter, QPointF(pixel, plot.bottom() + m_tickLength + kAxisLabelGap + m_labelOffset), colours);
             labelExtent = std::max(labelExtent, rotated ? size.width() * std::abs(std::sin(radians)) +
                                                               size.height() * std::abs(std::cos(radians))
                                                         : size.height());
@@ -348,7 +348,7 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
     if (m_title.Text().isEmpty())
         return;
     ChartTextBox title = m_title;
-    const double offset = m_tickLength + kAxisLabelGap + labelExtent + 4;
+    const double offset = m_tickLength + kAxisLabelGap + m_labelOffset + labelExtent + 4;
     if (m_vertical)
     {
         title.SetAngle(90);

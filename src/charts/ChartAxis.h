@@ -99,6 +99,9 @@ public:
     void SetTickSpacing(int pixels) { m_tickSpacing = std::max(1, pixels); }
     void SetMinTickStep(double step) { m_minTickStep = step; }
     void SetTickLength(int pixels) { m_tickLength = pixels; }
+    // Extra pixels between the ticks and their labels (and the title below
+    // them), for markers that stand on the axis line and would cover them.
+    void SetLabelOffset(int pixels) { m_labelOffset = std::max(0, pixels); }
     void SetColours(ChartColour axis, ChartColour labels = Chart::TextColour, ChartColour title = Chart::TextColour,
                     ChartColour ticks = Chart::AutoColour);
     void SetAutoScale(double topExtension, double bottomExtension = 0, double zeroAffinity = 0.8);
@@ -182,6 +185,7 @@ private:
     int m_tickSpacing;
     double m_minTickStep = 0;
     int m_tickLength = 3;
+    int m_labelOffset = 0;
     ChartColour m_axisColour = 0x000000;
     ChartColour m_tickColour = Chart::AutoColour;
     double m_topExtension = 0;

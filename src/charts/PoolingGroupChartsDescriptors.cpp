@@ -25,6 +25,9 @@ constexpr int kDescriptorBins = 20;
 constexpr ChartColour kHistogramBarColour = 0x9CDFFE;
 constexpr ChartColour kHistogramMemberColour = 0x3D86FF;
 constexpr ChartColour kHistogramSiteColour = 0xFF3D3D;
+// Marker sizes in pixels: the site's x, the members' +.
+constexpr int kHistogramSiteMarkerSize = 32;
+constexpr int kHistogramMemberMarkerSize = 16;
 
 QString DescriptorText(std::string_view name)
 {
@@ -222,19 +225,23 @@ void CPoolingGroupCharts::DrawDescriptorHistogram(CChartViewer* viewer, XYChart*
     const double hi = HistogramBound(metric.GetMax());
     const bool log = metric.IsLogScale();
     CStation* site = m_group != nullptr && m_group->GetStationCount() > 0 ? m_group->GetSiteOfInterest() : nullptr;
-    // A site of interest outside the group with a value outside the metric's
-    // range widens the axis to take it in (a log axis only to a positive one).
+    // A site of interest with a value outside the metric's range widens the
+    // axis to take it in (a log axis only to a positive one), whether or not
+    // it is a member: an urban site beyond the pool's URBEXT limit is the
+    // value the reader looks for first.
     double axisLow = lo;
     double axisHigh = hi;
     double outsideSiteValue = -1.0;
-    if (site != nullptr && !m_group->IsMember(site))
+    if (site != nullptr)
     {
-        outsideSiteValue = GetDescriptorValue(site, metric);
-        if (outsideSiteValue >= 0 && (!log || outsideSiteValue > 0))
+        const double siteAxisValue = GetDescriptorValue(site, metric);
+        if (siteAxisValue >= 0 && (!log || siteAxisValue > 0))
         {
-            axisLow = std::min(axisLow, outsideSiteValue);
-            axisHigh = std::max(axisHigh, outsideSiteValue);
+            axisLow = std::min(axisLow, siteAxisValue);
+            axisHigh = std::max(axisHigh, siteAxisValue);
         }
+        if (!m_group->IsMember(site))
+            outsideSiteValue = siteAxisValue;
     }
 
     ChartAxis* xAxis = chart->XAxis();
@@ -244,6 +251,9 @@ void CPoolingGroupCharts::DrawDescriptorHistogram(CChartViewer* viewer, XYChart*
     else
         xAxis->SetLinearScale(axisLow, axisHigh);
     xAxis->SetIndent(false);
+    // The site's x and the members' + stand on the axis line: the tick
+    // labels go below the larger one.
+    xAxis->SetLabelOffset(kHistogramSiteMarkerSize / 2);
     // The range shown: the whole axis, or the part of it the viewer's
     // viewport shows after a zoom. Zoomed in, nothing is drawn outside the
     // plot area (a bar cut by the axis ends would run over the y labels).
@@ -305,12 +315,12 @@ void CPoolingGroupCharts::DrawDescriptorHistogram(CChartViewer* viewer, XYChart*
             const double x[] = {siteValue};
             const double y[] = {0.0};
             siteLayer = chart->AddScatterLayer(x, y, QString(), Chart::SquareSymbol, 5);
-            siteLayer->GetDataSet(0)->SetDataSymbol(Chart::Cross2Symbol(0.1), 32, kHistogramSiteColour,
+            siteLayer->GetDataSet(0)->SetDataSymbol(Chart::Cross2Symbol(0.1), kHistogramSiteMarkerSize, kHistogramSiteColour,
                                                     kHistogramSiteColour, 1);
         }
         chart->AddExtraField(memberLabels);
         ChartLayer* members = chart->AddScatterLayer(memberX, memberY, QString(), Chart::SquareSymbol, 5);
-        members->GetDataSet(0)->SetDataSymbol(Chart::CrossSymbol(0.1), 16, kHistogramMemberColour,
+        members->GetDataSet(0)->SetDataSymbol(Chart::CrossSymbol(0.1), kHistogramMemberMarkerSize, kHistogramMemberColour,
                                               kHistogramMemberColour, 1);
         members->MoveToFront();
         members->SetToolTipTemplate(QString(), QString(), QStringLiteral("title='<*cdml*>{field0}<*br*>{x|P3}'"));

@@ -387,4 +387,67 @@ TEST_F(DescriptorHistogramTest, LogMetricWidensForAnOutsideSiteAndSkipsAbsentVal
     EXPECT_EQ(labels, expectedLabels);
 }
 
+// A member site beyond the metric's range (an urban site above the pool's
+// URBEXT limit, a large catchment) widens the axis like an outside site and
+// keeps its x; the tick labels stand below the markers on the axis line.
+TEST_F(DescriptorHistogramTest, MemberSiteBeyondTheRangeWidensTheAxisAndLabelsClearTheMarkers)
+{
+    struct Case
+    {
+        const char* what;
+        const char* metric;
+        float low, high;
+        bool log;
+        double siteValue;
+        double axisLow, axisHigh;
+    };
+    const Case cases[] = {
+        // URBEXT 0.461 against a pool limited to 0.03: the axis runs 0 to 0.461.
+        {"urban site above the limit", "URBEXT", 0.0f, 0.03f, false, 0.461, 0.0, 0.461},
+        // Area 5000 km2 against 10 to 1000: the log axis runs 10 to 5000.
+        {"large site on a log axis", "Area", 10.0f, 1000.0f, true, 5000.0, 10.0, 5000.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenHistogramProject();
+        AddMembers({1000, 1001, 1002});
+        m_group.SetURBEXTYear(2000);
+        if (std::string(c.metric) == "URBEXT")
+            ASSERT_TRUE(m_site->GetDescriptors()->SetURBEXT(c.siteValue, 2000));
+        else
+            ASSERT_TRUE(m_site->GetDescriptors()->SetArea(c.siteValue));
+        ASSERT_TRUE(m_group.IsMember(m_site));
+        auto chart = HistogramChart();
+        CPoolingGroupCharts charts(&m_document, &m_group);
+        charts.DrawDescriptorHistogram(nullptr, chart.get(), FlatMetric(c.metric, c.low, c.high, c.log));
+        chart->Layout();
+        EXPECT_NEAR(chart->XAxis()->Low(), c.axisLow, 1e-6);
+        EXPECT_NEAR(chart->XAxis()->High(), c.axisHigh, 1e-6);
+        ASSERT_EQ(chart->LayerCount(), 3);
+        EXPECT_NEAR(chart->LayerAtZ(2)->XValue(0), c.siteValue, 1e-6);
+
+        // The site's x of 32 px reaches 16 px below the axis line: no tick
+        // label's ink is drawn above that.
+        const QImage image = chart->MakeImage();
+        const int axisLine = static_cast<int>(std::lround(chart->YPixel(0)));
+        const int markerBottom = axisLine + 16;
+        // Below the axis line and its 3 px ticks.
+        int firstInk = image.height();
+        for (int y = axisLine + 5; y < image.height() && firstInk == image.height(); ++y)
+            for (int x = 60; x < 60 + 1080; ++x)
+            {
+                const QRgb pixel = image.pixel(x, y);
+                // Label ink is grey to black; the markers are red and blue.
+                if (qRed(pixel) < 120 && qGreen(pixel) < 120 && qBlue(pixel) < 120)
+                {
+                    firstInk = y;
+                    break;
+                }
+            }
+        EXPECT_GT(firstInk, markerBottom);
+        EXPECT_LT(firstInk, image.height());
+    }
+}
+
 }  // namespace

@@ -82,6 +82,60 @@ std::vector<unsigned char> RgbScanlines(const QImage& image)
     return rows;
 }
 
+// The image as palette indices, when it has at most 256 colours: the
+// colours in the order met, and each row's filter byte (none) and indices.
+// False, with nothing filled, when it has more.
+bool PaletteScanlines(const QImage& image, std::vector<QRgb>& colours, std::vector<unsigned char>& rows)
+{
+    constexpr std::size_t kSlots = 1024;  // a power of two, well above 256
+    std::array<QRgb, kSlots> keys{};
+    std::array<short, kSlots> indices;
+    indices.fill(-1);
+    const auto slotOf = [&](QRgb colour) {
+        std::size_t slot = (colour * 2654435761u) & (kSlots - 1);
+        while (indices[slot] >= 0 && keys[slot] != colour)
+            slot = (slot + 1) & (kSlots - 1);
+        return slot;
+    };
+    const int width = image.width();
+    const std::size_t stride = 1 + static_cast<std::size_t>(width);
+    rows.assign(stride * static_cast<std::size_t>(image.height()), 0);
+    colours.clear();
+    QRgb last = 0;
+    unsigned char lastIndex = 0;
+    bool haveLast = false;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        unsigned char* out = rows.data() + stride * static_cast<std::size_t>(y) + 1;
+        for (int x = 0; x < width; ++x)
+        {
+            const QRgb colour = pixels[x] | 0xFF000000u;
+            if (!haveLast || colour != last)
+            {
+                const std::size_t slot = slotOf(colour);
+                if (indices[slot] < 0)
+                {
+                    if (colours.size() == 256)
+                    {
+                        colours.clear();
+                        rows.clear();
+                        return false;
+                    }
+                    keys[slot] = colour;
+                    indices[slot] = static_cast<short>(colours.size());
+                    colours.push_back(colour);
+                }
+                last = colour;
+                lastIndex = static_cast<unsigned char>(indices[slot]);
+                haveLast = true;
+            }
+            out[x] = lastIndex;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray EncodeReportPng(const QImage& image)
@@ -93,7 +147,12 @@ QByteArray EncodeReportPng(const QImage& image)
     libdeflate_compressor* compressor = ThreadCompressor();
     if (compressor == nullptr)
         return {};
-    const std::vector<unsigned char> rows = RgbScanlines(opaque);
+    // An image of few colours is written with a palette: a third of the
+    // bytes to deflate, the same pixels.
+    std::vector<QRgb> palette;
+    std::vector<unsigned char> rows;
+    if (!PaletteScanlines(opaque, palette, rows))
+        rows = RgbScanlines(opaque);
     std::vector<unsigned char> deflated(libdeflate_zlib_compress_bound(compressor, rows.size()));
     const std::size_t deflatedSize =
         libdeflate_zlib_compress(compressor, rows.data(), rows.size(), deflated.data(), deflated.size());
@@ -107,11 +166,21 @@ QByteArray EncodeReportPng(const QImage& image)
     PutUint32(header.data(), static_cast<std::uint32_t>(opaque.width()));
     PutUint32(header.data() + 4, static_cast<std::uint32_t>(opaque.height()));
     header[8] = 8;   // bits per sample
-    header[9] = 2;   // RGB
+    header[9] = palette.empty() ? 2 : 3;  // RGB, or palette indices
     header[10] = 0;  // deflate
     header[11] = 0;  // adaptive filtering, one filter byte per row
     header[12] = 0;  // not interlaced
     AppendChunk(out, "IHDR", header.data(), header.size());
+    if (!palette.empty())
+    {
+        std::vector<unsigned char> entries;
+        entries.reserve(palette.size() * 3);
+        for (const QRgb colour : palette)
+            entries.insert(entries.end(), {static_cast<unsigned char>(qRed(colour)),
+                                           static_cast<unsigned char>(qGreen(colour)),
+                                           static_cast<unsigned char>(qBlue(colour))});
+        AppendChunk(out, "PLTE", entries.data(), entries.size());
+    }
     if (opaque.dotsPerMeterX() > 0 && opaque.dotsPerMeterY() > 0)
     {
         std::array<unsigned char, 9> resolution{};

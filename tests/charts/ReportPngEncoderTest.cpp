@@ -51,6 +51,22 @@ TEST(ReportPngEncoderTest, EveryPixelComesBack)
     }
 }
 
+TEST(ReportPngEncoderTest, FewOrManyColoursComeBackExactly)
+{
+    // At most 256 colours go through a palette, more as RGB: the edge on
+    // each side of the palette's size.
+    for (const int colours : {1, 2, 255, 256, 257, 600})
+    {
+        QImage picture(colours, 3, QImage::Format_RGB32);
+        for (int x = 0; x < colours; ++x)
+            for (int y = 0; y < 3; ++y)
+                picture.setPixel(x, y, qRgb(x % 256, (x * 7) % 251, x / 256));
+        const QImage back = Decode(EncodeReportPng(picture));
+        ASSERT_FALSE(back.isNull()) << colours;
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture) << colours;
+    }
+}
+
 TEST(ReportPngEncoderTest, TheResolutionIsKept)
 {
     QImage picture = DrawnPicture(40, 30);

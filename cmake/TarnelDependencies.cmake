@@ -14,9 +14,9 @@ pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 # giflib (libgif-dev) writes the map as GIF, which Qt does not encode.
 find_package(GIF REQUIRED)
-# libpng (libpng-dev) encodes the report's chart images with the settings that
-# suit charts, which Qt's PNG writer does not offer.
-find_package(PNG REQUIRED)
+# libdeflate (libdeflate-dev) deflates the report's chart images: several
+# times faster than zlib at its fastest level on these flat pictures.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # Qt 6 Widgets for the program's windows (qt6-base-dev); the core never uses it.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
 include(GoogleTest)

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -51,9 +52,9 @@ public:
     std::vector<CExtString> PromptForFiles(const CFileDialogRequest&) override { return {}; }
     CExtString GetLastSaveDirectory() const override { return {}; }
     void SetLastSaveDirectory(const CExtString&) override {}
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath) override
     {
-        return m_document.CreateXmlReport(group, path);
+        return m_document.CreatePackageXmlReport(group, path, finalPath);
     }
     std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int) override
     {
@@ -142,6 +143,7 @@ void BM_PackageChartImages(benchmark::State& state)
 {
     PackageBenchProject project;
     QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-XXXXXX"));
+    double bytes = 0;
     for (auto _ : state)
     {
         CPackageChartWriter writer("", folder.path().toStdString());
@@ -153,6 +155,11 @@ void BM_PackageChartImages(benchmark::State& state)
             if (!file.written)
                 state.SkipWithError("an image was not written");
     }
+    // The size of one save's images (MB).
+    QDir out(folder.path());
+    for (const QFileInfo& file : out.entryInfoList(QDir::Files))
+        bytes += static_cast<double>(file.size());
+    state.counters["MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_PackageChartImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

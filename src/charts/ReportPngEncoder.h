@@ -1,11 +1,13 @@
 #pragma once
 
 // The PNG encoding of the report's chart images: lossless 8-bit RGB (an
-// opaque image; any alpha is dropped), each row unfiltered and deflated at
-// zlib's fastest level, with the image's resolution. A chart is mostly flat colour, so the rows compress well
-// without filters: the files come out about the size of the chart layer's
-// own PNG files at a fifth of its encoding time (libpng's adaptive row
-// filters are most of that time).
+// opaque image; any alpha is dropped), or 8-bit palette indices when the
+// image has at most 256 colours, each row unfiltered and the whole
+// deflated at libdeflate's fastest level, with the image's resolution. A
+// chart is mostly flat colour, so the rows compress well without filters:
+// the files come out smaller than the chart layer's own PNG files at a
+// fraction of its encoding time (libpng's adaptive row filters and zlib are
+// most of that time).
 
 #include <QByteArray>
 

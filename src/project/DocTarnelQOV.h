@@ -209,6 +209,11 @@ public:
     // project while the report is built. True when the file was written;
     // on failure the user has been told.
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path);
+    // The XML report of the group as one file of a package save: written to
+    // the path (a temporary name) without flushing it to disk, which the
+    // save does once for its whole set; a failure's message names the file
+    // it was to become (finalPath).
+    bool CreatePackageXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath);
     // Writes the HTML design-flood report of the group to the path in its
     // screen form, without chart images (defined with the report writers).
     // The map is handed to the writer. Once written, the file is opened

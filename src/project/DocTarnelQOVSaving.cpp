@@ -199,7 +199,9 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
                 charts->AddGroup(*group, fmt::format(kChartPrefixFormat, tempStem, index));
             const CExtString temp = CombinePath(m_exportFolder, fmt::format(kReportFileFormat, tempStem, index));
             std::error_code error;
-            if (m_host->CreateXmlReport(*group, temp) &&
+            const CExtString finalPath =
+                CombinePath(m_exportFolder, static_cast<const std::string&>(base) + fmt::format(kReportFileFormat, "", index));
+            if (m_host->CreateXmlReport(*group, temp, finalPath) &&
                 std::filesystem::is_regular_file(static_cast<const std::string&>(temp), error))
                 files.push_back({temp, fmt::format(kReportFileFormat, "", index)});
             ++index;

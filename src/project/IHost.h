@@ -194,12 +194,14 @@ public:
 
     // --- Reports of the package mode: the XML report of a group, and the
     // charts as image files named from the prefix. False when not written.
-    // The program answers the first with CDocTarnelQOV::CreateXmlReport,
-    // which the report library defines.
-    virtual bool CreateXmlReport(CPoolingGroup& group, const CExtString& path)
+    // The program answers the first with CDocTarnelQOV::CreatePackageXmlReport,
+    // which the report library defines: the report written to the path (a
+    // temporary name, not flushed to disk), a failure told under finalPath.
+    virtual bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath)
     {
         (void)group;
         (void)path;
+        (void)finalPath;
         return false;
     }
     // The images of a report page with charts (the PDF report's), named as

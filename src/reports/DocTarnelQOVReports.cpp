@@ -127,6 +127,13 @@ bool CDocTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path
     return writer.Save(group, path);
 }
 
+bool CDocTarnelQOV::CreatePackageXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath)
+{
+    const CProjectDocumentScope open(this);
+    CXmlReportWriter writer;
+    return writer.SaveSetMember(group, path, finalPath);
+}
+
 bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path)
 {
     bool saved = false;

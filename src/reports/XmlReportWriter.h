@@ -41,9 +41,19 @@ public:
     // the old file is left as it was and the result is false. False without
     // an open project.
     bool Save(CPoolingGroup& group, const CExtString& path);
+    // Save for one file of a set that the caller flushes to disk once and
+    // then renames: the report is written to the path (atomically, not
+    // flushed), and a failure's message names the file it was to become
+    // (finalPath) in place of the path.
+    bool SaveSetMember(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath);
     // The whole report of the group; an empty document without an open
     // project.
     pugi::xml_document BuildReport(CPoolingGroup& group);
+
+private:
+    bool Write(CPoolingGroup& group, const CExtString& path, const CExtString& shownPath, bool syncToDisk);
+
+public:
     // The report's text as Save writes it.
     std::string BuildReportText(CPoolingGroup& group);
 

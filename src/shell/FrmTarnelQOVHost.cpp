@@ -82,10 +82,10 @@ void CFrmTarnelQOV::AddRecentFile(const CExtString& path)
     m_app.AddRecentFile(path);
 }
 
-bool CFrmTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path)
+bool CFrmTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath)
 {
     CDocTarnelQOV* project = GetProject();
-    return project && project->CreateXmlReport(group, path);
+    return project && project->CreatePackageXmlReport(group, path, finalPath);
 }
 
 bool CFrmTarnelQOV::WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)

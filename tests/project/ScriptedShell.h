@@ -123,7 +123,7 @@ public:
     void CloseDashboards() override { Log("close dashboards"); }
     void OnPooledDashboard(CPoolingGroup*) override { Log("pooled dashboard"); }
     void AddRecentFile(const CExtString& path) override { Log(fmt::format("recent file {}", path)); }
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString&) override
     {
         Log(fmt::format("xml report {}", path));
         if (reportsSucceed && reportText)

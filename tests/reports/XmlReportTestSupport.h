@@ -61,9 +61,9 @@ public:
     std::vector<CExtString> PromptForFiles(const CFileDialogRequest&) override { return {}; }
     CExtString GetLastSaveDirectory() const override { return {}; }
     void SetLastSaveDirectory(const CExtString&) override {}
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path) override
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath) override
     {
-        return document != nullptr && document->CreateXmlReport(group, path);
+        return document != nullptr && document->CreatePackageXmlReport(group, path, finalPath);
     }
     bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
     {

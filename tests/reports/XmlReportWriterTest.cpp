@@ -651,6 +651,35 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     EXPECT_EQ(Text(parsed, "/TARNEL/Meta/Created"), report_test::kFixedCreated);
 }
 
+TEST_F(ReportTest, AFailedReportOfAPackageIsToldByItsFinalName)
+{
+    // A package save writes each report under a hidden temporary name and
+    // renames the set at the end: the user is told the name the file was to
+    // have, never the temporary one.
+    tarnel_test::TempFolder folder;
+    CDocTarnelQOV& document = NewDocument();
+    CPoolingGroup* group = MakeProject(document);
+    const std::string temp = (folder.Path() / ".tarnel-save-12-1_0.xml").string();
+    const std::string final = (folder.Path() / "2026_03_05_1407_09_0.xml").string();
+    {
+        const FileSizeLimit limit(64);
+        EXPECT_FALSE(document.CreatePackageXmlReport(*group, temp, final));
+    }
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text,
+              "Unable to save report file " + final + ". Cannot write '" + final + "': File too large");
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
+    EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+
+    // Written, the report is at the path given, whole.
+    EXPECT_TRUE(document.CreatePackageXmlReport(*group, temp, final));
+    pugi::xml_document parsed;
+    EXPECT_TRUE(parsed.load_file(temp.c_str()));
+    EXPECT_FALSE(fs::exists(final));
+    EXPECT_EQ(m_shell.messages.size(), 1u);
+}
+
 TEST_F(ReportTest, NoFailureValueIsWrittenAsAFlow)
 {
     // Method "None": the group's QMED is the failure value -1; neither it,

@@ -228,6 +228,25 @@ void ChartDrawArea::Paint(QPainter& painter, const ChartColourTable& colours) co
 
 // --- Chart
 
+QByteArray DrawWhiteSvg(int width, int height, const std::function<void(QPainter&)>& draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    generator.setResolution(kChartResolution);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return {};
+    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
+    draw(painter);
+    painter.end();
+    return bytes;
+}
+
 BaseChart::BaseChart(int width, int height, ChartColour background, ChartColour edge, int raised)
     : m_width(std::max(1, width)),
       m_height(std::max(1, height)),
@@ -352,19 +371,9 @@ bool BaseChart::makeChart(const QString& path)
     QByteArray bytes;
     if (extension == QLatin1String("svg"))
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(QSize(m_width, m_height));
-        generator.setViewBox(QRect(0, 0, m_width, m_height));
-        generator.setResolution(kChartResolution);
-        QPainter painter;
-        if (!painter.begin(&generator))
+        bytes = DrawWhiteSvg(m_width, m_height, [this](QPainter& painter) { Paint(painter); });
+        if (bytes.isEmpty())
             return false;
-        painter.fillRect(QRectF(0, 0, m_width, m_height), Qt::white);
-        Paint(painter);
-        painter.end();
     }
     else if (extension == QLatin1String("pdf"))
     {

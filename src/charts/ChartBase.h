@@ -11,8 +11,10 @@
 
 #include <QImage>
 #include <QRect>
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,6 +127,12 @@ struct ChartPointFields
     int dataSet = 0;  // index among the chart's data sets
     const std::vector<ChartExtraField>* layerFields = nullptr;
 };
+
+class QPainter;
+
+// An SVG picture of width x height pixels at the charts' 96 dpi on a white
+// ground, drawn by draw; empty when the painter cannot start.
+QByteArray DrawWhiteSvg(int width, int height, const std::function<void(QPainter&)>& draw);
 
 class BaseChart
 {

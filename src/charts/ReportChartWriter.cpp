@@ -19,9 +19,7 @@
 #include "series/BaseRecord.h"
 #include "stations/Station.h"
 
-#include <QBuffer>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <QThreadPool>
 
 #include <spdlog/spdlog.h>
@@ -33,9 +31,6 @@
 
 namespace
 {
-
-// The resolution every chart image is written at.
-constexpr int kImageResolution = 96;
 
 std::string FolderPath(const CExtString& folder, const std::string& fileName)
 {
@@ -84,28 +79,6 @@ bool HasReportValues(const CBaseRecord& series, const CDocTarnelQOV& document)
 {
     return series.GetValueCount(CBaseRecord::kCountAll, document.GetUseRejectedPeriods(), 0) > 0;
 }
-
-// The picture's SVG file, white underneath: what the painter draws.
-template <typename Draw>
-QByteArray DrawSvg(int width, int height, Draw draw)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    generator.setResolution(kImageResolution);
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return {};
-    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
-    draw(painter);
-    painter.end();
-    return bytes;
-}
-
 }  // namespace
 
 const char* CReportChartWriter::GetFileExtension(Form form)
@@ -238,7 +211,7 @@ std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPo
     map.fileName = static_cast<const std::string&>(prefix) + kMapName + extension;
     const auto drawMap = [this](QPainter& painter) { m_map->DrawCoastline(painter, 0, 0, kMapWidth, kMapHeight); };
     if (m_form == Form::Print)
-        map.bytes = DrawSvg(kMapWidth, kMapHeight, drawMap);
+        map.bytes = DrawWhiteSvg(kMapWidth, kMapHeight, drawMap);
     else
     {
         map.picture = QImage(kMapWidth, kMapHeight, QImage::Format_RGB32);
@@ -260,7 +233,7 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form)
         return {};
     BaseChart& chart = *image.chart;
     if (form == Form::Print)
-        return DrawSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
+        return DrawWhiteSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
     return EncodeReportPng(chart.MakeImage());
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 
 // A synthetic station pool for the chart benchmarks: records whose
-// descriptors sweep the histograms' ranges, all rural and suitable.
+// descriptors sweep the histograms' ranges, all rural and suitable; and the
+// peaks over threshold the report benchmarks give their site.
 
 #include "pooling/StationScale.h"
+#include "series/Date.h"
+#include "series/PeakOverThreshold.h"
+#include "series/StationValue.h"
+#include "stations/Station.h"
 
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 inline std::vector<CStationScale> MakeChartBenchPool(int count)
@@ -26,4 +33,19 @@ inline std::vector<CStationScale> MakeChartBenchPool(int count)
         r.fpext = 0.3f * t;
     }
     return pool;
+}
+
+// Three peaks a year above a threshold of 20, water years 1940 to 1979.
+inline void AddChartBenchPeaks(CStation& site)
+{
+    CPeakOverThreshold& pot = *site.GetPeakOverThreshold();
+    pot.SetThreshold(20.0f);
+    pot.SetRecordPeriod(CDate(1939, 10, 1, 9, 0, 0), CDate(1980, 9, 30, 9, 0, 0));
+    for (int year = 1940; year < 1980; ++year)
+        for (int month : {1, 5, 11})
+        {
+            auto peak = std::make_unique<CStationValue>(CDate(year, month, 3, 9, 0, 0),
+                                                        static_cast<float>(30.0 + 20.0 * std::sin(year + month)));
+            pot.AddValue(peak);
+        }
 }

@@ -77,16 +77,7 @@ struct PackageBenchProject
         for (int i = 0; i < kStations; ++i)
             stations.push_back(MakeBenchStation(i));
         CStation* site = stations.front().get();
-        CPeakOverThreshold& pot = *site->GetPeakOverThreshold();
-        pot.SetThreshold(20.0f);
-        pot.SetRecordPeriod(CDate(1939, 10, 1, 9, 0, 0), CDate(1980, 9, 30, 9, 0, 0));
-        for (int year = 1940; year < 1980; ++year)
-            for (int month : {1, 5, 11})
-            {
-                auto peak = std::make_unique<CStationValue>(
-                    CDate(year, month, 3, 9, 0, 0), static_cast<float>(30.0 + 20.0 * std::sin(year + month)));
-                pot.AddValue(peak);
-            }
+        AddChartBenchPeaks(*site);
         document.SetSiteOfInterest(site);
         for (int g = 0; g < kGroups; ++g)
         {

@@ -41,16 +41,7 @@ struct ReportBenchProject
         document.SetMethodYear(CDocTarnelQOV::kMethodYear2025);
         document.SetDefaultFittings();
         CStation* site = bench.stations.front().get();
-        CPeakOverThreshold& pot = *site->GetPeakOverThreshold();
-        pot.SetThreshold(20.0f);
-        pot.SetRecordPeriod(CDate(1939, 10, 1, 9, 0, 0), CDate(1980, 9, 30, 9, 0, 0));
-        for (int year = 1940; year < 1980; ++year)
-            for (int month : {1, 5, 11})
-            {
-                auto peak = std::make_unique<CStationValue>(
-                    CDate(year, month, 3, 9, 0, 0), static_cast<float>(30.0 + 20.0 * std::sin(year + month)));
-                pot.AddValue(peak);
-            }
+        AddChartBenchPeaks(*site);
         document.SetSiteOfInterest(site);
         bench.group.SetQmed(60.0);
         bench.group.SetQMEDCalculated(1);

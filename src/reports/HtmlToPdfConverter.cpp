@@ -106,6 +106,22 @@ private:
     int m_fd;
 };
 
+// The converter's arguments for one run: quiet, the page's size and
+// margins, and pages that read their images from the temporary folder and
+// from nowhere else.
+std::vector<std::string> RunArguments(const std::vector<std::string>& pageSize, const char* marginTop,
+                                      const char* marginBottom, const std::string& folder)
+{
+    std::vector<std::string> arguments = {"-q"};
+    arguments.insert(arguments.end(), pageSize.begin(), pageSize.end());
+    const std::vector<std::string> rest = {"--margin-top",   marginTop,   "--margin-bottom",
+                                           marginBottom,     "--margin-left", kMarginSide,
+                                           "--margin-right", kMarginSide, "--disable-local-file-access",
+                                           "--allow",        folder};
+    arguments.insert(arguments.end(), rest.begin(), rest.end());
+    return arguments;
+}
+
 }  // namespace
 
 CHtmlToPdfConverter::Setup CHtmlToPdfConverter::SetSetup(Setup setup)
@@ -183,24 +199,8 @@ bool CHtmlToPdfConverter::IsPatched()
 
 std::vector<std::string> CHtmlToPdfConverter::BuildArguments(bool patched, const Files& files)
 {
-    std::vector<std::string> arguments = {"-q",
-                                          "--page-size",
-                                          "A4",
-                                          "--orientation",
-                                          "Landscape",
-                                          "--margin-top",
-                                          kMarginTop,
-                                          "--margin-bottom",
-                                          kMarginBottom,
-                                          "--margin-left",
-                                          kMarginSide,
-                                          "--margin-right",
-                                          kMarginSide,
-                                          // The page reads its images from the temporary folder
-                                          // and from nowhere else.
-                                          "--disable-local-file-access",
-                                          "--allow",
-                                          files.folder};
+    std::vector<std::string> arguments =
+        RunArguments({"--page-size", "A4", "--orientation", "Landscape"}, kMarginTop, kMarginBottom, files.folder);
     if (patched)
     {
         const std::vector<std::string> pageSettings = {"--image-quality",
@@ -225,24 +225,12 @@ std::vector<std::string> CHtmlToPdfConverter::BuildArguments(bool patched, const
 std::vector<std::string> CHtmlToPdfConverter::BuildBandArguments(bool header, const Files& files)
 {
     const std::filesystem::path folder(static_cast<const std::string&>(files.folder));
-    return {"-q",
-            "--page-width",
-            kPageWidth,
-            "--page-height",
-            header ? kHeaderBandHeight : kFooterBandHeight,
-            "--margin-top",
-            "0",
-            "--margin-bottom",
-            "0",
-            "--margin-left",
-            kMarginSide,
-            "--margin-right",
-            kMarginSide,
-            "--disable-local-file-access",
-            "--allow",
-            files.folder,
-            header ? files.header : files.footer,
-            (folder / (header ? kHeaderPdfName : kFooterPdfName)).string()};
+    std::vector<std::string> arguments = RunArguments(
+        {"--page-width", kPageWidth, "--page-height", header ? kHeaderBandHeight : kFooterBandHeight}, "0", "0",
+        files.folder);
+    arguments.push_back(header ? files.header : files.footer);
+    arguments.push_back((folder / (header ? kHeaderPdfName : kFooterPdfName)).string());
+    return arguments;
 }
 
 bool CHtmlToPdfConverter::Convert(const Files& files)

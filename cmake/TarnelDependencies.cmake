@@ -14,8 +14,8 @@ pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 # giflib (libgif-dev) writes the map as GIF, which Qt does not encode.
 find_package(GIF REQUIRED)
-# libdeflate (libdeflate-dev) deflates the report's chart images: several
-# times faster than zlib at its fastest level on these flat pictures.
+# libdeflate (libdeflate-dev) gives the report's chart images their PNG
+# checksums (CRC-32 and Adler-32) at the speed of their own deflater.
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # Qt 6 Widgets for the program's windows (qt6-base-dev); the core never uses it.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)

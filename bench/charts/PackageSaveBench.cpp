@@ -1,9 +1,10 @@
 // The package mode's save ("Save to Velmora") of a project of 50 pooling
 // groups of 20 stations under the 2025 method, whose site has annual maxima
 // and peaks over threshold, with a pool of 902 stations: the project file,
-// 50 XML reports and 1,000 chart images into a folder of the disk. Goals:
-// under 3 s on two processors, under 1 s on eight (run with taskset -c 0,1
-// for two). The images alone are measured too.
+// 50 XML reports (each with the project's default 500 simulated regions of
+// its regional test) and 1,000 chart images into a folder of the disk.
+// Goals: under 3 s on two processors, under 1 s on eight (run with taskset
+// -c 0,1 for two). The images alone are measured too.
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +36,6 @@ constexpr int kGroups = 50;
 constexpr int kMembers = 20;
 constexpr int kStations = 70;
 constexpr int kPoolStations = 902;
-// The regional tests of the XML reports: fewer simulations than the
-// project's default (500) keep the reports' share near that of a real
-// project's save (about 0.6 s of the whole on eight processors).
-constexpr int kSimulations = 50;
 
 // The program's package hooks: the XML reports by the document, the images
 // by the package chart writer with the bench pool.
@@ -93,7 +90,6 @@ struct PackageBenchProject
             group->SetUrbanAdjustmentFactor(1.1);
             document.AppendPoolingGroup(group);
         }
-        document.SetHeterogeneitySimulations(kSimulations);
         document.SetHost(&host);
         document.SetExportMode(true);
     }
@@ -145,11 +141,17 @@ void BM_PackageChartImages(benchmark::State& state)
         for (const CPackageChartFile& file : writer.Finish())
             if (!file.written)
                 state.SkipWithError("an image was not written");
+        // The size of one save's images (MB); the next save writes new files.
+        state.PauseTiming();
+        QDir out(folder.path());
+        bytes = 0;
+        for (const QFileInfo& file : out.entryInfoList(QDir::Files))
+        {
+            bytes += static_cast<double>(file.size());
+            out.remove(file.fileName());
+        }
+        state.ResumeTiming();
     }
-    // The size of one save's images (MB).
-    QDir out(folder.path());
-    for (const QFileInfo& file : out.entryInfoList(QDir::Files))
-        bytes += static_cast<double>(file.size());
     state.counters["MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_PackageChartImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -355,14 +355,21 @@ void BaseChart::Paint(QPainter& painter)
 
 QImage BaseChart::MakeImage()
 {
-    QImage image(m_width, m_height, QImage::Format_RGB32);
+    QImage image;
+    MakeImage(image);
+    return image;
+}
+
+void BaseChart::MakeImage(QImage& image)
+{
+    if (image.width() != m_width || image.height() != m_height || image.format() != QImage::Format_RGB32)
+        image = QImage(m_width, m_height, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
     image.fill(Qt::white);
     QPainter painter(&image);
     Paint(painter);
     painter.end();
-    return image;
 }
 
 bool BaseChart::makeChart(const QString& path)

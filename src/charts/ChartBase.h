@@ -185,6 +185,10 @@ public:
     void Paint(QPainter& painter);
     // The chart rendered (opaque RGB32, 96 dpi).
     QImage MakeImage();
+    // The same, drawn into the image, which is made anew only when it is not
+    // already an RGB32 image of the chart's size: a thread drawing many
+    // charts of one size keeps one image's memory.
+    void MakeImage(QImage& image);
     // Writes the chart in the format of the path's extension, whatever its
     // case: png, jpg or jpeg, gif, bmp, svg, pdf. False for another
     // extension or a failed write.

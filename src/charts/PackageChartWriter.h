@@ -1,29 +1,39 @@
 #pragma once
 
 // The chart images of a package save: every group's report images as PNG
-// files in the output folder, the groups drawn one after another on the
-// calling thread (the chart builders read the open project and the group,
-// and the map is a window) while worker threads encode and write the images
-// already drawn. The files are written atomically but not flushed to disk:
-// the save flushes its whole set once before it puts the set in place.
+// files in the output folder, the groups' charts built one after another on
+// the calling thread (the chart builders read the open project and the
+// group, and the map is a window) while worker threads paint, encode and
+// write the charts already built. The site of interest's charts are the
+// same for every group of one site: they are drawn for the first such group
+// and their files written again for the others. The files are new files,
+// not flushed to disk: the save flushes its whole set once before it puts
+// the set in place.
+//
+// The workers are the threads of Qt's global pool: the raster engine splits
+// a large fill across that pool unless it is painting on one of its threads,
+// so painting there keeps every fill on the painting thread instead of
+// handing its parts to threads that are all busy with other images.
 
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <QThreadPool>
+#include <QByteArray>
+#include <QSemaphore>
 
 #include "charts/ReportChartWriter.h"
 #include "project/IHost.h"
 
+class CStation;
 class CStationScale;
 
 class CPackageChartWriter : public CIPackageCharts
 {
 public:
     // The coastline as CReportChartWriter reads it; the images go into the
-    // folder (bytes, used as they are).
+    // folder (bytes, used as they are) under names that must be free.
     CPackageChartWriter(const std::string& startupFolder, const CExtString& folder);
     // Waits for the images still being written.
     ~CPackageChartWriter() override;
@@ -35,8 +45,6 @@ public:
     // The station pool of the histograms, in place of the program's (tests
     // and benchmarks).
     void SetStationPool(const std::vector<CStationScale>* pool) { m_writer.SetStationPool(pool); }
-    // The number of worker threads (by default one per processor).
-    void SetThreadCount(int count);
 
     // Draws the group's images and hands them to the workers; the files are
     // named prefix + chart name + ".png".
@@ -49,7 +57,17 @@ private:
     {
         CReportChartWriter::PendingImage image;
         CReportChartWriter::WrittenImage result;
+        // A site chart drawn for an earlier group: the slot whose file this
+        // one repeats, and the name of the chart without its prefix.
+        const Slot* source = nullptr;
+        // A site chart's file, kept for the groups that repeat it.
+        QByteArray bytes;
+        std::string name;
     };
+
+    // Runs the task on a worker; WaitForImages waits for all of them.
+    void Start(std::function<void()> task);
+    void WaitForImages();
 
     CReportChartWriter m_writer;
     CExtString m_folder;
@@ -57,5 +75,10 @@ private:
     int m_groups = 0;
     // A deque: a worker's slot stays where it is while more are added.
     std::deque<Slot> m_slots;
-    QThreadPool m_workers;
+    // The site whose charts were drawn, and their slots.
+    const CStation* m_site = nullptr;
+    std::vector<const Slot*> m_siteSlots;
+    // Released once by every task.
+    QSemaphore m_done;
+    int m_pending = 0;
 };

@@ -24,10 +24,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -102,27 +104,36 @@ void CReportChartWriter::SetStationPool(const std::vector<CStationScale>* pool)
     m_pool = pool;
 }
 
+CStation* CReportChartWriter::GetReportSite(CPoolingGroup& group)
+{
+    CDocTarnelQOV* document = GetProjectDocument();
+    if (document == nullptr)
+        return nullptr;
+    CStation* site = document->GetSiteOfInterest();
+    return site != nullptr ? site : group.GetSiteOfInterest();
+}
+
 std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPoolingGroup& group,
-                                                                            const CExtString& prefix)
+                                                                            const CExtString& prefix,
+                                                                            bool siteCharts)
 {
     std::vector<PendingImage> images;
     CDocTarnelQOV* document = GetProjectDocument();
     if (document == nullptr)
         return images;
     const std::string extension = GetFileExtension(m_form);
-    const auto add = [&](std::unique_ptr<BaseChart> chart, std::string_view name) {
+    const auto add = [&](std::unique_ptr<BaseChart> chart, std::string_view name, bool ofSite = false) {
         PendingImage image;
         image.fileName = static_cast<const std::string&>(prefix) + std::string(name) + extension;
         image.chart = std::move(chart);
+        image.ofSite = ofSite;
         images.push_back(std::move(image));
     };
 
     // The site of interest's own charts, from the series it has: the
     // project's site, else the group's, as the report page takes it.
-    CStation* site = document->GetSiteOfInterest();
-    if (site == nullptr)
-        site = group.GetSiteOfInterest();
-    if (site != nullptr)
+    CStation* site = GetReportSite(group);
+    if (site != nullptr && siteCharts)
     {
         const CStation& readOnly = *site;
         const bool hasAM = HasReportValues(*readOnly.GetAnnualMaxima(), *document);
@@ -132,19 +143,19 @@ std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPo
         {
             std::unique_ptr<XYChart> chart = MakeCurveChart();
             siteCharts.BuildGrowthCurve(nullptr, chart.get());
-            add(std::move(chart), kGrowthCurveName);
+            add(std::move(chart), kGrowthCurveName, true);
             chart = MakeCurveChart();
             siteCharts.BuildFloodFrequencyCurve(nullptr, chart.get());
-            add(std::move(chart), kFloodFrequencyCurveName);
+            add(std::move(chart), kFloodFrequencyCurveName, true);
             chart = MakeWideChart();
             siteCharts.BuildAMTimeSeries(nullptr, chart.get());
-            add(std::move(chart), kAMTimeSeriesName);
+            add(std::move(chart), kAMTimeSeriesName, true);
         }
         if (hasPOT)
         {
             std::unique_ptr<XYChart> chart = MakeWideChart();
             siteCharts.BuildPOTTimeSeries(nullptr, chart.get());
-            add(std::move(chart), kPOTTimeSeriesName);
+            add(std::move(chart), kPOTTimeSeriesName, true);
         }
     }
 
@@ -234,29 +245,43 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form)
     BaseChart& chart = *image.chart;
     if (form == Form::Print)
         return DrawWhiteSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
-    return EncodeReportPng(chart.MakeImage());
+    // Each thread draws into images of its own, one for each size of chart,
+    // kept from one chart to the next.
+    thread_local std::vector<QImage> canvases;
+    auto canvas = std::find_if(canvases.begin(), canvases.end(), [&chart](const QImage& image) {
+        return image.width() == chart.Width() && image.height() == chart.Height();
+    });
+    if (canvas == canvases.end())
+        canvas = canvases.emplace(canvases.end());
+    chart.MakeImage(*canvas);
+    return EncodeReportPng(*canvas);
 }
 
-CReportChartWriter::WrittenImage CReportChartWriter::WriteImage(PendingImage& image, Form form,
-                                                                const CExtString& folder, bool syncToDisk)
+CReportChartWriter::WrittenImage CReportChartWriter::WriteImageFile(const std::string& fileName,
+                                                                    const QByteArray& bytes,
+                                                                    const CExtString& folder, Write how)
 {
     WrittenImage result;
-    result.fileName = image.fileName;
-    const QByteArray bytes = EncodeImage(image, form);
-    // The drawing is no longer needed.
-    image.chart.reset();
-    image.picture = QImage();
-    image.bytes.clear();
-    const std::string path = FolderPath(folder, result.fileName);
+    result.fileName = fileName;
+    const std::string path = FolderPath(folder, fileName);
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (bytes.isEmpty())
         result.reason = "the image could not be drawn";
+    else if (how == Write::NewFile)
+        result.written = WriteNewFile(path, content, &result.reason);
     else
-        result.written = WriteFileAtomically(
-            path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &result.reason,
-            syncToDisk);
+        result.written = WriteFileAtomically(path, content, &result.reason);
     if (!result.written)
         spdlog::warn("Report chart image {} could not be written", path);
     return result;
+}
+
+CReportChartWriter::WrittenImage CReportChartWriter::WriteImage(PendingImage& image, Form form,
+                                                                const CExtString& folder, Write how)
+{
+    const QByteArray bytes = EncodeImage(image, form);
+    image.Release();
+    return WriteImageFile(image.fileName, bytes, folder, how);
 }
 
 bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& folder, const CExtString& prefix)
@@ -272,7 +297,7 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
     {
         QThreadPool workers;
         for (std::size_t i = 0; i < images.size(); ++i)
-            workers.start([&, i] { results[i] = WriteImage(images[i], m_form, folder, true); });
+            workers.start([&, i] { results[i] = WriteImage(images[i], m_form, folder, Write::Durable); });
         workers.waitForDone();
     }
     bool all = true;

@@ -13,8 +13,9 @@
 // one writer, calls WriteCharts and lets it go; the coastline is read once,
 // when the writer is made. Writing leaves the group (its urban-adjustment
 // flag and modified state) and the document as they were. The charts are
-// drawn on the calling thread; only their encoding and writing run on
-// worker threads.
+// built from the project on the calling thread (the map is drawn there
+// too); painting them into pictures, encoding and writing run on worker
+// threads, which touch nothing but the built charts.
 
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "series/Object.h"
 
 class CPoolingGroup;
+class CStation;
 class CStationScale;
 class CWndUKCoastline;
 
@@ -104,6 +106,24 @@ public:
         std::unique_ptr<BaseChart> chart;
         QImage picture;
         QByteArray bytes;
+        // One of the site of interest's charts, the same for every group.
+        bool ofSite = false;
+
+        // Lets the drawing go once it is encoded.
+        void Release()
+        {
+            chart.reset();
+            picture = QImage();
+            bytes.clear();
+        }
+    };
+    // How an image's file is written: Durable, atomically and flushed to
+    // disk; NewFile, under a name that must be free and not flushed (a
+    // temporary file of a save that flushes and renames its set itself).
+    enum class Write
+    {
+        Durable,
+        NewFile,
     };
     // What became of one image's file.
     struct WrittenImage
@@ -131,9 +151,9 @@ public:
     // threshold, then always the pooled curves, the seasonality, the
     // L-moment diagrams, the site growth curves, one histogram per
     // descriptor of the method year (none when no station of the pool is
-    // eligible) and the map. The charts are drawn on the calling thread and
-    // encoded and written by worker threads, each file durably (written to
-    // a temporary file, flushed and renamed). An image that cannot be
+    // eligible) and the map. The charts are built on the calling thread and
+    // painted, encoded and written by worker threads, each file durably
+    // (written to a temporary file, flushed and renamed). An image that cannot be
     // written is logged and the rest are still written; the result is true
     // when every image was written. False, writing nothing, without a group
     // or an open project. Shows no message. The folder and the prefix are
@@ -142,14 +162,22 @@ public:
 
     // The group's images drawn on the calling thread, in the order above:
     // the chart builders read the open project and the group, and the map
-    // is a window. Empty without an open project.
-    std::vector<PendingImage> DrawCharts(CPoolingGroup& group, const CExtString& prefix);
+    // is a window. Without siteCharts the site of interest's charts are
+    // left out. Empty without an open project.
+    std::vector<PendingImage> DrawCharts(CPoolingGroup& group, const CExtString& prefix, bool siteCharts = true);
+    // The site of interest whose charts the group's images show: the open
+    // project's, else the group's; null when neither has one or no project
+    // is open.
+    static CStation* GetReportSite(CPoolingGroup& group);
     // The image's file in the writer's form; empty when it cannot be made.
     // Any thread may encode any image that no other thread touches.
     static QByteArray EncodeImage(PendingImage& image, Form form);
-    // Encodes the image and writes it into the folder (atomically; flushed
-    // to disk when syncToDisk is set), logging a failure. Any thread.
-    static WrittenImage WriteImage(PendingImage& image, Form form, const CExtString& folder, bool syncToDisk);
+    // Writes an image's file into the folder; empty bytes are an image that
+    // could not be drawn. Logs a failure. Any thread.
+    static WrittenImage WriteImageFile(const std::string& fileName, const QByteArray& bytes,
+                                       const CExtString& folder, Write how);
+    // Encodes the image, lets its drawing go and writes its file. Any thread.
+    static WrittenImage WriteImage(PendingImage& image, Form form, const CExtString& folder, Write how);
 
     // The station pool the histograms are drawn from, in place of the
     // program's (tests and benchmarks); null stands for no pool.

@@ -2,34 +2,18 @@
 
 #include <QImage>
 
+#include "charts/ScanlineDeflater.h"
+
 #include <libdeflate.h>
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 namespace
 {
-
-// libdeflate's fastest level: charts gain little from more search, and its
-// level 1 deflates these flat rows several times faster than zlib's.
-constexpr int kCompressionLevel = 1;
-
-struct CompressorDeleter
-{
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-
-// One compressor per thread, made on its first image (a compressor is not
-// shared between threads).
-libdeflate_compressor* ThreadCompressor()
-{
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kCompressionLevel));
-    return compressor.get();
-}
 
 void AppendUint32(QByteArray& out, std::uint32_t value)
 {
@@ -59,12 +43,14 @@ void PutUint32(unsigned char* at, std::uint32_t value)
 }
 
 // The image's rows as PNG scanlines of 8-bit RGB, each with its filter byte
-// (none): the 32-bit pixels' colours without their fourth byte.
-std::vector<unsigned char> RgbScanlines(const QImage& image)
+// (none): the 32-bit pixels' colours without their fourth byte. The rows
+// take one byte more than their size: each pixel is stored as four bytes,
+// the fourth overwritten by the next.
+void RgbScanlines(const QImage& image, std::vector<unsigned char>& rows)
 {
     const int width = image.width();
     const std::size_t stride = 1 + 3 * static_cast<std::size_t>(width);
-    std::vector<unsigned char> rows(stride * static_cast<std::size_t>(image.height()));
+    rows.resize(stride * static_cast<std::size_t>(image.height()) + 1);
     for (int y = 0; y < image.height(); ++y)
     {
         unsigned char* row = rows.data() + stride * static_cast<std::size_t>(y);
@@ -73,18 +59,18 @@ std::vector<unsigned char> RgbScanlines(const QImage& image)
         unsigned char* out = row + 1;
         for (int x = 0; x < width; ++x, out += 3)
         {
-            const QRgb pixel = pixels[x];
-            out[0] = static_cast<unsigned char>(qRed(pixel));
-            out[1] = static_cast<unsigned char>(qGreen(pixel));
-            out[2] = static_cast<unsigned char>(qBlue(pixel));
+            // 0xAARRGGBB shifted and byte-swapped: red, green, blue, 0 in memory.
+            const std::uint32_t rgb = __builtin_bswap32(static_cast<std::uint32_t>(pixels[x]) << 8);
+            std::memcpy(out, &rgb, 4);
         }
     }
-    return rows;
+    rows.resize(rows.size() - 1);
 }
 
 // The image as palette indices, when it has at most 256 colours: the
 // colours in the order met, and each row's filter byte (none) and indices.
-// False, with nothing filled, when it has more.
+// False when it has more. A chart's rows are mostly long runs of one
+// colour, so the colour is looked up once a run.
 bool PaletteScanlines(const QImage& image, std::vector<QRgb>& colours, std::vector<unsigned char>& rows)
 {
     constexpr std::size_t kSlots = 1024;  // a power of two, well above 256
@@ -99,38 +85,35 @@ bool PaletteScanlines(const QImage& image, std::vector<QRgb>& colours, std::vect
     };
     const int width = image.width();
     const std::size_t stride = 1 + static_cast<std::size_t>(width);
-    rows.assign(stride * static_cast<std::size_t>(image.height()), 0);
+    rows.resize(stride * static_cast<std::size_t>(image.height()));
     colours.clear();
-    QRgb last = 0;
-    unsigned char lastIndex = 0;
-    bool haveLast = false;
     for (int y = 0; y < image.height(); ++y)
     {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        unsigned char* out = rows.data() + stride * static_cast<std::size_t>(y) + 1;
-        for (int x = 0; x < width; ++x)
+        unsigned char* row = rows.data() + stride * static_cast<std::size_t>(y);
+        row[0] = 0;
+        unsigned char* out = row + 1;
+        for (int x = 0; x < width;)
         {
-            const QRgb colour = pixels[x] | 0xFF000000u;
-            if (!haveLast || colour != last)
+            const QRgb pixel = pixels[x];
+            int end = x + 1;
+            while (end < width && pixels[end] == pixel)
+                ++end;
+            const QRgb colour = pixel | 0xFF000000u;
+            const std::size_t slot = slotOf(colour);
+            if (indices[slot] < 0)
             {
-                const std::size_t slot = slotOf(colour);
-                if (indices[slot] < 0)
+                if (colours.size() == 256)
                 {
-                    if (colours.size() == 256)
-                    {
-                        colours.clear();
-                        rows.clear();
-                        return false;
-                    }
-                    keys[slot] = colour;
-                    indices[slot] = static_cast<short>(colours.size());
-                    colours.push_back(colour);
+                    colours.clear();
+                    return false;
                 }
-                last = colour;
-                lastIndex = static_cast<unsigned char>(indices[slot]);
-                haveLast = true;
+                keys[slot] = colour;
+                indices[slot] = static_cast<short>(colours.size());
+                colours.push_back(colour);
             }
-            out[x] = lastIndex;
+            std::memset(out + x, indices[slot], static_cast<std::size_t>(end - x));
+            x = end;
         }
     }
     return true;
@@ -144,20 +127,19 @@ QByteArray EncodeReportPng(const QImage& image)
         return {};
     // Charts are opaque; anything else is flattened to 32 bits first.
     const QImage opaque = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    libdeflate_compressor* compressor = ThreadCompressor();
-    if (compressor == nullptr)
-        return {};
     // An image of few colours is written with a palette: a third of the
     // bytes to deflate, the same pixels.
-    std::vector<QRgb> palette;
-    std::vector<unsigned char> rows;
+    // Each thread keeps its buffers from one image to the next.
+    thread_local std::vector<QRgb> palette;
+    thread_local std::vector<unsigned char> rows;
+    thread_local std::vector<unsigned char> deflated;
     if (!PaletteScanlines(opaque, palette, rows))
-        rows = RgbScanlines(opaque);
-    std::vector<unsigned char> deflated(libdeflate_zlib_compress_bound(compressor, rows.size()));
-    const std::size_t deflatedSize =
-        libdeflate_zlib_compress(compressor, rows.data(), rows.size(), deflated.data(), deflated.size());
-    if (deflatedSize == 0)
-        return {};
+        RgbScanlines(opaque, rows);
+    const std::size_t pixelBytes = palette.empty() ? 3 : 1;
+    deflated.clear();
+    DeflateScanlines(rows.data(), rows.size(), pixelBytes, 1 + pixelBytes * static_cast<std::size_t>(opaque.width()),
+                     deflated);
+    const std::size_t deflatedSize = deflated.size();
 
     QByteArray out;
     out.reserve(static_cast<qsizetype>(deflatedSize + 128));

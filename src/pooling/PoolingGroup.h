@@ -440,6 +440,19 @@ public:
     // the test fails.
     std::unique_ptr<CHeterogeneityResult> GetHeterogeneity(bool nonFloodYears);
     std::unique_ptr<CGoodnessOfFitResult> GetGoodnessOfFit(bool nonFloodYears);
+    // Both records of one new test run, for a caller that shows both: the
+    // same records as the two calls above, at the cost of one run.
+    struct RegionalResults
+    {
+        std::unique_ptr<CHeterogeneityResult> heterogeneity;
+        std::unique_ptr<CGoodnessOfFitResult> goodnessOfFit;
+
+        RegionalResults();
+        ~RegionalResults();
+        RegionalResults(RegionalResults&&) noexcept;
+        RegionalResults& operator=(RegionalResults&&) noexcept;
+    };
+    RegionalResults GetRegionalResults(bool nonFloodYears);
     const CRegionalTestWorkspace& GetRegionalTests() const { return m_regionalTests; }
 
     // --- Rejected stations (PoolingGroupBuilder.cpp)

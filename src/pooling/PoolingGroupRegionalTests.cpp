@@ -137,11 +137,11 @@ int CPoolingGroup::CalcHeterogeneity(bool nonFloodYears, int maxThreads)
     }
 }
 
-std::unique_ptr<CHeterogeneityResult> CPoolingGroup::GetHeterogeneity(bool nonFloodYears)
+namespace
 {
-    if (m_members.empty() || CalcHeterogeneity(nonFloodYears) != 1)
-        return nullptr;
-    const CRegionalTestWorkspace& w = m_regionalTests;
+
+std::unique_ptr<CHeterogeneityResult> HeterogeneityOf(const CRegionalTestWorkspace& w)
+{
     auto result = std::make_unique<CHeterogeneityResult>();
     result->regional = w.kappa;
     result->observed = w.vObserved;
@@ -152,15 +152,43 @@ std::unique_ptr<CHeterogeneityResult> CPoolingGroup::GetHeterogeneity(bool nonFl
     return result;
 }
 
-std::unique_ptr<CGoodnessOfFitResult> CPoolingGroup::GetGoodnessOfFit(bool nonFloodYears)
+std::unique_ptr<CGoodnessOfFitResult> GoodnessOfFitOf(const CRegionalTestWorkspace& w)
 {
-    if (m_members.empty() || CalcHeterogeneity(nonFloodYears) != 1)
-        return nullptr;
-    const CRegionalTestWorkspace& w = m_regionalTests;
     auto result = std::make_unique<CGoodnessOfFitResult>();
     result->z = w.z;
     result->tau4 = w.candidateTau4;
     result->tau4Sd = w.tau4Sd;
     result->simulations = static_cast<unsigned>(std::max(w.simulations, 0));
     return result;
+}
+
+}  // namespace
+
+std::unique_ptr<CHeterogeneityResult> CPoolingGroup::GetHeterogeneity(bool nonFloodYears)
+{
+    if (m_members.empty() || CalcHeterogeneity(nonFloodYears) != 1)
+        return nullptr;
+    return HeterogeneityOf(m_regionalTests);
+}
+
+std::unique_ptr<CGoodnessOfFitResult> CPoolingGroup::GetGoodnessOfFit(bool nonFloodYears)
+{
+    if (m_members.empty() || CalcHeterogeneity(nonFloodYears) != 1)
+        return nullptr;
+    return GoodnessOfFitOf(m_regionalTests);
+}
+
+CPoolingGroup::RegionalResults::RegionalResults() = default;
+CPoolingGroup::RegionalResults::~RegionalResults() = default;
+CPoolingGroup::RegionalResults::RegionalResults(RegionalResults&&) noexcept = default;
+CPoolingGroup::RegionalResults& CPoolingGroup::RegionalResults::operator=(RegionalResults&&) noexcept = default;
+
+CPoolingGroup::RegionalResults CPoolingGroup::GetRegionalResults(bool nonFloodYears)
+{
+    RegionalResults results;
+    if (m_members.empty() || CalcHeterogeneity(nonFloodYears) != 1)
+        return results;
+    results.heterogeneity = HeterogeneityOf(m_regionalTests);
+    results.goodnessOfFit = GoodnessOfFitOf(m_regionalTests);
+    return results;
 }

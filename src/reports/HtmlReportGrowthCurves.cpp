@@ -438,17 +438,16 @@ void CHtmlReportWriter::WritePooledGrowthCurves(Page& page)
         }
     }
 
-    // Goodness of fit, only with both results, and heterogeneity; each
-    // regional result is asked for once.
-    const std::unique_ptr<CGoodnessOfFitResult> goodness = group.GetGoodnessOfFit(false);
-    const std::unique_ptr<CGoodnessOfFitResult> goodnessNonFlood = group.GetGoodnessOfFit(true);
-    if (goodness != nullptr && goodnessNonFlood != nullptr)
-        AddGoodnessOfFit(section, *goodness, *goodnessNonFlood, y2025);
-    if (const std::unique_ptr<CHeterogeneityResult> result = group.GetHeterogeneity(false))
-        AddHeterogeneity(section, "Heterogeneity", *result);
-    if (y2025)
-        if (const std::unique_ptr<CHeterogeneityResult> result = group.GetHeterogeneity(true))
-            AddHeterogeneity(section, "Heterogeneity NFY", *result);
+    // Goodness of fit, only with both results, and heterogeneity; one run
+    // of the regional test for each way of counting the years gives both.
+    const CPoolingGroup::RegionalResults all = group.GetRegionalResults(false);
+    const CPoolingGroup::RegionalResults nonFlood = group.GetRegionalResults(true);
+    if (all.goodnessOfFit != nullptr && nonFlood.goodnessOfFit != nullptr)
+        AddGoodnessOfFit(section, *all.goodnessOfFit, *nonFlood.goodnessOfFit, y2025);
+    if (all.heterogeneity != nullptr)
+        AddHeterogeneity(section, "Heterogeneity", *all.heterogeneity);
+    if (y2025 && nonFlood.heterogeneity != nullptr)
+        AddHeterogeneity(section, "Heterogeneity NFY", *nonFlood.heterogeneity);
 
     AppendElementText(section, "h4", "Standardised growth curves");
     for (const pugi::xml_node child : page.growthTables.children())

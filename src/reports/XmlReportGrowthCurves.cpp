@@ -242,16 +242,16 @@ void CXmlReportWriter::WriteGrowthCurveResults(pugi::xml_node parent, pugi::xml_
 
     WriteFittedCurves(results, curves, document, group);
 
-    // Each regional result is asked for once.
-    const std::unique_ptr<CGoodnessOfFitResult> goodness = group.GetGoodnessOfFit(false);
-    const std::unique_ptr<CGoodnessOfFitResult> goodnessNonFlood = group.GetGoodnessOfFit(true);
-    if (goodness != nullptr && goodnessNonFlood != nullptr)
-        WriteGoodnessOfFit(results, *goodness, *goodnessNonFlood, method2025);
-    if (const std::unique_ptr<CHeterogeneityResult> heterogeneity = group.GetHeterogeneity(false))
-        WriteHeterogeneity(results, X::kHeterogeneity, *heterogeneity);
-    if (method2025)
-        if (const std::unique_ptr<CHeterogeneityResult> heterogeneity = group.GetHeterogeneity(true))
-            WriteHeterogeneity(results, X::kHeterogeneityNFY, *heterogeneity);
+    // One run of the regional test for each way of counting the years gives
+    // both its goodness of fit and its heterogeneity.
+    const CPoolingGroup::RegionalResults all = group.GetRegionalResults(false);
+    const CPoolingGroup::RegionalResults nonFlood = group.GetRegionalResults(true);
+    if (all.goodnessOfFit != nullptr && nonFlood.goodnessOfFit != nullptr)
+        WriteGoodnessOfFit(results, *all.goodnessOfFit, *nonFlood.goodnessOfFit, method2025);
+    if (all.heterogeneity != nullptr)
+        WriteHeterogeneity(results, X::kHeterogeneity, *all.heterogeneity);
+    if (method2025 && nonFlood.heterogeneity != nullptr)
+        WriteHeterogeneity(results, X::kHeterogeneityNFY, *nonFlood.heterogeneity);
 }
 
 void CXmlReportWriter::WriteMember(pugi::xml_node parent, const CDocTarnelQOV& document, CPoolingGroup& group,

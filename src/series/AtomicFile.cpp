@@ -177,6 +177,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     return WriteFilesAtomically({{path, content}}, error, syncToDisk);
 }
 
+bool WriteNewFile(const std::string& path, std::string_view content, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+    {
+        SetError(error, "Cannot create '" + path + "'", errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, content);
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok)
+    {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok)
+    {
+        SetError(error, "Cannot write '" + path + "'", failure);
+        ::unlink(path.c_str());
+    }
+    return ok;
+}
+
 bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::string* error, bool syncToDisk)
 {
     std::vector<PendingFile> pending;

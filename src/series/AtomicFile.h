@@ -19,6 +19,13 @@
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr,
                          bool syncToDisk = true);
 
+// Creates a file that is not yet in its place: a temporary file of a save
+// that flushes and renames its files itself. The name must be free; the
+// content is written but not flushed to disk. On failure nothing is left
+// under the name, `error` (when given) receives the reason in
+// WriteFileAtomically's words, and the result is false.
+bool WriteNewFile(const std::string& path, std::string_view content, std::string* error = nullptr);
+
 // One file of a save that writes several files together; the content is the
 // caller's, kept alive for the call.
 struct AtomicFileContent

@@ -351,31 +351,56 @@ std::set<std::string> FileNamesIn(const std::string& folder)
 
 TEST_F(ReportChartWriterTest, PackageImagesMatchASerialDrawing)
 {
-    // Drawn group by group, encoded and written by several threads: each
-    // file holds the pixels of the same chart drawn and rendered here.
+    // Drawn group by group, painted, encoded and written by several
+    // threads, the site's charts of the second group written again from the
+    // first's: each file holds the pixels of the same chart drawn and
+    // rendered here.
     OpenProject(true, true);
     const std::string folder = m_out.Path().string();
     CPackageChartWriter package("", folder);
-    package.SetThreadCount(4);
     package.AddGroup(m_group, "p_");
+    package.AddGroup(m_group, "q_");
     const std::vector<CPackageChartFile> files = package.Finish();
-    ASSERT_EQ(files.size(), 20u);
+    ASSERT_EQ(files.size(), 40u);
     for (const CPackageChartFile& file : files)
         EXPECT_TRUE(file.written) << file.fileName << ": " << file.reason;
 
     CReportChartWriter serial("");
     std::vector<CReportChartWriter::PendingImage> images = serial.DrawCharts(m_group, "");
-    ASSERT_EQ(images.size(), files.size());
-    for (std::size_t i = 0; i < images.size(); ++i)
+    ASSERT_EQ(images.size() * 2, files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
     {
-        EXPECT_EQ(files[i].fileName, "p_" + images[i].fileName);
-        const QImage expected = images[i].chart ? images[i].chart->MakeImage() : images[i].picture;
+        const CReportChartWriter::PendingImage& image = images[i % images.size()];
+        EXPECT_EQ(files[i].fileName, (i < images.size() ? "p_" : "q_") + image.fileName);
+        const QImage expected = image.chart ? image.chart->MakeImage() : image.picture;
         const fs::path path = m_out.Path() / static_cast<const std::string&>(files[i].fileName);
         const QImage written(QString::fromStdString(path.string()));
         ASSERT_FALSE(written.isNull()) << files[i].fileName;
         EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
             << files[i].fileName;
     }
+}
+
+TEST_F(ReportChartWriterTest, APackageImageWhoseNameIsTakenIsToldAndTheRestAreWritten)
+{
+    // The package's images are new files: a name already taken is not
+    // replaced, and that image alone is told as not written.
+    OpenProject(true, true);
+    const fs::path taken = m_out.Path() / "p_pooling_group_ukmap.png";
+    tarnel_test::WriteBytes(taken, "kept");
+    CPackageChartWriter package("", m_out.Path().string());
+    package.AddGroup(m_group, "p_");
+    for (const CPackageChartFile& file : package.Finish())
+    {
+        if (file.fileName == "p_pooling_group_ukmap.png")
+        {
+            EXPECT_FALSE(file.written);
+            EXPECT_NE(file.reason.find("File exists"), std::string::npos) << file.reason;
+        }
+        else
+            EXPECT_TRUE(file.written) << file.fileName << ": " << file.reason;
+    }
+    EXPECT_EQ(tarnel_test::ReadBytes(taken), "kept");
 }
 
 TEST_F(ReportChartWriterTest, AFolderNamedByAnyBytesGetsEveryImage)

@@ -116,6 +116,28 @@ TEST_F(CascadesGroup, GoodnessOfFitOfThePublishedExample)
     EXPECT_EQ(r->simulations, 500u);
 }
 
+// A report shows both results of one run: the published H and Z, from the
+// same simulated regions as the two separate calls.
+TEST_F(CascadesGroup, OneRunGivesBothPublishedResults)
+{
+    const CPoolingGroup::RegionalResults r = group.GetRegionalResults(false);
+    ASSERT_NE(r.heterogeneity, nullptr);
+    ASSERT_NE(r.goodnessOfFit, nullptr);
+    const double h[] = {0.61654, -1.49150, -2.36750};
+    for (std::size_t m = 0; m < 3; ++m)
+        EXPECT_NEAR(r.heterogeneity->h[m], h[m], 0.01) << m;
+    const double z[] = {3.460, -2.912, -1.530, -1.573, -14.756};
+    for (std::size_t c = 0; c < 5; ++c)
+        EXPECT_NEAR(r.goodnessOfFit->z[c], z[c], 0.005) << c;
+
+    const std::unique_ptr<CHeterogeneityResult> alone = group.GetHeterogeneity(false);
+    const std::unique_ptr<CGoodnessOfFitResult> goodnessAlone = group.GetGoodnessOfFit(false);
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(goodnessAlone, nullptr);
+    EXPECT_EQ(r.heterogeneity->h, alone->h);
+    EXPECT_EQ(r.goodnessOfFit->z, goodnessAlone->z);
+}
+
 // Discordancy recomputed to three decimals from the published rows.
 TEST_F(CascadesGroup, DiscordancyOfThePublishedExample)
 {
@@ -208,6 +230,9 @@ TEST(PoolingGroupRegionalTests, GroupWithoutMembers)
     CPoolingGroup group;
     EXPECT_EQ(group.GetHeterogeneity(false), nullptr);
     EXPECT_EQ(group.GetGoodnessOfFit(true), nullptr);
+    const CPoolingGroup::RegionalResults both = group.GetRegionalResults(false);
+    EXPECT_EQ(both.heterogeneity, nullptr);
+    EXPECT_EQ(both.goodnessOfFit, nullptr);
     int count = -1;
     EXPECT_TRUE(group.CalcDiscordancy(count).empty());
     EXPECT_EQ(count, 0);

@@ -218,6 +218,49 @@ TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A save's temporary file: written under a free name only; a taken name or
+// a missing folder is refused with the reason, and a write that fails leaves
+// nothing under the name.
+TEST(AtomicFileTest, NewFilesTakeOnlyFreeNames)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File(".part-1.png");
+    std::string error;
+    ASSERT_TRUE(WriteNewFile(path, "image", &error)) << error;
+    EXPECT_EQ(Read(path), "image");
+
+    EXPECT_FALSE(WriteNewFile(path, "other", &error));
+    EXPECT_EQ(error, "Cannot create '" + path + "': File exists");
+    EXPECT_EQ(Read(path), "image");
+
+    const std::string missing = folder.File("gone/.part-2.png");
+    EXPECT_FALSE(WriteNewFile(missing, "image", &error));
+    EXPECT_EQ(error, "Cannot create '" + missing + "': No such file or directory");
+
+    const std::string big = folder.File(".part-3.png");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        IgnoreFileSizeLimitSignal();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string reason;
+        if (WriteNewFile(big, std::string(8192, 'x'), &reason))
+            ::_exit(1);
+        if (reason != "Cannot write '" + big + "': File too large")
+            ::_exit(2);
+        ::_exit(fs::exists(big) ? 3 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Names(folder), std::set<std::string>{".part-1.png"});
+}
+
 // A file filled by another writer through its name: the same refusals as a
 // save, the target's permissions kept, and nothing left when given up.
 TEST(AtomicFileTest, ReplacementFilledByAnotherWriter)

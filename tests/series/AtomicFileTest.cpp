@@ -183,16 +183,12 @@ TEST(AtomicFileTest, SavesLeaveTheFileCreationMaskAlone)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
+// Runs check in a child process, as the program runs: the file-size signal
+// ignored at start-up and writes limited to 1 KB. The child's exit code:
+// check's result; killed by SIGXFSZ without the start-up call.
+template <class Check>
+void ExpectWithFileSizeLimit(Check check)
 {
-    // In a child process, as the program runs: the signal ignored at
-    // start-up, a write past the limit fails, is reported and leaves the old
-    // file and no temporary file. Exit codes: 0 as expected, 1 saved, 2 wrong
-    // reason, 3 old file changed, 4 temporary left; killed by SIGXFSZ
-    // without the start-up call.
-    ScratchFolder folder;
-    const std::string path = folder.File("project.txml");
-    Write(path, "old");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
@@ -202,20 +198,33 @@ TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 1024;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        if (WriteFileAtomically(path, std::string(8192, 'x'), &error))
-            ::_exit(1);
-        if (error != "Cannot write '" + path + "': File too large")
-            ::_exit(2);
-        if (Read(path) != "old")
-            ::_exit(3);
-        ::_exit(Names(folder) == std::set<std::string>{"project.txml"} ? 0 : 4);
+        ::_exit(check());
     }
     int status = -1;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
+{
+    // A write past the limit fails, is reported and leaves the old file and
+    // no temporary file. Exit codes: 0 as expected, 1 saved, 2 wrong reason,
+    // 3 old file changed, 4 temporary left.
+    ScratchFolder folder;
+    const std::string path = folder.File("project.txml");
+    Write(path, "old");
+    ExpectWithFileSizeLimit([&] {
+        std::string error;
+        if (WriteFileAtomically(path, std::string(8192, 'x'), &error))
+            return 1;
+        if (error != "Cannot write '" + path + "': File too large")
+            return 2;
+        if (Read(path) != "old")
+            return 3;
+        return Names(folder) == std::set<std::string>{"project.txml"} ? 0 : 4;
+    });
 }
 
 // A save's temporary file: written under a free name only; a taken name or
@@ -237,27 +246,16 @@ TEST(AtomicFileTest, NewFilesTakeOnlyFreeNames)
     EXPECT_FALSE(WriteNewFile(missing, "image", &error));
     EXPECT_EQ(error, "Cannot create '" + missing + "': No such file or directory");
 
+    // Exit codes: 0 as expected, 1 written, 2 wrong reason, 3 file left.
     const std::string big = folder.File(".part-3.png");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        IgnoreFileSizeLimitSignal();
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 1024;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    ExpectWithFileSizeLimit([&] {
         std::string reason;
         if (WriteNewFile(big, std::string(8192, 'x'), &reason))
-            ::_exit(1);
+            return 1;
         if (reason != "Cannot write '" + big + "': File too large")
-            ::_exit(2);
-        ::_exit(fs::exists(big) ? 3 : 0);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+            return 2;
+        return fs::exists(big) ? 3 : 0;
+    });
     EXPECT_EQ(Names(folder), std::set<std::string>{".part-1.png"});
 }
 

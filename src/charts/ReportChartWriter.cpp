@@ -20,6 +20,7 @@
 #include "stations/Station.h"
 
 #include <QPainter>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <spdlog/spdlog.h>
@@ -294,12 +295,15 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
     }
     std::vector<PendingImage> images = DrawCharts(*group, prefix);
     std::vector<WrittenImage> results(images.size());
-    {
-        QThreadPool workers;
-        for (std::size_t i = 0; i < images.size(); ++i)
-            workers.start([&, i] { results[i] = WriteImage(images[i], m_form, folder, Write::Durable); });
-        workers.waitForDone();
-    }
+    // On Qt's global pool, whose threads the raster engine leaves to paint
+    // their large fills themselves (see CPackageChartWriter).
+    QSemaphore done;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        QThreadPool::globalInstance()->start([&, i] {
+            results[i] = WriteImage(images[i], m_form, folder, Write::Durable);
+            done.release();
+        });
+    done.acquire(static_cast<int>(images.size()));
     bool all = true;
     for (const WrittenImage& result : results)
         all = all && result.written;

@@ -2,6 +2,7 @@
 
 #include "charts/ChartFormat.h"
 #include "controls/GifImage.h"
+#include "controls/SvgDrawing.h"
 #include "series/AtomicFile.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -230,21 +230,7 @@ void ChartDrawArea::Paint(QPainter& painter, const ChartColourTable& colours) co
 
 QByteArray DrawWhiteSvg(int width, int height, const std::function<void(QPainter&)>& draw)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    generator.setResolution(kChartResolution);
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return {};
-    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
-    draw(painter);
-    painter.end();
-    return bytes;
+    return DrawSvg(width, height, draw, true, kChartResolution);
 }
 
 BaseChart::BaseChart(int width, int height, ChartColour background, ChartColour edge, int raised)

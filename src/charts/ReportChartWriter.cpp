@@ -221,16 +221,12 @@ std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPo
     m_map->SetPoolingGroup(&group);
     PendingImage map;
     map.fileName = static_cast<const std::string&>(prefix) + kMapName + extension;
-    const auto drawMap = [this](QPainter& painter) { m_map->DrawCoastline(painter, 0, 0, kMapWidth, kMapHeight); };
     if (m_form == Form::Print)
-        map.bytes = DrawWhiteSvg(kMapWidth, kMapHeight, drawMap);
+        map.bytes = DrawWhiteSvg(kMapWidth, kMapHeight, [this](QPainter& painter) {
+            m_map->DrawCoastline(painter, 0, 0, kMapWidth, kMapHeight);
+        });
     else
-    {
-        map.picture = QImage(kMapWidth, kMapHeight, QImage::Format_RGB32);
-        map.picture.fill(Qt::white);
-        QPainter painter(&map.picture);
-        drawMap(painter);
-    }
+        map.picture = m_map->MakeImage(kMapWidth, kMapHeight);
     images.push_back(std::move(map));
     return images;
 }

@@ -16,9 +16,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
-#include <QSvgGenerator>
 
 #include "controls/GifImage.h"
+#include "controls/SvgDrawing.h"
 #include "controls/gridmodel/GridColour.h"
 #include "series/AtomicFile.h"
 
@@ -57,34 +57,23 @@ bool WriteCoastlineBytes(const std::string& path, const QByteArray& bytes)
 }
 
 // The map on white, as images and the clipboard carry it.
-QImage DrawCoastlineImage(const CWndUKCoastline& map, int width, int height)
+// The same drawing as vector graphics; the clipboard's copy has no background.
+QByteArray DrawCoastlineSvg(const CWndUKCoastline& map, int width, int height, bool whiteBackground)
+{
+    return DrawSvg(
+        width, height, [&](QPainter& painter) { map.DrawCoastline(painter, 0, 0, width, height); }, whiteBackground);
+}
+
+}  // namespace
+
+QImage CWndUKCoastline::MakeImage(int width, int height) const
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    map.DrawCoastline(painter, 0, 0, width, height);
+    DrawCoastline(painter, 0, 0, width, height);
     return image;
 }
-
-// The same drawing as vector graphics; the clipboard's copy has no background.
-QByteArray DrawCoastlineSvg(const CWndUKCoastline& map, int width, int height, bool whiteBackground)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    QPainter painter(&generator);
-    if (whiteBackground)
-        painter.fillRect(0, 0, width, height, Qt::white);
-    map.DrawCoastline(painter, 0, 0, width, height);
-    painter.end();
-    return bytes;
-}
-
-}  // namespace
 
 CWndUKCoastline::CWndUKCoastline(QWidget* parent) : QWidget(parent)
 {
@@ -234,7 +223,7 @@ bool CWndUKCoastline::SaveImage(const std::string& path) const
         return WriteCoastlineBytes(path, bytes);
     }
 
-    const QImage image = DrawCoastlineImage(*this, kCoastlineImageWidth, kCoastlineImageHeight);
+    const QImage image = MakeImage(kCoastlineImageWidth, kCoastlineImageHeight);
     if (extension == ".gif")
         return WriteCoastlineBytes(path, EncodeGifImage(image));
     const char* format = nullptr;
@@ -257,7 +246,7 @@ void CWndUKCoastline::CopyToClipboard() const
     if (!clipboard)
         return;
     auto* mime = new QMimeData;
-    mime->setImageData(DrawCoastlineImage(*this, kCoastlineClipboardSize, kCoastlineClipboardSize));
+    mime->setImageData(MakeImage(kCoastlineClipboardSize, kCoastlineClipboardSize));
     mime->setData("image/svg+xml", DrawCoastlineSvg(*this, kCoastlineClipboardSize, kCoastlineClipboardSize, false));
     clipboard->setMimeData(mime);
 }

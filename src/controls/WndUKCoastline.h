@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QWidget>
 
 #include "pooling/PoolingGroupMapPoints.h"
@@ -52,6 +53,8 @@ public:
     // or height, the national grid's extent (0-700 000 m east, 0-1 300 000 m
     // north) is used.
     void DrawCoastline(QPainter& painter, int left, int top, int right, int bottom) const;
+    // The map drawn on white into an opaque image of width x height pixels.
+    QImage MakeImage(int width, int height) const;
 
     // Writes the map drawn on white into 600 x 800 pixels; the extension
     // chooses the format: ".png", ".jpg" (".jpeg"), ".bmp", ".gif", ".svg"

@@ -18,7 +18,7 @@ void BM_HtmlReportBuild(benchmark::State& state)
     for (auto _ : state)
     {
         pugi::xml_document page;
-        writer.BuildReport(page, *bench.group, "/tmp", false, "", false);
+        writer.BuildReport(page, *bench.group, false, "", false);
         if (!page.select_node("//table[thead/tr/th='Heterogeneity NFY']") ||
             page.select_nodes("//table[thead/tr/th='Unused Donor stations']/tbody/tr").size() !=
                 1 + report_bench::kCandidates - report_bench::kDonors)

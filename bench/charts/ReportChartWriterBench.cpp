@@ -99,7 +99,6 @@ void BM_PdfReportPage(benchmark::State& state)
     for (auto _ : state)
     {
         CHtmlReportWriter writer(nullptr);
-        writer.SetHeaderAndFooterInPage(true);
         if (!writer.Save(project.bench.group, stem + ".html", true, true) ||
             !writer.WriteHeaderPage(stem + "_header.html") || !writer.WriteFooterPage(stem + "_footer.html"))
             state.SkipWithError("the report was not written");

@@ -7,10 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -55,47 +51,6 @@ std::string SystemReason(const std::string& reason)
 {
     const std::size_t at = reason.rfind("': ");
     return at == std::string::npos ? reason : reason.substr(at + 3);
-}
-
-// Makes the folder's entries (its renames) durable; a failure here loses
-// nothing already on disk.
-void SyncFolder(const CExtString& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Flushes the written files to disk: the folder's whole file system at once,
-// else file by file. False, with the reason, when a file's data may not be
-// on disk.
-bool FlushFilesToDisk(const CExtString& folder, const std::vector<std::string>& paths, std::string* reason)
-{
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        const bool synced = ::syncfs(folderFd) == 0;
-        ::close(folderFd);
-        if (synced)
-            return true;
-    }
-    for (const std::string& path : paths)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool synced = fd >= 0 && ::fsync(fd) == 0;
-        const int failure = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!synced)
-        {
-            if (reason)
-                *reason = std::strerror(failure);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -197,13 +152,14 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
         {
             if (charts)
                 charts->AddGroup(*group, fmt::format(kChartPrefixFormat, tempStem, index));
-            const CExtString temp = CombinePath(m_exportFolder, fmt::format(kReportFileFormat, tempStem, index));
+            // The report's name after the stamp: "_<index>.xml".
+            const std::string suffix = fmt::format(kReportFileFormat, "", index);
+            const CExtString temp = CombinePath(m_exportFolder, tempStem + suffix);
+            const CExtString finalPath = CombinePath(m_exportFolder, static_cast<const std::string&>(base) + suffix);
             std::error_code error;
-            const CExtString finalPath =
-                CombinePath(m_exportFolder, static_cast<const std::string&>(base) + fmt::format(kReportFileFormat, "", index));
             if (m_host->CreateXmlReport(*group, temp, finalPath) &&
                 std::filesystem::is_regular_file(static_cast<const std::string&>(temp), error))
-                files.push_back({temp, fmt::format(kReportFileFormat, "", index)});
+                files.push_back({temp, suffix});
             ++index;
         }
         if (charts)

@@ -176,7 +176,6 @@ bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, 
         // the report page carries neither.
         const CProjectDocumentScope open(this);
         CHtmlReportWriter writer(map);
-        writer.SetHeaderAndFooterInPage(false);
         if (!writer.Save(group, files.page, true, true) || !writer.WriteHeaderPage(files.header) ||
             !writer.WriteFooterPage(files.footer))
             return false;

@@ -32,7 +32,6 @@ struct CHtmlReportWriter::Page
     bool method2025 = false;
     int useRejected = 0;
     bool withCharts = false;
-    CExtString folder;
     CExtString prefix;
     pugi::xml_node body;
     // The section most recently appended.

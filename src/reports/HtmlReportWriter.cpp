@@ -110,7 +110,7 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
     const CExtString prefix;
     const CExtString folder = std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string();
     pugi::xml_document page;
-    BuildReport(page, group, folder, withCharts, prefix, forPdf);
+    BuildReport(page, group, withCharts, prefix, forPdf);
     // The images beside the page, before the page is saved; their result is
     // not the page's.
     if (withCharts)
@@ -131,8 +131,8 @@ std::string CHtmlReportWriter::GetReportText(const pugi::xml_document& page)
     return std::move(text).str();
 }
 
-void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& group, const CExtString& folder,
-                                    bool withCharts, const CExtString& prefix, bool forPdf)
+void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& group, bool withCharts,
+                                    const CExtString& prefix, bool forPdf)
 {
     out.reset();
     const CDocTarnelQOV* document = GetProjectDocument();
@@ -157,15 +157,12 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
         HtmlReport::AppendElementText(body, "h1", kHtmlTitle);
         HtmlReport::AppendElementText(body, "h2", kHtmlSubtitle);
     }
-    else if (m_headerAndFooterInPage)
-        AppendPdfHeader(body);
 
     Page page(*document, group);
     page.site = document->GetSiteOfInterest() != nullptr ? document->GetSiteOfInterest() : group.GetSiteOfInterest();
     page.method2025 = document->IsMethodYear2025();
     page.useRejected = document->GetUseRejectedPeriods();
     page.withCharts = withCharts;
-    page.folder = folder;
     page.prefix = prefix;
     page.body = body;
     if (CStation* site = page.site)
@@ -195,8 +192,6 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
     WriteFloodFrequencyCurves(page);
     if (withCharts)
         WriteAppendix(page);
-    if (forPdf && m_headerAndFooterInPage)
-        AppendPdfFooter(body);
     out.reset(built);
 }
 

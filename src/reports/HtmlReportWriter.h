@@ -52,8 +52,8 @@ public:
     bool Save(CPoolingGroup& group, const CExtString& path, bool withCharts, bool forPdf);
     // The whole page into out; an empty document without an open project.
     // Chart file names are the prefix and the chart's name.
-    void BuildReport(pugi::xml_document& out, CPoolingGroup& group, const CExtString& folder, bool withCharts,
-                     const CExtString& prefix, bool forPdf);
+    void BuildReport(pugi::xml_document& out, CPoolingGroup& group, bool withCharts, const CExtString& prefix,
+                     bool forPdf);
     // A page's text as Save writes it.
     static std::string GetReportText(const pugi::xml_document& page);
 
@@ -65,10 +65,6 @@ public:
     // the result is false.
     bool WriteHeaderPage(const CExtString& path);
     bool WriteFooterPage(const CExtString& path);
-    // Whether the PDF form carries the header block first and the footer
-    // block last in its own body, for a converter that cannot draw the
-    // header and footer pages on every page. Off by default.
-    void SetHeaderAndFooterInPage(bool inPage) { m_headerAndFooterInPage = inPage; }
     // The header and footer blocks, appended to the body; the block.
     static pugi::xml_node AppendPdfHeader(pugi::xml_node body);
     static pugi::xml_node AppendPdfFooter(pugi::xml_node body);
@@ -92,8 +88,7 @@ public:
     // the section; the section.
     static pugi::xml_node AddWarningFootnote(pugi::xml_node section, std::string_view text, int n);
     // The prefix and the chart's name with ".png"; the folder is not part of
-    // it (the page refers to files beside it). The name of a chart's PNG
-    // image, as the package's images are named.
+    // it. The name of a chart's PNG image.
     static CExtString GetChartFileName(const CExtString& folder, const CExtString& prefix, std::string_view name);
     // The prefix and the chart's name with ".svg": the name by which a page
     // with charts refers to its images. Pages with charts are the PDF
@@ -138,5 +133,4 @@ private:
     void WriteAppendix(Page& page);
 
     CWndUKCoastline* m_map = nullptr;
-    bool m_headerAndFooterInPage = false;
 };

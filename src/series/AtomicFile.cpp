@@ -129,6 +129,29 @@ bool OpenTemporary(const std::string& path, PendingFile& pending, int& fd, std::
     return true;
 }
 
+// Writes the content to the open file, flushed to disk when syncToDisk is
+// set, and closes it; 0, or the first failure's errno.
+int WriteAndClose(int fd, std::string_view content, bool syncToDisk)
+{
+    int failure = WriteAll(fd, content) ? 0 : errno;
+    if (failure == 0 && syncToDisk && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    return failure;
+}
+
+// Flushes a written file to disk by its name; 0, or errno.
+int SyncFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int failure = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failure;
+}
+
 // Writes content to a new temporary file beside the target.
 bool WriteTemporary(const std::string& path, std::string_view content, bool syncToDisk, PendingFile& pending,
                     std::string* error)
@@ -136,19 +159,7 @@ bool WriteTemporary(const std::string& path, std::string_view content, bool sync
     int fd = -1;
     if (!OpenTemporary(path, pending, fd, error))
         return false;
-    bool ok = WriteAll(fd, content);
-    int failure = ok ? 0 : errno;
-    if (ok && syncToDisk && ::fsync(fd) != 0)
-    {
-        ok = false;
-        failure = errno;
-    }
-    if (::close(fd) != 0 && ok)
-    {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok)
+    if (const int failure = WriteAndClose(fd, content, syncToDisk); failure != 0)
     {
         SetError(error, "Cannot write '" + path + "'", failure);
         ::unlink(pending.temp.c_str());
@@ -157,17 +168,11 @@ bool WriteTemporary(const std::string& path, std::string_view content, bool sync
     return true;
 }
 
-void SyncFolder(const fs::path& target)
+// Makes the renames in the target's folder durable.
+void SyncParentFolder(const fs::path& target)
 {
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    const fs::path folder = target.parent_path();
+    SyncFolder(folder.empty() ? std::string(".") : folder.string());
 }
 
 } // namespace
@@ -185,19 +190,44 @@ bool WriteNewFile(const std::string& path, std::string_view content, std::string
         SetError(error, "Cannot create '" + path + "'", errno);
         return false;
     }
-    bool ok = WriteAll(fd, content);
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok)
-    {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok)
+    if (const int failure = WriteAndClose(fd, content, false); failure != 0)
     {
         SetError(error, "Cannot write '" + path + "'", failure);
         ::unlink(path.c_str());
+        return false;
     }
-    return ok;
+    return true;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool FlushFilesToDisk(const std::string& folder, const std::vector<std::string>& paths, std::string* reason)
+{
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+    {
+        const bool synced = ::syncfs(folderFd) == 0;
+        ::close(folderFd);
+        if (synced)
+            return true;
+    }
+    for (const std::string& path : paths)
+    {
+        if (const int failure = SyncFile(path); failure != 0)
+        {
+            if (reason)
+                *reason = std::strerror(failure);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::string* error, bool syncToDisk)
@@ -233,7 +263,7 @@ bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::stri
     if (syncToDisk)
     {
         for (const PendingFile& file : pending)
-            SyncFolder(file.target);
+            SyncParentFolder(file.target);
     }
     return true;
 }
@@ -296,16 +326,12 @@ bool CommitFileReplacement(FileReplacement& replacement, std::string* error)
         return false;
     }
     // What the writer wrote reaches the disk before the name does.
-    const int fd = ::open(replacement.temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
+    if (const int failure = SyncFile(replacement.temp); failure != 0)
     {
-        SetError(error, "Cannot write '" + replacement.path + "'", errno);
-        if (fd >= 0)
-            ::close(fd);
+        SetError(error, "Cannot write '" + replacement.path + "'", failure);
         DiscardFileReplacement(replacement);
         return false;
     }
-    ::close(fd);
     if (::rename(replacement.temp.c_str(), replacement.target.c_str()) != 0)
     {
         SetError(error, "Cannot replace '" + replacement.path + "'", errno);
@@ -313,7 +339,7 @@ bool CommitFileReplacement(FileReplacement& replacement, std::string* error)
         return false;
     }
     replacement.temp.clear();
-    SyncFolder(replacement.target);
+    SyncParentFolder(replacement.target);
     return true;
 }
 

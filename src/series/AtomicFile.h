@@ -26,6 +26,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 // WriteFileAtomically's words, and the result is false.
 bool WriteNewFile(const std::string& path, std::string_view content, std::string* error = nullptr);
 
+// Makes the folder's entries (files created or renamed in it) durable; a
+// failure here loses nothing already on disk.
+void SyncFolder(const std::string& folder);
+
+// Flushes written files to disk: the folder's whole file system at once,
+// else file by file. False, with the system's reason, when a file's data
+// may not be on disk.
+bool FlushFilesToDisk(const std::string& folder, const std::vector<std::string>& paths, std::string* reason);
+
 // One file of a save that writes several files together; the content is the
 // caller's, kept alive for the call.
 struct AtomicFileContent

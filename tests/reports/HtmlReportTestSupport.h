@@ -100,7 +100,7 @@ inline std::string BuildPageText(CPoolingGroup& group, bool withCharts = false, 
 {
     CHtmlReportWriter writer(nullptr);
     pugi::xml_document page;
-    writer.BuildReport(page, group, "/report/folder", withCharts, "", forPdf);
+    writer.BuildReport(page, group, withCharts, "", forPdf);
     return CHtmlReportWriter::GetReportText(page);
 }
 
@@ -109,7 +109,7 @@ inline pugi::xml_document BuildDom(CPoolingGroup& group, bool withCharts = false
 {
     CHtmlReportWriter writer(nullptr);
     pugi::xml_document page;
-    writer.BuildReport(page, group, "/report/folder", withCharts, "", forPdf);
+    writer.BuildReport(page, group, withCharts, "", forPdf);
     return page;
 }
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +24,6 @@
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
 #include "project/ProjectDocumentScope.h"
-#include "series/Date.h"
-#include "series/PeakOverThreshold.h"
-#include "series/StationValue.h"
 
 namespace
 {

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +23,6 @@
 #include "project/IHost.h"
 #include "project/ProjectDocumentScope.h"
 #include "reports/HtmlReportWriter.h"
-#include "series/Date.h"
-#include "series/PeakOverThreshold.h"
-#include "series/StationValue.h"
 
 namespace
 {

@@ -362,13 +362,19 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
     }
 }
 
+bool ChartAxis::MarkPixel(const ChartMark& mark, const QRectF& plot, double& pixel) const
+{
+    pixel = Pixel(mark.Value());
+    if (!std::isfinite(pixel))
+        return false;
+    return m_vertical ? pixel >= plot.top() - 0.5 && pixel <= plot.bottom() + 0.5
+                      : pixel >= plot.left() - 0.5 && pixel <= plot.right() + 0.5;
+}
+
 bool ChartAxis::PlaceMarkLabel(const ChartMark& mark, const QRectF& plot, ChartTextBox& label, QPointF& anchor) const
 {
-    const double pixel = Pixel(mark.Value());
-    if (!std::isfinite(pixel) || mark.Label().Text().isEmpty())
-        return false;
-    if (m_vertical ? (pixel < plot.top() - 0.5 || pixel > plot.bottom() + 0.5)
-                   : (pixel < plot.left() - 0.5 || pixel > plot.right() + 0.5))
+    double pixel = 0.0;
+    if (mark.Label().Text().isEmpty() || !MarkPixel(mark, plot, pixel))
         return false;
     label = mark.Label();
     if (label.FontColour() == Chart::AutoColour)
@@ -414,11 +420,8 @@ void ChartAxis::PaintMarks(QPainter& painter, const QRectF& plot, const ChartCol
                 label.Draw(painter, anchor, colours);
             continue;
         }
-        const double pixel = Pixel(mark->Value());
-        if (!std::isfinite(pixel))
-            continue;
-        if (m_vertical ? (pixel < plot.top() - 0.5 || pixel > plot.bottom() + 0.5)
-                       : (pixel < plot.left() - 0.5 || pixel > plot.right() + 0.5))
+        double pixel = 0.0;
+        if (!MarkPixel(*mark, plot, pixel))
             continue;
         painter.setPen(ChartLinePen(colours, mark->LineColour(), mark->LineWidth()));
         if (m_vertical)

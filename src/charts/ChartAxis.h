@@ -150,6 +150,9 @@ public:
     QRectF MarkLabelRect(const ChartMark& mark, const QRectF& plotArea) const;
 
 private:
+    // The mark's pixel on the axis; false when it is not a number or lies
+    // outside the plot area (half a pixel of slack).
+    bool MarkPixel(const ChartMark& mark, const QRectF& plot, double& pixel) const;
     // The text box of a mark drawn at its place, and the point it hangs from;
     // false when the mark has no text or lies outside the plot area.
     bool PlaceMarkLabel(const ChartMark& mark, const QRectF& plot, ChartTextBox& label, QPointF& anchor) const;

@@ -128,8 +128,6 @@ struct ChartPointFields
     const std::vector<ChartExtraField>* layerFields = nullptr;
 };
 
-class QPainter;
-
 // An SVG picture of width x height pixels at the charts' 96 dpi on a white
 // ground, drawn by draw; empty when the painter cannot start.
 QByteArray DrawWhiteSvg(int width, int height, const std::function<void(QPainter&)>& draw);

@@ -1,31 +1,12 @@
 #include "charts/PackageChartWriter.h"
 
-#include <QThreadPool>
 
 CPackageChartWriter::CPackageChartWriter(const std::string& startupFolder, const CExtString& folder)
     : m_writer(startupFolder, CReportChartWriter::Form::Png), m_folder(folder)
 {
 }
 
-CPackageChartWriter::~CPackageChartWriter()
-{
-    WaitForImages();
-}
-
-void CPackageChartWriter::Start(std::function<void()> task)
-{
-    ++m_pending;
-    QThreadPool::globalInstance()->start([task = std::move(task), &done = m_done] {
-        task();
-        done.release();
-    });
-}
-
-void CPackageChartWriter::WaitForImages()
-{
-    m_done.acquire(m_pending);
-    m_pending = 0;
-}
+CPackageChartWriter::~CPackageChartWriter() = default;
 
 void CPackageChartWriter::AddGroup(CPoolingGroup& group, const CExtString& prefix)
 {
@@ -62,30 +43,27 @@ void CPackageChartWriter::AddGroup(CPoolingGroup& group, const CExtString& prefi
         }
         slot.image = std::move(image);
         slot.result.fileName = slot.image.fileName;
-        Start([&slot, folder] {
-            QByteArray bytes = CReportChartWriter::EncodeImage(slot.image, CReportChartWriter::Form::Png);
-            slot.image.Release();
-            slot.result = CReportChartWriter::WriteImageFile(slot.result.fileName, bytes, folder,
-                                                             CReportChartWriter::Write::NewFile);
-            if (!slot.name.empty())
-                slot.bytes = std::move(bytes);
+        m_tasks.Start([&slot, folder] {
+            slot.result = CReportChartWriter::WriteImage(slot.image, CReportChartWriter::Form::Png, folder,
+                                                         CReportChartWriter::Write::NewFile,
+                                                         slot.name.empty() ? nullptr : &slot.bytes);
         });
     }
 }
 
 std::vector<CPackageChartFile> CPackageChartWriter::Finish()
 {
-    WaitForImages();
+    m_tasks.Wait();
     for (Slot& slot : m_slots)
     {
         if (slot.source == nullptr)
             continue;
-        Start([&slot, folder = m_folder] {
+        m_tasks.Start([&slot, folder = m_folder] {
             slot.result = CReportChartWriter::WriteImageFile(slot.result.fileName, slot.source->bytes, folder,
                                                              CReportChartWriter::Write::NewFile);
         });
     }
-    WaitForImages();
+    m_tasks.Wait();
     std::vector<CPackageChartFile> files;
     files.reserve(m_slots.size());
     for (const Slot& slot : m_slots)

@@ -8,12 +8,7 @@
 // same for every group of one site: they are drawn for the first such group
 // and their files written again for the others. The files are new files,
 // not flushed to disk: the save flushes its whole set once before it puts
-// the set in place.
-//
-// The workers are the threads of Qt's global pool: the raster engine splits
-// a large fill across that pool unless it is painting on one of its threads,
-// so painting there keeps every fill on the painting thread instead of
-// handing its parts to threads that are all busy with other images.
+// the set in place. The workers are those of CChartImageTasks.
 
 #include <deque>
 #include <functional>
@@ -21,7 +16,8 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QSemaphore>
+
+#include "charts/ChartImageTasks.h"
 
 #include "charts/ReportChartWriter.h"
 #include "project/IHost.h"
@@ -65,10 +61,6 @@ private:
         std::string name;
     };
 
-    // Runs the task on a worker; WaitForImages waits for all of them.
-    void Start(std::function<void()> task);
-    void WaitForImages();
-
     CReportChartWriter m_writer;
     CExtString m_folder;
     std::function<void(int)> m_progress;
@@ -78,7 +70,6 @@ private:
     // The site whose charts were drawn, and their slots.
     const CStation* m_site = nullptr;
     std::vector<const Slot*> m_siteSlots;
-    // Released once by every task.
-    QSemaphore m_done;
-    int m_pending = 0;
+    // Last, so that it waits for its tasks before the slots go.
+    CChartImageTasks m_tasks;
 };

@@ -4,6 +4,7 @@
 #include "charts/ReportChartWriter.h"
 
 #include "charts/ChartBase.h"
+#include "charts/ChartImageTasks.h"
 #include "charts/MultiChart.h"
 #include "charts/PolarChart.h"
 #include "charts/PoolingGroupCharts.h"
@@ -20,8 +21,6 @@
 #include "stations/Station.h"
 
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 
@@ -107,11 +106,8 @@ void CReportChartWriter::SetStationPool(const std::vector<CStationScale>* pool)
 
 CStation* CReportChartWriter::GetReportSite(CPoolingGroup& group)
 {
-    CDocTarnelQOV* document = GetProjectDocument();
-    if (document == nullptr)
-        return nullptr;
-    CStation* site = document->GetSiteOfInterest();
-    return site != nullptr ? site : group.GetSiteOfInterest();
+    const CDocTarnelQOV* document = GetProjectDocument();
+    return document != nullptr ? document->GetReportSite(group) : nullptr;
 }
 
 std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPoolingGroup& group,
@@ -274,11 +270,15 @@ CReportChartWriter::WrittenImage CReportChartWriter::WriteImageFile(const std::s
 }
 
 CReportChartWriter::WrittenImage CReportChartWriter::WriteImage(PendingImage& image, Form form,
-                                                                const CExtString& folder, Write how)
+                                                                const CExtString& folder, Write how,
+                                                                QByteArray* keep)
 {
-    const QByteArray bytes = EncodeImage(image, form);
+    QByteArray bytes = EncodeImage(image, form);
     image.Release();
-    return WriteImageFile(image.fileName, bytes, folder, how);
+    WrittenImage result = WriteImageFile(image.fileName, bytes, folder, how);
+    if (keep != nullptr)
+        *keep = std::move(bytes);
+    return result;
 }
 
 bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& folder, const CExtString& prefix)
@@ -291,15 +291,11 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
     }
     std::vector<PendingImage> images = DrawCharts(*group, prefix);
     std::vector<WrittenImage> results(images.size());
-    // On Qt's global pool, whose threads the raster engine leaves to paint
-    // their large fills themselves (see CPackageChartWriter).
-    QSemaphore done;
-    for (std::size_t i = 0; i < images.size(); ++i)
-        QThreadPool::globalInstance()->start([&, i] {
-            results[i] = WriteImage(images[i], m_form, folder, Write::Durable);
-            done.release();
-        });
-    done.acquire(static_cast<int>(images.size()));
+    {
+        CChartImageTasks tasks;
+        for (std::size_t i = 0; i < images.size(); ++i)
+            tasks.Start([&, i] { results[i] = WriteImage(images[i], m_form, folder, Write::Durable); });
+    }
     bool all = true;
     for (const WrittenImage& result : results)
         all = all && result.written;

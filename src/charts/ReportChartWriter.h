@@ -10,8 +10,9 @@
 // drawn for print as SVG files.
 //
 // The writer reads the open project (GetProjectDocument). A caller makes
-// one writer, calls WriteCharts and lets it go; the coastline is read once,
-// when the writer is made. Writing leaves the group (its urban-adjustment
+// one writer and calls WriteCharts, or DrawCharts once for each group of a
+// package save (CPackageChartWriter); the coastline is read once, when the
+// writer is made. Writing leaves the group (its urban-adjustment
 // flag and modified state) and the document as they were. The charts are
 // built from the project on the calling thread (the map is drawn there
 // too); painting them into pictures, encoding and writing run on worker
@@ -72,7 +73,7 @@ public:
     static constexpr int kThreeDWidth = 900;
     static constexpr int kThreeDHeight = 700;
 
-        // The PDF report's histograms are drawn at about the size they print,
+    // The PDF report's histograms are drawn at about the size they print,
     // half the page's width, so that their texts print as large as the other
     // charts' texts (which print at their own size, the page's width).
     static constexpr int kPrintHistogramWidth = 560;
@@ -98,8 +99,8 @@ public:
     static const char* GetFileExtension(Form form);
 
     // One image drawn and not yet written: its file name (prefix, name,
-    // extension) and its chart, or its finished file (the map, which is
-    // drawn on the calling thread).
+    // extension) and its chart, or the map already drawn on the calling
+    // thread: a picture (Png) or its SVG file (Print).
     struct PendingImage
     {
         std::string fileName;
@@ -142,8 +143,6 @@ public:
     CReportChartWriter(const CReportChartWriter&) = delete;
     CReportChartWriter& operator=(const CReportChartWriter&) = delete;
 
-    Form GetForm() const { return m_form; }
-
     // Writes the group's images into the folder, each as prefix + name +
     // extension: the site's growth curve, flood frequency curve and AM time
     // series when the site of interest (the project's, else the group's)
@@ -176,8 +175,10 @@ public:
     // could not be drawn. Logs a failure. Any thread.
     static WrittenImage WriteImageFile(const std::string& fileName, const QByteArray& bytes,
                                        const CExtString& folder, Write how);
-    // Encodes the image, lets its drawing go and writes its file. Any thread.
-    static WrittenImage WriteImage(PendingImage& image, Form form, const CExtString& folder, Write how);
+    // Encodes the image, lets its drawing go and writes its file; the file's
+    // bytes are kept in keep when given. Any thread.
+    static WrittenImage WriteImage(PendingImage& image, Form form, const CExtString& folder, Write how,
+                                   QByteArray* keep = nullptr);
 
     // The station pool the histograms are drawn from, in place of the
     // program's (tests and benchmarks); null stands for no pool.

@@ -215,7 +215,7 @@ double ShownSlots(double low, double high, double unit, const ChartViewWindow& w
     return (high - low) * shown / unit + 1.0;
 }
 
-int FitBars(XYChart* chart, ChartLayer* bars, int width, double slotCount)
+void FitBars(XYChart* chart, ChartLayer* bars, int width, double slotCount)
 {
     width = std::max(kMinBarWidth, width);
     bars->SetBarWidth(width);
@@ -229,7 +229,6 @@ int FitBars(XYChart* chart, ChartLayer* bars, int width, double slotCount)
         chart->XAxis()->SetMargin(margin, margin);
     }
     chart->SetClipping(0);
-    return width;
 }
 
 }  // namespace time_series_chart

@@ -184,7 +184,6 @@ double ShownSlots(double low, double high, double unit, const ChartViewWindow& w
 // keeps half a slot of the shown axis free at each end of it (slotCount as
 // ShownSlots gives it; 1 or less leaves the ends alone), never less than
 // half a bar and two pixels, so that a pixel stays free between the axis
-// line and the outer bars. Layers are clipped to the plot area. Returns the
-// bar width set.
-int FitBars(XYChart* chart, ChartLayer* bars, int width, double slotCount);
+// line and the outer bars. Layers are clipped to the plot area.
+void FitBars(XYChart* chart, ChartLayer* bars, int width, double slotCount);
 }  // namespace time_series_chart

@@ -81,7 +81,7 @@ void CMDIClientWnd::Cascade()
             index = 0;
             position = QPoint(0, 0);
         }
-        FitInside(*frame, position, frame->size().expandedTo(GetFrameSizeForContents(*frame, viewport()->size())));
+        FitInside(*frame, position, GetFrameSizeForContents(*frame, viewport()->size()));
         frame->raise();
         ++index;
     }
@@ -100,8 +100,7 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
     // A frame never opens smaller than its content asks for, measured once
     // the content's pending layout changes have been made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QSize size =
-        frame.size().expandedTo(frame.sizeHint()).expandedTo(GetFrameSizeForContents(frame, viewport()->size()));
+    const QSize size = GetFrameSizeForContents(frame, viewport()->size()).expandedTo(frame.sizeHint());
     const int step = CascadeStep();
     const int rows = std::max(1, viewport()->height() / 2 / step);
     const int index = others % rows;

@@ -65,13 +65,17 @@ bool CTarnelView::OnFilePrint()
         ShowPrintFailure(file.GetPath(), reason);
         return false;
     }
-    QPainter painter;
-    if (!painter.begin(info.printer))
-    {
-        if (file.IsToFile() && !file.Finish(false, reason))
+    // A print-out to a file that is not whole is told; the old file stays.
+    const auto finish = [&](bool printed) {
+        if (file.Finish(printed, reason))
+            return true;
+        if (file.IsToFile())
             ShowPrintFailure(file.GetPath(), reason);
         return false;
-    }
+    };
+    QPainter painter;
+    if (!painter.begin(info.printer))
+        return finish(false);
     bool ok = true;
     {
         CPainterPrintSurface surface(painter);
@@ -92,14 +96,7 @@ bool CTarnelView::OnFilePrint()
         }
         OnEndPrinting(surface, info);
     }
-    ok = painter.end() && ok;
-    if (!file.Finish(ok, reason))
-    {
-        if (file.IsToFile())
-            ShowPrintFailure(file.GetPath(), reason);
-        return false;
-    }
-    return ok;
+    return finish(painter.end() && ok);
 }
 
 void CTarnelView::ShowPrintFailure(const QString& path, const std::string& reason)

@@ -56,8 +56,7 @@ bool WriteCoastlineBytes(const std::string& path, const QByteArray& bytes)
     return !bytes.isEmpty() && WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
 }
 
-// The map on white, as images and the clipboard carry it.
-// The same drawing as vector graphics; the clipboard's copy has no background.
+// The map's drawing as vector graphics; the clipboard's copy has no background.
 QByteArray DrawCoastlineSvg(const CWndUKCoastline& map, int width, int height, bool whiteBackground)
 {
     return DrawSvg(

@@ -34,7 +34,6 @@ public:
     }
     ~CPackageChartsWithNotice() override
     {
-        m_writer.Finish();
         if (m_notice)
         {
             m_notice->hide();

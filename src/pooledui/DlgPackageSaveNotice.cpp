@@ -1,8 +1,5 @@
 #include "pooledui/DlgPackageSaveNotice.h"
 
-#include <QCoreApplication>
-#include <QLabel>
-
 CDlgPackageSaveNotice::CDlgPackageSaveNotice(int groupCount, QWidget* parent)
     : CWaitNoticeDialog(QStringLiteral("Saving the Velmora file set."), GroupText(0, groupCount), parent),
       m_groupCount(groupCount)
@@ -17,12 +14,8 @@ QString CDlgPackageSaveNotice::GroupText(int index, int count)
 
 void CDlgPackageSaveNotice::ShowGroup(int index)
 {
-    if (auto* line = findChild<QLabel*>(QStringLiteral("noticeWaitText")))
-        line->setText(GroupText(index, m_groupCount));
-    // A longer line widens the notice, which stays centred.
-    Centre();
-    raise();
-    // Paint now, and let the windows behind repaint what earlier notices
-    // covered; the user's input waits until the save is done.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A longer line widens the notice, which stays centred; the windows
+    // behind repaint what earlier notices covered.
+    SetSecondText(GroupText(index, m_groupCount));
+    ShowNow();
 }

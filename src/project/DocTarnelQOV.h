@@ -311,6 +311,9 @@ public:
     // The site of interest: one of the project's stations, or null.
     CStation* GetSiteOfInterest() const { return m_siteOfInterest; }
     void SetSiteOfInterest(CStation* station) { m_siteOfInterest = station; }
+    // The site a group's reports and their charts are about: the site of
+    // interest, else the group's own; null when neither has one.
+    CStation* GetReportSite(const CPoolingGroup& group) const;
 
     // --- Station and pooling-group operations (DocTarnelQOVOperations.cpp)
     // A new default station appended to the list and shown in the tree.

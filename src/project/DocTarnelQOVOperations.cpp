@@ -324,3 +324,8 @@ CPoolingGroup* CDocTarnelQOV::FindPoolingGroupByName(std::string_view name) cons
     }
     return nullptr;
 }
+
+CStation* CDocTarnelQOV::GetReportSite(const CPoolingGroup& group) const
+{
+    return m_siteOfInterest != nullptr ? m_siteOfInterest : group.GetSiteOfInterest();
+}

@@ -174,14 +174,9 @@ pugi::xml_node AddCurveTable(pugi::xml_node column, const char* heading,
 namespace HtmlReport
 {
 
-CStation* GetReportSite(const CDocTarnelQOV& document, const CPoolingGroup& group)
-{
-    return document.GetSiteOfInterest() != nullptr ? document.GetSiteOfInterest() : group.GetSiteOfInterest();
-}
-
 bool IsReportSite(const CDocTarnelQOV& document, const CPoolingGroup& group, const CStation& station)
 {
-    const CStation* site = GetReportSite(document, group);
+    const CStation* site = document.GetReportSite(group);
     return site != nullptr && site->GetNumber() == station.GetNumber();
 }
 

@@ -115,8 +115,6 @@ void AddSuitabilityCells(pugi::xml_node row, const CDocTarnelQOV& document, CSta
 // The station's label as the report shows it (escaped) in a cell with
 // nowrap.
 pugi::xml_node AddStationCell(pugi::xml_node row, const CDocTarnelQOV& document, const CStation& station);
-// The report's site: the project's site of interest, else the group's.
-CStation* GetReportSite(const CDocTarnelQOV& document, const CPoolingGroup& group);
 // Whether the station stands for the report's site (the same number).
 bool IsReportSite(const CDocTarnelQOV& document, const CPoolingGroup& group, const CStation& station);
 

@@ -159,7 +159,7 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
     }
 
     Page page(*document, group);
-    page.site = document->GetSiteOfInterest() != nullptr ? document->GetSiteOfInterest() : group.GetSiteOfInterest();
+    page.site = document->GetReportSite(group);
     page.method2025 = document->IsMethodYear2025();
     page.useRejected = document->GetUseRejectedPeriods();
     page.withCharts = withCharts;

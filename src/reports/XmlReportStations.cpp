@@ -31,8 +31,7 @@ constexpr int kURBEXTYear2015 = 2015;
 // group's when the project names none): the same number.
 bool IsSiteOfInterest(const CDocTarnelQOV& document, const CPoolingGroup& group, const CStation& station)
 {
-    const CStation* site = document.GetSiteOfInterest() != nullptr ? document.GetSiteOfInterest()
-                                                                   : group.GetSiteOfInterest();
+    const CStation* site = document.GetReportSite(group);
     return site != nullptr && site->GetNumber() == station.GetNumber();
 }
 

@@ -106,8 +106,7 @@ pugi::xml_document CXmlReportWriter::BuildReport(CPoolingGroup& group)
     const CDocTarnelQOV* document = GetProjectDocument();
     if (document == nullptr)
         return report;
-    CStation* site = document->GetSiteOfInterest() != nullptr ? document->GetSiteOfInterest()
-                                                              : group.GetSiteOfInterest();
+    CStation* site = document->GetReportSite(group);
 
     pugi::xml_node declaration = report.append_child(pugi::node_declaration);
     declaration.append_attribute(X::kAttrVersion).set_value(X::kXmlVersion);

@@ -50,6 +50,11 @@ void CWaitNoticeDialog::Centre()
         move(area.center() - rect().center());
 }
 
+void CWaitNoticeDialog::SetSecondText(const QString& text)
+{
+    m_secondText->setText(text);
+}
+
 void CWaitNoticeDialog::ShowNow()
 {
     Centre();

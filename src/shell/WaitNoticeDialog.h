@@ -24,6 +24,9 @@ public:
     // Centres the notice on its parent's window, or on the screen.
     void Centre();
 
+    // Replaces the second line (a notice of progress); ShowNow shows it.
+    void SetSecondText(const QString& text);
+
 protected:
     // A notice is closed by the code that opened it, never by Escape.
     void keyPressEvent(QKeyEvent* event) override;

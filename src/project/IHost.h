@@ -192,8 +192,9 @@ public:
     // Adds a saved project to the recent-file list when the file exists.
     virtual void AddRecentFile(const CExtString& path) { (void)path; }
 
-    // --- Reports of the package mode: the XML report of a group, and the
-    // charts as image files named from the prefix. False when not written.
+    // --- Reports: the package mode's XML report of a group, and the charts
+    // as image files named from the prefix (the package's and the PDF
+    // report's). False when not written.
     // The program answers the first with CDocTarnelQOV::CreatePackageXmlReport,
     // which the report library defines: the report written to the path (a
     // temporary name, not flushed to disk), a failure told under finalPath.

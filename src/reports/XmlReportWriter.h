@@ -49,11 +49,6 @@ public:
     // The whole report of the group; an empty document without an open
     // project.
     pugi::xml_document BuildReport(CPoolingGroup& group);
-
-private:
-    bool Write(CPoolingGroup& group, const CExtString& path, const CExtString& shownPath, bool syncToDisk);
-
-public:
     // The report's text as Save writes it.
     std::string BuildReportText(CPoolingGroup& group);
 
@@ -110,6 +105,9 @@ public:
     static void WriteHeterogeneity(pugi::xml_node parent, const char* name, const CHeterogeneityResult& result);
 
 private:
+    // Save and SaveSetMember: the report written to the path, a failure
+    // told under shownPath.
+    bool Write(CPoolingGroup& group, const CExtString& path, const CExtString& shownPath, bool syncToDisk);
     void WriteSiteOfInterest(pugi::xml_node parent, const CDocTarnelQOV& document, CStation& site);
     void WriteAnalysisSettings(pugi::xml_node parent, pugi::xml_node notes, const CDocTarnelQOV& document,
                                CPoolingGroup& group, CStation* site);

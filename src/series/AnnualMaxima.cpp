@@ -115,13 +115,7 @@ void CAnnualMaxima::AddRejectedYears(std::string_view startText, std::string_vie
 int CAnnualMaxima::LoadXml(pugi::xml_node element)
 {
     namespace X = SeriesXml;
-    m_values.DeleteAll();
-    m_refusedValues.DeleteAll();
-    m_unreadableEntries.clear();
-    m_refusedEntries.clear();
-    m_unreadXmlEntries.clear();
-    m_rejectedPeriods.DeleteAll();
-    ClearStatisticsCache();
+    ClearReadValues();
     if (!element)
         return -1;
 

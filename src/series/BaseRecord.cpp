@@ -423,3 +423,14 @@ void CBaseRecord::ClearWrittenMarks()
     for (auto& period : m_rejectedPeriods)
         period->SetModified(0);
 }
+
+void CBaseRecord::ClearReadValues()
+{
+    m_values.DeleteAll();
+    m_refusedValues.DeleteAll();
+    m_unreadableEntries.clear();
+    m_refusedEntries.clear();
+    m_unreadXmlEntries.clear();
+    m_rejectedPeriods.DeleteAll();
+    ClearStatisticsCache();
+}

@@ -304,6 +304,11 @@ protected:
 
     // Drops the cached statistics without marking the record modified.
     void ClearStatisticsCache() { m_cacheBits = 0; }
+    // Forgets everything a read filled in before another read: the values,
+    // the refused values, the entries that could not be read or were
+    // refused, the unread entries, the rejected periods and the cached
+    // statistics.
+    void ClearReadValues();
     // Number written in the station-number section: the owner's, or the
     // number of a station without one when the series has no owner.
     std::uint32_t GetStationNumber() const;

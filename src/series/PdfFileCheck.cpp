@@ -72,17 +72,29 @@ bool StartsCrossReference(std::string_view section)
     return section.substr(0, 3) == "obj";
 }
 
+// The checks of both forms: the header, the trailer's offset inside the
+// file and a cross-reference section where it points. readAt(at, length)
+// gives up to length bytes from at.
+template <class ReadAt>
+bool HasCompleteEnds(std::uint64_t size, ReadAt readAt)
+{
+    if (size < kHeader.size() || readAt(0, kHeader.size()) != kHeader)
+        return false;
+    const std::size_t tailLength = static_cast<std::size_t>(std::min<std::uint64_t>(size, kTailLength));
+    const auto tail = readAt(size - tailLength, tailLength);
+    std::uint64_t offset = 0;
+    if (tail.size() != tailLength || !TrailerOffset(tail, offset) || offset >= size)
+        return false;
+    return StartsCrossReference(readAt(offset, kSectionProbeLength));
+}
+
 }  // namespace
 
 bool IsCompletePdf(std::string_view bytes)
 {
-    if (bytes.substr(0, kHeader.size()) != kHeader)
-        return false;
-    const std::string_view tail = bytes.substr(bytes.size() - std::min(bytes.size(), kTailLength));
-    std::uint64_t offset = 0;
-    if (!TrailerOffset(tail, offset) || offset >= bytes.size())
-        return false;
-    return StartsCrossReference(bytes.substr(static_cast<std::size_t>(offset), kSectionProbeLength));
+    return HasCompleteEnds(bytes.size(), [bytes](std::uint64_t at, std::size_t length) {
+        return bytes.substr(static_cast<std::size_t>(at), length);
+    });
 }
 
 bool IsCompletePdfFile(const std::string& path)
@@ -92,22 +104,14 @@ bool IsCompletePdfFile(const std::string& path)
         return false;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < static_cast<std::streamoff>(kHeader.size()))
+    if (size < 0)
         return false;
-    const auto readAt = [&in](std::streamoff at, std::size_t length) {
+    return HasCompleteEnds(static_cast<std::uint64_t>(size), [&in](std::uint64_t at, std::size_t length) {
         std::string bytes(length, '\0');
         in.clear();
-        in.seekg(at);
+        in.seekg(static_cast<std::streamoff>(at));
         in.read(bytes.data(), static_cast<std::streamsize>(length));
         bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
         return bytes;
-    };
-    if (readAt(0, kHeader.size()) != kHeader)
-        return false;
-    const std::size_t tailLength = static_cast<std::size_t>(std::min<std::streamoff>(size, kTailLength));
-    const std::string tail = readAt(size - static_cast<std::streamoff>(tailLength), tailLength);
-    std::uint64_t offset = 0;
-    if (tail.size() != tailLength || !TrailerOffset(tail, offset) || offset >= static_cast<std::uint64_t>(size))
-        return false;
-    return StartsCrossReference(readAt(static_cast<std::streamoff>(offset), kSectionProbeLength));
+    });
 }

@@ -195,15 +195,9 @@ void CPeakOverThreshold::SetReadRecordPeriod(const CDate& start, const CDate& en
 int CPeakOverThreshold::LoadXml(pugi::xml_node element)
 {
     namespace X = SeriesXml;
-    m_values.DeleteAll();
-    m_refusedValues.DeleteAll();
-    m_unreadableEntries.clear();
-    m_refusedEntries.clear();
-    m_unreadXmlEntries.clear();
-    m_rejectedPeriods.DeleteAll();
+    ClearReadValues();
     m_gaps.DeleteAll();
     m_refusedGaps.DeleteAll();
-    ClearStatisticsCache();
     if (!element)
         return -1;
 

@@ -255,7 +255,8 @@ public:
     // Every modified mark of the station is left as it was.
     void WriteXml(pugi::xml_document& document) const;
     // CRC-32 of the "Station" document printed without "checksum" and
-    // without the series' unread entries. Kept until something it covers may
+    // without the series' unread entries (of the whole document should
+    // that printed form fail). Kept until something it covers may
     // have changed, so asking again costs nothing.
     std::uint32_t ComputeChecksum() const;
     // Whether ComputeChecksum would answer from its kept value.

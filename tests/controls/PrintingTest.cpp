@@ -13,6 +13,7 @@
 #include "controls/TarnelView.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/TestFolders.h"
 #include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
@@ -38,11 +39,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <csignal>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace
 {
@@ -744,32 +742,6 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A lower file-size limit for the process while it lives, with writes past
-// it failing (EFBIG) as in the program instead of ending the process.
-class CFileSizeLimitScope
-{
-public:
-    explicit CFileSizeLimitScope(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~CFileSizeLimitScope()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool IsSet() const { return m_set; }
-
-private:
-    rlimit m_previous{};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
-
 }  // namespace
 
 TEST_F(PrintLoopTest, WriteProtectedFileIsRefused)
@@ -813,7 +785,7 @@ TEST_F(PrintLoopTest, CutPrintOutLeavesTheOldFile)
     hooks.ExpectMessageBox(QMessageBox::Ok);
     {
         // A page with its font is more than this.
-        CFileSizeLimitScope limit(4096);
+        tarnel_test::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.IsSet());
         EXPECT_FALSE(view.OnFilePrint());
     }

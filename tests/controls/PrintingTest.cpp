@@ -742,20 +742,32 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A view printing its part's pages ("A") to a file that holds an old
+// print-out, the print dialog answered with that file.
+struct CPrintOverOldFile
+{
+    CPrintOverOldFile(const QString& file, int pages) : path(file)
+    {
+        MakePages(part, pages, "A");
+        view.collector.AddPart(&part);
+        WriteText(path, "old print-out");
+        hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    }
+
+    CFakePart part;
+    CCollectingView view;
+    const QString path;
+    CUiHooksTestScope hooks;
+};
+
 }  // namespace
 
 TEST_F(PrintLoopTest, WriteProtectedFileIsRefused)
 {
-    CFakePart a;
-    MakePages(a, 2, "A");
-    CCollectingView view;
-    view.collector.AddPart(&a);
-    const QString path = Path("kept.pdf");
-    WriteText(path, "old print-out");
+    CPrintOverOldFile job(Path("kept.pdf"), 2);
+    auto& [a, view, path, hooks] = job;
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
-    CUiHooksTestScope hooks;
-    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
     hooks.ExpectMessageBox(QMessageBox::Ok);
     EXPECT_FALSE(view.OnFilePrint());
     ASSERT_EQ(hooks.messageBoxes.size(), 1u);
@@ -773,15 +785,8 @@ TEST_F(PrintLoopTest, WriteProtectedFileIsRefused)
 // the old file and says so.
 TEST_F(PrintLoopTest, CutPrintOutLeavesTheOldFile)
 {
-    CFakePart a;
-    MakePages(a, 3, "A");
-    CCollectingView view;
-    view.collector.AddPart(&a);
-    const QString path = Path("job.pdf");
-    WriteText(path, "old print-out");
-
-    CUiHooksTestScope hooks;
-    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    CPrintOverOldFile job(Path("job.pdf"), 3);
+    auto& [a, view, path, hooks] = job;
     hooks.ExpectMessageBox(QMessageBox::Ok);
     {
         // A page with its font is more than this.
@@ -802,15 +807,8 @@ TEST_F(PrintLoopTest, WholePrintOutReplacesTheFile)
 {
     if (!tarnel_test::HavePdfInfo())
         GTEST_SKIP() << "pdfinfo is not installed";
-    CFakePart a;
-    MakePages(a, 3, "A");
-    CCollectingView view;
-    view.collector.AddPart(&a);
-    const QString path = Path("job.pdf");
-    WriteText(path, "old print-out");
-
-    CUiHooksTestScope hooks;  // no message
-    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    CPrintOverOldFile job(Path("job.pdf"), 3);  // no message
+    auto& [a, view, path, hooks] = job;
     ASSERT_TRUE(view.OnFilePrint());
     EXPECT_EQ(tarnel_test::PdfInfoField(tarnel_test::ReadPdfInfo(path), QStringLiteral("Pages")),
               QStringLiteral("3"));

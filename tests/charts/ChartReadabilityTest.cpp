@@ -24,14 +24,6 @@ namespace
 
 using namespace site_chart_test;
 
-// A page chart of the given width, plot area at (120, 80), W - 240 wide.
-std::unique_ptr<XYChart> MakeSeriesChart(int width, int height = 480)
-{
-    auto chart = std::make_unique<XYChart>(width, height);
-    chart->SetPlotArea(120, 80, width - 240, height - 180, 0xFFFFFF);
-    return chart;
-}
-
 // SVG files give coordinates to three decimals.
 constexpr double kSvgRounding = 0.001;
 
@@ -148,7 +140,7 @@ TEST_F(ChartReadability, EveryTimeSeriesBarIsInsideThePlotAndVisible)
         SCOPED_TRACE(c.name);
         CStation station;
         c.record(station, c.first, c.years);
-        auto chart = MakeSeriesChart(c.width);
+        auto chart = chart_test::MakePageChart(c.width, 480);
         c.build(&m_document, &station, chart.get());
         const QString path = QDir(folder.path()).filePath(QStringLiteral("series.svg"));
         ASSERT_TRUE(chart->makeChart(path));
@@ -173,7 +165,7 @@ TEST_F(ChartReadability, EveryTimeSeriesBarIsInsideThePlotAndVisible)
 TEST_F(ChartReadability, TimeSeriesEndsKeepHalfAYear)
 {
     AddAnnualMaxima(*m_station, 1990, MadeUpFlows(5));
-    auto chart = MakeSeriesChart(1200);
+    auto chart = chart_test::MakePageChart(1200, 480);
     CSingleSiteCharts(&m_document, m_station).BuildAMTimeSeries(nullptr, chart.get());
     chart->Layout();
     // 960 pixels for five slots of 192, bars 190 pixels wide: half a slot
@@ -243,7 +235,7 @@ TEST_F(ChartReadability, ReturnPeriodLabelsNeverOverlap)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto chart = MakeSeriesChart(c.width, 500);
+        auto chart = chart_test::MakePageChart(c.width, 500);
         if (c.historical)
         {
             CHistoricalCharts builder(&m_document, m_station);
@@ -303,7 +295,7 @@ TEST_F(ChartReadability, LabelThinningKeepsTheLabelsThatFit)
 TEST_F(ChartReadability, ThresholdLabelIsNotStruckThroughByBars)
 {
     AddPeakRecord(*m_station, 1971, 40);
-    auto chart = MakeSeriesChart(760);
+    auto chart = chart_test::MakePageChart(760, 480);
     CSingleSiteCharts(&m_document, m_station).BuildPOTTimeSeries(nullptr, chart.get());
     const QImage image = chart->MakeImage();
     ASSERT_EQ(chart->YAxis()->Marks().size(), 1u);
@@ -368,7 +360,7 @@ TEST_F(ChartReadability, FlowAxesStartAtZero)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto chart = MakeSeriesChart(760, 500);
+        auto chart = chart_test::MakePageChart(760, 500);
         c.build(chart.get());
         double lowest = 0;
         for (ChartLayer* layer : LayersOfKind(*chart, ChartLayer::Kind::Line))

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers of the chart tests: the report writer's chart size and plot area,
-// and pixels read at floor() of a mapped point.
+// the windows' page chart, and pixels read at floor() of a mapped point.
 
 #include "charts/XYChart.h"
 
@@ -31,6 +31,15 @@ inline std::unique_ptr<XYChart> MakePlotChart()
                        Chart::Transparent, Chart::Transparent);
     chart->XAxis()->SetLinearScale(-5, 7);
     chart->YAxis()->SetLinearScale(0, 10);
+    return chart;
+}
+
+// A chart as a window's page draws it: the chart's own background, a white
+// plot area at (120, 80), 240 pixels narrower and 180 lower than the chart.
+inline std::unique_ptr<XYChart> MakePageChart(int width, int height)
+{
+    auto chart = std::make_unique<XYChart>(width, height);
+    chart->SetPlotArea(120, 80, width - 240, height - 180, 0xFFFFFF);
     return chart;
 }
 

@@ -142,8 +142,7 @@ TEST_F(PoolingGroupChartsTest, PooledCurveLabelsDoNotOverlapAndTheAxisStartsAtZe
         SCOPED_TRACE(ffc);
         // A chart page of 760 pixels: 510 pixels for the 12 units of the
         // reduced variate.
-        auto chart = std::make_unique<XYChart>(760, 480);
-        chart->SetPlotArea(120, 80, 520, 300, 0xFFFFFF);
+        auto chart = chart_test::MakePageChart(760, 480);
         CPoolingGroupCharts(&m_document, m_pooled).DrawPooledCurve(nullptr, chart.get(), ffc, false);
         chart->Layout();
         const ChartLayer* markers = chart->LayerAtZ(0);

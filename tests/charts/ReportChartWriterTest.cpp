@@ -88,6 +88,15 @@ std::vector<ReportImage> HistogramImages(int methodYear)
     return images;
 }
 
+// Every image of a report: the site's, the group's and the histograms.
+std::vector<ReportImage> AllImages(bool am, bool pot, int methodYear)
+{
+    std::vector<ReportImage> images = SiteImages(am, pot);
+    for (const std::vector<ReportImage>& more : {GroupImages(), HistogramImages(methodYear)})
+        images.insert(images.end(), more.begin(), more.end());
+    return images;
+}
+
 std::set<std::string> FileNames(const fs::path& folder)
 {
     std::set<std::string> names;
@@ -97,11 +106,12 @@ std::set<std::string> FileNames(const fs::path& folder)
     return names;
 }
 
-std::set<std::string> ExpectedFiles(const std::vector<ReportImage>& images, const std::string& prefix)
+std::set<std::string> ExpectedFiles(const std::vector<ReportImage>& images, const std::string& prefix,
+                                    const std::string& extension = ".png")
 {
     std::set<std::string> names;
     for (const ReportImage& image : images)
-        names.insert(prefix + image.name + ".png");
+        names.insert(prefix + image.name + extension);
     return names;
 }
 
@@ -215,9 +225,7 @@ TEST_P(ReportChartWriterImagesTest, WritesTheImagesOfTheTableAtTheirSizes)
     CReportChartWriter writer("");
     EXPECT_TRUE(writer.WriteCharts(&m_group, m_out.Path().string(), c.prefix));
 
-    std::vector<ReportImage> images = SiteImages(c.am, c.pot);
-    for (const std::vector<ReportImage>& more : {GroupImages(), HistogramImages(c.methodYear)})
-        images.insert(images.end(), more.begin(), more.end());
+    const std::vector<ReportImage> images = AllImages(c.am, c.pot, c.methodYear);
     EXPECT_EQ(FileNames(m_out.Path()), ExpectedFiles(images, c.prefix));
     for (const ReportImage& image : images)
     {
@@ -285,11 +293,8 @@ TEST_F(ReportChartWriterTest, AnUnwritableFolderIsLoggedImageByImage)
         ASSERT_NE(at, std::string::npos) << line;
         named.insert(line.substr(at + (folder / "s_").string().size()));
     }
-    std::vector<ReportImage> images = SiteImages(true, true);
-    for (const std::vector<ReportImage>& more : {GroupImages(), HistogramImages(2008)})
-        images.insert(images.end(), more.begin(), more.end());
     std::set<std::string> expected;
-    for (const ReportImage& image : images)
+    for (const ReportImage& image : AllImages(true, true, 2008))
         expected.insert(image.name + ".png could not be written");
     EXPECT_EQ(named, expected);
     EXPECT_TRUE(ui.messageBoxes.empty());
@@ -336,17 +341,6 @@ TEST(ReportChartWriterCoastline, TheStartupFolderCoastlineComesFirst)
     CReportChartWriter unread(broken.Path().string());
     EXPECT_TRUE(unread.GetMap().GetCoastline().shapes.empty());
     EXPECT_TRUE(ui.messageBoxes.empty());
-}
-
-}  // namespace
-
-namespace
-{
-
-// The files of a folder named by any bytes.
-std::set<std::string> FileNamesIn(const std::string& folder)
-{
-    return FileNames(fs::path(folder));
 }
 
 TEST_F(ReportChartWriterTest, PackageImagesMatchASerialDrawing)
@@ -411,7 +405,7 @@ TEST_F(ReportChartWriterTest, AFolderNamedByAnyBytesGetsEveryImage)
     fs::create_directories(fs::path(folder));
     CReportChartWriter writer("");
     EXPECT_TRUE(writer.WriteCharts(&m_group, folder, "s_"));
-    EXPECT_EQ(FileNamesIn(folder).size(), 20u);
+    EXPECT_EQ(FileNames(fs::path(folder)).size(), 20u);
 
     const std::string packageFolder = (m_out.Path() / "Paquet \xe9").string();
     fs::create_directories(fs::path(packageFolder));
@@ -419,7 +413,7 @@ TEST_F(ReportChartWriterTest, AFolderNamedByAnyBytesGetsEveryImage)
     package.AddGroup(m_group, "0_");
     for (const CPackageChartFile& file : package.Finish())
         EXPECT_TRUE(file.written) << file.fileName << ": " << file.reason;
-    EXPECT_EQ(FileNamesIn(packageFolder).size(), 20u);
+    EXPECT_EQ(FileNames(fs::path(packageFolder)).size(), 20u);
 }
 
 TEST_F(ReportChartWriterTest, ThePrintFormIsVectorGraphicsWithHistogramsAtTheirPrintSize)
@@ -427,13 +421,8 @@ TEST_F(ReportChartWriterTest, ThePrintFormIsVectorGraphicsWithHistogramsAtTheirP
     OpenProject(true, true);
     CReportChartWriter writer("", CReportChartWriter::Form::Print);
     EXPECT_TRUE(writer.WriteCharts(&m_group, m_out.Path().string(), ""));
-    std::vector<ReportImage> images = SiteImages(true, true);
-    for (const std::vector<ReportImage>& more : {GroupImages(), HistogramImages(2008)})
-        images.insert(images.end(), more.begin(), more.end());
-    std::set<std::string> expected;
-    for (const ReportImage& image : images)
-        expected.insert(image.name + ".svg");
-    EXPECT_EQ(FileNames(m_out.Path()), expected);
+    const std::vector<ReportImage> images = AllImages(true, true, 2008);
+    EXPECT_EQ(FileNames(m_out.Path()), ExpectedFiles(images, "", ".svg"));
     for (const ReportImage& image : images)
     {
         const std::string svg = tarnel_test::ReadBytes(m_out.Path() / (image.name + ".svg"));

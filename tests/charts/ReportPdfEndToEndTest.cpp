@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "project/TestFolders.h"
 #include "qtsupport/PdfTextReader.h"
 #include "reports/HtmlToPdfConverter.h"
+#include "reports/PdfTestFiles.h"
 #include "series/FittingCodes.h"
 
 namespace
@@ -55,68 +55,34 @@ std::vector<CStationScale> EndToEndPool(int count)
     return pool;
 }
 
-// A word of a PDF page where pdftotext -bbox puts it, in points.
-struct PdfWord
-{
-    std::string text;
-    double xMin = 0;
-    double yMin = 0;
-    double xMax = 0;
-    double yMax = 0;
-    double Centre() const { return (xMin + xMax) / 2.0; }
-    double Height() const { return yMax - yMin; }
-};
+using Words = std::vector<pdf_test::Word>;
 
-struct PdfPage
+double Centre(const pdf_test::Word& word)
 {
-    int number = 0;
-    std::vector<PdfWord> words;
-};
-
-// The words of every page; empty when pdftotext fails.
-std::vector<PdfPage> ReadPdfWords(const std::string& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-bbox"), QString::fromStdString(path), QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return {};
-    const std::string xml = process.readAllStandardOutput().toStdString();
-    static const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::vector<PdfPage> pages;
-    std::size_t at = xml.find("<page ");
-    while (at != std::string::npos)
-    {
-        const std::size_t next = xml.find("<page ", at + 1);
-        const std::string body = xml.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        PdfPage page;
-        page.number = static_cast<int>(pages.size()) + 1;
-        for (std::sregex_iterator it(body.begin(), body.end(), word), end; it != end; ++it)
-            page.words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                                  std::stod((*it)[4])});
-        pages.push_back(std::move(page));
-        at = next;
-    }
-    return pages;
+    return (word.left + word.right) / 2.0;
 }
 
-const PdfWord* FindWord(const PdfPage& page, const std::string& text)
+double Height(const pdf_test::Word& word)
 {
-    for (const PdfWord& word : page.words)
+    return word.bottom - word.top;
+}
+
+const pdf_test::Word* FindWord(const Words& page, const std::string& text)
+{
+    for (const pdf_test::Word& word : page)
         if (word.text == text)
             return &word;
     return nullptr;
 }
 
 // The smallest height of the page's numbers (tick labels); 0 without one.
-double SmallestNumberHeight(const PdfPage& page)
+double SmallestNumberHeight(const Words& page)
 {
     static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
     double smallest = 0;
-    for (const PdfWord& word : page.words)
-        if (std::regex_match(word.text, number) && (smallest == 0 || word.Height() < smallest))
-            smallest = word.Height();
+    for (const pdf_test::Word& word : page)
+        if (std::regex_match(word.text, number) && (smallest == 0 || Height(word) < smallest))
+            smallest = Height(word);
     return smallest;
 }
 
@@ -208,16 +174,16 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
     // site's growth curve spans -5.0 to 3.0 over its 1000-pixel plot area.
     // The histograms' tick labels, drawn in the same font, print at their
     // height's ratio to the growth curve's.
-    const std::vector<PdfPage> pages = ReadPdfWords(path);
-    const PdfPage* curve = nullptr;
-    for (const PdfPage& page : pages)
+    const std::vector<Words> pages = pdf_test::ReadPageWords(path);
+    const Words* curve = nullptr;
+    for (const Words& page : pages)
         if (FindWord(page, "Logistic") && FindWord(page, "-5.0") && FindWord(page, "3.0"))
         {
             curve = &page;
             break;
         }
     ASSERT_NE(curve, nullptr);
-    const double pointsPerPixel = (FindWord(*curve, "3.0")->Centre() - FindWord(*curve, "-5.0")->Centre()) /
+    const double pointsPerPixel = (Centre(*FindWord(*curve, "3.0")) - Centre(*FindWord(*curve, "-5.0"))) /
                                   CReportChartWriter::kCurvePlotWidth;
     constexpr double kSmallestFontPixels = 11.0;
     const double curvePoints = kSmallestFontPixels * pointsPerPixel;
@@ -225,13 +191,14 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
     const double curveHeight = SmallestNumberHeight(*curve);
     ASSERT_GT(curveHeight, 0.0);
     int histogramPages = 0;
-    for (const PdfPage& page : pages)
+    for (std::size_t index = 0; index < pages.size(); ++index)
     {
+        const Words& page = pages[index];
         if (!FindWord(page, "Relative"))
             continue;
         ++histogramPages;
         const double points = curvePoints * SmallestNumberHeight(page) / curveHeight;
-        EXPECT_GE(points, 6.0) << "histograms on page " << page.number;
+        EXPECT_GE(points, 6.0) << "histograms on page " << index + 1;
     }
     EXPECT_EQ(histogramPages, 2);
 }

@@ -5,6 +5,7 @@
 #include "charts/HistoricalCharts.h"
 #include "charts/SingleSiteCharts.h"
 
+#include "charts/ChartTestHelpers.h"
 #include "charts/SiteChartFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,7 @@ class SiteChartPictures : public SiteChartTest
 protected:
     std::unique_ptr<XYChart> MakePageChart() const
     {
-        auto chart = std::make_unique<XYChart>(kPageWidth, kPageHeight);
-        chart->SetPlotArea(120, 80, kPageWidth - 240, kPageHeight - 180, 0xFFFFFF);
-        return chart;
+        return chart_test::MakePageChart(kPageWidth, kPageHeight);
     }
 
     static void Save(XYChart& chart, const QString& folder, const char* name)
@@ -56,8 +55,7 @@ TEST_F(SiteChartPictures, WrittenWhenAskedFor)
         CHistoricalCharts(&m_document, m_station).BuildHistoricTimeSeries(nullptr, chart.get());
         Save(*chart, folder, "historical-time-series");
         // A narrow page: fewer than 3 pixels a year.
-        auto narrow = std::make_unique<XYChart>(600, kPageHeight);
-        narrow->SetPlotArea(120, 80, 600 - 240, kPageHeight - 180, 0xFFFFFF);
+        auto narrow = chart_test::MakePageChart(600, kPageHeight);
         CHistoricalCharts(&m_document, m_station).BuildHistoricTimeSeries(nullptr, narrow.get());
         Save(*narrow, folder, "historical-time-series-narrow");
     }

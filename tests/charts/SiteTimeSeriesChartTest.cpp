@@ -1,6 +1,7 @@
 #include "charts/HistoricalCharts.h"
 #include "charts/SingleSiteCharts.h"
 
+#include "charts/ChartTestHelpers.h"
 #include "charts/ChartViewer.h"
 #include "charts/SiteChartFixture.h"
 
@@ -19,9 +20,7 @@ class SiteTimeSeriesChart : public SiteChartTest
 protected:
     std::unique_ptr<XYChart> MakePageChart() const
     {
-        auto chart = std::make_unique<XYChart>(1200, 500);
-        chart->SetPlotArea(120, 80, 1200 - 240, 500 - 180, 0xFFFFFF);
-        return chart;
+        return chart_test::MakePageChart(1200, 500);
     }
 };
 

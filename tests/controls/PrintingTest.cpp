@@ -13,6 +13,7 @@
 #include "controls/TarnelView.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/TestFolders.h"
 #include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
@@ -38,11 +39,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <csignal>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace
 {
@@ -744,46 +742,32 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A lower file-size limit for the process while it lives, with writes past
-// it failing (EFBIG) as in the program instead of ending the process.
-class CFileSizeLimitScope
+// A view printing its part's pages ("A") to a file that holds an old
+// print-out, the print dialog answered with that file.
+struct CPrintOverOldFile
 {
-public:
-    explicit CFileSizeLimitScope(rlim_t bytes)
+    CPrintOverOldFile(const QString& file, int pages) : path(file)
     {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        MakePages(part, pages, "A");
+        view.collector.AddPart(&part);
+        WriteText(path, "old print-out");
+        hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
     }
-    ~CFileSizeLimitScope()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool IsSet() const { return m_set; }
 
-private:
-    rlimit m_previous{};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
+    CFakePart part;
+    CCollectingView view;
+    const QString path;
+    CUiHooksTestScope hooks;
 };
 
 }  // namespace
 
 TEST_F(PrintLoopTest, WriteProtectedFileIsRefused)
 {
-    CFakePart a;
-    MakePages(a, 2, "A");
-    CCollectingView view;
-    view.collector.AddPart(&a);
-    const QString path = Path("kept.pdf");
-    WriteText(path, "old print-out");
+    CPrintOverOldFile job(Path("kept.pdf"), 2);
+    auto& [a, view, path, hooks] = job;
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
-    CUiHooksTestScope hooks;
-    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
     hooks.ExpectMessageBox(QMessageBox::Ok);
     EXPECT_FALSE(view.OnFilePrint());
     ASSERT_EQ(hooks.messageBoxes.size(), 1u);
@@ -801,19 +785,12 @@ TEST_F(PrintLoopTest, WriteProtectedFileIsRefused)
 // the old file and says so.
 TEST_F(PrintLoopTest, CutPrintOutLeavesTheOldFile)
 {
-    CFakePart a;
-    MakePages(a, 3, "A");
-    CCollectingView view;
-    view.collector.AddPart(&a);
-    const QString path = Path("job.pdf");
-    WriteText(path, "old print-out");
-
-    CUiHooksTestScope hooks;
-    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    CPrintOverOldFile job(Path("job.pdf"), 3);
+    auto& [a, view, path, hooks] = job;
     hooks.ExpectMessageBox(QMessageBox::Ok);
     {
         // A page with its font is more than this.
-        CFileSizeLimitScope limit(4096);
+        tarnel_test::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.IsSet());
         EXPECT_FALSE(view.OnFilePrint());
     }
@@ -830,15 +807,8 @@ TEST_F(PrintLoopTest, WholePrintOutReplacesTheFile)
 {
     if (!tarnel_test::HavePdfInfo())
         GTEST_SKIP() << "pdfinfo is not installed";
-    CFakePart a;
-    MakePages(a, 3, "A");
-    CCollectingView view;
-    view.collector.AddPart(&a);
-    const QString path = Path("job.pdf");
-    WriteText(path, "old print-out");
-
-    CUiHooksTestScope hooks;  // no message
-    hooks.ExpectDialog(tarnel_test::PrintToPdf(path));
+    CPrintOverOldFile job(Path("job.pdf"), 3);  // no message
+    auto& [a, view, path, hooks] = job;
     ASSERT_TRUE(view.OnFilePrint());
     EXPECT_EQ(tarnel_test::PdfInfoField(tarnel_test::ReadPdfInfo(path), QStringLiteral("Pages")),
               QStringLiteral("3"));

@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -26,9 +24,9 @@
 
 #include "pooledui/DesignFloodReports.h"
 #include "pooledui/DlgPackageSaveNotice.h"
-#include "series/AtomicFile.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/TestFolders.h"
 #include "shell/FrmTarnelQOV.h"
 #include "shell/TarnelQOVApp.h"
 
@@ -212,26 +210,6 @@ TEST_F(DesignFloodChartsAutomationTest, TheSaveShowsItsOwnProgress)
     EXPECT_TRUE(Frame().close());
 }
 
-// Lowers the process's file-size limit for the life of the object.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        IgnoreFileSizeLimitSignal();
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~CFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-};
-
 TEST_F(DesignFloodChartsAutomationTest, ImagesAFileSizeLimitKeepsOutAreNamed)
 {
     // Every file up to 40,000 bytes fits: the project file, the report and
@@ -239,7 +217,7 @@ TEST_F(DesignFloodChartsAutomationTest, ImagesAFileSizeLimitKeepsOutAreNamed)
     StartPackageMode();
     m_ui.ExpectMessageBox(QMessageBox::Ok);
     {
-        const CFileSizeLimit limit(40000);
+        const tarnel_test::FileSizeLimit limit(40000);
         EXPECT_TRUE(Frame().ExecuteCommand(TC::kSave));
     }
     const std::string stamp = SavedStamp();

@@ -4,6 +4,8 @@
 
 #include "ProjectFileTestSupport.h"
 
+#include "AnnualMaximaEntries.h"
+
 #include "pooling/PoolingGroup.h"
 #include "series/AnnualMaxima.h"
 #include "series/Date.h"
@@ -17,6 +19,7 @@ namespace
 {
 
 using tarnel_test::ProjectFileTest;
+using tarnel_test::WithAnnualMaximaEntries;
 
 // The clock of the written files.
 const CDateTime kSaved(2026, 3, 5, 14, 7, 9);
@@ -67,25 +70,6 @@ protected:
         return document.BuildProjectXml(kSaved);
     }
 
-    // The text with the entries put at the end of the nth "AMValues" (0: the
-    // site's, 1: the member's), where the writer puts unread entries.
-    static std::string WithEntries(std::string text, int nth, const std::vector<std::string>& entries)
-    {
-        std::size_t at = 0;
-        for (int i = 0; i <= nth; ++i)
-        {
-            at = text.find("</AMValues>", i == 0 ? 0 : at + 1);
-            EXPECT_NE(at, std::string::npos);
-        }
-        const std::size_t lineStart = text.rfind('\n', at) + 1;
-        const std::string indent = text.substr(lineStart, at - lineStart);
-        std::string inserted;
-        for (const std::string& entry : entries)
-            inserted += indent + "\t" + entry + "\n";
-        text.insert(lineStart, inserted);
-        return text;
-    }
-
     // The start tag that begins with start.
     static std::string StartTag(const std::string& text, const std::string& start)
     {
@@ -110,7 +94,7 @@ TEST_F(ProjectUnreadEntriesTest, UnreadSiteEntriesAreToldLeftOutOfTheFiguresAndS
     for (const UnreadCase& c : kCases)
     {
         SCOPED_TRACE(c.name);
-        const std::string damaged = WithEntries(saved, 0, {c.entry});
+        const std::string damaged = WithAnnualMaximaEntries(saved, 0, {c.entry});
         CDocTarnelQOV& document = Open(damaged, "damaged.txml");
 
         // The note names the station, the element and the entry as written.
@@ -148,7 +132,7 @@ TEST_F(ProjectUnreadEntriesTest, EntriesOfStationsStoredInAGroupAreToldOnceAndKe
     std::vector<std::string> entries;
     for (const UnreadCase& c : kCases)
         entries.emplace_back(c.entry);
-    const std::string damaged = WithEntries(WithEntries(SavedProject(), 1, entries), 0, {kCases[1].entry});
+    const std::string damaged = WithAnnualMaximaEntries(WithAnnualMaximaEntries(SavedProject(), 1, entries), 0, {kCases[1].entry});
     CDocTarnelQOV& document = Open(damaged, "damaged.txml");
 
     const std::vector<CExtString>& notes = document.GetLoadErrors();

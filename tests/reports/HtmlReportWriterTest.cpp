@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <sys/resource.h>
 
 #include "project/ProgramVersion.h"
 #include "project/TestFolders.h"
@@ -418,32 +416,6 @@ TEST_F(HtmlReportTest, ProjectTextsAreEscapedOnceAndFixedReferencesKept)
     EXPECT_EQ(html_test::Value(page, "Catchment area"), fmt::format("{:.2f} km&sup2;", site->GetArea()));
 }
 
-// Limits the size of files the process writes for the life of the object,
-// with the signal of an oversized write ignored.
-class HtmlFileSizeLimit
-{
-public:
-    explicit HtmlFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~HtmlFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    HtmlFileSizeLimit(const HtmlFileSizeLimit&) = delete;
-    HtmlFileSizeLimit& operator=(const HtmlFileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
 TEST_F(HtmlReportTest, SavingFailuresAndTheDocumentsReport)
 {
     tarnel_test::TempFolder folder;
@@ -461,7 +433,7 @@ TEST_F(HtmlReportTest, SavingFailuresAndTheDocumentsReport)
     const fs::path existing = folder.Path() / "report.html";
     tarnel_test::WriteBytes(existing, "old report");
     {
-        const HtmlFileSizeLimit limit(64);
+        const tarnel_test::FileSizeLimit limit(64);
         EXPECT_FALSE(document.CreateHtmlReport(*group, nullptr, existing.string()));
     }
     EXPECT_EQ(tarnel_test::ReadBytes(existing), "old report");

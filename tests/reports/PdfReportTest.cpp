@@ -141,6 +141,19 @@ const std::string kSmallSvg(
 
 using pdf_test::ReadProgramOutput;
 
+// The converter's files in the folder, named as the report command names
+// them.
+CHtmlToPdfConverter::Files ConverterFiles(const fs::path& folder)
+{
+    CHtmlToPdfConverter::Files files;
+    files.folder = folder.string();
+    files.page = (folder / "report.html").string();
+    files.header = (folder / "header.html").string();
+    files.footer = (folder / "footer.html").string();
+    files.output = (folder / "report.pdf").string();
+    return files;
+}
+
 std::vector<std::string> FolderNames(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -651,12 +664,7 @@ TEST_F(PdfReportTest, PdfThroughTheProgram)
     const fs::path folder = arguments[15];
     EXPECT_EQ(folder.parent_path(), m_systemTemp);
     EXPECT_EQ(folder.filename().string().rfind("tarnel-report-", 0), 0u);
-    CHtmlToPdfConverter::Files files;
-    files.folder = folder.string();
-    files.page = (folder / "report.html").string();
-    files.header = (folder / "header.html").string();
-    files.footer = (folder / "footer.html").string();
-    files.output = (folder / "report.pdf").string();
+    CHtmlToPdfConverter::Files files = ConverterFiles(folder);
     EXPECT_EQ(arguments, CHtmlToPdfConverter::BuildArguments(false, files));
     EXPECT_EQ(WorkLines("arguments-header"), CHtmlToPdfConverter::BuildBandArguments(true, files));
     EXPECT_EQ(WorkLines("arguments-footer"), CHtmlToPdfConverter::BuildBandArguments(false, files));
@@ -884,12 +892,7 @@ TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
     // report's pages as converted before the overlay (page.pdf).
     const fs::path folder = m_work / "conversion";
     fs::create_directories(folder);
-    CHtmlToPdfConverter::Files files;
-    files.folder = folder.string();
-    files.page = (folder / "report.html").string();
-    files.header = (folder / "header.html").string();
-    files.footer = (folder / "footer.html").string();
-    files.output = (folder / "report.pdf").string();
+    CHtmlToPdfConverter::Files files = ConverterFiles(folder);
     {
         const CProjectDocumentScope open(m_document);
         CHtmlReportWriter writer(nullptr);

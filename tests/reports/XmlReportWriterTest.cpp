@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
-#include <sys/resource.h>
 
 #include "pooling/DonorGroup.h"
 #include "pooling/GoodnessOfFitResult.h"
@@ -586,30 +584,6 @@ TEST_F(ReportTest, UnusedDonorWeightFollowsMethodYear)
     }
 }
 
-// Limits the size of files the process writes for the life of the object,
-// with the signal of an oversized write ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
 TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
 {
     tarnel_test::TempFolder folder;
@@ -632,7 +606,7 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     const fs::path existing = folder.Path() / "report.xml";
     tarnel_test::WriteBytes(existing, "old report");
     {
-        const FileSizeLimit limit(64);
+        const tarnel_test::FileSizeLimit limit(64);
         EXPECT_FALSE(document.CreateXmlReport(*group, existing.string()));
     }
     EXPECT_EQ(tarnel_test::ReadBytes(existing), "old report");
@@ -662,7 +636,7 @@ TEST_F(ReportTest, AFailedReportOfAPackageIsToldByItsFinalName)
     const std::string temp = (folder.Path() / ".tarnel-save-12-1_0.xml").string();
     const std::string final = (folder.Path() / "2026_03_05_1407_09_0.xml").string();
     {
-        const FileSizeLimit limit(64);
+        const tarnel_test::FileSizeLimit limit(64);
         EXPECT_FALSE(document.CreatePackageXmlReport(*group, temp, final));
     }
     ASSERT_EQ(m_shell.messages.size(), 1u);

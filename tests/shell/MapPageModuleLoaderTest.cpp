@@ -8,6 +8,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "shell/MapBrowser.h"
 #include "shell/MapPageModuleLoader.h"
+#include "shell/ModuleSourceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,13 @@ namespace
 class CModulePathScope
 {
 public:
-    explicit CModulePathScope(const QString& path) : m_previous(SetMapPageModuleSource(Load))
-    {
-        s_path = path;
-    }
-    ~CModulePathScope() { SetMapPageModuleSource(m_previous); }
+    explicit CModulePathScope(const QString& path) : m_source(Load) { s_path = path; }
 
 private:
     static CIMapPageModule* Load(QString& problem) { return LoadMapPageModule(s_path, problem); }
 
     static inline QString s_path;
-    MapPageModuleSource m_previous;
+    shell_test::CModuleSourceScope m_source;
 };
 
 TEST(MapPageModuleLoader, ModuleBesideTheProgram)

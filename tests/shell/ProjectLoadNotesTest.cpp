@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 
+#include "project/AnnualMaximaEntries.h"
 #include "project/DocTarnelQOV.h"
 #include "stations/Station.h"
 
@@ -17,22 +18,6 @@ namespace
 {
 
 using namespace app_test;
-
-// The sample project with the entries added at the end of its site's annual
-// maxima, where the writer puts entries it could not read.
-std::string SampleWithSiteEntries(const std::vector<std::string>& entries)
-{
-    std::string text = ReadFile(kSamples / "project" / "sample.txml");
-    const std::size_t end = text.find("</AMValues>");
-    EXPECT_NE(end, std::string::npos);
-    const std::size_t lineStart = text.rfind('\n', end) + 1;
-    const std::string indent = text.substr(lineStart, end - lineStart) + "\t";
-    std::string inserted;
-    for (const std::string& entry : entries)
-        inserted += indent + entry + "\n";
-    text.insert(lineStart, inserted);
-    return text;
-}
 
 class ProjectLoadNotesTest : public ShellAppTest
 {
@@ -53,7 +38,7 @@ protected:
     std::string Write(const char* name, const std::string& text)
     {
         const fs::path path = m_home.Path() / name;
-        std::ofstream(path, std::ios::binary) << text;
+        tarnel_test::WriteBytes(path, text);
         return path.string();
     }
 
@@ -73,8 +58,10 @@ TEST_F(ProjectLoadNotesTest, UnreadSiteEntriesAreToldOnceTheProjectIsOpen)
     const auto [number, years] = SampleSite();
     ASSERT_GT(years, 0);
     const std::string path =
-        Write("damaged.txml", SampleWithSiteEntries({R"(<AMValue date="2031-01-15 09:00:00Z" flow="11,639" />)",
-                                                     R"(<AMValue date="2032-13-15 09:00:00Z" flow="52.000" />)"}));
+        Write("damaged.txml", tarnel_test::WithAnnualMaximaEntries(
+                                  ReadFile(kSamples / "project" / "sample.txml"), 0,
+                                  {R"(<AMValue date="2031-01-15 09:00:00Z" flow="11,639" />)",
+                                   R"(<AMValue date="2032-13-15 09:00:00Z" flow="52.000" />)"}));
 
     m_ui.ExpectMessageBox(QMessageBox::Ok);
     Frame().OpenProject(path);

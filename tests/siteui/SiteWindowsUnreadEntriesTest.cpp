@@ -6,6 +6,7 @@
 #include "shell/AppTestSupport.h"
 
 #include "controls/FrmTarnelBase.h"
+#include "project/AnnualMaximaEntries.h"
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
 #include "shell/DocTemplates.h"
@@ -64,16 +65,9 @@ protected:
     // annual maxima, where the writer puts them.
     std::string WriteDamagedSample()
     {
-        std::string text = ReadFile(kSamples / "project" / "sample.txml");
-        const std::size_t end = text.find("</AMValues>");
-        const std::size_t lineStart = text.rfind('\n', end) + 1;
-        const std::string indent = text.substr(lineStart, end - lineStart) + "\t";
-        std::string inserted;
-        for (const std::string& entry : kUnread)
-            inserted += indent + entry + "\n";
-        text.insert(lineStart, inserted);
         const fs::path path = m_home.Path() / "damaged.txml";
-        std::ofstream(path, std::ios::binary) << text;
+        tarnel_test::WriteBytes(path, tarnel_test::WithAnnualMaximaEntries(
+                                          ReadFile(kSamples / "project" / "sample.txml"), 0, kUnread));
         return path.string();
     }
 

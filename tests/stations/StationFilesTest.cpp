@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
 
 #include "series/AnnualMaxima.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "project/TestFolders.h"
 #include "stations/CatchmentDescriptors.h"
 #include "StationTestSupport.h"
 
@@ -264,30 +262,6 @@ TEST(StationFilesTest, AStationIsNotSavedUnderASeriesFileName)
     }
 }
 
-// Writes beyond this many bytes fail while the object lives, as on a full
-// disk; SIGXFSZ is ignored so that the write reports EFBIG instead.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
 TEST(StationFilesTest, FailedSaveLeavesTheOldFilesAlone)
 {
     ScratchFolder folder;
@@ -303,7 +277,7 @@ TEST(StationFilesTest, FailedSaveLeavesTheOldFilesAlone)
     ASSERT_TRUE(station.GetAnnualMaxima()->SetValue(0, 40.0f));
     CRecordingMessages messages;
     {
-        const FileSizeLimit diskFull(64);
+        const tarnel_test::FileSizeLimit diskFull(64);
         EXPECT_FALSE(station.SaveStationXml(target, &messages));
     }
     EXPECT_EQ(ReadFile(target), oldStation);

@@ -12,6 +12,7 @@
 #include "shell/MapBrowser.h"
 #include "shell/MapPageModuleLoader.h"
 #include "shell/MapScriptHandler.h"
+#include "shell/ModuleSourceScope.h"
 #include "shell/mappage/MapPageModule.h"
 #include "shell/mappage/MapPageView.h"
 #include "shell/mappage/MapWebPage.h"
@@ -38,6 +39,7 @@ namespace
 {
 
 using mappage_test::CBlockRemoteRequests;
+using shell_test::CModuleSourceScope;
 
 // The module's widget in a map view (of the module's code linked into the
 // tests); null when there is none.
@@ -57,17 +59,6 @@ CIMapPageModule* LoadBuiltModule(QString& problem)
 {
     return LoadMapPageModule(QStringLiteral(TARNEL_MAPPAGE_MODULE), problem);
 }
-
-// Makes the map views take the given module source while it lives.
-class CModuleSourceScope
-{
-public:
-    explicit CModuleSourceScope(MapPageModuleSource source) : m_previous(SetMapPageModuleSource(source)) {}
-    ~CModuleSourceScope() { SetMapPageModuleSource(m_previous); }
-
-private:
-    MapPageModuleSource m_previous;
-};
 
 // A view of the document that is not a map view.
 class COtherView : public CIDocView

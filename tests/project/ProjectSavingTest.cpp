@@ -33,6 +33,18 @@ protected:
         document.AppendPoolingGroup(group);
         return added;
     }
+    // A new project in package mode with groups "North" and "South", saving
+    // into a new folder of that name in the test's folder.
+    CDocTarnelQOV& NorthAndSouthPackage(const fs::path& output)
+    {
+        fs::create_directories(output);
+        CDocTarnelQOV& document = NewProject2008();
+        AddGroup(document, "North");
+        AddGroup(document, "South");
+        document.SetExportMode(true);
+        document.SetExportFolder(output.string());
+        return document;
+    }
     // A project with a modified group and station, the document and every
     // settings record marked modified.
     struct Modified
@@ -307,12 +319,7 @@ TEST_F(ProjectSavingTest, PackageSetPutsItsProjectFileInPlaceLast)
     m_shell.reportText = [](CPoolingGroup& group) { return "<Report group=\"" + group.GetName() + "\"/>\n"; };
     m_shell.packageImages = {"ffc", "pooling_group_ukmap"};
     const fs::path output = m_folder.Path() / "ordered";
-    fs::create_directories(output);
-    CDocTarnelQOV& document = NewProject2008();
-    AddGroup(document, "North");
-    AddGroup(document, "South");
-    document.SetExportMode(true);
-    document.SetExportFolder(output.string());
+    CDocTarnelQOV& document = NorthAndSouthPackage(output);
     // Each file as it is told, and the set's files in place by then.
     std::vector<std::string> placed;
     std::vector<std::size_t> presentWhenPlaced;
@@ -348,12 +355,7 @@ TEST_F(ProjectSavingTest, PackageImagesThatCannotBeWrittenAreNamedInOneMessage)
     m_shell.packageImages = {"growth_curve", "ffc", "pooling_group_ukmap"};
     m_shell.failingImages = {"ffc", "pooling_group_ukmap"};
     const fs::path output = m_folder.Path() / "full";
-    fs::create_directories(output);
-    CDocTarnelQOV& document = NewProject2008();
-    AddGroup(document, "North");
-    AddGroup(document, "South");
-    document.SetExportMode(true);
-    document.SetExportFolder(output.string());
+    CDocTarnelQOV& document = NorthAndSouthPackage(output);
     // The set is saved without them.
     ASSERT_TRUE(document.SaveProject(""));
     const std::string stamp = fs::path(static_cast<const std::string&>(document.GetProjectPath())).stem().string();

@@ -119,8 +119,8 @@ public:
     void SetCustomLabelPriority(int dataSet, int index, int priority);
     // With thinning on, a data label that would touch a label kept before it
     // is left out (its point is still drawn), so that crowded labels stay
-    // readable; labels are kept by priority, then from left to right along
-    // the layer, and a closer view has room for the others again.
+    // readable; labels are kept by priority, then in the order they were
+    // added, and a closer view has room for the others again.
     void SetLabelThinning(bool thin) { m_thinLabels = thin; }
     bool LabelThinning() const { return m_thinLabels; }
     void AddExtraField(std::vector<QString> texts) { m_fields.emplace_back(std::move(texts)); }

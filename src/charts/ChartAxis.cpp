@@ -383,7 +383,13 @@ bool ChartAxis::PlaceMarkLabel(const ChartMark& mark, const QRectF& plot, ChartT
     const int row = (alignment - 1) / 3;      // 0 bottom, 1 middle, 2 top
     const int column = (alignment - 1) % 3;   // 0 left, 1 centre, 2 right
     int boxAlignment = 0;
-    if (m_vertical)
+    if (mark.LabelBeyondPlot())
+    {
+        // Clear of the plot's edge by the gap an inside label keeps from it.
+        anchor = m_vertical ? QPointF(plot.right() + 3, pixel) : QPointF(pixel, plot.top() - 3);
+        boxAlignment = m_vertical ? 4 : 2;
+    }
+    else if (m_vertical)
     {
         const double x = column == 0 ? plot.left() + 3 : (column == 1 ? plot.center().x() : plot.right() - 3);
         const double y = row == 2 ? pixel - 1 : (row == 0 ? pixel + 1 : pixel);

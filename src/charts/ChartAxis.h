@@ -57,6 +57,10 @@ public:
     // An opaque box behind the text (margin pixels round it), so that the
     // layers under the text do not show through it.
     void SetLabelBackground(ChartColour background, int margin = 2);
+    // The text stands beyond the plot area at the line's end, where no layer
+    // draws: right of a line across the plot, above a line up it.
+    void SetLabelBeyondPlot(bool beyond) { m_beyondPlot = beyond; }
+    bool LabelBeyondPlot() const { return m_beyondPlot; }
 
     double Value() const { return m_value; }
     ChartColour LineColour() const { return m_lineColour; }
@@ -68,6 +72,7 @@ private:
     ChartColour m_lineColour;
     int m_lineWidth = 1;
     ChartTextBox m_label;
+    bool m_beyondPlot = false;
 };
 
 struct ChartTick

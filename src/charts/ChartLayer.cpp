@@ -77,6 +77,13 @@ ChartTextBox& ChartLayer::AddCustomDataLabel(int dataSet, int index, const QStri
     return m_labels.back().box;
 }
 
+void ChartLayer::SetCustomLabelPriority(int dataSet, int index, int priority)
+{
+    for (ChartCustomLabel& label : m_labels)
+        if (label.dataSet == dataSet && label.index == index)
+            label.priority = priority;
+}
+
 void ChartLayer::MoveToFront()
 {
     if (m_chart)

@@ -70,6 +70,8 @@ struct ChartCustomLabel
     int dataSet = 0;
     int index = 0;
     ChartTextBox box;
+    // Where labels crowd each other, those of higher priority are kept first.
+    int priority = 0;
 };
 
 class ChartLayer
@@ -113,9 +115,12 @@ public:
     ChartTextBox& AddCustomDataLabel(int dataSet, int index, const QString& text, const QString& font = {},
                                      double size = 0, ChartColour colour = Chart::TextColour);
     const std::deque<ChartCustomLabel>& CustomLabels() const { return m_labels; }
-    // With thinning on, a data label that would touch the label drawn before
-    // it is left out (its point is still drawn), so that crowded labels stay
-    // readable; a closer view has room for them again.
+    // The priority of the custom labels at a point (0 unless set).
+    void SetCustomLabelPriority(int dataSet, int index, int priority);
+    // With thinning on, a data label that would touch a label kept before it
+    // is left out (its point is still drawn), so that crowded labels stay
+    // readable; labels are kept by priority, then in the order they were
+    // added, and a closer view has room for the others again.
     void SetLabelThinning(bool thin) { m_thinLabels = thin; }
     bool LabelThinning() const { return m_thinLabels; }
     void AddExtraField(std::vector<QString> texts) { m_fields.emplace_back(std::move(texts)); }

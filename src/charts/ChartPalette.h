@@ -37,4 +37,20 @@ inline constexpr std::string_view ChartTitleFont = "Arial Bold";
 inline constexpr std::string_view ChartMessageFont = "Arial";
 // The built-in return-period list (years), in this order.
 inline constexpr std::array<int, 12> DefaultReturnPeriods = {2, 5, 10, 20, 25, 30, 50, 75, 100, 200, 500, 1000};
+// The return periods a reader looks for first, the most sought first: the
+// 100-year flood, the median annual flood's 2 years, the 1000-year flood,
+// then the rest of the 1-2-5 series. Where return-period labels crowd each
+// other, these keep theirs before 25, 30, 75 and any other period.
+inline constexpr std::array<int, 9> SoughtReturnPeriods = {100, 2, 1000, 10, 50, 200, 20, 5, 500};
 } // namespace ChartConstants
+
+// The label priority of a return period (years): from 9 for 100 years down
+// to 1 for 500 years along SoughtReturnPeriods, 0 for any other period.
+constexpr int ReturnPeriodLabelPriority(double years) noexcept
+{
+    const auto count = static_cast<int>(ChartConstants::SoughtReturnPeriods.size());
+    for (int i = 0; i < count; ++i)
+        if (years == ChartConstants::SoughtReturnPeriods[static_cast<std::size_t>(i)])
+            return count - i;
+    return 0;
+}

@@ -109,12 +109,15 @@ void CPoolingGroupCharts::AddReturnPeriodLabels(XYChart* chart, double y)
     markers->SetDataSymbol(Chart::CircleSymbol, 4, 0x000000, Chart::AutoColour, 1);
     layer->SetToolTipTemplate(QStringLiteral("{disable}"), QStringLiteral("{none}"), QStringLiteral("{none}"));
     layer->SetDataLabelStyle(GroupChartFont(ChartConstants::ChartLabelFont), 8, Chart::TextColour, 0).SetAlignment(2);
-    // Every marker stays; a label that would run into the one before it
-    // waits for a closer view.
+    // Every marker stays; a label that would run into one of a more sought
+    // period waits for a closer view.
     layer->SetLabelThinning(true);
     for (std::size_t i = 0; i < years.size(); ++i)
+    {
         layer->AddCustomDataLabel(0, static_cast<int>(i), QString::fromStdString(fmt::format("{:.0f}", years[i])), {},
                                   8, Chart::TextColour);
+        layer->SetCustomLabelPriority(0, static_cast<int>(i), ReturnPeriodLabelPriority(years[i]));
+    }
 }
 
 void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, bool ffc, bool urban)

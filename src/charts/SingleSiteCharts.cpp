@@ -138,11 +138,15 @@ void AddReturnPeriodMarkers(CDocTarnelQOV& document, XYChart* chart, double larg
     layer->SetToolTipTemplate(QStringLiteral("{disable}"), QStringLiteral("{none}"), QStringLiteral("{none}"));
     layer->SetDataLabelStyle(QString(), 8, Chart::TextColour).SetAlignment(2);
     // Close return periods (20, 25, 30) share the room of one label at the
-    // full range; every marker stays, and zooming in shows every label.
+    // full range, the most sought period (100 before 75) keeping it; every
+    // marker stays, and zooming in shows every label.
     layer->SetLabelThinning(true);
     for (std::size_t i = 0; i < years.size() && i < variates.size(); ++i)
+    {
         layer->AddCustomDataLabel(0, static_cast<int>(i), QString::fromStdString(fmt::format("{:.0f}", years[i])),
                                   QString(), 8, Chart::TextColour);
+        layer->SetCustomLabelPriority(0, static_cast<int>(i), ReturnPeriodLabelPriority(years[i]));
+    }
 }
 
 QString GrowthTitle(const char* format, double value)
@@ -691,8 +695,9 @@ void CSingleSiteCharts::BuildPOTTimeSeries(CChartViewer* viewer, XYChart* chart)
     mark->SetLineWidth(2);
     mark->SetFontColour(kNoDataColour);
     mark->SetFont(ChartFontName(ChartConstants::ChartMarkFont), 8);
-    // Drawn over the bars on the plot's white, so that no bar strikes it through.
-    mark->SetLabelBackground(0xFFFFFF);
+    // Right of the plot at the line's end: no bar strikes the text through,
+    // and the text hides no peak.
+    mark->SetLabelBeyondPlot(true);
     SetSiteCumecsTitle(chart);
     frequency_chart::HandOver(viewer, chart, QStringLiteral("title='[{x|yyyy-mm-dd}] {value|2}") + kSiteFlowUnit + "'");
 }

@@ -494,7 +494,7 @@ void XYChart::PaintInterLine(QPainter& painter, const ChartLayer& layer) const
 
 std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) const
 {
-    std::vector<ChartPlacedLabel> placed;
+    std::vector<ChartPlacedLabel> candidates;
     const QRectF clip = ClipRect();
     for (const ChartCustomLabel& label : layer.CustomLabels())
     {
@@ -508,12 +508,33 @@ std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) con
         const int column = (alignment - 1) % 3;
         const QPointF anchor(point.x() + (column == 0 ? gap : (column == 2 ? -gap : 0)),
                              point.y() + (row == 0 ? -gap : (row == 2 ? gap : 0)));
-        const QRectF box = label.box.BoundingRect(anchor);
-        if (layer.LabelThinning() && !placed.empty() &&
-            placed.back().box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(box))
-            continue;
-        placed.push_back({&label, anchor, box});
+        candidates.push_back({&label, anchor, label.box.BoundingRect(anchor)});
     }
+    if (!layer.LabelThinning())
+        return candidates;
+    // The labels of higher priority claim their room first; a label is kept
+    // when it keeps kLabelGap pixels from every label kept before it.
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&candidates](std::size_t a, std::size_t b) {
+        return candidates[a].label->priority > candidates[b].label->priority;
+    });
+    std::vector<bool> kept(candidates.size(), false);
+    std::vector<QRectF> claimed;
+    for (std::size_t i : order)
+    {
+        const QRectF room = candidates[i].box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
+        if (std::none_of(claimed.begin(), claimed.end(), [&room](const QRectF& box) { return box.intersects(room); }))
+        {
+            kept[i] = true;
+            claimed.push_back(candidates[i].box);
+        }
+    }
+    std::vector<ChartPlacedLabel> placed;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (kept[i])
+            placed.push_back(candidates[i]);
     return placed;
 }
 

@@ -93,7 +93,8 @@ public:
     int LayerCount() const { return static_cast<int>(m_layers.size()); }
     // After Layout: the data labels of a layer that are drawn, in order,
     // with their boxes; a layer with label thinning leaves out each label
-    // that would come closer than kLabelGap pixels to the one before it.
+    // that would come closer than kLabelGap pixels to a label of the same or
+    // a higher priority kept before it (ChartLayer::SetLabelThinning).
     std::vector<ChartPlacedLabel> PlacedLabels(const ChartLayer& layer) const;
     static constexpr double kLabelGap = 3.0;
 

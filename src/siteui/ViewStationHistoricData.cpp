@@ -30,7 +30,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -84,6 +88,47 @@ void SetHistoricGridColumns(CSpreadGrid& grid, const char* const* headers, const
 QString HistoricText(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// The width at which a line edit shows the text whole: the text, the edit's
+// own margin of 2 pixels a side, its text margins and its frame.
+int LineEditWidthFor(const QLineEdit& edit, const QString& text)
+{
+    constexpr int kLineEditSideMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    const QSize contents(edit.fontMetrics().horizontalAdvance(text) + 2 * kLineEditSideMargin + margins.left() +
+                             margins.right(),
+                         edit.fontMetrics().height());
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &edit).width();
+}
+
+// The printf format of REQMIN: eight decimals, or as many more as the value
+// needs to read back as itself (0.000000001 must not show as 0.00000000).
+// Plain decimals only, as the edit takes them from the keyboard.
+std::string ToleranceFormat(double tolerance)
+{
+    constexpr int kDecimals = 8;
+    constexpr int kMostDecimals = 20;
+    for (int decimals = kDecimals; decimals < kMostDecimals; ++decimals)
+    {
+        CExtString text(fmt::format("{:.{}f}", tolerance, decimals));
+        double back = 0.0;
+        if (text.GetDouble(back) && back == tolerance)
+            return fmt::format("%.{}f", decimals);
+    }
+    return fmt::format("%.{}f", kMostDecimals);
+}
+
+// Shows REQMIN whole, the edit widened for it where it must be: at least
+// the room of the default 0.00000001 with a digit to spare.
+void ShowTolerance(CEditFloat& edit, double tolerance)
+{
+    edit.SetValue(tolerance, ToleranceFormat(tolerance).c_str());
+    edit.setMinimumWidth(std::max(LineEditWidthFor(edit, QStringLiteral("0.000000000")),
+                                  LineEditWidthFor(edit, edit.text())));
 }
 
 } // namespace
@@ -158,6 +203,8 @@ void CViewStationHistoricData::BuildForm()
     m_thresholdEdit->setObjectName(QStringLiteral("1553"));
     m_toleranceEdit = new CEditFloat;
     m_toleranceEdit->setObjectName(QStringLiteral("1557"));
+    // Room for REQMIN whole: the default 0.00000001 with a digit to spare.
+    m_toleranceEdit->setMinimumWidth(LineEditWidthFor(*m_toleranceEdit, QStringLiteral("0.000000000")));
     const struct
     {
         const char* label;
@@ -376,7 +423,7 @@ void CViewStationHistoricData::FillEditsFromRecord()
         return;
     if (record.GetPerceptionThreshold() > 0.0f)
         m_thresholdEdit->SetValueFloat(record.GetPerceptionThreshold(), "%g");
-    m_toleranceEdit->SetValue(record.GetTolerance(), "%.8f");
+    ShowTolerance(*m_toleranceEdit, record.GetTolerance());
 }
 
 void CViewStationHistoricData::FillValuesGrid()
@@ -579,7 +626,7 @@ void CViewStationHistoricData::OnReset()
     if (!m_station)
         return;
     const CHistoricData& record = *m_station->GetHistoricData();
-    m_toleranceEdit->SetValue(record.GetTolerance(), "%.8f");
+    ShowTolerance(*m_toleranceEdit, record.GetTolerance());
     if (record.GetPerceptionThreshold() > 0.0f)
         m_thresholdEdit->SetValueFloat(record.GetPerceptionThreshold(), "%g");
     else

@@ -1,7 +1,7 @@
 // What a reader of the site charts must be able to see: every bar of a time
 // series inside the plot and wide enough to see, return-period labels that
-// never run into each other, a threshold label no bar strikes through, and
-// flow axes that do not run below zero.
+// never run into each other and keep the most sought periods, a threshold
+// label clear of every bar, and flow axes that do not run below zero.
 
 #include "charts/HistoricalCharts.h"
 #include "charts/SingleSiteCharts.h"
@@ -262,8 +262,83 @@ TEST_F(ChartReadability, ReturnPeriodLabelsNeverOverlap)
         {
             EXPECT_LT(texts.size(), 12u);
             EXPECT_TRUE(drawn.contains(QStringLiteral("2")) && drawn.contains(QStringLiteral("20")) &&
-                        drawn.contains(QStringLiteral("1000")))
+                        drawn.contains(QStringLiteral("100")) && drawn.contains(QStringLiteral("1000")))
                 << drawn.join(' ').toStdString();
+        }
+    }
+}
+
+// At the size a frequency chart window opens with (a viewer 891 pixels wide
+// under a window manager at 1366 x 768) and tiled beside the dashboard (501
+// pixels), the labels that crowd each other leave the room to the periods a
+// reader looks for: 100 years always, then 2, 5, 10, 20, 50, 200, 500 and
+// 1000 before 25, 30 and 75. Every marker stays.
+TEST_F(ChartReadability, ReturnPeriodLabelsKeepTheMostSoughtPeriods)
+{
+    AddAnnualMaxima(*m_station, 1960, MadeUpFlows(40));
+    m_document.SetSelectedFittingOption(0, 0x1);
+    CHistoricData& historic = *m_station->GetHistoricData();
+    historic.SetPerceptionThreshold(300.0f);
+    historic.SetPeriodYears(120);
+    AddFlow(historic, CDate(1901, 2, 3, 0, 0, 0), 610.0f, 1);
+    const QStringList sought = {QStringLiteral("2"),   QStringLiteral("5"),   QStringLiteral("10"),
+                                QStringLiteral("20"),  QStringLiteral("50"),  QStringLiteral("100"),
+                                QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("1000")};
+    struct Case
+    {
+        const char* name;
+        int viewerWidth;
+        bool historical;
+        const char* drawn;  // empty: not checked label by label
+    };
+    // The site chart's plot is 280 pixels narrower than its viewer, the
+    // historical chart's 340.
+    const Case cases[] = {
+        {"site, default window", 891, false, "2 5 10 20 30 50 100 200 500 1000"},
+        {"site, tiled", 501, false, "2 5 10 25 100 1000"},
+        {"site, tiled in three", 400, false, ""},
+        {"historical, default window", 891, true, ""},
+        {"historical, tiled", 501, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto chart = std::make_unique<XYChart>(c.viewerWidth, 540);
+        chart->SetPlotArea(120, 80, c.viewerWidth - (c.historical ? 340 : 280), 540 + 20 - 180, 0xFFFFFF);
+        if (c.historical)
+            CHistoricalCharts(&m_document, m_station).BuildHistoricFrequencyChart(nullptr, chart.get());
+        else
+            CSingleSiteCharts(&m_document, m_station).BuildFrequencyChart(nullptr, chart.get(), 1, 1.0f);
+        std::vector<QString> texts;
+        const std::vector<QRectF> boxes = ReturnPeriodLabelBoxes(*chart, &texts);
+        const QStringList drawn(texts.begin(), texts.end());
+        EXPECT_TRUE(drawn.contains(QStringLiteral("100"))) << drawn.join(' ').toStdString();
+        if (*c.drawn != 0)
+            EXPECT_EQ(drawn.join(' ').toStdString(), c.drawn);
+        // No two drawn labels come within the gap of each other.
+        std::vector<QRectF> rooms;
+        for (const QRectF& box : boxes)
+            rooms.push_back(box.adjusted(-XYChart::kLabelGap, 0, 0, 0));
+        EXPECT_FALSE(AnyTwoIntersect(rooms));
+        // Each label left out would have met a drawn one, a sought period
+        // only a drawn sought one.
+        ChartLayer* layer = nullptr;
+        const ChartDataSet* markers = FindDataSet(*chart, QStringLiteral("Return period (years)"), &layer);
+        ASSERT_NE(markers, nullptr);
+        EXPECT_EQ(markers->Count(), 12);
+        layer->SetLabelThinning(false);
+        for (const ChartPlacedLabel& all : chart->PlacedLabels(*layer))
+        {
+            const QString text = all.label->box.Text();
+            if (drawn.contains(text))
+                continue;
+            const QRectF room = all.box.adjusted(-XYChart::kLabelGap, -XYChart::kLabelGap, XYChart::kLabelGap,
+                                                 XYChart::kLabelGap);
+            bool met = false;
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                if (room.intersects(boxes[i]) && (!sought.contains(text) || sought.contains(drawn[static_cast<qsizetype>(i)])))
+                    met = true;
+            EXPECT_TRUE(met) << text.toStdString();
         }
     }
 }
@@ -292,35 +367,93 @@ TEST_F(ChartReadability, LabelThinningKeepsTheLabelsThatFit)
     }
 }
 
-TEST_F(ChartReadability, ThresholdLabelIsNotStruckThroughByBars)
+// Crowded labels of a higher priority keep their room whatever their order
+// along the axis; among equal ones the first is kept. No two kept labels
+// come within the gap of each other.
+TEST_F(ChartReadability, LabelThinningKeepsTheLabelsOfHigherPriority)
+{
+    // x -5 .. 7 over 1000 pixels: points 0.01 apart share a label's room,
+    // points 1 apart do not.
+    const std::vector<double> x = {0, 0.01, 0.02, 1, 1.01, 3, 3.01};
+    const std::vector<double> y(x.size(), 5.0);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> priorities;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"all equal", {0, 0, 0, 0, 0, 0, 0}, {0, 3, 5}},
+        {"the middle one first", {0, 2, 1, 0, 0, 0, 0}, {1, 3, 5}},
+        {"the last one first", {0, 0, 0, 0, 1, 0, 4}, {0, 4, 6}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto plot = chart_test::MakePlotChart();
+        ChartLayer* layer = plot->AddLineLayer();
+        layer->SetXData(x);
+        layer->AddDataSet(y, 0x000000, QStringLiteral("points"));
+        layer->SetLabelThinning(true);
+        for (int i = 0; i < static_cast<int>(x.size()); ++i)
+        {
+            layer->AddCustomDataLabel(0, i, QStringLiteral("1000"));
+            layer->SetCustomLabelPriority(0, i, c.priorities[static_cast<std::size_t>(i)]);
+        }
+        plot->Layout();
+        std::vector<int> indices;
+        std::vector<QRectF> rooms;
+        for (const ChartPlacedLabel& placed : plot->PlacedLabels(*layer))
+        {
+            indices.push_back(placed.label->index);
+            rooms.push_back(placed.box.adjusted(-XYChart::kLabelGap, 0, 0, 0));
+        }
+        EXPECT_EQ(indices, c.kept);
+        EXPECT_FALSE(AnyTwoIntersect(rooms));
+    }
+}
+
+// The threshold's label stands where no bar is, so that it hides no peak
+// (an opaque label inside the plot cut off the tops of the peaks behind it)
+// and no bar strikes it through, while it still reads as the line's label.
+TEST_F(ChartReadability, ThresholdLabelLeavesEveryPeakInView)
 {
     AddPeakRecord(*m_station, 1971, 40);
-    auto chart = chart_test::MakePageChart(760, 480);
-    CSingleSiteCharts(&m_document, m_station).BuildPOTTimeSeries(nullptr, chart.get());
-    const QImage image = chart->MakeImage();
-    ASSERT_EQ(chart->YAxis()->Marks().size(), 1u);
-    const QRect box =
-        chart->YAxis()->MarkLabelRect(*chart->YAxis()->Marks()[0], chart->PlotArea()->Rect()).toAlignedRect();
-    ASSERT_FALSE(box.isEmpty());
-    // The label's box holds white and the label's orange-red only: no bar
-    // blue (0x3D86FF, shaded) shows through it.
-    int bluish = 0;
-    for (int y = box.top() + 1; y < box.bottom(); ++y)
-        for (int x = box.left() + 1; x < box.right(); ++x)
-            if (const QColor c = image.pixelColor(x, y); c.blue() > c.red() + 40)
-                ++bluish;
-    EXPECT_EQ(bluish, 0);
-    // ... while bars do stand behind it: the same box without its
-    // background would show them.
-    int barsBehind = 0;
-    const ChartLayer* bars = LayersOfKind(*chart, ChartLayer::Kind::Bar).front();
-    for (int i = 0; i < bars->PointCount(); ++i)
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A page of the time-series view at its usual size, and one narrowed by
+    // tiling.
+    for (const int width : {760, 420})
     {
-        const double px = chart->XPixel(bars->XValue(i));
-        if (px > box.left() && px < box.right() && chart->YPixel(bars->GetDataSet(0)->Value(i)) < box.bottom())
-            ++barsBehind;
+        SCOPED_TRACE(width);
+        auto chart = chart_test::MakePageChart(width, 480);
+        CSingleSiteCharts(&m_document, m_station).BuildPOTTimeSeries(nullptr, chart.get());
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("pot.svg"));
+        ASSERT_TRUE(chart->makeChart(path));
+        const std::vector<QRectF> bars = SvgBars(path);
+        ASSERT_EQ(bars.size(), 80u);
+        ASSERT_EQ(chart->YAxis()->Marks().size(), 1u);
+        const ChartMark& mark = *chart->YAxis()->Marks()[0];
+        const QRectF box = chart->YAxis()->MarkLabelRect(mark, chart->PlotArea()->Rect());
+        ASSERT_FALSE(box.isEmpty());
+        // Every peak rises above the threshold of 40; none meets the label.
+        for (const QRectF& bar : bars)
+            EXPECT_FALSE(bar.intersects(box)) << bar.left() << " " << bar.top();
+        // Beside the line's end, whole inside the chart.
+        const double line = chart->YPixel(40.0);
+        EXPECT_LT(box.top(), line);
+        EXPECT_GT(box.bottom(), line);
+        EXPECT_GE(box.left(), chart->PlotArea()->Rect().right());
+        EXPECT_LE(box.right(), width);
+        // The text is drawn there, in the line's orange-red.
+        const QImage image = chart->MakeImage();
+        int reddish = 0;
+        for (int y = static_cast<int>(box.top()); y < static_cast<int>(box.bottom()); ++y)
+            for (int x = static_cast<int>(box.left()); x < static_cast<int>(box.right()); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.red() > c.blue() + 60 && c.red() > c.green() + 60)
+                    ++reddish;
+        EXPECT_GT(reddish, 20);
     }
-    EXPECT_GT(barsBehind, 0);
 }
 
 TEST_F(ChartReadability, FlowAxesStartAtZero)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -132,7 +133,7 @@ TEST_F(PoolingGroupChartsTest, PooledCurveChartHoldsTheCoreCurves)
 }
 
 // Close return periods keep their markers but not labels that would run
-// into the one before; growth factors and flows never go below 0.
+// into a more sought one; growth factors and flows never go below 0.
 TEST_F(PoolingGroupChartsTest, PooledCurveLabelsDoNotOverlapAndTheAxisStartsAtZero)
 {
     ChooseOnly({0, 2, 4});
@@ -149,9 +150,13 @@ TEST_F(PoolingGroupChartsTest, PooledCurveLabelsDoNotOverlapAndTheAxisStartsAtZe
         ASSERT_EQ(markers->PointCount(), 12);
         const std::vector<ChartPlacedLabel> labels = chart->PlacedLabels(*markers);
         // 20, 25 and 30 lie 0.23 and 0.19 apart on the reduced variate, 10
-        // and 8 pixels here: not all of them have room.
+        // and 8 pixels here: not all of them have room; 100 keeps its label
+        // beside 75.
         EXPECT_LT(labels.size(), 12u);
         EXPECT_GE(labels.size(), 8u);
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const ChartPlacedLabel& placed) {
+            return placed.label->box.Text() == QStringLiteral("100");
+        }));
         for (std::size_t i = 0; i < labels.size(); ++i)
             for (std::size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(labels[i].box.intersects(labels[j].box))

@@ -62,12 +62,15 @@ protected:
         CDate::SetSeparator(' ');
     }
 
-    CViewStationHistoricData* OpenHistoricView()
+    // Opens the view in a frame of 760 x 860, or at the size the view gives
+    // its frame.
+    CViewStationHistoricData* OpenHistoricView(bool ownSize = false)
     {
         auto* view = new CViewStationHistoricData;
         auto* frame = new CFrmStationHistoricData;
         frame->Create({view}, &m_area);
-        frame->resize(760, 860);
+        if (!ownSize)
+            frame->resize(760, 860);
         QCoreApplication::processEvents();
         m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationDetails, m_station);
         QCoreApplication::processEvents();
@@ -95,6 +98,17 @@ protected:
     {
         edit.clear();
         QTest::keyClicks(&edit, text);
+    }
+
+    // Whether the edit shows its whole text once painted: its first
+    // character at its left edge and its last before its right one, nothing
+    // scrolled out of sight.
+    static bool ShowsWholeText(QLineEdit& edit)
+    {
+        edit.grab();
+        const int middle = edit.height() / 2;
+        return edit.cursorPositionAt(QPoint(0, middle)) == 0 &&
+               edit.cursorPositionAt(QPoint(edit.width() - 1, middle)) == edit.text().size();
     }
 
     static void AddHistoricEvent(CStation& station, const CDate& date, float flow)
@@ -255,6 +269,50 @@ TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)
     EXPECT_EQ(view->GetThresholdEdit().text(), "120");
     EXPECT_EQ(view->GetToleranceEdit().text(), "0.00000001");
     EXPECT_EQ(view->GetPeriodEdit().text(), "130");
+}
+
+// REQMIN shows its whole value at the view's own size (the default
+// 0.00000001 showed as "00000001"), and Apply reads back what was typed.
+TEST_F(HistoricDataViewTest, ReqminShowsItsWholeValue)
+{
+    AddHistoricEvent(*m_station, CDate(1871, 3, 15, 12, 0, 0), 150.0f);  // water year 1870
+    CHistoricData& record = *m_station->GetHistoricData();
+    record.SetPerceptionThreshold(120.0f);
+    record.SetPeriodYears(130);
+    CViewStationHistoricData* view = OpenHistoricView(true);
+    CEditFloat& edit = view->GetToleranceEdit();
+    struct Shown
+    {
+        double tolerance;
+        const char* text;
+    };
+    // Eight decimals, more where eight would not give the value back.
+    const Shown shown[] = {{1e-8, "0.00000001"}, {0.001, "0.00100000"}, {1.0, "1.00000000"},
+                           {2.5e-7, "0.00000025"}, {1e-9, "0.000000001"}, {1.5e-9, "0.0000000015"}};
+    for (const Shown& c : shown)
+    {
+        SCOPED_TRACE(c.text);
+        record.SetTolerance(c.tolerance);
+        m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationDetails, m_station);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit.text().toStdString(), c.text);
+        EXPECT_TRUE(ShowsWholeText(edit));
+    }
+    struct Typed
+    {
+        const char* text;
+        double value;
+    };
+    const Typed typed[] = {{"0.00000001", 1e-8}, {"0.001", 0.001}, {"1", 1.0}, {"0.000000001", 1e-9}, {"0.00005", 5e-5}};
+    for (const Typed& c : typed)
+    {
+        SCOPED_TRACE(c.text);
+        TypeInto(edit, QString::fromLatin1(c.text));
+        EXPECT_TRUE(ShowsWholeText(edit));
+        ASSERT_TRUE(view->GetApplyButton().isEnabled());
+        view->GetApplyButton().click();
+        EXPECT_EQ(record.GetTolerance(), c.value);
+    }
 }
 
 TEST_F(HistoricDataViewTest, FailedFitJoinsItsCellsUntilAFitSucceeds)

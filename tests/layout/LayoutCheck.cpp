@@ -568,7 +568,8 @@ std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
     if (frames.empty())
         return faults;
     const QRect room = area.viewport()->rect();
-    const long long share = static_cast<long long>(room.width()) * room.height() / static_cast<long long>(frames.size());
+    const long long share =
+        static_cast<long long>(room.width()) * room.height() / static_cast<long long>(frames.size());
     // Bottom to top.
     const QList<QMdiSubWindow*> stacking = area.subWindowList(QMdiArea::StackingOrder);
     for (const auto& [name, frame] : frames)

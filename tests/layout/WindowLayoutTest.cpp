@@ -551,8 +551,8 @@ TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
             m_faults << name + QStringLiteral(": could not be opened");
             continue;
         }
-        const bool known = std::any_of(opened.begin(), opened.end(), [frame](const COpened& o) { return o.frame == frame; });
-        if (!known)
+        const auto same = [frame](const COpened& o) { return o.frame == frame; };
+        if (std::none_of(opened.begin(), opened.end(), same))
             opened.push_back({name, frame, frame->size()});
     }
     ASSERT_GE(opened.size(), 10u);

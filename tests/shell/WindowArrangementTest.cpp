@@ -213,15 +213,25 @@ TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBa
             EXPECT_LT(frames[i]->width(), kinds[i].size.width()) << i;
             // A frame that fits its tile lies above every fixed one.
             for (std::size_t j = 0; j < frames.size(); ++j)
+            {
                 if (kinds[j].fixed)
+                {
                     EXPECT_GT(stacking.indexOf(frames[i]), stacking.indexOf(frames[j])) << i << " " << j;
+                }
+            }
         }
     }
     // Tiled frames that fit their tiles do not overlap.
     for (std::size_t i = 0; i < frames.size(); ++i)
+    {
         for (std::size_t j = i + 1; j < frames.size(); ++j)
+        {
             if (!kinds[i].fixed && !kinds[j].fixed)
+            {
                 EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << i << " " << j;
+            }
+        }
+    }
 
     ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
     QCoreApplication::processEvents();

@@ -4,6 +4,8 @@
 // exist to show. The windows come from the program's registrations: the rows
 // of the template table, the settings-editor kinds, the QMED dialog kinds,
 // the pooled dialog runners and the dialogs of the main window's menus.
+// Then every window of the template table open at once, through Window >
+// Tile and Cascade.
 
 #include "layout/LayoutCheck.h"
 

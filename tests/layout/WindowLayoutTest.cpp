@@ -393,6 +393,45 @@ TEST(LayoutCheck, FindsAChildFramesTitleCutByItsWidth)
     }
 }
 
+// Two frames in an area: the second, tiled to the place given, checked with
+// the first lying above it at (0,0) 400 x 300.
+TEST(LayoutCheck, FindsTiledFramesPastTheAreaOrWithTheirContentsOutOfSight)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    struct Case
+    {
+        const char* what;
+        QRect geometry;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {"a tile of its own", {400, 0, 400, 300}, ""},
+        {"below the bottom edge, its title bar alone in sight", {400, 662, 400, 622}, "frame,out of sight"},
+        {"beneath the frame above", {0, 0, 400, 300}, "out of sight"},
+        {"partly beneath, most in sight", {200, 0, 400, 300}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QMdiSubWindow* checked = area.addSubWindow(new QWidget);
+        QMdiSubWindow* above = area.addSubWindow(new QWidget);
+        area.show();
+        checked->setGeometry(c.geometry);
+        above->setGeometry(0, 0, 400, 300);
+        checked->show();
+        above->show();
+        above->raise();
+        QCoreApplication::processEvents();
+        QStringList kinds;
+        for (const CLayoutFault& fault : layout_check::CheckTiledFrames(area, {{QStringLiteral("checked"), checked}}))
+            kinds << fault.kind;
+        EXPECT_EQ(kinds.join(QLatin1Char(',')).toStdString(), c.kinds) << c.what;
+    }
+}
+
 TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
 {
     ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR

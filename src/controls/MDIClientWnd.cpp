@@ -117,10 +117,10 @@ void CMDIClientWnd::Cascade()
 void CMDIClientWnd::Tile()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QSize room = viewport()->size();
     const std::vector<QMdiSubWindow*> frames = ArrangedFrames();
     if (frames.empty())
         return;
+    const QSize room = viewport()->size();
     const int count = static_cast<int>(frames.size());
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const int rows = (count + columns - 1) / columns;

@@ -44,7 +44,8 @@ public:
     // sharing its width), each frame in creation order given its tile. A
     // frame whose minimum size is larger than its tile keeps that minimum
     // and moves back into the viewport, so no frame lies past the viewport's
-    // edges; such frames lie beneath the others, which show whole.
+    // edges; such frames lie beneath the others, which show whole, in the
+    // order that leaves the least shown of them showing the most.
     void Tile();
     // Puts a frame that has just opened at the area's next cascade position
     // with at least the size that shows its whole contents, inside the
@@ -56,9 +57,10 @@ private:
     // The frames that Tile and Cascade arrange: shown and not minimised, in
     // creation order; a maximised frame is restored first.
     std::vector<QMdiSubWindow*> ArrangedFrames();
-    // The frames bottom to top, each placed where it shows the most of
-    // itself inside the viewport under the frames above it and the frames
-    // above all of them.
+    // The frames in the order to raise them, bottom first: each place from
+    // the bottom goes to the frame that shows the most of itself inside the
+    // viewport under all the frames still to place and those of above,
+    // which lie above all of them.
     std::vector<QMdiSubWindow*> StackForSight(std::vector<QMdiSubWindow*> frames,
                                               const std::vector<QMdiSubWindow*>& above) const;
     // The frame's size bounded by the viewport; a frame that does not fit

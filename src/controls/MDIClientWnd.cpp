@@ -4,11 +4,14 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 CMDIClientWnd::CMDIClientWnd(QWidget* parent) : QMdiArea(parent)
 {
@@ -18,6 +21,13 @@ CMDIClientWnd::CMDIClientWnd(QWidget* parent) : QMdiArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
+
+namespace
+{
+// The frame's size before Tile, kept on the frame until Cascade gives it
+// back.
+constexpr const char* kUntiledSize = "untiledSize";
+}  // namespace
 
 int CMDIClientWnd::CascadeStep() const
 {
@@ -62,18 +72,28 @@ void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size)
     frame.setGeometry(QRect(position, size));
 }
 
-void CMDIClientWnd::Cascade()
+std::vector<QMdiSubWindow*> CMDIClientWnd::ArrangedFrames()
 {
-    // The contents' size hints as their pending layout changes leave them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int step = CascadeStep();
-    int index = 0;
+    std::vector<QMdiSubWindow*> frames;
     for (QMdiSubWindow* frame : subWindowList(QMdiArea::CreationOrder))
     {
         if (!frame->isVisible() || frame->isMinimized())
             continue;
         if (frame->isMaximized())
             frame->showNormal();
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+void CMDIClientWnd::Cascade()
+{
+    // The contents' size hints as their pending layout changes leave them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int step = CascadeStep();
+    int index = 0;
+    for (QMdiSubWindow* frame : ArrangedFrames())
+    {
         QPoint position(index * step, index * step);
         // Back to the top once a frame would start below the middle.
         if (position.y() > viewport()->height() / 2)
@@ -81,10 +101,89 @@ void CMDIClientWnd::Cascade()
             index = 0;
             position = QPoint(0, 0);
         }
-        FitInside(*frame, position, GetFrameSizeForContents(*frame, viewport()->size()));
+        QSize size = GetFrameSizeForContents(*frame, viewport()->size());
+        const QVariant untiled = frame->property(kUntiledSize);
+        if (untiled.isValid())
+        {
+            size = size.expandedTo(untiled.toSize());
+            frame->setProperty(kUntiledSize, QVariant());
+        }
+        FitInside(*frame, position, size);
         frame->raise();
         ++index;
     }
+}
+
+void CMDIClientWnd::Tile()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const std::vector<QMdiSubWindow*> frames = ArrangedFrames();
+    if (frames.empty())
+        return;
+    const QSize room = viewport()->size();
+    const int count = static_cast<int>(frames.size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int rows = (count + columns - 1) / columns;
+    // Frames larger than their tile go beneath the others, which then show
+    // whole; a larger frame covers its own tile and more, and the order
+    // among the larger frames lets each show as much as it can.
+    std::vector<QMdiSubWindow*> beneath;
+    std::vector<QMdiSubWindow*> above;
+    for (int i = 0; i < count; ++i)
+    {
+        const int row = i / columns;
+        const int column = i % columns;
+        const int inRow = std::min(columns, count - row * columns);
+        const QPoint topLeft(room.width() * column / inRow, room.height() * row / rows);
+        const QPoint next(room.width() * (column + 1) / inRow, room.height() * (row + 1) / rows);
+        const QSize size(next.x() - topLeft.x(), next.y() - topLeft.y());
+        QMdiSubWindow* frame = frames[static_cast<std::size_t>(i)];
+        if (!frame->property(kUntiledSize).isValid())
+            frame->setProperty(kUntiledSize, frame->size());
+        FitInside(*frame, topLeft, size);
+        (frame->size() == size ? above : beneath).push_back(frame);
+    }
+    for (QMdiSubWindow* frame : StackForSight(beneath, above))
+        frame->raise();
+    for (QMdiSubWindow* frame : above)
+        frame->raise();
+}
+
+std::vector<QMdiSubWindow*> CMDIClientWnd::StackForSight(std::vector<QMdiSubWindow*> frames,
+                                                          const std::vector<QMdiSubWindow*>& above) const
+{
+    const QRect room = viewport()->rect();
+    QRegion covering;
+    for (const QMdiSubWindow* frame : above)
+        covering += frame->geometry();
+    // The lowest place goes to the frame that shows the most with all the
+    // others above it, then the next place likewise among those left: what
+    // a frame shows depends only on which frames lie above it, so no order
+    // leaves its least shown frame showing more.
+    std::vector<QMdiSubWindow*> order;
+    while (!frames.empty())
+    {
+        std::size_t best = 0;
+        long long bestShown = -1;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+        {
+            QRegion shown = QRegion(frames[i]->geometry()).intersected(room) - covering;
+            for (std::size_t j = 0; j < frames.size(); ++j)
+                if (j != i)
+                    shown -= frames[j]->geometry();
+            long long area = 0;
+            for (const QRect& rect : shown)
+                area += static_cast<long long>(rect.width()) * rect.height();
+            if (area > bestShown)
+            {
+                bestShown = area;
+                best = i;
+            }
+        }
+        order.push_back(frames[best]);
+        frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+    return order;
 }
 
 void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)

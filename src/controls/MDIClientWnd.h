@@ -5,9 +5,12 @@
 // not fit, so arranging never grows the main window, and no frame is made
 // smaller than its minimum size. A frame that opens or is cascaded gets at
 // least the size that shows the whole of its contents, as far as the
-// viewport allows.
+// viewport allows; Tile shares the viewport out among the frames, and
+// Cascade gives each frame back at least the size it had before Tile.
 
 #include <QMdiArea>
+
+#include <vector>
 
 class QMdiSubWindow;
 
@@ -33,9 +36,17 @@ public:
 
     // Cascade: each frame in creation order one title bar lower and to the
     // right of the one before, keeping its size but at least the size that
-    // shows its whole contents (after Tile has made it smaller), as far as
-    // the viewport allows, never below its minimum.
+    // shows its whole contents and the size it had before Tile made it
+    // smaller, as far as the viewport allows, never below its minimum.
     void Cascade();
+    // Tile: the viewport split into a grid of as many tiles as there are
+    // frames shown (columns the square root rounded up, the last row's tiles
+    // sharing its width), each frame in creation order given its tile. A
+    // frame whose minimum size is larger than its tile keeps that minimum
+    // and moves back into the viewport, so no frame lies past the viewport's
+    // edges; such frames lie beneath the others, which show whole, in the
+    // order that leaves the least shown of them showing the most.
+    void Tile();
     // Puts a frame that has just opened at the area's next cascade position
     // with at least the size that shows its whole contents, inside the
     // viewport (never below its minimum size).
@@ -43,6 +54,15 @@ public:
 
 private:
     int CascadeStep() const;
+    // The frames that Tile and Cascade arrange: shown and not minimised, in
+    // creation order; a maximised frame is restored first.
+    std::vector<QMdiSubWindow*> ArrangedFrames();
+    // The frames in the order to raise them, bottom first: each place from
+    // the bottom goes to the frame that shows the most of itself inside the
+    // viewport under all the frames still to place and those of above,
+    // which lie above all of them.
+    std::vector<QMdiSubWindow*> StackForSight(std::vector<QMdiSubWindow*> frames,
+                                              const std::vector<QMdiSubWindow*>& above) const;
     // The frame's size bounded by the viewport; a frame that does not fit
     // from the position moves back towards the top left corner rather than
     // shrink.

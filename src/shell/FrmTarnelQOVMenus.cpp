@@ -221,7 +221,12 @@ void CFrmTarnelQOV::AddCommands()
         else
             m_mdiArea->cascadeSubWindows();
     });
-    m_commands.Add(TC::kTile, [this] { m_mdiArea->tileSubWindows(); });
+    m_commands.Add(TC::kTile, [this] {
+        if (auto* area = qobject_cast<CMDIClientWnd*>(m_mdiArea))
+            area->Tile();
+        else
+            m_mdiArea->tileSubWindows();
+    });
 }
 
 void CFrmTarnelQOV::SwitchMenu(int menuId)

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegion>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -544,6 +545,74 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
     CChecker checker(name, room, faults);
     checker.Visit(window, window);
     CScrolledOutChecker(name, room, faults).Check(window);
+    return faults;
+}
+
+namespace
+{
+
+long long RegionArea(const QRegion& region)
+{
+    long long area = 0;
+    for (const QRect& rect : region)
+        area += static_cast<long long>(rect.width()) * rect.height();
+    return area;
+}
+
+}  // namespace
+
+std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
+                                           const std::vector<std::pair<QString, QMdiSubWindow*>>& frames)
+{
+    std::vector<CLayoutFault> faults;
+    if (frames.empty())
+        return faults;
+    const QRect room = area.viewport()->rect();
+    const long long share =
+        static_cast<long long>(room.width()) * room.height() / static_cast<long long>(frames.size());
+    // Bottom to top.
+    const QList<QMdiSubWindow*> stacking = area.subWindowList(QMdiArea::StackingOrder);
+    for (const auto& [name, frame] : frames)
+    {
+        const QRect rect = frame->geometry();
+        if (!room.contains(rect))
+            faults.push_back({name, QStringLiteral("frame"), WidgetName(*frame),
+                              QStringLiteral("tiled frame (%1,%2 %3x%4) outside the viewport (%5x%6)")
+                                  .arg(rect.x())
+                                  .arg(rect.y())
+                                  .arg(rect.width())
+                                  .arg(rect.height())
+                                  .arg(room.width())
+                                  .arg(room.height()),
+                              std::max(rect.right() + 1, rect.bottom() + 1), std::max(room.width(), room.height())});
+        const QWidget* contents = frame->widget();
+        if (!contents)
+            continue;
+        const QRect contentsRect(contents->mapTo(frame, QPoint(0, 0)) + rect.topLeft(), contents->size());
+        QRegion inSight = QRegion(contentsRect).intersected(room);
+        const qsizetype index = stacking.indexOf(frame);
+        for (qsizetype above = index + 1; index >= 0 && above < stacking.size(); ++above)
+        {
+            const QMdiSubWindow* other = stacking.at(above);
+            if (other->isVisible() && !other->isMinimized())
+                inSight -= other->geometry();
+        }
+        const long long needed =
+            std::min(share, static_cast<long long>(contentsRect.width()) * contentsRect.height()) / 4;
+        const long long shown = RegionArea(inSight);
+        if (shown < needed)
+            faults.push_back({name, QStringLiteral("out of sight"), WidgetName(*frame),
+                              QStringLiteral("tiled frame (%1,%2 %3x%4) shows %5 px² of its contents in the %6x%7 "
+                                             "viewport")
+                                  .arg(rect.x())
+                                  .arg(rect.y())
+                                  .arg(rect.width())
+                                  .arg(rect.height())
+                                  .arg(shown)
+                                  .arg(room.width())
+                                  .arg(room.height()),
+                              static_cast<int>(needed), static_cast<int>(shown)});
+    }
     return faults;
 }
 

@@ -13,8 +13,11 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace layout_check
@@ -37,5 +40,15 @@ QString Describe(const CLayoutFault& fault);
 // For a top-level window the frame geometry is checked against room; for an
 // MDI child frame its geometry (in the MDI area's viewport) is.
 std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, const QRect& room);
+
+// The faults of child frames that Tile has arranged, each named: a frame
+// past the edges of the area's viewport ("frame"), and a frame with less of
+// its contents in sight than a quarter of its even share of the viewport
+// (the viewport's area over the number of frames), or of its contents when
+// they are smaller ("out of sight"): in sight is the part inside the
+// viewport that no frame stacked above it covers, so a frame placed below
+// the viewport's bottom edge with its title bar alone showing is a fault.
+std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
+                                           const std::vector<std::pair<QString, QMdiSubWindow*>>& frames);
 
 }  // namespace layout_check

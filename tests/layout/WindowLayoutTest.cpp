@@ -4,10 +4,13 @@
 // exist to show. The windows come from the program's registrations: the rows
 // of the template table, the settings-editor kinds, the QMED dialog kinds,
 // the pooled dialog runners and the dialogs of the main window's menus.
+// Then every window of the template table open at once, through Window >
+// Tile and Cascade.
 
 #include "layout/LayoutCheck.h"
 
 #include "controls/GroupCommentRunner.h"
+#include "controls/MDIClientWnd.h"
 #include "controls/UiHooks.h"
 #include "pooledui/ProgramWindows.h"
 #include "pooledui/SitePickerRunner.h"
@@ -41,9 +44,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWizard>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -175,6 +180,18 @@ protected:
         return true;
     }
     CFrmTarnelQOV& Frame() { return *m_app->GetFrame(); }
+
+    // Posted layout changes made and, on a window system, its answers in.
+    void Settle()
+    {
+        for (int round = 0; round < 4; ++round)
+        {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTest::qWait(100);
+    }
 
     void Check(QWidget& window, const QString& name, const QRect& room)
     {
@@ -376,6 +393,45 @@ TEST(LayoutCheck, FindsAChildFramesTitleCutByItsWidth)
     }
 }
 
+// Two frames in an area: the second, tiled to the place given, checked with
+// the first lying above it at (0,0) 400 x 300.
+TEST(LayoutCheck, FindsTiledFramesPastTheAreaOrWithTheirContentsOutOfSight)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    struct Case
+    {
+        const char* what;
+        QRect geometry;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {"a tile of its own", {400, 0, 400, 300}, ""},
+        {"below the bottom edge, its title bar alone in sight", {400, 662, 400, 622}, "frame,out of sight"},
+        {"beneath the frame above", {0, 0, 400, 300}, "out of sight"},
+        {"partly beneath, most in sight", {200, 0, 400, 300}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QMdiSubWindow* checked = area.addSubWindow(new QWidget);
+        QMdiSubWindow* above = area.addSubWindow(new QWidget);
+        area.show();
+        checked->setGeometry(c.geometry);
+        above->setGeometry(0, 0, 400, 300);
+        checked->show();
+        above->show();
+        above->raise();
+        QCoreApplication::processEvents();
+        QStringList kinds;
+        for (const CLayoutFault& fault : layout_check::CheckTiledFrames(area, {{QStringLiteral("checked"), checked}}))
+            kinds << fault.kind;
+        EXPECT_EQ(kinds.join(QLatin1Char(',')).toStdString(), c.kinds) << c.what;
+    }
+}
+
 TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
 {
     ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
@@ -448,42 +504,6 @@ TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
         QCoreApplication::processEvents();
     }
 
-    // Tile makes the windows scroll; Cascade then gives each its whole form
-    // again, as far as the MDI area allows.
-    const std::pair<std::string_view, std::string_view> arranged[] = {
-        {"CViewGroupDashboard", "CFrmTarnelBase"},   {"CViewStationDetails", "CFrmStationDetails"},
-        {"CViewStationManager", "CFrmStationManager"}, {"CViewStationHistoricData", "CFrmStationHistoricData"},
-        {"CFVGroupFittings", "CFrmNonResizing"},     {"CFVGroupFFCFittings", "CFrmNonResizing"}};
-    std::vector<std::pair<QString, QMdiSubWindow*>> opened;
-    // The frames closed above go first: a closed frame lives on until its
-    // deferred deletion, and opening its kind again would bring it back.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    document->SetCurrentStation(site);
-    document->SetActivePoolingGroup(group);
-    for (const auto& [view, frame] : arranged)
-    {
-        if (QMdiSubWindow* open = Frame().OpenTemplateView(view, frame))
-            opened.emplace_back(QString::fromLatin1(view.data(), view.size()), open);
-        QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(opened.size(), std::size(arranged));
-    int widthChange = 0;
-    for (const auto& [name, frame] : opened)
-        widthChange -= frame->width();
-    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kTile));
-    QCoreApplication::processEvents();
-    for (const auto& [name, frame] : opened)
-        widthChange += frame->width();
-    EXPECT_LT(widthChange, 0) << "Tile left every window as wide as it opened";
-    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kCascade));
-    for (const auto& [name, frame] : opened)
-    {
-        m_checked << name + QStringLiteral(" after Tile and Cascade");
-        Check(*frame, name + QStringLiteral(" after Tile and Cascade"), area->viewport()->rect());
-    }
-    Frame().CloseAllChildren();
-    QCoreApplication::processEvents();
-
     // The settings editors of every kind, the QMED dialogs of every kind and
     // the pooled dialogs, through the runners the program attached.
     for (int kind = static_cast<int>(HostSettingsEditor::ReturnPeriods);
@@ -505,6 +525,109 @@ TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
     QCoreApplication::processEvents();
 
     Report("windows");
+}
+
+// Every window kind of the template table open at once, each opened as the
+// user opens it (the dashboards, the station details, the chart windows, the
+// fittings views, Station Record Parameters ...), then Tile and Cascade as
+// the Window menu runs them. Tile leaves every frame inside the MDI area with
+// part of its contents in sight; Cascade gives every frame at least the size
+// it opened with (as far as the area allows) and its whole form. Under a
+// window manager (TARNEL_LAYOUT_DISPLAY, see the layout test's CMake entry)
+// the same pass runs on the real screen.
+TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
+{
+    const bool windowSystem = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (windowSystem && !ScreenIsSet())
+        GTEST_SKIP() << "the display's screen is not 1366 x 768";
+    ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
+                                  "/tests/layout/screen-1366x768.json (ctest sets it)";
+    ASSERT_TRUE(Start({}));
+    if (windowSystem)
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+        // The window manager puts its frame around the main window a little
+        // later; without one the pass shows nothing of a real screen.
+        for (int wait = 0; wait < 20 && Frame().frameGeometry() == Frame().geometry(); ++wait)
+            QTest::qWait(100);
+        if (Frame().frameGeometry() == Frame().geometry())
+            GTEST_SKIP() << "no window manager on the display";
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = Frame().frameGeometry();
+        const QRect client = Frame().geometry();
+        Frame().setGeometry(screen.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                            client.right() - frame.right(), client.bottom() - frame.bottom()));
+        QTest::qWait(300);
+    }
+    Frame().CloseProject();
+    QCoreApplication::processEvents();
+    Frame().OpenProject(m_project.string());
+    CDocTarnelQOV* document = Frame().GetProject();
+    ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(document->GetPoolingGroupCount(), 0);
+    CPoolingGroup* group = document->GetPoolingGroupAt(0);
+    CStation* site = document->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
+    ASSERT_NE(area, nullptr);
+
+    struct COpened
+    {
+        QString name;
+        QMdiSubWindow* frame;
+        QSize opening;
+    };
+    std::vector<COpened> opened;
+    for (const CDocTemplate& row : GetDocTemplates())
+    {
+        if (!row.used || !row.factory)
+            continue;
+        document->SetCurrentStation(site);
+        document->SetActivePoolingGroup(group);
+        QMdiSubWindow* frame = Frame().OpenTemplateView(row.viewClass, row.frameClass);
+        Settle();
+        const QString name = QLatin1String(row.viewClass.data(), static_cast<qsizetype>(row.viewClass.size()));
+        if (!frame)
+        {
+            m_faults << name + QStringLiteral(": could not be opened");
+            continue;
+        }
+        const auto same = [frame](const COpened& o) { return o.frame == frame; };
+        if (std::none_of(opened.begin(), opened.end(), same))
+            opened.push_back({name, frame, frame->size()});
+    }
+    ASSERT_GE(opened.size(), 10u);
+    std::vector<std::pair<QString, QMdiSubWindow*>> named;
+    for (const COpened& o : opened)
+        named.emplace_back(o.name, o.frame);
+
+    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kTile));
+    Settle();
+    tarnel_test::SaveScreenshot(Frame(), QStringLiteral("layout-all-windows-tiled"));
+    for (const CLayoutFault& fault : layout_check::CheckTiledFrames(*area, named))
+        m_faults << layout_check::Describe(fault);
+
+    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kCascade));
+    Settle();
+    tarnel_test::SaveScreenshot(Frame(), QStringLiteral("layout-all-windows-cascaded"));
+    const QRect room = area->viewport()->rect();
+    for (const COpened& o : opened)
+    {
+        const QString name = o.name + QStringLiteral(" after Tile and Cascade");
+        m_checked << name;
+        const QSize wanted = o.opening.boundedTo(room.size());
+        if (o.frame->width() < wanted.width() || o.frame->height() < wanted.height())
+            m_faults << QStringLiteral("%1 | smaller than it opened | %2x%3 | opened %4x%5")
+                            .arg(name)
+                            .arg(o.frame->width())
+                            .arg(o.frame->height())
+                            .arg(o.opening.width())
+                            .arg(o.opening.height());
+        Check(*o.frame, name, room);
+    }
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+    Report("windows tiled and cascaded");
 }
 
 }  // namespace

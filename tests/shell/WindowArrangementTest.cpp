@@ -164,6 +164,93 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
     QCoreApplication::processEvents();
 }
 
+// Frames of a fixed size larger than their tile (as the fittings views) and
+// frames that opened larger than a tile with nothing that scrolls (as the
+// chart windows): Tile keeps every frame inside the area, those that fit
+// their tile on top, and Cascade gives each frame the size it had before.
+TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBackTheSizeBeforeTile)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    Frame().resize(1366, 768);
+    Frame().show();
+    QCoreApplication::processEvents();
+    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
+    ASSERT_NE(area, nullptr);
+    struct CFrame
+    {
+        QSize size;
+        bool fixed;
+    };
+    const CFrame kinds[] = {{{900, 600}, false}, {{628, 623}, true}, {{900, 600}, false},
+                            {{628, 389}, true},  {{940, 690}, false}, {{808, 608}, false}};
+    std::vector<QMdiSubWindow*> frames;
+    for (const CFrame& kind : kinds)
+    {
+        QMdiSubWindow* frame = area->addSubWindow(new QWidget);
+        if (kind.fixed)
+            frame->setFixedSize(kind.size);
+        else
+            frame->resize(kind.size);
+        frame->show();
+        frames.push_back(frame);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kTile));
+    QCoreApplication::processEvents();
+    QRect room = area->viewport()->rect();
+    ASSERT_LT(room.height(), 2 * 600);
+    const QList<QMdiSubWindow*> stacking = area->subWindowList(QMdiArea::StackingOrder);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_TRUE(room.contains(frames[i]->geometry())) << i;
+        if (kinds[i].fixed)
+        {
+            EXPECT_EQ(frames[i]->size(), kinds[i].size) << i;
+        }
+        else
+        {
+            EXPECT_LT(frames[i]->width(), kinds[i].size.width()) << i;
+            // A frame that fits its tile lies above every fixed one.
+            for (std::size_t j = 0; j < frames.size(); ++j)
+            {
+                if (kinds[j].fixed)
+                {
+                    EXPECT_GT(stacking.indexOf(frames[i]), stacking.indexOf(frames[j])) << i << " " << j;
+                }
+            }
+        }
+    }
+    // Tiled frames that fit their tiles do not overlap.
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < frames.size(); ++j)
+        {
+            if (!kinds[i].fixed && !kinds[j].fixed)
+            {
+                EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << i << " " << j;
+            }
+        }
+    }
+
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
+    QCoreApplication::processEvents();
+    room = area->viewport()->rect();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_EQ(frames[i]->size(), kinds[i].size.boundedTo(room.size())) << i;
+        EXPECT_TRUE(room.contains(frames[i]->geometry())) << i;
+    }
+    // A second Cascade keeps the sizes: the size from before Tile is given
+    // back once.
+    frames[0]->resize(500, 400);
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames[0]->size(), QSize(500, 400));
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
 TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
 {
     PrepareSettings();

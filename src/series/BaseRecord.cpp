@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <new>
+#include <set>
 #include <sstream>
 
 namespace

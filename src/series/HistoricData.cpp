@@ -73,7 +73,7 @@ void CHistoricData::ReadPeriodYears(std::string_view text)
 }
 
 int CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText,
-                                        std::string_view entryText, int& errorWord)
+                                       std::string_view entryText, int& errorWord)
 {
     // Dates carry no time: the value keeps the time of day of the reading.
     CDate date;

@@ -16,6 +16,10 @@ namespace
 {
 constexpr char kExportedMessage[] = "Site exported to {}";
 constexpr char kExportFailedMessage[] = "Unable to export site to {}";
+// After the exported message: the kept entries of the series that the
+// station files cannot hold, one per line.
+constexpr char kLeftOutMessage[] = "\n\nThe station files cannot hold {} of the entries the project keeps unused, "
+                                   "so the export leaves out:";
 }  // namespace
 
 void CDocTarnelQOV::SetSupplementaryData(bool use, const CExtString& folder)
@@ -45,12 +49,25 @@ bool CDocTarnelQOV::ExportSite(CStation* station)
         return false;
 
     const CExtString& path = chosen.front();
-    if (station->SaveStationXml(path, m_messages))
+    std::vector<std::string> leftOut;
+    if (station->SaveStationXml(path, m_messages, &leftOut))
     {
         m_host->SetLastSaveDirectory(GetFolderFromPath(path));
         if (m_messages)
-            m_messages->ShowMessage(fmt::format(kExportedMessage, path), CIMessageService::Icon::Information,
+        {
+            std::string text = fmt::format(kExportedMessage, path);
+            if (!leftOut.empty())
+            {
+                text += fmt::format(kLeftOutMessage, leftOut.size() == 1 ? std::string("one")
+                                                                         : fmt::format("{}", leftOut.size()));
+                for (const std::string& entry : leftOut)
+                    text += "\n" + entry;
+            }
+            m_messages->ShowMessage(text,
+                                    leftOut.empty() ? CIMessageService::Icon::Information
+                                                    : CIMessageService::Icon::Warning,
                                     CIMessageService::Buttons::Ok);
+        }
         return true;
     }
     if (m_messages)

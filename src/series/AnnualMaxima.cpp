@@ -182,7 +182,7 @@ void CAnnualMaxima::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CAnnualMaxima::WriteXml(CXmlOutput& out, bool withUnread) const
+void CAnnualMaxima::WriteXml(CXmlOutput& out, bool withKept) const
 {
     namespace X = SeriesXml;
     out.StartElement(X::kAnnualMaxima);
@@ -205,12 +205,17 @@ void CAnnualMaxima::WriteXml(CXmlOutput& out, bool withUnread) const
 
     // Rejected entries (missing years among them) are not written.
     out.StartElement(X::kAmValues);
-    WriteXmlValues(out, X::kAmValue, true, withUnread);
+    WriteXmlValues(out, X::kAmValue, true, withKept);
     out.EndElement();
     out.EndElement();
 }
 
-void CAnnualMaxima::WriteTextBody(std::ostream& out) const
+std::unique_ptr<CBaseRecord> CAnnualMaxima::NewEmptyRecord() const
+{
+    return std::make_unique<CAnnualMaxima>();
+}
+
+void CAnnualMaxima::WriteTextBody(std::ostream& out, const std::vector<std::string>& keptLines) const
 {
     namespace T = SeriesText;
     out << fmt::format("{}\n{},{},{}\n{}\n", T::kAmDetails, T::kYearType, m_yearType.c_str(),
@@ -223,5 +228,5 @@ void CAnnualMaxima::WriteTextBody(std::ostream& out) const
         }
         out << T::kEnd << '\n';
     }
-    WriteTextValues(out, T::kAmValues, kIsoDates, true);
+    WriteTextValues(out, T::kAmValues, kIsoDates, true, keptLines);
 }

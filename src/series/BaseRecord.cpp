@@ -13,10 +13,26 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <set>
 #include <sstream>
+
+namespace
+{
+// The text without the white space " \t\n\v\f\r" at either end.
+std::string_view Trimmed(std::string_view text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+}  // namespace
 
 CBaseRecord::CBaseRecord()
 {
@@ -196,7 +212,7 @@ std::uint32_t CBaseRecord::GetStationNumber() const
     return m_owner ? m_owner->GetNumber() : CIRecordOwner::kNumberNone;
 }
 
-void CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
+bool CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
                                int ownErrors, std::string_view entryText, int refusedBit)
 {
     auto value = std::make_unique<CStationValue>(date, flow, historic);
@@ -205,7 +221,7 @@ void CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool
         value->SetIgnored(1);
     value->SetModified(0);
     if (ownErrors == 0 && m_values.AddValue(value) != m_values.end())
-        return;
+        return true;
     if (ownErrors != 0) {
         m_unreadableEntries.emplace_back(entryText);
     } else {
@@ -225,6 +241,7 @@ void CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool
     m_refusedValues.AddTail(std::move(value));
     if (errorWord != 0)
         m_loadErrors |= refusedBit;
+    return false;
 }
 
 int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit)
@@ -244,10 +261,9 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
                 ownErrors |= SeriesReading::kBadFlow;
             errorWord |= ownErrors;
             const bool ignored = SeriesReading::IsIgnoredText(node.attribute(X::kIgnored).value());
-            AddReadValue(date, flow, 0, ignored, errorWord, ownErrors,
-                         SeriesReading::DescribeXmlEntry(dateText, flowText), refusedBit);
-            if (ownErrors != 0)
-                KeepUnreadXmlEntry(node);
+            if (!AddReadValue(date, flow, 0, ignored, errorWord, ownErrors,
+                              SeriesReading::DescribeXmlEntry(dateText, flowText), refusedBit))
+                KeepXmlEntry(node, ownErrors == 0);
         }
     } catch (const std::bad_alloc&) {
         return -2;
@@ -255,7 +271,7 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
     return 0;
 }
 
-void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withUnread) const
+void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withKept) const
 {
     namespace X = SeriesXml;
     for (const auto& value : m_values) {
@@ -268,21 +284,43 @@ void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool sk
             out.Attribute(X::kIgnored, X::kTrue);
         out.EndElement();
     }
-    if (withUnread)
-        WriteUnreadXmlEntries(out, childName);
+    if (withKept)
+        WriteKeptXmlEntries(out, childName);
 }
 
-void CBaseRecord::KeepUnreadXmlEntry(pugi::xml_node node)
+void CBaseRecord::KeepXmlEntry(pugi::xml_node node, bool refused)
 {
-    UnreadXmlEntry entry;
+    KeptEntry entry;
     for (const pugi::xml_attribute attribute : node.attributes())
         entry.attributes.emplace_back(attribute.name(), attribute.value());
-    m_unreadXmlEntries.push_back(std::move(entry));
+    entry.refused = refused;
+    m_keptEntries.push_back(std::move(entry));
 }
 
-void CBaseRecord::WriteUnreadXmlEntries(CXmlOutput& out, const char* childName) const
+void CBaseRecord::KeepTextEntry(std::string_view line, std::string_view dateText, std::string_view flowText,
+                                bool refused)
 {
-    for (const UnreadXmlEntry& entry : m_unreadXmlEntries) {
+    namespace X = SeriesXml;
+    KeptEntry entry;
+    entry.attributes = {{X::kDate, std::string(Trimmed(dateText))}, {X::kFlow, std::string(Trimmed(flowText))}};
+    entry.line = std::string(line);
+    entry.refused = refused;
+    m_keptEntries.push_back(std::move(entry));
+}
+
+std::string CBaseRecord::DescribeKeptEntry(const KeptEntry& entry)
+{
+    if (entry.line)
+        return *entry.line;
+    std::string text;
+    for (const auto& [name, value] : entry.attributes)
+        text += fmt::format("{}{}=\"{}\"", text.empty() ? "" : " ", name, value);
+    return text;
+}
+
+void CBaseRecord::WriteKeptXmlEntries(CXmlOutput& out, const char* childName) const
+{
+    for (const KeptEntry& entry : m_keptEntries) {
         out.StartElement(childName);
         for (const auto& [name, value] : entry.attributes)
             out.Attribute(name.c_str(), value);
@@ -309,13 +347,15 @@ void CBaseRecord::ReadTextValues(SeriesReading::CTextLines& lines, int refusedBi
         if (!SeriesReading::ReadFlow(flowText, flow))
             ownErrors |= SeriesReading::kBadFlow;
         errorWord |= ownErrors;
-        AddReadValue(date, flow, 0, false, errorWord, ownErrors, text, refusedBit);
+        if (!AddReadValue(date, flow, 0, false, errorWord, ownErrors, text, refusedBit))
+            KeepTextEntry(text, dateText, flowText, ownErrors == 0);
     }
 }
 
-void CBaseRecord::WriteTextValues(std::ostream& out, const char* header, int dateStyle, bool skipRejected) const
+void CBaseRecord::WriteTextValues(std::ostream& out, const char* header, int dateStyle, bool skipRejected,
+                                  const std::vector<std::string>& keptLines) const
 {
-    if (m_values.IsEmpty())
+    if (m_values.IsEmpty() && keptLines.empty())
         return;
     out << header << '\n';
     for (const auto& value : m_values) {
@@ -326,6 +366,8 @@ void CBaseRecord::WriteTextValues(std::ostream& out, const char* header, int dat
             dateStyle == kIsoDates ? date.FormatIso() : date.Format(dateStyle, CDate::kFileSeparator);
         out << fmt::format("{}, {}\n", dateText.c_str(), SeriesReading::FormatFlow(value->GetValue()));
     }
+    for (const std::string& line : keptLines)
+        out << line << '\n';
     out << SeriesText::kEnd << '\n';
 }
 
@@ -344,6 +386,12 @@ int CBaseRecord::LoadTextFile(const std::string& path)
         return -1;
 
     m_filePath = target;
+    ReadTextContent(content);
+    return 0;
+}
+
+void CBaseRecord::ReadTextContent(std::string_view content)
+{
     SeriesReading::CTextLines lines(content);
     std::string_view line;
     while (lines.Next(line)) {
@@ -356,7 +404,6 @@ int CBaseRecord::LoadTextFile(const std::string& path)
     }
     m_modified = 0;
     FinishTextRead();
-    return 0;
 }
 
 int CBaseRecord::SaveTextFile(const std::string& path)
@@ -371,23 +418,113 @@ int CBaseRecord::SaveTextFile(const std::string& path)
     return 0;
 }
 
-bool CBaseRecord::FormatTextFile(std::string& content) const
+bool CBaseRecord::FormatTextFile(std::string& content, std::vector<std::string>* leftOut) const
 {
-    std::ostringstream out;
-    SeriesReading::WriteStationNumberLines(out, GetStationNumber());
-    WriteTextBody(out);
-    if (!out)
+    struct Candidate
+    {
+        const KeptEntry* entry;
+        std::string line;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<const KeptEntry*> dropped;
+    for (const KeptEntry& entry : m_keptEntries) {
+        if (std::optional<std::string> line = KeptEntryLine(entry))
+            candidates.push_back({&entry, std::move(*line)});
+        else
+            dropped.push_back(&entry);
+    }
+
+    const auto format = [this, &candidates](std::string& text) {
+        std::vector<std::string> lines;
+        lines.reserve(candidates.size());
+        for (const Candidate& candidate : candidates)
+            lines.push_back(candidate.line);
+        std::ostringstream out;
+        SeriesReading::WriteStationNumberLines(out, GetStationNumber());
+        WriteTextBody(out, lines);
+        if (!out)
+            return false;
+        text = std::move(out).str();
+        return true;
+    };
+    if (!format(content))
         return false;
-    content = std::move(out).str();
+    // Read back, each line must be a kept entry again: one that would read
+    // as a value (its date read in the form the file's first value fixes,
+    // say) or not at all is left out. Leaving one out can change how the
+    // others read, so the check runs until every line written passes.
+    while (!candidates.empty()) {
+        const std::unique_ptr<CBaseRecord> readBack = NewEmptyRecord();
+        readBack->ReadTextContent(content);
+        std::multiset<std::string> keptLines;
+        for (const KeptEntry& entry : readBack->m_keptEntries) {
+            if (entry.line)
+                keptLines.insert(*entry.line);
+        }
+        std::vector<Candidate> held;
+        for (Candidate& candidate : candidates) {
+            const auto found = keptLines.find(candidate.line);
+            if (found != keptLines.end()) {
+                keptLines.erase(found);
+                held.push_back(std::move(candidate));
+            } else {
+                dropped.push_back(candidate.entry);
+            }
+        }
+        const bool allHeld = held.size() == candidates.size();
+        candidates = std::move(held);
+        if (allHeld)
+            break;
+        if (!format(content))
+            return false;
+    }
+    if (leftOut) {
+        // In reading order.
+        for (const KeptEntry& entry : m_keptEntries) {
+            if (std::find(dropped.begin(), dropped.end(), &entry) != dropped.end())
+                leftOut->push_back(DescribeKeptEntry(entry));
+        }
+    }
     return true;
+}
+
+std::optional<std::string> CBaseRecord::KeptEntryLine(const KeptEntry& entry)
+{
+    if (entry.line)
+        return entry.line;
+    // An element: its date and flow, each once and nothing else, as one line
+    // that reads back into the same two texts.
+    namespace X = SeriesXml;
+    const std::string* date = nullptr;
+    const std::string* flow = nullptr;
+    for (const auto& [name, value] : entry.attributes) {
+        const std::string** field = name == X::kDate ? &date : name == X::kFlow ? &flow : nullptr;
+        if (!field || *field)
+            return std::nullopt;
+        *field = &value;
+    }
+    if (!date || !flow)
+        return std::nullopt;
+    for (const std::string* text : {date, flow}) {
+        if (text->find_first_of(",\r\n") != std::string::npos || Trimmed(*text) != *text)
+            return std::nullopt;
+    }
+    return fmt::format("{}, {}", *date, *flow);
+}
+
+std::unique_ptr<CBaseRecord> CBaseRecord::NewEmptyRecord() const
+{
+    return std::make_unique<CBaseRecord>();
 }
 
 int CBaseRecord::WriteText(std::ostream& out)
 {
     if (!SeriesReading::IsOpenForWriting(out))
         return -1;
-    SeriesReading::WriteStationNumberLines(out, GetStationNumber());
-    WriteTextBody(out);
+    std::string content;
+    if (!FormatTextFile(content))
+        return -1;
+    out << content;
     out.flush();
     if (!out.good())
         return -1;
@@ -395,7 +532,7 @@ int CBaseRecord::WriteText(std::ostream& out)
     return 0;
 }
 
-void CBaseRecord::WriteTextBody(std::ostream&) const
+void CBaseRecord::WriteTextBody(std::ostream&, const std::vector<std::string>&) const
 {
 }
 
@@ -430,7 +567,7 @@ void CBaseRecord::ClearReadValues()
     m_refusedValues.DeleteAll();
     m_unreadableEntries.clear();
     m_refusedEntries.clear();
-    m_unreadXmlEntries.clear();
+    m_keptEntries.clear();
     m_rejectedPeriods.DeleteAll();
     ClearStatisticsCache();
 }

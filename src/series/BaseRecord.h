@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -257,16 +258,25 @@ public:
     // year keeps. Readers only ever add to them.
     const std::vector<CExtString>& GetUnreadableEntries() const { return m_unreadableEntries; }
     const std::vector<CExtString>& GetRefusedEntries() const { return m_refusedEntries; }
-    // An element of a series' values element whose own date or flow could
-    // not be read: its attributes (name and value, in document order) as the
-    // file had them. The series writes such entries back unchanged after its
-    // values, so that saving a file never drops what could not be read.
-    struct UnreadXmlEntry
+    // An entry of a values list that takes part in no figure: one whose own
+    // date or flow could not be read, or one the series refused (a second
+    // value of a water year, whose first value is the one used). It is kept
+    // as read, and every writer of the series writes it back unchanged after
+    // the values, so that saving never drops it. attributes: those of the
+    // element (name and value, in document order), or for a line of a text
+    // file its date and flow fields, trimmed; line: the line as the text
+    // file had it, none for an element.
+    struct KeptEntry
     {
         std::vector<std::pair<std::string, std::string>> attributes;
-        bool operator==(const UnreadXmlEntry&) const = default;
+        std::optional<std::string> line;
+        bool refused = false;
+        bool operator==(const KeptEntry&) const = default;
     };
-    const std::vector<UnreadXmlEntry>& GetUnreadXmlEntries() const { return m_unreadXmlEntries; }
+    const std::vector<KeptEntry>& GetKeptEntries() const { return m_keptEntries; }
+    // The entry as messages name it: its line, or its attributes as written
+    // (date="..." flow="...").
+    static std::string DescribeKeptEntry(const KeptEntry& entry);
 
     // --- Text file
     // Reads the file at path (empty: the record's own file path) and adds what
@@ -280,7 +290,13 @@ public:
     // marks stay set. Otherwise 0 and the written marks are cleared.
     int SaveTextFile(const std::string& path);
     // The whole file as SaveTextFile writes it; false when it cannot be made.
-    bool FormatTextFile(std::string& content) const;
+    // The kept entries follow the values, each line as it was read (an entry
+    // read from an element as "date, flow"). An entry the file cannot hold
+    // (an element with other attributes, a text with a comma or a line
+    // break, or a line that would not read back as the same unused entry)
+    // is left out; leftOut, when given, receives the description of each
+    // (DescribeKeptEntry).
+    bool FormatTextFile(std::string& content, std::vector<std::string>* leftOut = nullptr) const;
     // For a caller that wrote FormatTextFile's text itself: clears the
     // written marks as SaveTextFile does.
     void MarkTextFileWritten() { ClearWrittenMarks(); }
@@ -306,7 +322,7 @@ protected:
     void ClearStatisticsCache() { m_cacheBits = 0; }
     // Forgets everything a read filled in before another read: the values,
     // the refused values, the entries that could not be read or were
-    // refused, the unread entries, the rejected periods and the cached
+    // refused, the kept entries, the rejected periods and the cached
     // statistics.
     void ClearReadValues();
     // Number written in the station-number section: the owner's, or the
@@ -319,15 +335,19 @@ protected:
     // inserted (its date or flow is unknown) and goes, like a value the list
     // refuses, to the refused values; entryText, the entry as written, goes to
     // the unreadable or refused entries. When the value carries error bits,
-    // refusedBit is added to the load errors.
-    void AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord, int ownErrors,
+    // refusedBit is added to the load errors. False when the value was not
+    // inserted: the caller then keeps the entry (KeepXmlEntry,
+    // KeepTextEntry).
+    bool AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord, int ownErrors,
                       std::string_view entryText, int refusedBit);
     void AddLoadErrors(int bits) { m_loadErrors |= bits; }
-    // Keeps the element as an unread entry (see UnreadXmlEntry).
-    void KeepUnreadXmlEntry(pugi::xml_node node);
-    // Appends one childName child per unread entry, in reading order, with
-    // the attributes it was read with.
-    void WriteUnreadXmlEntries(CXmlOutput& out, const char* childName) const;
+    // Keeps the element, or the line with its date and flow fields, as a
+    // kept entry (see KeptEntry); refused: the entry was readable.
+    void KeepXmlEntry(pugi::xml_node node, bool refused);
+    void KeepTextEntry(std::string_view line, std::string_view dateText, std::string_view flowText, bool refused);
+    // Appends one childName child per kept entry, in reading order, with
+    // its attributes.
+    void WriteKeptXmlEntries(CXmlOutput& out, const char* childName) const;
 
     // The values of an annual-maximum or peaks-over-threshold list: the
     // childName children of container ("date", "flow", "ignored"), dates in the
@@ -337,21 +357,28 @@ protected:
     int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
     // Appends one childName child per value to container: ISO date, flow and
     // ignored="true" for ignored values; rejected values are left out when
-    // skipRejected is set. The unread entries follow the values when
-    // withUnread is set.
-    void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withUnread) const;
+    // skipRejected is set. The kept entries follow the values when withKept
+    // is set.
+    void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withKept) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.
     void ReadTextValues(SeriesReading::CTextLines& lines, int refusedBit);
-    // A values section, written only when the series holds values: "date,
-    // flow" per value, the date in display style dateStyle or ISO when
-    // dateStyle is kIsoDates; rejected values left out when skipRejected is set.
+    // A values section, written only when the series holds values or
+    // keptLines is not empty: "date, flow" per value, the date in display
+    // style dateStyle or ISO when dateStyle is kIsoDates; rejected values
+    // left out when skipRejected is set; then keptLines as they are.
     static constexpr int kIsoDates = -1;
-    void WriteTextValues(std::ostream& out, const char* header, int dateStyle, bool skipRejected) const;
+    void WriteTextValues(std::ostream& out, const char* header, int dateStyle, bool skipRejected,
+                         const std::vector<std::string>& keptLines) const;
+    // Reads a whole text file held in memory (LoadTextFile without the file).
+    void ReadTextContent(std::string_view content);
 
     // Hooks of the text files, implemented by the derived series.
-    // The sections after the station-number section.
-    virtual void WriteTextBody(std::ostream& out) const;
+    // An empty series of the same kind (to read a written file back).
+    virtual std::unique_ptr<CBaseRecord> NewEmptyRecord() const;
+    // The sections after the station-number section, with keptLines at the
+    // end of the values section.
+    virtual void WriteTextBody(std::ostream& out, const std::vector<std::string>& keptLines) const;
     // Reads the section that header opens; false when header is not one of
     // the series' section headers.
     virtual bool ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines);
@@ -362,6 +389,12 @@ protected:
     virtual void ClearWrittenMarks();
     void ClearRecordAndValueMarks();
 
+    // The line a kept entry is written as in a text file: the line as read,
+    // or "date, flow" of an element whose only attributes are its date and
+    // flow, neither holding a comma or line break or white space at an end.
+    // None when the entry has no such line.
+    static std::optional<std::string> KeptEntryLine(const KeptEntry& entry);
+
     CExtString m_filePath;
     CValueList m_values;
     int m_modified = 0;
@@ -369,7 +402,7 @@ protected:
     CValueList m_refusedValues;
     std::vector<CExtString> m_unreadableEntries;
     std::vector<CExtString> m_refusedEntries;
-    std::vector<UnreadXmlEntry> m_unreadXmlEntries;
+    std::vector<KeptEntry> m_keptEntries;
     CGapList m_rejectedPeriods;
 
     // Statistics cache, valid per item while its bit is set in m_cacheBits.

@@ -72,8 +72,8 @@ void CHistoricData::ReadPeriodYears(std::string_view text)
         m_loadErrors |= kErrorPeriodYears;
 }
 
-bool CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText,
-                                        std::string_view entryText, int& errorWord)
+int CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_view flowText,
+                                       std::string_view entryText, int& errorWord)
 {
     // Dates carry no time: the value keeps the time of day of the reading.
     CDate date;
@@ -84,8 +84,9 @@ bool CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_
     if (!SeriesReading::ReadFlow(flowText, flow))
         ownErrors |= SeriesReading::kBadFlow;
     errorWord |= ownErrors;
-    AddReadValue(date, flow, 1, false, errorWord, ownErrors, entryText, kErrorRefusedValue);
-    return ownErrors == 0;
+    if (AddReadValue(date, flow, 1, false, errorWord, ownErrors, entryText, kErrorRefusedValue))
+        return -1;
+    return ownErrors;
 }
 
 int CHistoricData::LoadXml(pugi::xml_node element)
@@ -103,9 +104,10 @@ int CHistoricData::LoadXml(pugi::xml_node element)
              node = node.next_sibling(X::kHistoricValue)) {
             const char* dateText = node.attribute(X::kDate).value();
             const char* flowText = node.attribute(X::kFlow).value();
-            if (!AddReadHistoricValue(dateText, flowText, SeriesReading::DescribeXmlEntry(dateText, flowText),
-                                      errorWord))
-                KeepUnreadXmlEntry(node);
+            const int ownErrors = AddReadHistoricValue(
+                dateText, flowText, SeriesReading::DescribeXmlEntry(dateText, flowText), errorWord);
+            if (ownErrors >= 0)
+                KeepXmlEntry(node, ownErrors == 0);
         }
     } catch (const std::bad_alloc&) {
         result = -2;
@@ -136,7 +138,9 @@ bool CHistoricData::ReadTextSection(std::string_view header, SeriesReading::CTex
             CExtString line(text);
             const CExtString dateText = SeriesReading::TakeTrimmedField(line);
             const CExtString flowText = line.TakeToken(SeriesText::kFieldSeparator);
-            AddReadHistoricValue(dateText, flowText, text, errorWord);
+            const int ownErrors = AddReadHistoricValue(dateText, flowText, text, errorWord);
+            if (ownErrors >= 0)
+                KeepTextEntry(text, dateText, flowText, ownErrors == 0);
         }
         return true;
     }
@@ -157,7 +161,7 @@ void CHistoricData::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CHistoricData::WriteXml(CXmlOutput& out, bool withUnread) const
+void CHistoricData::WriteXml(CXmlOutput& out, bool withKept) const
 {
     namespace X = SeriesXml;
     out.StartElement(X::kHistoricData);
@@ -174,16 +178,21 @@ void CHistoricData::WriteXml(CXmlOutput& out, bool withUnread) const
         out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
         out.EndElement();
     }
-    if (withUnread)
-        WriteUnreadXmlEntries(out, X::kHistoricValue);
+    if (withKept)
+        WriteKeptXmlEntries(out, X::kHistoricValue);
     out.EndElement();
     out.EndElement();
 }
 
-void CHistoricData::WriteTextBody(std::ostream& out) const
+std::unique_ptr<CBaseRecord> CHistoricData::NewEmptyRecord() const
+{
+    return std::make_unique<CHistoricData>();
+}
+
+void CHistoricData::WriteTextBody(std::ostream& out, const std::vector<std::string>& keptLines) const
 {
     namespace T = SeriesText;
     out << fmt::format("{}\n{},{:f}\n{},{}\n{}\n", T::kHistDetails, T::kPerceptionThreshold,
                        static_cast<double>(m_perceptionThreshold), T::kPeriodYears, m_periodYears, T::kEnd);
-    WriteTextValues(out, T::kHistValues, kDateStyle, false);
+    WriteTextValues(out, T::kHistValues, kDateStyle, false, keptLines);
 }

@@ -199,23 +199,25 @@ public:
     // marks).
     void BuildXml(pugi::xml_node parent);
     // The same element through any output, leaving the marks alone; with
-    // withUnread false, without the unread entries (the station checksum
-    // covers what was read, not what could not be).
-    void WriteXml(CXmlOutput& out, bool withUnread = true) const;
+    // withKept false, without the kept entries (the station checksum covers
+    // the values the series uses, not those it could not read or refused).
+    void WriteXml(CXmlOutput& out, bool withKept = true) const;
     // Adds the element's values to the series and takes its settings. 0 when
     // read; -1 for an empty node; -2 when a value cannot be created.
     int LoadXml(pugi::xml_node element);
 
 protected:
-    void WriteTextBody(std::ostream& out) const override;
+    std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;
+    void WriteTextBody(std::ostream& out, const std::vector<std::string>& keptLines) const override;
     bool ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines) override;
     void ClearWrittenMarks() override;
 
 private:
     void ReadPerceptionThreshold(std::string_view text);
     void ReadPeriodYears(std::string_view text);
-    // False when the entry's own date or flow could not be read.
-    bool AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
+    // -1 when the value was inserted; otherwise the read-error bits of its
+    // own date and flow (0: readable, but refused).
+    int AddReadHistoricValue(std::string_view dateText, std::string_view flowText, std::string_view entryText,
                               int& errorWord);
 
     CDate m_startDate;

@@ -322,7 +322,7 @@ void CPeakOverThreshold::BuildXml(pugi::xml_node parent)
     ClearWrittenMarks();
 }
 
-void CPeakOverThreshold::WriteXml(CXmlOutput& out, bool withUnread) const
+void CPeakOverThreshold::WriteXml(CXmlOutput& out, bool withKept) const
 {
     namespace X = SeriesXml;
     constexpr int kGapStyle = CDate::kStyleDay2MonYear;
@@ -355,12 +355,17 @@ void CPeakOverThreshold::WriteXml(CXmlOutput& out, bool withUnread) const
     out.EndElement();
 
     out.StartElement(X::kPotValues);
-    WriteXmlValues(out, X::kPotValue, false, withUnread);
+    WriteXmlValues(out, X::kPotValue, false, withKept);
     out.EndElement();
     out.EndElement();
 }
 
-void CPeakOverThreshold::WriteTextBody(std::ostream& out) const
+std::unique_ptr<CBaseRecord> CPeakOverThreshold::NewEmptyRecord() const
+{
+    return std::make_unique<CPeakOverThreshold>();
+}
+
+void CPeakOverThreshold::WriteTextBody(std::ostream& out, const std::vector<std::string>& keptLines) const
 {
     namespace T = SeriesText;
     constexpr int kGapStyle = CDate::kStyleDay2MonYear;
@@ -386,5 +391,5 @@ void CPeakOverThreshold::WriteTextBody(std::ostream& out) const
         }
         out << T::kEnd << '\n';
     }
-    WriteTextValues(out, T::kPotValues, kGapStyle, false);
+    WriteTextValues(out, T::kPotValues, kGapStyle, false, keptLines);
 }

@@ -88,15 +88,16 @@ public:
     // record are not modified.
     void BuildXml(pugi::xml_node parent);
     // The same element through any output, leaving the marks alone; with
-    // withUnread false, without the unread entries (the station checksum
-    // covers what was read, not what could not be).
-    void WriteXml(CXmlOutput& out, bool withUnread = true) const;
+    // withKept false, without the kept entries (the station checksum covers
+    // the values the series uses, not those it could not read or refused).
+    void WriteXml(CXmlOutput& out, bool withKept = true) const;
     // Replaces the series by the element's. 0 when read; -1 for an empty node
     // (the series has then been emptied); -2 when a value cannot be created.
     int LoadXml(pugi::xml_node element);
 
 protected:
-    void WriteTextBody(std::ostream& out) const override;
+    std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;
+    void WriteTextBody(std::ostream& out, const std::vector<std::string>& keptLines) const override;
     bool ReadTextSection(std::string_view header, SeriesReading::CTextLines& lines) override;
     void FinishTextRead() override;
     void ClearWrittenMarks() override;

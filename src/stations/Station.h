@@ -255,21 +255,21 @@ public:
     // Every modified mark of the station is left as it was.
     void WriteXml(pugi::xml_document& document) const;
     // CRC-32 of the "Station" document printed without "checksum" and
-    // without the series' unread entries (of the whole document should
+    // without the series' kept entries (of the whole document should
     // that printed form fail). Kept until something it covers may
     // have changed, so asking again costs nothing.
     std::uint32_t ComputeChecksum() const;
     // Whether ComputeChecksum would answer from its kept value.
     bool IsChecksumKept() const;
-    // Whether a series holds entries of its element that could not be read
-    // (written back with it, left out of the checksum).
-    bool HasUnreadSeriesEntries() const
+    // Whether a series keeps entries it could not read or refused (written
+    // back with it, left out of the checksum).
+    bool HasKeptSeriesEntries() const
     {
-        return !m_annualMaxima.GetUnreadXmlEntries().empty() || !m_peaksOverThreshold.GetUnreadXmlEntries().empty() ||
-               !m_historicData.GetUnreadXmlEntries().empty();
+        return !m_annualMaxima.GetKeptEntries().empty() || !m_peaksOverThreshold.GetKeptEntries().empty() ||
+               !m_historicData.GetKeptEntries().empty();
     }
     // ComputeChecksum of a document WriteXml has just filled, without writing
-    // the station again (for a station without unread series entries); the
+    // the station again (for a station without kept series entries); the
     // document is left as it was.
     static std::uint32_t ComputeChecksum(pugi::xml_document& written);
     // Reads a "Station" element. The stored checksum becomes its "checksum"
@@ -310,11 +310,14 @@ public:
     // number, "[END]". -1 when the stream is not open or writing fails, else 0.
     int WriteStationNumberSection(std::ostream& out) const;
     // Writes the station file at path and its AM and PT files (and HIST when
-    // the historic series holds a historic value) beside it, each through a
-    // temporary file renamed over the target. The result is that of the
-    // station file; series files that fail are reported through messages
-    // (when given) without changing it.
-    bool SaveStationXml(const std::string& path, CIMessageService* messages = nullptr);
+    // the historic series holds a historic value or kept entries) beside
+    // it, each through a temporary file renamed over the target. The series'
+    // kept entries go into their files as read; leftOut, when given,
+    // receives those a file cannot hold ("NAME.AM: entry", in file order).
+    // The result is that of the station file; series files that fail are
+    // reported through messages (when given) without changing it.
+    bool SaveStationXml(const std::string& path, CIMessageService* messages = nullptr,
+                        std::vector<std::string>* leftOut = nullptr);
 
 private:
     void ForgetChecksum()

@@ -18,9 +18,9 @@ bool CStationChecksums::WriteXml(const CStation& station, pugi::xml_document& do
     auto found = m_computed.find(&station);
     if (found == m_computed.end())
     {
-        // The written tree holds the series' unread entries, which the
+        // The written tree holds the series' kept entries, which the
         // checksum leaves out.
-        const std::uint32_t computed = station.IsChecksumKept() || station.HasUnreadSeriesEntries()
+        const std::uint32_t computed = station.IsChecksumKept() || station.HasKeptSeriesEntries()
                                            ? station.ComputeChecksum()
                                            : CStation::ComputeChecksum(document);
         found = m_computed.emplace(&station, computed).first;

@@ -85,7 +85,7 @@ void CStation::NoteUnusedEntries(const CBaseRecord& series, std::size_t unreadab
                             DescribeEntries(unreadable, unreadableBefore, "entry could not be read",
                                             "entries could not be read"));
     if (refused.size() > refusedBefore)
-        text += fmt::format(" {}, the first value of a water year is kept.",
+        text += fmt::format(" {}, kept but not used in any figure: the first value of a water year is used.",
                             DescribeEntries(refused, refusedBefore, "value refused", "values refused"));
     m_loadWarnings.emplace_back(std::move(text));
 }
@@ -143,7 +143,7 @@ int CStation::LoadHistoricTextFile(const std::string& path, CCaseInsensitiveLook
     return LoadSeriesTextFile(m_historicData, path, X::kHistoricFileExtension, lookup);
 }
 
-bool CStation::SaveStationXml(const std::string& path, CIMessageService* messages)
+bool CStation::SaveStationXml(const std::string& path, CIMessageService* messages, std::vector<std::string>* leftOut)
 {
     if (path.empty())
     {
@@ -166,21 +166,25 @@ bool CStation::SaveStationXml(const std::string& path, CIMessageService* message
     WriteXmlBody(document);
     CleanXmlTree(document);
     const std::string stationText = SaveXmlDocument(document, kSaveIndent, pugi::format_indent);
-    const bool withHistoric = m_historicData.GetHistoricCount() > 0;
+    const bool withHistoric = m_historicData.GetHistoricCount() > 0 || !m_historicData.GetKeptEntries().empty();
+    const std::string amPath = SeriesFilePath(path, X::kAmFileExtension);
+    const std::string potPath = SeriesFilePath(path, X::kPotFileExtension);
+    const std::string historicPath = SeriesFilePath(path, X::kHistoricFileExtension);
     std::string amText;
     std::string potText;
     std::string historicText;
-    if (!m_annualMaxima.FormatTextFile(amText) || !m_peaksOverThreshold.FormatTextFile(potText) ||
-        (withHistoric && !m_historicData.FormatTextFile(historicText)))
+    std::vector<std::string> amLeftOut;
+    std::vector<std::string> potLeftOut;
+    std::vector<std::string> historicLeftOut;
+    if (!m_annualMaxima.FormatTextFile(amText, &amLeftOut) || !m_peaksOverThreshold.FormatTextFile(potText, &potLeftOut) ||
+        (withHistoric && !m_historicData.FormatTextFile(historicText, &historicLeftOut)))
     {
         Tell(messages, fmt::format(kSaveFailedMessage, kSeriesFailedMessage));
         return false;
     }
-    std::vector<AtomicFileContent> files = {{path, stationText},
-                                            {SeriesFilePath(path, X::kAmFileExtension), amText},
-                                            {SeriesFilePath(path, X::kPotFileExtension), potText}};
+    std::vector<AtomicFileContent> files = {{path, stationText}, {amPath, amText}, {potPath, potText}};
     if (withHistoric)
-        files.push_back({SeriesFilePath(path, X::kHistoricFileExtension), historicText});
+        files.push_back({historicPath, historicText});
 
     std::string error;
     if (!WriteFilesAtomically(files, &error))
@@ -192,5 +196,14 @@ bool CStation::SaveStationXml(const std::string& path, CIMessageService* message
     m_peaksOverThreshold.MarkTextFileWritten();
     if (withHistoric)
         m_historicData.MarkTextFileWritten();
+    if (leftOut)
+    {
+        for (const auto& [file, entries] : {std::pair{&amPath, &amLeftOut}, std::pair{&potPath, &potLeftOut},
+                                            std::pair{&historicPath, &historicLeftOut}})
+        {
+            for (const std::string& entry : *entries)
+                leftOut->push_back(fmt::format("{}: {}", GetFileName(*file).c_str(), entry));
+        }
+    }
     return true;
 }

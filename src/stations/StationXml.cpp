@@ -245,9 +245,9 @@ std::optional<std::uint32_t> CStation::PrintedChecksum() const
     text.resize(text.size() - kStationEnd.size() + 1);  // keeps the line break
     CCrc32 crc;
     CXmlPrintOutput series(text, false, [&crc](std::string_view piece) { crc.Update(piece); });
-    // Entries that could not be read are written back with the station but
-    // are none of its data: keeping them does not make it differ from its
-    // source.
+    // Entries that could not be read or were refused are written back with
+    // the station but are none of the data it uses: keeping them does not
+    // make it differ from its source.
     m_annualMaxima.WriteXml(series, false);
     m_peaksOverThreshold.WriteXml(series, false);
     m_historicData.WriteXml(series, false);
@@ -263,7 +263,7 @@ std::uint32_t CStation::ComputeChecksum() const
     m_keptChecksum = PrintedChecksum();
     if (!m_keptChecksum)
     {
-        // (The whole tree holds the unread entries too; the printed form
+        // (The whole tree holds the kept entries too; the printed form
         // above is the one the checksum is defined by.)
         pugi::xml_document document;
         WriteXml(document);

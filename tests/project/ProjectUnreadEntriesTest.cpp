@@ -1,6 +1,7 @@
-// Annual maxima of the project's own stations that cannot be read: the
-// project opens with the readable years, its load notes name the entries,
-// and saving writes them back unchanged, however often it is saved and read.
+// Annual maxima of the project's own stations that cannot be read, or that
+// a water year holding a value refuses: the project opens with the values it
+// uses, its load notes name the entries, and saving writes them back
+// unchanged, however often it is saved and read.
 
 #include "ProjectFileTestSupport.h"
 
@@ -12,6 +13,9 @@
 #include "stations/Station.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,105 @@ TEST_F(ProjectUnreadEntriesTest, EntriesOfStationsStoredInAGroupAreToldOnceAndKe
     }
     CDocTarnelQOV& reopened = Open(first, "first.txml");
     EXPECT_EQ(reopened.GetLoadErrors(), notes);
+    EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
+}
+
+// The first "AMValue" of the text: its date and flow attributes.
+std::pair<std::string, std::string> FirstAnnualMaximum(const std::string& text)
+{
+    const std::size_t at = text.find("<AMValue date=\"");
+    EXPECT_NE(at, std::string::npos);
+    const std::size_t dateAt = at + 15;
+    const std::size_t flowAt = text.find("flow=\"", dateAt) + 6;
+    return {text.substr(dateAt, text.find('"', dateAt) - dateAt), text.substr(flowAt, text.find('"', flowAt) - flowAt)};
+}
+
+// A date in the same water year as the ISO date: another day of its month.
+std::string SameWaterYear(std::string date)
+{
+    date.replace(8, 2, date.compare(8, 2, "28") == 0 ? "27" : "28");
+    return date;
+}
+
+TEST_F(ProjectUnreadEntriesTest, ARefusedValueIsKeptUnusedThroughEverySave)
+{
+    const std::string saved = SavedProject();
+    const auto [firstDate, firstFlow] = FirstAnnualMaximum(saved);
+    // A second, larger value in the water year of the site's first value.
+    const std::string entry = "<AMValue date=\"" + SameWaterYear(firstDate) + "\" flow=\"99999.5\" />";
+
+    CDocTarnelQOV& plain = Open(saved, "plain.txml");
+    const float mean = plain.GetSiteOfInterest()->GetAnnualMaxima()->GetMean(0);
+
+    CDocTarnelQOV& document = Open(WithAnnualMaximaEntries(saved, 0, {entry}), "refused.txml");
+    const std::vector<CExtString>& notes = document.GetLoadErrors();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with("Station 1001, element AnnualMaxima: 1 value refused: water year ")) << notes[0];
+    EXPECT_NE(notes[0].find(" keeps " + firstFlow + ", refused \"date=\"" + SameWaterYear(firstDate) +
+                            "\" flow=\"99999.5\"\", kept but not used in any figure: the first value of a water "
+                            "year is used."),
+              std::string::npos)
+        << notes[0];
+    EXPECT_FALSE(document.IsModifiedDeep());
+
+    // Open, save, open, save: the entry stays in the file as read, once, and
+    // the figures stay those of the project without it.
+    const std::string first = document.BuildProjectXml(kSaved);
+    std::size_t at = first.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(first.find(entry, at + 1), std::string::npos);
+    CDocTarnelQOV& reopened = Open(first, "first.txml");
+    EXPECT_EQ(reopened.GetLoadErrors(), notes);
+    CStation* site = reopened.GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetRecordLength(1), kDatasetYears);
+    EXPECT_FLOAT_EQ(site->GetAnnualMaxima()->GetMean(0), mean);
+    EXPECT_EQ(site->GetAnnualMaxima()->GetMean(0), document.GetSiteOfInterest()->GetAnnualMaxima()->GetMean(0));
+    EXPECT_EQ(reopened.GetSiteOfInterest()->IsModified(), 0);
+    EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
+    // Kept entries are none of the station's data: it still matches the
+    // checksum it was read with.
+    EXPECT_NE(first.find(" modified=\"false\">"), std::string::npos);
+}
+
+TEST_F(ProjectUnreadEntriesTest, ARefusedValueOfADatasetFileGoesIntoTheProject)
+{
+    // The site's station file (a copy of the dataset's) holds a second value
+    // in the water year of its first value; the project stores the site
+    // whole, with that entry.
+    const std::string own = File("own");
+    std::filesystem::create_directories(own);
+    for (const char* name : {"1001.xml", "1001.AM", "1001.PT"})
+        std::filesystem::copy_file(DatasetFolder() + "/" + name, own + "/" + name);
+    const std::string amPath = own + "/1001.AM";
+    std::string am;
+    {
+        std::ifstream in(amPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        am = text.str();
+    }
+    const std::size_t valuesAt = am.find("[AM VALUES]\n");
+    ASSERT_NE(valuesAt, std::string::npos);
+    const std::size_t lineAt = valuesAt + 12;
+    const std::string firstDate = am.substr(lineAt, am.find(',', lineAt) - lineAt);
+    const std::string line = SameWaterYear(firstDate) + ", 99999.5";
+    am.insert(am.find("[END]", lineAt), line + "\n");
+    std::ofstream(amPath, std::ios::binary) << am;
+
+    CDocTarnelQOV& created = NewProject2008();
+    CStation* site = created.SetSiteOfInterest(own + "/1001.xml");
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(site->GetAnnualMaxima()->GetRefusedEntries().size(), 1u);
+    const float mean = site->GetAnnualMaxima()->GetMean(0);
+    const std::string entry = "<AMValue date=\"" + SameWaterYear(firstDate) + "\" flow=\"99999.5\" />";
+    const std::string first = created.BuildProjectXml(kSaved);
+    EXPECT_NE(first.find(entry), std::string::npos);
+
+    CDocTarnelQOV& reopened = Open(first, "first.txml");
+    ASSERT_EQ(reopened.GetLoadErrors().size(), 1u);
+    EXPECT_NE(reopened.GetLoadErrors()[0].find("1 value refused"), std::string::npos) << reopened.GetLoadErrors()[0];
+    EXPECT_FLOAT_EQ(reopened.GetSiteOfInterest()->GetAnnualMaxima()->GetMean(0), mean);
     EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
 }
 

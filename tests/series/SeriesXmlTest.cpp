@@ -405,7 +405,7 @@ TEST_F(SeriesXmlTest, UnreadableEntriesAreWrittenBackUnchangedAfterTheValues)
     // Only the two readable years take part in the figures.
     EXPECT_EQ(series.GetValueCount(CBaseRecord::kCountUsed, 1, 0), 2);
     EXPECT_EQ(series.GetUnreadableEntries().size(), unreadable.size());
-    ASSERT_EQ(series.GetUnreadXmlEntries().size(), unreadable.size());
+    ASSERT_EQ(series.GetKeptEntries().size(), unreadable.size());
 
     // The values in date order, then the unread entries in reading order.
     std::string expected = "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
@@ -422,12 +422,12 @@ TEST_F(SeriesXmlTest, UnreadableEntriesAreWrittenBackUnchangedAfterTheValues)
     CAnnualMaxima again;
     ASSERT_EQ(Read(again, written), 0);
     EXPECT_EQ(again.GetValueCount(CBaseRecord::kCountUsed, 1, 0), 2);
-    EXPECT_EQ(again.GetUnreadXmlEntries(), series.GetUnreadXmlEntries());
+    EXPECT_EQ(again.GetKeptEntries(), series.GetKeptEntries());
     EXPECT_EQ(Written(again), expected);
 
     // A new reading replaces them.
     ASSERT_EQ(Read(again, "<AnnualMaxima><StartMonth value=\"October\"/><AMValues/></AnnualMaxima>"), 0);
-    EXPECT_TRUE(again.GetUnreadXmlEntries().empty());
+    EXPECT_TRUE(again.GetKeptEntries().empty());
 }
 
 TEST_F(SeriesXmlTest, UnreadablePeaksAndHistoricFloodsAreWrittenBackToo)

@@ -1,7 +1,8 @@
 // A project whose site has annual maxima that cannot be read, opened in the
 // real main window: the note is shown once, every site window opens on the
-// readable years without marking the project modified, and a save keeps the
-// unread entries in the file.
+// readable years without marking the project modified, a save keeps the
+// unread entries in the file, and Export Site writes them into the station
+// files or names those the files cannot hold.
 
 #include "shell/AppTestSupport.h"
 
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 #include <functional>
 
@@ -135,6 +137,79 @@ TEST_F(SiteWindowsUnreadEntriesTest, SiteWindowsOpenWithoutMarkingTheProjectAndT
     const std::string text = ReadFile(saved);
     for (const std::string& entry : kUnread)
         EXPECT_NE(text.find(entry), std::string::npos) << entry;
+}
+
+TEST_F(SiteWindowsUnreadEntriesTest, ExportSiteWritesTheKeptEntriesOrNamesThoseLeftOut)
+{
+    // Besides the four unread annual maxima: a second value in water year
+    // 1975, which keeps 17.753, and a peak that cannot be read.
+    std::string text = ReadFile(WriteDamagedSample());
+    const std::string refused = R"(<AMValue date="1976-01-07 09:00:00Z" flow="99.5" />)";
+    const std::string peak = R"(<POTValue date="2001-02-30 12:00:00Z" flow="31.000" />)";
+    text = tarnel_test::WithAnnualMaximaEntries(text, 0, {refused});
+    const std::size_t peaksEnd = text.find("</POTValues>");
+    ASSERT_NE(peaksEnd, std::string::npos);
+    text.insert(text.rfind('\n', peaksEnd) + 1, "\t\t\t\t\t" + peak + "\n");
+    const fs::path project = m_home.Path() / "kept.txml";
+    tarnel_test::WriteBytes(project, text);
+
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().OpenProject(project.string());
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    CDocTarnelQOV* document = Frame().GetProject();
+    ASSERT_NE(document, nullptr);
+    CStation* site = document->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    const int amValues = site->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountAll, 1, 0);
+    const int peaks = site->GetPeakOverThreshold()->GetValues().GetCount();
+    document->SetCurrentStation(site);
+
+    // The site dashboard's Export Site.
+    QMdiSubWindow* dashboard = Frame().OnSingleSiteAnalysis();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dashboard, nullptr);
+    auto* exportSite = dashboard->findChild<QPushButton*>(QStringLiteral("1616"));
+    ASSERT_NE(exportSite, nullptr);
+    const fs::path folder = m_home.Path() / "export";
+    fs::create_directories(folder);
+    const QString stationFile = QString::fromStdString((folder / "site.xml").string());
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {stationFile}, {}});
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    exportSite->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
+
+    // A comma inside a flow would split it in a text file: that entry alone
+    // is left out, and named.
+    const std::string message = m_ui.messageBoxes[1].text.toStdString();
+    EXPECT_EQ(message, "Site exported to " + stationFile.toStdString() +
+                           "\n\nThe station files cannot hold one of the entries the project keeps unused, so the "
+                           "export leaves out:\nsite.AM: date=\"2031-01-15 09:00:00Z\" flow=\"11,639\"");
+    EXPECT_EQ(m_ui.messageBoxes[1].icon, QMessageBox::Warning);
+
+    // Every value, and every other kept entry once, after the values.
+    const std::string am = ReadFile(folder / "site.AM");
+    const std::string pt = ReadFile(folder / "site.PT");
+    for (const std::string& line : {std::string("\n1976-01-07 09:00:00Z, 99.5\n"),
+                                    std::string("\n2032-01-15 09:00:00Z, abc\n"),
+                                    std::string("\n2033-01-15 09:00:00Z, 1e39\n"),
+                                    std::string("\n2034-13-15 09:00:00Z, 52.000\n")})
+    {
+        const std::size_t at = am.find(line);
+        EXPECT_NE(at, std::string::npos) << line << am;
+        EXPECT_EQ(am.find(line, at + 1), std::string::npos) << line;
+    }
+    EXPECT_NE(pt.find("\n2001-02-30 12:00:00Z, 31.000\n[END]\n"), std::string::npos) << pt;
+
+    // Loaded again, the station files give the same values and keep the
+    // same entries unused.
+    CStation exported;
+    ASSERT_TRUE(exported.LoadFile((folder / "site.xml").string(), ""));
+    EXPECT_EQ(exported.GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountAll, 1, 0), amValues);
+    EXPECT_EQ(exported.GetAnnualMaxima()->GetMean(0), site->GetAnnualMaxima()->GetMean(0));
+    EXPECT_EQ(exported.GetPeakOverThreshold()->GetValues().GetCount(), peaks);
+    EXPECT_EQ(exported.GetAnnualMaxima()->GetKeptEntries().size(), 4u);
+    EXPECT_EQ(exported.GetPeakOverThreshold()->GetKeptEntries().size(), 1u);
 }
 
 }  // namespace

@@ -38,7 +38,10 @@
 #include <QRadioButton>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -239,6 +242,63 @@ TEST_F(StationManagerViewsTest, ExportRightAwayExportsTheFirstRow)
     ASSERT_TRUE(read.LoadFile(path, ""));
     EXPECT_EQ(read.GetNumber(), 90001u);
     EXPECT_NE(m_doc->FindStation(90001), nullptr);  // loaded and added
+}
+
+TEST_F(StationManagerViewsTest, ExportKeepsTheEntriesAStationFileHeldUnused)
+{
+    // A copy of station 90001 whose files hold a second value of water year
+    // 1975 and entries that cannot be read, loaded into the project: the
+    // manager exports the project's station.
+    const fs::path damaged = m_root.Path() / "damaged";
+    fs::create_directories(damaged);
+    const std::vector<std::string> amLines = {"1976-01-07 09:00:00Z, 99.5", "1977-02-30 09:00:00Z, 12.0",
+                                              "1981-01-15 09:00:00Z, n/a"};
+    const std::string peakLine = "31 Fbr 1990, 20.5";
+    for (const char* extension : {".xml", ".AM", ".PT"})
+    {
+        std::ifstream in(kSampleDataset / (std::string("90001") + extension), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::string> added =
+            extension == std::string(".AM") ? amLines
+            : extension == std::string(".PT") ? std::vector<std::string>{peakLine}
+                                              : std::vector<std::string>{};
+        for (const std::string& line : added)
+            text.insert(text.rfind("[END]"), line + "\n");
+        std::ofstream(damaged / (std::string("90001") + extension), std::ios::binary) << text;
+    }
+    CStation* station = m_doc->AddStationFromFile((damaged / "90001.xml").string(), false);
+    ASSERT_NE(station, nullptr);
+    ASSERT_EQ(station->GetAnnualMaxima()->GetKeptEntries().size(), amLines.size());
+    ASSERT_EQ(station->GetPeakOverThreshold()->GetKeptEntries().size(), 1u);
+
+    CViewStationManager* view = OpenManager();
+    const std::string path = (m_root.Path() / "exported.xml").string();
+    m_shell.fileAnswers.push_back({CExtString(path)});
+    ManagerChild<QAbstractButton>(*view, 1617)->click();
+    ASSERT_FALSE(m_shell.messages.empty());
+    EXPECT_EQ(m_shell.messages.back().text, "Site exported to " + path);
+    EXPECT_EQ(m_shell.messages.back().icon, CIMessageService::Icon::Information);
+
+    // Every line as the station's files had it, once, after the values.
+    const auto fileText = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string am = fileText(m_root.Path() / "exported.AM");
+    std::string keptLines;
+    for (const std::string& line : amLines)
+        keptLines += line + "\n";
+    EXPECT_NE(am.find("\n" + keptLines + "[END]\n"), std::string::npos) << am;
+    EXPECT_EQ(am.find(amLines[0]), am.rfind(amLines[0]));
+    EXPECT_NE(fileText(m_root.Path() / "exported.PT").find("\n" + peakLine + "\n[END]\n"), std::string::npos);
+
+    CStation exported;
+    ASSERT_TRUE(exported.LoadFile(path, ""));
+    EXPECT_EQ(exported.GetAnnualMaxima()->GetValues().GetCount(), station->GetAnnualMaxima()->GetValues().GetCount());
+    EXPECT_EQ(exported.GetPeakOverThreshold()->GetValues().GetCount(),
+              station->GetPeakOverThreshold()->GetValues().GetCount());
+    EXPECT_EQ(exported.GetAnnualMaxima()->GetKeptEntries(), station->GetAnnualMaxima()->GetKeptEntries());
+    EXPECT_EQ(exported.GetPeakOverThreshold()->GetKeptEntries(), station->GetPeakOverThreshold()->GetKeptEntries());
 }
 
 TEST_F(StationManagerViewsTest, OpeningAStationReachesTheDetailsView)

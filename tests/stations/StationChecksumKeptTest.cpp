@@ -147,7 +147,10 @@ TEST_F(StationChecksumKeptTest, StoredChecksumIsThatOfTheStationAsReadWhateverCo
     ASSERT_TRUE(reread.LoadDescriptorXmlFile(m_path));
     const std::uint32_t stored = reread.GetStoredChecksum();
     EXPECT_NE(stored, edited);
-    EXPECT_EQ(stored, FreshChecksum(reread));
+    // (The second reading adds to the series: the annual maxima it already
+    // holds are refused and kept unused, which the checksum leaves out.)
+    ASSERT_TRUE(reread.HasKeptSeriesEntries());
+    EXPECT_EQ(stored, reread.ComputeChecksum());
 }
 
 // The day the clock of StationChecksumKeptTest gives; changed by the test.

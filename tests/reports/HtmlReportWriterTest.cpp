@@ -195,7 +195,7 @@ TEST(HtmlReportElementTest, StyleSheets)
     using Rule = std::pair<std::string, std::vector<std::string>>;
 
     const std::string pdf = CHtmlReportWriter::GetPdfStyleSheet();
-    EXPECT_EQ(pdf.size(), 733u);
+    EXPECT_EQ(pdf.size(), 1139u);
     EXPECT_EQ(pdf.front(), '\n');
     EXPECT_TRUE(pdf.ends_with("}\n\n"));
     EXPECT_NE(pdf.find("\n\n\t\ntable th,\ntable td {\n}\n\n"), std::string::npos);
@@ -220,6 +220,17 @@ TEST(HtmlReportElementTest, StyleSheets)
         {"table.cd-charts", {"table-layout: fixed", "width: 100%"}},
         {"table.cd-charts td", {"width: 50%"}},
         {"table.cd-charts img.cd-chart", {"width: 100%", "height: auto"}},
+        // The converter's pages: heads repeated and rows and headings kept
+        // where it can, the blocks that keep a heading with what follows
+        // moved whole, and columns side by side as one row of cells.
+        {"thead", {"display: table-header-group"}},
+        {"tr", {"page-break-inside: avoid"}},
+        {"h1, h2, h3, h4, h5, h6", {"page-break-after: avoid"}},
+        {".pdf-keep", {"page-break-inside: avoid"}},
+        {"div.colwrap", {"display: table"}},
+        {"div.colwrap > div.col", {"display: table-cell", "vertical-align: top"}},
+        {"div.colwrap > div.col:first-child", {"padding-right: 2rem"}},
+        {"div.colwrap > div.col:last-child", {"padding-left: 2rem"}},
     };
     const auto pdfParsed = HtmlCssRules(pdf);
     EXPECT_EQ(pdfParsed.size(), pdfRules.size());
@@ -358,8 +369,7 @@ TEST_F(HtmlReportTest, TheScreenAndThePdfForm)
         std::vector<std::string> sections;
         for (const pugi::xml_node section : body.children("section"))
         {
-            const pugi::xml_node heading = section.find_child(
-                [](const pugi::xml_node& n) { return n.name()[0] == 'h' && n.name()[1] >= '1' && n.name()[1] <= '6'; });
+            const pugi::xml_node heading = html_test::SectionHeading(section);
             sections.push_back(heading ? html_test::AllText(heading)
                                        : (section.child("img") ? std::string("charts") : std::string("summary")));
         }

@@ -4,6 +4,7 @@
 // the converter program.
 
 #include "HtmlReportTestSupport.h"
+#include "PdfTableHeadings.h"
 #include "PdfTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "project/FrameState.h"
 #include "project/ProjectDocumentScope.h"
@@ -958,6 +960,23 @@ TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
             EXPECT_LE(word.bottom, footerTop + 1.0) << word.text;
         }
     }
+
+    // The member tables run over several pages: each page with rows of a
+    // table holds its heading and column headings, and no page ends with a
+    // heading.
+    pugi::xml_document page;
+    {
+        const CProjectDocumentScope open(m_document);
+        page = html_test::BuildDom(*group, true, true);
+    }
+    const std::vector<pdf_test::TableWords> tables = pdf_test::ReadTables(page);
+    const std::vector<pdf_test::Words> bodies = pdf_test::ReadBodyWords(pagesPdf, {});
+    const pdf_test::HeadingFaults faults = pdf_test::FindHeadingFaults(bodies, tables, pdf_test::ReadHeadings(page));
+    EXPECT_GE(faults.pagesWithRows, 15u);
+    EXPECT_TRUE(faults.rowsWithoutHeading.empty())
+        << faults.rowsWithoutHeading.size() << " pages hold rows of a table without its headings:\n"
+        << fmt::format("{}", fmt::join(faults.rowsWithoutHeading, "\n"));
+    EXPECT_TRUE(faults.loneHeadings.empty()) << fmt::format("{}", fmt::join(faults.loneHeadings, "\n"));
     if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
         fs::copy_file(fs::path(static_cast<const std::string&>(files.output)), fs::path(keep) / "design_flood_report_long.pdf",
                       fs::copy_options::overwrite_existing);

@@ -111,13 +111,21 @@ inline std::vector<TableWords> ReadTables(const pugi::xml_node& page)
     return tables;
 }
 
-// The words of every heading element (h1 to h6) of the page.
+// The words of every heading element (h1 to h6) of the page that text
+// follows (a heading over an image ends its page's text even when the
+// image is there with it).
 inline std::vector<Words> ReadHeadings(const pugi::xml_node& page)
 {
     std::vector<Words> headings;
     for (const pugi::xpath_node found :
          page.select_nodes("//body//h1 | //body//h2 | //body//h3 | //body//h4 | //body//h5 | //body//h6"))
-        headings.push_back(SplitWords(NodeText(found.node())));
+    {
+        pugi::xml_node next = found.node().next_sibling();
+        while (next && next.type() != pugi::node_element)
+            next = next.next_sibling();
+        if (next && !SplitWords(NodeText(next)).empty())
+            headings.push_back(SplitWords(NodeText(found.node())));
+    }
     return headings;
 }
 

@@ -147,7 +147,11 @@ bool CPdfReportFile::LayOverEveryPage(const std::string& pages, const std::strin
             page.addPageContents(report.newStream("\nQ\n" + placed), false);
         }
 
+        // The user's report is never encrypted, whatever the converter's
+        // page was: an encrypted page would otherwise pass its encryption
+        // (and its bans on printing and copying) on to the report.
         QPDFWriter writer(report, output.c_str());
+        writer.setPreserveEncryption(false);
         writer.write();
         for (auto [pdf, role] : {std::pair<QPDF*, std::string_view>{&report, "report"},
                                  {&headerPdf, "header"},

@@ -26,6 +26,12 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+// libqpdf's smart pointers as the library's own build uses them.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "project/FrameState.h"
 #include "project/ProjectDocumentScope.h"
@@ -810,6 +816,49 @@ TEST_F(PdfReportTest, TheProgramIsAskedForItsVersionOncePerProcess)
     InstallProgram(kCopyFixture, "wkhtmltopdf 0.12.6 (with patched qt)");
     EXPECT_TRUE(CHtmlToPdfConverter().IsPatched());
     EXPECT_EQ(WorkLines("version-calls").size(), 2u);
+}
+
+TEST_F(PdfReportTest, EncryptedPagesFromTheConverterGiveAnUnencryptedReport)
+{
+    // The converter's three PDF files encrypted (AES-256, no user
+    // password, no printing, no copying): the report opens without a
+    // password and with every permission, and holds the same texts.
+    for (const char* run : {"page", "header", "footer"})
+    {
+        const fs::path fixture = m_work / fmt::format("fixture-{}.pdf", run);
+        const std::string plain = tarnel_test::ReadBytes(fixture);
+        QPDF pdf;
+        pdf.processMemoryFile(run, plain.data(), plain.size());
+        QPDFWriter writer(pdf, fixture.c_str());
+        writer.setR6EncryptionParameters("", "owner secret", false, false, false, false, false, false,
+                                         qpdf_r3p_none, true);
+        writer.write();
+        QPDF check;
+        check.processFile(fixture.c_str());
+        ASSERT_TRUE(check.isEncrypted()) << run;
+        ASSERT_FALSE(check.allowPrintLowRes()) << run;
+    }
+    CPoolingGroup* group = MakeReportProject();
+    InstallProgram(kCopyFixture);
+    const std::string path = (m_out / "Report.pdf").string();
+    m_host.answer = path;
+    m_document->ExportDesignFloodReport(group, nullptr);
+    EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+
+    QPDF report;
+    report.processFile(path.c_str());
+    EXPECT_FALSE(report.isEncrypted());
+    EXPECT_TRUE(report.allowPrintHighRes());
+    EXPECT_TRUE(report.allowExtractAll());
+    EXPECT_TRUE(report.allowModifyAll());
+    if (pdf_test::HavePdfTools())
+    {
+        EXPECT_EQ(pdf_test::ReadPageTexts(path),
+                  (std::vector<std::string>{"Body page one\nHeader band\nFooter band\n",
+                                            "Body page two\nHeader band\nFooter band\n",
+                                            "Body page three\nHeader band\nFooter band\n"}));
+    }
+    EXPECT_TRUE(FolderNames(m_systemTemp).empty());
 }
 
 TEST_F(PdfReportTest, APatchedBuildDrawsTheHeaderAndFooterPages)

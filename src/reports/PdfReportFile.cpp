@@ -1,6 +1,8 @@
 #include "reports/PdfReportFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -92,6 +94,32 @@ bool CPdfReportFile::IsComplete(const std::string& path, std::string& error)
     {
         error = failure.what();
     }
+    return error.empty();
+}
+
+bool CPdfReportFile::RemoveEncryption(const std::string& path, std::string& error)
+{
+    error.clear();
+    const std::string plain = path + ".plain";
+    try
+    {
+        QPDF pdf;
+        OpenStrictly(pdf, path);
+        if (!pdf.isEncrypted())
+            return true;
+        QPDFWriter writer(pdf, plain.c_str());
+        writer.setPreserveEncryption(false);
+        writer.write();
+        error = FirstWarning(pdf, "the PDF");
+    }
+    catch (const std::exception& failure)
+    {
+        error = failure.what();
+    }
+    if (error.empty() && std::rename(plain.c_str(), path.c_str()) != 0)
+        error = fmt::format("the unencrypted PDF could not replace the encrypted one: {}", std::strerror(errno));
+    if (!error.empty())
+        std::remove(plain.c_str());
     return error.empty();
 }
 

@@ -21,6 +21,12 @@ public:
     // complete PDFs (a damaged one is not repaired) and output is written
     // in full, without encryption whatever the inputs had, or the call
     // fails; false with the reason in error.
+    // When the complete PDF at path is encrypted, writes it again in its
+    // place without encryption (through a file beside it, renamed over
+    // it); true when the file is left unencrypted, else false with the
+    // reason in error.
+    static bool RemoveEncryption(const std::string& path, std::string& error);
+
     static bool LayOverEveryPage(const std::string& pages, const std::string& header, const std::string& footer,
                                  const std::string& output, std::string& error);
 };

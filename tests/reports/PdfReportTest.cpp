@@ -820,45 +820,60 @@ TEST_F(PdfReportTest, TheProgramIsAskedForItsVersionOncePerProcess)
 
 TEST_F(PdfReportTest, EncryptedPagesFromTheConverterGiveAnUnencryptedReport)
 {
-    // The converter's three PDF files encrypted (AES-256, no user
-    // password, no printing, no copying): the report opens without a
-    // password and with every permission, and holds the same texts.
-    for (const char* run : {"page", "header", "footer"})
+    // The converter's PDF files encrypted (AES-256, no user password, no
+    // printing, no copying): the report opens without a password and with
+    // every permission, and holds the same texts, with either build.
+    struct Case
     {
-        const fs::path fixture = m_work / fmt::format("fixture-{}.pdf", run);
-        const std::string plain = tarnel_test::ReadBytes(fixture);
-        QPDF pdf;
-        pdf.processMemoryFile(run, plain.data(), plain.size());
-        QPDFWriter writer(pdf, fixture.c_str());
-        writer.setR6EncryptionParameters("", "owner secret", false, false, false, false, false, false,
-                                         qpdf_r3p_none, true);
-        writer.write();
-        QPDF check;
-        check.processFile(fixture.c_str());
-        ASSERT_TRUE(check.isEncrypted()) << run;
-        ASSERT_FALSE(check.allowPrintLowRes()) << run;
-    }
+        const char* version;
+        std::vector<const char*> runs;
+        std::vector<std::string> pages;
+    };
+    const std::vector<Case> cases = {
+        {"wkhtmltopdf 0.12.6",
+         {"page", "header", "footer"},
+         {"Body page one\nHeader band\nFooter band\n", "Body page two\nHeader band\nFooter band\n",
+          "Body page three\nHeader band\nFooter band\n"}},
+        {"wkhtmltopdf 0.12.6 (with patched qt)", {"report"}, {"Patched page\n"}},
+    };
     CPoolingGroup* group = MakeReportProject();
-    InstallProgram(kCopyFixture);
-    const std::string path = (m_out / "Report.pdf").string();
-    m_host.answer = path;
-    m_document->ExportDesignFloodReport(group, nullptr);
-    EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
-
-    QPDF report;
-    report.processFile(path.c_str());
-    EXPECT_FALSE(report.isEncrypted());
-    EXPECT_TRUE(report.allowPrintHighRes());
-    EXPECT_TRUE(report.allowExtractAll());
-    EXPECT_TRUE(report.allowModifyAll());
-    if (pdf_test::HavePdfTools())
+    for (const Case& c : cases)
     {
-        EXPECT_EQ(pdf_test::ReadPageTexts(path),
-                  (std::vector<std::string>{"Body page one\nHeader band\nFooter band\n",
-                                            "Body page two\nHeader band\nFooter band\n",
-                                            "Body page three\nHeader band\nFooter band\n"}));
+        SCOPED_TRACE(c.version);
+        for (const char* run : c.runs)
+        {
+            const fs::path fixture = m_work / fmt::format("fixture-{}.pdf", run);
+            const std::string plain = tarnel_test::ReadBytes(fixture);
+            QPDF pdf;
+            pdf.processMemoryFile(run, plain.data(), plain.size());
+            QPDFWriter writer(pdf, fixture.c_str());
+            writer.setR6EncryptionParameters("", "owner secret", false, false, false, false, false, false,
+                                             qpdf_r3p_none, true);
+            writer.write();
+            QPDF check;
+            check.processFile(fixture.c_str());
+            ASSERT_TRUE(check.isEncrypted()) << run;
+            ASSERT_FALSE(check.allowPrintLowRes()) << run;
+        }
+        InstallProgram(kCopyFixture, c.version);
+        const std::string path = (m_out / "Report.pdf").string();
+        m_host.messages.clear();
+        m_host.answer = path;
+        m_document->ExportDesignFloodReport(group, nullptr);
+        EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+
+        QPDF report;
+        report.processFile(path.c_str());
+        EXPECT_FALSE(report.isEncrypted());
+        EXPECT_TRUE(report.allowPrintHighRes());
+        EXPECT_TRUE(report.allowExtractAll());
+        EXPECT_TRUE(report.allowModifyAll());
+        if (pdf_test::HavePdfTools())
+        {
+            EXPECT_EQ(pdf_test::ReadPageTexts(path), c.pages);
+        }
+        EXPECT_TRUE(FolderNames(m_systemTemp).empty());
     }
-    EXPECT_TRUE(FolderNames(m_systemTemp).empty());
 }
 
 TEST_F(PdfReportTest, APatchedBuildDrawsTheHeaderAndFooterPages)

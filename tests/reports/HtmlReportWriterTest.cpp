@@ -403,6 +403,79 @@ TEST_F(HtmlReportTest, TheScreenAndThePdfForm)
     }
 }
 
+// The cells of each row of the tables, in order.
+std::vector<std::vector<std::string>> HtmlRowsOf(const pugi::xpath_node_set& rows)
+{
+    std::vector<std::vector<std::string>> texts;
+    for (const pugi::xpath_node row : rows)
+    {
+        std::vector<std::string> cells;
+        for (const pugi::xml_node cell : row.node().children())
+            cells.push_back(html_test::AllText(cell));
+        texts.push_back(cells);
+    }
+    return texts;
+}
+
+TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
+{
+    // 60 members: the member tables run over three pages of the PDF.
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2025);
+    const std::vector<float>* flows[] = {&report_test::kFlowsA, &report_test::kFlowsB, &report_test::kFlowsC};
+    std::vector<CStation*> members;
+    for (std::uint32_t i = 0; i < 60; ++i)
+        members.push_back(AddStation(document, 20001 + i, *flows[i % 3]));
+    CPoolingGroup* group = AddGroup(document, members.front(), members);
+    const pugi::xml_document screen = html_test::BuildPage(*group);
+    const pugi::xml_document pdf = html_test::BuildPage(*group, true, true);
+
+    // The screen form as it was: one table, the column headings as the
+    // first body row, no blocks of the PDF's.
+    const char* const amTables = "//table[thead/tr[1]/th='Pooling group AM data']";
+    ASSERT_EQ(screen.select_nodes(amTables).size(), 1u);
+    const pugi::xml_node whole = screen.select_node(amTables).node();
+    EXPECT_EQ(whole.child("thead").select_nodes("tr").size(), 1u);
+    const std::vector<std::string> columns = html_test::Columns(whole);
+    EXPECT_EQ(columns.size(), 8u);
+    EXPECT_EQ(html_test::Rows(whole).size(), 60u);
+    EXPECT_FALSE(screen.select_node("//*[contains(@class, 'pdf-keep')]"));
+    EXPECT_FALSE(screen.select_node("//section/table[contains(@class, 'br-before')]"));
+
+    // The PDF form: the same rows in tables of 25, each headed by the title
+    // and the column headings, each further one on a page of its own; the
+    // total under the last.
+    const pugi::xpath_node_set parts = pdf.select_nodes(amTables);
+    ASSERT_EQ(parts.size(), 3u);
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const pugi::xml_node part = parts[i].node();
+        std::vector<std::string> headings;
+        for (const pugi::xpath_node th : part.select_nodes("thead/tr[2]/th"))
+            headings.push_back(html_test::AllText(th.node()));
+        EXPECT_EQ(headings, columns);
+        EXPECT_FALSE(part.select_node("tbody/tr/th"));
+        sizes.push_back(part.select_nodes("tbody/tr").size());
+        EXPECT_EQ(std::string(part.attribute("class").value()), i == 0 ? "" : "br-before");
+        EXPECT_EQ(static_cast<bool>(part.child("tfoot")), i + 1 == parts.size());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{25, 25, 10}));
+    EXPECT_EQ(HtmlRowsOf(pdf.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr")),
+              HtmlRowsOf(screen.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr[td]")));
+
+    // The section's heading in one block with the first of them.
+    const pugi::xml_node keep = pdf.select_node("//div[@class='pdf-keep'][h3='Growth curve data and results']").node();
+    ASSERT_TRUE(keep);
+    EXPECT_EQ(ChildNames(keep), (std::vector<std::string>{"h3", "table"}));
+    EXPECT_EQ(keep.child("table"), parts[0].node());
+    // Tables side by side keep their rows, their headings in the head.
+    const pugi::xml_node rural = pdf.select_node("//div[@class='col']/table[thead/tr[1]/th='Rural']").node();
+    ASSERT_TRUE(rural);
+    EXPECT_EQ(rural.select_nodes("thead/tr").size(), 2u);
+    EXPECT_EQ(rural.select_nodes("tbody/tr").size(), 3u);
+}
+
 TEST_F(HtmlReportTest, ProjectTextsAreEscapedOnceAndFixedReferencesKept)
 {
     CDocTarnelQOV& document = NewDocument();

@@ -75,7 +75,10 @@ public:
     // more than kPdfRowsPerPage rows cut into tables of that many rows, each
     // further one on a page of its own under a copy of the head, and each
     // heading of a section in one block (class kPdfKeepClass) with the
-    // element that follows it.
+    // element that follows it. 25 rows of one line, with the head and a
+    // section heading above them, fill about two thirds of the report's
+    // page (A4 landscape within its margins): room for rows whose cells
+    // wrap.
     static constexpr std::size_t kPdfRowsPerPage = 25;
     static constexpr char kPdfKeepClass[] = "pdf-keep";
     static void ArrangeForPdfPages(pugi::xml_node body);

@@ -77,7 +77,21 @@ CExtString CHtmlReportWriter::GetPdfStyleSheet()
            // and the right-hand column runs off the page.
            "table.cd-charts {\n  table-layout: fixed;\n  width: 100%;\n}\n\n"
            "table.cd-charts td {\n  width: 50%;\n}\n\n"
-           "table.cd-charts img.cd-chart {\n  width: 100%;\n  height: auto;\n}\n\n";
+           "table.cd-charts img.cd-chart {\n  width: 100%;\n  height: auto;\n}\n\n"
+           // The converter's pages (see ArrangeForPdfPages): a block that
+           // does not fit on the rest of a page goes whole to the next one.
+           // Heads repeated and rows kept whole where the converter can.
+           "thead {\n  display: table-header-group;\n}\n\n"
+           "tr {\n  page-break-inside: avoid;\n}\n\n"
+           "h1, h2, h3, h4, h5, h6 {\n  page-break-after: avoid;\n}\n\n"
+           ".pdf-keep {\n  page-break-inside: avoid;\n}\n\n"
+           // Columns side by side as the cells of one row, which goes whole
+           // to the next page; the base sheet's flex box is cut at a page's
+           // foot. Cells take no margins: the same gaps as padding.
+           "div.colwrap {\n  display: table;\n}\n\n"
+           "div.colwrap > div.col {\n  display: table-cell;\n  vertical-align: top;\n}\n\n"
+           "div.colwrap > div.col:first-child {\n  padding-right: 2rem;\n}\n\n"
+           "div.colwrap > div.col:last-child {\n  padding-left: 2rem;\n}\n\n";
 }
 
 CExtString CHtmlReportWriter::GetBaseStyleSheet()

@@ -192,6 +192,8 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
     WriteFloodFrequencyCurves(page);
     if (withCharts)
         WriteAppendix(page);
+    if (forPdf)
+        ArrangeForPdfPages(body);
     out.reset(built);
 }
 

@@ -20,6 +20,7 @@
 // Writing a report leaves the group's urban-adjustment flag and modified
 // state as they were.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,19 @@ public:
     // The header and footer blocks, appended to the body; the block.
     static pugi::xml_node AppendPdfHeader(pugi::xml_node body);
     static pugi::xml_node AppendPdfFooter(pugi::xml_node body);
+
+    // --- The PDF form arranged for the converter's pages: the column
+    // headings of every table in its head, a table of the page's width with
+    // more than kPdfRowsPerPage rows cut into tables of that many rows, each
+    // further one on a page of its own under a copy of the head, and each
+    // heading of a section in one block (class kPdfKeepClass) with the
+    // element that follows it. 25 rows of one line, with the head and a
+    // section heading above them, fill about two thirds of the report's
+    // page (A4 landscape within its margins): room for rows whose cells
+    // wrap.
+    static constexpr std::size_t kPdfRowsPerPage = 25;
+    static constexpr char kPdfKeepClass[] = "pdf-keep";
+    static void ArrangeForPdfPages(pugi::xml_node body);
 
     // --- Element operations. Each passes an empty node on without failing.
     // Puts the class first in the node's class attribute.

@@ -247,6 +247,9 @@ bool CHtmlToPdfConverter::Convert(const Files& files)
     std::string damage;
     if (m_error.empty() && !CPdfReportFile::IsComplete(files.output, damage))
         m_error = fmt::format("{} left no complete PDF: {}", m_program, damage);
+    // The user's report is never encrypted (as with the overlay).
+    if (m_error.empty() && !CPdfReportFile::RemoveEncryption(files.output, damage))
+        m_error = fmt::format("{} left an encrypted PDF that could not be written unencrypted: {}", m_program, damage);
     return m_error.empty();
 }
 

@@ -1,6 +1,8 @@
 #include "reports/PdfReportFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -95,6 +97,32 @@ bool CPdfReportFile::IsComplete(const std::string& path, std::string& error)
     return error.empty();
 }
 
+bool CPdfReportFile::RemoveEncryption(const std::string& path, std::string& error)
+{
+    error.clear();
+    const std::string plain = path + ".plain";
+    try
+    {
+        QPDF pdf;
+        OpenStrictly(pdf, path);
+        if (!pdf.isEncrypted())
+            return true;
+        QPDFWriter writer(pdf, plain.c_str());
+        writer.setPreserveEncryption(false);
+        writer.write();
+        error = FirstWarning(pdf, "the PDF");
+    }
+    catch (const std::exception& failure)
+    {
+        error = failure.what();
+    }
+    if (error.empty() && std::rename(plain.c_str(), path.c_str()) != 0)
+        error = fmt::format("the unencrypted PDF could not replace the encrypted one: {}", std::strerror(errno));
+    if (!error.empty())
+        std::remove(plain.c_str());
+    return error.empty();
+}
+
 bool CPdfReportFile::LayOverEveryPage(const std::string& pages, const std::string& header, const std::string& footer,
                                       const std::string& output, std::string& error)
 {
@@ -147,7 +175,11 @@ bool CPdfReportFile::LayOverEveryPage(const std::string& pages, const std::strin
             page.addPageContents(report.newStream("\nQ\n" + placed), false);
         }
 
+        // The user's report is never encrypted, whatever the converter's
+        // page was: an encrypted page would otherwise pass its encryption
+        // (and its bans on printing and copying) on to the report.
         QPDFWriter writer(report, output.c_str());
+        writer.setPreserveEncryption(false);
         writer.write();
         for (auto [pdf, role] : {std::pair<QPDF*, std::string_view>{&report, "report"},
                                  {&headerPdf, "header"},

@@ -19,7 +19,14 @@ public:
     // over the top of the page and the first page of footer over its bottom,
     // each at its own size, left edges together. The three inputs must be
     // complete PDFs (a damaged one is not repaired) and output is written
-    // in full or the call fails; false with the reason in error.
+    // in full, without encryption whatever the inputs had, or the call
+    // fails; false with the reason in error.
+    // When the complete PDF at path is encrypted, writes it again in its
+    // place without encryption (through a file beside it, renamed over
+    // it); true when the file is left unencrypted, else false with the
+    // reason in error.
+    static bool RemoveEncryption(const std::string& path, std::string& error);
+
     static bool LayOverEveryPage(const std::string& pages, const std::string& header, const std::string& footer,
                                  const std::string& output, std::string& error);
 };

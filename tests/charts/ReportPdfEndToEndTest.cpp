@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "charts/ReportChartWriter.h"
 #include "pooling/QMEDCalc.h"
@@ -25,6 +27,8 @@
 #include "project/TestFolders.h"
 #include "qtsupport/PdfTextReader.h"
 #include "reports/HtmlToPdfConverter.h"
+#include "reports/NrfaReportProject.h"
+#include "reports/PdfTableHeadings.h"
 #include "reports/PdfTestFiles.h"
 #include "series/FittingCodes.h"
 
@@ -201,6 +205,67 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
         EXPECT_GE(points, 6.0) << "histograms on page " << index + 1;
     }
     EXPECT_EQ(histogramPages, 2);
+}
+
+// A long report of real catchments: the archive's pooling group of 19
+// gauged stations by either method, every distribution at the twelve usual
+// return periods, with the real charts. Every page that holds rows of a
+// table holds the table's heading and column headings, and no page ends
+// with a heading whose content begins on the next page.
+TEST_F(ReportPdfEndToEndTest, EveryPageWithRowsOfATableHoldsItsHeadings)
+{
+    if (CHtmlToPdfConverter::FindProgram().empty() || !tarnel_test::HavePdfToText())
+        GTEST_SKIP() << "wkhtmltopdf or pdftotext is not installed";
+    const std::vector<report_test::NrfaStation> archive = report_test::ReadNrfaGroupStations(19);
+    if (archive.empty())
+        GTEST_SKIP() << "the archive's data are absent";
+    tarnel_test::TempFolder out;
+    tarnel_test::TempFolder systemTemp;
+    tarnel_test::ScopedEnv tmpdir("TMPDIR", systemTemp.Path().c_str());
+
+    for (const int year : {CDocTarnelQOV::kMethodYear2008, CDocTarnelQOV::kMethodYear2025})
+    {
+        SCOPED_TRACE(year);
+        CDocTarnelQOV& document = NewDocument(year);
+        CChartWritingShell shell;
+        document.SetHost(&shell);
+        document.SetMessageService(&shell);
+        document.SetReturnPeriods({2, 5, 10, 20, 25, 30, 50, 75, 100, 200, 500, 1000});
+        for (int code = 0; code < kDistributionCount; ++code)
+            document.SetGroupDistributionSelected(code, true);
+        std::vector<CStation*> members;
+        for (const report_test::NrfaStation& from : archive)
+        {
+            std::unique_ptr<CStation> station = report_test::MakeNrfaStation(from);
+            members.push_back(station.get());
+            document.AddStation(station, false);
+        }
+        CPoolingGroup* group = AddGroup(document, members.front(), members);
+        group->SetURBEXTYear(year == CDocTarnelQOV::kMethodYear2025 ? 2015 : 2000);
+
+        const std::string name = fmt::format("design_flood_report_archive_group_{}.pdf", year);
+        const std::string path = (out.Path() / name).string();
+        shell.answer = path;
+        document.ExportDesignFloodReport(group, nullptr);
+        ASSERT_TRUE(shell.messages.empty()) << shell.messages.front().text;
+        tarnel_test::KeepPrintOut(QString::fromStdString(path), QString::fromStdString(name));
+
+        const pugi::xml_document page = html_test::BuildDom(*group, true, true);
+        const std::vector<pdf_test::TableWords> tables = pdf_test::ReadTables(page);
+        const pdf_test::Words bands = pdf_test::SplitWords(
+            "UK Design Flood Estimation Summary of ESS/Pooled Estimation Analysis using the QOV Statistical Method "
+            "TARNEL Version: 5.0.0000 (0000)");
+        const std::vector<pdf_test::Words> pages = pdf_test::ReadBodyWords(path, bands);
+        ASSERT_GE(pages.size(), 20u);
+        ASSERT_GE(tables.size(), 10u);
+        const pdf_test::HeadingFaults faults =
+            pdf_test::FindHeadingFaults(pages, tables, pdf_test::ReadHeadings(page));
+        EXPECT_GE(faults.pagesWithRows, 7u);
+        EXPECT_TRUE(faults.rowsWithoutHeading.empty())
+            << faults.rowsWithoutHeading.size() << " pages hold rows of a table without its headings:\n"
+            << fmt::format("{}", fmt::join(faults.rowsWithoutHeading, "\n"));
+        EXPECT_TRUE(faults.loneHeadings.empty()) << fmt::format("{}", fmt::join(faults.loneHeadings, "\n"));
+    }
 }
 
 }  // namespace

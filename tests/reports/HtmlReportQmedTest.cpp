@@ -314,10 +314,12 @@ TEST_F(HtmlReportTest, AppendixAndChartNames)
 
         // The descriptor grid: four tables of two cells, the last holding
         // FPEXT and an empty cell.
-        const pugi::xml_node section = page.select_node("//section[h4='Catchment descriptors']").node();
+        const pugi::xml_node section =
+            page.select_node(html_test::SectionPath("h4", "Catchment descriptors").c_str()).node();
         std::vector<std::vector<std::string>> grid;
-        for (const pugi::xml_node table : section.children("table"))
+        for (const pugi::xpath_node found : section.select_nodes(".//table"))
         {
+            const pugi::xml_node table = found.node();
             EXPECT_EQ(std::string(table.attribute("class").value()), "cd-charts");
             EXPECT_TRUE(table.child("thead"));
             std::vector<std::string> cells;
@@ -333,11 +335,15 @@ TEST_F(HtmlReportTest, AppendixAndChartNames)
 
         // The appendix sections in order with their images.
         std::vector<std::string> appendix;
-        for (pugi::xml_node s = page.select_node("//section[h3='Appendix']").node(); s; s = s.next_sibling("section"))
+        for (pugi::xml_node s = page.select_node(html_test::SectionPath("h3", "Appendix").c_str()).node(); s;
+             s = s.next_sibling("section"))
         {
             std::string entry = s.attribute("class").value();
-            for (const pugi::xml_node image : s.children("img"))
+            for (const pugi::xpath_node found : s.select_nodes("img | div[@class='pdf-keep']/img"))
+            {
+                const pugi::xml_node image = found.node();
                 entry += " " + std::string(image.attribute("src").value()) + "|" + image.attribute("alt").value();
+            }
             appendix.push_back(entry);
         }
         EXPECT_EQ(

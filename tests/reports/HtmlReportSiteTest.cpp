@@ -48,7 +48,7 @@ std::vector<std::string> HtmlFootnotes(const pugi::xml_node& section)
 
 pugi::xml_node HtmlSection(const pugi::xml_document& page, const char* heading)
 {
-    return page.select_node(fmt::format("//section[h3='{}']", heading).c_str()).node();
+    return page.select_node(html_test::SectionPath("h3", heading).c_str()).node();
 }
 
 TEST_F(HtmlReportTest, SummaryAndSiteDetailsByMethodYear)
@@ -161,7 +161,7 @@ TEST_F(HtmlReportTest, SiteChartsFollowTheAnnualMaxima)
         // The site charts section is the one after "Site data".
         const pugi::xml_node next = HtmlSection(page, "Site data").next_sibling("section");
         std::vector<std::string> images;
-        if (next.child("h3"))
+        if (html_test::SectionHeading(next))
             images.emplace_back("-");
         else
             for (const pugi::xml_node image : next.children("img"))
@@ -192,7 +192,7 @@ TEST_F(HtmlReportTest, ASiteWithPeaksOverThresholdAlone)
     EXPECT_EQ(record, std::vector<std::string>{"POT=10 yrs"});
     // The chart writer draws the site's charts from its annual maxima: no
     // site charts section refers to images that are never written.
-    EXPECT_TRUE(HtmlSection(page, "Site data").next_sibling("section").child("h3"));
+    EXPECT_TRUE(html_test::SectionHeading(HtmlSection(page, "Site data").next_sibling("section")));
     for (const char* name : {"ffc.svg", "growth_curve.svg", "AM_time_series.svg"})
         EXPECT_FALSE(page.select_node(fmt::format("//img[@src='{}']", name).c_str())) << name;
 }

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "XmlReportTestSupport.h"
@@ -111,6 +113,23 @@ inline pugi::xml_document BuildDom(CPoolingGroup& group, bool withCharts = false
     pugi::xml_document page;
     writer.BuildReport(page, group, withCharts, "", forPdf);
     return page;
+}
+
+// The first heading (h1 to h6) of a section: standing in it or, in the PDF
+// form, in the block that keeps it with what follows it.
+inline pugi::xml_node SectionHeading(const pugi::xml_node& section)
+{
+    const char* const path = "(*[self::h1 or self::h2 or self::h3 or self::h4 or self::h5 or self::h6] | "
+                             "div[@class='pdf-keep']/*[self::h1 or self::h2 or self::h3 or self::h4 or self::h5 or "
+                             "self::h6])[1]";
+    return section.select_node(path).node();
+}
+
+// The XPath of the section with the heading (element and text) in either
+// form of the page.
+inline std::string SectionPath(std::string_view element, std::string_view text)
+{
+    return fmt::format("//section[{0}='{1}' or div[@class='pdf-keep']/{0}='{1}']", element, text);
 }
 
 inline pugi::xml_document Parse(const std::string& text)

@@ -195,7 +195,7 @@ TEST(HtmlReportElementTest, StyleSheets)
     using Rule = std::pair<std::string, std::vector<std::string>>;
 
     const std::string pdf = CHtmlReportWriter::GetPdfStyleSheet();
-    EXPECT_EQ(pdf.size(), 733u);
+    EXPECT_EQ(pdf.size(), 1139u);
     EXPECT_EQ(pdf.front(), '\n');
     EXPECT_TRUE(pdf.ends_with("}\n\n"));
     EXPECT_NE(pdf.find("\n\n\t\ntable th,\ntable td {\n}\n\n"), std::string::npos);
@@ -220,6 +220,17 @@ TEST(HtmlReportElementTest, StyleSheets)
         {"table.cd-charts", {"table-layout: fixed", "width: 100%"}},
         {"table.cd-charts td", {"width: 50%"}},
         {"table.cd-charts img.cd-chart", {"width: 100%", "height: auto"}},
+        // The converter's pages: heads repeated and rows and headings kept
+        // where it can, the blocks that keep a heading with what follows
+        // moved whole, and columns side by side as one row of cells.
+        {"thead", {"display: table-header-group"}},
+        {"tr", {"page-break-inside: avoid"}},
+        {"h1, h2, h3, h4, h5, h6", {"page-break-after: avoid"}},
+        {".pdf-keep", {"page-break-inside: avoid"}},
+        {"div.colwrap", {"display: table"}},
+        {"div.colwrap > div.col", {"display: table-cell", "vertical-align: top"}},
+        {"div.colwrap > div.col:first-child", {"padding-right: 2rem"}},
+        {"div.colwrap > div.col:last-child", {"padding-left: 2rem"}},
     };
     const auto pdfParsed = HtmlCssRules(pdf);
     EXPECT_EQ(pdfParsed.size(), pdfRules.size());
@@ -358,8 +369,7 @@ TEST_F(HtmlReportTest, TheScreenAndThePdfForm)
         std::vector<std::string> sections;
         for (const pugi::xml_node section : body.children("section"))
         {
-            const pugi::xml_node heading = section.find_child(
-                [](const pugi::xml_node& n) { return n.name()[0] == 'h' && n.name()[1] >= '1' && n.name()[1] <= '6'; });
+            const pugi::xml_node heading = html_test::SectionHeading(section);
             sections.push_back(heading ? html_test::AllText(heading)
                                        : (section.child("img") ? std::string("charts") : std::string("summary")));
         }
@@ -391,6 +401,79 @@ TEST_F(HtmlReportTest, TheScreenAndThePdfForm)
                 expectedClasses.push_back(c);
         EXPECT_EQ(classes, expectedClasses) << charts;
     }
+}
+
+// The cells of each row of the tables, in order.
+std::vector<std::vector<std::string>> HtmlRowsOf(const pugi::xpath_node_set& rows)
+{
+    std::vector<std::vector<std::string>> texts;
+    for (const pugi::xpath_node row : rows)
+    {
+        std::vector<std::string> cells;
+        for (const pugi::xml_node cell : row.node().children())
+            cells.push_back(html_test::AllText(cell));
+        texts.push_back(cells);
+    }
+    return texts;
+}
+
+TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
+{
+    // 60 members: the member tables run over three pages of the PDF.
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2025);
+    const std::vector<float>* flows[] = {&report_test::kFlowsA, &report_test::kFlowsB, &report_test::kFlowsC};
+    std::vector<CStation*> members;
+    for (std::uint32_t i = 0; i < 60; ++i)
+        members.push_back(AddStation(document, 20001 + i, *flows[i % 3]));
+    CPoolingGroup* group = AddGroup(document, members.front(), members);
+    const pugi::xml_document screen = html_test::BuildPage(*group);
+    const pugi::xml_document pdf = html_test::BuildPage(*group, true, true);
+
+    // The screen form as it was: one table, the column headings as the
+    // first body row, no blocks of the PDF's.
+    const char* const amTables = "//table[thead/tr[1]/th='Pooling group AM data']";
+    ASSERT_EQ(screen.select_nodes(amTables).size(), 1u);
+    const pugi::xml_node whole = screen.select_node(amTables).node();
+    EXPECT_EQ(whole.child("thead").select_nodes("tr").size(), 1u);
+    const std::vector<std::string> columns = html_test::Columns(whole);
+    EXPECT_EQ(columns.size(), 8u);
+    EXPECT_EQ(html_test::Rows(whole).size(), 60u);
+    EXPECT_FALSE(screen.select_node("//*[contains(@class, 'pdf-keep')]"));
+    EXPECT_FALSE(screen.select_node("//section/table[contains(@class, 'br-before')]"));
+
+    // The PDF form: the same rows in tables of 25, each headed by the title
+    // and the column headings, each further one on a page of its own; the
+    // total under the last.
+    const pugi::xpath_node_set parts = pdf.select_nodes(amTables);
+    ASSERT_EQ(parts.size(), 3u);
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const pugi::xml_node part = parts[i].node();
+        std::vector<std::string> headings;
+        for (const pugi::xpath_node th : part.select_nodes("thead/tr[2]/th"))
+            headings.push_back(html_test::AllText(th.node()));
+        EXPECT_EQ(headings, columns);
+        EXPECT_FALSE(part.select_node("tbody/tr/th"));
+        sizes.push_back(part.select_nodes("tbody/tr").size());
+        EXPECT_EQ(std::string(part.attribute("class").value()), i == 0 ? "" : "br-before");
+        EXPECT_EQ(static_cast<bool>(part.child("tfoot")), i + 1 == parts.size());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{25, 25, 10}));
+    EXPECT_EQ(HtmlRowsOf(pdf.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr")),
+              HtmlRowsOf(screen.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr[td]")));
+
+    // The section's heading in one block with the first of them.
+    const pugi::xml_node keep = pdf.select_node("//div[@class='pdf-keep'][h3='Growth curve data and results']").node();
+    ASSERT_TRUE(keep);
+    EXPECT_EQ(ChildNames(keep), (std::vector<std::string>{"h3", "table"}));
+    EXPECT_EQ(keep.child("table"), parts[0].node());
+    // Tables side by side keep their rows, their headings in the head.
+    const pugi::xml_node rural = pdf.select_node("//div[@class='col']/table[thead/tr[1]/th='Rural']").node();
+    ASSERT_TRUE(rural);
+    EXPECT_EQ(rural.select_nodes("thead/tr").size(), 2u);
+    EXPECT_EQ(rural.select_nodes("tbody/tr").size(), 3u);
 }
 
 TEST_F(HtmlReportTest, ProjectTextsAreEscapedOnceAndFixedReferencesKept)

@@ -4,6 +4,7 @@
 // the converter program.
 
 #include "HtmlReportTestSupport.h"
+#include "PdfTableHeadings.h"
 #include "PdfTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,13 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+// libqpdf's smart pointers as the library's own build uses them.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "project/FrameState.h"
 #include "project/ProjectDocumentScope.h"
@@ -810,6 +818,64 @@ TEST_F(PdfReportTest, TheProgramIsAskedForItsVersionOncePerProcess)
     EXPECT_EQ(WorkLines("version-calls").size(), 2u);
 }
 
+TEST_F(PdfReportTest, EncryptedPagesFromTheConverterGiveAnUnencryptedReport)
+{
+    // The converter's PDF files encrypted (AES-256, no user password, no
+    // printing, no copying): the report opens without a password and with
+    // every permission, and holds the same texts, with either build.
+    struct Case
+    {
+        const char* version;
+        std::vector<const char*> runs;
+        std::vector<std::string> pages;
+    };
+    const std::vector<Case> cases = {
+        {"wkhtmltopdf 0.12.6",
+         {"page", "header", "footer"},
+         {"Body page one\nHeader band\nFooter band\n", "Body page two\nHeader band\nFooter band\n",
+          "Body page three\nHeader band\nFooter band\n"}},
+        {"wkhtmltopdf 0.12.6 (with patched qt)", {"report"}, {"Patched page\n"}},
+    };
+    CPoolingGroup* group = MakeReportProject();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        for (const char* run : c.runs)
+        {
+            const fs::path fixture = m_work / fmt::format("fixture-{}.pdf", run);
+            const std::string plain = tarnel_test::ReadBytes(fixture);
+            QPDF pdf;
+            pdf.processMemoryFile(run, plain.data(), plain.size());
+            QPDFWriter writer(pdf, fixture.c_str());
+            writer.setR6EncryptionParameters("", "owner secret", false, false, false, false, false, false,
+                                             qpdf_r3p_none, true);
+            writer.write();
+            QPDF check;
+            check.processFile(fixture.c_str());
+            ASSERT_TRUE(check.isEncrypted()) << run;
+            ASSERT_FALSE(check.allowPrintLowRes()) << run;
+        }
+        InstallProgram(kCopyFixture, c.version);
+        const std::string path = (m_out / "Report.pdf").string();
+        m_host.messages.clear();
+        m_host.answer = path;
+        m_document->ExportDesignFloodReport(group, nullptr);
+        EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+
+        QPDF report;
+        report.processFile(path.c_str());
+        EXPECT_FALSE(report.isEncrypted());
+        EXPECT_TRUE(report.allowPrintHighRes());
+        EXPECT_TRUE(report.allowExtractAll());
+        EXPECT_TRUE(report.allowModifyAll());
+        if (pdf_test::HavePdfTools())
+        {
+            EXPECT_EQ(pdf_test::ReadPageTexts(path), c.pages);
+        }
+        EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+    }
+}
+
 TEST_F(PdfReportTest, APatchedBuildDrawsTheHeaderAndFooterPages)
 {
     CPoolingGroup* group = MakeReportProject();
@@ -958,6 +1024,23 @@ TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
             EXPECT_LE(word.bottom, footerTop + 1.0) << word.text;
         }
     }
+
+    // The member tables run over several pages: each page with rows of a
+    // table holds its heading and column headings, and no page ends with a
+    // heading.
+    pugi::xml_document page;
+    {
+        const CProjectDocumentScope open(m_document);
+        page = html_test::BuildDom(*group, true, true);
+    }
+    const std::vector<pdf_test::TableWords> tables = pdf_test::ReadTables(page);
+    const std::vector<pdf_test::Words> bodies = pdf_test::ReadBodyWords(pagesPdf, {});
+    const pdf_test::HeadingFaults faults = pdf_test::FindHeadingFaults(bodies, tables, pdf_test::ReadHeadings(page));
+    EXPECT_GE(faults.pagesWithRows, 15u);
+    EXPECT_TRUE(faults.rowsWithoutHeading.empty())
+        << faults.rowsWithoutHeading.size() << " pages hold rows of a table without its headings:\n"
+        << fmt::format("{}", fmt::join(faults.rowsWithoutHeading, "\n"));
+    EXPECT_TRUE(faults.loneHeadings.empty()) << fmt::format("{}", fmt::join(faults.loneHeadings, "\n"));
     if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
         fs::copy_file(fs::path(static_cast<const std::string&>(files.output)), fs::path(keep) / "design_flood_report_long.pdf",
                       fs::copy_options::overwrite_existing);

@@ -260,9 +260,9 @@ TEST(MapPageModuleLoader, CutOrDamagedModuleDoesNotLoad)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        // A new path for each case: a path once loaded stays loaded.
-        const QString path = folder.filePath(QString::fromStdString(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) +
-                                             QStringLiteral(".so"));
+        // Each case a file of its own, named after it.
+        QString name = QString::fromStdString(c.name);
+        const QString path = folder.filePath(name.replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".so"));
         std::string bytes = whole;
         c.damage(bytes);
         std::ofstream(path.toStdString(), std::ios::binary) << bytes;
@@ -302,8 +302,8 @@ TEST(MapPageModuleLoader, LoadedModuleFindsTheSharedContextTheEngineNeeds)
 TEST(MapPageModuleLoader, ProgramStartsWithoutAnOpenGLDriver)
 {
     auto has = [](const char* name) {
-        return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v %1 >/dev/null")
-                                                                                  .arg(QString::fromLatin1(name))}) == 0;
+        const QString command = QStringLiteral("command -v %1 >/dev/null").arg(QString::fromLatin1(name));
+        return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command}) == 0;
     };
     if (!has("Xvfb") || !has("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";

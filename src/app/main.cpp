@@ -16,10 +16,10 @@
 
 int main(int argc, char** argv)
 {
-    // The web engine of the station-search map (loaded with the map's module
-    // when its first window is made) shares OpenGL contexts between windows,
-    // which must be set before the application object.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it would make an OpenGL context, and
+    // load a GPU or software OpenGL driver, at every start. The web engine of
+    // the station-search map gets its shared context when the map's module is
+    // loaded (LoadMapPageModule).
     IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));

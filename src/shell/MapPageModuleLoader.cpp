@@ -4,10 +4,28 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
+
+#include <elf.h>
+#include <link.h>
+
+#if QT_CONFIG(opengl)
+// Qt Gui's global shared context, which Qt::AA_ShareOpenGLContexts makes at
+// start-up and Qt WebEngine reads (exported by Qt Gui; the engine names it
+// so itself).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+#endif
 
 namespace
 {
@@ -25,6 +43,87 @@ CIMapPageModule* LoadBesideTheProgram(QString& problem)
 QString CannotShow(const QString& why)
 {
     return QStringLiteral("The station search map cannot be shown: %1").arg(why);
+}
+
+// The native ELF types (ElfW: Elf64_* here).
+using ElfHeader = ElfW(Ehdr);
+using ElfProgramHeader = ElfW(Phdr);
+constexpr unsigned char kNativeElfClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char kNativeElfData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+
+// Whether the size bytes from offset lie within a file of fileSize bytes.
+bool InsideFile(std::uint64_t offset, std::uint64_t size, std::uint64_t fileSize)
+{
+    return offset <= fileSize && size <= fileSize - offset;
+}
+
+// Why the library at path must not be handed to the loader, which maps its
+// loadable segments from the file: a segment that reaches past the end of
+// the file (a copy cut short) kills the process with SIGBUS when the loader
+// touches it. Empty when every loadable segment lies within the file, and
+// for a file that is not a native ELF file (the loader refuses that itself).
+QString LoadableSegmentsProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};  // the loader says why it cannot read it
+    const std::uint64_t fileSize = static_cast<std::uint64_t>(file.size());
+    ElfHeader header{};
+    const qint64 headerRead = file.read(reinterpret_cast<char*>(&header), sizeof header);
+    if (headerRead < static_cast<qint64>(EI_NIDENT) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != kNativeElfClass || header.e_ident[EI_DATA] != kNativeElfData)
+        return {};
+    if (headerRead < static_cast<qint64>(sizeof header))
+        return QStringLiteral("the file is incomplete: it ends inside its ELF header, at byte %1").arg(fileSize);
+    if (header.e_phentsize != sizeof(ElfProgramHeader))
+        return QStringLiteral("the file is damaged: its program headers are not of this system's size");
+    if (!InsideFile(header.e_phoff, std::uint64_t{header.e_phnum} * sizeof(ElfProgramHeader), fileSize))
+        return QStringLiteral("the file is damaged or incomplete: its program headers lie outside its %1 bytes")
+            .arg(fileSize);
+    if (!file.seek(static_cast<qint64>(header.e_phoff)))
+        return QStringLiteral("its program headers cannot be read");
+    // The end of the furthest loadable segment's bytes in the file.
+    std::uint64_t segmentsEnd = 0;
+    for (unsigned i = 0; i < header.e_phnum; ++i)
+    {
+        ElfProgramHeader segment{};
+        if (file.read(reinterpret_cast<char*>(&segment), sizeof segment) != static_cast<qint64>(sizeof segment))
+            return QStringLiteral("its program headers cannot be read");
+        if (segment.p_type != PT_LOAD)
+            continue;
+        if (segment.p_filesz > std::numeric_limits<std::uint64_t>::max() - segment.p_offset)
+            return QStringLiteral("the file is damaged: a loadable segment has an impossible size");
+        segmentsEnd = std::max<std::uint64_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+    }
+    if (segmentsEnd > fileSize)
+        return QStringLiteral("the file is incomplete: its loadable segments need %1 bytes, the file has %2")
+            .arg(segmentsEnd)
+            .arg(fileSize);
+    return {};
+}
+
+// Gives Qt WebEngine the shared OpenGL context it reads when it starts (Qt
+// 6.4 ends the process at the first page without one, and warns when it is
+// loaded without one): the context Qt::AA_ShareOpenGLContexts would have
+// made with the application object. Made only before the module is loaded,
+// so that a run that never shows the map makes no OpenGL context and loads
+// no GPU or software OpenGL driver. Where there is no OpenGL the context
+// stays invalid and the engine draws without it.
+void ShareOpenGLContextForTheEngine()
+{
+#if QT_CONFIG(opengl)
+    if (QOpenGLContext::globalShareContext() || !QCoreApplication::instance())
+        return;
+    auto* context = new QOpenGLContext;
+    context->create();
+    qt_gl_set_global_share_context(context);
+    // After the engine's own end (its routines come later, and run first).
+    qAddPostRoutine([] {
+        QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+        delete shared;
+    });
+#endif
 }
 
 }  // namespace
@@ -47,6 +146,13 @@ CIMapPageModule* LoadMapPageModule(const QString& path, QString& problem)
         problem = CannotShow(QStringLiteral("its module %1 is missing.").arg(QDir::toNativeSeparators(path)));
         return nullptr;
     }
+    if (const QString damaged = LoadableSegmentsProblem(path); !damaged.isEmpty())
+    {
+        problem = CannotShow(QStringLiteral("its module %1 does not load (%2).")
+                                 .arg(QDir::toNativeSeparators(path), damaged));
+        return nullptr;
+    }
+    ShareOpenGLContextForTheEngine();
     QLibrary library(path);
     library.setLoadHints(QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint);
     if (!library.load())

@@ -18,8 +18,12 @@ CIMapPageModule* GetMapPageModule(QString& problem);
 
 // Loads the module at the path and returns its interface. Null with the
 // problem ("The station search map cannot be shown: ...") when the file is
-// missing, does not load or has no entry function. Loading a path again
-// gives the module loaded before.
+// missing, does not load or has no entry function. A file whose loadable
+// segments reach past its end (a copy cut short, which the system's loader
+// would map and die on) or whose program headers lie outside it is not
+// handed to the loader: it does not load. Before the first load, Qt Gui's
+// global shared OpenGL context is made for the web engine, unless one
+// exists. Loading a path again gives the module loaded before.
 CIMapPageModule* LoadMapPageModule(const QString& path, QString& problem);
 
 // libtarnel_mappage.so in the program's folder.

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -508,23 +510,50 @@ std::string SameNamesInTurn()
     return fmt::format("{:016x}", ++g_sameNameCount);
 }
 
+// Whether this process may give a child a process-id namespace of its own.
+bool CanMakeProcessIdNamespaces()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWPID) == 0 ? 0 : 1);
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(ProjectSavingTest, ConcurrentPackageSavesLeaveCompleteSets)
 {
     // Sessions saving into one folder at once, in the same second: every set
-    // is complete, under its own stamp, each project with its own reports,
-    // also when their temporary names would be the same.
+    // is complete, under its own stamp, each project with its own reports
+    // and images, also when their temporary names would be the same: drawn
+    // alike, or sessions that each run as process 1 of a process-id
+    // namespace of their own (as in containers).
     constexpr int kSessions = 6;
+    enum class Sessions
+    {
+        RandomNames,
+        SameNames,
+        SameProcessId,
+    };
     const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
     m_shell.reportText = ReportOf;
     m_shell.packageImages = {"ffc"};
-    for (const bool sameNames : {false, true})
+    for (const Sessions kind : {Sessions::RandomNames, Sessions::SameNames, Sessions::SameProcessId})
     {
-        SCOPED_TRACE(sameNames ? "the same temporary names" : "random temporary names");
-        const fs::path output = m_folder.Path() / (sameNames ? "shared-same" : "shared");
+        const char* const names[] = {"random temporary names", "the same temporary names", "the same process id"};
+        SCOPED_TRACE(names[static_cast<int>(kind)]);
+        if (kind == Sessions::SameProcessId && !CanMakeProcessIdNamespaces())
+        {
+            std::cout << "No process-id namespace can be made here: sessions with the same process id not run\n";
+            continue;
+        }
+        const fs::path output = m_folder.Path() / fmt::format("shared{}", static_cast<int>(kind));
         fs::create_directories(output);
         g_sameNameCount = 0;
         const CTemporaryFileSet::NameSource previousNames =
-            sameNames ? CTemporaryFileSet::SetNameSource(&SameNamesInTurn) : nullptr;
+            kind == Sessions::SameNames ? CTemporaryFileSet::SetNameSource(&SameNamesInTurn) : nullptr;
+        // The sessions start together when the parent closes the pipe.
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
         std::vector<pid_t> children;
         for (int session = 0; session < kSessions; ++session)
         {
@@ -535,17 +564,40 @@ TEST_F(ProjectSavingTest, ConcurrentPackageSavesLeaveCompleteSets)
             document.SetExportFolder(output.string());
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
-            if (child == 0)
-                ::_exit(document.SaveProject("") && m_shell.messages.empty() ? 0 : 1);
-            children.push_back(child);
+            if (child != 0)
+            {
+                children.push_back(child);
+                continue;
+            }
+            ::close(start[1]);
+            if (kind == Sessions::SameProcessId)
+            {
+                // This process waits for the session, process 1 of its own
+                // namespace, and passes on how it ended.
+                if (::unshare(CLONE_NEWPID) != 0)
+                    ::_exit(3);
+                const pid_t saver = ::fork();
+                if (saver != 0)
+                {
+                    int status = -1;
+                    ::_exit(saver > 0 && ::waitpid(saver, &status, 0) == saver && WIFEXITED(status)
+                                ? WEXITSTATUS(status)
+                                : 4);
+                }
+            }
+            char go = 0;
+            (void)::read(start[0], &go, 1);
+            ::_exit(document.SaveProject("") && m_shell.messages.empty() ? 0 : 1);
         }
+        ::close(start[0]);
+        ::close(start[1]);
         for (const pid_t child : children)
         {
             int status = -1;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
-        if (sameNames)
+        if (kind == Sessions::SameNames)
             CTemporaryFileSet::SetNameSource(previousNames);
 
         std::vector<std::string> projects;

@@ -192,6 +192,8 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
 
     std::string reason;
     const auto fail = [&](const CExtString& stamp) {
+        // Nothing of the set is left when the user is told.
+        set.Discard();
         const std::string why = SystemReason(reason);
         ReportSaveFailures(stamp, &why, failed);
         return false;

@@ -72,8 +72,7 @@ CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix)
 
 CTemporaryFileSet::~CTemporaryFileSet()
 {
-    for (const std::string& file : m_files)
-        ::unlink(file.c_str());
+    Discard();
     if (m_lockFd >= 0)
     {
         // Removed while still held: no other set can take it as stale.
@@ -127,6 +126,13 @@ std::string CTemporaryFileSet::PathOf(std::string_view end) const
 void CTemporaryFileSet::Add(const std::string& path)
 {
     m_files.push_back(path);
+}
+
+void CTemporaryFileSet::Discard()
+{
+    for (const std::string& file : m_files)
+        ::unlink(file.c_str());
+    m_files.clear();
 }
 
 int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_view prefix)

@@ -45,6 +45,9 @@ public:
     // The files are in place under their final names: none is removed any
     // more.
     void Release() { m_files.clear(); }
+    // Removes the files recorded now (the save has failed); the stem stays
+    // claimed.
+    void Discard();
 
     // Removes the files of every set of the prefix in the folder whose lock
     // file no live set holds, and those lock files. The number of sets

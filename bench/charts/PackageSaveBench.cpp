@@ -45,9 +45,9 @@ public:
     std::vector<CExtString> PromptForFiles(const CFileDialogRequest&) override { return {}; }
     CExtString GetLastSaveDirectory() const override { return {}; }
     void SetLastSaveDirectory(const CExtString&) override {}
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath) override
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason) override
     {
-        return m_document.CreatePackageXmlReport(group, path, finalPath);
+        return m_document.CreatePackageXmlReport(group, path, reason);
     }
     std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int) override
     {

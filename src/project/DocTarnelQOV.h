@@ -209,11 +209,11 @@ public:
     // project while the report is built. True when the file was written;
     // on failure the user has been told.
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path);
-    // The XML report of the group as one file of a package save: written to
-    // the path (a temporary name) without flushing it to disk, which the
-    // save does once for its whole set; a failure's message names the file
-    // it was to become (finalPath).
-    bool CreatePackageXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath);
+    // The XML report of the group as one file of a package save: created
+    // at the path (a temporary name that must be free) without flushing it
+    // to disk, which the save does once for its whole set. Shows nothing:
+    // on failure reason receives why, and the save tells the user.
+    bool CreatePackageXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason);
     // Writes the HTML design-flood report of the group to the path in its
     // screen form, without chart images (defined with the report writers).
     // The map is handed to the writer. Once written, the file is opened
@@ -689,12 +689,15 @@ private:
     // its presence means the set is complete. Target receives the project
     // file's path. False, with the user told, when the project file could
     // not be written; a report or image that could not be written is left
-    // out and the user told (DocTarnelQOVSaving.cpp).
+    // out and the user told (DocTarnelQOVSaving.cpp). Every failure of one
+    // save is told in one box.
     bool SavePackageFileSet(CExtString& target);
-    // Tells the user, in one box, which chart images of the set under the
-    // stamp could not be written (the end of each name and the reason).
-    void ReportMissingImages(const CExtString& stamp,
-                             const std::vector<std::pair<std::string, std::string>>& missing) const;
+    // Tells the user, in one box, which files of the set under the stamp
+    // could not be written: the project file first when it could not (its
+    // reason), then the reports and images (the end of each name after the
+    // stamp and the reason). Nothing when nothing failed.
+    void ReportSaveFailures(const CExtString& stamp, const std::string* projectFailure,
+                            const std::vector<std::pair<std::string, std::string>>& failed) const;
     // What a save that wrote target does next: modified marks cleared,
     // recent file and save folder noted. True.
     bool FinishSave(const CExtString& target);

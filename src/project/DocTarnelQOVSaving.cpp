@@ -4,16 +4,17 @@
 #include "project/DocTarnelQOV.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
 #include "project/ProjectXmlNames.h"
 #include "series/AtomicFile.h"
+#include "series/TemporaryFileSet.h"
 #include "series/TextConversion.h"
 #include "series/Date.h"
 #include "stations/FilePaths.h"
@@ -33,12 +34,17 @@ constexpr char kChartPrefixFormat[] = "{}_{}_";
 constexpr char kStampSuffixFormat[] = "{}_{}";
 constexpr int kMaxStampAttempts = 1000;
 constexpr char kPackageSaveFailedMessage[] = "Unable to save project file {}. {}";
-// The temporary files of a package save: hidden, in the output folder.
-constexpr char kTempStemFormat[] = ".tn-package-{}-{}";
-// An image that could not be written, as a report that could not be.
+// The temporary files of a package save: hidden, in the output folder,
+// this prefix and a random part (CTemporaryFileSet).
+constexpr char kTempStemPrefix[] = ".tn-package-";
+// A report or an image that could not be written.
 constexpr char kReportFailedMessage[] = "Unable to save report file {}. {}";
-constexpr std::size_t kMaxListedImages = 12;
+// One whose writer gave no reason.
+constexpr char kReportNotSavedMessage[] = "Unable to save report file {}";
+constexpr std::size_t kMaxListedFiles = 12;
+constexpr char kImageExtension[] = ".png";
 constexpr char kMoreImagesMessage[] = "\n... and {} more images.";
+constexpr char kMoreFilesMessage[] = "\n... and {} more files.";
 
 CExtString CombinePath(const CExtString& folder, const std::string& name)
 {
@@ -119,30 +125,32 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     // Every file of the set is written under a temporary name first: the
     // groups' chart images (drawn group by group, encoded and written by the
     // host's worker threads while the reports are written here), the
-    // reports, then the project file. A report or image that fails is left
-    // out and does not stop the save. Then the whole set is flushed to disk
-    // at once and renamed into place, the project file last.
-    static unsigned saveCount = 0;
-    const std::string tempStem = fmt::format(kTempStemFormat, ::getpid(), ++saveCount);
-    // The files of the set besides the project file: the temporary path, and
-    // the end of the final name that follows the stamp.
-    struct SetFile
-    {
-        std::string temp;
-        std::string suffix;
-    };
-    std::vector<SetFile> files;
-    const CExtString tempProject = CombinePath(m_exportFolder, tempStem + X::kProjectExtension);
-    const auto discard = [&files, &tempProject] {
-        for (const SetFile& file : files)
-            ::unlink(file.temp.c_str());
-        ::unlink(tempProject.c_str());
-    };
+    // reports, then the project file. The temporary names are the set's
+    // own (CTemporaryFileSet: a random stem, claimed by a held lock file),
+    // each file created exclusively; a killed save's leftovers go at the
+    // next save into the folder. A report or image that fails is left out
+    // and does not stop the save. Then the whole set is flushed to disk at
+    // once and renamed into place, the project file last. Every failure is
+    // told in one box, under the final names.
     CExtString base;
     FormatTime(CDateTime::Now(), base, X::kPackageStampFormat);
-
-    // Images that could not be written: the end of the name and the reason.
-    std::vector<std::pair<std::string, std::string>> missingImages;
+    CTemporaryFileSet set(m_exportFolder, kTempStemPrefix);
+    if (!set.IsClaimed())
+    {
+        ReportSaveFailures(base, &set.GetError(), {});
+        return false;
+    }
+    const std::string& tempStem = set.GetStem();
+    // The files of the set besides the project file: the end of the final
+    // name that follows the stamp, in the order of set.GetFiles().
+    std::vector<std::string> suffixes;
+    const auto add = [&set, &suffixes](const std::string& path, const std::string& suffix) {
+        set.Add(path);
+        suffixes.push_back(suffix);
+    };
+    // Reports and images that could not be written: the end of the name and
+    // the reason.
+    std::vector<std::pair<std::string, std::string>> failed;
     if (m_host)
     {
         std::unique_ptr<CIPackageCharts> charts =
@@ -154,12 +162,16 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
                 charts->AddGroup(*group, fmt::format(kChartPrefixFormat, tempStem, index));
             // The report's name after the stamp: "_<index>.xml".
             const std::string suffix = fmt::format(kReportFileFormat, "", index);
-            const CExtString temp = CombinePath(m_exportFolder, tempStem + suffix);
-            const CExtString finalPath = CombinePath(m_exportFolder, static_cast<const std::string&>(base) + suffix);
+            const std::string temp = set.PathOf(suffix);
+            std::string reason;
             std::error_code error;
-            if (m_host->CreateXmlReport(*group, temp, finalPath) &&
-                std::filesystem::is_regular_file(static_cast<const std::string&>(temp), error))
-                files.push_back({temp, suffix});
+            if (m_host->CreateXmlReport(*group, temp, reason))
+            {
+                if (std::filesystem::is_regular_file(temp, error))
+                    add(temp, suffix);
+            }
+            else
+                failed.emplace_back(suffix, reason);
             ++index;
         }
         if (charts)
@@ -171,44 +183,42 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
                     continue;
                 const std::string suffix = name.substr(tempStem.size());
                 if (image.written)
-                    files.push_back({CombinePath(m_exportFolder, name), suffix});
+                    add(CombinePath(m_exportFolder, name), suffix);
                 else
-                    missingImages.emplace_back(suffix, image.reason);
+                    failed.emplace_back(suffix, image.reason);
             }
         }
     }
 
     std::string reason;
-    const auto fail = [&](const CExtString& path) {
-        discard();
-        if (m_messages)
-            m_messages->ShowMessage(fmt::format(kPackageSaveFailedMessage, path, reason),
-                                    CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
+    const auto fail = [&](const CExtString& stamp) {
+        // Nothing of the set is left when the user is told.
+        set.Discard();
+        const std::string why = SystemReason(reason);
+        ReportSaveFailures(stamp, &why, failed);
         return false;
     };
-    if (!WriteFileAtomically(tempProject, BuildProjectXml(CDateTime::Now()), &reason, false))
-        return fail(CombinePath(m_exportFolder, base + X::kProjectExtension));
+    const std::string tempProject = set.PathOf(X::kProjectExtension);
+    if (!WriteNewFile(tempProject, BuildProjectXml(CDateTime::Now()), &reason))
+        return fail(base);
+    set.Add(tempProject);
     // One flush for the whole set, before any of it takes its name.
-    std::vector<std::string> written;
-    written.reserve(files.size() + 1);
-    for (const SetFile& file : files)
-        written.push_back(file.temp);
-    written.push_back(tempProject);
-    if (!FlushFilesToDisk(m_exportFolder, written, &reason))
-        return fail(CombinePath(m_exportFolder, base + X::kProjectExtension));
+    if (!FlushFilesToDisk(m_exportFolder, set.GetFiles(), &reason))
+        return fail(base);
 
     // Then the renames, under one stamp for the whole set and onto names
     // that are free: a set of another save in the same second keeps its
     // files, and this set takes the next free stamp. The project file comes
     // last, once the others are in place on disk.
-    std::vector<FileRename> renames(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        renames[i].from = files[i].temp;
+    std::vector<FileRename> renames(suffixes.size());
+    for (std::size_t i = 0; i < suffixes.size(); ++i)
+        renames[i].from = set.GetFiles()[i];
+    CExtString stamp = base;
     for (int attempt = 1; attempt <= kMaxStampAttempts; ++attempt)
     {
-        const CExtString stamp = attempt == 1 ? base : CExtString(fmt::format(kStampSuffixFormat, base, attempt));
-        for (std::size_t i = 0; i < files.size(); ++i)
-            renames[i].to = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + files[i].suffix);
+        stamp = attempt == 1 ? base : CExtString(fmt::format(kStampSuffixFormat, base, attempt));
+        for (std::size_t i = 0; i < suffixes.size(); ++i)
+            renames[i].to = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffixes[i]);
         target = CombinePath(m_exportFolder, stamp + X::kProjectExtension);
         const auto isTaken = [](const std::string& path) {
             std::error_code error;
@@ -237,37 +247,46 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
                 continue;
             break;
         }
+        set.Release();
         SyncFolder(m_exportFolder);
         if (m_packageFileObserver)
             m_packageFileObserver(target);
-        ReportMissingImages(stamp, missingImages);
+        ReportSaveFailures(stamp, nullptr, failed);
         return true;
     }
-    return fail(target);
+    return fail(stamp);
 }
 
-void CDocTarnelQOV::ReportMissingImages(const CExtString& stamp,
-                                        const std::vector<std::pair<std::string, std::string>>& missing) const
+void CDocTarnelQOV::ReportSaveFailures(const CExtString& stamp, const std::string* projectFailure,
+                                       const std::vector<std::pair<std::string, std::string>>& failed) const
 {
-    if (missing.empty() || m_messages == nullptr)
+    if ((projectFailure == nullptr && failed.empty()) || m_messages == nullptr)
         return;
-    // One box for all of them, a line for each, as a report that could not
-    // be written is told.
-    std::string text;
-    std::size_t listed = 0;
-    for (const auto& [suffix, why] : missing)
+    // One box for the whole save, a line for each file, at most a dozen.
+    std::vector<std::string> lines;
+    if (projectFailure != nullptr)
+        lines.push_back(fmt::format(kPackageSaveFailedMessage,
+                                    CombinePath(m_exportFolder, stamp + X::kProjectExtension), *projectFailure));
+    std::size_t imagesLeft = 0;
+    std::size_t left = 0;
+    for (const auto& [suffix, why] : failed)
     {
-        if (listed == kMaxListedImages)
+        if (lines.size() == kMaxListedFiles)
         {
-            text += fmt::format(kMoreImagesMessage, missing.size() - listed);
-            break;
+            ++left;
+            imagesLeft += suffix.ends_with(kImageExtension) ? 1 : 0;
+            continue;
         }
-        if (!text.empty())
-            text += '\n';
         const CExtString path = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffix);
-        text += fmt::format(kReportFailedMessage, path, SystemReason(why));
-        ++listed;
+        const std::string system = SystemReason(why);
+        lines.push_back(system.empty() ? fmt::format(kReportNotSavedMessage, path)
+                                       : fmt::format(kReportFailedMessage, path, system));
     }
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    if (left > 0)
+        text += imagesLeft == left ? fmt::format(kMoreImagesMessage, left) : fmt::format(kMoreFilesMessage, left);
     m_messages->ShowMessage(text, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
 }
 

@@ -196,13 +196,14 @@ public:
     // as image files named from the prefix (the package's and the PDF
     // report's). False when not written.
     // The program answers the first with CDocTarnelQOV::CreatePackageXmlReport,
-    // which the report library defines: the report written to the path (a
-    // temporary name, not flushed to disk), a failure told under finalPath.
-    virtual bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath)
+    // which the report library defines: the report created at the path (a
+    // temporary name that must be free; not flushed to disk), nothing shown;
+    // on failure reason receives why.
+    virtual bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason)
     {
         (void)group;
         (void)path;
-        (void)finalPath;
+        (void)reason;
         return false;
     }
     // The images of a report page with charts (the PDF report's), named as

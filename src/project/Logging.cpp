@@ -1,8 +1,11 @@
 #include "project/Logging.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+
+#include <fcntl.h>
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
@@ -33,7 +36,16 @@ bool InitLogging(const std::string& settingsFolder)
     try
     {
         const std::string logFile = (std::filesystem::path(GetLogsFolder(settingsFolder)) / kLogFileName).string();
-        auto logger = spdlog::rotating_logger_mt(kLoggerName, logFile, kMaxLogFileSize, kMaxLogFiles, kRotateOnOpen);
+        // Every log file is opened close-on-exec (the first and each one a
+        // rotation opens), so that no program the process starts (the PDF
+        // converter) holds it open for writing.
+        spdlog::file_event_handlers handlers;
+        handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) {
+            if (file != nullptr)
+                ::fcntl(::fileno(file), F_SETFD, ::fcntl(::fileno(file), F_GETFD) | FD_CLOEXEC);
+        };
+        auto logger = spdlog::rotating_logger_mt(kLoggerName, logFile, kMaxLogFileSize, kMaxLogFiles, kRotateOnOpen,
+                                                 handlers);
         logger->set_pattern(kLogPattern);
         logger->flush_on(spdlog::level::err);
         spdlog::set_default_logger(logger);

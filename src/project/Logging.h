@@ -14,5 +14,5 @@ std::string GetLogsFolder(const std::string& settingsFolder);
 // default logger and logs "Logging initialised". Missing folders on the log's
 // path are created. When the logger cannot be set up, writes
 // "Log initialization failed: " and the reason to standard output and
-// returns false.
+// returns false. The log files are opened close-on-exec.
 bool InitLogging(const std::string& settingsFolder);

@@ -127,11 +127,11 @@ bool CDocTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path
     return writer.Save(group, path);
 }
 
-bool CDocTarnelQOV::CreatePackageXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath)
+bool CDocTarnelQOV::CreatePackageXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason)
 {
     const CProjectDocumentScope open(this);
     CXmlReportWriter writer;
-    return writer.SaveSetMember(group, path, finalPath);
+    return writer.SaveSetMember(group, path, reason);
 }
 
 bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path)

@@ -326,6 +326,9 @@ CHtmlToPdfConverter::RunResult CHtmlToPdfConverter::Run(const std::vector<std::s
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDERR_FILENO);
+    // No other descriptor of this process reaches the program, whether or
+    // not it was opened close-on-exec (the log, another thread's files).
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     // Its own process group, so that a program that runs too long goes with
     // everything it started; default signal handling and no blocked signals.
     sigset_t noSignals;

@@ -62,33 +62,23 @@ bool IsGauged(const CStation* site)
 
 bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
 {
-    return Write(group, path, path, true);
-}
-
-bool CXmlReportWriter::SaveSetMember(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath)
-{
-    return Write(group, path, finalPath, false);
-}
-
-bool CXmlReportWriter::Write(CPoolingGroup& group, const CExtString& path, const CExtString& shownPath,
-                             bool syncToDisk)
-{
     const CDocTarnelQOV* document = GetProjectDocument();
     if (document == nullptr)
         return false;
     std::string reason;
-    if (WriteFileAtomically(path, BuildReportText(group), &reason, syncToDisk))
+    if (WriteFileAtomically(path, BuildReportText(group), &reason))
         return true;
-    // The reason names the file written; the user knows it by its final name.
-    const std::string& written = path;
-    if (!written.empty() && path != shownPath)
-        for (std::size_t at = reason.find(written); at != std::string::npos;
-             at = reason.find(written, at + shownPath.size()))
-            reason.replace(at, written.size(), shownPath);
     if (CIMessageService* messages = document->GetMessageService())
-        messages->ShowMessage(fmt::format(kSaveFailedMessage, shownPath, reason), CIMessageService::Icon::None,
+        messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
                               CIMessageService::Buttons::Ok);
     return false;
+}
+
+bool CXmlReportWriter::SaveSetMember(CPoolingGroup& group, const CExtString& path, std::string& reason)
+{
+    if (GetProjectDocument() == nullptr)
+        return false;
+    return WriteNewFile(path, BuildReportText(group), &reason);
 }
 
 std::string CXmlReportWriter::BuildReportText(CPoolingGroup& group)

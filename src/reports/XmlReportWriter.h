@@ -41,11 +41,11 @@ public:
     // the old file is left as it was and the result is false. False without
     // an open project.
     bool Save(CPoolingGroup& group, const CExtString& path);
-    // Save for one file of a set that the caller flushes to disk once and
-    // then renames: the report is written to the path (atomically, not
-    // flushed), and a failure's message names the file it was to become
-    // (finalPath) in place of the path.
-    bool SaveSetMember(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath);
+    // Save for one file of a set that the caller flushes to disk once,
+    // renames and reports on: the report is created at the path, which
+    // must be free (WriteNewFile: not flushed, nothing left on failure), and
+    // nothing is shown; on failure reason receives why.
+    bool SaveSetMember(CPoolingGroup& group, const CExtString& path, std::string& reason);
     // The whole report of the group; an empty document without an open
     // project.
     pugi::xml_document BuildReport(CPoolingGroup& group);
@@ -105,9 +105,6 @@ public:
     static void WriteHeterogeneity(pugi::xml_node parent, const char* name, const CHeterogeneityResult& result);
 
 private:
-    // Save and SaveSetMember: the report written to the path, a failure
-    // told under shownPath.
-    bool Write(CPoolingGroup& group, const CExtString& path, const CExtString& shownPath, bool syncToDisk);
     void WriteSiteOfInterest(pugi::xml_node parent, const CDocTarnelQOV& document, CStation& site);
     void WriteAnalysisSettings(pugi::xml_node parent, pugi::xml_node notes, const CDocTarnelQOV& document,
                                CPoolingGroup& group, CStation* site);

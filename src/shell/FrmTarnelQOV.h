@@ -298,7 +298,7 @@ public:
     // made the new group active).
     void OnPooledDashboard(CPoolingGroup* group) override;
     void AddRecentFile(const CExtString& path) override;
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath) override;
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason) override;
     bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override;
     std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int groupCount) override;
     // Opens the file through the desktop (CUiHooks::OpenUrl with its file URL).

@@ -82,10 +82,10 @@ void CFrmTarnelQOV::AddRecentFile(const CExtString& path)
     m_app.AddRecentFile(path);
 }
 
-bool CFrmTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath)
+bool CFrmTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason)
 {
     CDocTarnelQOV* project = GetProject();
-    return project && project->CreatePackageXmlReport(group, path, finalPath);
+    return project && project->CreatePackageXmlReport(group, path, reason);
 }
 
 bool CFrmTarnelQOV::WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix)

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "pooledui/DesignFloodReports.h"
 #include "pooledui/DlgPackageSaveNotice.h"
 #include "pooling/PoolingGroup.h"
@@ -244,6 +246,48 @@ TEST_F(DesignFloodChartsAutomationTest, ImagesAFileSizeLimitKeepsOutAreNamed)
         expected.insert("Unable to save report file " + (m_out / name).string() + ". File too large");
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(Frame().close());
+}
+
+TEST_F(DesignFloodChartsAutomationTest, AFullDiskGivesOneBoxForTheWholeSave)
+{
+    // No file fits: the project file, the two reports and every image. One
+    // box tells it all, by the files' final names, and nothing is left.
+    StartPackageMode();
+    CDocTarnelQOV& project = *Frame().GetProject();
+    const CPoolingGroup& first = *project.GetPoolingGroupAt(0);
+    auto second = std::make_unique<CPoolingGroup>();
+    second->SetName("Second group");
+    second->SetSubjectStation(first.GetSiteOfInterest());
+    for (CStation* member : first.GetMembers())
+        second->AddStation(member);
+    ASSERT_TRUE(project.AppendPoolingGroup(second));
+    project.SetModifiedFlag(true);
+
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    {
+        const tarnel_test::FileSizeLimit full(1);
+        Frame().ExecuteCommand(TC::kSave);
+    }
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    std::vector<std::string> lines;
+    std::istringstream text(m_ui.messageBoxes[0].text.toStdString());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 13u);
+    const std::regex projectLine(R"(Unable to save project file (.*)/(\d{4}_\d{2}_\d{2}_\d{4}_\d{2})\.txml\. File too large)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(lines[0], match, projectLine)) << lines[0];
+    EXPECT_EQ(match[1].str(), m_out.string());
+    const std::string stamp = (m_out / match[2].str()).string();
+    EXPECT_EQ(lines[1], "Unable to save report file " + stamp + "_0.xml. File too large");
+    EXPECT_EQ(lines[2], "Unable to save report file " + stamp + "_1.xml. File too large");
+    const std::vector<std::string> images = SampleGroupImages(project.IsMethodYear2025());
+    for (std::size_t i = 3; i < 12; ++i)
+        EXPECT_EQ(lines[i], "Unable to save report file " + stamp + "_0_" + images[i - 3] + ".png. File too large");
+    EXPECT_EQ(lines[12], fmt::format("... and {} more images.", 2 * images.size() - 9));
+    EXPECT_TRUE(Files().empty());
+    m_ui.ExpectMessageBox(QMessageBox::No);
     EXPECT_TRUE(Frame().close());
 }
 

@@ -6,14 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <map>
 #include <regex>
+#include <set>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "pooling/PoolingGroup.h"
 #include "stations/IMessageService.h"
 #include "series/Date.h"
+#include "series/TemporaryFileSet.h"
 #include "stations/Station.h"
 
 namespace
@@ -350,27 +359,75 @@ TEST_F(ProjectSavingTest, PackageSetPutsItsProjectFileInPlaceLast)
     m_shell.packageImages.clear();
 }
 
-TEST_F(ProjectSavingTest, PackageImagesThatCannotBeWrittenAreNamedInOneMessage)
+TEST_F(ProjectSavingTest, PackageFilesThatCannotBeWrittenAreNamedInOneMessage)
 {
+    // Reports and images that cannot be written (a full disk) are left out of
+    // the set, which is saved without them; the user is told in one box,
+    // a line for each file by its final name, at most a dozen.
+    struct Case
+    {
+        const char* name;
+        int groups;
+        bool reportsFail;
+        std::vector<std::string> failingImages;
+        std::string more;  // the line after the dozen
+    };
+    const Case cases[] = {
+        {"images", 2, false, {"ffc", "pooling_group_ukmap"}, ""},
+        {"reports and images", 2, true, {"ffc"}, ""},
+        {"more than a dozen, images last", 5, true, {"ffc", "pooling_group_ukmap"}, "... and 3 more images."},
+        {"more than a dozen reports", 14, true, {}, "... and 2 more files."},
+    };
     m_shell.packageImages = {"growth_curve", "ffc", "pooling_group_ukmap"};
-    m_shell.failingImages = {"ffc", "pooling_group_ukmap"};
-    const fs::path output = m_folder.Path() / "full";
-    CDocTarnelQOV& document = NorthAndSouthPackage(output);
-    // The set is saved without them.
-    ASSERT_TRUE(document.SaveProject(""));
-    const std::string stamp = fs::path(static_cast<const std::string&>(document.GetProjectPath())).stem().string();
-    EXPECT_TRUE(fs::exists(output / (stamp + "_1_growth_curve.png")));
-    EXPECT_FALSE(fs::exists(output / (stamp + "_1_ffc.png")));
+    m_shell.reportText = [](CPoolingGroup& group) { return "<Report group=\"" + group.GetName() + "\"/>\n"; };
+    int caseIndex = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_shell.messages.clear();
+        m_shell.reportsSucceed = !c.reportsFail;
+        m_shell.failingImages = c.failingImages;
+        const fs::path output = m_folder.Path() / ("full" + std::to_string(caseIndex++));
+        fs::create_directories(output);
+        CDocTarnelQOV& document = NewProject2008();
+        for (int g = 0; g < c.groups; ++g)
+            AddGroup(document, fmt::format("G{}", g).c_str());
+        document.SetExportMode(true);
+        document.SetExportFolder(output.string());
+        ASSERT_TRUE(document.SaveProject(""));
+        const std::string stamp =
+            fs::path(static_cast<const std::string&>(document.GetProjectPath())).stem().string();
+        EXPECT_TRUE(fs::exists(output / (stamp + "_0_growth_curve.png")));
+        EXPECT_EQ(fs::exists(output / (stamp + "_0_ffc.png")), c.failingImages.empty());
+        EXPECT_EQ(fs::exists(output / (stamp + "_0.xml")), !c.reportsFail);
 
-    ASSERT_EQ(m_shell.messages.size(), 1u);
-    std::string expected;
-    for (const char* image : {"0_ffc", "0_pooling_group_ukmap", "1_ffc", "1_pooling_group_ukmap"})
-        expected += (expected.empty() ? "" : "\n") +
-                    fmt::format("Unable to save report file {}. No space left on device",
-                                (output / (stamp + "_" + image + ".png")).string());
-    EXPECT_EQ(m_shell.messages[0].text, expected);
-    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
-    EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
+        // The reports first, then the images, group by group.
+        std::vector<std::string> lines;
+        if (c.reportsFail)
+            for (int g = 0; g < c.groups; ++g)
+                lines.push_back(fmt::format("Unable to save report file {}. No space left on device",
+                                            (output / fmt::format("{}_{}.xml", stamp, g)).string()));
+        for (int g = 0; g < c.groups; ++g)
+            for (const std::string& image : c.failingImages)
+                lines.push_back(fmt::format("Unable to save report file {}. No space left on device",
+                                            (output / fmt::format("{}_{}_{}.png", stamp, g, image)).string()));
+        if (lines.size() > 12)
+        {
+            lines.resize(12);
+            lines.push_back(c.more);
+        }
+        std::string expected;
+        for (const std::string& line : lines)
+            expected += (expected.empty() ? "" : "\n") + line;
+        ASSERT_EQ(m_shell.messages.size(), 1u);
+        EXPECT_EQ(m_shell.messages[0].text, expected);
+        EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
+        EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
+        for (const fs::directory_entry& entry : fs::directory_iterator(output))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+    m_shell.reportsSucceed = true;
+    m_shell.reportText = nullptr;
     m_shell.packageImages.clear();
     m_shell.failingImages.clear();
 }
@@ -444,62 +501,261 @@ TEST_F(ProjectSavingTest, PackageSavesInOneSecondKeepEachOthersFileSets)
     SetLocalClock(previousClock);
 }
 
+// Every session draws the same temporary names, in the same order: the
+// names of sessions with one process id in one folder, or of one random
+// seed.
+std::uint64_t g_sameNameCount = 0;
+std::string SameNamesInTurn()
+{
+    return fmt::format("{:016x}", ++g_sameNameCount);
+}
+
+// Whether this process may give a child a process-id namespace of its own.
+bool CanMakeProcessIdNamespaces()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWPID) == 0 ? 0 : 1);
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(ProjectSavingTest, ConcurrentPackageSavesLeaveCompleteSets)
 {
     // Sessions saving into one folder at once, in the same second: every set
-    // is complete, under its own stamp, each project with its own reports.
+    // is complete, under its own stamp, each project with its own reports
+    // and images, also when their temporary names would be the same: drawn
+    // alike, or sessions that each run as process 1 of a process-id
+    // namespace of their own (as in containers).
     constexpr int kSessions = 6;
+    enum class Sessions
+    {
+        RandomNames,
+        SameNames,
+        SameProcessId,
+    };
     const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
     m_shell.reportText = ReportOf;
-    const fs::path output = m_folder.Path() / "shared";
-    fs::create_directories(output);
-    std::vector<pid_t> children;
-    for (int session = 0; session < kSessions; ++session)
+    m_shell.packageImages = {"ffc"};
+    for (const Sessions kind : {Sessions::RandomNames, Sessions::SameNames, Sessions::SameProcessId})
     {
-        CDocTarnelQOV& document = NewProject2008();
-        for (int g = 0; g < 3; ++g)
-            AddGroup(document, fmt::format("S{} G{}", session, g).c_str());
-        document.SetExportMode(true);
-        document.SetExportFolder(output.string());
+        const char* const names[] = {"random temporary names", "the same temporary names", "the same process id"};
+        SCOPED_TRACE(names[static_cast<int>(kind)]);
+        if (kind == Sessions::SameProcessId && !CanMakeProcessIdNamespaces())
+        {
+            std::cout << "No process-id namespace can be made here: sessions with the same process id not run\n";
+            continue;
+        }
+        const fs::path output = m_folder.Path() / fmt::format("shared{}", static_cast<int>(kind));
+        fs::create_directories(output);
+        g_sameNameCount = 0;
+        const CTemporaryFileSet::NameSource previousNames =
+            kind == Sessions::SameNames ? CTemporaryFileSet::SetNameSource(&SameNamesInTurn) : nullptr;
+        // The sessions start together when the parent closes the pipe.
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int session = 0; session < kSessions; ++session)
+        {
+            CDocTarnelQOV& document = NewProject2008();
+            for (int g = 0; g < 3; ++g)
+                AddGroup(document, fmt::format("S{} G{}", session, g).c_str());
+            document.SetExportMode(true);
+            document.SetExportFolder(output.string());
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child != 0)
+            {
+                children.push_back(child);
+                continue;
+            }
+            ::close(start[1]);
+            if (kind == Sessions::SameProcessId)
+            {
+                // This process waits for the session, process 1 of its own
+                // namespace, and passes on how it ended.
+                if (::unshare(CLONE_NEWPID) != 0)
+                    ::_exit(3);
+                const pid_t saver = ::fork();
+                if (saver != 0)
+                {
+                    int status = -1;
+                    ::_exit(saver > 0 && ::waitpid(saver, &status, 0) == saver && WIFEXITED(status)
+                                ? WEXITSTATUS(status)
+                                : 4);
+                }
+            }
+            char go = 0;
+            (void)::read(start[0], &go, 1);
+            ::_exit(document.SaveProject("") && m_shell.messages.empty() ? 0 : 1);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t child : children)
+        {
+            int status = -1;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        if (kind == Sessions::SameNames)
+            CTemporaryFileSet::SetNameSource(previousNames);
+
+        std::vector<std::string> projects;
+        for (const fs::directory_entry& entry : fs::directory_iterator(output))
+            if (entry.path().extension() == ".txml")
+                projects.push_back(entry.path().stem().string());
+        ASSERT_EQ(projects.size(), static_cast<std::size_t>(kSessions));
+        std::vector<int> sessionsSeen;
+        for (const std::string& stamp : projects)
+        {
+            const std::string project = ReadBytes(output / (stamp + ".txml"));
+            const std::size_t at = project.find("name=\"S");
+            ASSERT_NE(at, std::string::npos) << stamp;
+            const int session = project[at + 7] - '0';
+            sessionsSeen.push_back(session);
+            for (int g = 0; g < 3; ++g)
+            {
+                EXPECT_EQ(ReadBytes(output / fmt::format("{}_{}.xml", stamp, g)),
+                          fmt::format("<Report group=\"S{} G{}\"/>\n", session, g))
+                    << stamp;
+                EXPECT_EQ(ReadBytes(output / fmt::format("{}_{}_ffc.png", stamp, g)), "ffc") << stamp;
+            }
+        }
+        std::sort(sessionsSeen.begin(), sessionsSeen.end());
+        EXPECT_EQ(sessionsSeen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        // Nothing else: no temporary file is left behind.
+        std::size_t files = 0;
+        for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(output))
+            ++files;
+        EXPECT_EQ(files, 7u * kSessions);
+    }
+    m_shell.reportText = nullptr;
+    m_shell.packageImages.clear();
+    SetLocalClock(previousClock);
+}
+
+// The only temporary name a test's saves draw.
+std::string OneName()
+{
+    return "00000000000000aa";
+}
+
+TEST_F(ProjectSavingTest, APackageSaveThatFindsNoFreeTemporaryNameFailsClearly)
+{
+    // Another session's save holds the only name this save can draw: its
+    // files are left alone, and this save writes nothing and says why under
+    // the project file's final name.
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    const CTemporaryFileSet::NameSource previousNames = CTemporaryFileSet::SetNameSource(&OneName);
+    const fs::path output = m_folder.Path() / "taken";
+    CDocTarnelQOV& document = NorthAndSouthPackage(output);
+    const std::string live = ".tn-package-00000000000000aa";
+    std::map<std::string, std::string> liveFiles;
+    for (const char* end : {".lock", "_0.xml", "_0_ffc.png", ".txml"})
+    {
+        liveFiles[live + end] = std::string("other session ") + end;
+        tarnel_test::WriteBytes(output / (live + end), liveFiles[live + end]);
+    }
+    const int held = ::open((output / (live + ".lock")).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE(document.SaveProject(""));
+    ::close(held);
+    CTemporaryFileSet::SetNameSource(previousNames);
+    SetLocalClock(previousClock);
+
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, fmt::format("Unable to save project file {}/{}.txml. Cannot create a "
+                                                    "temporary file in '{}': File exists",
+                                                    output.string(), kSameSecondStamp, output.string()));
+    std::map<std::string, std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(output))
+        left[entry.path().filename().string()] = ReadBytes(entry.path());
+    EXPECT_EQ(left, liveFiles);
+    EXPECT_TRUE(std::none_of(m_shell.calls.begin(), m_shell.calls.end(),
+                             [](const std::string& call) { return call.starts_with("xml report"); }));
+}
+
+TEST_F(ProjectSavingTest, AKilledPackageSaveLeavesNothingAfterTheNextSave)
+{
+    // A save killed while it writes its set leaves its temporary files; the
+    // next save into the folder removes them, but not those of a save still
+    // running, and tells nothing of them.
+    m_shell.packageImages = {"ffc"};
+    const fs::path output = m_folder.Path() / "killed";
+    {
+        CDocTarnelQOV& document = NorthAndSouthPackage(output);
+        // Killed at its second report.
+        m_shell.reportText = [](CPoolingGroup& group) {
+            if (group.GetName() == "South")
+                ::raise(SIGKILL);
+            return ReportOf(group);
+        };
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
             ::_exit(document.SaveProject("") ? 0 : 1);
-        children.push_back(child);
-    }
-    for (const pid_t child : children)
-    {
-        int status = -1;
+        int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
     }
+    std::size_t leftovers = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(output))
+        leftovers += entry.path().filename().string().starts_with(".tn-package-");
+    // The lock, the first report and both groups' images.
+    EXPECT_EQ(leftovers, 4u);
+    // A save still running, its lock file held.
+    const std::string live = ".tn-package-00000000000000bb";
+    for (const char* end : {".lock", "_0.xml"})
+        tarnel_test::WriteBytes(output / (live + end), end);
+    const int held = ::open((output / (live + ".lock")).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    m_shell.reportText = ReportOf;
+    CDocTarnelQOV& next = NorthAndSouthPackage(output);
+    ASSERT_TRUE(next.SaveProject(""));
+    ::close(held);
+    const std::string stamp = fs::path(static_cast<const std::string&>(next.GetProjectPath())).stem().string();
+    std::set<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(output))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{stamp + ".txml", stamp + "_0.xml", stamp + "_1.xml", stamp + "_0_ffc.png",
+                                           stamp + "_1_ffc.png", live + ".lock", live + "_0.xml"}));
+    EXPECT_TRUE(m_shell.messages.empty());
     m_shell.reportText = nullptr;
+    m_shell.packageImages.clear();
+}
+
+TEST_F(ProjectSavingTest, APackageSaveThatCannotWriteItsProjectFileTellsAllInOneBox)
+{
+    // A full disk: the reports cannot be written, nor the project file. One
+    // box, the project file first, every file by its final name; nothing of
+    // the set is left.
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    m_shell.reportsSucceed = false;
+    const fs::path output = m_folder.Path() / "no-space";
+    CDocTarnelQOV& document = NorthAndSouthPackage(output);
+    document.SetModifiedFlag(true);
+    {
+        const tarnel_test::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(document.SaveProject(""));
+    }
+    m_shell.reportsSucceed = true;
     SetLocalClock(previousClock);
 
-    std::vector<std::string> projects;
-    for (const fs::directory_entry& entry : fs::directory_iterator(output))
-        if (entry.path().extension() == ".txml")
-            projects.push_back(entry.path().stem().string());
-    ASSERT_EQ(projects.size(), static_cast<std::size_t>(kSessions));
-    std::vector<int> sessionsSeen;
-    for (const std::string& stamp : projects)
-    {
-        const std::string project = ReadBytes(output / (stamp + ".txml"));
-        const std::size_t at = project.find("name=\"S");
-        ASSERT_NE(at, std::string::npos) << stamp;
-        const int session = project[at + 7] - '0';
-        sessionsSeen.push_back(session);
-        for (int g = 0; g < 3; ++g)
-            EXPECT_EQ(ReadBytes(output / fmt::format("{}_{}.xml", stamp, g)),
-                      fmt::format("<Report group=\"S{} G{}\"/>\n", session, g))
-                << stamp;
-    }
-    std::sort(sessionsSeen.begin(), sessionsSeen.end());
-    EXPECT_EQ(sessionsSeen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    std::size_t files = 0;
-    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(output))
-        ++files;
-    EXPECT_EQ(files, 4u * kSessions);
+    const std::string stamp = (output / kSameSecondStamp).string();
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text,
+              fmt::format("Unable to save project file {0}.txml. File too large\n"
+                          "Unable to save report file {0}_0.xml. No space left on device\n"
+                          "Unable to save report file {0}_1.xml. No space left on device",
+                          stamp));
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
+    EXPECT_TRUE(fs::is_empty(output));
+    EXPECT_TRUE(document.IsModified());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "project/IDocView.h"
 #include "project/IHost.h"
 #include "project/ProjectDocumentScope.h"
+#include "series/AtomicFile.h"
 #include "stations/IMessageService.h"
 
 #include <algorithm>
@@ -123,15 +124,17 @@ public:
     void CloseDashboards() override { Log("close dashboards"); }
     void OnPooledDashboard(CPoolingGroup*) override { Log("pooled dashboard"); }
     void AddRecentFile(const CExtString& path) override { Log(fmt::format("recent file {}", path)); }
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString&) override
+    // The report hook: with reportText the file is created (exclusively)
+    // with that text; without reportsSucceed it fails as on a full disk.
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason) override
     {
         Log(fmt::format("xml report {}", path));
-        if (reportsSucceed && reportText)
+        if (!reportsSucceed)
         {
-            std::ofstream file(static_cast<const std::string&>(path), std::ios::binary);
-            file << reportText(group);
+            reason = "Cannot write '" + path + "': No space left on device";
+            return false;
         }
-        return reportsSucceed;
+        return !reportText || WriteNewFile(path, reportText(group), &reason);
     }
     bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
     {
@@ -139,8 +142,9 @@ public:
         return reportsSucceed;
     }
     // A package save's images: each group's call logged, and the images
-    // named in packageImages written as "<prefix><name>.png" holding the
-    // name, but those in failingImages, which fail with the reason.
+    // named in packageImages created (exclusively) as "<prefix><name>.png"
+    // holding the name, but those in failingImages, which fail as on a full
+    // disk.
     class CPackageCharts : public CIPackageCharts
     {
     public:
@@ -155,11 +159,7 @@ public:
                     m_shell.failingImages.end())
                     file.reason = "Cannot write '" + m_folder + "/" + file.fileName + "': No space left on device";
                 else
-                {
-                    std::ofstream out(m_folder + "/" + file.fileName, std::ios::binary);
-                    out << name;
-                    file.written = static_cast<bool>(out);
-                }
+                    file.written = WriteNewFile(m_folder + "/" + file.fileName, name, &file.reason);
                 m_files.push_back(file);
             }
         }

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
 
 using tarnel_test::ReadBytes;
 using tarnel_test::ScopedEnv;
@@ -103,6 +106,39 @@ TEST_F(LoggingTest, FailureIsReportedOnStandardOutput)
     EXPECT_FALSE(started);
     EXPECT_EQ(out.rfind("Log initialization failed: ", 0), 0u) << out;
     EXPECT_EQ(out.back(), '\n');
+}
+
+// The close-on-exec flag of each of the process's descriptors open on the
+// file; none when it is not open.
+std::vector<bool> CloseOnExecOfDescriptorsOn(const std::filesystem::path& file)
+{
+    std::vector<bool> flags;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) != file)
+            continue;
+        const int fd = std::stoi(entry.path().filename().string());
+        flags.push_back((::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0);
+    }
+    return flags;
+}
+
+TEST_F(LoggingTest, TheLogIsClosedOnExec)
+{
+    // A program the process starts holds no descriptor of the log: the first
+    // file and the one a rotation opens.
+    TempFolder settings;
+    ASSERT_TRUE(InitLogging(settings.Path().string()));
+    const std::filesystem::path log = std::filesystem::canonical(settings.Path()) / "logs" / "tarnel_log.txt";
+    EXPECT_EQ(CloseOnExecOfDescriptorsOn(log), std::vector<bool>{true});
+
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 6000 && !std::filesystem::exists(log.parent_path() / "tarnel_log.1.txt"); ++i)
+        spdlog::info(line);
+    ASSERT_TRUE(std::filesystem::exists(log.parent_path() / "tarnel_log.1.txt"));
+    EXPECT_EQ(CloseOnExecOfDescriptorsOn(log), std::vector<bool>{true});
 }
 
 TEST(Logging, LogsFolderBesideTheSettings)

@@ -62,4 +62,33 @@ TEST_F(ReportTest, PackageModeWritesOneReportPerGroup)
     EXPECT_TRUE(m_shell.messages.empty());
 }
 
+TEST_F(ReportTest, AFullDiskGivesOneMessageForTheWholeSave)
+{
+    // Fourteen groups and no file can be written: one box, the project file
+    // first, then the reports, at most a dozen lines; nothing is left.
+    tarnel_test::TempFolder folder;
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+    m_shell.document = &document;
+    CStation* site = AddStation(document, 1001, report_test::kFlowsA);
+    CStation* b = AddStation(document, 1002, report_test::kFlowsB);
+    for (int i = 0; i < 14; ++i)
+        AddGroup(document, site, {site, b});
+    document.SetExportMode(true);
+    document.SetExportFolder(folder.Path().string());
+    {
+        const tarnel_test::FileSizeLimit full(1);
+        ASSERT_TRUE(full.IsSet());
+        EXPECT_FALSE(document.SaveProject(""));
+    }
+
+    const std::string stamp = (folder.Path() / "2026_03_05_1407_09").string();
+    std::string expected = "Unable to save project file " + stamp + ".txml. File too large";
+    for (int i = 0; i < 11; ++i)
+        expected += fmt::format("\nUnable to save report file {}_{}.xml. File too large", stamp, i);
+    expected += "\n... and 3 more files.";
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, expected);
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
 }  // namespace

@@ -61,9 +61,9 @@ public:
     std::vector<CExtString> PromptForFiles(const CFileDialogRequest&) override { return {}; }
     CExtString GetLastSaveDirectory() const override { return {}; }
     void SetLastSaveDirectory(const CExtString&) override {}
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, const CExtString& finalPath) override
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason) override
     {
-        return document != nullptr && document->CreatePackageXmlReport(group, path, finalPath);
+        return document != nullptr && document->CreatePackageXmlReport(group, path, reason);
     }
     bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
     {

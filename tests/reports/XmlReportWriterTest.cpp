@@ -625,33 +625,36 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     EXPECT_EQ(Text(parsed, "/TARNEL/Meta/Created"), report_test::kFixedCreated);
 }
 
-TEST_F(ReportTest, AFailedReportOfAPackageIsToldByItsFinalName)
+TEST_F(ReportTest, APackageReportIsMadeOnlyUnderAFreeNameAndShowsNothing)
 {
-    // A package save writes each report under a hidden temporary name and
-    // renames the set at the end: the user is told the name the file was to
-    // have, never the temporary one.
+    // A package save writes each report under a temporary name of its set
+    // and tells the user of every failure itself, by the final names: the
+    // report is created exclusively, never over another file, and a failure
+    // is handed back.
     tarnel_test::TempFolder folder;
     CDocTarnelQOV& document = NewDocument();
     CPoolingGroup* group = MakeProject(document);
-    const std::string temp = (folder.Path() / ".tarnel-save-12-1_0.xml").string();
-    const std::string final = (folder.Path() / "2026_03_05_1407_09_0.xml").string();
+    const std::string temp = (folder.Path() / ".tn-package-00000000000000aa_0.xml").string();
+    std::string reason;
     {
         const tarnel_test::FileSizeLimit limit(64);
-        EXPECT_FALSE(document.CreatePackageXmlReport(*group, temp, final));
+        EXPECT_FALSE(document.CreatePackageXmlReport(*group, temp, reason));
     }
-    ASSERT_EQ(m_shell.messages.size(), 1u);
-    EXPECT_EQ(m_shell.messages[0].text,
-              "Unable to save report file " + final + ". Cannot write '" + final + "': File too large");
-    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
-    EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
+    EXPECT_EQ(reason, "Cannot write '" + temp + "': File too large");
     EXPECT_TRUE(fs::is_empty(folder.Path()));
 
+    tarnel_test::WriteBytes(temp, "another save's report");
+    reason.clear();
+    EXPECT_FALSE(document.CreatePackageXmlReport(*group, temp, reason));
+    EXPECT_EQ(reason, "Cannot create '" + temp + "': File exists");
+    EXPECT_EQ(tarnel_test::ReadBytes(temp), "another save's report");
+    fs::remove(temp);
+
     // Written, the report is at the path given, whole.
-    EXPECT_TRUE(document.CreatePackageXmlReport(*group, temp, final));
+    EXPECT_TRUE(document.CreatePackageXmlReport(*group, temp, reason));
     pugi::xml_document parsed;
     EXPECT_TRUE(parsed.load_file(temp.c_str()));
-    EXPECT_FALSE(fs::exists(final));
-    EXPECT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_TRUE(m_shell.messages.empty());
 }
 
 TEST_F(ReportTest, NoFailureValueIsWrittenAsAFlow)

@@ -332,10 +332,9 @@ TEST(MapPageModuleLoader, ProgramStartsWithoutAnOpenGLDriver)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!shown && program.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline)
     {
-        shown = !server
-                     .XdoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("^TARNEL 5 Project")})
-                     .isEmpty();
+        const QString found = server.XdoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--name"), QStringLiteral("^TARNEL 5 Project")});
+        shown = !found.isEmpty();
         if (!shown)
             QThread::msleep(100);
     }

@@ -96,6 +96,20 @@ void AddPeakRecord(CStation& station, int first, int n)
 
 class ChartReadability : public SiteChartTest
 {
+protected:
+    // The frequency charts' record: 40 years of annual maxima from water year
+    // 1960, the first fitting selected, and a flood of 610 in February 1901
+    // above a perception threshold of 300 over a historical period of 120
+    // years.
+    void AddRecordWithHistoricFlood()
+    {
+        AddAnnualMaxima(*m_station, 1960, MadeUpFlows(40));
+        m_document.SetSelectedFittingOption(0, 0x1);
+        CHistoricData& historic = *m_station->GetHistoricData();
+        historic.SetPerceptionThreshold(300.0f);
+        historic.SetPeriodYears(120);
+        AddFlow(historic, CDate(1901, 2, 3, 0, 0, 0), 610.0f, 1);
+    }
 };
 
 TEST_F(ChartReadability, EveryTimeSeriesBarIsInsideThePlotAndVisible)
@@ -203,17 +217,35 @@ bool AnyTwoIntersect(const std::vector<QRectF>& boxes)
     return false;
 }
 
+// The boxes widened on the left by the gap a label keeps from the one
+// before it.
+std::vector<QRectF> LabelRooms(const std::vector<QRectF>& boxes)
+{
+    std::vector<QRectF> rooms;
+    for (const QRectF& box : boxes)
+        rooms.push_back(box.adjusted(-XYChart::kLabelGap, 0, 0, 0));
+    return rooms;
+}
+
+// A line layer of the plot with a point at each x, all at 5, each labelled
+// with the text.
+ChartLayer* AddLabelledPoints(XYChart& plot, const std::vector<double>& x, const QString& text, bool thin)
+{
+    ChartLayer* layer = plot.AddLineLayer();
+    layer->SetXData(x);
+    layer->AddDataSet(std::vector<double>(x.size(), 5.0), 0x000000, QStringLiteral("points"));
+    layer->SetLabelThinning(thin);
+    for (int i = 0; i < static_cast<int>(x.size()); ++i)
+        layer->AddCustomDataLabel(0, i, text);
+    return layer;
+}
+
 TEST_F(ChartReadability, ReturnPeriodLabelsNeverOverlap)
 {
     // Return periods 2, 5, 10, 20, 25, 30, 50, 75, 100, 200, 500, 1000 (the
     // fixture's): 20, 25 and 30 lie 0.23 and 0.19 apart on the reduced
     // variate (ln(T - 1)), about 16 pixels at the full range of a page.
-    AddAnnualMaxima(*m_station, 1960, MadeUpFlows(40));
-    m_document.SetSelectedFittingOption(0, 0x1);
-    CHistoricData& historic = *m_station->GetHistoricData();
-    historic.SetPerceptionThreshold(300.0f);
-    historic.SetPeriodYears(120);
-    AddFlow(historic, CDate(1901, 2, 3, 0, 0, 0), 610.0f, 1);
+    AddRecordWithHistoricFlood();
     struct Case
     {
         const char* name;
@@ -275,12 +307,7 @@ TEST_F(ChartReadability, ReturnPeriodLabelsNeverOverlap)
 // 1000 before 25, 30 and 75. Every marker stays.
 TEST_F(ChartReadability, ReturnPeriodLabelsKeepTheMostSoughtPeriods)
 {
-    AddAnnualMaxima(*m_station, 1960, MadeUpFlows(40));
-    m_document.SetSelectedFittingOption(0, 0x1);
-    CHistoricData& historic = *m_station->GetHistoricData();
-    historic.SetPerceptionThreshold(300.0f);
-    historic.SetPeriodYears(120);
-    AddFlow(historic, CDate(1901, 2, 3, 0, 0, 0), 610.0f, 1);
+    AddRecordWithHistoricFlood();
     const QStringList sought = {QStringLiteral("2"),   QStringLiteral("5"),   QStringLiteral("10"),
                                 QStringLiteral("20"),  QStringLiteral("50"),  QStringLiteral("100"),
                                 QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("1000")};
@@ -316,10 +343,7 @@ TEST_F(ChartReadability, ReturnPeriodLabelsKeepTheMostSoughtPeriods)
         if (*c.drawn != 0)
             EXPECT_EQ(drawn.join(' ').toStdString(), c.drawn);
         // No two drawn labels come within the gap of each other.
-        std::vector<QRectF> rooms;
-        for (const QRectF& box : boxes)
-            rooms.push_back(box.adjusted(-XYChart::kLabelGap, 0, 0, 0));
-        EXPECT_FALSE(AnyTwoIntersect(rooms));
+        EXPECT_FALSE(AnyTwoIntersect(LabelRooms(boxes)));
         // Each label left out would have met a drawn one, a sought period
         // only a drawn sought one.
         ChartLayer* layer = nullptr;
@@ -348,17 +372,11 @@ TEST_F(ChartReadability, LabelThinningKeepsTheLabelsThatFit)
 {
     // x -5 .. 7 over 1000 pixels: 0.01 is under a pixel, 1 is 83 pixels.
     const std::vector<double> x = {0, 0.01, 0.02, 1, 1.01, 3};
-    const std::vector<double> y(x.size(), 5.0);
     for (bool thin : {false, true})
     {
         SCOPED_TRACE(thin);
         auto plot = chart_test::MakePlotChart();
-        ChartLayer* layer = plot->AddLineLayer();
-        layer->SetXData(x);
-        layer->AddDataSet(y, 0x000000, QStringLiteral("points"));
-        layer->SetLabelThinning(thin);
-        for (int i = 0; i < static_cast<int>(x.size()); ++i)
-            layer->AddCustomDataLabel(0, i, QStringLiteral("100"));
+        ChartLayer* layer = AddLabelledPoints(*plot, x, QStringLiteral("100"), thin);
         plot->Layout();
         std::vector<int> indices;
         for (const ChartPlacedLabel& placed : plot->PlacedLabels(*layer))
@@ -375,7 +393,6 @@ TEST_F(ChartReadability, LabelThinningKeepsTheLabelsOfHigherPriority)
     // x -5 .. 7 over 1000 pixels: points 0.01 apart share a label's room,
     // points 1 apart do not.
     const std::vector<double> x = {0, 0.01, 0.02, 1, 1.01, 3, 3.01};
-    const std::vector<double> y(x.size(), 5.0);
     struct Case
     {
         const char* name;
@@ -391,25 +408,19 @@ TEST_F(ChartReadability, LabelThinningKeepsTheLabelsOfHigherPriority)
     {
         SCOPED_TRACE(c.name);
         auto plot = chart_test::MakePlotChart();
-        ChartLayer* layer = plot->AddLineLayer();
-        layer->SetXData(x);
-        layer->AddDataSet(y, 0x000000, QStringLiteral("points"));
-        layer->SetLabelThinning(true);
+        ChartLayer* layer = AddLabelledPoints(*plot, x, QStringLiteral("1000"), true);
         for (int i = 0; i < static_cast<int>(x.size()); ++i)
-        {
-            layer->AddCustomDataLabel(0, i, QStringLiteral("1000"));
             layer->SetCustomLabelPriority(0, i, c.priorities[static_cast<std::size_t>(i)]);
-        }
         plot->Layout();
         std::vector<int> indices;
-        std::vector<QRectF> rooms;
+        std::vector<QRectF> boxes;
         for (const ChartPlacedLabel& placed : plot->PlacedLabels(*layer))
         {
             indices.push_back(placed.label->index);
-            rooms.push_back(placed.box.adjusted(-XYChart::kLabelGap, 0, 0, 0));
+            boxes.push_back(placed.box);
         }
         EXPECT_EQ(indices, c.kept);
-        EXPECT_FALSE(AnyTwoIntersect(rooms));
+        EXPECT_FALSE(AnyTwoIntersect(LabelRooms(boxes)));
     }
 }
 

@@ -63,6 +63,19 @@ std::vector<std::string> SampleGroupImages(bool method2025)
     return names;
 }
 
+// A group named "Second group" of the site and members of the project's
+// first group.
+std::unique_ptr<CPoolingGroup> GroupLikeTheFirst(const CDocTarnelQOV& project)
+{
+    const CPoolingGroup& first = *project.GetPoolingGroupAt(0);
+    auto second = std::make_unique<CPoolingGroup>();
+    second->SetName("Second group");
+    second->SetSubjectStation(first.GetSiteOfInterest());
+    for (CStation* member : first.GetMembers())
+        second->AddStation(member);
+    return second;
+}
+
 class DesignFloodChartsAutomationTest : public app_test::ShellAppTest
 {
 protected:
@@ -150,12 +163,7 @@ TEST_F(DesignFloodChartsAutomationTest, EachGroupKeepsItsOwnImages)
     CDocTarnelQOV& project = *Frame().GetProject();
     ASSERT_EQ(project.GetPoolingGroupCount(), 1);
     // A second group of the same site and members.
-    const CPoolingGroup& first = *project.GetPoolingGroupAt(0);
-    auto second = std::make_unique<CPoolingGroup>();
-    second->SetName("Second group");
-    second->SetSubjectStation(first.GetSiteOfInterest());
-    for (CStation* member : first.GetMembers())
-        second->AddStation(member);
+    auto second = GroupLikeTheFirst(project);
     second->SetUrbanStrategy(true);
     ASSERT_TRUE(project.AppendPoolingGroup(second));
     project.SetModifiedFlag(true);
@@ -255,12 +263,7 @@ TEST_F(DesignFloodChartsAutomationTest, AFullDiskGivesOneBoxForTheWholeSave)
     // box tells it all, by the files' final names, and nothing is left.
     StartPackageMode();
     CDocTarnelQOV& project = *Frame().GetProject();
-    const CPoolingGroup& first = *project.GetPoolingGroupAt(0);
-    auto second = std::make_unique<CPoolingGroup>();
-    second->SetName("Second group");
-    second->SetSubjectStation(first.GetSiteOfInterest());
-    for (CStation* member : first.GetMembers())
-        second->AddStation(member);
+    auto second = GroupLikeTheFirst(project);
     ASSERT_TRUE(project.AppendPoolingGroup(second));
     project.SetModifiedFlag(true);
 

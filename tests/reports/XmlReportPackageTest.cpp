@@ -23,16 +23,13 @@ using report_test::ReportTest;
 TEST_F(ReportTest, PackageModeWritesOneReportPerGroup)
 {
     tarnel_test::TempFolder folder;
-    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
-    m_shell.document = &document;
+    CDocTarnelQOV& document = NewPackageDocument(folder.Path());
     CStation* site = AddStation(document, 1001, report_test::kFlowsA);
     CStation* b = AddStation(document, 1002, report_test::kFlowsB);
     CStation* c = AddStation(document, 1003, report_test::kFlowsC);
     const std::vector<std::vector<CStation*>> members = {{site, b}, {site, c}, {site, b, c}};
     for (const std::vector<CStation*>& list : members)
         AddGroup(document, site, list);
-    document.SetExportMode(true);
-    document.SetExportFolder(folder.Path().string());
 
     ASSERT_TRUE(document.SaveProject(""));
 
@@ -67,14 +64,11 @@ TEST_F(ReportTest, AFullDiskGivesOneMessageForTheWholeSave)
     // Fourteen groups and no file can be written: one box, the project file
     // first, then the reports, at most a dozen lines; nothing is left.
     tarnel_test::TempFolder folder;
-    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
-    m_shell.document = &document;
+    CDocTarnelQOV& document = NewPackageDocument(folder.Path());
     CStation* site = AddStation(document, 1001, report_test::kFlowsA);
     CStation* b = AddStation(document, 1002, report_test::kFlowsB);
     for (int i = 0; i < 14; ++i)
         AddGroup(document, site, {site, b});
-    document.SetExportMode(true);
-    document.SetExportFolder(folder.Path().string());
     {
         const tarnel_test::FileSizeLimit full(1);
         ASSERT_TRUE(full.IsSet());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,17 @@ protected:
         document.SetDefaultFittings();
         document.SetReturnPeriods({2, 5, 10});
         document.SetHeterogeneitySimulations(20);
+        return document;
+    }
+
+    // A fresh project (NewDocument) that the shell answers for, in the
+    // package mode with the folder as its output folder.
+    CDocTarnelQOV& NewPackageDocument(const std::filesystem::path& folder)
+    {
+        CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+        m_shell.document = &document;
+        document.SetExportMode(true);
+        document.SetExportFolder(folder.string());
         return document;
     }
 

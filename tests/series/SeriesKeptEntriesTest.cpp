@@ -10,10 +10,8 @@
 #include "series/PeakOverThreshold.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,24 +19,6 @@ using namespace series_test;
 
 namespace
 {
-
-template <typename Series>
-std::string KeptWrittenXml(Series& series)
-{
-    pugi::xml_document document;
-    series.BuildXml(document);
-    std::ostringstream out;
-    document.first_child().print(out, "", pugi::format_raw);
-    return out.str();
-}
-
-template <typename Series>
-int KeptReadXml(Series& series, const std::string& xml)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_string(xml.c_str())) << xml;
-    return series.LoadXml(document.first_child());
-}
 
 std::string KeptFormattedText(const CBaseRecord& series, std::vector<std::string>* leftOut = nullptr)
 {
@@ -85,7 +65,7 @@ TEST_F(SeriesKeptEntriesTest, RefusedAndUnreadableEntriesSurviveEverySave)
     // Read from an element or from a text file, then saved as an element and
     // as a text file, read again and saved again.
     CAnnualMaxima fromXml;
-    ASSERT_EQ(KeptReadXml(fromXml, kAmXml), 0);
+    ASSERT_EQ(Read(fromXml, kAmXml), 0);
     CAnnualMaxima fromText;
     WriteKeptFile(m_folder.File("read.AM"), kAmText);
     ASSERT_EQ(fromText.LoadTextFile(m_folder.File("read.AM")), 0);
@@ -103,7 +83,7 @@ TEST_F(SeriesKeptEntriesTest, RefusedAndUnreadableEntriesSurviveEverySave)
 
         // The element: the values, then the kept entries in reading order,
         // each as read.
-        const std::string xml = KeptWrittenXml(*series);
+        const std::string xml = Written(*series);
         EXPECT_EQ(xml, "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
                        "<AMRejected/><AMValues>"
                        "<AMValue date=\"1975-12-01 09:00:00Z\" flow=\"17.753\"/>"
@@ -113,9 +93,9 @@ TEST_F(SeriesKeptEntriesTest, RefusedAndUnreadableEntriesSurviveEverySave)
                        "</AMValues></AnnualMaxima>")
             << source;
         CAnnualMaxima reread;
-        ASSERT_EQ(KeptReadXml(reread, xml), 0);
+        ASSERT_EQ(Read(reread, xml), 0);
         EXPECT_FLOAT_EQ(reread.GetMean(0), kMeanUsed) << source;
-        EXPECT_EQ(KeptWrittenXml(reread), xml) << source;
+        EXPECT_EQ(Written(reread), xml) << source;
 
         // The text file likewise, each entry once.
         const std::string path = m_folder.File("saved.AM");
@@ -139,14 +119,14 @@ TEST_F(SeriesKeptEntriesTest, RefusedAndUnreadableEntriesSurviveEverySave)
     }
 
     // A new reading of an element replaces them.
-    ASSERT_EQ(KeptReadXml(fromXml, "<AnnualMaxima><StartMonth value=\"October\"/><AMValues/></AnnualMaxima>"), 0);
+    ASSERT_EQ(Read(fromXml, "<AnnualMaxima><StartMonth value=\"October\"/><AMValues/></AnnualMaxima>"), 0);
     EXPECT_TRUE(fromXml.GetKeptEntries().empty());
 }
 
 TEST_F(SeriesKeptEntriesTest, HistoricEntriesGoIntoTheTextFileEvenWithoutValues)
 {
     CHistoricData historic;
-    ASSERT_EQ(KeptReadXml(historic, "<HistoricData><PerceptionThreshold>100</PerceptionThreshold>"
+    ASSERT_EQ(Read(historic, "<HistoricData><PerceptionThreshold>100</PerceptionThreshold>"
                                 "<PeriodYears>120</PeriodYears><HistoricValues>"
                                 "<HistoricValue date=\"12 Feb 1853\" flow=\"abc\"/>"
                                 "</HistoricValues></HistoricData>"),
@@ -161,7 +141,7 @@ TEST_F(SeriesKeptEntriesTest, EntriesATextFileCannotHoldAreLeftOutAndNamed)
     // Peaks read from an element with ISO dates; the text file writes its
     // dates as 01 Jan 1990, which decides how every date in it is read.
     CPeakOverThreshold pot;
-    ASSERT_EQ(KeptReadXml(pot, "<PeaksOverThreshold><Threshold value=\"50\"/><POTValues>"
+    ASSERT_EQ(Read(pot, "<PeaksOverThreshold><Threshold value=\"50\"/><POTValues>"
                            "<POTValue date=\"1990-01-01 12:00:00Z\" flow=\"80.000\"/>"
                            "<POTValue date=\"1990-02-01 12:00:00Z\" flow=\"abc\"/>"
                            "<POTValue date=\"1990-03-01 12:00:00Z\" flow=\"1,500\"/>"

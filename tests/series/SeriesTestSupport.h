@@ -2,7 +2,7 @@
 
 // Helpers shared by the flow-series tests: a fixed clock, the process-wide date
 // settings restored after each test, short descriptions of values and periods,
-// and a scratch folder.
+// a series' XML element written and read, and a scratch folder.
 
 #include "series/BaseRecord.h"
 #include "series/Date.h"
@@ -11,10 +11,12 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,28 @@ inline std::vector<std::string> DescribePeriods(const CGapList& list)
     for (const auto& p : list)
         out.push_back(Iso(p->GetStart()) + " - " + Iso(p->GetEnd()));
     return out;
+}
+
+// The element that BuildXml appends, printed without indentation.
+template <typename Series>
+std::string Written(Series& series)
+{
+    pugi::xml_document doc;
+    pugi::xml_node parent = doc.append_child("Station");
+    series.BuildXml(parent);
+    EXPECT_EQ(parent.first_child(), parent.last_child()) << "one element, appended last";
+    std::ostringstream out;
+    parent.first_child().print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// Reads the root element of the text into the series.
+template <typename Series>
+int Read(Series& series, const std::string& xml)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
+    return series.LoadXml(doc.first_child());
 }
 
 // A fresh, empty folder for one test, removed with the object.

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,28 +17,6 @@ using namespace series_test;
 
 namespace
 {
-
-// The element that BuildXml appends, printed without indentation.
-template <typename Series>
-std::string Written(Series& series)
-{
-    pugi::xml_document doc;
-    pugi::xml_node parent = doc.append_child("Station");
-    series.BuildXml(parent);
-    EXPECT_EQ(parent.first_child(), parent.last_child()) << "one element, appended last";
-    std::ostringstream out;
-    parent.first_child().print(out, "", pugi::format_raw);
-    return out.str();
-}
-
-// Reads the root element of the text into the series.
-template <typename Series>
-int Read(Series& series, const std::string& xml)
-{
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
-    return series.LoadXml(doc.first_child());
-}
 
 class SeriesXmlTest : public SeriesTest
 {

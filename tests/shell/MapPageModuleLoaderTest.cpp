@@ -11,6 +11,7 @@
 #include "shell/MapBrowser.h"
 #include "shell/MapPageModuleLoader.h"
 #include "shell/ModuleSourceScope.h"
+#include "shell/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <QMdiArea>
 #include <QOpenGLContext>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -54,6 +54,28 @@ private:
 
     static inline QString s_path;
     shell_test::CModuleSourceScope m_source;
+};
+
+// A map view in a frame of its own in an MDI area, the view of an open
+// project, while it lives; its module comes from the path.
+struct MapViewInFrame
+{
+    explicit MapViewInFrame(const QString& path) : source(path), scope(&document) { frame->Create({view}, &area); }
+    ~MapViewInFrame() { CloseFrame(); }
+
+    // Closes the frame and with it the view.
+    void CloseFrame()
+    {
+        delete frame;
+        frame = nullptr;
+    }
+
+    CModulePathScope source;
+    CDocTarnelQOV document;
+    CProjectDocumentScope scope;
+    QMdiArea area;
+    CMapBrowser* view = new CMapBrowser;
+    CFrmTarnelBase* frame = new CFrmTarnelBase;
 };
 
 TEST(MapPageModuleLoader, ModuleBesideTheProgram)
@@ -93,23 +115,17 @@ TEST(MapPageModuleLoader, ViewSaysWhyItHasNoMap)
         SCOPED_TRACE(c.path.toStdString());
         if (!QFile::exists(c.path) && c.path != missing)
             continue;  // Qt's libraries elsewhere
-        CModulePathScope path(c.path);
-        CDocTarnelQOV document;
-        CProjectDocumentScope scope(&document);
-        QMdiArea area;
-        auto* view = new CMapBrowser;
-        auto* frame = new CFrmTarnelBase;
-        frame->Create({view}, &area);
-        EXPECT_EQ(view->GetMapView(), nullptr);
-        ASSERT_NE(view->GetProblemLabel(), nullptr);
-        const QString text = view->GetProblemLabel()->text();
+        MapViewInFrame opened(c.path);
+        EXPECT_EQ(opened.view->GetMapView(), nullptr);
+        ASSERT_NE(opened.view->GetProblemLabel(), nullptr);
+        const QString text = opened.view->GetProblemLabel()->text();
         EXPECT_TRUE(text.startsWith(c.start)) << text.toStdString();
         EXPECT_TRUE(text.endsWith(c.end.isEmpty() ? c.start : c.end)) << text.toStdString();
         // Still the document's map browser, with its handler.
-        EXPECT_EQ(document.GetMapBrowser(), static_cast<CIDocView*>(view));
-        EXPECT_NE(view->GetScriptHandler(), nullptr);
-        delete frame;
-        EXPECT_EQ(document.GetMapBrowser(), nullptr);
+        EXPECT_EQ(opened.document.GetMapBrowser(), static_cast<CIDocView*>(opened.view));
+        EXPECT_NE(opened.view->GetScriptHandler(), nullptr);
+        opened.CloseFrame();
+        EXPECT_EQ(opened.document.GetMapBrowser(), nullptr);
     }
 }
 
@@ -133,16 +149,9 @@ TEST(MapPageModuleLoader, ProgramDoesNotLinkTheWebEngine)
 // from the path; empty when it shows a map.
 QString ProblemShownFor(const QString& path)
 {
-    CModulePathScope source(path);
-    CDocTarnelQOV document;
-    CProjectDocumentScope scope(&document);
-    QMdiArea area;
-    auto* view = new CMapBrowser;
-    auto* frame = new CFrmTarnelBase;
-    frame->Create({view}, &area);
-    const QString text = view->GetMapView() || !view->GetProblemLabel() ? QString() : view->GetProblemLabel()->text();
-    delete frame;
-    return text;
+    MapViewInFrame opened(path);
+    const CMapBrowser& view = *opened.view;
+    return view.GetMapView() || !view.GetProblemLabel() ? QString() : view.GetProblemLabel()->text();
 }
 
 // The map's module built beside the program; empty where it is not built.
@@ -301,30 +310,10 @@ TEST(MapPageModuleLoader, LoadedModuleFindsTheSharedContextTheEngineNeeds)
 // Skipped without Xvfb and xdotool.
 TEST(MapPageModuleLoader, ProgramStartsWithoutAnOpenGLDriver)
 {
-    auto has = [](const char* name) {
-        const QString command = QStringLiteral("command -v %1 >/dev/null").arg(QString::fromLatin1(name));
-        return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command}) == 0;
-    };
-    if (!has("Xvfb") || !has("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-#if defined(__SANITIZE_ADDRESS__)
-    // As in ProgramStartupClose: the sanitizer build's program cannot
-    // connect to an X display.
-    GTEST_SKIP() << "the sanitizer build's program cannot connect to an X display";
-#endif
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    QString number;
-    for (int i = 0; i < 100 && number.isEmpty(); ++i)
-    {
-        server.waitForReadyRead(100);
-        number = QString::fromLatin1(server.readAllStandardOutput()).trimmed();
-    }
-    ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display";
-    const QString display = QLatin1Char(':') + number;
+    if (const std::string why = shell_test::WhyNoXServer(); !why.empty())
+        GTEST_SKIP() << why;
+    shell_test::CXvfbServer server;
+    ASSERT_NO_FATAL_FAILURE(server.Start());
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -334,11 +323,7 @@ TEST(MapPageModuleLoader, ProgramStartsWithoutAnOpenGLDriver)
         << "[Peak Flows Registry]\nDefault=" << TARNEL_SOURCE_DIR << "/samples/dataset"
         << "\n[Main Options]\nHideWelcomeScreen=1\n";
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(server.ProgramEnvironment(home.path()));
     program.start(QStringLiteral(TARNEL_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
@@ -347,14 +332,9 @@ TEST(MapPageModuleLoader, ProgramStartsWithoutAnOpenGLDriver)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!shown && program.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline)
     {
-        QProcess search;
-        QProcessEnvironment searchEnvironment = QProcessEnvironment::systemEnvironment();
-        searchEnvironment.insert(QStringLiteral("DISPLAY"), display);
-        search.setProcessEnvironment(searchEnvironment);
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--name"), QStringLiteral("^TARNEL 5 Project")});
-        search.waitForFinished(5000);
-        shown = !search.readAllStandardOutput().trimmed().isEmpty();
+        const QString found = server.XdoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--name"), QStringLiteral("^TARNEL 5 Project")});
+        shown = !found.isEmpty();
         if (!shown)
             QThread::msleep(100);
     }
@@ -365,8 +345,7 @@ TEST(MapPageModuleLoader, ProgramStartsWithoutAnOpenGLDriver)
     const QString mapped = running ? QString::fromLatin1(maps.readAll()) : QString();
     program.kill();
     program.waitForFinished(10000);
-    server.kill();
-    server.waitForFinished(5000);
+    server.Stop();
 
     ASSERT_TRUE(shown) << program.readAllStandardError().left(4000).toStdString();
     ASSERT_TRUE(running);

@@ -5,11 +5,10 @@
 // code and no window left. Skipped without Xvfb and xdotool.
 
 #include "AppTestSupport.h"
+#include "XvfbServer.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 
 #include <fstream>
 #include <optional>
@@ -19,24 +18,7 @@ namespace
 {
 
 using namespace app_test;
-
-bool HasProgram(const char* name)
-{
-    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v %1 >/dev/null")
-                                                                              .arg(QString::fromLatin1(name))}) == 0;
-}
-
-// Runs xdotool on the display; its standard output.
-QString XdoTool(const QString& display, const QStringList& arguments)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(5000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
+using shell_test::CXvfbServer;
 
 struct Window
 {
@@ -45,17 +27,17 @@ struct Window
     int width = 0;
 };
 
-std::vector<Window> VisibleWindows(const QString& display)
+std::vector<Window> VisibleWindows(const CXvfbServer& server)
 {
     std::vector<Window> windows;
     const QStringList ids =
-        XdoTool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                          QStringLiteral(".")})
+        server.XdoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral(".")})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& id : ids)
     {
-        Window window{id, XdoTool(display, {QStringLiteral("getwindowname"), id}), 0};
-        const QString geometry = XdoTool(display, {QStringLiteral("getwindowgeometry"), id});
+        Window window{id, server.XdoTool({QStringLiteral("getwindowname"), id}), 0};
+        const QString geometry = server.XdoTool({QStringLiteral("getwindowgeometry"), id});
         const qsizetype at = geometry.indexOf(QStringLiteral("Geometry: "));
         if (at >= 0)
             window.width = geometry.mid(at + 10).section(QLatin1Char('x'), 0, 0).toInt();
@@ -66,28 +48,11 @@ std::vector<Window> VisibleWindows(const QString& display)
 
 TEST(ProgramStartupClose, CloseAgreedDuringStartUpEndsTheProcess)
 {
-    if (!HasProgram("Xvfb") || !HasProgram("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-#if defined(__SANITIZE_ADDRESS__)
-    // The X keyboard library copies its key names with strndup past their
-    // end, which the sanitizer build's strict string check refuses at the
-    // program's first connection to a display; the normal build runs this.
-    GTEST_SKIP() << "the sanitizer build's program cannot connect to an X display";
-#endif
+    if (const std::string why = shell_test::WhyNoXServer(); !why.empty())
+        GTEST_SKIP() << why;
 
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    QString number;
-    for (int i = 0; i < 100 && number.isEmpty(); ++i)
-    {
-        server.waitForReadyRead(100);
-        number = QString::fromLatin1(server.readAllStandardOutput()).trimmed();
-    }
-    ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display";
-    const QString display = QLatin1Char(':') + number;
+    CXvfbServer server;
+    ASSERT_NO_FATAL_FAILURE(server.Start());
 
     tarnel_test::TempFolder home;
     const fs::path settings = home.Path() / "Brenmoor" / "TARNEL";
@@ -101,11 +66,7 @@ TEST(ProgramStartupClose, CloseAgreedDuringStartUpEndsTheProcess)
     std::ofstream(project, std::ios::binary) << text;
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.Path().string()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(server.ProgramEnvironment(QString::fromStdString(home.Path().string())));
     program.start(QStringLiteral(TARNEL_PROGRAM), {QString::fromStdString(project.string())});
     ASSERT_TRUE(program.waitForStarted(10000));
 
@@ -119,14 +80,14 @@ TEST(ProgramStartupClose, CloseAgreedDuringStartUpEndsTheProcess)
     {
         if (program.waitForFinished(300))
             break;
-        for (const Window& window : VisibleWindows(display))
+        for (const Window& window : VisibleWindows(server))
         {
             const bool registry = window.name == QStringLiteral("Peak Flow Dataset registry");
             const bool box = window.name == QStringLiteral("TARNEL 5") && window.width > 0 && window.width < 1000;
             if (!registry && !box)
                 continue;
-            XdoTool(display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id, QStringLiteral("key"),
-                              registry ? QStringLiteral("Escape") : QStringLiteral("Return")});
+            server.XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id, QStringLiteral("key"),
+                            registry ? QStringLiteral("Escape") : QStringLiteral("Return")});
             answered << window.name;
             lastAnswer = clock.elapsed();
             break;
@@ -137,8 +98,7 @@ TEST(ProgramStartupClose, CloseAgreedDuringStartUpEndsTheProcess)
     if (!ended)
         program.kill();
     program.waitForFinished(5000);
-    server.kill();
-    server.waitForFinished(5000);
+    server.Stop();
 
     ASSERT_TRUE(ended) << "answered: " << answered.join(QStringLiteral(", ")).toStdString();
     ASSERT_TRUE(lastAnswer.has_value()) << program.readAllStandardError().left(4000).toStdString();

@@ -21,17 +21,28 @@ namespace
 using namespace app_test;
 namespace TC = TarnelCommand;
 
-using WindowArrangementTest = ShellAppTest;
+class WindowArrangementTest : public ShellAppTest
+{
+protected:
+    // Starts the program with its main window shown at the size; *area is
+    // then its MDI area.
+    void ShowMainWindow(const QSize& size, CMDIClientWnd** area)
+    {
+        PrepareSettings();
+        ASSERT_TRUE(Start());
+        Frame().resize(size);
+        Frame().show();
+        QCoreApplication::processEvents();
+        *area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
+        ASSERT_NE(*area, nullptr);
+    }
+};
 
 TEST_F(WindowArrangementTest, TileAndCascadeKeepTheMainWindowAndEachFramesMinimumSize)
 {
-    PrepareSettings();
-    ASSERT_TRUE(Start());
-    Frame().resize(1200, 700);
-    Frame().show();
-    QCoreApplication::processEvents();
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1200, 700}, &area));
     const QSize mainSize = Frame().size();
-    QMdiArea* area = Frame().GetMdiArea();
 
     // Six frames whose contents cannot shrink below their minimum; together
     // they need more room than the area has.
@@ -98,13 +109,8 @@ TEST_F(WindowArrangementTest, TileAndCascadeKeepTheMainWindowAndEachFramesMinimu
 // or the whole MDI area where the form needs more.
 TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
 {
-    PrepareSettings();
-    ASSERT_TRUE(Start());
-    Frame().resize(1366, 768);
-    Frame().show();
-    QCoreApplication::processEvents();
-    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
-    ASSERT_NE(area, nullptr);
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
     const QSize forms[] = {{909, 596}, {880, 520}, {857, 490}, {2000, 300}};
     std::vector<CTarnelFormView*> views;
     for (const QSize& form : forms)
@@ -170,13 +176,8 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
 // their tile on top, and Cascade gives each frame the size it had before.
 TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBackTheSizeBeforeTile)
 {
-    PrepareSettings();
-    ASSERT_TRUE(Start());
-    Frame().resize(1366, 768);
-    Frame().show();
-    QCoreApplication::processEvents();
-    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
-    ASSERT_NE(area, nullptr);
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
     struct CFrame
     {
         QSize size;

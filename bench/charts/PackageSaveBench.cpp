@@ -10,7 +10,10 @@
 // processors and under 1 s on eight (run with taskset -c 0,1 for two), and
 // within 1.5 times the save without images (3 times for 5 groups). The
 // counter "peakMB" is the most memory the process held during the saves
-// above what it held before them. The images alone are measured too.
+// above what it held before them (a figure of its own only for a case run
+// alone: --benchmark_filter='BM_PackageSave/groups:50/images:1/'), and
+// "pool" the number of stations of the pool the histograms were drawn from
+// (-1 for none read). The images alone are measured too.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -53,8 +57,13 @@ double ProcessMemoryMB(const std::string& field)
     std::string line;
     while (std::getline(status, line))
     {
-        if (line.starts_with(field + ":"))
-            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        if (!line.starts_with(field + ":"))
+            continue;
+        const std::size_t digits = line.find_first_of("0123456789");
+        long kilobytes = 0;
+        if (digits != std::string::npos)
+            std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+        return static_cast<double>(kilobytes) / 1024.0;
     }
     return 0.0;
 }

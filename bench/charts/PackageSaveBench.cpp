@@ -1,10 +1,19 @@
 // The package mode's save ("Save to Velmora") of a project of 50 pooling
 // groups of 20 stations under the 2025 method, whose site has annual maxima
-// and peaks over threshold, with a pool of 902 stations: the project file,
-// 50 XML reports (each with the project's default 500 simulated regions of
-// its regional test) and 1,000 chart images into a folder of the disk.
-// Goals: under 3 s on two processors, under 1 s on eight (run with taskset
-// -c 0,1 for two). The images alone are measured too.
+// and peaks over threshold: the project file, 50 XML reports (each with the
+// project's default 500 simulated regions of its regional test) and 1,000
+// chart images into a folder of the disk. The histograms' station pool is
+// read from the 902 station files of a synthetic peak-flow dataset on the
+// disk, as the program reads it once a project is opened: every save starts
+// without a pool. The same save without images, and both with 5 groups, are
+// measured beside it. Goals: the save with images under 3 s on two
+// processors and under 1 s on eight (run with taskset -c 0,1 for two), and
+// within 1.5 times the save without images (3 times for 5 groups). The
+// counter "peakMB" is the most memory the process held during the saves
+// above what it held before them (a figure of its own only for a case run
+// alone: --benchmark_filter='BM_PackageSave/groups:50/images:1/'), and
+// "pool" the number of stations of the pool the histograms were drawn from
+// (-1 for none read). The images alone are measured too.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +21,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <charconv>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +33,13 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationScale.h"
 #include "project/DocTarnelQOV.h"
+#include "project/FrameState.h"
 #include "project/IHost.h"
+#include "project/PeakFlowsDataset.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/SyntheticDataset.h"
+#include "stations/Station.h"
+#include "stations/Suitability.h"
 
 namespace
 {
@@ -33,8 +49,60 @@ constexpr int kMembers = 20;
 constexpr int kStations = 70;
 constexpr int kPoolStations = 902;
 
+// The memory the process holds (VmRSS) or has held at the most (VmHWM),
+// in MB; 0 when it cannot be read.
+double ProcessMemoryMB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (!line.starts_with(field + ":"))
+            continue;
+        const std::size_t digits = line.find_first_of("0123456789");
+        long kilobytes = 0;
+        if (digits != std::string::npos)
+            std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+        return static_cast<double>(kilobytes) / 1024.0;
+    }
+    return 0.0;
+}
+
+// Lets VmHWM start again from what the process holds now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The synthetic peak-flow dataset of the pool, written once into a folder
+// of the disk and removed at exit.
+class CPoolDataset
+{
+public:
+    CPoolDataset() : m_folder(QDir::currentPath() + QStringLiteral("/package-bench-dataset-XXXXXX"))
+    {
+        SyntheticDatasetOptions options;
+        options.stationCount = kPoolStations;
+        m_ok = m_folder.isValid() && WriteSyntheticDataset(m_folder.path().toStdString(), options, &m_dataset);
+    }
+    bool IsReady() const { return m_ok; }
+    const CPeakFlowsDataset& Dataset() const { return m_dataset; }
+
+private:
+    QTemporaryDir m_folder;
+    CPeakFlowsDataset m_dataset;
+    bool m_ok = false;
+};
+
+const CPoolDataset& PoolDataset()
+{
+    static const CPoolDataset dataset;
+    return dataset;
+}
+
 // The program's package hooks: the XML reports by the document, the images
-// by the package chart writer with the bench pool.
+// (when asked for) by the package chart writer, with the given pool or else
+// the program's.
 class CPackageBenchHost : public CIHost
 {
 public:
@@ -51,10 +119,16 @@ public:
     }
     std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int) override
     {
+        if (!images)
+            return nullptr;
         auto writer = std::make_unique<CPackageChartWriter>("", folder);
-        writer->SetStationPool(&m_pool);
+        if (!programPool)
+            writer->SetStationPool(&m_pool);
         return writer;
     }
+
+    bool images = true;
+    bool programPool = false;
 
 private:
     CDocTarnelQOV& m_document;
@@ -63,7 +137,7 @@ private:
 
 struct PackageBenchProject
 {
-    PackageBenchProject() : open(&document)
+    explicit PackageBenchProject(int groups = kGroups) : open(&document)
     {
         document.SetMethodYear(CDocTarnelQOV::kMethodYear2025);
         document.SetDefaultFittings();
@@ -72,7 +146,7 @@ struct PackageBenchProject
         CStation* site = stations.front().get();
         AddChartBenchPeaks(*site);
         document.SetSiteOfInterest(site);
-        for (int g = 0; g < kGroups; ++g)
+        for (int g = 0; g < groups; ++g)
         {
             auto group = std::make_unique<CPoolingGroup>();
             group->SetName("Bench group " + std::to_string(g + 1));
@@ -98,15 +172,44 @@ struct PackageBenchProject
     CPackageBenchHost host{document, pool};
 };
 
+// Arguments: the number of groups, and 1 for the save with its images or 0
+// for the same save without them.
 void BM_PackageSave(benchmark::State& state)
 {
-    PackageBenchProject project;
+    if (!PoolDataset().IsReady())
+    {
+        state.SkipWithError("the pool's dataset was not written");
+        return;
+    }
+    PackageBenchProject project(static_cast<int>(state.range(0)));
+    project.host.images = state.range(1) != 0;
+    project.host.programPool = true;
+    project.document.SetPeakFlowsDataset(PoolDataset().Dataset());
+    // A site that takes its place in the pool, as a gauged site does: all
+    // the descriptors of the method, and suitable.
+    CStation& site = *project.stations.front();
+    SyntheticDatasetOptions siteOptions;
+    siteOptions.stationCount = 1;
+    SetSyntheticDescriptors(*site.GetDescriptors(), MakeSyntheticStations(siteOptions).front());
+    site.GetSuitability()->SetSuitableForPooling(true, true);
+    site.GetSuitability()->SetSuitableForQmed(true, true);
+    if (CStationScale record(0); !record.FillFromStation(site))
+    {
+        state.SkipWithError("the site cannot take its place in the pool");
+        return;
+    }
+    CFrameState frame;
+    CFrameState* const previousFrame = SetFrameState(&frame);
     // A folder of the disk, not of memory: the flushes count.
     QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-XXXXXX"));
     project.document.SetExportFolder(folder.path().toStdString());
     qsizetype files = 0;
+    const double before = ProcessMemoryMB("VmRSS");
+    ResetPeakMemory();
     for (auto _ : state)
     {
+        // As after the project was opened: no pool yet.
+        frame.GetStationPool().ClearStationPool();
         if (!project.document.SaveProject(""))
             state.SkipWithError("the package was not saved");
         state.PauseTiming();
@@ -117,8 +220,21 @@ void BM_PackageSave(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["files"] = static_cast<double>(files);
+    const std::vector<CStationScale>* pool =
+        frame.GetStationPool().HasStationPool() ? frame.GetStationPool().GetStationPool() : nullptr;
+    state.counters["pool"] = pool != nullptr ? static_cast<double>(pool->size()) : -1.0;
+    state.counters["peakMB"] = ProcessMemoryMB("VmHWM") - before;
+    SetFrameState(previousFrame);
 }
-BENCHMARK(BM_PackageSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PackageSave)
+    ->ArgNames({"groups", "images"})
+    ->Args({kGroups, 1})
+    ->Args({kGroups, 0})
+    ->Args({5, 1})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The chart images of the same save alone: 50 groups drawn, encoded and
 // written (not flushed) by the package chart writer.

@@ -2,6 +2,8 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
+
 CChartImageTasks::~CChartImageTasks()
 {
     Wait();
@@ -20,4 +22,18 @@ void CChartImageTasks::Wait()
 {
     m_done.acquire(m_pending);
     m_pending = 0;
+}
+
+void CChartImageTasks::WaitUntilFewer(int count)
+{
+    while (m_pending > 0 && m_pending >= count)
+    {
+        m_done.acquire();
+        --m_pending;
+    }
+}
+
+int CChartImageTasks::GetBusyCount()
+{
+    return 2 * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
 }

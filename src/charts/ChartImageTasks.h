@@ -22,6 +22,11 @@ public:
     void Start(std::function<void()> task);
     // Waits for every task started so far.
     void Wait();
+    // Waits until fewer than count of the tasks started are unfinished.
+    void WaitUntilFewer(int count);
+    // The tasks that keep every thread of the pool busy with one more
+    // waiting for each: the most a caller need hand on at a time.
+    static int GetBusyCount();
 
 private:
     // Released once by every task.

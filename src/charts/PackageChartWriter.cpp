@@ -13,6 +13,10 @@ void CPackageChartWriter::AddGroup(CPoolingGroup& group, const CExtString& prefi
     if (m_progress)
         m_progress(m_groups);
     ++m_groups;
+    // A group is drawn once the workers are down to a few images each: the
+    // images drawn and not yet written stay few, whatever the number of
+    // groups.
+    m_tasks.WaitUntilFewer(CChartImageTasks::GetBusyCount());
     const std::string& start = prefix;
     // The site's charts of an earlier group are written again under this
     // group's prefix once they are encoded (Finish).

@@ -43,7 +43,8 @@ public:
     void SetStationPool(const std::vector<CStationScale>* pool) { m_writer.SetStationPool(pool); }
 
     // Draws the group's images and hands them to the workers; the files are
-    // named prefix + chart name + ".png".
+    // named prefix + chart name + ".png". Waits first until the workers have
+    // only a few images left (CChartImageTasks::GetBusyCount).
     void AddGroup(CPoolingGroup& group, const CExtString& prefix) override;
     // Waits for every image handed on; their files in the order drawn.
     std::vector<CPackageChartFile> Finish() override;

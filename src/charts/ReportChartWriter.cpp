@@ -75,6 +75,25 @@ std::unique_ptr<XYChart> MakeHistogramChart(CReportChartWriter::Form form)
     return MakeReportXYChart(CReportChartWriter::kHistogramPlotLeft, CReportChartWriter::kHistogramPlotWidth);
 }
 
+// An image of the chart's size to draw on. Each thread draws every chart
+// into one block of memory of its own, as large as its largest chart and
+// kept from one chart to the next: one canvas a thread whatever the sizes of
+// its charts, and none made and let go for each chart. The image is used
+// and let go before the thread draws another.
+QImage ThreadCanvas(int width, int height)
+{
+    thread_local std::vector<uchar> pixels;
+    const qsizetype bytesPerLine = 4 * static_cast<qsizetype>(width);
+    const std::size_t size = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
+    if (pixels.size() < size)
+    {
+        pixels.clear();
+        pixels.shrink_to_fit();
+        pixels.resize(size);
+    }
+    return QImage(pixels.data(), width, height, bytesPerLine, QImage::Format_RGB32);
+}
+
 // The series has values in the document's counting (all values, rejected
 // periods as the project option says).
 bool HasReportValues(const CBaseRecord& series, const CDocTarnelQOV& document)
@@ -238,16 +257,9 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form)
     BaseChart& chart = *image.chart;
     if (form == Form::Print)
         return DrawWhiteSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
-    // Each thread draws into images of its own, one for each size of chart,
-    // kept from one chart to the next.
-    thread_local std::vector<QImage> canvases;
-    auto canvas = std::find_if(canvases.begin(), canvases.end(), [&chart](const QImage& image) {
-        return image.width() == chart.Width() && image.height() == chart.Height();
-    });
-    if (canvas == canvases.end())
-        canvas = canvases.emplace(canvases.end());
-    chart.MakeImage(*canvas);
-    return EncodeReportPng(*canvas);
+    QImage canvas = ThreadCanvas(chart.Width(), chart.Height());
+    chart.MakeImage(canvas);
+    return EncodeReportPng(canvas);
 }
 
 CReportChartWriter::WrittenImage CReportChartWriter::WriteImageFile(const std::string& fileName,

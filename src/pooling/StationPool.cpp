@@ -1,10 +1,16 @@
 #include "pooling/StationPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <thread>
+
+#include <sched.h>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -116,6 +122,99 @@ private:
     CIProgress* m_progress;
 };
 
+// Files one reading thread takes on at the least, and the most threads that
+// read: reading a station file costs well under a millisecond, so a small
+// pool is not worth a thread, and more threads than this gain nothing.
+constexpr std::size_t kFilesPerReader = 32;
+constexpr unsigned kMaxReaders = 8;
+
+// The processors this process may run on.
+unsigned AvailableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// A station file's record and whether the file loaded.
+struct LoadedRecord
+{
+    CStationScale record;
+    bool loaded = false;
+};
+
+// The records of the files, in the files' order, each filled by
+// CStationScale::LoadFromFile with the supplementary value. The files are
+// independent: they are read by the calling thread and a few threads of
+// their own, each with its own folder listings, while the progress steps on
+// the calling thread once per file read. The readers touch nothing but
+// their records and read the project's settings only.
+std::vector<LoadedRecord> LoadRecords(const std::vector<std::string>& files, int supplementary,
+                                      CProgressScope& progress)
+{
+    std::vector<LoadedRecord> records;
+    records.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        records.push_back({CStationScale(supplementary), false});
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> read{0};
+    const unsigned readers = std::clamp<unsigned>(static_cast<unsigned>(files.size() / kFilesPerReader), 1,
+                                                  std::min(kMaxReaders, AvailableProcessors()));
+    // The failure of each reader; the calling thread throws the first again.
+    std::vector<std::exception_ptr> failures(readers);
+    const auto readFiles = [&](unsigned reader, const std::function<void()>& afterFile) {
+        try
+        {
+            CCaseInsensitiveLookup lookup;
+            for (std::size_t i = next++; i < files.size(); i = next++)
+            {
+                LoadedRecord& loaded = records[i];
+                loaded.loaded = loaded.record.LoadFromFile(CExtString(files[i]), &lookup);
+                ++read;
+                if (afterFile)
+                    afterFile();
+            }
+        }
+        catch (...)
+        {
+            failures[reader] = std::current_exception();
+            // The others stop at their next file.
+            next = files.size();
+        }
+    };
+
+    std::vector<std::thread> threads;
+    for (unsigned reader = 1; reader < readers; ++reader)
+    {
+        try
+        {
+            threads.emplace_back(readFiles, reader, std::function<void()>());
+        }
+        catch (const std::system_error&)
+        {
+            break;  // no more threads to be had: fewer readers
+        }
+    }
+    std::size_t stepped = 0;
+    const auto stepRead = [&] {
+        for (const std::size_t now = read; stepped < now; ++stepped)
+            progress.Step();
+    };
+    readFiles(0, stepRead);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+    {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    stepRead();
+    return records;
+}
+
 }  // namespace
 
 CIPoolingContext* CStationPool::Context() const
@@ -204,27 +303,27 @@ bool CStationPool::BuildStationPool()
     std::vector<CStationScale> records;
     records.reserve(datasetFiles.size() + supplementaryFiles.size());
     std::set<std::uint32_t> datasetNumbers;
-    for (const std::string& path : datasetFiles)
+    std::vector<LoadedRecord> loaded = LoadRecords(datasetFiles, 0, progress);
+    for (std::size_t i = 0; i < datasetFiles.size(); ++i)
     {
-        CStationScale record(0);
-        if (record.LoadFromFile(CExtString(path), &lookup))
+        if (loaded[i].loaded)
         {
-            datasetNumbers.insert(record.number);
-            records.push_back(std::move(record));
+            datasetNumbers.insert(loaded[i].record.number);
+            records.push_back(std::move(loaded[i].record));
         }
         else
-            LogWarning(fmt::format("Station pool: the dataset station file '{}' was not loaded", path));
-        progress.Step();
+            LogWarning(fmt::format("Station pool: the dataset station file '{}' was not loaded", datasetFiles[i]));
     }
 
     // 7. Supplementary records replace dataset records of their number.
     std::set<std::uint32_t> supplementaryNumbers;
     std::set<std::uint32_t> duplicateNumbers;
     std::set<CExtString> failedFiles;
-    for (const std::string& path : supplementaryFiles)
+    loaded = LoadRecords(supplementaryFiles, 1, progress);
+    for (std::size_t i = 0; i < supplementaryFiles.size(); ++i)
     {
-        CStationScale record(1);
-        if (record.LoadFromFile(CExtString(path), &lookup) && record.HasAmFile())
+        const CStationScale& record = loaded[i].record;
+        if (loaded[i].loaded && record.HasAmFile())
         {
             if (datasetNumbers.count(record.number) != 0)
                 ReplaceNumber(records, record);
@@ -234,9 +333,9 @@ bool CStationPool::BuildStationPool()
                 duplicateNumbers.insert(record.number);
         }
         else
-            failedFiles.insert(CExtString(std::filesystem::path(path).filename().string()));
-        progress.Step();
+            failedFiles.insert(CExtString(std::filesystem::path(supplementaryFiles[i]).filename().string()));
     }
+    loaded.clear();
 
     // 8. What the user should know about the supplementary folder.
     if (!duplicateNumbers.empty())

@@ -11,7 +11,10 @@
 //
 // The program keeps one pool for its main window. Messages go through the
 // message service and the wait notice and progress bar through the progress
-// interface, each only when one is given.
+// interface, each only when one is given. The station files of a build are
+// read by a few threads at once (each file on its own; the records keep the
+// files' order), while the calling thread, which reads too, steps the
+// progress bar and shows the messages.
 
 #include <optional>
 #include <vector>

@@ -16,6 +16,7 @@
 #include "stations/IProgress.h"
 #include "shell/CommandTable.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -352,6 +353,11 @@ private:
     int m_currentMenu = 0;
     QLabel* m_projectPane = nullptr;
     QProgressBar* m_progress = nullptr;
+    // The steps taken; the bar shows them when a step comes at least a
+    // moment after the last one it showed, and at the last step: showing a
+    // step repaints the status bar at once.
+    int m_progressValue = 0;
+    QElapsedTimer m_progressShown;
     std::unique_ptr<CWaitScopeStack> m_waits;
     std::unique_ptr<CWaitScope> m_poolNotice;
     bool m_settingsWritten = false;

@@ -130,13 +130,25 @@ void CFrmTarnelQOV::StartProgress(int total)
     }
     m_progress->setRange(0, total);
     m_progress->setValue(0);
+    m_progressValue = 0;
+    m_progressShown.invalidate();
     m_progress->show();
 }
 
 void CFrmTarnelQOV::StepProgress()
 {
-    if (m_progress)
-        m_progress->setValue(m_progress->value() + 1);
+    // A few times a second is smooth to the eye; a repaint for every file of
+    // a station pool would cost the build more than reading the files.
+    constexpr qint64 kShowIntervalMs = 40;
+    if (!m_progress)
+        return;
+    ++m_progressValue;
+    if (!m_progressShown.isValid() || m_progressShown.elapsed() >= kShowIntervalMs ||
+        m_progressValue >= m_progress->maximum())
+    {
+        m_progress->setValue(m_progressValue);
+        m_progressShown.start();
+    }
 }
 
 void CFrmTarnelQOV::EndProgress()

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <set>
 #include <memory>
 
 #include "pooling/PoolingTestSupport.h"
@@ -207,6 +209,101 @@ TEST_F(StationPoolTest, SupplementaryStations)
                                        "bad.XML,noam.xml ");
     // 8 dataset files and 8 supplementary ones.
     EXPECT_EQ(m_progress.steps, 16);
+}
+
+// A dataset and a supplementary folder large enough to be read by several
+// threads: the pool holds the same records in the same order as a reading
+// one file after another would, and the messages list the same files.
+TEST_F(StationPoolTest, ManyFilesKeepTheirRecordsOrderAndMessages)
+{
+    SyntheticDatasetOptions options = m_options;
+    options.stationCount = 300;
+    options.firstNumber = 2001;
+    const std::vector<SyntheticStation> stations = MakeSyntheticStations(options);
+    const std::string folder = m_root / "large";
+    CPeakFlowsDataset dataset;
+    std::string error;
+    ASSERT_TRUE(WriteSyntheticDataset(folder, options, &dataset, &error)) << error;
+    m_document.SetPeakFlowsDataset(dataset);
+    // Dataset files that do not load, spread over the list.
+    const std::set<std::uint32_t> broken = {2001, 2137, 2300};
+    for (const std::uint32_t number : broken)
+        std::ofstream(folder + "/" + std::to_string(number) + ".xml", std::ios::trunc) << "<not a station";
+
+    // Supplementary files: every tenth dataset station again under a new
+    // name, replacing its record (2300, whose dataset file did not load, is
+    // added), 60 new stations with two numbers twice, two without annual
+    // maxima and two unreadable. The stations added, with their areas, in
+    // the order of their files.
+    UseSupplementaryFolder();
+    std::map<std::uint32_t, std::string> replaced;
+    std::vector<std::pair<std::uint32_t, float>> added;
+    for (std::size_t i = 9; i < stations.size(); i += 10)
+    {
+        SyntheticStation s = stations[i];
+        s.name = "Replacement " + std::to_string(s.number);
+        replaced[s.number] = s.name;
+        WriteSupplementary(s, "r" + std::to_string(s.number));
+        if (broken.count(s.number) != 0)
+            added.emplace_back(s.number, static_cast<float>(s.area));
+    }
+    for (std::uint32_t n = 0; n < 60; ++n)
+    {
+        SyntheticStation s = stations[n];
+        s.number = 8000 + n;
+        WriteSupplementary(s, "s" + std::to_string(s.number));
+        added.emplace_back(s.number, static_cast<float>(s.area));
+    }
+    SyntheticStation twice = stations[0];
+    for (const std::uint32_t number : {8007u, 8042u})
+    {
+        twice.number = number;
+        WriteSupplementary(twice, "t" + std::to_string(number));
+        added.emplace_back(number, static_cast<float>(twice.area));
+    }
+    twice.number = 9001;
+    WriteSupplementary(twice, "noam1", false);
+    WriteSupplementary(twice, "noam2", false);
+    std::ofstream(SupplementaryFolder() + "/bad1.XML") << "garbage";
+    std::ofstream(SupplementaryFolder() + "/bad2.xml") << "<QOVDescriptors>";
+
+    const std::vector<CStationScale>* pool = m_pool.GetStationPool();
+    ASSERT_NE(pool, nullptr);
+    // By number; the two records of a duplicate number in file order.
+    std::vector<std::pair<std::uint32_t, float>> expected;
+    for (const SyntheticStation& s : stations)
+    {
+        if (broken.count(s.number) == 0)
+            expected.emplace_back(s.number, static_cast<float>(s.area));
+    }
+    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    expected.insert(expected.end(), added.begin(), added.end());
+    ASSERT_EQ(pool->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const CStationScale& r = (*pool)[i];
+        EXPECT_EQ(r.number, expected[i].first) << i;
+        EXPECT_FLOAT_EQ(r.area, expected[i].second) << i;
+        const auto name = replaced.find(r.number);
+        if (name != replaced.end())
+        {
+            EXPECT_EQ(r.name, name->second);
+        }
+        EXPECT_EQ(r.supplementary, name != replaced.end() || r.number >= 8000 ? 1 : 0) << r.number;
+    }
+
+    ASSERT_EQ(m_messages.texts.size(), 2u);
+    EXPECT_EQ(m_messages.texts[0],
+              "Duplicate station numbers for 8007,8042 were found in the folder " + SupplementaryFolder());
+    EXPECT_EQ(m_messages.texts[1], "The following station files were not loaded from the folder " +
+                                       SupplementaryFolder() +
+                                       " as they are invalid or not compatible with the chosen method: "
+                                       "bad1.XML,bad2.xml,noam1.xml,noam2.xml ");
+    // 300 dataset files and 30 + 62 + 4 supplementary ones, each a step.
+    EXPECT_EQ(m_progress.steps, 396);
+    EXPECT_EQ(m_progress.calls, (std::vector<std::string>{
+                                    "show Please wait... / Loading stations to the Station Manager.", "start 396",
+                                    "end", "hide"}));
 }
 
 TEST_F(StationPoolTest, UnusableSupplementaryFolderAsksForAnother)

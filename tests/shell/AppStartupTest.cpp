@@ -495,6 +495,10 @@ TEST_F(AppStartupTest, PoolBuildShowsTheNoticeAndTheProgressBar)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->value(), 1);
+    // Steps in quick succession are shown together; the last one always.
+    progress.StepProgress();
+    progress.StepProgress();
+    EXPECT_EQ(bar->value(), 3);
     progress.EndProgress();
     progress.HideWaitNotice();
     EXPECT_EQ(Frame().statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar")), nullptr);

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
-#include <functional>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -154,18 +153,22 @@ struct LoadedRecord
 std::vector<LoadedRecord> LoadRecords(const std::vector<std::string>& files, int supplementary,
                                       CProgressScope& progress)
 {
-    std::vector<LoadedRecord> records;
-    records.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        records.push_back({CStationScale(supplementary), false});
+    std::vector<LoadedRecord> records(files.size(), LoadedRecord{CStationScale(supplementary), false});
 
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> read{0};
+    // The calling thread steps the progress for every file read so far.
+    std::size_t stepped = 0;
+    const auto stepRead = [&] {
+        for (const std::size_t now = read; stepped < now; ++stepped)
+            progress.Step();
+    };
     const unsigned readers = std::clamp<unsigned>(static_cast<unsigned>(files.size() / kFilesPerReader), 1,
                                                   std::min(kMaxReaders, AvailableProcessors()));
     // The failure of each reader; the calling thread throws the first again.
     std::vector<std::exception_ptr> failures(readers);
-    const auto readFiles = [&](unsigned reader, const std::function<void()>& afterFile) {
+    // Reader 0 is the calling thread.
+    const auto readFiles = [&](unsigned reader) {
         try
         {
             CCaseInsensitiveLookup lookup;
@@ -174,8 +177,8 @@ std::vector<LoadedRecord> LoadRecords(const std::vector<std::string>& files, int
                 LoadedRecord& loaded = records[i];
                 loaded.loaded = loaded.record.LoadFromFile(CExtString(files[i]), &lookup);
                 ++read;
-                if (afterFile)
-                    afterFile();
+                if (reader == 0)
+                    stepRead();
             }
         }
         catch (...)
@@ -191,19 +194,14 @@ std::vector<LoadedRecord> LoadRecords(const std::vector<std::string>& files, int
     {
         try
         {
-            threads.emplace_back(readFiles, reader, std::function<void()>());
+            threads.emplace_back(readFiles, reader);
         }
         catch (const std::system_error&)
         {
             break;  // no more threads to be had: fewer readers
         }
     }
-    std::size_t stepped = 0;
-    const auto stepRead = [&] {
-        for (const std::size_t now = read; stepped < now; ++stepped)
-            progress.Step();
-    };
-    readFiles(0, stepRead);
+    readFiles(0);
     for (std::thread& thread : threads)
         thread.join();
     for (const std::exception_ptr& failure : failures)

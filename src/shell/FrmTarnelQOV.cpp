@@ -161,6 +161,11 @@ void CFrmTarnelQOV::UpdateProjectCaptions()
     m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
 }
 
+QMdiArea* CFrmTarnelQOV::GetMdiArea() const
+{
+    return m_mdiArea;
+}
+
 int CFrmTarnelQOV::GetStatusPaneCount() const
 {
     return m_projectPane->isHidden() ? 1 : 2;

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CDocTarnelQOV;
+class CMDIClientWnd;
 class CSettingsStore;
 class CTarnelQOVApp;
 class CWaitScope;
@@ -133,7 +134,7 @@ public:
     CDocTarnelQOV* GetProject() const { return m_state.GetProject(); }
     CPeakFlowsRegistry& GetPeakFlowsRegistry() { return m_state.GetPeakFlowsRegistry(); }
     CWorkgroupDlgBar* GetWorkgroupBar() const { return m_treeBar; }
-    QMdiArea* GetMdiArea() const override { return m_mdiArea; }
+    QMdiArea* GetMdiArea() const override;
     const std::vector<int>& GetReturnPeriods() const { return m_state.GetReturnPeriods(); }
     void SetReturnPeriods(const std::vector<int>& periods) { m_state.SetReturnPeriods(periods); }
     CExtString& GetLastExportDirectory() { return m_state.GetLastExportDirectory(); }
@@ -343,7 +344,7 @@ private:
     CIMainFrame* m_previousLink = nullptr;
     CQtMessageService m_messages;
     CCommandTable m_commands;
-    QMdiArea* m_mdiArea = nullptr;
+    CMDIClientWnd* m_mdiArea = nullptr;
     // The project file the title and the tree's captions name.
     CExtString m_captionedPath;
     CWorkgroupDlgBar* m_treeBar = nullptr;

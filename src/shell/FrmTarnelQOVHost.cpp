@@ -137,8 +137,8 @@ void CFrmTarnelQOV::StartProgress(int total)
 
 void CFrmTarnelQOV::StepProgress()
 {
-    // A few times a second is smooth to the eye; a repaint for every file of
-    // a station pool would cost the build more than reading the files.
+    // Some 25 times a second is smooth to the eye; a repaint for every file
+    // of a station pool would cost the build more than reading the files.
     constexpr qint64 kShowIntervalMs = 40;
     if (!m_progress)
         return;

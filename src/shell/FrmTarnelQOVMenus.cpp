@@ -215,18 +215,8 @@ void CFrmTarnelQOV::AddCommands()
             state.checkable = true;
             state.checked = !statusBar()->isHidden();
         });
-    m_commands.Add(TC::kCascade, [this] {
-        if (auto* area = qobject_cast<CMDIClientWnd*>(m_mdiArea))
-            area->Cascade();
-        else
-            m_mdiArea->cascadeSubWindows();
-    });
-    m_commands.Add(TC::kTile, [this] {
-        if (auto* area = qobject_cast<CMDIClientWnd*>(m_mdiArea))
-            area->Tile();
-        else
-            m_mdiArea->tileSubWindows();
-    });
+    m_commands.Add(TC::kCascade, [this] { m_mdiArea->Cascade(); });
+    m_commands.Add(TC::kTile, [this] { m_mdiArea->Tile(); });
 }
 
 void CFrmTarnelQOV::SwitchMenu(int menuId)

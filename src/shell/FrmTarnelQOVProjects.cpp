@@ -2,6 +2,7 @@
 
 #include "shell/FrmTarnelQOV.h"
 
+#include "controls/MDIClientWnd.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
 #include "shell/DlgPeakFlowsRegistry.h"

@@ -179,8 +179,8 @@ QMdiSubWindow* CFrmTarnelQOV::OpenView(const CViewRequest& request)
         project->UpdateAllViewsEx(nullptr, request.hint, object);
     }
     // A new frame opens at the area's next cascade position, inside it.
-    if (auto* area = qobject_cast<CMDIClientWnd*>(m_mdiArea); area && opened)
-        area->PlaceNewFrame(*frame);
+    if (opened)
+        m_mdiArea->PlaceNewFrame(*frame);
     return frame;
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include <elf.h>
 #include <link.h>
@@ -43,6 +44,11 @@ CIMapPageModule* LoadBesideTheProgram(QString& problem)
 QString CannotShow(const QString& why)
 {
     return QStringLiteral("The station search map cannot be shown: %1").arg(why);
+}
+
+QString DoesNotLoad(const QString& path, const QString& why)
+{
+    return CannotShow(QStringLiteral("its module %1 does not load (%2).").arg(QDir::toNativeSeparators(path), why));
 }
 
 // The native ELF types (ElfW: Elf64_* here).
@@ -80,15 +86,15 @@ QString LoadableSegmentsProblem(const QString& path)
     if (!InsideFile(header.e_phoff, std::uint64_t{header.e_phnum} * sizeof(ElfProgramHeader), fileSize))
         return QStringLiteral("the file is damaged or incomplete: its program headers lie outside its %1 bytes")
             .arg(fileSize);
-    if (!file.seek(static_cast<qint64>(header.e_phoff)))
+    std::vector<ElfProgramHeader> segments(header.e_phnum);
+    const auto segmentsSize = static_cast<qint64>(segments.size() * sizeof(ElfProgramHeader));
+    if (!file.seek(static_cast<qint64>(header.e_phoff)) ||
+        file.read(reinterpret_cast<char*>(segments.data()), segmentsSize) != segmentsSize)
         return QStringLiteral("its program headers cannot be read");
     // The end of the furthest loadable segment's bytes in the file.
     std::uint64_t segmentsEnd = 0;
-    for (unsigned i = 0; i < header.e_phnum; ++i)
+    for (const ElfProgramHeader& segment : segments)
     {
-        ElfProgramHeader segment{};
-        if (file.read(reinterpret_cast<char*>(&segment), sizeof segment) != static_cast<qint64>(sizeof segment))
-            return QStringLiteral("its program headers cannot be read");
         if (segment.p_type != PT_LOAD)
             continue;
         if (segment.p_filesz > std::numeric_limits<std::uint64_t>::max() - segment.p_offset)
@@ -148,8 +154,7 @@ CIMapPageModule* LoadMapPageModule(const QString& path, QString& problem)
     }
     if (const QString damaged = LoadableSegmentsProblem(path); !damaged.isEmpty())
     {
-        problem = CannotShow(QStringLiteral("its module %1 does not load (%2).")
-                                 .arg(QDir::toNativeSeparators(path), damaged));
+        problem = DoesNotLoad(path, damaged);
         return nullptr;
     }
     ShareOpenGLContextForTheEngine();
@@ -157,8 +162,7 @@ CIMapPageModule* LoadMapPageModule(const QString& path, QString& problem)
     library.setLoadHints(QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint);
     if (!library.load())
     {
-        problem = CannotShow(QStringLiteral("its module %1 does not load (%2).")
-                                 .arg(QDir::toNativeSeparators(path), library.errorString()));
+        problem = DoesNotLoad(path, library.errorString());
         return nullptr;
     }
     const auto entry = reinterpret_cast<MapPageModuleEntry>(library.resolve(kMapPageModuleEntry));

@@ -60,6 +60,20 @@ protected:
         ASSERT_TRUE(WriteSyntheticStation(SupplementaryFolder(), s, withAm, withAm, stem, &error)) << error;
     }
 
+    // The build's two warnings about the supplementary folder: the numbers
+    // found twice, then the files that were not loaded (the list ends with
+    // a space).
+    void ExpectSupplementaryWarnings(const std::string& duplicateNumbers, const std::string& filesNotLoaded)
+    {
+        ASSERT_EQ(m_messages.texts.size(), 2u);
+        EXPECT_EQ(m_messages.texts[0], "Duplicate station numbers for " + duplicateNumbers +
+                                           " were found in the folder " + SupplementaryFolder());
+        EXPECT_EQ(m_messages.texts[1], "The following station files were not loaded from the folder " +
+                                           SupplementaryFolder() +
+                                           " as they are invalid or not compatible with the chosen method: " +
+                                           filesNotLoaded + " ");
+    }
+
     // A project station loaded from its dataset file.
     CStation* AddProjectStation(std::uint32_t number)
     {
@@ -200,13 +214,7 @@ TEST_F(StationPoolTest, SupplementaryStations)
     EXPECT_EQ(replaced->supplementary, 1);
     EXPECT_EQ(m_host.folderDialogs, 0);  // the folder is usable
 
-    ASSERT_EQ(m_messages.texts.size(), 2u);
-    EXPECT_EQ(m_messages.texts[0],
-              "Duplicate station numbers for 5000,5001 were found in the folder " + SupplementaryFolder());
-    EXPECT_EQ(m_messages.texts[1], "The following station files were not loaded from the folder " +
-                                       SupplementaryFolder() +
-                                       " as they are invalid or not compatible with the chosen method: "
-                                       "bad.XML,noam.xml ");
+    ASSERT_NO_FATAL_FAILURE(ExpectSupplementaryWarnings("5000,5001", "bad.XML,noam.xml"));
     // 8 dataset files and 8 supplementary ones.
     EXPECT_EQ(m_progress.steps, 16);
 }
@@ -292,13 +300,7 @@ TEST_F(StationPoolTest, ManyFilesKeepTheirRecordsOrderAndMessages)
         EXPECT_EQ(r.supplementary, name != replaced.end() || r.number >= 8000 ? 1 : 0) << r.number;
     }
 
-    ASSERT_EQ(m_messages.texts.size(), 2u);
-    EXPECT_EQ(m_messages.texts[0],
-              "Duplicate station numbers for 8007,8042 were found in the folder " + SupplementaryFolder());
-    EXPECT_EQ(m_messages.texts[1], "The following station files were not loaded from the folder " +
-                                       SupplementaryFolder() +
-                                       " as they are invalid or not compatible with the chosen method: "
-                                       "bad1.XML,bad2.xml,noam1.xml,noam2.xml ");
+    ASSERT_NO_FATAL_FAILURE(ExpectSupplementaryWarnings("8007,8042", "bad1.XML,bad2.xml,noam1.xml,noam2.xml"));
     // 300 dataset files and 30 + 62 + 4 supplementary ones, each a step.
     EXPECT_EQ(m_progress.steps, 396);
     EXPECT_EQ(m_progress.calls, (std::vector<std::string>{

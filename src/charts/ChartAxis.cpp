@@ -101,12 +101,6 @@ ChartMark::ChartMark(double value, ChartColour lineColour, const QString& text, 
     m_label.SetAlignment(9);
 }
 
-void ChartMark::SetLabelBackground(ChartColour background, int margin)
-{
-    m_label.SetBackground(background);
-    m_label.SetMargin(margin);
-}
-
 void ChartMark::SetMarkColours(ChartColour line, ChartColour text)
 {
     m_lineColour = line;

@@ -54,9 +54,6 @@ public:
     void SetAlignment(int alignment) { m_label.SetAlignment(alignment); }
     void SetFontColour(ChartColour colour) { m_label.SetFontColour(colour); }
     void SetFont(const QString& font, double size) { m_label.SetFont(font, size); }
-    // An opaque box behind the text (margin pixels round it), so that the
-    // layers under the text do not show through it.
-    void SetLabelBackground(ChartColour background, int margin = 2);
     // The text stands beyond the plot area at the line's end, where no layer
     // draws: right of a line across the plot, above a line up it.
     void SetLabelBeyondPlot(bool beyond) { m_beyondPlot = beyond; }

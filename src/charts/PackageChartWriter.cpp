@@ -1,6 +1,5 @@
 #include "charts/PackageChartWriter.h"
 
-
 CPackageChartWriter::CPackageChartWriter(const std::string& startupFolder, const CExtString& folder)
     : m_writer(startupFolder, CReportChartWriter::Form::Png), m_folder(folder)
 {

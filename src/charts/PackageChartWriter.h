@@ -18,7 +18,6 @@
 #include <QByteArray>
 
 #include "charts/ChartImageTasks.h"
-
 #include "charts/ReportChartWriter.h"
 #include "project/IHost.h"
 

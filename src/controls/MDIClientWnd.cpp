@@ -27,6 +27,21 @@ namespace
 // The frame's size before Tile, kept on the frame until Cascade gives it
 // back.
 constexpr const char* kUntiledSize = "untiledSize";
+
+// The pixels of the frame inside the room that neither covering nor any of
+// the other frames covers.
+long long ShownArea(const QMdiSubWindow& frame, const std::vector<QMdiSubWindow*>& others, const QRegion& covering,
+                    const QRect& room)
+{
+    QRegion shown = QRegion(frame.geometry()).intersected(room) - covering;
+    for (const QMdiSubWindow* other : others)
+        if (other != &frame)
+            shown -= other->geometry();
+    long long area = 0;
+    for (const QRect& rect : shown)
+        area += static_cast<long long>(rect.width()) * rect.height();
+    return area;
+}
 }  // namespace
 
 int CMDIClientWnd::CascadeStep() const
@@ -163,25 +178,14 @@ std::vector<QMdiSubWindow*> CMDIClientWnd::StackForSight(std::vector<QMdiSubWind
     std::vector<QMdiSubWindow*> order;
     while (!frames.empty())
     {
-        std::size_t best = 0;
-        long long bestShown = -1;
-        for (std::size_t i = 0; i < frames.size(); ++i)
-        {
-            QRegion shown = QRegion(frames[i]->geometry()).intersected(room) - covering;
-            for (std::size_t j = 0; j < frames.size(); ++j)
-                if (j != i)
-                    shown -= frames[j]->geometry();
-            long long area = 0;
-            for (const QRect& rect : shown)
-                area += static_cast<long long>(rect.width()) * rect.height();
-            if (area > bestShown)
-            {
-                bestShown = area;
-                best = i;
-            }
-        }
-        order.push_back(frames[best]);
-        frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(best));
+        std::vector<long long> shown;
+        shown.reserve(frames.size());
+        for (const QMdiSubWindow* frame : frames)
+            shown.push_back(ShownArea(*frame, frames, covering, room));
+        // The first of the frames that show the most.
+        const auto best = frames.begin() + (std::max_element(shown.begin(), shown.end()) - shown.begin());
+        order.push_back(*best);
+        frames.erase(best);
     }
     return order;
 }

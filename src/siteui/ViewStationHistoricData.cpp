@@ -105,6 +105,13 @@ int LineEditWidthFor(const QLineEdit& edit, const QString& text)
     return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &edit).width();
 }
 
+// The least width of the REQMIN edit: the room of the default 0.00000001
+// with a digit to spare.
+int ToleranceRoom(const QLineEdit& edit)
+{
+    return LineEditWidthFor(edit, QStringLiteral("0.000000000"));
+}
+
 // The printf format of REQMIN: eight decimals, or as many more as the value
 // needs to read back as itself (0.000000001 must not show as 0.00000000).
 // Plain decimals only, as the edit takes them from the keyboard.
@@ -122,13 +129,12 @@ std::string ToleranceFormat(double tolerance)
     return fmt::format("%.{}f", kMostDecimals);
 }
 
-// Shows REQMIN whole, the edit widened for it where it must be: at least
-// the room of the default 0.00000001 with a digit to spare.
+// Shows REQMIN whole, the edit widened for it where it must be (never
+// below ToleranceRoom).
 void ShowTolerance(CEditFloat& edit, double tolerance)
 {
     edit.SetValue(tolerance, ToleranceFormat(tolerance).c_str());
-    edit.setMinimumWidth(std::max(LineEditWidthFor(edit, QStringLiteral("0.000000000")),
-                                  LineEditWidthFor(edit, edit.text())));
+    edit.setMinimumWidth(std::max(ToleranceRoom(edit), LineEditWidthFor(edit, edit.text())));
 }
 
 } // namespace
@@ -203,8 +209,7 @@ void CViewStationHistoricData::BuildForm()
     m_thresholdEdit->setObjectName(QStringLiteral("1553"));
     m_toleranceEdit = new CEditFloat;
     m_toleranceEdit->setObjectName(QStringLiteral("1557"));
-    // Room for REQMIN whole: the default 0.00000001 with a digit to spare.
-    m_toleranceEdit->setMinimumWidth(LineEditWidthFor(*m_toleranceEdit, QStringLiteral("0.000000000")));
+    m_toleranceEdit->setMinimumWidth(ToleranceRoom(*m_toleranceEdit));
     const struct
     {
         const char* label;

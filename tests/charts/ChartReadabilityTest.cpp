@@ -341,7 +341,9 @@ TEST_F(ChartReadability, ReturnPeriodLabelsKeepTheMostSoughtPeriods)
         const QStringList drawn(texts.begin(), texts.end());
         EXPECT_TRUE(drawn.contains(QStringLiteral("100"))) << drawn.join(' ').toStdString();
         if (*c.drawn != 0)
+        {
             EXPECT_EQ(drawn.join(' ').toStdString(), c.drawn);
+        }
         // No two drawn labels come within the gap of each other.
         EXPECT_FALSE(AnyTwoIntersect(LabelRooms(boxes)));
         // Each label left out would have met a drawn one, a sought period

@@ -59,7 +59,9 @@ std::vector<CStationScale> EndToEndPool(int count)
     return pool;
 }
 
-using Words = std::vector<pdf_test::Word>;
+// The words of one page with their boxes, as pdf_test::ReadPageWords
+// gives them (pdf_test::Words holds bare texts).
+using PageWords = std::vector<pdf_test::Word>;
 
 double Centre(const pdf_test::Word& word)
 {
@@ -71,7 +73,7 @@ double Height(const pdf_test::Word& word)
     return word.bottom - word.top;
 }
 
-const pdf_test::Word* FindWord(const Words& page, const std::string& text)
+const pdf_test::Word* FindWord(const PageWords& page, const std::string& text)
 {
     for (const pdf_test::Word& word : page)
         if (word.text == text)
@@ -80,7 +82,7 @@ const pdf_test::Word* FindWord(const Words& page, const std::string& text)
 }
 
 // The smallest height of the page's numbers (tick labels); 0 without one.
-double SmallestNumberHeight(const Words& page)
+double SmallestNumberHeight(const PageWords& page)
 {
     static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
     double smallest = 0;
@@ -178,9 +180,9 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
     // site's growth curve spans -5.0 to 3.0 over its 1000-pixel plot area.
     // The histograms' tick labels, drawn in the same font, print at their
     // height's ratio to the growth curve's.
-    const std::vector<Words> pages = pdf_test::ReadPageWords(path);
-    const Words* curve = nullptr;
-    for (const Words& page : pages)
+    const std::vector<PageWords> pages = pdf_test::ReadPageWords(path);
+    const PageWords* curve = nullptr;
+    for (const PageWords& page : pages)
         if (FindWord(page, "Logistic") && FindWord(page, "-5.0") && FindWord(page, "3.0"))
         {
             curve = &page;
@@ -197,7 +199,7 @@ TEST_F(ReportPdfEndToEndTest, ThePdfHoldsTheTextsAndEveryChartImage)
     int histogramPages = 0;
     for (std::size_t index = 0; index < pages.size(); ++index)
     {
-        const Words& page = pages[index];
+        const PageWords& page = pages[index];
         if (!FindWord(page, "Relative"))
             continue;
         ++histogramPages;

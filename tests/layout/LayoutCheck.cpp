@@ -42,6 +42,17 @@ namespace
 // at most; longer lists repeat the same columns.
 constexpr int kCellRowsLooked = 60;
 
+// A rectangle as "x,y wxh" and a size as "wxh".
+QString RectText(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+QString SizeText(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
 QString WidgetName(const QWidget& widget)
 {
     QString name = QString::fromLatin1(widget.metaObject()->className());
@@ -112,14 +123,10 @@ public:
             if (!scrolledContents && !child->objectName().startsWith(QLatin1String("qt_")) &&
                 child->width() > 0 && child->height() > 0 && !widget.rect().contains(child->geometry()))
                 Add("clipped", *child,
-                    QStringLiteral("(%1,%2 %3x%4) in %5 (%6x%7)")
-                        .arg(child->x())
-                        .arg(child->y())
-                        .arg(child->width())
-                        .arg(child->height())
+                    QStringLiteral("(%1) in %2 (%3)")
+                        .arg(RectText(child->geometry()))
                         .arg(WidgetName(widget))
-                        .arg(widget.width())
-                        .arg(widget.height()),
+                        .arg(SizeText(widget.size())),
                     child->geometry().right() + 1, widget.width());
             Visit(*child, top);
         }
@@ -473,17 +480,11 @@ private:
         QString text;
         if (auto* label = qobject_cast<const QLabel*>(&widget))
             text = ShownText(label->text(), label->buddy() != nullptr) + QLatin1Char(' ');
-        text += QStringLiteral("(%1,%2 %3x%4) outside the %5x%6 in sight; the window needs %7x%8 of %9x%10")
-                    .arg(rect.x())
-                    .arg(rect.y())
-                    .arg(rect.width())
-                    .arg(rect.height())
-                    .arg(sight.width())
-                    .arg(sight.height())
-                    .arg(m_needed.width())
-                    .arg(m_needed.height())
-                    .arg(m_room.width())
-                    .arg(m_room.height());
+        text += QStringLiteral("(%1) outside the %2 in sight; the window needs %3 of %4")
+                    .arg(RectText(rect))
+                    .arg(SizeText(sight.size()))
+                    .arg(SizeText(m_needed))
+                    .arg(SizeText(m_room.size()));
         m_faults.push_back({m_window, QStringLiteral("scrolled out"), WidgetName(widget), text,
                             outAcross ? m_needed.width() : m_needed.height(),
                             outAcross ? m_room.width() : m_room.height()});
@@ -514,15 +515,7 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
     const QRect frame = qobject_cast<QMdiSubWindow*>(&window) ? window.geometry() : window.frameGeometry();
     if (!room.contains(frame))
         faults.push_back({name, QStringLiteral("frame"), WidgetName(window),
-                          QStringLiteral("frame (%1,%2 %3x%4) outside (%5,%6 %7x%8)")
-                              .arg(frame.x())
-                              .arg(frame.y())
-                              .arg(frame.width())
-                              .arg(frame.height())
-                              .arg(room.x())
-                              .arg(room.y())
-                              .arg(room.width())
-                              .arg(room.height()),
+                          QStringLiteral("frame (%1) outside (%2)").arg(RectText(frame)).arg(RectText(room)),
                           std::max(frame.right() - room.left() + 1, frame.bottom() - room.top() + 1),
                           std::max(room.width(), room.height())});
     // A child frame's title shows whole in its title bar: the frame elides
@@ -577,13 +570,9 @@ std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
         const QRect rect = frame->geometry();
         if (!room.contains(rect))
             faults.push_back({name, QStringLiteral("frame"), WidgetName(*frame),
-                              QStringLiteral("tiled frame (%1,%2 %3x%4) outside the viewport (%5x%6)")
-                                  .arg(rect.x())
-                                  .arg(rect.y())
-                                  .arg(rect.width())
-                                  .arg(rect.height())
-                                  .arg(room.width())
-                                  .arg(room.height()),
+                              QStringLiteral("tiled frame (%1) outside the viewport (%2)")
+                                  .arg(RectText(rect))
+                                  .arg(SizeText(room.size())),
                               std::max(rect.right() + 1, rect.bottom() + 1), std::max(room.width(), room.height())});
         const QWidget* contents = frame->widget();
         if (!contents)
@@ -602,15 +591,10 @@ std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
         const long long shown = RegionArea(inSight);
         if (shown < needed)
             faults.push_back({name, QStringLiteral("out of sight"), WidgetName(*frame),
-                              QStringLiteral("tiled frame (%1,%2 %3x%4) shows %5 px² of its contents in the %6x%7 "
-                                             "viewport")
-                                  .arg(rect.x())
-                                  .arg(rect.y())
-                                  .arg(rect.width())
-                                  .arg(rect.height())
+                              QStringLiteral("tiled frame (%1) shows %2 px² of its contents in the %3 viewport")
+                                  .arg(RectText(rect))
                                   .arg(shown)
-                                  .arg(room.width())
-                                  .arg(room.height()),
+                                  .arg(SizeText(room.size())),
                               static_cast<int>(needed), static_cast<int>(shown)});
     }
     return faults;

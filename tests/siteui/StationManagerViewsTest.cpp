@@ -38,7 +38,6 @@
 #include <QRadioButton>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,15 +255,15 @@ TEST_F(StationManagerViewsTest, ExportKeepsTheEntriesAStationFileHeldUnused)
     const std::string peakLine = "31 Fbr 1990, 20.5";
     for (const char* extension : {".xml", ".AM", ".PT"})
     {
-        std::ifstream in(kSampleDataset / (std::string("90001") + extension), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string name = std::string("90001") + extension;
+        std::string text = tarnel_test::ReadBytes(kSampleDataset / name);
         const std::vector<std::string> added =
             extension == std::string(".AM") ? amLines
             : extension == std::string(".PT") ? std::vector<std::string>{peakLine}
                                               : std::vector<std::string>{};
         for (const std::string& line : added)
             text.insert(text.rfind("[END]"), line + "\n");
-        std::ofstream(damaged / (std::string("90001") + extension), std::ios::binary) << text;
+        tarnel_test::WriteBytes(damaged / name, text);
     }
     CStation* station = m_doc->AddStationFromFile((damaged / "90001.xml").string(), false);
     ASSERT_NE(station, nullptr);
@@ -280,17 +279,14 @@ TEST_F(StationManagerViewsTest, ExportKeepsTheEntriesAStationFileHeldUnused)
     EXPECT_EQ(m_shell.messages.back().icon, CIMessageService::Icon::Information);
 
     // Every line as the station's files had it, once, after the values.
-    const auto fileText = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string am = fileText(m_root.Path() / "exported.AM");
+    const std::string am = tarnel_test::ReadBytes(m_root.Path() / "exported.AM");
     std::string keptLines;
     for (const std::string& line : amLines)
         keptLines += line + "\n";
     EXPECT_NE(am.find("\n" + keptLines + "[END]\n"), std::string::npos) << am;
     EXPECT_EQ(am.find(amLines[0]), am.rfind(amLines[0]));
-    EXPECT_NE(fileText(m_root.Path() / "exported.PT").find("\n" + peakLine + "\n[END]\n"), std::string::npos);
+    const std::string pt = tarnel_test::ReadBytes(m_root.Path() / "exported.PT");
+    EXPECT_NE(pt.find("\n" + peakLine + "\n[END]\n"), std::string::npos);
 
     CStation exported;
     ASSERT_TRUE(exported.LoadFile(path, ""));

@@ -314,6 +314,8 @@ public:
     // The site a group's reports and their charts are about: the site of
     // interest, else the group's own; null when neither has one.
     CStation* GetReportSite(const CPoolingGroup& group) const;
+    // Whether the station stands for that site (the same number).
+    bool IsReportSite(const CPoolingGroup& group, const CStation& station) const;
 
     // --- Station and pooling-group operations (DocTarnelQOVOperations.cpp)
     // A new default station appended to the list and shown in the tree.

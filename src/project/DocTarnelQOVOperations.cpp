@@ -329,3 +329,9 @@ CStation* CDocTarnelQOV::GetReportSite(const CPoolingGroup& group) const
 {
     return m_siteOfInterest != nullptr ? m_siteOfInterest : group.GetSiteOfInterest();
 }
+
+bool CDocTarnelQOV::IsReportSite(const CPoolingGroup& group, const CStation& station) const
+{
+    const CStation* site = GetReportSite(group);
+    return site != nullptr && site->GetNumber() == station.GetNumber();
+}

@@ -59,6 +59,19 @@ std::string SystemReason(const std::string& reason)
     return at == std::string::npos ? reason : reason.substr(at + 3);
 }
 
+// The end of a temporary file's name after the set's stem ("_0.xml" for the
+// first group's report): the end of its final name after the stamp.
+std::string EndAfterStem(const std::string& path, const std::string& stem)
+{
+    return std::filesystem::path(path).filename().string().substr(stem.size());
+}
+
+bool IsNameTaken(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
 } // namespace
 
 bool CDocTarnelQOV::SaveProject(const CExtString& path)
@@ -141,13 +154,6 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
         return false;
     }
     const std::string& tempStem = set.GetStem();
-    // The files of the set besides the project file: the end of the final
-    // name that follows the stamp, in the order of set.GetFiles().
-    std::vector<std::string> suffixes;
-    const auto add = [&set, &suffixes](const std::string& path, const std::string& suffix) {
-        set.Add(path);
-        suffixes.push_back(suffix);
-    };
     // Reports and images that could not be written: the end of the name and
     // the reason.
     std::vector<std::pair<std::string, std::string>> failed;
@@ -168,7 +174,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
             if (m_host->CreateXmlReport(*group, temp, reason))
             {
                 if (std::filesystem::is_regular_file(temp, error))
-                    add(temp, suffix);
+                    set.Add(temp);
             }
             else
                 failed.emplace_back(suffix, reason);
@@ -181,11 +187,10 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
                 const std::string& name = image.fileName;
                 if (!name.starts_with(tempStem))
                     continue;
-                const std::string suffix = name.substr(tempStem.size());
                 if (image.written)
-                    add(CombinePath(m_exportFolder, name), suffix);
+                    set.Add(CombinePath(m_exportFolder, name));
                 else
-                    failed.emplace_back(suffix, image.reason);
+                    failed.emplace_back(name.substr(tempStem.size()), image.reason);
             }
         }
     }
@@ -209,23 +214,22 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     // Then the renames, under one stamp for the whole set and onto names
     // that are free: a set of another save in the same second keeps its
     // files, and this set takes the next free stamp. The project file comes
-    // last, once the others are in place on disk.
-    std::vector<FileRename> renames(suffixes.size());
-    for (std::size_t i = 0; i < suffixes.size(); ++i)
+    // last, once the others are in place on disk. The others are the set's
+    // files but the last added (the project file), each named by the stamp
+    // and the end of its temporary name.
+    std::vector<FileRename> renames(set.GetFiles().size() - 1);
+    for (std::size_t i = 0; i < renames.size(); ++i)
         renames[i].from = set.GetFiles()[i];
     CExtString stamp = base;
     for (int attempt = 1; attempt <= kMaxStampAttempts; ++attempt)
     {
         stamp = attempt == 1 ? base : CExtString(fmt::format(kStampSuffixFormat, base, attempt));
-        for (std::size_t i = 0; i < suffixes.size(); ++i)
-            renames[i].to = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffixes[i]);
+        for (FileRename& rename : renames)
+            rename.to = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) +
+                                                        EndAfterStem(rename.from, tempStem));
         target = CombinePath(m_exportFolder, stamp + X::kProjectExtension);
-        const auto isTaken = [](const std::string& path) {
-            std::error_code error;
-            return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
-        };
-        if (isTaken(target) ||
-            std::any_of(renames.begin(), renames.end(), [&](const FileRename& rename) { return isTaken(rename.to); }))
+        if (IsNameTaken(target) ||
+            std::any_of(renames.begin(), renames.end(), [](const FileRename& rename) { return IsNameTaken(rename.to); }))
             continue;
         bool nameTaken = false;
         if (!RenameWithoutReplacing(renames, &reason, &nameTaken))

@@ -174,12 +174,6 @@ pugi::xml_node AddCurveTable(pugi::xml_node column, const char* heading,
 namespace HtmlReport
 {
 
-bool IsReportSite(const CDocTarnelQOV& document, const CPoolingGroup& group, const CStation& station)
-{
-    const CStation* site = document.GetReportSite(group);
-    return site != nullptr && site->GetNumber() == station.GetNumber();
-}
-
 pugi::xml_node AddStationCell(pugi::xml_node row, const CDocTarnelQOV& document, const CStation& station)
 {
     pugi::xml_node cell = CHtmlReportWriter::AddCell(row, EscapeXmlText(document.FormatStationLabel(&station)));

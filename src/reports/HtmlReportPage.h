@@ -115,7 +115,5 @@ void AddSuitabilityCells(pugi::xml_node row, const CDocTarnelQOV& document, CSta
 // The station's label as the report shows it (escaped) in a cell with
 // nowrap.
 pugi::xml_node AddStationCell(pugi::xml_node row, const CDocTarnelQOV& document, const CStation& station);
-// Whether the station stands for the report's site (the same number).
-bool IsReportSite(const CDocTarnelQOV& document, const CPoolingGroup& group, const CStation& station);
 
 }  // namespace HtmlReport

@@ -64,7 +64,7 @@ void CHtmlReportWriter::AddDonorQmedRow(pugi::xml_node tbody, CPoolingGroup& gro
     const CDocTarnelQOV* document = GetProjectDocument();
     if (document == nullptr)
         return;
-    const bool isSite = IsReportSite(*document, group, station);
+    const bool isSite = document->IsReportSite(group, station);
     pugi::xml_node row = tbody.append_child("tr");
     AddCell(row, EscapeXmlText(document->FormatStationLabel(&station)));
     AddCell(row, DonorDistanceText(isSite, station));
@@ -118,7 +118,7 @@ void CHtmlReportWriter::AddCandidateDonorRow(pugi::xml_node tbody, CPoolingGroup
     if (document == nullptr)
         return;
     const bool y2025 = document->IsMethodYear2025();
-    const bool isSite = IsReportSite(*document, group, station);
+    const bool isSite = document->IsReportSite(group, station);
     const CCatchmentDescriptors* d = station.GetDescriptors();
     pugi::xml_node row = tbody.append_child("tr");
     AddCell(row, EscapeXmlText(document->FormatStationLabel(&station)));

@@ -58,6 +58,17 @@ QPDFObjectHandle FirstPageAsForm(QPDF& from, QPDF& into, std::string_view role)
     return into.copyForeignObject(pages.front().getFormXObjectForPage());
 }
 
+// Writes the whole of pdf to path without encryption: the user's report is
+// never encrypted, whatever the converter's pages were (an encrypted page
+// would otherwise pass its encryption, and its bans on printing and
+// copying, on to the report).
+void WriteUnencrypted(QPDF& pdf, const std::string& path)
+{
+    QPDFWriter writer(pdf, path.c_str());
+    writer.setPreserveEncryption(false);
+    writer.write();
+}
+
 // Width and height of a form's bounding box.
 std::pair<double, double> FormSize(QPDFObjectHandle form)
 {
@@ -107,9 +118,7 @@ bool CPdfReportFile::RemoveEncryption(const std::string& path, std::string& erro
         OpenStrictly(pdf, path);
         if (!pdf.isEncrypted())
             return true;
-        QPDFWriter writer(pdf, plain.c_str());
-        writer.setPreserveEncryption(false);
-        writer.write();
+        WriteUnencrypted(pdf, plain);
         error = FirstWarning(pdf, "the PDF");
     }
     catch (const std::exception& failure)
@@ -175,12 +184,7 @@ bool CPdfReportFile::LayOverEveryPage(const std::string& pages, const std::strin
             page.addPageContents(report.newStream("\nQ\n" + placed), false);
         }
 
-        // The user's report is never encrypted, whatever the converter's
-        // page was: an encrypted page would otherwise pass its encryption
-        // (and its bans on printing and copying) on to the report.
-        QPDFWriter writer(report, output.c_str());
-        writer.setPreserveEncryption(false);
-        writer.write();
+        WriteUnencrypted(report, output);
         for (auto [pdf, role] : {std::pair<QPDF*, std::string_view>{&report, "report"},
                                  {&headerPdf, "header"},
                                  {&footerPdf, "footer"}})

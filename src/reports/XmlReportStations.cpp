@@ -27,14 +27,6 @@ using namespace XmlReportText;
 constexpr int kURBEXTYear2000 = 2000;
 constexpr int kURBEXTYear2015 = 2015;
 
-// Whether the station stands for the open project's site of interest (the
-// group's when the project names none): the same number.
-bool IsSiteOfInterest(const CDocTarnelQOV& document, const CPoolingGroup& group, const CStation& station)
-{
-    const CStation* site = document.GetReportSite(group);
-    return site != nullptr && site->GetNumber() == station.GetNumber();
-}
-
 }  // namespace
 
 double CXmlReportWriter::GetDonorWeight(int methodYear, double distanceKm)
@@ -51,7 +43,7 @@ void CXmlReportWriter::WriteStationQmed(pugi::xml_node parent, CPoolingGroup& gr
     if (document == nullptr)
         return;
     AppendText(parent, X::kName, EscapeText(document->FormatStationLabel(&station)));
-    if (IsSiteOfInterest(*document, group, station))
+    if (document->IsReportSite(group, station))
         return;
     CQMEDCalc calc(&station, document->GetUseRejectedPeriods() != 0, document->GetMethodYear());
     const double observed = calc.GetObservedQMED();
@@ -147,7 +139,7 @@ void CXmlReportWriter::WriteUnusedDonorStation(pugi::xml_node parent, CPoolingGr
     AppendInt(element, X::kCentroidX, static_cast<int>(centroid.GetEasting()));
     AppendInt(element, X::kCentroidY, static_cast<int>(centroid.GetNorthing()));
     const CDocTarnelQOV* document = GetProjectDocument();
-    if (document == nullptr || IsSiteOfInterest(*document, group, station))
+    if (document == nullptr || document->IsReportSite(group, station))
         return;
     AppendInt(element, X::kYearsOfData, station.GetRecordLength(0));
     AppendFixed(element, X::kWeight, GetDonorWeight(document->GetMethodYear(), station.GetDistance()), 3);

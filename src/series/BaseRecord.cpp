@@ -20,20 +20,6 @@
 #include <set>
 #include <sstream>
 
-namespace
-{
-// The text without the white space " \t\n\v\f\r" at either end.
-std::string_view Trimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-}  // namespace
-
 CBaseRecord::CBaseRecord()
 {
     ClearStatisticsCache();
@@ -302,7 +288,8 @@ void CBaseRecord::KeepTextEntry(std::string_view line, std::string_view dateText
 {
     namespace X = SeriesXml;
     KeptEntry entry;
-    entry.attributes = {{X::kDate, std::string(Trimmed(dateText))}, {X::kFlow, std::string(Trimmed(flowText))}};
+    entry.attributes = {{X::kDate, std::string(SeriesReading::Trimmed(dateText))},
+                        {X::kFlow, std::string(SeriesReading::Trimmed(flowText))}};
     entry.line = std::string(line);
     entry.refused = refused;
     m_keptEntries.push_back(std::move(entry));
@@ -506,7 +493,7 @@ std::optional<std::string> CBaseRecord::KeptEntryLine(const KeptEntry& entry)
     if (!date || !flow)
         return std::nullopt;
     for (const std::string* text : {date, flow}) {
-        if (text->find_first_of(",\r\n") != std::string::npos || Trimmed(*text) != *text)
+        if (text->find_first_of(",\r\n") != std::string::npos || SeriesReading::Trimmed(*text) != *text)
             return std::nullopt;
     }
     return fmt::format("{}, {}", *date, *flow);

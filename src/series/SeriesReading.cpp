@@ -159,14 +159,18 @@ std::string_view TakeField(std::string_view& line)
 
 std::string_view TakeTrimmedField(std::string_view& line)
 {
-    std::string_view field = TakeField(line);
-    // The white space " \t\n\v\f\r", tested directly.
+    return Trimmed(TakeField(line));
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    // The white space tested directly.
     const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!field.empty() && isSpace(field.front()))
-        field.remove_prefix(1);
-    while (!field.empty() && isSpace(field.back()))
-        field.remove_suffix(1);
-    return field;
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)

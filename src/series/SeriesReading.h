@@ -75,6 +75,8 @@ CExtString TakeTrimmedField(CExtString& line);
 // what follows the separator (nothing when there is none).
 std::string_view TakeField(std::string_view& line);
 std::string_view TakeTrimmedField(std::string_view& line);
+// The text without the white space " \t\n\v\f\r" at either end.
+std::string_view Trimmed(std::string_view text);
 
 // Whole-text comparison ignoring ASCII letter case, without trimming.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -166,25 +166,29 @@ bool CStation::SaveStationXml(const std::string& path, CIMessageService* message
     WriteXmlBody(document);
     CleanXmlTree(document);
     const std::string stationText = SaveXmlDocument(document, kSaveIndent, pugi::format_indent);
-    const bool withHistoric = m_historicData.GetHistoricCount() > 0 || !m_historicData.GetKeptEntries().empty();
-    const std::string amPath = SeriesFilePath(path, X::kAmFileExtension);
-    const std::string potPath = SeriesFilePath(path, X::kPotFileExtension);
-    const std::string historicPath = SeriesFilePath(path, X::kHistoricFileExtension);
-    std::string amText;
-    std::string potText;
-    std::string historicText;
-    std::vector<std::string> amLeftOut;
-    std::vector<std::string> potLeftOut;
-    std::vector<std::string> historicLeftOut;
-    if (!m_annualMaxima.FormatTextFile(amText, &amLeftOut) || !m_peaksOverThreshold.FormatTextFile(potText, &potLeftOut) ||
-        (withHistoric && !m_historicData.FormatTextFile(historicText, &historicLeftOut)))
+    // The series files: AM and PT, and HIST when the historic series holds
+    // a historic value or kept entries.
+    struct SeriesFile
     {
-        Tell(messages, fmt::format(kSaveFailedMessage, kSeriesFailedMessage));
-        return false;
+        CBaseRecord* series;
+        std::string path;
+        std::string text{};
+        std::vector<std::string> leftOut{};
+    };
+    std::vector<SeriesFile> seriesFiles = {{&m_annualMaxima, SeriesFilePath(path, X::kAmFileExtension)},
+                                           {&m_peaksOverThreshold, SeriesFilePath(path, X::kPotFileExtension)}};
+    if (m_historicData.GetHistoricCount() > 0 || !m_historicData.GetKeptEntries().empty())
+        seriesFiles.push_back({&m_historicData, SeriesFilePath(path, X::kHistoricFileExtension)});
+    std::vector<AtomicFileContent> files = {{path, stationText}};
+    for (SeriesFile& file : seriesFiles)
+    {
+        if (!file.series->FormatTextFile(file.text, &file.leftOut))
+        {
+            Tell(messages, fmt::format(kSaveFailedMessage, kSeriesFailedMessage));
+            return false;
+        }
+        files.push_back({file.path, file.text});
     }
-    std::vector<AtomicFileContent> files = {{path, stationText}, {amPath, amText}, {potPath, potText}};
-    if (withHistoric)
-        files.push_back({historicPath, historicText});
 
     std::string error;
     if (!WriteFilesAtomically(files, &error))
@@ -192,17 +196,13 @@ bool CStation::SaveStationXml(const std::string& path, CIMessageService* message
         Tell(messages, fmt::format(kSaveFailedMessage, error));
         return false;
     }
-    m_annualMaxima.MarkTextFileWritten();
-    m_peaksOverThreshold.MarkTextFileWritten();
-    if (withHistoric)
-        m_historicData.MarkTextFileWritten();
-    if (leftOut)
+    for (const SeriesFile& file : seriesFiles)
     {
-        for (const auto& [file, entries] : {std::pair{&amPath, &amLeftOut}, std::pair{&potPath, &potLeftOut},
-                                            std::pair{&historicPath, &historicLeftOut}})
+        file.series->MarkTextFileWritten();
+        if (leftOut)
         {
-            for (const std::string& entry : *entries)
-                leftOut->push_back(fmt::format("{}: {}", GetFileName(*file).c_str(), entry));
+            for (const std::string& entry : file.leftOut)
+                leftOut->push_back(fmt::format("{}: {}", GetFileName(file.path).c_str(), entry));
         }
     }
     return true;

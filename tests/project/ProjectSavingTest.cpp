@@ -42,17 +42,27 @@ protected:
         document.AppendPoolingGroup(group);
         return added;
     }
-    // A new project in package mode with groups "North" and "South", saving
-    // into a new folder of that name in the test's folder.
-    CDocTarnelQOV& NorthAndSouthPackage(const fs::path& output)
+    // A new project in package mode with groups of these names, saving into
+    // the folder (made when missing).
+    CDocTarnelQOV& PackageProject(const fs::path& output, const std::vector<std::string>& groups)
     {
         fs::create_directories(output);
         CDocTarnelQOV& document = NewProject2008();
-        AddGroup(document, "North");
-        AddGroup(document, "South");
+        for (const std::string& name : groups)
+            AddGroup(document, name.c_str());
         document.SetExportMode(true);
         document.SetExportFolder(output.string());
         return document;
+    }
+    // Groups "North" and "South".
+    CDocTarnelQOV& NorthAndSouthPackage(const fs::path& output) { return PackageProject(output, {"North", "South"}); }
+    // The names prefix + "0", prefix + "1" ... of count groups.
+    static std::vector<std::string> NumberedGroups(const std::string& prefix, int count)
+    {
+        std::vector<std::string> names;
+        for (int g = 0; g < count; ++g)
+            names.push_back(prefix + std::to_string(g));
+        return names;
     }
     // A project with a modified group and station, the document and every
     // settings record marked modified.
@@ -257,12 +267,7 @@ TEST_F(ProjectSavingTest, PackageModeWritesTheFileSetInTheOutputFolder)
         m_shell.calls.clear();
         m_shell.reportsSucceed = hooksSucceed;
         const fs::path output = m_folder.Path() / (hooksSucceed ? "out-ok" : "out-failing");
-        fs::create_directories(output);
-        CDocTarnelQOV& document = NewProject2008();
-        for (const char* name : {"North", "South", "East"})
-            AddGroup(document, name);
-        document.SetExportMode(true);
-        document.SetExportFolder(output.string());
+        CDocTarnelQOV& document = PackageProject(output, {"North", "South", "East"});
 
         // The path passed is not used.
         const std::string ignored = File("ignored.txml");
@@ -388,12 +393,7 @@ TEST_F(ProjectSavingTest, PackageFilesThatCannotBeWrittenAreNamedInOneMessage)
         m_shell.reportsSucceed = !c.reportsFail;
         m_shell.failingImages = c.failingImages;
         const fs::path output = m_folder.Path() / ("full" + std::to_string(caseIndex++));
-        fs::create_directories(output);
-        CDocTarnelQOV& document = NewProject2008();
-        for (int g = 0; g < c.groups; ++g)
-            AddGroup(document, fmt::format("G{}", g).c_str());
-        document.SetExportMode(true);
-        document.SetExportFolder(output.string());
+        CDocTarnelQOV& document = PackageProject(output, NumberedGroups("G", c.groups));
         ASSERT_TRUE(document.SaveProject(""));
         const std::string stamp =
             fs::path(static_cast<const std::string&>(document.GetProjectPath())).stem().string();
@@ -472,12 +472,8 @@ TEST_F(ProjectSavingTest, PackageSavesInOneSecondKeepEachOthersFileSets)
             tarnel_test::WriteBytes(output / name, "foreign " + name);
         for (int save = 0; save < c.saves; ++save)
         {
-            CDocTarnelQOV& document = NewProject2008();
             const std::string prefix = "P" + std::to_string(save);
-            AddGroup(document, (prefix + " North").c_str());
-            AddGroup(document, (prefix + " South").c_str());
-            document.SetExportMode(true);
-            document.SetExportFolder(output.string());
+            CDocTarnelQOV& document = PackageProject(output, {prefix + " North", prefix + " South"});
             ASSERT_TRUE(document.SaveProject(""));
             const std::string stamp = c.stamps[static_cast<std::size_t>(save)];
             EXPECT_EQ(document.GetProjectPath(), (output / (stamp + ".txml")).string());
@@ -557,11 +553,7 @@ TEST_F(ProjectSavingTest, ConcurrentPackageSavesLeaveCompleteSets)
         std::vector<pid_t> children;
         for (int session = 0; session < kSessions; ++session)
         {
-            CDocTarnelQOV& document = NewProject2008();
-            for (int g = 0; g < 3; ++g)
-                AddGroup(document, fmt::format("S{} G{}", session, g).c_str());
-            document.SetExportMode(true);
-            document.SetExportFolder(output.string());
+            CDocTarnelQOV& document = PackageProject(output, NumberedGroups(fmt::format("S{} G", session), 3));
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child != 0)

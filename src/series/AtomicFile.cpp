@@ -190,7 +190,13 @@ bool WriteNewFile(const std::string& path, std::string_view content, std::string
         SetError(error, "Cannot create '" + path + "'", errno);
         return false;
     }
-    if (const int failure = WriteAndClose(fd, content, false); failure != 0)
+    int failure = WriteAll(fd, content) ? 0 : errno;
+    // Only a hint: the flush that counts is the caller's.
+    if (failure == 0)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0)
     {
         SetError(error, "Cannot write '" + path + "'", failure);
         ::unlink(path.c_str());

@@ -21,9 +21,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 
 // Creates a file that is not yet in its place: a temporary file of a save
 // that flushes and renames its files itself. The name must be free; the
-// content is written but not flushed to disk. On failure nothing is left
-// under the name, `error` (when given) receives the reason in
-// WriteFileAtomically's words, and the result is false.
+// content is written and its writing to disk started, not waited for (the
+// save's one flush at the end then waits only for the files written last).
+// On failure nothing is left under the name, `error` (when given) receives
+// the reason in WriteFileAtomically's words, and the result is false.
 bool WriteNewFile(const std::string& path, std::string_view content, std::string* error = nullptr);
 
 // Makes the folder's entries (files created or renamed in it) durable; a

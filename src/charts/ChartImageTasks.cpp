@@ -3,18 +3,78 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
+
+namespace
+{
+// Enough to keep ahead of the package save's reports on the machines
+// measured; more only hold more memory and take processors from the
+// reports' regional tests.
+constexpr int kMaxWorkers = 4;
+}  // namespace
+
+CChartImageTasks::CChartImageTasks(int workers) : m_workers(std::max(1, workers))
+{
+}
 
 CChartImageTasks::~CChartImageTasks()
 {
     Wait();
 }
 
-void CChartImageTasks::Start(std::function<void()> task)
+void CChartImageTasks::Start(Task task)
 {
     ++m_pending;
-    QThreadPool::globalInstance()->start([task = std::move(task), &done = m_done] {
-        task();
-        done.release();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running == m_workers)
+        {
+            m_queue.push_back(std::move(task));
+            return;
+        }
+        ++m_running;
+    }
+    Launch(std::move(task));
+}
+
+void CChartImageTasks::Launch(Task task)
+{
+    std::shared_ptr<CChartImageScratch> scratch;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_idleScratch.empty())
+        {
+            scratch = std::move(m_idleScratch.back());
+            m_idleScratch.pop_back();
+        }
+    }
+    if (!scratch)
+        scratch = std::make_shared<CChartImageScratch>();
+    QThreadPool::globalInstance()->start([this, task = std::move(task), scratch = std::move(scratch)]() mutable {
+        for (;;)
+        {
+            task(*scratch);
+            Task next;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_queue.empty())
+                {
+                    --m_running;
+                    m_idleScratch.push_back(scratch);
+                }
+                else
+                {
+                    next = std::move(m_queue.front());
+                    m_queue.pop_front();
+                }
+            }
+            // The last task's release is the last use of this object: a
+            // waiting owner may let it go at once.
+            m_done.release();
+            if (!next)
+                return;
+            task = std::move(next);
+        }
     });
 }
 
@@ -33,7 +93,12 @@ void CChartImageTasks::WaitUntilFewer(int count)
     }
 }
 
+int CChartImageTasks::GetWorkerCount()
+{
+    return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, kMaxWorkers);
+}
+
 int CChartImageTasks::GetBusyCount()
 {
-    return 2 * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    return 2 * GetWorkerCount();
 }

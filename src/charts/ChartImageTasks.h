@@ -4,31 +4,64 @@
 // Qt's global pool: the raster engine splits a large fill across that pool
 // unless it is painting on one of its threads, so painting there keeps every
 // fill on the painting thread instead of handing its parts to threads that
-// are all busy with other images. Waits for its tasks when it goes.
+// are all busy with other images. A few run at once (GetWorkerCount): each
+// worker holds a canvas and buffers of some megabytes, and the package
+// save's reports want the other processors for their regional tests. The
+// workers' buffers are the tasks object's, kept from one image to the next
+// and let go with it, not with the pool's threads. Waits for its tasks when
+// it goes.
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include <QSemaphore>
+
+// What a worker keeps from one image to the next: the pixels of the canvas
+// it paints on.
+struct CChartImageScratch
+{
+    std::vector<unsigned char> canvas;
+};
 
 class CChartImageTasks
 {
 public:
-    CChartImageTasks() = default;
+    // At most workers tasks run at once (at least one).
+    explicit CChartImageTasks(int workers = GetWorkerCount());
     ~CChartImageTasks();
     CChartImageTasks(const CChartImageTasks&) = delete;
     CChartImageTasks& operator=(const CChartImageTasks&) = delete;
 
-    // Runs the task on a thread of the pool.
-    void Start(std::function<void()> task);
+    // Runs the task on a thread of the pool, at once or after the tasks
+    // started before it, once one of the workers is free; it is given the
+    // worker's buffers, which no other task uses meanwhile.
+    using Task = std::function<void(CChartImageScratch&)>;
+    void Start(Task task);
     // Waits for every task started so far.
     void Wait();
     // Waits until fewer than count of the tasks started are unfinished.
     void WaitUntilFewer(int count);
-    // The tasks that keep every thread of the pool busy with one more
-    // waiting for each: the most a caller need hand on at a time.
+    // The tasks run at once by default: four, or fewer on a machine with
+    // fewer processors (the pool's threads).
+    static int GetWorkerCount();
+    // The tasks that keep every worker busy with one more waiting for each:
+    // the most a caller need hand on at a time.
     static int GetBusyCount();
 
 private:
+    // Runs the task and then those queued behind it, on one thread of the
+    // pool, until none is left.
+    void Launch(Task task);
+
+    const int m_workers;
+    std::mutex m_mutex;
+    std::deque<Task> m_queue;  // waiting for a worker
+    int m_running = 0;         // workers running
+    // The buffers of the workers not running: at most one set a worker.
+    std::vector<std::shared_ptr<CChartImageScratch>> m_idleScratch;
     // Released once by every task.
     QSemaphore m_done;
     int m_pending = 0;

@@ -46,10 +46,10 @@ void CPackageChartWriter::AddGroup(CPoolingGroup& group, const CExtString& prefi
         }
         slot.image = std::move(image);
         slot.result.fileName = slot.image.fileName;
-        m_tasks.Start([&slot, folder] {
+        m_tasks.Start([&slot, folder](CChartImageScratch& scratch) {
             slot.result = CReportChartWriter::WriteImage(slot.image, CReportChartWriter::Form::Png, folder,
                                                          CReportChartWriter::Write::NewFile,
-                                                         slot.name.empty() ? nullptr : &slot.bytes);
+                                                         slot.name.empty() ? nullptr : &slot.bytes, &scratch);
         });
     }
 }
@@ -61,7 +61,7 @@ std::vector<CPackageChartFile> CPackageChartWriter::Finish()
     {
         if (slot.source == nullptr)
             continue;
-        m_tasks.Start([&slot, folder = m_folder] {
+        m_tasks.Start([&slot, folder = m_folder](CChartImageScratch&) {
             slot.result = CReportChartWriter::WriteImageFile(slot.result.fileName, slot.source->bytes, folder,
                                                              CReportChartWriter::Write::NewFile);
         });

@@ -74,14 +74,13 @@ std::unique_ptr<XYChart> MakeHistogramChart(CReportChartWriter::Form form)
     return MakeReportXYChart(CReportChartWriter::kHistogramPlotLeft, CReportChartWriter::kHistogramPlotWidth);
 }
 
-// An image of the chart's size to draw on. Each thread draws every chart
-// into one block of memory of its own, as large as its largest chart and
-// kept from one chart to the next: one canvas a thread whatever the sizes of
-// its charts, and none made and let go for each chart. The image is used
-// and let go before the thread draws another.
-QImage ThreadCanvas(int width, int height)
+// An image of the chart's size to draw on, in the pixels given: a worker
+// draws every chart into one block of memory of its own, as large as its
+// largest chart and kept from one chart to the next, none made and let go
+// for each chart. The image is used and let go before the pixels draw
+// another.
+QImage CanvasIn(std::vector<unsigned char>& pixels, int width, int height)
 {
-    thread_local std::vector<uchar> pixels;
     const qsizetype bytesPerLine = 4 * static_cast<qsizetype>(width);
     const std::size_t size = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
     if (pixels.size() < size)
@@ -245,7 +244,7 @@ std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPo
     return images;
 }
 
-QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form)
+QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form, CChartImageScratch* scratch)
 {
     if (!image.bytes.isEmpty())
         return image.bytes;
@@ -256,7 +255,8 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form)
     BaseChart& chart = *image.chart;
     if (form == Form::Print)
         return DrawWhiteSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
-    QImage canvas = ThreadCanvas(chart.Width(), chart.Height());
+    std::vector<unsigned char> ownPixels;
+    QImage canvas = CanvasIn(scratch != nullptr ? scratch->canvas : ownPixels, chart.Width(), chart.Height());
     chart.MakeImage(canvas);
     return EncodeReportPng(canvas);
 }
@@ -282,9 +282,9 @@ CReportChartWriter::WrittenImage CReportChartWriter::WriteImageFile(const std::s
 
 CReportChartWriter::WrittenImage CReportChartWriter::WriteImage(PendingImage& image, Form form,
                                                                 const CExtString& folder, Write how,
-                                                                QByteArray* keep)
+                                                                QByteArray* keep, CChartImageScratch* scratch)
 {
-    QByteArray bytes = EncodeImage(image, form);
+    QByteArray bytes = EncodeImage(image, form, scratch);
     image.Release();
     WrittenImage result = WriteImageFile(image.fileName, bytes, folder, how);
     if (keep != nullptr)
@@ -305,7 +305,9 @@ bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& fol
     {
         CChartImageTasks tasks;
         for (std::size_t i = 0; i < images.size(); ++i)
-            tasks.Start([&, i] { results[i] = WriteImage(images[i], m_form, folder, Write::Durable); });
+            tasks.Start([&, i](CChartImageScratch& scratch) {
+                results[i] = WriteImage(images[i], m_form, folder, Write::Durable, nullptr, &scratch);
+            });
     }
     bool all = true;
     for (const WrittenImage& result : results)

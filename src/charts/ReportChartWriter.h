@@ -31,6 +31,7 @@
 
 class CPoolingGroup;
 class CStation;
+struct CChartImageScratch;
 class CStationScale;
 class CWndUKCoastline;
 
@@ -169,16 +170,17 @@ public:
     // is open.
     static CStation* GetReportSite(CPoolingGroup& group);
     // The image's file in the writer's form; empty when it cannot be made.
-    // Any thread may encode any image that no other thread touches.
-    static QByteArray EncodeImage(PendingImage& image, Form form);
+    // Any thread may encode any image that no other thread touches; a
+    // worker's scratch, when given, holds the canvas it is painted on.
+    static QByteArray EncodeImage(PendingImage& image, Form form, CChartImageScratch* scratch = nullptr);
     // Writes an image's file into the folder; empty bytes are an image that
     // could not be drawn. Logs a failure. Any thread.
     static WrittenImage WriteImageFile(const std::string& fileName, const QByteArray& bytes,
                                        const CExtString& folder, Write how);
     // Encodes the image, lets its drawing go and writes its file; the file's
-    // bytes are kept in keep when given. Any thread.
+    // bytes are kept in keep when given. Any thread; scratch as EncodeImage.
     static WrittenImage WriteImage(PendingImage& image, Form form, const CExtString& folder, Write how,
-                                   QByteArray* keep = nullptr);
+                                   QByteArray* keep = nullptr, CChartImageScratch* scratch = nullptr);
 
     // The station pool the histograms are drawn from, in place of the
     // program's (tests and benchmarks); null stands for no pool.

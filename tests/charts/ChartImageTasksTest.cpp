@@ -1,5 +1,6 @@
 // The image tasks' wait for room: it returns once fewer tasks than asked
-// are unfinished, and not before.
+// are unfinished, and not before; and no more tasks run at once than the
+// workers asked for, the others waiting their turn.
 
 #include "charts/ChartImageTasks.h"
 
@@ -7,7 +8,9 @@
 
 #include <QSemaphore>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace
 {
@@ -18,7 +21,7 @@ TEST(ChartImageTasksTest, WaitUntilFewerReturnsOnceEnoughTasksFinished)
     std::atomic<int> finished{0};
     CChartImageTasks tasks;
     for (int i = 0; i < 4; ++i)
-        tasks.Start([&] {
+        tasks.Start([&](CChartImageScratch&) {
             go.acquire();
             ++finished;
         });
@@ -34,6 +37,47 @@ TEST(ChartImageTasksTest, WaitUntilFewerReturnsOnceEnoughTasksFinished)
     EXPECT_EQ(finished.load(), 4);
     // With none started there is nothing to wait for.
     tasks.WaitUntilFewer(1);
+}
+
+TEST(ChartImageTasksTest, NoMoreTasksRunAtOnceThanItsWorkers)
+{
+    QSemaphore started;
+    QSemaphore go;
+    std::mutex mutex;
+    int running = 0;
+    int most = 0;
+    std::atomic<int> finished{0};
+    {
+        CChartImageTasks tasks(2);
+        for (int i = 0; i < 7; ++i)
+            tasks.Start([&](CChartImageScratch&) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    most = std::max(most, ++running);
+                }
+                started.release();
+                go.acquire();
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    --running;
+                }
+                ++finished;
+            });
+        // Two run; each let go lets one more start, never a third at once.
+        started.acquire(2);
+        for (int i = 2; i < 7; ++i)
+        {
+            go.release();
+            started.acquire();
+        }
+        go.release(2);
+        tasks.WaitUntilFewer(1);
+        EXPECT_EQ(finished.load(), 7);
+        // The object goes at once, its workers idle.
+    }
+    EXPECT_EQ(most, 2);
+    EXPECT_GE(CChartImageTasks::GetWorkerCount(), 1);
+    EXPECT_LE(CChartImageTasks::GetWorkerCount(), 4);
 }
 
 }  // namespace

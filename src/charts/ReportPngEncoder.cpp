@@ -46,18 +46,40 @@ void PutUint32(unsigned char* at, std::uint32_t value)
     at[3] = static_cast<unsigned char>(value);
 }
 
+#if defined(__SSE2__)
+// Where the first of 16 pixels from at on differs from what equal says of
+// it (each pixel's comparison in four bytes of the masks), 16 when none
+// does.
+template <class Equal>
+std::size_t First16Differing(const std::uint32_t* at, Equal equal)
+{
+    const auto load = [at](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i)); };
+    const __m128i a = equal(load(0), 0);
+    const __m128i b = equal(load(4), 4);
+    const __m128i c = equal(load(8), 8);
+    const __m128i d = equal(load(12), 12);
+    const __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+    if (_mm_movemask_epi8(all) == 0xFFFF)
+        return 16;
+    const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(a) | (_mm_movemask_epi8(b) << 16));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(c) | (_mm_movemask_epi8(d) << 16));
+    const std::uint64_t equalBytes = low | (static_cast<std::uint64_t>(high) << 32);
+    return static_cast<std::size_t>(__builtin_ctzll(~equalBytes)) / 4;
+}
+#endif
+
 // How many pixels from x on, up to width, equal those of other.
 std::size_t EqualUpTo(const std::uint32_t* pixels, const std::uint32_t* other, std::size_t x, std::size_t width)
 {
 #if defined(__SSE2__)
-    for (; x + 8 <= width; x += 8)
+    for (; x + 16 <= width; x += 16)
     {
-        const auto load = [](const std::uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-        const int low = _mm_movemask_epi8(_mm_cmpeq_epi32(load(pixels + x), load(other + x)));
-        const int high = _mm_movemask_epi8(_mm_cmpeq_epi32(load(pixels + x + 4), load(other + x + 4)));
-        const unsigned equal = static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 16);
-        if (equal != 0xFFFFFFFFu)
-            return x + static_cast<std::size_t>(__builtin_ctz(~equal)) / 4;
+        const std::uint32_t* with = other + x;
+        const std::size_t differs = First16Differing(pixels + x, [with](__m128i four, int i) {
+            return _mm_cmpeq_epi32(four, _mm_loadu_si128(reinterpret_cast<const __m128i*>(with + i)));
+        });
+        if (differs < 16)
+            return x + differs;
     }
 #endif
     while (x < width && pixels[x] == other[x])
@@ -70,14 +92,12 @@ std::size_t RunUpTo(const std::uint32_t* pixels, std::uint32_t colour, std::size
 {
 #if defined(__SSE2__)
     const __m128i all = _mm_set1_epi32(static_cast<int>(colour));
-    for (; x + 8 <= width; x += 8)
+    for (; x + 16 <= width; x += 16)
     {
-        const auto load = [](const std::uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-        const int low = _mm_movemask_epi8(_mm_cmpeq_epi32(load(pixels + x), all));
-        const int high = _mm_movemask_epi8(_mm_cmpeq_epi32(load(pixels + x + 4), all));
-        const unsigned equal = static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 16);
-        if (equal != 0xFFFFFFFFu)
-            return x + static_cast<std::size_t>(__builtin_ctz(~equal)) / 4;
+        const std::size_t differs =
+            First16Differing(pixels + x, [all](__m128i four, int) { return _mm_cmpeq_epi32(four, all); });
+        if (differs < 16)
+            return x + differs;
     }
 #endif
     while (x < width && pixels[x] == colour)
@@ -123,10 +143,6 @@ private:
     int m_lastIndex = -1;
 };
 
-// A copy of the row above this long is taken without looking for a longer
-// run of the pixel to the left (it is rarely longer, and then not by much).
-constexpr std::size_t kLongCopy = 32;
-
 // The image cut into spans, row by row: the pixels above, a run of the
 // pixel to the left (the longer of the two), or pixels of their own.
 struct ImageSpans
@@ -145,6 +161,10 @@ struct ImageSpans
         return y > 0 && rowEnds[y] == first + 1 && spans[first].kind == ScanlineSpanKind::Up;
     }
 };
+
+// A copy of the row above this long is taken without looking for a longer
+// run of the pixel to the left (it is rarely longer, and then not by much).
+constexpr std::size_t kLongCopy = 32;
 
 // One pass over the image's 32-bit pixels, comparing each with the pixel
 // above it and the one to its left, 8 at a time; the colours of the pixels
@@ -211,51 +231,46 @@ void ScanImage(const QImage& image, ImageSpans& out)
         out.palette = colours.Colours();
 }
 
-// The scanlines of palette indices, row by row into the deflater: a copy of
-// the row above copies its indices, a run repeats its pixel's, and the
-// pixels of their own take theirs in turn.
+// The scanlines of palette indices, row by row into the deflater, each made
+// over the row before it: a copy of the row above is there already, a run
+// repeats its pixel's index, and the pixels of their own take theirs in
+// turn.
 void DeflateIndexRows(std::size_t width, std::size_t height, const ImageSpans& image, CScanlineDeflater& deflater)
 {
     thread_local std::vector<unsigned char> buffer;
-    const std::size_t stride = 1 + width;
-    buffer.resize(2 * stride);
+    buffer.resize(1 + width);
     unsigned char* row = buffer.data();
-    unsigned char* above = row + stride;
+    row[0] = 0;
     const unsigned char* own = image.ownIndices.data();
     for (std::size_t y = 0; y < height; ++y)
     {
         if (image.RepeatsRowAbove(y))
         {
-            deflater.RepeatRow(above);
+            deflater.RepeatRow(row);
             continue;
         }
         const std::size_t first = y > 0 ? image.rowEnds[y - 1] : 0;
         const std::size_t count = image.rowEnds[y] - first;
         const ScanlineSpan* spans = image.spans.data() + first;
-        row[0] = 0;
-        std::size_t x = 0;
+        unsigned char* out = row + 1;
         for (std::size_t i = 0; i < count; ++i)
         {
-            unsigned char* out = row + 1 + x;
             const std::size_t pixels = spans[i].pixels;
-            if (spans[i].kind == ScanlineSpanKind::Up)
-                std::memcpy(out, above + 1 + x, pixels);
-            else if (spans[i].kind == ScanlineSpanKind::Left)
+            if (spans[i].kind == ScanlineSpanKind::Left)
                 std::memset(out, out[-1], pixels);
-            else
+            else if (spans[i].kind == ScanlineSpanKind::Own)
             {
                 std::memcpy(out, own, pixels);
                 own += pixels;
             }
-            x += pixels;
+            out += pixels;
         }
         deflater.AddRow(row, spans, count);
-        std::swap(row, above);
     }
 }
 
-// count copies of the 3 bytes at pixel from out on, 16 pixels (48 bytes) at a
-// time, and one byte past them.
+// count copies of the 3 bytes at pixel from out on, 16 pixels (48 bytes) at
+// a time.
 void RepeatRgb(unsigned char* out, const unsigned char* pixel, std::size_t count)
 {
     std::array<unsigned char, 48> pattern;
@@ -266,54 +281,48 @@ void RepeatRgb(unsigned char* out, const unsigned char* pixel, std::size_t count
     std::memcpy(out, pattern.data(), 3 * count);
 }
 
-// The scanlines of 8-bit RGB, row by row into the deflater: a copy of the
-// row above copies its bytes, a run repeats its pixel's, and only the
-// pixels of their own are turned from 32 bits into 24 (each stored as four
-// bytes, the fourth overwritten by the next).
+// The scanlines of 8-bit RGB, row by row into the deflater, each made over
+// the row before it: a copy of the row above is there already, a run
+// repeats its pixel's bytes, and only the pixels of their own are turned
+// from 32 bits into 24.
 void DeflateRgbRows(const QImage& image, const ImageSpans& spansOfImage, CScanlineDeflater& deflater)
 {
     thread_local std::vector<unsigned char> buffer;
     const auto width = static_cast<std::size_t>(image.width());
     const auto height = static_cast<std::size_t>(image.height());
-    const std::size_t stride = 1 + 3 * width;
-    buffer.resize(2 * stride + 1);
+    buffer.resize(1 + 3 * width);
     unsigned char* row = buffer.data();
-    unsigned char* above = row + stride;
-    const auto rgb = [](std::uint32_t pixel) {
-        // 0xAARRGGBB shifted and byte-swapped: red, green, blue, 0 in memory.
-        return __builtin_bswap32(pixel << 8);
-    };
+    row[0] = 0;
     for (std::size_t y = 0; y < height; ++y)
     {
         if (spansOfImage.RepeatsRowAbove(y))
         {
-            deflater.RepeatRow(above);
+            deflater.RepeatRow(row);
             continue;
         }
         const std::size_t first = y > 0 ? spansOfImage.rowEnds[y - 1] : 0;
         const std::size_t count = spansOfImage.rowEnds[y] - first;
         const ScanlineSpan* spans = spansOfImage.spans.data() + first;
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constScanLine(static_cast<int>(y)));
-        row[0] = 0;
         std::size_t x = 0;
         for (std::size_t i = 0; i < count; ++i)
         {
             unsigned char* out = row + 1 + 3 * x;
             const std::size_t end = x + spans[i].pixels;
-            if (spans[i].kind == ScanlineSpanKind::Up)
-                std::memcpy(out, above + 1 + 3 * x, 3 * spans[i].pixels);
-            else if (spans[i].kind == ScanlineSpanKind::Left)
+            if (spans[i].kind == ScanlineSpanKind::Left)
                 RepeatRgb(out, out - 3, spans[i].pixels);
-            else
-                for (; x < end; ++x, out += 3)
+            else if (spans[i].kind == ScanlineSpanKind::Own)
+                for (std::size_t at = x; at < end; ++at, out += 3)
                 {
-                    const std::uint32_t bytes = rgb(pixels[x]);
-                    std::memcpy(out, &bytes, 4);
+                    // 0xAARRGGBB shifted and byte-swapped: red, green, blue, 0
+                    // in memory; the fourth byte, the next pixel's, is
+                    // written only when the next is the span's own.
+                    const std::uint32_t bytes = __builtin_bswap32(pixels[at] << 8);
+                    std::memcpy(out, &bytes, at + 1 < end ? 4 : 3);
                 }
             x = end;
         }
         deflater.AddRow(row, spans, count);
-        std::swap(row, above);
     }
 }
 

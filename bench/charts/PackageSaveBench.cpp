@@ -25,6 +25,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -338,13 +339,26 @@ void BM_PackageImageEncoding(benchmark::State& state)
         state.SkipWithError("no image of the kind was drawn");
         return;
     }
+    // Each image is encoded from a canvas it was just copied to, as the
+    // writer encodes a chart just painted: in the caches, as far as they
+    // hold it.
+    std::vector<QImage> canvases;
+    for (const QImage* picture : pictures)
+    {
+        QImage& canvas = canvases.emplace_back(picture->size(), picture->format());
+        canvas.setDotsPerMeterX(picture->dotsPerMeterX());
+        canvas.setDotsPerMeterY(picture->dotsPerMeterY());
+    }
     double bytes = 0;
     for (auto _ : state)
     {
         bytes = 0;
-        for (const QImage* picture : pictures)
+        for (std::size_t i = 0; i < pictures.size(); ++i)
         {
-            const QByteArray png = EncodeReportPng(*picture);
+            state.PauseTiming();
+            std::memcpy(canvases[i].bits(), pictures[i]->constBits(), static_cast<std::size_t>(pictures[i]->sizeInBytes()));
+            state.ResumeTiming();
+            const QByteArray png = EncodeReportPng(canvases[i]);
             bytes += static_cast<double>(png.size());
             benchmark::DoNotOptimize(png.constData());
         }

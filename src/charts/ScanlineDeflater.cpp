@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -83,10 +84,34 @@ Code DistanceCode(std::size_t distance)
     return {Reversed(k, 5) | (static_cast<std::uint32_t>(distance - base[k]) << 5), 5 + extra};
 }
 
-const FixedCodes& Codes()
+const FixedCodes codes;
+
+// Bits into bytes, low bit first, eight bytes written at a time and the
+// whole ones kept: at most 56 bits a code, and 8 bytes of room to spare.
+struct BitSink
 {
-    static const FixedCodes codes;
-    return codes;
+    std::uint64_t bits;
+    unsigned count;
+    unsigned char* at;
+
+    void Put(Code code)
+    {
+        bits |= static_cast<std::uint64_t>(code.bits) << count;
+        count += code.count;
+        std::uint64_t little = bits;
+        if constexpr (std::endian::native == std::endian::big)
+            little = __builtin_bswap64(little);
+        std::memcpy(at, &little, 8);
+        at += count / 8;
+        bits = count >= 64 ? 0 : bits >> (count & ~7u);
+        count &= 7;
+    }
+};
+
+// A match's code and its distance's, one after the other.
+Code Joined(Code first, Code second)
+{
+    return {first.bits | (second.bits << first.count), first.count + second.count};
 }
 
 // Adler-32's modulus.
@@ -101,31 +126,50 @@ CScanlineDeflater::CScanlineDeflater(std::size_t width, std::size_t pixelBytes, 
 {
     // zlib's header: deflate with a 32 KB window, no dictionary, a check
     // that makes the pair a multiple of 31.
-    m_out.resize(std::max(m_size + 4096, m_out.capacity()));
-    m_out[m_size++] = 0x78;
-    m_out[m_size++] = 0x01;
+    unsigned char* header = Room(4096);
+    header[0] = 0x78;
+    header[1] = 0x01;
+    m_size += 2;
     Put({0b011, 3});  // the last block, fixed codes
 }
 
-void CScanlineDeflater::Grow()
+void CScanlineDeflater::Put(Code code)
 {
-    m_out.resize(std::max(m_size + 4, 2 * m_out.size()));
+    BitSink sink{m_bits, m_count, Room(8)};
+    sink.Put(code);
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
+}
+
+unsigned char* CScanlineDeflater::Room(std::size_t bytes)
+{
+    if (m_out.size() - m_size < bytes + 8)
+        m_out.resize(std::max(m_size + bytes + 8, 2 * m_out.size()));
+    return m_out.data() + m_size;
 }
 
 void CScanlineDeflater::Literals(const unsigned char* bytes, std::size_t length)
 {
     Close();
-    const FixedCodes& codes = Codes();
+    // At most 9 bits a byte, four at a time.
+    BitSink sink{m_bits, m_count, Room(length * 9 / 8 + 1)};
+    const auto& literals = codes.literals;
     std::size_t i = 0;
-    // Two at a time: at most 18 bits.
-    for (; i + 2 <= length; i += 2)
+    for (; i + 4 <= length; i += 4)
     {
-        const Code first = codes.literals[bytes[i]];
-        const Code second = codes.literals[bytes[i + 1]];
-        Put({first.bits | (second.bits << first.count), first.count + second.count});
+        const Code a = literals[bytes[i]];
+        const Code b = literals[bytes[i + 1]];
+        const Code c = literals[bytes[i + 2]];
+        const Code d = literals[bytes[i + 3]];
+        sink.Put(Joined(a, b));
+        sink.Put(Joined(c, d));
     }
-    if (i < length)
-        Put(codes.literals[bytes[i]]);
+    for (; i < length; ++i)
+        sink.Put(literals[bytes[i]]);
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
 }
 
 void CScanlineDeflater::Match(const unsigned char* bytes, std::size_t length, std::size_t distance)
@@ -153,24 +197,26 @@ void CScanlineDeflater::Close()
         Literals(head, length);
         return;
     }
-    const FixedCodes& codes = Codes();
     const Code distance = m_distance == m_stride ? m_upCode : m_leftCode;
-    // Lengths of at most 258 bytes, none shorter than 3.
+    // Lengths of at most 258 bytes, none shorter than 3: at most 31 bits,
+    // 4 bytes, each.
+    BitSink sink{m_bits, m_count, Room(4 * (length / kMaxMatch + 2))};
+    const Code longest = Joined(codes.lengths[kMaxMatch], distance);
     for (; length > kMaxMatch; length -= kMaxMatch)
     {
         if (length - kMaxMatch < kMinMatch)
         {
             // 259 or 260 bytes: 256 or 257, then 3.
-            Put(codes.lengths[length - kMinMatch]);
-            Put(distance);
+            sink.Put(Joined(codes.lengths[length - kMinMatch], distance));
             length = kMinMatch;
             break;
         }
-        Put(codes.lengths[kMaxMatch]);
-        Put(distance);
+        sink.Put(longest);
     }
-    Put(codes.lengths[length]);
-    Put(distance);
+    sink.Put(Joined(codes.lengths[length], distance));
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
 }
 
 void CScanlineDeflater::AddToChecksum(std::uint32_t sums)
@@ -229,14 +275,11 @@ void CScanlineDeflater::RepeatRow(const unsigned char* row)
 void CScanlineDeflater::Finish()
 {
     Close();
-    Put(Codes().endOfBlock);
+    Put(codes.endOfBlock);
     m_out.resize(m_size);
-    while (m_count > 0)
-    {
+    // The last bits, padded to a whole byte.
+    if (m_count > 0)
         m_out.push_back(static_cast<unsigned char>(m_bits));
-        m_bits >>= 8;
-        m_count = m_count > 8 ? m_count - 8 : 0;
-    }
     const std::uint32_t adler = (m_adlerHigh << 16) | m_adlerLow;
     for (const int shift : {24, 16, 8, 0})
         m_out.push_back(static_cast<unsigned char>(adler >> shift));

@@ -63,8 +63,8 @@ public:
 
 private:
     void Put(Code code);
-    // Room for four more bytes at least.
-    void Grow();
+    // Where the next bytes go, with room for bytes more and 8 to spare.
+    unsigned char* Room(std::size_t bytes);
     void Literals(const unsigned char* bytes, std::size_t length);
     // length bytes from bytes on, repeating those distance before them.
     void Match(const unsigned char* bytes, std::size_t length, std::size_t distance);
@@ -76,7 +76,7 @@ private:
 
     std::vector<unsigned char>& m_out;
     std::size_t m_size;  // the bytes written; the vector's own size is its room
-    std::uint64_t m_bits = 0;
+    std::uint64_t m_bits = 0;  // bits not yet written, fewer than 8
     unsigned m_count = 0;
 
     std::size_t m_width;
@@ -98,24 +98,6 @@ private:
     std::uint32_t m_adlerHigh = 0;
     std::uint32_t m_lastRowSums = 0;
 };
-
-inline void CScanlineDeflater::Put(Code code)
-{
-    m_bits |= static_cast<std::uint64_t>(code.bits) << m_count;
-    m_count += code.count;
-    if (m_count < 32)
-        return;
-    if (m_out.size() - m_size < 4) [[unlikely]]
-        Grow();
-    unsigned char* at = m_out.data() + m_size;
-    at[0] = static_cast<unsigned char>(m_bits);
-    at[1] = static_cast<unsigned char>(m_bits >> 8);
-    at[2] = static_cast<unsigned char>(m_bits >> 16);
-    at[3] = static_cast<unsigned char>(m_bits >> 24);
-    m_size += 4;
-    m_bits >>= 32;
-    m_count -= 32;
-}
 
 // The stream of rows given whole: size bytes, each row stride bytes (its
 // filter byte and its pixels, stride - 1 a multiple of pixelBytes and size

@@ -178,11 +178,34 @@ void CScanlineDeflater::Match(const unsigned char* bytes, std::size_t length, st
     {
         Close();
         m_distance = distance;
+        m_at = m_rowAt + static_cast<std::size_t>(bytes - m_row);
     }
     // The first bytes, for a match too short to be one.
     for (std::size_t i = 0; m_length + i < 2 && i < length; ++i)
         m_head[m_length + i] = bytes[i];
     m_length += length;
+    if (m_distance == m_stride && m_length >= kMaxMatch + kMinMatch)
+        WriteWholeLengths();
+}
+
+void CScanlineDeflater::WriteWholeLengths()
+{
+    BitSink sink{m_bits, m_count, Room(4 * (m_length / kMaxMatch))};
+    const Code up = Joined(codes.lengths[kMaxMatch], m_upCode);
+    const Code left = Joined(codes.lengths[kMaxMatch], m_leftCode);
+    const std::size_t rowEnd = m_rowAt + m_stride;
+    // At least a shortest match left for the rest.
+    for (; m_length >= kMaxMatch + kMinMatch; m_at += kMaxMatch, m_length -= kMaxMatch)
+    {
+        const bool inRow = m_at >= m_rowAt + m_pixelBytes && m_at + kMaxMatch <= rowEnd;
+        const unsigned char* bytes = m_row + (m_at - m_rowAt);
+        const bool run = inRow && m_pixelBytes <= kMaxDistance &&
+                         std::memcmp(bytes, bytes - m_pixelBytes, kMaxMatch) == 0;
+        sink.Put(run ? left : up);
+    }
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
 }
 
 void CScanlineDeflater::Close()
@@ -231,6 +254,8 @@ void CScanlineDeflater::AddToChecksum(std::uint32_t sums)
 
 void CScanlineDeflater::AddRow(const unsigned char* row, const ScanlineSpan* spans, std::size_t spanCount)
 {
+    m_row = row;
+    m_rowAt = m_rows * m_stride;
     // The filter byte (none) is the one above it: a copy that reached the
     // end of the row above goes on.
     const bool up = m_rows > 0 && m_upReachable;
@@ -262,6 +287,8 @@ void CScanlineDeflater::AddRow(const unsigned char* row, const ScanlineSpan* spa
 
 void CScanlineDeflater::RepeatRow(const unsigned char* row)
 {
+    m_row = row;
+    m_rowAt = m_rows * m_stride;
     if (m_upReachable && m_rows > 0)
         Match(row, m_stride, m_stride);
     else

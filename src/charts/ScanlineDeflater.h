@@ -70,6 +70,10 @@ private:
     void Match(const unsigned char* bytes, std::size_t length, std::size_t distance);
     // Writes the match gathered.
     void Close();
+    // Writes the whole lengths of a copy of the row above gathered so far,
+    // each with the distance of a pixel instead where its bytes are a run
+    // of one pixel in the row at hand (a shorter code).
+    void WriteWholeLengths();
     // Counts the row's bytes into the Adler-32: sum the sums of a row that
     // comes before (libdeflate's Adler-32 of the row from 0).
     void AddToChecksum(std::uint32_t sums);
@@ -86,9 +90,13 @@ private:
     Code m_upCode;
     Code m_leftCode;
     std::size_t m_rows = 0;
+    // The row at hand and where its bytes start in the stream.
+    const unsigned char* m_row = nullptr;
+    std::size_t m_rowAt = 0;
 
-    // The match gathered: its length, distance and, while it is shorter
-    // than a match can be, its bytes.
+    // The match gathered: where it starts in the stream, its length,
+    // distance and, while it is shorter than a match can be, its bytes.
+    std::size_t m_at = 0;
     std::size_t m_length = 0;
     std::size_t m_distance = 0;
     unsigned char m_head[2] = {};

@@ -167,7 +167,7 @@ struct ImageSpans
 constexpr std::size_t kLongCopy = 32;
 
 // One pass over the image's 32-bit pixels, comparing each with the pixel
-// above it and the one to its left, 8 at a time; the colours of the pixels
+// above it and the one to its left, 16 at a time; the colours of the pixels
 // of their own are looked up in the palette as they come, until a 257th.
 // Copies of the row above are left out when an RGB row is too long for
 // deflate to reach it.

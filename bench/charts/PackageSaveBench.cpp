@@ -13,15 +13,19 @@
 // above what it held before them (a figure of its own only for a case run
 // alone: --benchmark_filter='BM_PackageSave/groups:50/images:1/'), and
 // "pool" the number of stations of the pool the histograms were drawn from
-// (-1 for none read). The images alone are measured too.
+// (-1 for none read). The images alone are measured too, and the PNG
+// encoding of the save's images by kind.
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -30,6 +34,8 @@
 #include "../pooledui/BenchStations.h"
 #include "ChartBenchPool.h"
 #include "charts/PackageChartWriter.h"
+#include "charts/ReportChartWriter.h"
+#include "charts/ReportPngEncoder.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationScale.h"
 #include "project/DocTarnelQOV.h"
@@ -267,5 +273,102 @@ void BM_PackageChartImages(benchmark::State& state)
     state.counters["MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_PackageChartImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The kinds of image a group's save writes, by the start of their names
+// after the group's prefix; the last takes every image.
+struct EncodedKind
+{
+    const char* label;
+    const char* name;
+};
+constexpr std::array<EncodedKind, 10> kEncodedKinds{{
+    {"histograms", CReportChartWriter::kDescriptorChartName},
+    {"pooled curves", "pooling_group_growth_curve"},
+    {"pooled ffc", "pooling_group_ffc"},
+    {"site growth curves", CReportChartWriter::kSiteGrowthCurvesName},
+    {"l-moments 3D", CReportChartWriter::kLmoments3DName},
+    {"l-moments 2D", CReportChartWriter::kLmoments2DName},
+    {"seasonality", CReportChartWriter::kSeasonalityName},
+    {"map", CReportChartWriter::kMapName},
+    {"site charts", ""},
+    {"all", nullptr},
+}};
+
+// The images of the first groups of the save as drawn, read back from their
+// files: (name without the prefix, picture).
+const std::vector<std::pair<std::string, QImage>>& PackageImages()
+{
+    static const std::vector<std::pair<std::string, QImage>> images = [] {
+        std::vector<std::pair<std::string, QImage>> read;
+        PackageBenchProject project(3);
+        QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-XXXXXX"));
+        CPackageChartWriter writer("", folder.path().toStdString());
+        writer.SetStationPool(&project.pool);
+        for (int g = 0; g < project.document.GetPoolingGroupCount(); ++g)
+            writer.AddGroup(*project.document.GetPoolingGroupAt(g), std::to_string(g) + "_");
+        for (const CPackageChartFile& file : writer.Finish())
+        {
+            if (!file.written)
+                continue;
+            const QString path = QDir(folder.path()).filePath(QString::fromStdString(file.fileName));
+            QImage picture(path);
+            if (picture.isNull())
+                continue;
+            const std::string name = file.fileName.substr(file.fileName.find('_') + 1);
+            read.emplace_back(name, picture.convertToFormat(QImage::Format_RGB32));
+        }
+        return read;
+    }();
+    return images;
+}
+
+// Argument: the kind (kEncodedKinds). Each iteration encodes every image of
+// the kind of three groups once; "perImage" is the time of one image and
+// "KB" the mean size of its file.
+void BM_PackageImageEncoding(benchmark::State& state)
+{
+    const EncodedKind kind = kEncodedKinds[static_cast<std::size_t>(state.range(0))];
+    const auto isSiteChart = [](const std::string& name) { return !name.starts_with("pooling_group"); };
+    std::vector<const QImage*> pictures;
+    for (const auto& [name, picture] : PackageImages())
+        if (kind.name == nullptr || (kind.name[0] == '\0' ? isSiteChart(name) : name.starts_with(kind.name)))
+            pictures.push_back(&picture);
+    state.SetLabel(kind.label);
+    if (pictures.empty())
+    {
+        state.SkipWithError("no image of the kind was drawn");
+        return;
+    }
+    // Each image is encoded from a canvas it was just copied to, as the
+    // writer encodes a chart just painted: in the caches, as far as they
+    // hold it.
+    std::vector<QImage> canvases;
+    for (const QImage* picture : pictures)
+    {
+        QImage& canvas = canvases.emplace_back(picture->size(), picture->format());
+        canvas.setDotsPerMeterX(picture->dotsPerMeterX());
+        canvas.setDotsPerMeterY(picture->dotsPerMeterY());
+    }
+    double bytes = 0;
+    for (auto _ : state)
+    {
+        bytes = 0;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+        {
+            state.PauseTiming();
+            std::memcpy(canvases[i].bits(), pictures[i]->constBits(), static_cast<std::size_t>(pictures[i]->sizeInBytes()));
+            state.ResumeTiming();
+            const QByteArray png = EncodeReportPng(canvases[i]);
+            bytes += static_cast<double>(png.size());
+            benchmark::DoNotOptimize(png.constData());
+        }
+    }
+    const auto count = static_cast<double>(pictures.size());
+    state.counters["images"] = count;
+    state.counters["KB"] = bytes / count / 1e3;
+    state.counters["perImage"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PackageImageEncoding)->DenseRange(0, static_cast<int>(kEncodedKinds.size()) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 // The PNG encoding of the report's chart images: lossless 8-bit RGB (an
 // opaque image; any alpha is dropped), or 8-bit palette indices when the
-// image has at most 256 colours, each row unfiltered and the whole
-// deflated by matching each pixel against its left and upper neighbours
-// (DeflateScanlines), with the image's resolution. A chart is mostly flat
-// colour and repeated rows, so that match is all it needs: the files come
-// out about as small as zlib's fastest level makes them, at a small part of
-// a general deflater's time.
+// image has at most 256 colours, each row unfiltered, with the image's
+// resolution. One pass over the 32-bit pixels cuts each row into copies of
+// the row above, runs of one pixel and pixels of their own, and the
+// deflater (CScanlineDeflater) writes those as matches and literals. A
+// chart is mostly flat colour and repeated rows, so that is all it needs:
+// the files come out about as small as zlib's fastest level makes them, at
+// a small part of a general deflater's time.
 
 #include <QByteArray>
 

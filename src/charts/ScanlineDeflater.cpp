@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -17,14 +18,9 @@ constexpr std::size_t kMaxMatch = 258;
 constexpr std::size_t kMaxDistance = 32768;
 constexpr unsigned kEndOfBlock = 256;
 
-// A code as written: its bits in the order they go out (the Huffman code
-// reversed, since deflate packs codes from their top bit into a stream
-// filled from the low bit) and their number, extra bits included.
-struct Code
-{
-    std::uint32_t bits = 0;
-    unsigned count = 0;
-};
+// A code's bits are the Huffman code reversed, since deflate packs codes
+// from their top bit into a stream filled from the low bit.
+using Code = CScanlineDeflater::Code;
 
 std::uint32_t Reversed(std::uint32_t code, unsigned length)
 {
@@ -88,100 +84,289 @@ Code DistanceCode(std::size_t distance)
     return {Reversed(k, 5) | (static_cast<std::uint32_t>(distance - base[k]) << 5), 5 + extra};
 }
 
-// Bits into bytes, low bit first.
-class BitWriter
+const FixedCodes codes;
+
+// Bits into bytes, low bit first, eight bytes written at a time and the
+// whole ones kept: at most 56 bits a code, and 8 bytes of room to spare.
+struct BitSink
 {
-public:
-    explicit BitWriter(std::vector<unsigned char>& out) : m_out(out) {}
+    std::uint64_t bits;
+    unsigned count;
+    unsigned char* at;
 
     void Put(Code code)
     {
-        m_bits |= static_cast<std::uint64_t>(code.bits) << m_count;
-        m_count += code.count;
-        if (m_count >= 32)
-        {
-            const std::array<unsigned char, 4> bytes{
-                static_cast<unsigned char>(m_bits), static_cast<unsigned char>(m_bits >> 8),
-                static_cast<unsigned char>(m_bits >> 16), static_cast<unsigned char>(m_bits >> 24)};
-            m_out.insert(m_out.end(), bytes.begin(), bytes.end());
-            m_bits >>= 32;
-            m_count -= 32;
-        }
+        bits |= static_cast<std::uint64_t>(code.bits) << count;
+        count += code.count;
+        std::uint64_t little = bits;
+        if constexpr (std::endian::native == std::endian::big)
+            little = __builtin_bswap64(little);
+        std::memcpy(at, &little, 8);
+        at += count / 8;
+        bits = count >= 64 ? 0 : bits >> (count & ~7u);
+        count &= 7;
     }
-    // The last bits, padded to a whole byte.
-    void Flush()
-    {
-        while (m_count > 0)
-        {
-            m_out.push_back(static_cast<unsigned char>(m_bits));
-            m_bits >>= 8;
-            m_count = m_count > 8 ? m_count - 8 : 0;
-        }
-    }
-
-private:
-    std::vector<unsigned char>& m_out;
-    std::uint64_t m_bits = 0;
-    unsigned m_count = 0;
 };
 
-// How many bytes from a equal those from b, at most limit.
-std::size_t MatchLength(const unsigned char* a, const unsigned char* b, std::size_t limit)
+// A match's code and its distance's, one after the other.
+Code Joined(Code first, Code second)
 {
-    std::size_t length = 0;
-    for (; length + 8 <= limit; length += 8)
-    {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a + length, 8);
-        std::memcpy(&y, b + length, 8);
-        if (x != y)
-            return length + static_cast<std::size_t>(__builtin_ctzll(x ^ y) >> 3);
-    }
-    while (length < limit && a[length] == b[length])
-        ++length;
-    return length;
+    return {first.bits | (second.bits << first.count), first.count + second.count};
 }
 
+// Adler-32's modulus.
+constexpr std::uint64_t kAdlerBase = 65521;
+
 }  // namespace
+
+CScanlineDeflater::CScanlineDeflater(std::size_t width, std::size_t pixelBytes, std::vector<unsigned char>& out)
+    : m_out(out), m_size(out.size()), m_width(width), m_pixelBytes(pixelBytes), m_stride(1 + width * pixelBytes),
+      m_upReachable(m_stride <= kMaxDistance), m_upCode(m_upReachable ? DistanceCode(m_stride) : Code{}),
+      m_leftCode(pixelBytes >= 1 && pixelBytes <= kMaxDistance ? DistanceCode(pixelBytes) : Code{})
+{
+    // zlib's header: deflate with a 32 KB window, no dictionary, a check
+    // that makes the pair a multiple of 31.
+    unsigned char* header = Room(4096);
+    header[0] = 0x78;
+    header[1] = 0x01;
+    m_size += 2;
+    Put({0b011, 3});  // the last block, fixed codes
+}
+
+void CScanlineDeflater::Put(Code code)
+{
+    BitSink sink{m_bits, m_count, Room(8)};
+    sink.Put(code);
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
+}
+
+unsigned char* CScanlineDeflater::Room(std::size_t bytes)
+{
+    if (m_out.size() - m_size < bytes + 8)
+        m_out.resize(std::max(m_size + bytes + 8, 2 * m_out.size()));
+    return m_out.data() + m_size;
+}
+
+void CScanlineDeflater::Literals(const unsigned char* bytes, std::size_t length)
+{
+    Close();
+    // At most 9 bits a byte, four at a time.
+    BitSink sink{m_bits, m_count, Room(length * 9 / 8 + 1)};
+    const auto& literals = codes.literals;
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+    {
+        const Code a = literals[bytes[i]];
+        const Code b = literals[bytes[i + 1]];
+        const Code c = literals[bytes[i + 2]];
+        const Code d = literals[bytes[i + 3]];
+        sink.Put(Joined(a, b));
+        sink.Put(Joined(c, d));
+    }
+    for (; i < length; ++i)
+        sink.Put(literals[bytes[i]]);
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
+}
+
+void CScanlineDeflater::Match(const unsigned char* bytes, std::size_t length, std::size_t distance)
+{
+    if (m_length == 0 || m_distance != distance)
+    {
+        Close();
+        m_distance = distance;
+        m_at = m_rowAt + static_cast<std::size_t>(bytes - m_row);
+    }
+    // The first bytes, for a match too short to be one.
+    for (std::size_t i = 0; m_length + i < 2 && i < length; ++i)
+        m_head[m_length + i] = bytes[i];
+    m_length += length;
+    if (m_distance == m_stride && m_length >= kMaxMatch + kMinMatch)
+        WriteWholeLengths();
+}
+
+void CScanlineDeflater::WriteWholeLengths()
+{
+    BitSink sink{m_bits, m_count, Room(4 * (m_length / kMaxMatch))};
+    const Code up = Joined(codes.lengths[kMaxMatch], m_upCode);
+    const Code left = Joined(codes.lengths[kMaxMatch], m_leftCode);
+    const std::size_t rowEnd = m_rowAt + m_stride;
+    // At least a shortest match left for the rest.
+    for (; m_length >= kMaxMatch + kMinMatch; m_at += kMaxMatch, m_length -= kMaxMatch)
+    {
+        const bool inRow = m_at >= m_rowAt + m_pixelBytes && m_at + kMaxMatch <= rowEnd;
+        const unsigned char* bytes = m_row + (m_at - m_rowAt);
+        const bool run = inRow && m_pixelBytes <= kMaxDistance &&
+                         std::memcmp(bytes, bytes - m_pixelBytes, kMaxMatch) == 0;
+        sink.Put(run ? left : up);
+    }
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
+}
+
+void CScanlineDeflater::Close()
+{
+    std::size_t length = m_length;
+    m_length = 0;
+    if (length == 0)
+        return;
+    if (length < kMinMatch)
+    {
+        const unsigned char head[2] = {m_head[0], m_head[1]};
+        Literals(head, length);
+        return;
+    }
+    const Code distance = m_distance == m_stride ? m_upCode : m_leftCode;
+    // Lengths of at most 258 bytes, none shorter than 3: at most 31 bits,
+    // 4 bytes, each.
+    BitSink sink{m_bits, m_count, Room(4 * (length / kMaxMatch + 2))};
+    const Code longest = Joined(codes.lengths[kMaxMatch], distance);
+    for (; length > kMaxMatch; length -= kMaxMatch)
+    {
+        if (length - kMaxMatch < kMinMatch)
+        {
+            // 259 or 260 bytes: 256 or 257, then 3.
+            sink.Put(Joined(codes.lengths[length - kMinMatch], distance));
+            length = kMinMatch;
+            break;
+        }
+        sink.Put(longest);
+    }
+    sink.Put(Joined(codes.lengths[length], distance));
+    m_size = static_cast<std::size_t>(sink.at - m_out.data());
+    m_bits = sink.bits;
+    m_count = sink.count;
+}
+
+void CScanlineDeflater::AddToChecksum(std::uint32_t sums)
+{
+    // The row's sum of bytes, and its sum of each byte times the number of
+    // bytes from it to the row's end, its own included.
+    const std::uint64_t low = sums & 0xFFFFu;
+    const std::uint64_t high = sums >> 16;
+    m_adlerHigh = static_cast<std::uint32_t>((m_adlerHigh + (m_stride % kAdlerBase) * m_adlerLow + high) % kAdlerBase);
+    m_adlerLow = static_cast<std::uint32_t>((m_adlerLow + low) % kAdlerBase);
+}
+
+void CScanlineDeflater::AddRow(const unsigned char* row, const ScanlineSpan* spans, std::size_t spanCount)
+{
+    m_row = row;
+    m_rowAt = m_rows * m_stride;
+    // The filter byte (none) is the one above it: a copy that reached the
+    // end of the row above goes on.
+    const bool up = m_rows > 0 && m_upReachable;
+    if (up)
+        Match(row, 1, m_stride);
+    else
+        Literals(row, 1);
+    const unsigned char* at = row + 1;
+    std::size_t next = 0;
+    for (std::size_t x = 0; x < m_width;)
+    {
+        const ScanlineSpan span =
+            next < spanCount ? spans[next++] : ScanlineSpan{static_cast<std::uint32_t>(m_width - x)};
+        const std::size_t pixels = std::min<std::size_t>(span.pixels, m_width - x);
+        const std::size_t length = pixels * m_pixelBytes;
+        if (span.kind == ScanlineSpanKind::Up && up)
+            Match(at, length, m_stride);
+        else if (span.kind == ScanlineSpanKind::Left && x > 0 && m_pixelBytes <= kMaxDistance)
+            Match(at, length, m_pixelBytes);
+        else
+            Literals(at, length);
+        x += pixels;
+        at += length;
+    }
+    m_lastRowSums = libdeflate_adler32(0, row, m_stride);
+    AddToChecksum(m_lastRowSums);
+    ++m_rows;
+}
+
+void CScanlineDeflater::RepeatRow(const unsigned char* row)
+{
+    m_row = row;
+    m_rowAt = m_rows * m_stride;
+    if (m_upReachable && m_rows > 0)
+        Match(row, m_stride, m_stride);
+    else
+        Literals(row, m_stride);
+    if (m_rows == 0)
+        m_lastRowSums = libdeflate_adler32(0, row, m_stride);
+    AddToChecksum(m_lastRowSums);
+    ++m_rows;
+}
+
+void CScanlineDeflater::Finish()
+{
+    Close();
+    Put(codes.endOfBlock);
+    m_out.resize(m_size);
+    // The last bits, padded to a whole byte.
+    if (m_count > 0)
+        m_out.push_back(static_cast<unsigned char>(m_bits));
+    const std::uint32_t adler = (m_adlerHigh << 16) | m_adlerLow;
+    for (const int shift : {24, 16, 8, 0})
+        m_out.push_back(static_cast<unsigned char>(adler >> shift));
+}
 
 void DeflateScanlines(const unsigned char* rows, std::size_t size, std::size_t pixelBytes, std::size_t stride,
                       std::vector<unsigned char>& out)
 {
-    static const FixedCodes codes;
-    out.reserve(out.size() + size / 8 + 64);
-    // zlib's header: deflate with a 32 KB window, no dictionary, a check
-    // that makes the pair a multiple of 31.
-    out.push_back(0x78);
-    out.push_back(0x01);
-    BitWriter writer(out);
-    writer.Put({0b011, 3});  // the last block, fixed codes
-
-    // The pixel to the left and the pixel above, when deflate can reach them.
-    const std::size_t left = pixelBytes > 0 && pixelBytes <= kMaxDistance ? pixelBytes : 0;
-    const std::size_t up = stride > 0 && stride <= kMaxDistance ? stride : 0;
-    const Code leftCode = left > 0 ? DistanceCode(left) : Code{};
-    const Code upCode = up > 0 ? DistanceCode(up) : Code{};
-    for (std::size_t at = 0; at < size;)
+    const std::size_t width = pixelBytes > 0 && stride > 0 ? (stride - 1) / pixelBytes : 0;
+    const std::size_t height = stride > 0 ? size / stride : 0;
+    CScanlineDeflater deflater(width, pixelBytes, out);
+    std::vector<ScanlineSpan> spans;
+    const auto same = [pixelBytes](const unsigned char* a, const unsigned char* b) {
+        return std::memcmp(a, b, pixelBytes) == 0;
+    };
+    for (std::size_t y = 0; y < height; ++y)
     {
-        const std::size_t limit = std::min(kMaxMatch, size - at);
-        const std::size_t leftLength = left > 0 && at >= left ? MatchLength(rows + at, rows + at - left, limit) : 0;
-        const std::size_t upLength = up > 0 && at >= up ? MatchLength(rows + at, rows + at - up, limit) : 0;
-        const std::size_t length = std::max(leftLength, upLength);
-        if (length < kMinMatch)
+        const unsigned char* row = rows + y * stride;
+        const unsigned char* pixels = row + 1;
+        const unsigned char* above = y > 0 ? pixels - stride : nullptr;
+        if (above != nullptr && stride <= kMaxDistance && std::memcmp(row, row - stride, stride) == 0)
         {
-            writer.Put(codes.literals[rows[at]]);
-            ++at;
+            deflater.RepeatRow(row);
             continue;
         }
-        writer.Put(codes.lengths[length]);
-        writer.Put(leftLength >= upLength ? leftCode : upCode);
-        at += length;
+        spans.clear();
+        const auto add = [&spans](ScanlineSpanKind kind, std::size_t count) {
+            if (!spans.empty() && spans.back().kind == kind)
+                spans.back().pixels += static_cast<std::uint32_t>(count);
+            else
+                spans.push_back({static_cast<std::uint32_t>(count), kind});
+        };
+        std::size_t ownFrom = 0;
+        for (std::size_t x = 0; x < width;)
+        {
+            std::size_t upEnd = x;
+            if (above != nullptr)
+                while (upEnd < width && same(pixels + upEnd * pixelBytes, above + upEnd * pixelBytes))
+                    ++upEnd;
+            std::size_t leftEnd = x;
+            if (x > 0)
+                while (leftEnd < width && same(pixels + leftEnd * pixelBytes, pixels + (x - 1) * pixelBytes))
+                    ++leftEnd;
+            if (upEnd == x && leftEnd == x)
+            {
+                ++x;
+                continue;
+            }
+            if (ownFrom < x)
+                add(ScanlineSpanKind::Own, x - ownFrom);
+            if (upEnd >= leftEnd)
+                add(ScanlineSpanKind::Up, upEnd - x);
+            else
+                add(ScanlineSpanKind::Left, leftEnd - x);
+            x = std::max(upEnd, leftEnd);
+            ownFrom = x;
+        }
+        if (ownFrom < width)
+            add(ScanlineSpanKind::Own, width - ownFrom);
+        deflater.AddRow(row, spans.data(), spans.size());
     }
-    writer.Put(codes.endOfBlock);
-    writer.Flush();
-
-    const std::uint32_t adler = libdeflate_adler32(1, rows, size);
-    for (const int shift : {24, 16, 8, 0})
-        out.push_back(static_cast<unsigned char>(adler >> shift));
+    deflater.Finish();
 }

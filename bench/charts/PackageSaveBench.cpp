@@ -349,6 +349,8 @@ void BM_PackageImageEncoding(benchmark::State& state)
         canvas.setDotsPerMeterX(picture->dotsPerMeterX());
         canvas.setDotsPerMeterY(picture->dotsPerMeterY());
     }
+    // The buffers a worker keeps from one image to the next.
+    CReportPngBuffers buffers;
     double bytes = 0;
     for (auto _ : state)
     {
@@ -358,7 +360,7 @@ void BM_PackageImageEncoding(benchmark::State& state)
             state.PauseTiming();
             std::memcpy(canvases[i].bits(), pictures[i]->constBits(), static_cast<std::size_t>(pictures[i]->sizeInBytes()));
             state.ResumeTiming();
-            const QByteArray png = EncodeReportPng(canvases[i]);
+            const QByteArray png = EncodeReportPng(canvases[i], &buffers);
             bytes += static_cast<double>(png.size());
             benchmark::DoNotOptimize(png.constData());
         }

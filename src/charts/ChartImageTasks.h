@@ -19,11 +19,14 @@
 
 #include <QSemaphore>
 
+#include "charts/ReportPngEncoder.h"
+
 // What a worker keeps from one image to the next: the pixels of the canvas
-// it paints on.
+// it paints on and the PNG encoder's buffers.
 struct CChartImageScratch
 {
     std::vector<unsigned char> canvas;
+    CReportPngBuffers png;
 };
 
 class CChartImageTasks

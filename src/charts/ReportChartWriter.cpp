@@ -249,7 +249,7 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form, CChar
     if (!image.bytes.isEmpty())
         return image.bytes;
     if (!image.picture.isNull())
-        return EncodeReportPng(image.picture);
+        return EncodeReportPng(image.picture, scratch != nullptr ? &scratch->png : nullptr);
     if (image.chart == nullptr)
         return {};
     BaseChart& chart = *image.chart;
@@ -258,7 +258,7 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form, CChar
     std::vector<unsigned char> ownPixels;
     QImage canvas = CanvasIn(scratch != nullptr ? scratch->canvas : ownPixels, chart.Width(), chart.Height());
     chart.MakeImage(canvas);
-    return EncodeReportPng(canvas);
+    return EncodeReportPng(canvas, scratch != nullptr ? &scratch->png : nullptr);
 }
 
 CReportChartWriter::WrittenImage CReportChartWriter::WriteImageFile(const std::string& fileName,

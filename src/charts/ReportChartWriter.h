@@ -171,7 +171,8 @@ public:
     static CStation* GetReportSite(CPoolingGroup& group);
     // The image's file in the writer's form; empty when it cannot be made.
     // Any thread may encode any image that no other thread touches; a
-    // worker's scratch, when given, holds the canvas it is painted on.
+    // worker's scratch, when given, holds the canvas it is painted on and
+    // the encoder's buffers.
     static QByteArray EncodeImage(PendingImage& image, Form form, CChartImageScratch* scratch = nullptr);
     // Writes an image's file into the folder; empty bytes are an image that
     // could not be drawn. Logs a failure. Any thread.

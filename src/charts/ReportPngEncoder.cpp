@@ -235,9 +235,9 @@ void ScanImage(const QImage& image, ImageSpans& out)
 // over the row before it: a copy of the row above is there already, a run
 // repeats its pixel's index, and the pixels of their own take theirs in
 // turn.
-void DeflateIndexRows(std::size_t width, std::size_t height, const ImageSpans& image, CScanlineDeflater& deflater)
+void DeflateIndexRows(std::size_t width, std::size_t height, const ImageSpans& image, CScanlineDeflater& deflater,
+                      std::vector<unsigned char>& buffer)
 {
-    thread_local std::vector<unsigned char> buffer;
     buffer.resize(1 + width);
     unsigned char* row = buffer.data();
     row[0] = 0;
@@ -285,9 +285,9 @@ void RepeatRgb(unsigned char* out, const unsigned char* pixel, std::size_t count
 // the row before it: a copy of the row above is there already, a run
 // repeats its pixel's bytes, and only the pixels of their own are turned
 // from 32 bits into 24.
-void DeflateRgbRows(const QImage& image, const ImageSpans& spansOfImage, CScanlineDeflater& deflater)
+void DeflateRgbRows(const QImage& image, const ImageSpans& spansOfImage, CScanlineDeflater& deflater,
+                    std::vector<unsigned char>& buffer)
 {
-    thread_local std::vector<unsigned char> buffer;
     const auto width = static_cast<std::size_t>(image.width());
     const auto height = static_cast<std::size_t>(image.height());
     buffer.resize(1 + 3 * width);
@@ -328,17 +328,35 @@ void DeflateRgbRows(const QImage& image, const ImageSpans& spansOfImage, CScanli
 
 }  // namespace
 
-QByteArray EncodeReportPng(const QImage& image)
+// What the encoder keeps from one image to the next.
+struct CReportPngBuffers::Parts
+{
+    ImageSpans spans;
+    std::vector<unsigned char> row;
+    std::vector<unsigned char> deflated;
+};
+
+CReportPngBuffers::CReportPngBuffers() : m_parts(std::make_unique<Parts>())
+{
+}
+
+CReportPngBuffers::~CReportPngBuffers() = default;
+
+QByteArray EncodeReportPng(const QImage& image, CReportPngBuffers* buffers)
 {
     if (image.isNull())
         return {};
+    if (buffers == nullptr)
+    {
+        CReportPngBuffers own;
+        return EncodeReportPng(image, &own);
+    }
     // Charts are opaque; anything else is flattened to 32 bits first.
     const QImage opaque = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     // An image of few colours is written with a palette: a third of the
-    // bytes to deflate, the same pixels. Each thread keeps its buffers from
-    // one image to the next.
-    thread_local ImageSpans spans;
-    thread_local std::vector<unsigned char> deflated;
+    // bytes to deflate, the same pixels.
+    ImageSpans& spans = buffers->m_parts->spans;
+    std::vector<unsigned char>& deflated = buffers->m_parts->deflated;
     ScanImage(opaque, spans);
     const std::vector<QRgb>& palette = spans.palette;
     const auto width = static_cast<std::size_t>(opaque.width());
@@ -347,9 +365,9 @@ QByteArray EncodeReportPng(const QImage& image)
     {
         CScanlineDeflater deflater(width, palette.empty() ? 3 : 1, deflated);
         if (palette.empty())
-            DeflateRgbRows(opaque, spans, deflater);
+            DeflateRgbRows(opaque, spans, deflater, buffers->m_parts->row);
         else
-            DeflateIndexRows(width, height, spans, deflater);
+            DeflateIndexRows(width, height, spans, deflater, buffers->m_parts->row);
         deflater.Finish();
     }
     const std::size_t deflatedSize = deflated.size();

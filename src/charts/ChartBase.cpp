@@ -352,7 +352,10 @@ void BaseChart::MakeImage(QImage& image)
         image = QImage(m_width, m_height, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
-    image.fill(Qt::white);
+    // An opaque background covers the whole image as the chart is painted;
+    // only a see-through one shows the white ground under it.
+    if (m_colours.ToQColor(m_background).alpha() < 255)
+        image.fill(Qt::white);
     QPainter painter(&image);
     Paint(painter);
     painter.end();

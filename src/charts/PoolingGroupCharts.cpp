@@ -232,10 +232,32 @@ double CPoolingGroupCharts::GetCurveQuantile(int code, double p1, double p2, dou
 
 CPoolingGroupCharts::GroupCurveFits CPoolingGroupCharts::FitGroupCurves()
 {
-    GroupCurveFits fits;
+    // The pooled L-moments are the same for every distribution but the
+    // non-flood-years one (the last code): each kind is computed once, the
+    // non-flood-years kind last, so that the group keeps the results that
+    // fitting the distributions one by one leaves on it.
+    struct Pooled
+    {
+        bool wanted = false;
+        bool ok = false;
+        double lskew = 0.0;
+        double lcv = 0.0;
+    };
+    Pooled plain;
+    Pooled nonFloodYears;
     for (int code = 0; code < kDistributionCount; ++code)
         if (m_document->IsGroupDistributionEnabled(code))
-            fits[static_cast<std::size_t>(code)] = m_group->FitGrowthCurve(code);
+            (code == kDistributionGLNFY ? nonFloodYears : plain).wanted = true;
+    for (Pooled* pooled : {&plain, &nonFloodYears})
+        if (pooled->wanted)
+            pooled->ok = m_group->CalcWeightedLMoments(pooled == &nonFloodYears, pooled->lskew, pooled->lcv);
+    GroupCurveFits fits;
+    for (int code = 0; code < kDistributionCount; ++code)
+    {
+        const Pooled& pooled = code == kDistributionGLNFY ? nonFloodYears : plain;
+        if (pooled.wanted && pooled.ok && m_document->IsGroupDistributionEnabled(code))
+            fits[static_cast<std::size_t>(code)] = m_group->FitGrowthCurve(code, pooled.lskew, pooled.lcv);
+    }
     return fits;
 }
 

@@ -287,6 +287,13 @@ ChartTextBox* BaseChart::AddText(double x, double y, const QString& text, const 
     return m_texts.back().get();
 }
 
+bool BaseChart::IsGroundColour(const QColor& colour) const
+{
+    const QColor background = m_colours.ToQColor(m_background);
+    return m_raised == 0 && m_colours.ToQColor(m_edge).alpha() == 0 && background.alpha() == 255 &&
+           background == colour;
+}
+
 void BaseChart::PaintContent(QPainter&)
 {
 }

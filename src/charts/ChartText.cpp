@@ -59,6 +59,11 @@ QPointF ChartAlignedTopLeft(int alignment, QPointF anchor, QSizeF size)
 ChartRichText ParseCdml(const QString& text)
 {
     ChartRichText rich;
+    if (!text.contains(QLatin1String("<*")))
+    {
+        rich.lines = text.split(QLatin1Char('\n'));
+        return rich;
+    }
     QString plain;
     int position = 0;
     while (position < text.size())
@@ -102,9 +107,12 @@ ChartTextBox::ChartTextBox(const QString& text, const QString& font, double size
 
 QSizeF ChartTextBox::Size() const
 {
-    const ChartRichText rich = ParseCdml(m_text);
     ChartTextCache& cache = ChartTextCache::ForThread();
-    const ChartTextCache::Font& font = cache.GetFont(m_font, m_size);
+    return SizeOf(ParseCdml(m_text), cache, cache.GetFont(m_font, m_size));
+}
+
+QSizeF ChartTextBox::SizeOf(const ChartRichText& rich, ChartTextCache& cache, const ChartTextCache::Font& font) const
+{
     double width = 0;
     for (const QString& line : rich.lines)
         width = std::max(width, cache.Width(font, line));
@@ -128,11 +136,14 @@ QRectF ChartTextBox::BoundingRect(QPointF anchor) const
     return transform.mapRect(box);
 }
 
-void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const
+QSizeF ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const
 {
+    const ChartRichText rich = ParseCdml(m_text);
+    ChartTextCache& cache = ChartTextCache::ForThread();
+    const ChartTextCache::Font& font = cache.GetFont(m_font, m_size);
+    const QSizeF size = SizeOf(rich, cache, font);
     if (m_text.isEmpty() && m_background == Chart::Transparent && m_edge == Chart::Transparent)
-        return;
-    const QSizeF size = Size();
+        return size;
     painter.save();
     painter.translate(anchor);
     if (m_angle != 0)
@@ -147,9 +158,6 @@ void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTabl
         // A pen of one pixel is drawn inside the box; a fill alone covers it.
         painter.drawRect(edge.alpha() > 0 ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box);
     }
-    const ChartRichText rich = ParseCdml(m_text);
-    ChartTextCache& cache = ChartTextCache::ForThread();
-    const ChartTextCache::Font& font = cache.GetFont(m_font, m_size);
     QRectF inner = box.adjusted(m_left, m_top, -m_right, -m_bottom);
     if (rich.block)
     {
@@ -173,4 +181,5 @@ void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTabl
         y += font.height;
     }
     painter.restore();
+    return size;
 }

@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTransform>
 
 #include <cmath>
@@ -74,7 +75,7 @@ double ChartTextCache::Width(const Font& font, const QString& line)
 void ChartTextCache::DrawLine(QPainter& painter, const Font& font, QPointF baseline, const QString& text)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster)
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.layoutDirection() != Qt::LeftToRight)
     {
         painter.setFont(font.font);
         painter.drawText(baseline, text);
@@ -86,6 +87,9 @@ void ChartTextCache::DrawLine(QPainter& painter, const Font& font, QPointF basel
         // One line, left-aligned, whose baseline's left end is the layout's
         // origin.
         auto layout = std::make_unique<QTextLayout>(text, font.font);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
         layout->setCacheEnabled(true);
         layout->beginLayout();
         QTextLine shaped = layout->createLine();

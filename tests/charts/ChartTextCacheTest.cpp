@@ -26,7 +26,8 @@ struct FontCase
 
 // The chart fonts of the report charts, plain and bold.
 constexpr FontCase kFonts[] = {{"Arial", 8}, {"Arial", 10}, {"Arial Bold", 8}, {"Arial Bold", 12}};
-const char* const kTexts[] = {"0", "0.25", "Q / QMED", "Logistic reduced variate, y", "QMED 61.000 m\u00b3/s", ""};
+const char* const kTexts[] = {"0", "0.25", "Q / QMED", "Logistic reduced variate, y", "QMED 61.000 m\u00b3/s", "",
+                              "\u05e0\u05d4\u05e8 (39001)"};
 
 TEST(ChartTextCacheTest, WidthsAreTheFontMetricsOfTheFontAskedFor)
 {

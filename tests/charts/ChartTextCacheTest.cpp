@@ -1,7 +1,7 @@
 // The chart texts' cache: widths as the font's metrics give them in the font
 // asked for (never a width kept for another font), a bounded size, and lines
 // drawn pixel for pixel as QPainter::drawText draws them, on images and
-// through transformations; each thread has its own cache.
+// through transformations; each thread has its own cache, which ends with it.
 
 #include "charts/ChartTextCache.h"
 #include "charts/ChartText.h"
@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <functional>
 #include <thread>
@@ -127,6 +128,28 @@ TEST(ChartTextCacheTest, EachThreadHasItsOwnCache)
     std::thread([&there] { there = &ChartTextCache::ForThread(); }).join();
     EXPECT_NE(here, there);
     EXPECT_EQ(here, &ChartTextCache::ForThread());
+}
+
+TEST(ChartTextCacheTest, PoolThreadsDrawAndEndWithTheirCaches)
+{
+    // Lines drawn on threads of a pool of their own match those drawn here;
+    // the threads end (and their caches go with them) when the pool goes.
+    QImage expected(480, 320, QImage::Format_RGB32);
+    DrawTexts(expected, [](QPainter& painter, const ChartTextCache::Font&, QPointF baseline, const QString& line) {
+        painter.drawText(baseline, line);
+    });
+    std::vector<QImage> drawn(4, QImage(480, 320, QImage::Format_RGB32));
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(2);
+        for (QImage& image : drawn)
+            pool.start([&image] {
+                DrawTexts(image, [](QPainter& painter, const ChartTextCache::Font& font, QPointF baseline,
+                                    const QString& line) { ChartTextCache::ForThread().DrawLine(painter, font, baseline, line); });
+            });
+    }
+    for (const QImage& image : drawn)
+        EXPECT_TRUE(image == expected);
 }
 
 }  // namespace

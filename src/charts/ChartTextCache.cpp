@@ -3,13 +3,12 @@
 #include "charts/ChartText.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTransform>
-
-#include <cmath>
 
 namespace
 {
@@ -19,6 +18,18 @@ namespace
 double GlyphGridX(double x)
 {
     return static_cast<double>(static_cast<int>(x * 64.0)) / 64.0;
+}
+
+// Whether a kept line lands where drawText puts it: on a raster device of
+// one device pixel a pixel, painting left to right, through the world
+// transformation alone (a translation of it is then the translation
+// drawText makes).
+bool DrawsKeptGlyphs(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster && painter.device() != nullptr &&
+           painter.device()->devicePixelRatio() == 1.0 && painter.layoutDirection() == Qt::LeftToRight &&
+           painter.worldMatrixEnabled() && !painter.viewTransformEnabled();
 }
 
 }  // namespace
@@ -74,8 +85,7 @@ double ChartTextCache::Width(const Font& font, const QString& line)
 
 void ChartTextCache::DrawLine(QPainter& painter, const Font& font, QPointF baseline, const QString& text)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.layoutDirection() != Qt::LeftToRight)
+    if (!DrawsKeptGlyphs(painter))
     {
         painter.setFont(font.font);
         painter.drawText(baseline, text);

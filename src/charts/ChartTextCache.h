@@ -56,9 +56,10 @@ public:
     double Width(const Font& font, const QString& line);
     // Draws one line in the painter's pen with the left end of its baseline
     // at baseline, pixel for pixel as QPainter::drawText draws it in the
-    // font. On a raster device painting left to right the glyphs shaped
-    // once are drawn again; vector devices (SVG, PDF) are handed the text
-    // as drawText hands it.
+    // font. On a raster device of one device pixel a pixel, painting left
+    // to right through its world transformation alone, the glyphs shaped
+    // once are drawn again; other painters (SVG, PDF, printers, high-density
+    // screens) are handed the text as drawText hands it.
     void DrawLine(QPainter& painter, const Font& font, QPointF baseline, const QString& line);
 
     // The fonts and lines held (tests).

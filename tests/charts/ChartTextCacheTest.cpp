@@ -105,20 +105,30 @@ void DrawTexts(QImage& image, const std::function<void(QPainter&, const ChartTex
 
 TEST(ChartTextCacheTest, DrawsLinesAsDrawTextDoes)
 {
-    QImage expected(480, 320, QImage::Format_RGB32);
-    DrawTexts(expected, [](QPainter& painter, const ChartTextCache::Font&, QPointF baseline, const QString& line) {
-        painter.drawText(baseline, line);
-    });
-    QImage drawn(480, 320, QImage::Format_RGB32);
-    for (int pass = 0; pass < 2; ++pass)
+    // Images of one device pixel a pixel, and of one and a half (a
+    // high-density screen's).
+    for (const double ratio : {1.0, 1.5})
     {
-        // The first pass shapes the lines, the second draws those kept.
-        DrawTexts(drawn, [](QPainter& painter, const ChartTextCache::Font& font, QPointF baseline, const QString& line) {
-            ChartTextCache::ForThread().DrawLine(painter, font, baseline, line);
+        SCOPED_TRACE(ratio);
+        QImage expected(480, 320, QImage::Format_RGB32);
+        expected.setDevicePixelRatio(ratio);
+        DrawTexts(expected, [](QPainter& painter, const ChartTextCache::Font&, QPointF baseline, const QString& line) {
+            painter.drawText(baseline, line);
         });
-        EXPECT_TRUE(drawn == expected) << "pass " << pass;
+        QImage drawn(480, 320, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(ratio);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            // The first pass shapes the lines, the second draws those kept.
+            DrawTexts(drawn, [](QPainter& painter, const ChartTextCache::Font& font, QPointF baseline,
+                                const QString& line) { ChartTextCache::ForThread().DrawLine(painter, font, baseline, line); });
+            EXPECT_TRUE(drawn == expected) << "pass " << pass;
+        }
+        QImage blank(480, 320, QImage::Format_RGB32);
+        blank.setDevicePixelRatio(ratio);
+        blank.fill(Qt::white);
+        EXPECT_FALSE(expected == blank);
     }
-    EXPECT_NE(expected.pixel(40, 35), expected.pixel(0, 0));
 }
 
 TEST(ChartTextCacheTest, EachThreadHasItsOwnCache)

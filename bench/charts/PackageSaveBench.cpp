@@ -13,8 +13,8 @@
 // above what it held before them (a figure of its own only for a case run
 // alone: --benchmark_filter='BM_PackageSave/groups:50/images:1/'), and
 // "pool" the number of stations of the pool the histograms were drawn from
-// (-1 for none read). The images alone are measured too, and the PNG
-// encoding of the save's images by kind.
+// (-1 for none read). The images alone are measured too, the PNG encoding
+// of the save's images by kind and the painting of their charts by kind.
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +26,16 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../pooledui/BenchStations.h"
 #include "ChartBenchPool.h"
+#include "charts/ChartImageTasks.h"
 #include "charts/PackageChartWriter.h"
 #include "charts/ReportChartWriter.h"
 #include "charts/ReportPngEncoder.h"
@@ -372,5 +375,83 @@ void BM_PackageImageEncoding(benchmark::State& state)
         benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PackageImageEncoding)->DenseRange(0, static_cast<int>(kEncodedKinds.size()) - 1)->Unit(benchmark::kMillisecond);
+// The processor time of the calling thread (ms).
+double ThreadProcessorMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+// An image's kind: its name without the group's prefix and the extension;
+// every histogram is "pooling_group_cd".
+std::string ChartKind(const std::string& fileName)
+{
+    std::string kind = fileName.substr(fileName.find('_') + 1);
+    kind = kind.substr(0, kind.rfind('.'));
+    const std::string histogram = std::string(CReportChartWriter::kDescriptorChartName) + "_";
+    return kind.starts_with(histogram) ? std::string(CReportChartWriter::kDescriptorChartName) : kind;
+}
+
+// The same save's charts built and painted, without encoding: each chart is
+// painted alone on a thread of Qt's pool, as the writer paints it, into one
+// canvas kept for every chart. Counters: the painting thread's processor
+// time per image of each kind and "paint" for all a save's images, and
+// "build" the calling thread's for building a save's charts (ms). Run on
+// one processor (taskset -c 0) for the figures of one core; a thread's
+// first image (the site's growth curve) carries the thread's loading of
+// its fonts.
+void BM_PackageChartPaint(benchmark::State& state)
+{
+    PackageBenchProject project;
+    std::map<std::string, double> paintMs;
+    std::map<std::string, int> counts;
+    double buildMs = 0;
+    std::vector<uchar> pixels;
+    for (auto _ : state)
+    {
+        CReportChartWriter writer("", CReportChartWriter::Form::Png);
+        writer.SetStationPool(&project.pool);
+        for (int g = 0; g < project.document.GetPoolingGroupCount(); ++g)
+        {
+            const double start = ThreadProcessorMs();
+            std::vector<CReportChartWriter::PendingImage> images =
+                writer.DrawCharts(*project.document.GetPoolingGroupAt(g), std::to_string(g) + "_", g == 0);
+            buildMs += ThreadProcessorMs() - start;
+            for (CReportChartWriter::PendingImage& image : images)
+            {
+                if (image.chart == nullptr)
+                    continue;
+                BaseChart& chart = *image.chart;
+                const std::size_t size = 4 * static_cast<std::size_t>(chart.Width()) * static_cast<std::size_t>(chart.Height());
+                if (pixels.size() < size)
+                    pixels.resize(size);
+                double ms = 0;
+                {
+                    CChartImageTasks tasks;
+                    tasks.Start([&](CChartImageScratch&) {
+                        QImage canvas(pixels.data(), chart.Width(), chart.Height(), 4 * chart.Width(), QImage::Format_RGB32);
+                        const double paintStart = ThreadProcessorMs();
+                        chart.MakeImage(canvas);
+                        ms = ThreadProcessorMs() - paintStart;
+                    });
+                }
+                const std::string kind = ChartKind(image.fileName);
+                paintMs[kind] += ms;
+                ++counts[kind];
+            }
+        }
+    }
+    double total = 0;
+    for (const auto& [kind, ms] : paintMs)
+    {
+        state.counters[kind] = ms / counts[kind];
+        total += ms;
+    }
+    const double saves = static_cast<double>(state.iterations());
+    state.counters["paint"] = total / saves;
+    state.counters["build"] = buildMs / saves;
+}
+BENCHMARK(BM_PackageChartPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

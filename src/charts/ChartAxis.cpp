@@ -324,15 +324,16 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
         if (tick.label.isEmpty())
             continue;
         label.SetText(tick.label);
-        const QSizeF size = label.Size();
         if (m_vertical)
         {
-            label.Draw(painter, QPointF(plot.left() - m_tickLength - kAxisLabelGap - m_labelOffset, pixel), colours);
+            const QSizeF size =
+                label.Draw(painter, QPointF(plot.left() - m_tickLength - kAxisLabelGap - m_labelOffset, pixel), colours);
             labelExtent = std::max(labelExtent, size.width());
         }
         else
         {
-            label.Draw(painter, QPointF(pixel, plot.bottom() + m_tickLength + kAxisLabelGap + m_labelOffset), colours);
+            const QSizeF size =
+                label.Draw(painter, QPointF(pixel, plot.bottom() + m_tickLength + kAxisLabelGap + m_labelOffset), colours);
             labelExtent = std::max(labelExtent, rotated ? size.width() * std::abs(std::sin(radians)) +
                                                               size.height() * std::abs(std::cos(radians))
                                                         : size.height());

@@ -1,13 +1,13 @@
 #include "charts/ChartBase.h"
 
 #include "charts/ChartFormat.h"
+#include "charts/ChartTextCache.h"
 #include "controls/GifImage.h"
 #include "controls/SvgDrawing.h"
 #include "series/AtomicFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
@@ -95,15 +95,15 @@ void ChartLegend::Paint(QPainter& painter, const std::vector<ChartLegendEntry>& 
 {
     if (entries.empty())
         return;
-    const QFont font = ChartFont(m_font, m_size);
-    const QFontMetricsF metrics(font);
-    const double rowHeight = std::max(metrics.height(), static_cast<double>(kLegendBoxSample)) + 2;
+    ChartTextCache& cache = ChartTextCache::ForThread();
+    const ChartTextCache::Font& font = cache.GetFont(m_font, m_size);
+    const double rowHeight = std::max(font.height, static_cast<double>(kLegendBoxSample)) + 2;
     std::vector<double> widths;
     double width = 0;
     double height = 0;
     for (const ChartLegendEntry& entry : entries)
     {
-        widths.push_back(kLegendSampleWidth + kLegendGap / 2.0 + metrics.horizontalAdvance(entry.text));
+        widths.push_back(kLegendSampleWidth + kLegendGap / 2.0 + cache.Width(font, entry.text));
         if (m_vertical)
             width = std::max(width, widths.back()), height += rowHeight;
         else
@@ -119,7 +119,7 @@ void ChartLegend::Paint(QPainter& painter, const std::vector<ChartLegendEntry>& 
         painter.setBrush(background.alpha() > 0 ? QBrush(background) : QBrush(Qt::NoBrush));
         painter.drawRect(QRectF(topLeft, size).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    painter.setFont(font);
+    painter.setFont(font.font);
     double x = topLeft.x() + kLegendPadding;
     double y = topLeft.y() + kLegendPadding;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -153,9 +153,9 @@ void ChartLegend::Paint(QPainter& painter, const std::vector<ChartLegendEntry>& 
             }
         }
         painter.setPen(colours.ToQColor(m_fontColour));
-        painter.drawText(QPointF(x + kLegendSampleWidth + kLegendGap / 2.0,
-                                 middle - metrics.height() / 2 + metrics.ascent()),
-                         entry.text);
+        cache.DrawLine(painter, font,
+                       QPointF(x + kLegendSampleWidth + kLegendGap / 2.0, middle - font.height / 2 + font.ascent),
+                       entry.text);
         if (m_vertical)
             y += rowHeight;
         else
@@ -287,6 +287,13 @@ ChartTextBox* BaseChart::AddText(double x, double y, const QString& text, const 
     return m_texts.back().get();
 }
 
+bool BaseChart::IsGroundColour(const QColor& colour) const
+{
+    const QColor background = m_colours.ToQColor(m_background);
+    return m_raised == 0 && m_colours.ToQColor(m_edge).alpha() == 0 && background.alpha() == 255 &&
+           background == colour;
+}
+
 void BaseChart::PaintContent(QPainter&)
 {
 }
@@ -352,7 +359,10 @@ void BaseChart::MakeImage(QImage& image)
         image = QImage(m_width, m_height, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
-    image.fill(Qt::white);
+    // An opaque background covers the whole image as the chart is painted;
+    // only a see-through one shows the white ground under it.
+    if (m_colours.ToQColor(m_background).alpha() < 255)
+        image.fill(Qt::white);
     QPainter painter(&image);
     Paint(painter);
     painter.end();

@@ -209,6 +209,10 @@ public:
     static QString TitleOfTemplate(const QString& extra);
 
 protected:
+    // Whether the chart's ground, on which its content is painted, is this
+    // opaque colour everywhere: an opaque background of that colour without
+    // a raised frame or an edge.
+    bool IsGroundColour(const QColor& colour) const;
     virtual void PaintContent(QPainter& painter);
     virtual void AddHotspots(std::vector<ChartHotspot>& hotspots, const QString& title, QPoint offset) const;
     virtual std::vector<ChartLegendEntry> LayerLegendEntries() const { return {}; }

@@ -1,6 +1,7 @@
 #include "charts/ChartText.h"
 
-#include <QFontMetricsF>
+#include "charts/ChartTextCache.h"
+
 #include <QPainter>
 #include <QTransform>
 
@@ -58,6 +59,11 @@ QPointF ChartAlignedTopLeft(int alignment, QPointF anchor, QSizeF size)
 ChartRichText ParseCdml(const QString& text)
 {
     ChartRichText rich;
+    if (!text.contains(QLatin1String("<*")))
+    {
+        rich.lines = text.split(QLatin1Char('\n'));
+        return rich;
+    }
     QString plain;
     int position = 0;
     while (position < text.size())
@@ -101,12 +107,16 @@ ChartTextBox::ChartTextBox(const QString& text, const QString& font, double size
 
 QSizeF ChartTextBox::Size() const
 {
-    const ChartRichText rich = ParseCdml(m_text);
-    const QFontMetricsF metrics(ChartFont(m_font, m_size));
+    ChartTextCache& cache = ChartTextCache::ForThread();
+    return SizeOf(ParseCdml(m_text), cache, cache.GetFont(m_font, m_size));
+}
+
+QSizeF ChartTextBox::SizeOf(const ChartRichText& rich, ChartTextCache& cache, const ChartTextCache::Font& font) const
+{
     double width = 0;
     for (const QString& line : rich.lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    double height = m_text.isEmpty() ? 0 : metrics.height() * static_cast<double>(rich.lines.size());
+        width = std::max(width, cache.Width(font, line));
+    double height = m_text.isEmpty() ? 0 : font.height * static_cast<double>(rich.lines.size());
     if (rich.block)
     {
         width += 2.0 * rich.blockMargin;
@@ -126,11 +136,14 @@ QRectF ChartTextBox::BoundingRect(QPointF anchor) const
     return transform.mapRect(box);
 }
 
-void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const
+QSizeF ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const
 {
+    const ChartRichText rich = ParseCdml(m_text);
+    ChartTextCache& cache = ChartTextCache::ForThread();
+    const ChartTextCache::Font& font = cache.GetFont(m_font, m_size);
+    const QSizeF size = SizeOf(rich, cache, font);
     if (m_text.isEmpty() && m_background == Chart::Transparent && m_edge == Chart::Transparent)
-        return;
-    const QSizeF size = Size();
+        return size;
     painter.save();
     painter.translate(anchor);
     if (m_angle != 0)
@@ -145,9 +158,6 @@ void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTabl
         // A pen of one pixel is drawn inside the box; a fill alone covers it.
         painter.drawRect(edge.alpha() > 0 ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box);
     }
-    const ChartRichText rich = ParseCdml(m_text);
-    const QFont font = ChartFont(m_font, m_size);
-    const QFontMetricsF metrics(font);
     QRectF inner = box.adjusted(m_left, m_top, -m_right, -m_bottom);
     if (rich.block)
     {
@@ -158,17 +168,18 @@ void ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTabl
         painter.drawRect(inner.adjusted(0.5, 0.5, -0.5, -0.5));
         inner.adjust(rich.blockMargin, rich.blockMargin, -rich.blockMargin, -rich.blockMargin);
     }
-    painter.setFont(font);
+    painter.setFont(font.font);
     painter.setPen(colours.ToQColor(m_colour));
     const int horizontal = HorizontalPart(m_alignment);
     double y = inner.top();
     for (const QString& line : rich.lines)
     {
-        const double width = metrics.horizontalAdvance(line);
+        const double width = cache.Width(font, line);
         const double x = horizontal < 0 ? inner.left()
                                         : (horizontal == 0 ? inner.center().x() - width / 2 : inner.right() - width);
-        painter.drawText(QPointF(x, y + metrics.ascent()), line);
-        y += metrics.height();
+        cache.DrawLine(painter, font, QPointF(x, y + font.ascent), line);
+        y += font.height;
     }
     painter.restore();
+    return size;
 }

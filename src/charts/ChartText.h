@@ -14,6 +14,7 @@
 // box placed at a point hangs from that point of itself.
 
 #include "charts/ChartColour.h"
+#include "charts/ChartTextCache.h"
 
 #include <QFont>
 #include <QPointF>
@@ -88,12 +89,14 @@ public:
     // anchor (rotated about it by the angle): the rotated box's bounds.
     QRectF BoundingRect(QPointF anchor) const;
     // Draws the box hanging from its alignment point at anchor (rotated
-    // about it by the angle).
-    void Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const;
+    // about it by the angle); the box's size (Size).
+    QSizeF Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const;
     // Draws it at its own position.
-    void Draw(QPainter& painter, const ChartColourTable& colours) const { Draw(painter, m_position, colours); }
+    QSizeF Draw(QPainter& painter, const ChartColourTable& colours) const { return Draw(painter, m_position, colours); }
 
 private:
+    QSizeF SizeOf(const ChartRichText& rich, ChartTextCache& cache, const ChartTextCache::Font& font) const;
+
     QString m_text;
     QString m_font = QStringLiteral("Arial");
     double m_size = 8;

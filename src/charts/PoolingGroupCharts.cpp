@@ -37,6 +37,21 @@ QString GroupChartFont(std::string_view name)
     return ChartFontName(name);
 }
 
+// A fitted curve's parameters (the growth curve's location, scale, shape
+// and h; a member's four parameters).
+ParameterSet CurveParameterSet(std::span<const double> p)
+{
+    ParameterSet parameters;
+    parameters.p1 = p[0], parameters.p2 = p[1], parameters.p3 = p[2], parameters.p4 = p[3];
+    parameters.status = ParameterSet::kFitted;
+    return parameters;
+}
+
+ParameterSet MemberParameterSet(const std::array<double, 4>& p)
+{
+    return CurveParameterSet(p);
+}
+
 std::vector<double> GroupCurveSlice(const std::vector<double>& values, int first, int last)
 {
     if (values.empty() || first > last)
@@ -172,11 +187,15 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
         ChartLayer* curves = chart->AddLineLayer();
         curves->SetLineWidth(2);
         curves->SetXData(GroupCurveSlice(positions, first, last));
+        // Each chosen distribution's growth curve, fitted once for its curve
+        // and the chart's largest value.
+        const GroupCurveFits fits = FitGroupCurves();
         for (int code = 0; code < kDistributionCount; ++code)
         {
-            if (!m_document->IsGroupDistributionEnabled(code))
+            const std::vector<double>& fit = fits[static_cast<std::size_t>(code)];
+            if (fit.size() < 4 || probabilities.empty())
                 continue;
-            std::vector<double> values = m_group->EvaluateGrowthCurve(code, probabilities);
+            std::vector<double> values = CDocTarnelQOV::CalcQuantiles(code, CurveParameterSet(fit), probabilities);
             if (values.empty())
                 continue;
             // The drawn group's own QMED decides (ScaleValues tests it), not
@@ -185,7 +204,7 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
             curves->AddDataSet(GroupCurveSlice(values, first, last), static_cast<ChartColour>(GetPaletteColour(code)),
                                ShortName(code));
         }
-        AddReturnPeriodLabels(chart, GetMaxCurveValue(ffc) / 20);
+        AddReturnPeriodLabels(chart, GetMaxCurveValue(ffc, fits) / 20);
     }
     if (viewer)
     {
@@ -211,15 +230,49 @@ double CPoolingGroupCharts::GetCurveQuantile(int code, double p1, double p2, dou
     return value;
 }
 
+CPoolingGroupCharts::GroupCurveFits CPoolingGroupCharts::FitGroupCurves()
+{
+    // The pooled L-moments are the same for every distribution but the
+    // non-flood-years one (the last code): each kind is computed once, the
+    // non-flood-years kind last, so that the group keeps the results that
+    // fitting the distributions one by one leaves on it.
+    struct Pooled
+    {
+        bool wanted = false;
+        bool ok = false;
+        double lskew = 0.0;
+        double lcv = 0.0;
+    };
+    Pooled plain;
+    Pooled nonFloodYears;
+    for (int code = 0; code < kDistributionCount; ++code)
+        if (m_document->IsGroupDistributionEnabled(code))
+            (code == kDistributionGLNFY ? nonFloodYears : plain).wanted = true;
+    for (Pooled* pooled : {&plain, &nonFloodYears})
+        if (pooled->wanted)
+            pooled->ok = m_group->CalcWeightedLMoments(pooled == &nonFloodYears, pooled->lskew, pooled->lcv);
+    GroupCurveFits fits;
+    for (int code = 0; code < kDistributionCount; ++code)
+    {
+        const Pooled& pooled = code == kDistributionGLNFY ? nonFloodYears : plain;
+        if (pooled.wanted && pooled.ok && m_document->IsGroupDistributionEnabled(code))
+            fits[static_cast<std::size_t>(code)] = m_group->FitGrowthCurve(code, pooled.lskew, pooled.lcv);
+    }
+    return fits;
+}
+
 double CPoolingGroupCharts::GetMaxCurveValue(bool ffc)
+{
+    return GetMaxCurveValue(ffc, FitGroupCurves());
+}
+
+double CPoolingGroupCharts::GetMaxCurveValue(bool ffc, const GroupCurveFits& fits)
 {
     double largest = 0;
     const int period = m_document->GetLargestReturnPeriod();
     for (int code = 0; code < kDistributionCount; ++code)
     {
-        if (!m_document->IsGroupDistributionEnabled(code))
-            continue;
-        const std::vector<double> p = m_group->FitGrowthCurve(code);
+        const std::vector<double>& p = fits[static_cast<std::size_t>(code)];
         if (p.size() < 4)
             continue;
         largest = std::max(largest, GetCurveQuantile(code, p[0], p[1], p[2], p[3], period, ffc));
@@ -266,18 +319,19 @@ double CPoolingGroupCharts::GetMaxSiteGrowthFactor()
     if (!m_document || !m_group)
         return 0;
     const int dist = m_document->GetGroupSiteDistOption();
+    std::vector<std::array<double, 4>> fits;
+    for (int i = 0; i < m_group->GetStationCount(); ++i)
+        if (std::array<double, 4> p{}; FitMember(i, dist, p))
+            fits.push_back(p);
+    return GetMaxSiteGrowthFactor(dist, fits);
+}
+
+double CPoolingGroupCharts::GetMaxSiteGrowthFactor(int dist, std::span<const std::array<double, 4>> fits)
+{
     const int period = m_document->GetLargestReturnPeriod();
     double largest = 0;
-    for (int i = 0; i < m_group->GetStationCount(); ++i)
-    {
-        std::array<double, 4> p{};
-        if (!FitMember(i, dist, p))
-            continue;
-        ParameterSet parameters;
-        parameters.p1 = p[0], parameters.p2 = p[1], parameters.p3 = p[2], parameters.p4 = p[3];
-        parameters.status = ParameterSet::kFitted;
-        largest = std::max(largest, CDocTarnelQOV::GetQuantile(dist, parameters, period));
-    }
+    for (const std::array<double, 4>& p : fits)
+        largest = std::max(largest, CDocTarnelQOV::GetQuantile(dist, MemberParameterSet(p), period));
     return largest;
 }
 
@@ -329,16 +383,17 @@ void CPoolingGroupCharts::DrawSiteGrowthCurves(CChartViewer* viewer, XYChart* ch
     int discordancyCount = 0;
     const std::vector<double> discordancy = m_group->CalcDiscordancy(discordancyCount);
     const double critical = CriticalDiscordancy(discordancyCount);
+    // Each member is fitted once, for its curve and for the height of the
+    // return-period labels.
+    std::vector<std::array<double, 4>> fits;
     for (int i = 0; i < m_group->GetStationCount(); ++i)
     {
         CStation* station = m_group->GetMemberAt(i);
         std::array<double, 4> p{};
         if (!station || !FitMember(i, dist, p))
             continue;
-        ParameterSet parameters;
-        parameters.p1 = p[0], parameters.p2 = p[1], parameters.p3 = p[2], parameters.p4 = p[3];
-        parameters.status = ParameterSet::kFitted;
-        const std::vector<double> curve = CDocTarnelQOV::CalcQuantiles(dist, parameters, probabilities);
+        fits.push_back(p);
+        const std::vector<double> curve = CDocTarnelQOV::CalcQuantiles(dist, MemberParameterSet(p), probabilities);
         if (curve.empty())
             continue;
         const bool discordant = i < discordancyCount && discordancy[static_cast<std::size_t>(i)] >= critical;
@@ -355,7 +410,7 @@ void CPoolingGroupCharts::DrawSiteGrowthCurves(CChartViewer* viewer, XYChart* ch
         pooled->AddDataSet(pooledCurve, Chart::AutoColour, QStringLiteral("Pooling Group"))->SetLineWidth(4);
         pooled->MoveToFront();
     }
-    AddReturnPeriodLabels(chart, GetMaxSiteGrowthFactor() / 20);
+    AddReturnPeriodLabels(chart, GetMaxSiteGrowthFactor(dist, fits) / 20);
     if (viewer)
     {
         viewer->SetChart(chart);

@@ -12,6 +12,7 @@
 // range is drawn and the caller keeps the chart.
 
 #include "charts/RFMetric.h"
+#include "series/FittingCodes.h"
 
 #include <QString>
 
@@ -57,15 +58,23 @@ public:
 
     // The group's name (cut to 52 characters) and " - urban" or " - rural".
     QString GetSeriesTitle() const;
+    // The growth curve of each distribution code (FitGrowthCurve) for the
+    // chosen distributions; empty for the others.
+    using GroupCurveFits = std::array<std::vector<double>, static_cast<std::size_t>(kDistributionCount)>;
+    GroupCurveFits FitGroupCurves();
     // The largest curve value at the largest return period over the chosen
-    // distributions and the group's user-defined ones; 0 for none.
+    // distributions and the group's user-defined ones; 0 for none. The
+    // second form takes the chosen distributions' curves already fitted.
     double GetMaxCurveValue(bool ffc);
+    double GetMaxCurveValue(bool ffc, const GroupCurveFits& fits);
     double GetCurveQuantile(int code, double p1, double p2, double p3, double p4, int returnPeriod, bool ffc);
     // Growth factors to flows (x QMED, x UAF when urban) for an FFC of a
     // group whose QMED is estimated; unchanged otherwise.
     void ScaleToFlows(double* values, int count, bool ffc);
-    // The largest member growth factor at the largest return period.
+    // The largest member growth factor at the largest return period; the
+    // second form over the members' fits on the distribution (FitMember).
     double GetMaxSiteGrowthFactor();
+    double GetMaxSiteGrowthFactor(int dist, std::span<const std::array<double, 4>> fits);
 
     // --- L-moment ratio and flood seasonality charts
     // The two L-moment ratio diagrams side by side (L-skewness against L-CV

@@ -283,8 +283,10 @@ bool XYChart::PointPixel(const ChartLayer& layer, const ChartDataSet& dataSet, i
 void XYChart::PaintPlotBackground(QPainter& painter) const
 {
     const QRectF plot = m_plotArea.Rect();
+    // A plot background of the chart's own ground colour would change no
+    // pixel.
     const QColor background = m_colours.ToQColor(m_plotArea.m_background);
-    if (background.alpha() > 0)
+    if (background.alpha() > 0 && !IsGroundColour(background))
         painter.fillRect(plot, background);
     painter.setRenderHint(QPainter::Antialiasing, false);
     std::vector<double> yTicks;

@@ -414,6 +414,10 @@ public:
     // or a fault in the fit. Unstandardised when the median is 0 or cannot
     // be computed.
     std::vector<double> FitGrowthCurve(int code);
+    // The same curve fitted to pooled L-moments already computed: the L-skewness
+    // and L-CV that CalcWeightedLMoments gives (with the non-flood-years
+    // option for code 7). Computes and stores nothing on the group.
+    std::vector<double> FitGrowthCurve(int code, double lskew, double lcv) const;
     // The growth curve's quantile at non-exceedance 1 - 1/T; 0 when there is
     // no curve or no finite quantile.
     double GetGrowthFactor(int code, int returnPeriod);

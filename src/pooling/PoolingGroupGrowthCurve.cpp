@@ -55,7 +55,13 @@ std::vector<double> CPoolingGroup::FitGrowthCurve(int code)
     double lcv = 0.0;
     if (!CalcWeightedLMoments(code == kDistributionGLNFY, lskew, lcv))
         return {};
+    return FitGrowthCurve(code, lskew, lcv);
+}
 
+std::vector<double> CPoolingGroup::FitGrowthCurve(int code, double lskew, double lcv) const
+{
+    if (!HasGrowthCurve(code))
+        return {};
     const CUrbanAdjustmentStrategy* strategy = m_urbanStrategy.get();
     lmom::LMoments lm;
     lm.l1 = 1.0;

@@ -12,6 +12,8 @@
 
 #include "LMomentSeries.h"
 #include "PoolingGroupTestSupport.h"
+#include "series/ParameterSet.h"
+#include "series/Quantiles.h"
 
 namespace
 {
@@ -113,6 +115,36 @@ TEST(PoolingGroupGrowthCurveTest, NonFloodYearsCurve)
     GrowthCurveGroup with(2008, 0.15);
     ASSERT_GT(with.site->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountNonFloodYears, 0, 1), 0);
     EXPECT_GT(std::fabs(with.group.GetGrowthFactor(7, 100) - with.group.GetGrowthFactor(0, 100)), 1e-3);
+}
+
+TEST(PoolingGroupGrowthCurveTest, CurveFittedToGivenLMoments)
+{
+    // A group without members has no pooled L-moments of its own; fitted to
+    // the rural case's (t2 0.2, t3 0.15) it gives that case's GL growth
+    // factors (the hand values above) and stores nothing on the group.
+    CPoolingGroup empty;
+    empty.SetWeightedLMomentResults({9, 9, 9, 9, 9, 9});
+    const std::vector<double> curve = empty.FitGrowthCurve(0, 0.15, 0.2);
+    ASSERT_EQ(curve.size(), 6u);
+    ParameterSet parameters;
+    parameters.p1 = curve[0], parameters.p2 = curve[1], parameters.p3 = curve[2], parameters.p4 = curve[3];
+    parameters.status = ParameterSet::kFitted;
+    EXPECT_NEAR(GetQuantile(0, parameters, 10), 1.527195, 2e-6);
+    EXPECT_NEAR(GetQuantile(0, parameters, 1000), 3.455038, 5e-6);
+    EXPECT_EQ(empty.GetWeightedLMomentResults()[0], 9.0f);
+    EXPECT_TRUE(empty.FitGrowthCurve(8, 0.15, 0.2).empty());
+
+    // Fitted to the group's own pooled L-moments it is the group's curve,
+    // for every code (the non-flood-years code with its own L-moments).
+    GrowthCurveGroup g(2008, 0.15);
+    for (int code = 0; code <= 7; ++code)
+    {
+        SCOPED_TRACE(code);
+        double lskew = 0.0;
+        double lcv = 0.0;
+        ASSERT_TRUE(g.group.CalcWeightedLMoments(code == 7, lskew, lcv));
+        EXPECT_EQ(g.group.FitGrowthCurve(code, lskew, lcv), g.group.FitGrowthCurve(code));
+    }
 }
 
 TEST(PoolingGroupGrowthCurveTest, NoCurve)

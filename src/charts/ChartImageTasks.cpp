@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/mman.h>
+
 namespace
 {
 // Enough to keep ahead of the package save's reports on the machines
@@ -12,6 +14,28 @@ namespace
 // reports' regional tests.
 constexpr int kMaxWorkers = 4;
 }  // namespace
+
+CChartCanvasMemory::~CChartCanvasMemory()
+{
+    if (m_data != nullptr)
+        ::munmap(m_data, m_size);
+}
+
+unsigned char* CChartCanvasMemory::Reserve(std::size_t size)
+{
+    if (size <= m_size)
+        return static_cast<unsigned char*>(m_data);
+    if (m_data != nullptr)
+        ::munmap(m_data, m_size);
+    m_data = nullptr;
+    m_size = 0;
+    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        return nullptr;
+    m_data = data;
+    m_size = size;
+    return static_cast<unsigned char*>(m_data);
+}
 
 CChartImageTasks::CChartImageTasks(int workers) : m_workers(std::max(1, workers))
 {
@@ -60,7 +84,7 @@ void CChartImageTasks::Launch(Task task)
                 if (m_queue.empty())
                 {
                     --m_running;
-                    m_idleScratch.push_back(scratch);
+                    m_idleScratch.push_back(std::move(scratch));
                 }
                 else
                 {
@@ -91,6 +115,13 @@ void CChartImageTasks::WaitUntilFewer(int count)
         m_done.acquire();
         --m_pending;
     }
+}
+
+void CChartImageTasks::ReleaseBuffers()
+{
+    Wait();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_idleScratch.clear();
 }
 
 int CChartImageTasks::GetWorkerCount()

@@ -11,6 +11,7 @@
 // and let go with it, not with the pool's threads. Waits for its tasks when
 // it goes.
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,11 +22,32 @@
 
 #include "charts/ReportPngEncoder.h"
 
+// The memory of a canvas's pixels, mapped for the canvas alone: it goes
+// back to the system as soon as the canvas goes, not into the allocator's
+// free memory (where a block of a few megabytes would stay in the process
+// after the save, under whatever the save needs next).
+class CChartCanvasMemory
+{
+public:
+    CChartCanvasMemory() = default;
+    ~CChartCanvasMemory();
+    CChartCanvasMemory(const CChartCanvasMemory&) = delete;
+    CChartCanvasMemory& operator=(const CChartCanvasMemory&) = delete;
+
+    // At least size bytes, kept when it already has as many; null when
+    // the memory cannot be had.
+    unsigned char* Reserve(std::size_t size);
+
+private:
+    void* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
 // What a worker keeps from one image to the next: the pixels of the canvas
 // it paints on and the PNG encoder's buffers.
 struct CChartImageScratch
 {
-    std::vector<unsigned char> canvas;
+    CChartCanvasMemory canvas;
     CReportPngBuffers png;
 };
 
@@ -47,6 +69,9 @@ public:
     void Wait();
     // Waits until fewer than count of the tasks started are unfinished.
     void WaitUntilFewer(int count);
+    // Waits for every task started so far and lets the workers' buffers go
+    // (a later task gets new ones).
+    void ReleaseBuffers();
     // The tasks run at once by default: four, or fewer on a machine with
     // fewer processors (the pool's threads).
     static int GetWorkerCount();

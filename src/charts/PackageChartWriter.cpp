@@ -66,7 +66,9 @@ std::vector<CPackageChartFile> CPackageChartWriter::Finish()
                                                              CReportChartWriter::Write::NewFile);
         });
     }
-    m_tasks.Wait();
+    // The workers' canvases and buffers go with the last image: the project
+    // file the save writes next needs memory of its own.
+    m_tasks.ReleaseBuffers();
     std::vector<CPackageChartFile> files;
     files.reserve(m_slots.size());
     for (const Slot& slot : m_slots)

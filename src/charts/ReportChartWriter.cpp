@@ -74,22 +74,19 @@ std::unique_ptr<XYChart> MakeHistogramChart(CReportChartWriter::Form form)
     return MakeReportXYChart(CReportChartWriter::kHistogramPlotLeft, CReportChartWriter::kHistogramPlotWidth);
 }
 
-// An image of the chart's size to draw on, in the pixels given: a worker
+// An image of the chart's size to draw on, in the memory given: a worker
 // draws every chart into one block of memory of its own, as large as its
 // largest chart and kept from one chart to the next, none made and let go
-// for each chart. The image is used and let go before the pixels draw
-// another.
-QImage CanvasIn(std::vector<unsigned char>& pixels, int width, int height)
+// for each chart. The image is used and let go before the memory draws
+// another. A null image when the memory cannot be had.
+QImage CanvasIn(CChartCanvasMemory& memory, int width, int height)
 {
     const qsizetype bytesPerLine = 4 * static_cast<qsizetype>(width);
-    const std::size_t size = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
-    if (pixels.size() < size)
-    {
-        pixels.clear();
-        pixels.shrink_to_fit();
-        pixels.resize(size);
-    }
-    return QImage(pixels.data(), width, height, bytesPerLine, QImage::Format_RGB32);
+    unsigned char* pixels =
+        memory.Reserve(static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height));
+    if (pixels == nullptr)
+        return {};
+    return QImage(pixels, width, height, bytesPerLine, QImage::Format_RGB32);
 }
 
 // The series has values in the document's counting (all values, rejected
@@ -255,8 +252,10 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form, CChar
     BaseChart& chart = *image.chart;
     if (form == Form::Print)
         return DrawWhiteSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
-    std::vector<unsigned char> ownPixels;
-    QImage canvas = CanvasIn(scratch != nullptr ? scratch->canvas : ownPixels, chart.Width(), chart.Height());
+    CChartCanvasMemory ownMemory;
+    QImage canvas = CanvasIn(scratch != nullptr ? scratch->canvas : ownMemory, chart.Width(), chart.Height());
+    if (canvas.isNull())
+        return {};
     chart.MakeImage(canvas);
     return EncodeReportPng(canvas, scratch != nullptr ? &scratch->png : nullptr);
 }

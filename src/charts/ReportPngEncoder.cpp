@@ -231,17 +231,14 @@ void ScanImage(const QImage& image, ImageSpans& out)
         out.palette = colours.Colours();
 }
 
-// The scanlines of palette indices, row by row into the deflater, each made
-// over the row before it: a copy of the row above is there already, a run
-// repeats its pixel's index, and the pixels of their own take theirs in
-// turn.
-void DeflateIndexRows(std::size_t width, std::size_t height, const ImageSpans& image, CScanlineDeflater& deflater,
-                      std::vector<unsigned char>& buffer)
+// The image's rows into the deflater, each made in row over the row before
+// it: a row that repeats the one above goes as it is, the others after
+// fill(y, spans, count) has written their bytes from their spans (a copy of
+// the row above is there already).
+template <typename Fill>
+void DeflateRows(std::size_t height, const ImageSpans& image, CScanlineDeflater& deflater, const unsigned char* row,
+                 Fill fill)
 {
-    buffer.resize(1 + width);
-    unsigned char* row = buffer.data();
-    row[0] = 0;
-    const unsigned char* own = image.ownIndices.data();
     for (std::size_t y = 0; y < height; ++y)
     {
         if (image.RepeatsRowAbove(y))
@@ -252,6 +249,21 @@ void DeflateIndexRows(std::size_t width, std::size_t height, const ImageSpans& i
         const std::size_t first = y > 0 ? image.rowEnds[y - 1] : 0;
         const std::size_t count = image.rowEnds[y] - first;
         const ScanlineSpan* spans = image.spans.data() + first;
+        fill(y, spans, count);
+        deflater.AddRow(row, spans, count);
+    }
+}
+
+// The scanlines of palette indices: a run repeats its pixel's index, and
+// the pixels of their own take theirs in turn.
+void DeflateIndexRows(std::size_t width, std::size_t height, const ImageSpans& image, CScanlineDeflater& deflater,
+                      std::vector<unsigned char>& buffer)
+{
+    buffer.resize(1 + width);
+    unsigned char* row = buffer.data();
+    row[0] = 0;
+    const unsigned char* own = image.ownIndices.data();
+    DeflateRows(height, image, deflater, row, [&](std::size_t, const ScanlineSpan* spans, std::size_t count) {
         unsigned char* out = row + 1;
         for (std::size_t i = 0; i < count; ++i)
         {
@@ -265,8 +277,7 @@ void DeflateIndexRows(std::size_t width, std::size_t height, const ImageSpans& i
             }
             out += pixels;
         }
-        deflater.AddRow(row, spans, count);
-    }
+    });
 }
 
 // count copies of the 3 bytes at pixel from out on, 16 pixels (48 bytes) at
@@ -281,10 +292,8 @@ void RepeatRgb(unsigned char* out, const unsigned char* pixel, std::size_t count
     std::memcpy(out, pattern.data(), 3 * count);
 }
 
-// The scanlines of 8-bit RGB, row by row into the deflater, each made over
-// the row before it: a copy of the row above is there already, a run
-// repeats its pixel's bytes, and only the pixels of their own are turned
-// from 32 bits into 24.
+// The scanlines of 8-bit RGB: a run repeats its pixel's bytes, and only the
+// pixels of their own are turned from 32 bits into 24.
 void DeflateRgbRows(const QImage& image, const ImageSpans& spansOfImage, CScanlineDeflater& deflater,
                     std::vector<unsigned char>& buffer)
 {
@@ -293,16 +302,7 @@ void DeflateRgbRows(const QImage& image, const ImageSpans& spansOfImage, CScanli
     buffer.resize(1 + 3 * width);
     unsigned char* row = buffer.data();
     row[0] = 0;
-    for (std::size_t y = 0; y < height; ++y)
-    {
-        if (spansOfImage.RepeatsRowAbove(y))
-        {
-            deflater.RepeatRow(row);
-            continue;
-        }
-        const std::size_t first = y > 0 ? spansOfImage.rowEnds[y - 1] : 0;
-        const std::size_t count = spansOfImage.rowEnds[y] - first;
-        const ScanlineSpan* spans = spansOfImage.spans.data() + first;
+    DeflateRows(height, spansOfImage, deflater, row, [&](std::size_t y, const ScanlineSpan* spans, std::size_t count) {
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constScanLine(static_cast<int>(y)));
         std::size_t x = 0;
         for (std::size_t i = 0; i < count; ++i)
@@ -322,8 +322,7 @@ void DeflateRgbRows(const QImage& image, const ImageSpans& spansOfImage, CScanli
                 }
             x = end;
         }
-        deflater.AddRow(row, spans, count);
-    }
+    });
 }
 
 }  // namespace

@@ -375,6 +375,7 @@ void BM_PackageImageEncoding(benchmark::State& state)
         benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PackageImageEncoding)->DenseRange(0, static_cast<int>(kEncodedKinds.size()) - 1)->Unit(benchmark::kMillisecond);
+
 // The processor time of the calling thread (ms).
 double ThreadProcessorMs()
 {

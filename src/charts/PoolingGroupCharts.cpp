@@ -37,21 +37,6 @@ QString GroupChartFont(std::string_view name)
     return ChartFontName(name);
 }
 
-// A fitted curve's parameters (the growth curve's location, scale, shape
-// and h; a member's four parameters).
-ParameterSet CurveParameterSet(std::span<const double> p)
-{
-    ParameterSet parameters;
-    parameters.p1 = p[0], parameters.p2 = p[1], parameters.p3 = p[2], parameters.p4 = p[3];
-    parameters.status = ParameterSet::kFitted;
-    return parameters;
-}
-
-ParameterSet MemberParameterSet(const std::array<double, 4>& p)
-{
-    return CurveParameterSet(p);
-}
-
 std::vector<double> GroupCurveSlice(const std::vector<double>& values, int first, int last)
 {
     if (values.empty() || first > last)
@@ -195,7 +180,7 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
             const std::vector<double>& fit = fits[static_cast<std::size_t>(code)];
             if (fit.size() < 4 || probabilities.empty())
                 continue;
-            std::vector<double> values = CDocTarnelQOV::CalcQuantiles(code, CurveParameterSet(fit), probabilities);
+            std::vector<double> values = CDocTarnelQOV::CalcQuantiles(code, ParameterSet::Fitted(fit), probabilities);
             if (values.empty())
                 continue;
             // The drawn group's own QMED decides (ScaleValues tests it), not
@@ -331,7 +316,7 @@ double CPoolingGroupCharts::GetMaxSiteGrowthFactor(int dist, std::span<const std
     const int period = m_document->GetLargestReturnPeriod();
     double largest = 0;
     for (const std::array<double, 4>& p : fits)
-        largest = std::max(largest, CDocTarnelQOV::GetQuantile(dist, MemberParameterSet(p), period));
+        largest = std::max(largest, CDocTarnelQOV::GetQuantile(dist, ParameterSet::Fitted(p), period));
     return largest;
 }
 
@@ -393,7 +378,7 @@ void CPoolingGroupCharts::DrawSiteGrowthCurves(CChartViewer* viewer, XYChart* ch
         if (!station || !FitMember(i, dist, p))
             continue;
         fits.push_back(p);
-        const std::vector<double> curve = CDocTarnelQOV::CalcQuantiles(dist, MemberParameterSet(p), probabilities);
+        const std::vector<double> curve = CDocTarnelQOV::CalcQuantiles(dist, ParameterSet::Fitted(p), probabilities);
         if (curve.empty())
             continue;
         const bool discordant = i < discordancyCount && discordancy[static_cast<std::size_t>(i)] >= critical;

@@ -34,17 +34,6 @@ bool HasGrowthCurve(int code)
     return code >= kDistributionGL && code <= kDistributionGLNFY;
 }
 
-ParameterSet CurveParameters(const std::vector<double>& curve)
-{
-    ParameterSet parameters;
-    parameters.p1 = curve[0];
-    parameters.p2 = curve[1];
-    parameters.p3 = curve[2];
-    parameters.p4 = curve[3];
-    parameters.status = ParameterSet::kFitted;
-    return parameters;
-}
-
 }  // namespace
 
 std::vector<double> CPoolingGroup::FitGrowthCurve(int code)
@@ -78,7 +67,7 @@ std::vector<double> CPoolingGroup::FitGrowthCurve(int code, double lskew, double
             curve[2] = CheckedValue(fit.shape);
             curve[3] = CheckedValue(fit.h);
             const std::vector<double> median =
-                ::CalcQuantiles(code, CurveParameters(curve), std::span(&kMedianProbability, 1));
+                ::CalcQuantiles(code, ParameterSet::Fitted(curve), std::span(&kMedianProbability, 1));
             if (!median.empty() && median[0] != 0.0)
             {
                 curve[0] /= median[0];
@@ -94,7 +83,7 @@ double CPoolingGroup::GetGrowthFactor(int code, int returnPeriod)
     const std::vector<double> curve = FitGrowthCurve(code);
     if (curve.empty())
         return 0.0;
-    const double factor = ::GetQuantile(code, CurveParameters(curve), returnPeriod);
+    const double factor = ::GetQuantile(code, ParameterSet::Fitted(curve), returnPeriod);
     return std::isfinite(factor) ? factor : 0.0;
 }
 
@@ -105,5 +94,5 @@ std::vector<double> CPoolingGroup::EvaluateGrowthCurve(int code, std::span<const
     const std::vector<double> curve = FitGrowthCurve(code);
     if (curve.empty())
         return {};
-    return ::CalcQuantiles(code, CurveParameters(curve), probabilities);
+    return ::CalcQuantiles(code, ParameterSet::Fitted(curve), probabilities);
 }

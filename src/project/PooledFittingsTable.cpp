@@ -137,13 +137,8 @@ CPooledFittingsTable BuildPooledFittingsTable(CDocTarnelQOV& document, bool floo
         const std::vector<double> fitted = group->FitGrowthCurve(code);
         if (!fitted.empty())
         {
-            ParameterSet parameters;
-            parameters.p1 = fitted[0];
-            parameters.p2 = fitted.size() > 1 ? fitted[1] : 0.0;
-            parameters.p3 = fitted.size() > 2 ? fitted[2] : 0.0;
-            parameters.p4 = fitted.size() > 3 ? fitted[3] : 0.0;
-            parameters.status = ParameterSet::kFitted;
-            std::vector<double> values = CDocTarnelQOV::CalcQuantiles(code, parameters, probabilities);
+            std::vector<double> values =
+                CDocTarnelQOV::CalcQuantiles(code, ParameterSet::Fitted(fitted), probabilities);
             if (values.size() == probabilities.size() && !values.empty())
             {
                 column.heading = kPooledShortNames[code];

@@ -7,6 +7,9 @@
 // bounding the distribution above; for the Pearson type III they are the
 // mean, the standard deviation and the skewness. Passed by value.
 
+#include <cstddef>
+#include <span>
+
 struct ParameterSet
 {
     static constexpr int kFitted = 0;
@@ -19,4 +22,16 @@ struct ParameterSet
     int status = kNotFitted;
 
     bool IsFitted() const { return status == kFitted; }
+
+    // A fitted set of the first four of the values (a curve's location,
+    // scale, shape and h); those missing are 0.
+    static ParameterSet Fitted(std::span<const double> values)
+    {
+        ParameterSet set;
+        double* const parameters[] = {&set.p1, &set.p2, &set.p3, &set.p4};
+        for (std::size_t i = 0; i < 4 && i < values.size(); ++i)
+            *parameters[i] = values[i];
+        set.status = kFitted;
+        return set;
+    }
 };

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@
 #include "charts/PackageChartWriter.h"
 #include "charts/ReportChartWriter.h"
 #include "charts/ReportPngEncoder.h"
+#include "controls/WndUKCoastline.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationScale.h"
 #include "project/DocTarnelQOV.h"
@@ -77,6 +79,14 @@ double ProcessMemoryMB(const std::string& field)
     return 0.0;
 }
 
+// The CPU time all the process's threads have used, in ms.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Lets VmHWM start again from what the process holds now.
 void ResetPeakMemory()
 {
@@ -109,6 +119,23 @@ const CPoolDataset& PoolDataset()
     return dataset;
 }
 
+// A start-up folder whose coastline is the one shipped with the program:
+// the maps are drawn over it, as the program draws them.
+std::string StartupFolder()
+{
+    static const QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-startup-XXXXXX"));
+    static const bool linked = [] {
+        const QFileInfo shipped(QStringLiteral(TARNEL_SHIPPED_COASTLINE));
+        const QString base = QFileInfo(QString::fromStdString(CWndUKCoastline::kStartupCoastlineName)).completeBaseName();
+        bool all = folder.isValid();
+        for (const char* extension : {".shp", ".shx", ".dbf"})
+            all = all && QFile::link(shipped.absolutePath() + "/" + shipped.completeBaseName() + extension,
+                                     folder.path() + "/" + base + extension);
+        return all;
+    }();
+    return linked ? folder.path().toStdString() : std::string();
+}
+
 // The program's package hooks: the XML reports by the document, the images
 // (when asked for) by the package chart writer, with the given pool or else
 // the program's.
@@ -130,7 +157,7 @@ public:
     {
         if (!images)
             return nullptr;
-        auto writer = std::make_unique<CPackageChartWriter>("", folder);
+        auto writer = std::make_unique<CPackageChartWriter>(StartupFolder(), folder);
         if (!programPool)
             writer->SetStationPool(&m_pool);
         return writer;
@@ -215,6 +242,8 @@ void BM_PackageSave(benchmark::State& state)
     qsizetype files = 0;
     const double before = ProcessMemoryMB("VmRSS");
     ResetPeakMemory();
+    const double cpuBefore = ProcessCpuMs();
+    double cpuPaused = 0.0;
     for (auto _ : state)
     {
         // As after the project was opened: no pool yet.
@@ -222,12 +251,17 @@ void BM_PackageSave(benchmark::State& state)
         if (!project.document.SaveProject(""))
             state.SkipWithError("the package was not saved");
         state.PauseTiming();
+        const double pausedFrom = ProcessCpuMs();
         QDir out(folder.path());
         files = out.entryList(QDir::Files).size();
         for (const QString& name : out.entryList(QDir::Files))
             out.remove(name);
+        cpuPaused += ProcessCpuMs() - pausedFrom;
         state.ResumeTiming();
     }
+    // The CPU time of all the process's threads per save, beside the wall
+    // time: on few cores the save is bound by it.
+    state.counters["cpuMs"] = (ProcessCpuMs() - cpuBefore - cpuPaused) / static_cast<double>(state.iterations());
     state.counters["files"] = static_cast<double>(files);
     const std::vector<CStationScale>* pool =
         frame.GetStationPool().HasStationPool() ? frame.GetStationPool().GetStationPool() : nullptr;
@@ -254,7 +288,7 @@ void BM_PackageChartImages(benchmark::State& state)
     double bytes = 0;
     for (auto _ : state)
     {
-        CPackageChartWriter writer("", folder.path().toStdString());
+        CPackageChartWriter writer(StartupFolder(), folder.path().toStdString());
         writer.SetStationPool(&project.pool);
         int index = 0;
         for (int g = 0; g < project.document.GetPoolingGroupCount(); ++g)
@@ -305,7 +339,7 @@ const std::vector<std::pair<std::string, QImage>>& PackageImages()
         std::vector<std::pair<std::string, QImage>> read;
         PackageBenchProject project(3);
         QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/package-bench-XXXXXX"));
-        CPackageChartWriter writer("", folder.path().toStdString());
+        CPackageChartWriter writer(StartupFolder(), folder.path().toStdString());
         writer.SetStationPool(&project.pool);
         for (int g = 0; g < project.document.GetPoolingGroupCount(); ++g)
             writer.AddGroup(*project.document.GetPoolingGroupAt(g), std::to_string(g) + "_");

@@ -24,6 +24,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -236,7 +237,14 @@ std::vector<CReportChartWriter::PendingImage> CReportChartWriter::DrawCharts(CPo
             m_map->DrawCoastline(painter, 0, 0, kMapWidth, kMapHeight);
         });
     else
-        map.picture = m_map->MakeImage(kMapWidth, kMapHeight);
+    {
+        // The coastline is the same for every group: drawn once, and the
+        // group's stations over a copy of it when the map is encoded.
+        if (m_mapCoastline.isNull())
+            m_mapCoastline = m_map->MakeCoastlineImage(kMapWidth, kMapHeight);
+        map.picture = m_mapCoastline;
+        map.overPicture = m_map->StationMarks(kMapWidth, kMapHeight);
+    }
     images.push_back(std::move(map));
     return images;
 }
@@ -245,15 +253,33 @@ QByteArray CReportChartWriter::EncodeImage(PendingImage& image, Form form, CChar
 {
     if (!image.bytes.isEmpty())
         return image.bytes;
-    if (!image.picture.isNull())
+    if (!image.picture.isNull() && !image.overPicture)
         return EncodeReportPng(image.picture, scratch != nullptr ? &scratch->png : nullptr);
+    CChartCanvasMemory ownMemory;
+    CChartCanvasMemory& memory = scratch != nullptr ? scratch->canvas : ownMemory;
+    if (!image.picture.isNull())
+    {
+        // The picture is shared with other images: it is read only, into a
+        // canvas of this image's own.
+        const QImage picture = image.picture.convertToFormat(QImage::Format_RGB32);
+        QImage canvas = CanvasIn(memory, picture.width(), picture.height());
+        if (canvas.isNull())
+            return {};
+        const auto rowBytes = static_cast<std::size_t>(4 * picture.width());
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(canvas.scanLine(y), picture.constScanLine(y), rowBytes);
+        {
+            QPainter painter(&canvas);
+            image.overPicture(painter);
+        }
+        return EncodeReportPng(canvas, scratch != nullptr ? &scratch->png : nullptr);
+    }
     if (image.chart == nullptr)
         return {};
     BaseChart& chart = *image.chart;
     if (form == Form::Print)
         return DrawWhiteSvg(chart.Width(), chart.Height(), [&chart](QPainter& painter) { chart.Paint(painter); });
-    CChartCanvasMemory ownMemory;
-    QImage canvas = CanvasIn(scratch != nullptr ? scratch->canvas : ownMemory, chart.Width(), chart.Height());
+    QImage canvas = CanvasIn(memory, chart.Width(), chart.Height());
     if (canvas.isNull())
         return {};
     chart.MakeImage(canvas);

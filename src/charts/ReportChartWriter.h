@@ -12,12 +12,13 @@
 // The writer reads the open project (GetProjectDocument). A caller makes
 // one writer and calls WriteCharts, or DrawCharts once for each group of a
 // package save (CPackageChartWriter); the coastline is read once, when the
-// writer is made. Writing leaves the group (its urban-adjustment
+// writer is made, and drawn once. Writing leaves the group (its urban-adjustment
 // flag and modified state) and the document as they were. The charts are
 // built from the project on the calling thread (the map is drawn there
 // too); painting them into pictures, encoding and writing run on worker
 // threads, which touch nothing but the built charts.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "series/ExtString.h"
 #include "series/Object.h"
 
+class QPainter;
 class CPoolingGroup;
 class CStation;
 struct CChartImageScratch;
@@ -100,13 +102,15 @@ public:
     static const char* GetFileExtension(Form form);
 
     // One image drawn and not yet written: its file name (prefix, name,
-    // extension) and its chart, or the map already drawn on the calling
-    // thread: a picture (Png) or its SVG file (Print).
+    // extension) and its chart, or the map drawn on the calling thread: a
+    // picture (Png), with what is drawn over a copy of it when it is
+    // encoded, or its SVG file (Print).
     struct PendingImage
     {
         std::string fileName;
         std::unique_ptr<BaseChart> chart;
         QImage picture;
+        std::function<void(QPainter&)> overPicture;
         QByteArray bytes;
         // One of the site of interest's charts, the same for every group.
         bool ofSite = false;
@@ -116,6 +120,7 @@ public:
         {
             chart.reset();
             picture = QImage();
+            overPicture = nullptr;
             bytes.clear();
         }
     };
@@ -193,6 +198,7 @@ public:
 private:
     Form m_form;
     std::unique_ptr<CWndUKCoastline> m_map;  // made without a parent, never shown
+    QImage m_mapCoastline;                   // its coastline alone, drawn once (Png); never changed
     bool m_poolSet = false;
     const std::vector<CStationScale>* m_pool = nullptr;
 };

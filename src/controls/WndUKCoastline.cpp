@@ -137,26 +137,61 @@ void CWndUKCoastline::SetBackgroundColour(int index)
         m_backgroundColour = index;
 }
 
-void CWndUKCoastline::DrawCoastline(QPainter& painter, int left, int top, int right, int bottom) const
+CWndUKCoastline::Placement CWndUKCoastline::PlaceIn(int left, int top, int right, int bottom) const
 {
-    double eastingMin = m_coastline.eastingMin;
-    double northingMin = m_coastline.northingMin;
+    Placement placement;
+    placement.eastingMin = m_coastline.eastingMin;
+    placement.northingMin = m_coastline.northingMin;
     double eastingSpan = static_cast<double>(m_coastline.eastingMax) - m_coastline.eastingMin;
     double northingSpan = static_cast<double>(m_coastline.northingMax) - m_coastline.northingMin;
     if (m_coastline.shapes.empty() || eastingSpan <= 0.0 || northingSpan <= 0.0)
     {
-        eastingMin = 0.0;
-        northingMin = 0.0;
+        placement.eastingMin = 0.0;
+        placement.northingMin = 0.0;
         eastingSpan = kNationalGridEastingMax;
         northingSpan = kNationalGridNorthingMax;
     }
-    const double scale = std::min((right - left - 2.0 * kMapMargin) / eastingSpan,
-                                  (bottom - top - 2.0 * kMapMargin) / northingSpan);
-    auto place = [&](double x, double y) {
-        return QPoint(static_cast<int>(std::lround(left + kMapMargin + (x - eastingMin) * scale)),
-                      static_cast<int>(std::lround(bottom - kMapMargin - (y - northingMin) * scale)));
-    };
+    placement.scale = std::min((right - left - 2.0 * kMapMargin) / eastingSpan,
+                               (bottom - top - 2.0 * kMapMargin) / northingSpan);
+    placement.left = left;
+    placement.bottom = bottom;
+    return placement;
+}
 
+QPoint CWndUKCoastline::Placement::Place(double x, double y) const
+{
+    return QPoint(static_cast<int>(std::lround(left + kMapMargin + (x - eastingMin) * scale)),
+                  static_cast<int>(std::lround(bottom - kMapMargin - (y - northingMin) * scale)));
+}
+
+void CWndUKCoastline::DrawCoastline(QPainter& painter, int left, int top, int right, int bottom) const
+{
+    const Placement placement = PlaceIn(left, top, right, bottom);
+    DrawShapes(painter, placement);
+    if (!m_stations.empty())
+        Marks{placement, m_stations, m_markerSize, m_memberColour, m_siteColour}.Draw(painter);
+}
+
+QImage CWndUKCoastline::MakeCoastlineImage(int width, int height) const
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawShapes(painter, PlaceIn(0, 0, width, height));
+    return image;
+}
+
+std::function<void(QPainter&)> CWndUKCoastline::StationMarks(int width, int height) const
+{
+    return [marks = Marks{PlaceIn(0, 0, width, height), m_stations, m_markerSize, m_memberColour, m_siteColour}](
+               QPainter& painter) {
+        if (!marks.stations.empty())
+            marks.Draw(painter);
+    };
+}
+
+void CWndUKCoastline::DrawShapes(QPainter& painter, const Placement& placement) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(CoastlinePen(m_coastlineColour, m_coastlineWidth));
@@ -169,32 +204,37 @@ void CWndUKCoastline::DrawCoastline(QPainter& painter, int left, int top, int ri
         line.clear();
         line.reserve(static_cast<qsizetype>(shape.size()));
         for (const CCoastlinePoint& point : shape)
-            line.push_back(place(point.x, point.y));
+            line.push_back(placement.Place(point.x, point.y));
         painter.drawPolyline(line.constData(), static_cast<int>(line.size()));
     }
+    painter.restore();
+}
 
-    if (!m_stations.empty())
+void CWndUKCoastline::Marks::Draw(QPainter& painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const double scale = placement.scale;
+    const int crossWidth = std::max(2, static_cast<int>(std::lround(markerSize / 4 * scale)));
+    const int arm = static_cast<int>(std::lround(markerSize * scale));
+    const QPoint site = placement.Place(stations.front().easting, stations.front().northing);
+    painter.setPen(CoastlinePen(siteColour, crossWidth));
+    if (arm > 0)
     {
-        const int crossWidth = std::max(2, static_cast<int>(std::lround(m_markerSize / 4 * scale)));
-        const int arm = static_cast<int>(std::lround(m_markerSize * scale));
-        const QPoint site = place(m_stations.front().easting, m_stations.front().northing);
-        painter.setPen(CoastlinePen(m_siteColour, crossWidth));
-        if (arm > 0)
-        {
-            painter.drawLine(site + QPoint(-arm, -arm), site + QPoint(arm, arm));
-            painter.drawLine(site + QPoint(arm, -arm), site + QPoint(-arm, arm));
-        }
-        else
-        {
-            // A map too small for arms still marks the site.
-            painter.drawPoint(site);
-        }
-        // Dots: points drawn with the round-capped pen are discs of its width.
-        const int dotWidth = std::max(1, arm);
-        painter.setPen(CoastlinePen(m_memberColour, dotWidth));
-        for (std::size_t i = 1; i < m_stations.size(); ++i)
-            painter.drawPoint(place(m_stations[i].easting, m_stations[i].northing));
+        painter.drawLine(site + QPoint(-arm, -arm), site + QPoint(arm, arm));
+        painter.drawLine(site + QPoint(arm, -arm), site + QPoint(-arm, arm));
     }
+    else
+    {
+        // A map too small for arms still marks the site.
+        painter.drawPoint(site);
+    }
+    // Dots: points drawn with the round-capped pen are discs of its width.
+    const int dotWidth = std::max(1, arm);
+    painter.setPen(CoastlinePen(memberColour, dotWidth));
+    for (std::size_t i = 1; i < stations.size(); ++i)
+        painter.drawPoint(placement.Place(stations[i].easting, stations[i].northing));
     painter.restore();
 }
 

@@ -5,6 +5,7 @@
 // other members as dots. It draws on screen and, never shown, into image
 // files for reports.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
     void DrawCoastline(QPainter& painter, int left, int top, int right, int bottom) const;
     // The map drawn on white into an opaque image of width x height pixels.
     QImage MakeImage(int width, int height) const;
+    // The coastline alone drawn as MakeImage draws it, for the maps of many
+    // groups drawn one after another, and the stations' marks that go over a
+    // copy of it at the same size: together the pixels of MakeImage. The
+    // marks keep their own copy of the stations and settings, so that any
+    // thread may draw them while the map goes on to the next group.
+    QImage MakeCoastlineImage(int width, int height) const;
+    std::function<void(QPainter&)> StationMarks(int width, int height) const;
 
     // Writes the map drawn on white into 600 x 800 pixels; the extension
     // chooses the format: ".png", ".jpg" (".jpeg"), ".bmp", ".gif", ".svg"
@@ -83,6 +91,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Where the map's points fall in a rectangle.
+    struct Placement
+    {
+        double eastingMin = 0.0;
+        double northingMin = 0.0;
+        double scale = 1.0;
+        int left = 0;
+        int bottom = 0;
+        QPoint Place(double x, double y) const;
+    };
+    // The marks drawn over the coastline: the site's cross and the members'
+    // dots.
+    struct Marks
+    {
+        Placement placement;
+        std::vector<CStationMapPoint> stations;
+        int markerSize = 0;
+        int memberColour = 0;
+        int siteColour = 0;
+        void Draw(QPainter& painter) const;
+    };
+    Placement PlaceIn(int left, int top, int right, int bottom) const;
+    void DrawShapes(QPainter& painter, const Placement& placement) const;
+
     CCoastlineShapes m_coastline;
     int m_coastlineWidth = 1;
     int m_coastlineColour = 0;

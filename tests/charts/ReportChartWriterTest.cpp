@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QImageReader>
 #include <QSize>
 
@@ -366,7 +367,12 @@ TEST_F(ReportChartWriterTest, PackageImagesMatchASerialDrawing)
     {
         const CReportChartWriter::PendingImage& image = images[i % images.size()];
         EXPECT_EQ(files[i].fileName, (i < images.size() ? "p_" : "q_") + image.fileName);
-        const QImage expected = image.chart ? image.chart->MakeImage() : image.picture;
+        QImage expected = image.chart ? image.chart->MakeImage() : image.picture.copy();
+        if (image.overPicture)
+        {
+            QPainter painter(&expected);
+            image.overPicture(painter);
+        }
         const fs::path path = m_out.Path() / static_cast<const std::string&>(files[i].fileName);
         const QImage written(QString::fromStdString(path.string()));
         ASSERT_FALSE(written.isNull()) << files[i].fileName;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -117,6 +118,50 @@ TEST_F(WndUKCoastlineTest, DrawsCoastlineSiteAndMembersAtTheirPixels)
     map.render(&screen);
     EXPECT_EQ(screen.pixel(5, 5), qRgb(192, 192, 192));
     EXPECT_EQ(screen.pixel(225, 400), kMapTestRed);
+}
+
+// The stations' marks drawn over a copy of the coastline image.
+QImage DrawMarksOver(const QImage& coastline, const std::function<void(QPainter&)>& marks)
+{
+    QImage image = coastline.copy();
+    QPainter painter(&image);
+    marks(painter);
+    return image;
+}
+
+// The maps of many groups share one drawing of the coastline: the stations'
+// marks drawn over a copy of it give the map's own pixels. The marks keep
+// the stations they were taken with, and the coastline image none of them.
+TEST_F(WndUKCoastlineTest, MarksOverTheSharedCoastlineMatchTheWholeMap)
+{
+    CWndUKCoastline map;
+    ASSERT_TRUE(map.LoadCoastline(WriteBoxCoastline("box")));
+    SetMapTestStations(map);
+    const QImage coastline = map.MakeCoastlineImage(600, 800);
+    EXPECT_EQ(coastline.pixel(225, 400), kMapTestWhite);
+    EXPECT_EQ(coastline.pixel(20, 780), kMapTestBlack);
+    const QImage whole = map.MakeImage(600, 800);
+    const std::function<void(QPainter&)> marks = map.StationMarks(600, 800);
+
+    map.SetStationPoints({{100000, 200000}, {350000, 650000}});
+    const QImage first = DrawMarksOver(coastline, marks);
+    EXPECT_EQ(first, whole);
+    ExpectMapTestMarks(first);
+    const QImage second = DrawMarksOver(coastline, map.StationMarks(600, 800));
+    EXPECT_EQ(second, map.MakeImage(600, 800));
+    EXPECT_EQ(second.pixel(78, 663), kMapTestRed);
+    EXPECT_EQ(coastline.pixel(225, 400), kMapTestWhite);
+    EXPECT_EQ(coastline.pixel(78, 663), kMapTestWhite);
+
+    map.SetStationPoints({});
+    EXPECT_EQ(DrawMarksOver(coastline, map.StationMarks(600, 800)), coastline);
+
+    // The shipped coastline, its thousands of lines under the stations.
+    CWndUKCoastline shipped;
+    ASSERT_TRUE(shipped.LoadCoastline(TARNEL_SHIPPED_COASTLINE));
+    shipped.SetStationPoints({{350000, 650000}, {100000, 200000}, {450000, 150000}, {300000, 900000}});
+    EXPECT_EQ(DrawMarksOver(shipped.MakeCoastlineImage(600, 800), shipped.StationMarks(600, 800)),
+              shipped.MakeImage(600, 800));
 }
 
 TEST_F(WndUKCoastlineTest, WithoutCoastlineDrawsStationsOnTheNationalGrid)

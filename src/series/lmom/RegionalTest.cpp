@@ -56,8 +56,9 @@ struct SimulatedRegion {
 };
 
 // Functions that gain from 256-bit vectors get a second build for AVX2,
-// chosen at load time; both builds give the same results.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// chosen at load time; both builds give the same results. Not under the
+// thread sanitizer, whose instrumented chooser would run before its runtime.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define TARNEL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TARNEL_VECTOR_CLONES

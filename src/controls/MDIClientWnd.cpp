@@ -79,7 +79,11 @@ QSize GetFrameSizeForContents(const QMdiSubWindow& frame, const QSize& room)
 
 void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size)
 {
-    const QSize room = viewport()->size();
+    FitInside(frame, position, size, viewport()->size());
+}
+
+void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size, QSize room)
+{
     const QSize minimum = frame.minimumSize().expandedTo(frame.minimumSizeHint());
     size = size.boundedTo(room).expandedTo(minimum);
     position.setX(std::max(0, std::min(position.x(), room.width() - size.width())));
@@ -203,9 +207,38 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
     // A frame never opens smaller than its content asks for, measured once
     // the content's pending layout changes have been made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QSize size = GetFrameSizeForContents(frame, viewport()->size()).expandedTo(frame.sizeHint());
+    const QSize room = RoomForNewFrame(frame);
+    const QSize size = GetFrameSizeForContents(frame, room).expandedTo(frame.sizeHint());
     const int step = CascadeStep();
-    const int rows = std::max(1, viewport()->height() / 2 / step);
+    const int rows = std::max(1, room.height() / 2 / step);
     const int index = others % rows;
-    FitInside(frame, QPoint(index * step, index * step), size);
+    FitInside(frame, QPoint(index * step, index * step), size, room);
+}
+
+QSize CMDIClientWnd::RoomForNewFrame(const QMdiSubWindow& frame) const
+{
+    // The other frames' reach; the scroll bars they keep up take their
+    // room, and one bar can bring up the other.
+    QRect reach;
+    for (const QMdiSubWindow* other : subWindowList())
+    {
+        if (other != &frame && other->isVisible() && !other->isMinimized())
+            reach = reach.united(other->geometry());
+    }
+    QSize room = maximumViewportSize();
+    if (reach.isEmpty())
+        return room;
+    bool across = false;
+    bool down = false;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        across = across || reach.left() < 0 || reach.right() >= room.width();
+        down = down || reach.top() < 0 || reach.bottom() >= room.height();
+        room = maximumViewportSize();
+        if (across)
+            room.rheight() -= horizontalScrollBar()->sizeHint().height();
+        if (down)
+            room.rwidth() -= verticalScrollBar()->sizeHint().width();
+    }
+    return room;
 }

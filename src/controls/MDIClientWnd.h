@@ -63,8 +63,13 @@ private:
     // which lie above all of them.
     std::vector<QMdiSubWindow*> StackForSight(std::vector<QMdiSubWindow*> frames,
                                               const std::vector<QMdiSubWindow*>& above) const;
-    // The frame's size bounded by the viewport; a frame that does not fit
-    // from the position moves back towards the top left corner rather than
-    // shrink.
+    // The frame's size bounded by the room (the viewport's size); a frame
+    // that does not fit from the position moves back towards the top left
+    // corner rather than shrink.
     void FitInside(QMdiSubWindow& frame, QPoint position, QSize size);
+    void FitInside(QMdiSubWindow& frame, QPoint position, QSize size, QSize room);
+    // The room a new frame has: the whole viewport, without the scroll bars
+    // that the frame itself may have brought up by opening larger than the
+    // area, but less those that other frames reaching past it keep up.
+    QSize RoomForNewFrame(const QMdiSubWindow& frame) const;
 };

@@ -320,7 +320,9 @@ TEST_F(MainFrameCommandsTest, ViewTableCaptionsSizesAndHints)
         }
         if (row.size.isValid())
         {
-            // The row's size, as far as the MDI area's viewport holds it.
+            // The row's size, as far as the MDI area's viewport holds it
+            // once its scroll bars have followed the frame.
+            QCoreApplication::processEvents();
             EXPECT_EQ(frame->size(), row.size.boundedTo(Frame().GetMdiArea()->viewport()->size()));
         }
         EXPECT_EQ(Hints(), row.hints) << row.caption.toStdString();

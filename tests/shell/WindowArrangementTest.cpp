@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidgetItem>
 
 namespace
@@ -107,6 +108,40 @@ TEST_F(WindowArrangementTest, TileAndCascadeKeepTheMainWindowAndEachFramesMinimu
 // details' and the Station Manager's, and one form wider than any screen:
 // Tile makes them scroll, and Cascade gives each frame its whole form again,
 // or the whole MDI area where the form needs more.
+// A frame that opens larger than the area brings up the area's scroll bars
+// until it is placed: it still gets the whole area, and the scroll bars go.
+// Beside a frame that reaches past the area, whose scroll bars stay, it gets
+// the room left beside them.
+TEST_F(WindowArrangementTest, ANewFrameLargerThanTheAreaGetsTheWholeArea)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1000, 700}, &area));
+    const auto open = [area](const QSize& size) {
+        auto* frame = area->addSubWindow(new QWidget);
+        frame->resize(size);
+        frame->show();
+        QCoreApplication::processEvents();
+        area->PlaceNewFrame(*frame);
+        QCoreApplication::processEvents();
+        return frame;
+    };
+    QMdiSubWindow* large = open({3000, 3000});
+    const QSize whole = area->viewport()->size();
+    EXPECT_EQ(large->geometry(), QRect(QPoint(0, 0), whole));
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    large->close();
+    QCoreApplication::processEvents();
+
+    QMdiSubWindow* past = open({200, 200});
+    past->move(whole.width() - 100, 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+    const QSize left = area->viewport()->size();
+    QMdiSubWindow* next = open({3000, 3000});
+    EXPECT_EQ(next->size(), left);
+}
+
 TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
 {
     CMDIClientWnd* area = nullptr;

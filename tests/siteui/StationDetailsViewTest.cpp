@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -136,8 +137,14 @@ TEST_F(StationDetailsViewTest, FrameHoldsBothPanesAndIsReused)
     ASSERT_NE(frame, nullptr);
     m_frame = frame;
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Station details"));
-    // 900 x 750, as far as the MDI area's viewport holds it.
-    EXPECT_EQ(frame->size(), QSize(900, 750).boundedTo(Frame().GetMdiArea()->viewport()->size()));
+    // 900 x 750, or more where its contents ask for it, as far as the MDI
+    // area's viewport holds it once its scroll bars have followed the frame.
+    QCoreApplication::processEvents();
+    const QSize room = Frame().GetMdiArea()->viewport()->size();
+    ASSERT_LT(room.width(), 900);
+    EXPECT_EQ(frame->width(), room.width());
+    EXPECT_GE(frame->height(), std::min(750, room.height()));
+    EXPECT_LE(frame->height(), room.height());
     EXPECT_EQ(frame->GetSplitter()->sizes().front(), 300);
     EXPECT_EQ(frame->GetSplitter()->orientation(), Qt::Vertical);
     ASSERT_NE(frame->GetView(), nullptr);

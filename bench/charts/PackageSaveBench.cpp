@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "../ProcStatus.h"
 #include "../pooledui/BenchStations.h"
 #include "ChartBenchPool.h"
 #include "charts/ChartImageTasks.h"
@@ -64,19 +65,7 @@ constexpr int kPoolStations = 902;
 // in MB; 0 when it cannot be read.
 double ProcessMemoryMB(const std::string& field)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (!line.starts_with(field + ":"))
-            continue;
-        const std::size_t digits = line.find_first_of("0123456789");
-        long kilobytes = 0;
-        if (digits != std::string::npos)
-            std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
-        return static_cast<double>(kilobytes) / 1024.0;
-    }
-    return 0.0;
+    return ProcStatusValue("/proc/self/status", field) / 1024.0;
 }
 
 // The CPU time all the process's threads have used, in ms.

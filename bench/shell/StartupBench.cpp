@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../ProcStatus.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -116,14 +118,10 @@ double CpuSeconds(pid_t pid)
     return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// A number of kB (VmHWM) or a count (Threads) from /proc/<pid>/status.
-double StatusValue(pid_t pid, const std::string& key)
+// The process's status file.
+std::string StatusPath(pid_t pid)
 {
-    std::ifstream in(fs::path("/proc") / std::to_string(pid) / "status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0)
-            return std::atof(line.c_str() + key.size() + 1);
-    return 0;
+    return (fs::path("/proc") / std::to_string(pid) / "status").string();
 }
 
 // The OpenGL driver files the process has mapped.
@@ -215,8 +213,8 @@ bool MeasureStartup(const std::string& program, const StartupHome& home, Startup
     {
         figures.wallSeconds = std::chrono::duration<double>(lastRun - start).count();
         figures.cpuSeconds = CpuSeconds(pid);
-        figures.peakMiB = StatusValue(pid, "VmHWM") / 1024.0;
-        figures.threads = StatusValue(pid, "Threads");
+        figures.peakMiB = ProcStatusValue(StatusPath(pid), "VmHWM") / 1024.0;
+        figures.threads = ProcStatusValue(StatusPath(pid), "Threads");
         figures.glDriverFiles = GlDriverFiles(pid);
     }
     else

@@ -178,7 +178,7 @@ void CPoolingGroupCharts::DrawPooledCurve(CChartViewer* viewer, XYChart* chart, 
         for (int code = 0; code < kDistributionCount; ++code)
         {
             const std::vector<double>& fit = fits[static_cast<std::size_t>(code)];
-            if (fit.size() < 4 || probabilities.empty())
+            if (fit.size() < 4)
                 continue;
             std::vector<double> values = CDocTarnelQOV::CalcQuantiles(code, ParameterSet::Fitted(fit), probabilities);
             if (values.empty())

@@ -19,11 +19,19 @@
 namespace
 {
 
+void PutUint32(unsigned char* at, std::uint32_t value)
+{
+    at[0] = static_cast<unsigned char>(value >> 24);
+    at[1] = static_cast<unsigned char>(value >> 16);
+    at[2] = static_cast<unsigned char>(value >> 8);
+    at[3] = static_cast<unsigned char>(value);
+}
+
 void AppendUint32(QByteArray& out, std::uint32_t value)
 {
-    const std::array<char, 4> bytes{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                                    static_cast<char>(value >> 8), static_cast<char>(value)};
-    out.append(bytes.data(), 4);
+    unsigned char bytes[4];
+    PutUint32(bytes, value);
+    out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
 // A PNG chunk: length, type, data and the CRC of type and data.
@@ -36,14 +44,6 @@ void AppendChunk(QByteArray& out, std::string_view type, const void* data, std::
         out.append(static_cast<const char*>(data), static_cast<qsizetype>(length));
     const std::uint32_t crc = libdeflate_crc32(0, out.constData() + typeAt, length + 4);
     AppendUint32(out, crc);
-}
-
-void PutUint32(unsigned char* at, std::uint32_t value)
-{
-    at[0] = static_cast<unsigned char>(value >> 24);
-    at[1] = static_cast<unsigned char>(value >> 16);
-    at[2] = static_cast<unsigned char>(value >> 8);
-    at[3] = static_cast<unsigned char>(value);
 }
 
 #if defined(__SSE2__)

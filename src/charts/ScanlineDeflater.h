@@ -106,10 +106,3 @@ private:
     std::uint32_t m_adlerHigh = 0;
     std::uint32_t m_lastRowSums = 0;
 };
-
-// The stream of rows given whole: size bytes, each row stride bytes (its
-// filter byte and its pixels, stride - 1 a multiple of pixelBytes and size
-// a multiple of stride), appended to out; the spans are found by comparing
-// each pixel with the one above it and the one to its left.
-void DeflateScanlines(const unsigned char* rows, std::size_t size, std::size_t pixelBytes, std::size_t stride,
-                      std::vector<unsigned char>& out);

@@ -129,13 +129,24 @@ bool OpenTemporary(const std::string& path, PendingFile& pending, int& fd, std::
     return true;
 }
 
-// Writes the content to the open file, flushed to disk when syncToDisk is
-// set, and closes it; 0, or the first failure's errno.
-int WriteAndClose(int fd, std::string_view content, bool syncToDisk)
+// What becomes of a written file's content before it is closed: nothing,
+// its writing to disk started (a hint, not waited for), or flushed to disk.
+enum class Flush
+{
+    None,
+    Start,
+    Wait,
+};
+
+// Writes the content to the open file, flushes it as asked and closes it;
+// 0, or the first failure's errno.
+int WriteAndClose(int fd, std::string_view content, Flush flush)
 {
     int failure = WriteAll(fd, content) ? 0 : errno;
-    if (failure == 0 && syncToDisk && ::fsync(fd) != 0)
+    if (failure == 0 && flush == Flush::Wait && ::fsync(fd) != 0)
         failure = errno;
+    if (failure == 0 && flush == Flush::Start)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
     return failure;
@@ -159,7 +170,7 @@ bool WriteTemporary(const std::string& path, std::string_view content, bool sync
     int fd = -1;
     if (!OpenTemporary(path, pending, fd, error))
         return false;
-    if (const int failure = WriteAndClose(fd, content, syncToDisk); failure != 0)
+    if (const int failure = WriteAndClose(fd, content, syncToDisk ? Flush::Wait : Flush::None); failure != 0)
     {
         SetError(error, "Cannot write '" + path + "'", failure);
         ::unlink(pending.temp.c_str());
@@ -190,13 +201,8 @@ bool WriteNewFile(const std::string& path, std::string_view content, std::string
         SetError(error, "Cannot create '" + path + "'", errno);
         return false;
     }
-    int failure = WriteAll(fd, content) ? 0 : errno;
-    // Only a hint: the flush that counts is the caller's.
-    if (failure == 0)
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0)
+    // Only started: the flush that counts is the caller's.
+    if (const int failure = WriteAndClose(fd, content, Flush::Start); failure != 0)
     {
         SetError(error, "Cannot write '" + path + "'", failure);
         ::unlink(path.c_str());

@@ -6,7 +6,10 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,6 +36,69 @@ bool Inflate(const std::vector<unsigned char>& stream, std::size_t size, std::ve
         libdeflate_zlib_decompress(decompressor.get(), stream.data(), stream.size(), out.data(), out.size(), &read);
     out.resize(read);
     return result == LIBDEFLATE_SUCCESS && read == size;
+}
+
+// The stream of rows given whole (size bytes, each row stride bytes: its
+// filter byte and its pixels), appended to out, as the encoder hands rows
+// to the deflater: the spans found by comparing each pixel with the one
+// above it and the one to its left, a repeated row as a repeat.
+void DeflateScanlines(const unsigned char* rows, std::size_t size, std::size_t pixelBytes, std::size_t stride,
+                      std::vector<unsigned char>& out)
+{
+    const std::size_t width = pixelBytes > 0 && stride > 0 ? (stride - 1) / pixelBytes : 0;
+    const std::size_t height = stride > 0 ? size / stride : 0;
+    CScanlineDeflater deflater(width, pixelBytes, out);
+    std::vector<ScanlineSpan> spans;
+    const auto same = [pixelBytes](const unsigned char* a, const unsigned char* b) {
+        return std::memcmp(a, b, pixelBytes) == 0;
+    };
+    for (std::size_t y = 0; y < height; ++y)
+    {
+        const unsigned char* row = rows + y * stride;
+        const unsigned char* pixels = row + 1;
+        const unsigned char* above = y > 0 ? pixels - stride : nullptr;
+        if (above != nullptr && std::memcmp(row, row - stride, stride) == 0)
+        {
+            deflater.RepeatRow(row);
+            continue;
+        }
+        spans.clear();
+        const auto add = [&spans](ScanlineSpanKind kind, std::size_t count) {
+            if (!spans.empty() && spans.back().kind == kind)
+                spans.back().pixels += static_cast<std::uint32_t>(count);
+            else
+                spans.push_back({static_cast<std::uint32_t>(count), kind});
+        };
+        std::size_t ownFrom = 0;
+        for (std::size_t x = 0; x < width;)
+        {
+            std::size_t upEnd = x;
+            if (above != nullptr)
+                while (upEnd < width && same(pixels + upEnd * pixelBytes, above + upEnd * pixelBytes))
+                    ++upEnd;
+            std::size_t leftEnd = x;
+            if (x > 0)
+                while (leftEnd < width && same(pixels + leftEnd * pixelBytes, pixels + (x - 1) * pixelBytes))
+                    ++leftEnd;
+            if (upEnd == x && leftEnd == x)
+            {
+                ++x;
+                continue;
+            }
+            if (ownFrom < x)
+                add(ScanlineSpanKind::Own, x - ownFrom);
+            if (upEnd >= leftEnd)
+                add(ScanlineSpanKind::Up, upEnd - x);
+            else
+                add(ScanlineSpanKind::Left, leftEnd - x);
+            x = std::max(upEnd, leftEnd);
+            ownFrom = x;
+        }
+        if (ownFrom < width)
+            add(ScanlineSpanKind::Own, width - ownFrom);
+        deflater.AddRow(row, spans.data(), spans.size());
+    }
+    deflater.Finish();
 }
 
 // Rows of the given shape filled by fill(row, column).

@@ -49,6 +49,15 @@ void CDocTarnelQOV::UpdateAllViewsEx(CIDocView* sender, unsigned hint, CObject* 
     if (m_host)
         m_host->UpdateProjectTree(hint, object);
     UpdateAllViews(sender, hint, object);
+
+    // An edit of the station's series may have brought into use values its
+    // record held unused; the views show them now, and the user is told.
+    if (auto* station = dynamic_cast<CStation*>(object))
+    {
+        const std::string note = station->TakeRevivedValuesNote();
+        if (!note.empty() && m_messages)
+            m_messages->ShowMessage(note, CIMessageService::Icon::Information, CIMessageService::Buttons::Ok);
+    }
 }
 
 void CDocTarnelQOV::RemoveView(CIDocView* view)

@@ -70,6 +70,7 @@ bool CAnnualMaxima::ChangeValueDate(int index, const CDate& date)
         m_values.RemoveAt(pos);
     }
     InvalidateStatistics();
+    ReviveKeptEntries();
     return true;
 }
 

@@ -36,7 +36,7 @@ public:
     // in place; otherwise a copy is added at the new date (refused when that
     // year holds a value or the date is in a rejected period) and the old
     // entry stays as the rejected entry of its year, or is removed when it was
-    // the first or last.
+    // the first or last; then ReviveKeptEntries.
     bool ChangeValueDate(int index, const CDate& date);
 
     // Appends an "AnnualMaxima" element as the last child of parent; then the
@@ -45,10 +45,10 @@ public:
     // The same element through any output, leaving the marks alone; with
     // withKept false, without the kept entries (the station checksum covers
     // the values the series uses, not those it could not read or refused).
-    void WriteXml(CXmlOutput& out, bool withKept = true) const;
+    void WriteXml(CXmlOutput& out, bool withKept = true) const override;
     // Replaces the series by the element's. 0 when read; -1 for an empty node
     // (the series has then been emptied); -2 when a value cannot be created.
-    int LoadXml(pugi::xml_node element);
+    int LoadXml(pugi::xml_node element) override;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

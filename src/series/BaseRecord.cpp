@@ -89,6 +89,8 @@ bool CBaseRecord::SetValueStatus(int index, int status)
     InvalidateStatistics();
     if (value->IsModified() == 0)
         m_modified = wasModified ? 1 : 0;
+    if (value->IsRejected())
+        ReviveKeptEntries();
     return true;
 }
 
@@ -97,6 +99,7 @@ bool CBaseRecord::RemoveValue(int index)
     if (!m_values.RemoveAt(index))
         return false;
     InvalidateStatistics();
+    ReviveKeptEntries();
     return true;
 }
 
@@ -153,6 +156,8 @@ bool CBaseRecord::RemoveRejectedPeriod(int index, int mode)
     if (!m_rejectedPeriods.RemoveAt(index))
         return false;
     InvalidateStatistics();
+    if (mode == kDeleteValues)
+        ReviveKeptEntries();
     return true;
 }
 
@@ -313,6 +318,117 @@ void CBaseRecord::WriteKeptXmlEntries(CXmlOutput& out, const char* childName) co
             out.Attribute(name.c_str(), value);
         out.EndElement();
     }
+}
+
+void CBaseRecord::WriteXml(CXmlOutput&, bool) const
+{
+}
+
+int CBaseRecord::LoadXml(pugi::xml_node)
+{
+    return -1;
+}
+
+std::vector<CBaseRecord::RevivedValue> CBaseRecord::TakeRevivedValues()
+{
+    return std::exchange(m_revivedValues, {});
+}
+
+void CBaseRecord::ReviveKeptEntries()
+{
+    if (m_keptEntries.empty())
+        return;
+    // The series as the project file would now hold it, read back.
+    pugi::xml_document document;
+    {
+        CXmlTreeOutput out(document);
+        WriteXml(out, true);
+    }
+    const std::unique_ptr<CBaseRecord> readBack = NewEmptyRecord();
+    if (!document.first_child() || readBack->LoadXml(document.first_child()) != 0)
+        return;
+
+    // The written elements are the values, then the kept entries in order;
+    // the reader keeps some of the latter again, in the same order, and
+    // makes values of the others.
+    std::vector<std::size_t> revived;
+    std::size_t matched = 0;
+    const std::vector<KeptEntry>& keptAgain = readBack->m_keptEntries;
+    for (std::size_t i = 0; i < m_keptEntries.size(); ++i) {
+        if (matched < keptAgain.size() && keptAgain[matched].attributes == m_keptEntries[i].attributes)
+            ++matched;
+        else
+            revived.push_back(i);
+    }
+    if (revived.empty() || matched != keptAgain.size())
+        return;
+
+    // The values read back that are none of the written ones are the
+    // revived entries; anything else read back differently is left alone.
+    const auto key = [](const CStationValue& value) {
+        return std::pair(std::string(value.GetDate().FormatIso()), SeriesReading::FormatFlow(value.GetValue()));
+    };
+    std::multiset<std::pair<std::string, std::string>> written;
+    const bool skipRejected = m_values.IsAnnualMaxima();
+    for (const auto& value : m_values) {
+        if (!(skipRejected && value->IsRejected()))
+            written.insert(key(*value));
+    }
+    std::vector<const CStationValue*> newValues;
+    for (const auto& value : readBack->m_values) {
+        if (value->IsRejected() && readBack->m_values.IsAnnualMaxima())
+            continue;  // a missing year between values
+        const auto found = written.find(key(*value));
+        if (found != written.end())
+            written.erase(found);
+        else
+            newValues.push_back(value.get());
+    }
+    if (!written.empty() || newValues.size() != revived.size())
+        return;
+
+    for (const CStationValue* value : newValues) {
+        auto copy = std::make_unique<CStationValue>(*value);
+        copy->SetModified(1);
+        if (m_values.AddValue(copy) == m_values.end())
+            return;  // not expected: the reader took it into the same list
+        m_revivedValues.push_back(
+            {std::string(value->GetDate().Format(CDate::kStyleDay2MonYear)), SeriesReading::FormatFlow(value->GetValue()),
+             m_values.IsAnnualMaxima() ? value->GetDate().GetWaterYear(m_values.GetYearStart()) : -1});
+    }
+
+    // The revived entries leave the kept entries, the refused values
+    // (one per kept entry) and the lists of unreadable and refused entries.
+    const bool refusedValuesAligned = m_refusedValues.GetCount() == static_cast<int>(m_keptEntries.size());
+    std::size_t refusedSeen = 0;
+    std::size_t unreadableSeen = 0;
+    std::vector<std::size_t> refusedGone;
+    std::vector<std::size_t> unreadableGone;
+    for (std::size_t i = 0, next = 0; i < m_keptEntries.size(); ++i) {
+        const bool gone = next < revived.size() && revived[next] == i;
+        if (gone)
+            ++next;
+        std::size_t& seen = m_keptEntries[i].refused ? refusedSeen : unreadableSeen;
+        if (gone)
+            (m_keptEntries[i].refused ? refusedGone : unreadableGone).push_back(seen);
+        ++seen;
+    }
+    const auto eraseAt = [](auto& list, const std::vector<std::size_t>& indices) {
+        for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+            if (*it < list.size())
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(*it));
+        }
+    };
+    if (refusedSeen == m_refusedEntries.size())
+        eraseAt(m_refusedEntries, refusedGone);
+    if (unreadableSeen == m_unreadableEntries.size())
+        eraseAt(m_unreadableEntries, unreadableGone);
+    for (auto it = revived.rbegin(); it != revived.rend(); ++it) {
+        if (refusedValuesAligned)
+            m_refusedValues.Detach(m_refusedValues.FindIndex(static_cast<int>(*it)));
+        m_keptEntries.erase(m_keptEntries.begin() + static_cast<std::ptrdiff_t>(*it));
+    }
+    InvalidateStatistics();
 }
 
 void CBaseRecord::ReadTextValues(SeriesReading::CTextLines& lines, int refusedBit)
@@ -555,6 +671,7 @@ void CBaseRecord::ClearReadValues()
     m_unreadableEntries.clear();
     m_refusedEntries.clear();
     m_keptEntries.clear();
+    m_revivedValues.clear();
     m_rejectedPeriods.DeleteAll();
     ClearStatisticsCache();
 }

@@ -81,9 +81,11 @@ public:
     bool GetValue(int index, CStationValue& out) const;
     // Sets the status of the value at index and drops the cached statistics; a
     // change that does not mark the value (ignoring it) leaves the record's
-    // modified state as it was. False when there is no value at index.
+    // modified state as it was. A value made rejected is no longer written,
+    // so ReviveKeptEntries follows. False when there is no value at index.
     bool SetValueStatus(int index, int status);
     // CValueList::RemoveAt: annual maxima keep an inner entry as rejected.
+    // Then ReviveKeptEntries.
     bool RemoveValue(int index);
     // Deletes the rejected entries at the head, then those at the tail.
     void TrimMissingYears();
@@ -98,7 +100,8 @@ public:
     int GetRejectedPeriodCount() const { return m_rejectedPeriods.GetCount(); }
     const CStationGap* GetLastRejectedPeriod() const { return m_rejectedPeriods.GetTail(); }
     // Deletes the period at index (with kDeleteValues, first the values inside
-    // it) and drops the cached statistics; false when there is none.
+    // it, then ReviveKeptEntries) and drops the cached statistics; false when
+    // there is none.
     bool RemoveRejectedPeriod(int index, int mode);
     // Replaces the period at index by a copy of period; when the copy is refused
     // the old period is put back and the result is false.
@@ -277,6 +280,29 @@ public:
     // The entry as messages name it: its line, or its attributes as written
     // (date="..." flow="...").
     static std::string DescribeKeptEntry(const KeptEntry& entry);
+    // A kept entry that an edit made a value of the series (see
+    // ReviveKeptEntries): its date in the display style "01 Oct 1975", its
+    // flow as files write it, and the water year of an annual maximum (-1
+    // for other series).
+    struct RevivedValue
+    {
+        std::string date;
+        std::string flow;
+        int waterYear = -1;
+        bool operator==(const RevivedValue&) const = default;
+    };
+    // The values revived since the last call, in the order they were
+    // revived; the list is emptied.
+    std::vector<RevivedValue> TakeRevivedValues();
+
+    // --- The series as the project file holds it
+    // The series' element through any output, leaving the marks alone; with
+    // withKept false, without the kept entries. The base series has no
+    // element and writes nothing.
+    virtual void WriteXml(CXmlOutput& out, bool withKept = true) const;
+    // Reads the series' element (see the derived series); the base series
+    // reads nothing and answers -1.
+    virtual int LoadXml(pugi::xml_node element);
 
     // --- Text file
     // Reads the file at path (empty: the record's own file path) and adds what
@@ -348,6 +374,16 @@ protected:
     // Appends one childName child per kept entry, in reading order, with
     // its attributes.
     void WriteKeptXmlEntries(CXmlOutput& out, const char* childName) const;
+    // After an edit that removes a value, moves one to another date or makes
+    // one rejected: a kept entry that the series, as the project file now
+    // holds it, would read as a value becomes that value now, as reopening
+    // the project would take it, so that what the session shows is what the
+    // saved series reads back as. Such an entry is a refused second value of
+    // a water year that no longer holds a value, or an entry whose date
+    // could be read only in a form the values no longer fix. Each is noted
+    // for TakeRevivedValues. Nothing changes when the written series does
+    // not read back as the session's values and kept entries.
+    void ReviveKeptEntries();
 
     // The values of an annual-maximum or peaks-over-threshold list: the
     // childName children of container ("date", "flow", "ignored"), dates in the
@@ -403,6 +439,7 @@ protected:
     std::vector<CExtString> m_unreadableEntries;
     std::vector<CExtString> m_refusedEntries;
     std::vector<KeptEntry> m_keptEntries;
+    std::vector<RevivedValue> m_revivedValues;
     CGapList m_rejectedPeriods;
 
     // Statistics cache, valid per item while its bit is set in m_cacheBits.

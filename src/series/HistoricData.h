@@ -201,10 +201,10 @@ public:
     // The same element through any output, leaving the marks alone; with
     // withKept false, without the kept entries (the station checksum covers
     // the values the series uses, not those it could not read or refused).
-    void WriteXml(CXmlOutput& out, bool withKept = true) const;
+    void WriteXml(CXmlOutput& out, bool withKept = true) const override;
     // Adds the element's values to the series and takes its settings. 0 when
     // read; -1 for an empty node; -2 when a value cannot be created.
-    int LoadXml(pugi::xml_node element);
+    int LoadXml(pugi::xml_node element) override;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

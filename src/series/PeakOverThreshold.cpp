@@ -140,6 +140,7 @@ bool CPeakOverThreshold::ChangeValueDate(int index, const CDate& date)
         return false;
     m_values.Detach(pos);
     InvalidateStatistics();
+    ReviveKeptEntries();
     return true;
 }
 

@@ -64,8 +64,8 @@ public:
     const CGapList& GetRefusedGaps() const { return m_refusedGaps; }
 
     // Moves the peak at index to date: a copy at the new date is offered to
-    // AddValue and replaces the old peak when accepted. False (the peak
-    // unchanged) when refused.
+    // AddValue and replaces the old peak when accepted (then
+    // ReviveKeptEntries). False (the peak unchanged) when refused.
     bool ChangeValueDate(int index, const CDate& date);
 
     // --- Water years of record (named by the calendar year in which they
@@ -90,10 +90,10 @@ public:
     // The same element through any output, leaving the marks alone; with
     // withKept false, without the kept entries (the station checksum covers
     // the values the series uses, not those it could not read or refused).
-    void WriteXml(CXmlOutput& out, bool withKept = true) const;
+    void WriteXml(CXmlOutput& out, bool withKept = true) const override;
     // Replaces the series by the element's. 0 when read; -1 for an empty node
     // (the series has then been emptied); -2 when a value cannot be created.
-    int LoadXml(pugi::xml_node element);
+    int LoadXml(pugi::xml_node element) override;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

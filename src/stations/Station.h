@@ -156,6 +156,10 @@ public:
     // per series read: station number, file, how many and the first entries
     // as written. They do not make the station invalid.
     const std::vector<CExtString>& GetLoadWarnings() const { return m_loadWarnings; }
+    // The values an edit of a series took from the entries it held unused
+    // (CBaseRecord::ReviveKeptEntries), as one note for the user, or an
+    // empty text when there are none; the series forget them.
+    std::string TakeRevivedValuesNote();
 
     // --- Descriptor shortcuts (neutral answers without descriptors)
     // AREA as float; 0 without descriptors.

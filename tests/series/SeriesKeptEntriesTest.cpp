@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,167 @@ TEST_F(SeriesKeptEntriesTest, EntriesATextFileCannotHoldAreLeftOutAndNamed)
     std::vector<std::string> none;
     EXPECT_EQ(KeptFormattedText(reloaded, &none), text);
     EXPECT_TRUE(none.empty());
+}
+
+// ---------------------------------------------------------------- edits
+
+// Each water year of 1975 to 1977 holds a used value and then a refused one.
+const char* const kAmTwoPerYear = "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
+                                  "<AMRejected/><AMValues>"
+                                  "<AMValue date=\"1975-12-01 09:00:00Z\" flow=\"17.753\"/>"
+                                  "<AMValue date=\"1976-01-07 09:00:00Z\" flow=\"99.5\"/>"
+                                  "<AMValue date=\"1976-11-01 09:00:00Z\" flow=\"20\"/>"
+                                  "<AMValue date=\"1977-03-01 09:00:00Z\" flow=\"30\"/>"
+                                  "<AMValue date=\"1977-11-01 09:00:00Z\" flow=\"25\"/>"
+                                  "<AMValue date=\"1978-05-01 09:00:00Z\" flow=\"40\"/>"
+                                  "</AMValues></AnnualMaxima>";
+
+// The values a series uses, as "date flow", in date order.
+std::vector<std::string> UsedValues(const CBaseRecord& series)
+{
+    std::vector<std::string> used;
+    for (const auto& value : series.GetValues()) {
+        if (!value->IsRejected())
+            used.push_back(fmt::format("{} {:.3f}", Iso(value->GetDate()), static_cast<double>(value->GetValue())));
+    }
+    return used;
+}
+
+// The series as the project file and as its text file hold it, read back:
+// each must use the values the session shows, with the same mean, and keep
+// every entry the session keeps.
+template <typename Series>
+void ExpectReadsBackAsShown(Series& series, ScratchFolder& folder, const std::string& extension)
+{
+    Series fromXml;
+    ASSERT_EQ(Read(fromXml, Written(series)), 0);
+    EXPECT_EQ(UsedValues(fromXml), UsedValues(series)) << "project file";
+    EXPECT_FLOAT_EQ(fromXml.GetMean(0), series.GetMean(0)) << "project file";
+    EXPECT_EQ(fromXml.GetKeptEntries(), series.GetKeptEntries()) << "project file";
+
+    const std::string path = folder.File("edited." + extension);
+    std::vector<std::string> leftOut;
+    std::string text;
+    ASSERT_TRUE(series.FormatTextFile(text, &leftOut));
+    WriteKeptFile(path, text);
+    Series fromText;
+    ASSERT_EQ(fromText.LoadTextFile(path), 0);
+    EXPECT_EQ(UsedValues(fromText), UsedValues(series)) << "text file:\n" << text;
+    EXPECT_FLOAT_EQ(fromText.GetMean(0), series.GetMean(0)) << "text file";
+    EXPECT_EQ(fromText.GetKeptEntries().size() + leftOut.size(), series.GetKeptEntries().size()) << "text file";
+}
+
+TEST_F(SeriesKeptEntriesTest, AnEditThatEmptiesAWaterYearMakesItsRefusedValueTheYearsValue)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(CAnnualMaxima&)> edit;
+        std::vector<std::string> used;      // after the edit
+        float mean;                          // by hand from the values used
+        CBaseRecord::RevivedValue revived;  // the refused value now used
+    };
+    CDate moved;
+    ASSERT_NE(moved.SetDateTime(1979, 1, 15, 9, 0, 0), 0);
+    const std::vector<Case> cases = {
+        {"delete the first",
+         [](CAnnualMaxima& am) { return am.RemoveValue(0); },
+         {"1976-01-07 09:00:00 99.500", "1976-11-01 09:00:00 20.000", "1977-11-01 09:00:00 25.000"},
+         (99.5f + 20.0f + 25.0f) / 3.0f,
+         {"07 Jan 1976", "99.500", 1975}},
+        {"delete an inner one",
+         [](CAnnualMaxima& am) { return am.RemoveValue(1); },
+         {"1975-12-01 09:00:00 17.753", "1977-03-01 09:00:00 30.000", "1977-11-01 09:00:00 25.000"},
+         (17.753f + 30.0f + 25.0f) / 3.0f,
+         {"01 Mar 1977", "30.000", 1976}},
+        {"delete the last",
+         [](CAnnualMaxima& am) { return am.RemoveValue(2); },
+         {"1975-12-01 09:00:00 17.753", "1976-11-01 09:00:00 20.000", "1978-05-01 09:00:00 40.000"},
+         (17.753f + 20.0f + 40.0f) / 3.0f,
+         {"01 May 1978", "40.000", 1977}},
+        {"move a date into another water year",
+         [moved](CAnnualMaxima& am) { return am.ChangeValueDate(1, moved); },
+         {"1975-12-01 09:00:00 17.753", "1977-03-01 09:00:00 30.000", "1977-11-01 09:00:00 25.000",
+          "1979-01-15 09:00:00 20.000"},
+         (17.753f + 30.0f + 25.0f + 20.0f) / 4.0f,
+         {"01 Mar 1977", "30.000", 1976}},
+        {"mark a year missing",
+         [](CAnnualMaxima& am) { return am.SetValueStatus(0, CStationValue::kStatusRejected); },
+         {"1976-01-07 09:00:00 99.500", "1976-11-01 09:00:00 20.000", "1977-11-01 09:00:00 25.000"},
+         (99.5f + 20.0f + 25.0f) / 3.0f,
+         {"07 Jan 1976", "99.500", 1975}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAnnualMaxima am;
+        ASSERT_EQ(Read(am, kAmTwoPerYear), 0);
+        ASSERT_EQ(am.GetRefusedEntries().size(), 3u);
+        ASSERT_TRUE(c.edit(am));
+        EXPECT_EQ(UsedValues(am), c.used);
+        EXPECT_NEAR(am.GetMean(0), c.mean, 1e-4);
+        EXPECT_EQ(am.TakeRevivedValues(), std::vector<CBaseRecord::RevivedValue>{c.revived});
+        EXPECT_TRUE(am.TakeRevivedValues().empty()) << "taken once";
+        EXPECT_EQ(am.GetKeptEntries().size(), 2u);
+        EXPECT_EQ(am.GetRefusedEntries().size(), 2u);
+        EXPECT_TRUE(am.IsModified());
+        ExpectReadsBackAsShown(am, m_folder, "AM");
+    }
+}
+
+TEST_F(SeriesKeptEntriesTest, EditsThatLeaveEveryYearAValueReviveNothing)
+{
+    CAnnualMaxima am;
+    ASSERT_EQ(Read(am, "<AnnualMaxima><StartMonth value=\"October\"/><AMValues>"
+                       "<AMValue date=\"1975-12-01 09:00:00Z\" flow=\"17.753\"/>"
+                       "<AMValue date=\"1976-01-07 09:00:00Z\" flow=\"99.5\"/>"
+                       "<AMValue date=\"1976-11-01 09:00:00Z\" flow=\"20\"/>"
+                       "<AMValue date=\"1977-11-01 09:00:00Z\" flow=\"25\"/>"
+                       "<AMValue date=\"1978-02-01 09:00:00Z\" flow=\"abc\"/>"
+                       "</AMValues></AnnualMaxima>"),
+              0);
+    ASSERT_TRUE(am.RemoveValue(2));
+    ASSERT_TRUE(am.RemoveValue(1));
+    EXPECT_EQ(UsedValues(am), std::vector<std::string>{"1975-12-01 09:00:00 17.753"});
+    EXPECT_TRUE(am.TakeRevivedValues().empty());
+    EXPECT_EQ(am.GetKeptEntries().size(), 2u);
+    ExpectReadsBackAsShown(am, m_folder, "AM");
+}
+
+TEST_F(SeriesKeptEntriesTest, PeaksReadBackAsShownAfterEachEdit)
+{
+    // The third entry's date cannot be read while the first value fixes the
+    // ISO form; once no value is left before it, it fixes its own form and
+    // reads as a peak.
+    const char* const potXml = "<PeaksOverThreshold><Threshold value=\"50\"/><POTValues>"
+                               "<POTValue date=\"1990-01-01 12:00:00Z\" flow=\"80\"/>"
+                               "<POTValue date=\"1990-02-01 12:00:00Z\" flow=\"90\"/>"
+                               "<POTValue date=\"1990-03-01 12:00:00Z\" flow=\"85\"/>"
+                               "<POTValue date=\"01 Apr 1990\" flow=\"70\"/>"
+                               "</POTValues></PeaksOverThreshold>";
+    CDate moved;
+    ASSERT_NE(moved.SetDateTime(1990, 6, 1, 12, 0, 0), 0);
+    CPeakOverThreshold pot;
+    ASSERT_EQ(Read(pot, potXml), 0);
+    ASSERT_EQ(pot.GetKeptEntries().size(), 1u);
+    const std::vector<std::pair<const char*, std::function<bool()>>> edits = {
+        {"delete an inner one", [&] { return pot.RemoveValue(1); }},
+        {"move a date", [&] { return pot.ChangeValueDate(0, moved); }},
+        {"delete the first", [&] { return pot.RemoveValue(0); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(edit());
+        EXPECT_TRUE(pot.TakeRevivedValues().empty());
+        EXPECT_EQ(pot.GetKeptEntries().size(), 1u);
+        ExpectReadsBackAsShown(pot, m_folder, "PT");
+    }
+    // The last peak goes: the entry is a peak now, as reopening reads it.
+    ASSERT_TRUE(pot.RemoveValue(0));
+    EXPECT_EQ(UsedValues(pot), std::vector<std::string>{"1990-04-01 12:00:00 70.000"});
+    EXPECT_EQ(pot.TakeRevivedValues(), (std::vector<CBaseRecord::RevivedValue>{{"01 Apr 1990", "70.000", -1}}));
+    EXPECT_TRUE(pot.GetKeptEntries().empty());
+    EXPECT_TRUE(pot.GetUnreadableEntries().empty());
+    ExpectReadsBackAsShown(pot, m_folder, "PT");
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include "shell/AppTestSupport.h"
 
+#include "controls/DlgEditModeControl.h"
 #include "controls/FrmTarnelBase.h"
+#include "controls/SpreadGrid.h"
 #include "project/AnnualMaximaEntries.h"
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
 #include "shell/DocTemplates.h"
+#include "siteui/DlgAMStationRecords.h"
 #include "siteui/FrmStationDetails.h"
 #include "siteui/HistoricDataViews.h"
 #include "siteui/SiteFrames.h"
@@ -210,6 +213,61 @@ TEST_F(SiteWindowsUnreadEntriesTest, ExportSiteWritesTheKeptEntriesOrNamesThoseL
     EXPECT_EQ(exported.GetPeakOverThreshold()->GetValues().GetCount(), peaks);
     EXPECT_EQ(exported.GetAnnualMaxima()->GetKeptEntries().size(), 4u);
     EXPECT_EQ(exported.GetPeakOverThreshold()->GetKeptEntries().size(), 1u);
+}
+
+TEST_F(SiteWindowsUnreadEntriesTest, DeletingAYearsValueUsesItsRefusedValueAsReopeningDoes)
+{
+    // Water year 1975 keeps 17.753 and refuses 99999.5.
+    std::string text = ReadFile(kSamples / "project" / "sample.txml");
+    text = tarnel_test::WithAnnualMaximaEntries(text, 0, {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5" />)"});
+    const fs::path path = m_home.Path() / "refused.txml";
+    tarnel_test::WriteBytes(path, text);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().OpenProject(path.string());
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    CDocTarnelQOV* project = Frame().GetProject();
+    ASSERT_NE(project, nullptr);
+    CStation* site = project->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    CAnnualMaxima& am = *site->GetAnnualMaxima();
+    ASSERT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 17.753f);
+    const int years = am.GetValueCount(CBaseRecord::kCountUsed, 0, 0);
+    project->SetCurrentStation(site);
+
+    // The AM page: Edit, the first row, Delete, Save.
+    auto* details = qobject_cast<CFrmStationDetails*>(Frame().OnSingleSiteAnalysis());
+    QCoreApplication::processEvents();
+    ASSERT_NE(details, nullptr);
+    CDlgAMStationRecords& page = *details->GetTabView()->GetAmPage();
+    page.GetEditModePanel()->OnEdit();
+    page.GetValuesGrid().SelectBlock(CGridRange::Rows(1, 1));
+    page.OnValuesBlockSelected(-1, 1, -1, 1);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    page.OnDeleteValue();
+    page.GetEditModePanel()->OnEdit();
+    QCoreApplication::processEvents();
+
+    // The year's refused value is its value now, and the user is told.
+    ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
+    EXPECT_EQ(m_ui.messageBoxes[1].icon, QMessageBox::Information);
+    EXPECT_NE(m_ui.messageBoxes[1].text.indexOf(QStringLiteral("99999.500 of 07 Jan 1976 (water year 1975)")), -1)
+        << m_ui.messageBoxes[1].text.toStdString();
+    EXPECT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 99999.5f);
+    EXPECT_EQ(am.GetValueCount(CBaseRecord::kCountUsed, 0, 0), years);
+    EXPECT_TRUE(am.GetKeptEntries().empty());
+    EXPECT_EQ(page.GetValuesGrid().GetSheet().GetDisplayText(3, 1), "99999.500");
+
+    // Saved and opened again, the project uses the values the session showed.
+    const float mean = am.GetMean(0);
+    const fs::path saved = m_home.Path() / "saved.txml";
+    ASSERT_TRUE(project->SaveProject(saved.string()));
+    CDocTarnelQOV reopened;
+    ASSERT_EQ(reopened.OpenProject(saved.string()), 0);
+    CAnnualMaxima& reread = *reopened.GetSiteOfInterest()->GetAnnualMaxima();
+    EXPECT_EQ(reread.GetValueCount(CBaseRecord::kCountUsed, 0, 0), years);
+    EXPECT_FLOAT_EQ(reread.GetMean(0), mean);
+    EXPECT_TRUE(reread.GetKeptEntries().empty());
+    EXPECT_EQ(m_ui.messageBoxes.size(), 2u);
 }
 
 }  // namespace

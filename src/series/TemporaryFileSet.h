@@ -45,7 +45,8 @@ public:
 
     bool IsClaimed() const { return m_lockFd >= 0; }
     // Why no stem could be claimed: names the folder, never a temporary
-    // file, and ends with the system's reason.
+    // file, and ends with the system's reason, or says that the folder's
+    // locks cannot be used (every lock said held at once).
     const std::string& GetError() const { return m_error; }
     // The stem (file name, no folder); empty when not claimed.
     const std::string& GetStem() const { return m_stem; }

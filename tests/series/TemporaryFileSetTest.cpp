@@ -271,12 +271,16 @@ TEST_F(TemporaryFileSetTest, OnlyRegularFilesOfTheSetsOwnFormAreRemoved)
     fs::create_directory(m_folder.Path() / ".tn-package-00000000000000cc.lock");
     Touch("target.txt");
     fs::create_symlink("target.txt", m_folder.Path() / ".tn-package-00000000000000dd.lock");
-    const std::set<std::string> users = {
-        ".tn-package-notes.txt",       ".tn-package-x.lock",          ".tn-package-x_mydata.csv",
-        ".tn-package-0123456789ABCDEF.lock", ".tn-package-0123456789ABCDEF_0.xml",
-        ".tn-package-0123456789abcde.lock",  ".tn-package-0123456789abcde_0.xml",
-        ".tn-package-0123456789abcdef0.lock", ".tn-package-0123456789abcdef0_0.xml",
-        ".tn-package-0123456789abcdef_notes.txt"};
+    const std::set<std::string> users = {".tn-package-notes.txt",
+                                         ".tn-package-x.lock",
+                                         ".tn-package-x_mydata.csv",
+                                         ".tn-package-0123456789ABCDEF.lock",
+                                         ".tn-package-0123456789ABCDEF_0.xml",
+                                         ".tn-package-0123456789abcde.lock",
+                                         ".tn-package-0123456789abcde_0.xml",
+                                         ".tn-package-0123456789abcdef0.lock",
+                                         ".tn-package-0123456789abcdef0_0.xml",
+                                         ".tn-package-0123456789abcdef_notes.txt"};
     for (const std::string& name : users)
         Touch(name);
     // The one stale set: its regular files go, the FIFO under its stem stays.

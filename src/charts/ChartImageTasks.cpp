@@ -3,7 +3,10 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
+
+#include <spdlog/spdlog.h>
 
 #include <sys/mman.h>
 
@@ -39,6 +42,8 @@ unsigned char* CChartCanvasMemory::Reserve(std::size_t size)
 
 CChartImageTasks::CChartImageTasks(int workers) : m_workers(std::max(1, workers))
 {
+    // A finished worker's buffers are put back without allocating.
+    m_idleScratch.reserve(static_cast<std::size_t>(m_workers));
 }
 
 CChartImageTasks::~CChartImageTasks()
@@ -48,17 +53,29 @@ CChartImageTasks::~CChartImageTasks()
 
 void CChartImageTasks::Start(Task task)
 {
-    ++m_pending;
+    // Counted once the task is sure to run: a task that cannot be queued
+    // or handed to the pool is never waited for.
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_running == m_workers)
         {
             m_queue.push_back(std::move(task));
+            ++m_pending;
             return;
         }
         ++m_running;
     }
-    Launch(std::move(task));
+    try
+    {
+        Launch(std::move(task));
+    }
+    catch (...)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_running;
+        throw;
+    }
+    ++m_pending;
 }
 
 void CChartImageTasks::Launch(Task task)
@@ -77,7 +94,22 @@ void CChartImageTasks::Launch(Task task)
     QThreadPool::globalInstance()->start([this, task = std::move(task), scratch = std::move(scratch)]() mutable {
         for (;;)
         {
-            task(*scratch);
+            // A task that throws ends here: the pool's thread would pass it
+            // on and end the program, and the task's release would never
+            // come. The image tasks tell their own failures; this is the
+            // last guard.
+            try
+            {
+                task(*scratch);
+            }
+            catch (const std::exception& error)
+            {
+                spdlog::error("A chart image task failed: {}", error.what());
+            }
+            catch (...)
+            {
+                spdlog::error("A chart image task failed");
+            }
             Task next;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);

@@ -62,7 +62,10 @@ public:
 
     // Runs the task on a thread of the pool, at once or after the tasks
     // started before it, once one of the workers is free; it is given the
-    // worker's buffers, which no other task uses meanwhile.
+    // worker's buffers, which no other task uses meanwhile. A task tells
+    // its own failures: one that throws all the same counts as finished,
+    // its exception logged. Throws, starting nothing, when the task cannot
+    // be queued.
     using Task = std::function<void(CChartImageScratch&)>;
     void Start(Task task);
     // Waits for every task started so far.

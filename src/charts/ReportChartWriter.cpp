@@ -25,14 +25,46 @@
 #include <spdlog/spdlog.h>
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace
 {
+
+// Why an image was not written: its drawing gave nothing, it ran out of
+// memory, or something else went wrong while it was drawn or written.
+constexpr char kImageNotDrawnReason[] = "The image could not be drawn";
+constexpr char kNoMemoryReason[] = "Not enough memory to draw the image";
+
+// The reason of the exception being handled, logged with the file's name:
+// an image that throws is an image not written, never the end of the
+// program (it runs on a worker thread).
+std::string ThrownReason(const std::string& fileName)
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        spdlog::warn("Report chart image {} could not be written: out of memory", fileName);
+        return kNoMemoryReason;
+    }
+    catch (const std::exception& error)
+    {
+        spdlog::warn("Report chart image {} could not be written: {}", fileName, error.what());
+    }
+    catch (...)
+    {
+        spdlog::warn("Report chart image {} could not be written", fileName);
+    }
+    return kImageNotDrawnReason;
+}
 
 std::string FolderPath(const CExtString& folder, const std::string& fileName)
 {
@@ -292,16 +324,24 @@ CReportChartWriter::WrittenImage CReportChartWriter::WriteImageFile(const std::s
 {
     WrittenImage result;
     result.fileName = fileName;
-    const std::string path = FolderPath(folder, fileName);
-    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (bytes.isEmpty())
-        result.reason = "the image could not be drawn";
-    else if (how == Write::NewFile)
-        result.written = WriteNewFile(path, content, &result.reason);
-    else
-        result.written = WriteFileAtomically(path, content, &result.reason);
-    if (!result.written)
-        spdlog::warn("Report chart image {} could not be written", path);
+    try
+    {
+        const std::string path = FolderPath(folder, fileName);
+        const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (bytes.isEmpty())
+            result.reason = kImageNotDrawnReason;
+        else if (how == Write::NewFile)
+            result.written = WriteNewFile(path, content, &result.reason);
+        else
+            result.written = WriteFileAtomically(path, content, &result.reason);
+        if (!result.written)
+            spdlog::warn("Report chart image {} could not be written", path);
+    }
+    catch (...)
+    {
+        result.written = false;
+        result.reason = ThrownReason(fileName);
+    }
     return result;
 }
 
@@ -309,12 +349,23 @@ CReportChartWriter::WrittenImage CReportChartWriter::WriteImage(PendingImage& im
                                                                 const CExtString& folder, Write how,
                                                                 QByteArray* keep, CChartImageScratch* scratch)
 {
-    QByteArray bytes = EncodeImage(image, form, scratch);
-    image.Release();
-    WrittenImage result = WriteImageFile(image.fileName, bytes, folder, how);
-    if (keep != nullptr)
-        *keep = std::move(bytes);
-    return result;
+    try
+    {
+        QByteArray bytes = EncodeImage(image, form, scratch);
+        image.Release();
+        WrittenImage result = WriteImageFile(image.fileName, bytes, folder, how);
+        if (keep != nullptr)
+            *keep = std::move(bytes);
+        return result;
+    }
+    catch (...)
+    {
+        image.Release();
+        WrittenImage result;
+        result.fileName = image.fileName;
+        result.reason = ThrownReason(image.fileName);
+        return result;
+    }
 }
 
 bool CReportChartWriter::WriteCharts(CPoolingGroup* group, const CExtString& folder, const CExtString& prefix)

@@ -180,7 +180,9 @@ public:
     // the encoder's buffers.
     static QByteArray EncodeImage(PendingImage& image, Form form, CChartImageScratch* scratch = nullptr);
     // Writes an image's file into the folder; empty bytes are an image that
-    // could not be drawn. Logs a failure. Any thread.
+    // could not be drawn. Logs a failure. Any thread. Throws nothing it can
+    // help: an exception (out of memory) makes the image one not written,
+    // with its reason; so for WriteImage.
     static WrittenImage WriteImageFile(const std::string& fileName, const QByteArray& bytes,
                                        const CExtString& folder, Write how);
     // Encodes the image, lets its drawing go and writes its file; the file's

@@ -46,7 +46,9 @@ class CIMessageService;
 class CObject;
 class CPoolingGroup;
 class CStation;
+class CTemporaryFileSet;
 class CWndUKCoastline;
+struct FileRename;
 enum class HostDialogResult;
 enum class HostSettingsEditor;
 
@@ -694,6 +696,13 @@ private:
     // out and the user told (DocTarnelQOVSaving.cpp). Every failure of one
     // save is told in one box.
     bool SavePackageFileSet(CExtString& target);
+    // Its work once the set has claimed its temporary names: base is the
+    // stamp of the set's final names before any suffix. Renames receives
+    // the renames of the files but the project file, and othersPlaced says
+    // while they are done and the project file's is not (an exception then
+    // puts them back).
+    bool WritePackageFileSet(CTemporaryFileSet& set, const CExtString& base, CExtString& target,
+                             std::vector<FileRename>& renames, bool& othersPlaced);
     // Tells the user, in one box, which files of the set under the stamp
     // could not be written: the project file first when it could not (its
     // reason), then the reports and images (the end of each name after the

@@ -45,6 +45,10 @@ constexpr std::size_t kMaxListedFiles = 12;
 constexpr char kImageExtension[] = ".png";
 constexpr char kMoreImagesMessage[] = "\n... and {} more images.";
 constexpr char kMoreFilesMessage[] = "\n... and {} more files.";
+// Why a save failed whose temporary files something else removed meanwhile.
+constexpr char kTemporaryFilesRemovedMessage[] =
+    "The save's temporary files in '{}' were removed before it finished, perhaps by another program or by "
+    "another computer using the folder.";
 
 CExtString CombinePath(const CExtString& folder, const std::string& name)
 {
@@ -140,8 +144,10 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     // host's worker threads while the reports are written here), the
     // reports, then the project file. The temporary names are the set's
     // own (CTemporaryFileSet: a random stem, claimed by a held lock file),
-    // each file created exclusively; a killed save's leftovers go at the
-    // next save into the folder. A report or image that fails is left out
+    // each file created exclusively; a killed save's leftovers go at a
+    // later save into the folder, once they have lain unchanged for an hour
+    // (CTemporaryFileSet::kStaleAge), also the files it had already put in
+    // place when it was killed while renaming. A report or image that fails is left out
     // and does not stop the save. Then the whole set is flushed to disk at
     // once and renamed into place, the project file last. Every failure is
     // told in one box, under the final names.
@@ -153,6 +159,28 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
         ReportSaveFailures(base, &set.GetError(), {});
         return false;
     }
+    // An exception leaves nothing of the set: the files already put in
+    // place go back, then every file under the stem goes, also the images
+    // of workers the save had not yet heard from.
+    std::vector<FileRename> renames;
+    bool othersPlaced = false;
+    try
+    {
+        return WritePackageFileSet(set, base, target, renames, othersPlaced);
+    }
+    catch (...)
+    {
+        if (othersPlaced)
+            for (const FileRename& rename : renames)
+                ::rename(rename.to.c_str(), rename.from.c_str());
+        set.DiscardAll();
+        throw;
+    }
+}
+
+bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString& base, CExtString& target,
+                                         std::vector<FileRename>& renames, bool& othersPlaced)
+{
     const std::string& tempStem = set.GetStem();
     // Reports and images that could not be written: the end of the name and
     // the reason.
@@ -198,8 +226,9 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     std::string reason;
     const auto fail = [&](const CExtString& stamp) {
         // Nothing of the set is left when the user is told.
+        const std::string why = set.HasLostFiles() ? fmt::format(kTemporaryFilesRemovedMessage, m_exportFolder)
+                                                   : SystemReason(reason);
         set.Discard();
-        const std::string why = SystemReason(reason);
         ReportSaveFailures(stamp, &why, failed);
         return false;
     };
@@ -217,7 +246,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     // last, once the others are in place on disk. The others are the set's
     // files but the last added (the project file), each named by the stamp
     // and the end of its temporary name.
-    std::vector<FileRename> renames(set.GetFiles().size() - 1);
+    renames.resize(set.GetFiles().size() - 1);
     for (std::size_t i = 0; i < renames.size(); ++i)
         renames[i].from = set.GetFiles()[i];
     CExtString stamp = base;
@@ -231,6 +260,10 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
         if (IsNameTaken(target) ||
             std::any_of(renames.begin(), renames.end(), [](const FileRename& rename) { return IsNameTaken(rename.to); }))
             continue;
+        // A save killed from here on leaves its lock file naming the stamp:
+        // a later save removes the files put in place without the project
+        // file.
+        set.NotePlacing(static_cast<const std::string&>(stamp));
         bool nameTaken = false;
         if (!RenameWithoutReplacing(renames, &reason, &nameTaken))
         {
@@ -238,6 +271,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
                 continue;
             break;
         }
+        othersPlaced = true;
         SyncFolder(m_exportFolder);
         if (m_packageFileObserver)
             for (const FileRename& rename : renames)
@@ -247,10 +281,12 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
             // The others go back to their temporary names.
             for (const FileRename& rename : renames)
                 ::rename(rename.to.c_str(), rename.from.c_str());
+            othersPlaced = false;
             if (nameTaken)
                 continue;
             break;
         }
+        othersPlaced = false;
         set.Release();
         SyncFolder(m_exportFolder);
         if (m_packageFileObserver)

@@ -1,12 +1,14 @@
 #include "series/TemporaryFileSet.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
-#include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +20,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
+
+constexpr char kCreateFailedMessage[] = "Cannot create a temporary file in '{}': {}";
+// Every stem tried was created, and its lock said held at once: the file
+// system's locks do not work there.
+constexpr char kLocksUnusableMessage[] =
+    "Cannot lock a temporary file in '{}': file locks cannot be used in this folder";
+// The note of a set's lock file (NotePlacing): the stamp, a line for the
+// end of each file, then an empty line that marks the note whole.
+constexpr char kNoteLineEnd = '\n';
+constexpr char kNoteEnd[] = "\n\n";
+// A note longer than this is none of a set's (a set of thousands of files
+// takes a few hundred kilobytes).
+constexpr off_t kMaxNoteSize = 16 << 20;
 
 // 64 bits from the system's random source, drawn afresh for every stem (no
 // generator state that a forked process would share).
@@ -31,9 +46,19 @@ std::string SystemRandomName()
 
 CTemporaryFileSet::NameSource g_nameSource = &SystemRandomName;
 
+int TakeLock(const CTemporaryFileSet::LockCall& lock, int fd, int operation)
+{
+    return lock ? lock(fd, operation) : ::flock(fd, operation);
+}
+
 std::string FolderPath(const std::string& folder, std::string_view name)
 {
     return (fs::path(folder) / name).string();
+}
+
+bool IsSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Whether the open file is still the regular file under the path: a lock
@@ -43,7 +68,16 @@ bool IsFileAtPath(int fd, const std::string& path)
     struct stat open{};
     struct stat named{};
     return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(open.st_mode) &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+           IsSameFile(open, named);
+}
+
+// The same, for a name in the open folder.
+bool IsFileAtName(int fd, int folderFd, const char* name)
+{
+    struct stat open{};
+    struct stat named{};
+    return ::fstat(fd, &open) == 0 && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(open.st_mode) && IsSameFile(open, named);
 }
 
 // Whether the file name belongs to the set of the stem: the stem followed by
@@ -54,6 +88,137 @@ bool IsOfStem(std::string_view name, std::string_view stem)
            (name[stem.size()] == '_' || name[stem.size()] == '.');
 }
 
+// Whether the name is the lock file of a set of the prefix, in the form a
+// set gives it: the prefix, the random part's lower-case hexadecimal digits
+// and the lock extension.
+bool IsSetLockName(std::string_view name, std::string_view prefix)
+{
+    const std::string_view extension = CTemporaryFileSet::kLockExtension;
+    if (name.size() != prefix.size() + CTemporaryFileSet::kNameDigits + extension.size() ||
+        !name.starts_with(prefix) || !name.ends_with(extension))
+        return false;
+    const std::string_view digits = name.substr(prefix.size(), CTemporaryFileSet::kNameDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Whether the file changed less than the stale age ago (or, by another
+// machine's clock, later than now).
+bool IsRecent(const struct stat& status, std::time_t now)
+{
+    return status.st_mtime > now - static_cast<std::time_t>(CTemporaryFileSet::kStaleAge.count());
+}
+
+// Whether the name can be a file of the folder a note names: no folder in
+// it, no "." or "..".
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// The final names of a whole note (NotePlacing), the one put in place last
+// at the back; empty when the file holds no whole note.
+std::vector<std::string> ReadPlacedNames(int fd)
+{
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || status.st_size <= 0 || status.st_size > kMaxNoteSize)
+        return {};
+    std::string note(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t read = 0;
+    while (read < note.size())
+    {
+        const ssize_t part = ::pread(fd, note.data() + read, note.size() - read, static_cast<off_t>(read));
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part <= 0)
+            return {};
+        read += static_cast<std::size_t>(part);
+    }
+    if (!std::string_view(note).ends_with(kNoteEnd))
+        return {};
+    // The lines, each ended by its line end, before the empty line.
+    std::string_view body(note);
+    body.remove_suffix(1);
+    std::vector<std::string_view> lines;
+    while (!body.empty())
+    {
+        const std::size_t end = body.find(kNoteLineEnd);
+        lines.push_back(body.substr(0, end));
+        body.remove_prefix(end + 1);
+    }
+    if (lines.size() < 2 || !IsPlainName(lines[0]))
+        return {};
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+    {
+        const std::string_view end = lines[i];
+        if (end.empty() || (end[0] != '_' && end[0] != '.'))
+            return {};
+        names.push_back(std::string(lines[0]) + std::string(end));
+        if (!IsPlainName(names.back()))
+            return {};
+    }
+    return names;
+}
+
+// Removes the files a killed set had put in place under the names of its
+// note, unless the last of them (the one put in place last) is there: the
+// set was then complete, and the files are the save's. Only regular files.
+void RemovePlacedFiles(int lockFd, int folderFd)
+{
+    const std::vector<std::string> names = ReadPlacedNames(lockFd);
+    if (names.empty())
+        return;
+    struct stat status{};
+    if (::fstatat(folderFd, names.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return;
+    for (const std::string& name : names)
+        if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            ::unlinkat(folderFd, name.c_str(), 0);
+}
+
+// Opens a candidate lock file without blocking (a FIFO under the name) and
+// without following a link, for writing when it may: a file system that
+// emulates flock with byte-range locks (NFS) refuses an exclusive lock on a
+// file open for reading only.
+int OpenCandidateLock(int folderFd, const char* name)
+{
+    constexpr int kFlags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    const int fd = ::openat(folderFd, name, O_RDWR | kFlags);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return ::openat(folderFd, name, O_RDONLY | kFlags);
+}
+
+// An open folder, closed when the object goes.
+class CFolderListing
+{
+public:
+    explicit CFolderListing(const char* folder) : m_dir(::opendir(folder)) {}
+    ~CFolderListing()
+    {
+        if (m_dir != nullptr)
+            ::closedir(m_dir);
+    }
+    CFolderListing(const CFolderListing&) = delete;
+    CFolderListing& operator=(const CFolderListing&) = delete;
+
+    bool IsOpen() const { return m_dir != nullptr; }
+    int GetFd() const { return ::dirfd(m_dir); }
+    // The next entry's name; null at the end.
+    const char* Next()
+    {
+        while (const dirent* entry = ::readdir(m_dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                return entry->d_name;
+        return nullptr;
+    }
+
+private:
+    DIR* m_dir;
+};
+
 } // namespace
 
 CTemporaryFileSet::NameSource CTemporaryFileSet::SetNameSource(NameSource source)
@@ -63,10 +228,10 @@ CTemporaryFileSet::NameSource CTemporaryFileSet::SetNameSource(NameSource source
     return previous;
 }
 
-CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix)
-    : m_folder(std::move(folder)), m_prefix(std::move(prefix))
+CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix, LockCall lock)
+    : m_folder(std::move(folder)), m_prefix(std::move(prefix)), m_lock(std::move(lock))
 {
-    RemoveStaleSets(m_folder, m_prefix);
+    RemoveStaleSets(m_folder, m_prefix, m_lock);
     Claim();
 }
 
@@ -84,6 +249,7 @@ CTemporaryFileSet::~CTemporaryFileSet()
 bool CTemporaryFileSet::Claim()
 {
     int failure = EEXIST;
+    bool lockHeld = false;
     for (int attempt = 0; attempt < kClaimAttempts; ++attempt)
     {
         const std::string stem = m_prefix + g_nameSource();
@@ -92,16 +258,22 @@ bool CTemporaryFileSet::Claim()
         if (fd < 0)
         {
             failure = errno;
+            lockHeld = false;
             if (failure == EEXIST)
                 continue;
             break;
         }
-        // Another set that took this new file for stale holds it for the
-        // moment and removes it: try another stem. A file system without
-        // locks leaves the exclusive creation alone to claim the stem.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        // A new file whose lock is held at once: a set of an older program
+        // that took it for stale (it removes it), or a file system whose
+        // locks always say held. The file is this set's own: it goes, and
+        // another stem is tried. A file system without locks leaves the
+        // exclusive creation alone to claim the stem.
+        if (TakeLock(m_lock, fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         {
+            if (IsFileAtPath(fd, lockPath))
+                ::unlink(lockPath.c_str());
             ::close(fd);
+            lockHeld = true;
             continue;
         }
         if (!IsFileAtPath(fd, lockPath))
@@ -114,7 +286,8 @@ bool CTemporaryFileSet::Claim()
         m_lockFd = fd;
         return true;
     }
-    m_error = fmt::format("Cannot create a temporary file in '{}': {}", m_folder, std::strerror(failure));
+    m_error = lockHeld ? fmt::format(kLocksUnusableMessage, m_folder)
+                       : fmt::format(kCreateFailedMessage, m_folder, std::strerror(failure));
     return false;
 }
 
@@ -135,40 +308,149 @@ void CTemporaryFileSet::Discard()
     m_files.clear();
 }
 
-int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_view prefix)
+void CTemporaryFileSet::DiscardAll() noexcept
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        names.push_back(entry->path().filename().string());
-    if (error)
-        return 0;
-
-    int removed = 0;
+    Discard();
+    if (m_lockFd < 0)
+        return;
+    CFolderListing listing(m_folder.c_str());
+    if (!listing.IsOpen())
+        return;
     const std::string_view lockExtension = kLockExtension;
+    while (const char* entry = listing.Next())
+    {
+        const std::string_view name = entry;
+        // The lock file stays the set's until the set goes.
+        if (!IsOfStem(name, m_stem) ||
+            (name.size() == m_stem.size() + lockExtension.size() && name.ends_with(lockExtension)))
+            continue;
+        struct stat status{};
+        if (::fstatat(listing.GetFd(), entry, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            ::unlinkat(listing.GetFd(), entry, 0);
+    }
+}
+
+bool CTemporaryFileSet::HasLostFiles() const
+{
+    struct stat status{};
+    return std::any_of(m_files.begin(), m_files.end(), [&status](const std::string& file) {
+        return ::lstat(file.c_str(), &status) != 0 && errno == ENOENT;
+    });
+}
+
+bool CTemporaryFileSet::NotePlacing(std::string_view stamp)
+{
+    if (m_lockFd < 0 || m_files.empty() || !IsPlainName(stamp) || stamp.find(kNoteLineEnd) != std::string_view::npos)
+        return false;
+    std::string note(stamp);
+    note += kNoteLineEnd;
+    for (const std::string& file : m_files)
+    {
+        const std::string name = fs::path(file).filename().string();
+        if (!IsOfStem(name, m_stem) || name.find(kNoteLineEnd) != std::string::npos)
+            return false;
+        note.append(name, m_stem.size());
+        note += kNoteLineEnd;
+    }
+    note += kNoteLineEnd;
+    // Emptied first: a note cut short by a kill is no whole note.
+    if (::ftruncate(m_lockFd, 0) != 0)
+        return false;
+    std::size_t written = 0;
+    while (written < note.size())
+    {
+        const ssize_t part =
+            ::pwrite(m_lockFd, note.data() + written, note.size() - written, static_cast<off_t>(written));
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part <= 0)
+        {
+            ::ftruncate(m_lockFd, 0);
+            return false;
+        }
+        written += static_cast<std::size_t>(part);
+    }
+    return true;
+}
+
+int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_view prefix, const LockCall& lock)
+{
+    CFolderListing listing(folder.c_str());
+    if (!listing.IsOpen())
+        return 0;
+    const int folderFd = listing.GetFd();
+    // Only names of the prefix: every file of a set starts with it.
+    std::vector<std::string> names;
+    while (const char* entry = listing.Next())
+        if (std::string_view(entry).starts_with(prefix))
+            names.emplace_back(entry);
+
+    const std::time_t now = std::time(nullptr);
+    const std::string_view lockExtension = kLockExtension;
+    int removed = 0;
     for (const std::string& lockName : names)
     {
-        if (!lockName.starts_with(prefix) || !lockName.ends_with(lockExtension) ||
-            lockName.size() == prefix.size() + lockExtension.size())
+        if (!IsSetLockName(lockName, prefix))
             continue;
-        const std::string lockPath = FolderPath(folder, lockName);
-        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // Looked at before it is opened: a FIFO or a device under the name
+        // is none of a set's, and a recent lock file may be a live set's.
+        struct stat lockStatus{};
+        if (::fstatat(folderFd, lockName.c_str(), &lockStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(lockStatus.st_mode) || IsRecent(lockStatus, now))
+            continue;
+        const int fd = OpenCandidateLock(folderFd, lockName.c_str());
         if (fd < 0)
             continue;
-        // A live set holds its lock; a set whose save ended without removing
-        // it (killed) holds nothing.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !IsFileAtPath(fd, lockPath))
+        struct stat openStatus{};
+        if (::fstat(fd, &openStatus) != 0 || !S_ISREG(openStatus.st_mode) || !IsSameFile(openStatus, lockStatus))
         {
             ::close(fd);
             continue;
         }
+        // A live set holds its lock; a set whose save ended without removing
+        // it (killed) holds nothing. Where locks cannot be had at all, the
+        // age of the set's files alone decides.
+        if (TakeLock(lock, fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
+        {
+            ::close(fd);
+            continue;
+        }
+        if (!IsFileAtName(fd, folderFd, lockName.c_str()))
+        {
+            ::close(fd);
+            continue;
+        }
+        // The set's regular files; any of them written lately is a sign of
+        // a save still running where the lock locks nothing.
         const std::string_view stem = std::string_view(lockName).substr(0, lockName.size() - lockExtension.size());
+        std::vector<const std::string*> files;
+        bool live = false;
         for (const std::string& name : names)
-            if (name != lockName && IsOfStem(name, stem))
-                ::unlink(FolderPath(folder, name).c_str());
-        ::unlink(lockPath.c_str());
+        {
+            if (name == lockName || !IsOfStem(name, stem))
+                continue;
+            struct stat status{};
+            if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+                continue;
+            if (IsRecent(status, now))
+            {
+                live = true;
+                break;
+            }
+            files.push_back(&name);
+        }
+        if (!live)
+        {
+            // The files put in place first, the lock file last: a clean-up
+            // cut short leaves the lock that leads the next one to the rest.
+            RemovePlacedFiles(fd, folderFd);
+            for (const std::string* name : files)
+                ::unlinkat(folderFd, name->c_str(), 0);
+            if (IsFileAtName(fd, folderFd, lockName.c_str()))
+                ::unlinkat(folderFd, lockName.c_str(), 0);
+            ++removed;
+        }
         ::close(fd);
-        ++removed;
     }
     return removed;
 }

@@ -1,6 +1,7 @@
 // The image tasks' wait for room: it returns once fewer tasks than asked
-// are unfinished, and not before; and no more tasks run at once than the
-// workers asked for, the others waiting their turn.
+// are unfinished, and not before; no more tasks run at once than the
+// workers asked for, the others waiting their turn; and a task that throws
+// counts as finished, the others still run.
 
 #include "charts/ChartImageTasks.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 namespace
 {
@@ -78,6 +81,30 @@ TEST(ChartImageTasksTest, NoMoreTasksRunAtOnceThanItsWorkers)
     EXPECT_EQ(most, 2);
     EXPECT_GE(CChartImageTasks::GetWorkerCount(), 1);
     EXPECT_LE(CChartImageTasks::GetWorkerCount(), 4);
+}
+
+TEST(ChartImageTasksTest, ATaskThatThrowsCountsAsFinishedAndTheOthersRun)
+{
+    // Out of memory, or any other exception, on a worker: the program goes
+    // on, the waits return, and the tasks queued behind it still run.
+    std::atomic<int> finished{0};
+    CChartImageTasks tasks(1);
+    for (int i = 0; i < 6; ++i)
+        tasks.Start([&finished, i](CChartImageScratch&) {
+            if (i == 1)
+                throw std::bad_alloc();
+            if (i == 3)
+                throw std::runtime_error("drawing failed");
+            if (i == 4)
+                throw 42;
+            ++finished;
+        });
+    tasks.WaitUntilFewer(3);
+    tasks.Wait();
+    EXPECT_EQ(finished.load(), 3);
+    tasks.Start([&finished](CChartImageScratch&) { ++finished; });
+    tasks.ReleaseBuffers();
+    EXPECT_EQ(finished.load(), 4);
 }
 
 }  // namespace

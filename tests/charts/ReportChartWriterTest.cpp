@@ -2,8 +2,8 @@
 // and without annual maxima and peaks over threshold, their sizes as read
 // back, the histograms of an empty pool, a folder that cannot be written,
 // the group and project left as they were; the package's images written in
-// parallel as a serial drawing draws them, a folder named by any bytes, and
-// the PDF's vector copies.
+// parallel as a serial drawing draws them, a folder named by any bytes, an
+// image whose drawing throws, and the PDF's vector copies.
 
 #include "GroupChartsFixture.h"
 
@@ -20,8 +20,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <set>
 #include <sstream>
 #include <string>
@@ -401,6 +404,42 @@ TEST_F(ReportChartWriterTest, APackageImageWhoseNameIsTakenIsToldAndTheRestAreWr
             EXPECT_TRUE(file.written) << file.fileName << ": " << file.reason;
     }
     EXPECT_EQ(tarnel_test::ReadBytes(taken), "kept");
+}
+
+TEST(ReportChartWriterImageFailure, AnImageWhoseDrawingThrowsIsToldAsNotWritten)
+{
+    // The map's stations are drawn over its coastline as the image is
+    // encoded, on a worker: an exception there (out of memory) makes the
+    // image one not written, with a reason for the user, and no file.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fail;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "Not enough memory to draw the image"},
+        {"another exception", [] { throw std::runtime_error("bad station"); }, "The image could not be drawn"},
+    };
+    tarnel_test::TempFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CReportChartWriter::PendingImage image;
+        image.fileName = "p_pooling_group_ukmap.png";
+        image.picture = QImage(60, 80, QImage::Format_RGB32);
+        image.picture.fill(Qt::white);
+        image.overPicture = [&c](QPainter&) { c.fail(); };
+        QByteArray kept = "old";
+        const CReportChartWriter::WrittenImage result =
+            CReportChartWriter::WriteImage(image, CReportChartWriter::Form::Png, folder.Path().string(),
+                                           CReportChartWriter::Write::NewFile, &kept);
+        EXPECT_EQ(result.fileName, "p_pooling_group_ukmap.png");
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_TRUE(image.picture.isNull());
+        EXPECT_TRUE(FileNames(folder.Path()).empty());
+    }
 }
 
 TEST_F(ReportChartWriterTest, AFolderNamedByAnyBytesGetsEveryImage)

@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <new>
 #include <regex>
 #include <set>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -445,6 +448,26 @@ std::string ReportOf(CPoolingGroup& group)
     return "<Report group=\"" + group.GetName() + "\"/>\n";
 }
 
+// Sets the times of change of the folder's files back by the temporary
+// file set's stale age and a minute: files long left unchanged.
+void AgeFiles(const fs::path& folder)
+{
+    const auto old = std::chrono::system_clock::now() - CTemporaryFileSet::kStaleAge - std::chrono::minutes(1);
+    const timespec times[2] = {{std::chrono::system_clock::to_time_t(old), 0},
+                               {std::chrono::system_clock::to_time_t(old), 0}};
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry.path();
+}
+
+// The names of the folder's files.
+std::set<std::string> FileNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 TEST_F(ProjectSavingTest, PackageSavesInOneSecondKeepEachOthersFileSets)
 {
     struct Case
@@ -669,53 +692,129 @@ TEST_F(ProjectSavingTest, APackageSaveThatFindsNoFreeTemporaryNameFailsClearly)
                              [](const std::string& call) { return call.starts_with("xml report"); }));
 }
 
-TEST_F(ProjectSavingTest, AKilledPackageSaveLeavesNothingAfterTheNextSave)
+TEST_F(ProjectSavingTest, AKilledPackageSaveLeavesNothingAfterALaterSave)
 {
-    // A save killed while it writes its set leaves its temporary files; the
-    // next save into the folder removes them, but not those of a save still
-    // running, and tells nothing of them.
-    m_shell.packageImages = {"ffc"};
-    const fs::path output = m_folder.Path() / "killed";
+    // A save killed while it writes its set, or while it renames it, leaves
+    // its temporary files, and in the second case the files it had put in
+    // place without the project file. Once they have lain unchanged for the
+    // stale age, the next save into the folder removes them, but not those
+    // of a save still running, and tells nothing of them.
+    struct Case
     {
-        CDocTarnelQOV& document = NorthAndSouthPackage(output);
-        // Killed at its second report.
-        m_shell.reportText = [](CPoolingGroup& group) {
-            if (group.GetName() == "South")
-                ::raise(SIGKILL);
-            return ReportOf(group);
-        };
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            ::_exit(document.SaveProject("") ? 0 : 1);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-    }
-    std::size_t leftovers = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(output))
-        leftovers += entry.path().filename().string().starts_with(".tn-package-");
-    // The lock, the first report and both groups' images.
-    EXPECT_EQ(leftovers, 4u);
-    // A save still running, its lock file held.
-    const std::string live = ".tn-package-00000000000000bb";
-    for (const char* end : {".lock", "_0.xml"})
-        tarnel_test::WriteBytes(output / (live + end), end);
-    const int held = ::open((output / (live + ".lock")).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const char* name;
+        bool whileRenaming;
+        std::size_t leftovers;  // temporary files
+        std::size_t placed;     // files under final names
+    };
+    const Case cases[] = {
+        // The lock, the first report and both groups' images.
+        {"killed at its second report", false, 4, 0},
+        // The lock and the project file; the reports and images in place.
+        {"killed while renaming", true, 2, 4},
+    };
+    m_shell.packageImages = {"ffc"};
+    int caseIndex = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path output = m_folder.Path() / ("killed" + std::to_string(caseIndex++));
+        {
+            CDocTarnelQOV& document = NorthAndSouthPackage(output);
+            m_shell.reportText = [&c](CPoolingGroup& group) {
+                if (!c.whileRenaming && group.GetName() == "South")
+                    ::raise(SIGKILL);
+                return ReportOf(group);
+            };
+            if (c.whileRenaming)
+                document.SetPackageFileObserver([](const CExtString&) { ::raise(SIGKILL); });
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                ::_exit(document.SaveProject("") ? 0 : 1);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+        }
+        std::size_t leftovers = 0;
+        for (const std::string& name : FileNames(output))
+            leftovers += name.starts_with(".tn-package-");
+        EXPECT_EQ(leftovers, c.leftovers);
+        EXPECT_EQ(FileNames(output).size(), c.leftovers + c.placed);
+        AgeFiles(output);
+        // A save still running, its lock file held.
+        const std::string live = ".tn-package-00000000000000bb";
+        for (const char* end : {".lock", "_0.xml"})
+            tarnel_test::WriteBytes(output / (live + end), end);
+        AgeFiles(output);
+        const int held = ::open((output / (live + ".lock")).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
+        m_shell.reportText = ReportOf;
+        CDocTarnelQOV& next = NorthAndSouthPackage(output);
+        ASSERT_TRUE(next.SaveProject(""));
+        ::close(held);
+        const std::string stamp =
+            fs::path(static_cast<const std::string&>(next.GetProjectPath())).stem().string();
+        EXPECT_EQ(FileNames(output),
+                  (std::set<std::string>{stamp + ".txml", stamp + "_0.xml", stamp + "_1.xml", stamp + "_0_ffc.png",
+                                         stamp + "_1_ffc.png", live + ".lock", live + "_0.xml"}));
+        EXPECT_TRUE(m_shell.messages.empty());
+    }
+    m_shell.reportText = nullptr;
+    m_shell.packageImages.clear();
+}
+
+TEST_F(ProjectSavingTest, APackageSaveWhoseTemporaryFilesWereRemovedSaysSo)
+{
+    // Another program removes the first report's temporary file while the
+    // save writes the second: the save fails, says why, and leaves nothing.
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    const fs::path output = m_folder.Path() / "removed";
+    m_shell.reportText = [&output](CPoolingGroup& group) {
+        if (group.GetName() == "South")
+            for (const std::string& name : FileNames(output))
+                if (name.starts_with(".tn-package-") && name.ends_with("_0.xml"))
+                    fs::remove(output / name);
+        return ReportOf(group);
+    };
+    CDocTarnelQOV& document = NorthAndSouthPackage(output);
+    EXPECT_FALSE(document.SaveProject(""));
+    m_shell.reportText = nullptr;
+    SetLocalClock(previousClock);
+
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text,
+              fmt::format("Unable to save project file {0}/{1}.txml. The save's temporary files in '{0}' were "
+                          "removed before it finished, perhaps by another program or by another computer using "
+                          "the folder.",
+                          output.string(), kSameSecondStamp));
+    EXPECT_TRUE(fs::is_empty(output));
+}
+
+TEST_F(ProjectSavingTest, AnExceptionInAPackageSaveLeavesNoTemporaryFile)
+{
+    // Out of memory while the second report is written, after both groups'
+    // images: the exception goes on to the caller, and none of the set's
+    // files stays, the images the save had not yet recorded either.
+    m_shell.packageImages = {"ffc", "pooling_group_ukmap"};
+    m_shell.reportText = [](CPoolingGroup& group) -> std::string {
+        if (group.GetName() == "South")
+            throw std::bad_alloc();
+        return ReportOf(group);
+    };
+    const fs::path output = m_folder.Path() / "thrown";
+    CDocTarnelQOV& document = NorthAndSouthPackage(output);
+    EXPECT_THROW(document.SaveProject(""), std::bad_alloc);
+    EXPECT_TRUE(fs::is_empty(output)) << fmt::format("{}", fmt::join(FileNames(output), ", "));
+
+    // Out of memory while the set's files are put in place: those already
+    // in place go back, then the set goes.
     m_shell.reportText = ReportOf;
-    CDocTarnelQOV& next = NorthAndSouthPackage(output);
-    ASSERT_TRUE(next.SaveProject(""));
-    ::close(held);
-    const std::string stamp = fs::path(static_cast<const std::string&>(next.GetProjectPath())).stem().string();
-    std::set<std::string> left;
-    for (const fs::directory_entry& entry : fs::directory_iterator(output))
-        left.insert(entry.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{stamp + ".txml", stamp + "_0.xml", stamp + "_1.xml", stamp + "_0_ffc.png",
-                                           stamp + "_1_ffc.png", live + ".lock", live + "_0.xml"}));
-    EXPECT_TRUE(m_shell.messages.empty());
+    CDocTarnelQOV& again = NorthAndSouthPackage(output);
+    again.SetPackageFileObserver([](const CExtString&) { throw std::bad_alloc(); });
+    EXPECT_THROW(again.SaveProject(""), std::bad_alloc);
+    EXPECT_TRUE(fs::is_empty(output)) << fmt::format("{}", fmt::join(FileNames(output), ", "));
     m_shell.reportText = nullptr;
     m_shell.packageImages.clear();
 }

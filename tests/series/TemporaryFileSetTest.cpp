@@ -1,14 +1,17 @@
 // The temporary files of a save that puts a set of files in place itself:
 // stems no other set shares, only the set's own files removed, and the sets
-// of killed saves removed by the next set in the folder while live ones stay.
+// of killed saves removed by a later set in the folder while live ones stay,
+// also where the folder's locks lock nothing or are always held.
 
 #include "series/TemporaryFileSet.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <new>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +65,28 @@ protected:
         return names;
     }
     void Touch(const std::string& name) { tarnel_test::WriteBytes(m_folder.Path() / name, name); }
+    // Sets the file's time of change back by the stale age and a minute (a
+    // link itself, not its target).
+    void Age(const std::string& name) const
+    {
+        const auto old = std::chrono::system_clock::now() - CTemporaryFileSet::kStaleAge - std::chrono::minutes(1);
+        const timespec times[2] = {{std::chrono::system_clock::to_time_t(old), 0},
+                                   {std::chrono::system_clock::to_time_t(old), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (m_folder.Path() / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+    }
+    void AgeAll() const
+    {
+        for (const std::string& name : Files())
+            Age(name);
+    }
+    // A lock file held by another open, as a live set holds its own.
+    int Hold(const std::string& name) const
+    {
+        const int fd = ::open((m_folder.Path() / name).c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << name;
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << name;
+        return fd;
+    }
 
     tarnel_test::TempFolder m_folder;
 
@@ -150,7 +176,7 @@ TEST_F(TemporaryFileSetTest, OnlyTheFilesRecordedAreRemoved)
     EXPECT_EQ(Files(), std::set<std::string>{"final_0.xml"});
 }
 
-TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedByTheNextAndALiveOneIsLeft)
+TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
 {
     const std::string folder = m_folder.Path().string();
     // A save killed while it wrote its set: its files and its lock file stay.
@@ -177,9 +203,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedByTheNextAndALiveOneIsLeft)
     Touch(live + ".lock");
     Touch(live + "_0.xml");
     Touch(live + ".txml");
-    const int held = ::open((m_folder.Path() / (live + ".lock")).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const int held = Hold(live + ".lock");
     // Files of no set: a user's file, a set of the earlier form without a
     // lock file, another writer's temporary file, a name that only starts
     // like a stem.
@@ -190,6 +214,16 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedByTheNextAndALiveOneIsLeft)
 
     std::set<std::string> expected = others;
     expected.insert({live + ".lock", live + "_0.xml", live + ".txml"});
+    // Just killed, the set is left alone: where locks lock nothing it may
+    // be a save still running on another machine.
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 0);
+    {
+        std::set<std::string> withKilled = expected;
+        withKilled.insert(killed.begin(), killed.end());
+        EXPECT_EQ(Files(), withKilled);
+    }
+    // Left unchanged for the stale age, it goes at the next set.
+    AgeAll();
     {
         CTemporaryFileSet next(folder, kPrefix);
         ASSERT_TRUE(next.IsClaimed());
@@ -202,6 +236,267 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedByTheNextAndALiveOneIsLeft)
     ::close(held);
     EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 1);
     EXPECT_EQ(Files(), others);
+}
+
+// Runs the folder's clean-up in a child process; false when it has not
+// ended within a few seconds (it is then killed).
+bool CleanUpEnds(const std::string& folder)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix) >= 0 ? 0 : 1);
+    for (int wait = 0; wait < 500; ++wait)
+    {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
+}
+
+TEST_F(TemporaryFileSetTest, OnlyRegularFilesOfTheSetsOwnFormAreRemoved)
+{
+    // Nothing here but the last set is one a set makes: FIFOs, a folder and
+    // a link under lock names (the clean-up must not block in opening a
+    // FIFO), and the files of users whose names start like a set's, with
+    // lock files nobody holds. All of them long unchanged.
+    const std::string folder = m_folder.Path().string();
+    const std::set<std::string> fifos = {".tn-package-notes.lock", ".tn-package-0123456789abcdef.lock",
+                                         ".tn-package-00000000000000ee_0.xml"};
+    for (const std::string& name : fifos)
+        ASSERT_EQ(::mkfifo((m_folder.Path() / name).c_str(), 0666), 0) << name;
+    fs::create_directory(m_folder.Path() / ".tn-package-00000000000000cc.lock");
+    Touch("target.txt");
+    fs::create_symlink("target.txt", m_folder.Path() / ".tn-package-00000000000000dd.lock");
+    const std::set<std::string> users = {".tn-package-notes.txt",
+                                         ".tn-package-x.lock",
+                                         ".tn-package-x_mydata.csv",
+                                         ".tn-package-0123456789ABCDEF.lock",
+                                         ".tn-package-0123456789ABCDEF_0.xml",
+                                         ".tn-package-0123456789abcde.lock",
+                                         ".tn-package-0123456789abcde_0.xml",
+                                         ".tn-package-0123456789abcdef0.lock",
+                                         ".tn-package-0123456789abcdef0_0.xml",
+                                         ".tn-package-0123456789abcdef_notes.txt"};
+    for (const std::string& name : users)
+        Touch(name);
+    // The one stale set: its regular files go, the FIFO under its stem stays.
+    Touch(".tn-package-00000000000000ee.lock");
+    Touch(".tn-package-00000000000000ee_1.xml");
+    AgeAll();
+
+    ASSERT_TRUE(CleanUpEnds(folder));
+    std::set<std::string> expected = users;
+    expected.insert(fifos.begin(), fifos.end());
+    expected.insert({".tn-package-00000000000000cc.lock", ".tn-package-00000000000000dd.lock", "target.txt"});
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(tarnel_test::ReadBytes(m_folder.Path() / "target.txt"), "target.txt");
+}
+
+// Locks that lock nothing, as on a folder shared by machines that do not
+// share their locks.
+int LockNothing(int, int)
+{
+    return 0;
+}
+
+TEST_F(TemporaryFileSetTest, WhereLocksLockNothingOnlyLongUnchangedSetsAreRemoved)
+{
+    const std::string folder = m_folder.Path().string();
+    // A save started a second after another keeps the other's set.
+    ScriptNames({"0000000000000001", "0000000000000002"});
+    {
+        CTemporaryFileSet first(folder, kPrefix, &LockNothing);
+        ASSERT_TRUE(first.IsClaimed());
+        Touch(first.GetStem() + "_0.xml");
+        first.Add(first.PathOf("_0.xml"));
+        CTemporaryFileSet second(folder, kPrefix, &LockNothing);
+        ASSERT_TRUE(second.IsClaimed());
+        EXPECT_NE(second.GetStem(), first.GetStem());
+        EXPECT_EQ(Files(), (std::set<std::string>{first.GetStem() + ".lock", first.GetStem() + "_0.xml",
+                                                  second.GetStem() + ".lock"}));
+        EXPECT_FALSE(first.HasLostFiles());
+    }
+    EXPECT_TRUE(Files().empty());
+
+    // Sets nobody holds: only one none of whose files changed within the
+    // stale age is taken for dead.
+    struct Case
+    {
+        const char* name;
+        bool lockOld;
+        bool filesOld;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"all long unchanged", true, true, true},
+        {"a file written lately", true, false, false},
+        {"a lock file written lately", false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string stem = ".tn-package-00000000000000aa";
+        for (const char* end : {".lock", "_0.xml", "_0_ffc.png"})
+            Touch(stem + end);
+        if (c.lockOld)
+            Age(stem + ".lock");
+        if (c.filesOld)
+            Age(stem + "_0.xml");
+        Age(stem + "_0_ffc.png");
+        EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, &LockNothing), c.removed ? 1 : 0);
+        EXPECT_EQ(Files().empty(), c.removed);
+        fs::remove_all(m_folder.Path());
+        fs::create_directory(m_folder.Path());
+    }
+}
+
+// Locks as NFS emulates them: an exclusive lock on a file open for reading
+// only is refused.
+int LockOnlyForWriting(int fd, int operation)
+{
+    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+    {
+        errno = EBADF;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+TEST_F(TemporaryFileSetTest, WhereLocksNeedWritingAStaleSetGoesAndAHeldOneStays)
+{
+    const std::string folder = m_folder.Path().string();
+    const std::string stale = ".tn-package-00000000000000aa";
+    const std::string live = ".tn-package-00000000000000bb";
+    for (const std::string& stem : {stale, live})
+        for (const char* end : {".lock", "_0.xml"})
+            Touch(stem + end);
+    AgeAll();
+    const int held = Hold(live + ".lock");
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, &LockOnlyForWriting), 1);
+    EXPECT_EQ(Files(), (std::set<std::string>{live + ".lock", live + "_0.xml"}));
+    ::close(held);
+}
+
+// Locks that are always held.
+int LockAlwaysHeld(int, int)
+{
+    errno = EWOULDBLOCK;
+    return -1;
+}
+
+TEST_F(TemporaryFileSetTest, WhereLocksAreAlwaysHeldNoSetIsClaimedAndNothingIsLeft)
+{
+    const std::string folder = m_folder.Path().string();
+    CTemporaryFileSet set(folder, kPrefix, &LockAlwaysHeld);
+    EXPECT_FALSE(set.IsClaimed());
+    EXPECT_EQ(set.GetError(),
+              "Cannot lock a temporary file in '" + folder + "': file locks cannot be used in this folder");
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutItsLast)
+{
+    // A save notes its stamp, then renames its files to the stamp and the
+    // end of each name, the last file last; it is killed on the way. Once
+    // stale, the files it put in place go, unless its last one is there
+    // (the set was complete), or the note was cut short (it had renamed
+    // nothing yet). Other files of the stamp, and another stamp's, stay.
+    const std::string stamp = "2026_03_05_1407_09";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> placed;  // the ends renamed before the kill
+        bool noteCut;
+        std::set<std::string> left;  // of the final names
+    };
+    const Case cases[] = {
+        {"killed while renaming", {"_0.xml", "_0_ffc.png"}, false, {}},
+        {"killed once complete", {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"}, false,
+         {stamp + "_0.xml", stamp + "_0_ffc.png", stamp + "_1.xml", stamp + ".txml"}},
+        {"note cut short", {"_0.xml"}, true, {stamp + "_0.xml"}},
+    };
+    const std::set<std::string> others = {stamp + "_9.xml", stamp + "_2.txml", stamp + "_2_0.xml", "notes.txt"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_folder.Path().string();
+        for (const std::string& name : others)
+            Touch(name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            CTemporaryFileSet set(folder, kPrefix);
+            for (const char* end : {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"})
+            {
+                tarnel_test::WriteBytes(set.PathOf(end), end);
+                set.Add(set.PathOf(end));
+            }
+            if (!set.NotePlacing(stamp))
+                ::_exit(1);
+            for (const std::string& end : c.placed)
+                fs::rename(set.PathOf(end), m_folder.Path() / (stamp + end));
+            if (c.noteCut)
+            {
+                const std::string lock = set.PathOf(".lock");
+                fs::resize_file(lock, fs::file_size(lock) - 1);
+            }
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        AgeAll();
+        EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 1);
+        std::set<std::string> expected = others;
+        expected.insert(c.left.begin(), c.left.end());
+        EXPECT_EQ(Files(), expected);
+        fs::remove_all(m_folder.Path());
+        fs::create_directory(m_folder.Path());
+    }
+}
+
+TEST_F(TemporaryFileSetTest, DiscardAllRemovesEveryFileUnderTheStemButItsLock)
+{
+    // A writer's file not yet recorded (an image whose worker the save had
+    // not heard from when an exception ended it) goes with those recorded;
+    // files of no set, and the set's lock file, stay.
+    ScriptNames({"00000000000000aa"});
+    const std::string stem = ".tn-package-00000000000000aa";
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+    ASSERT_TRUE(set.IsClaimed());
+    Touch(stem + "_0.xml");
+    set.Add(set.PathOf("_0.xml"));
+    Touch(stem + "_0_ffc.png");
+    ASSERT_EQ(::mkfifo(set.PathOf("_0_map.png").c_str(), 0666), 0);
+    const std::set<std::string> others = {".tn-package-00000000000000ab_0.xml", stem + "0.xml", "user.txt"};
+    for (const std::string& name : others)
+        Touch(name);
+
+    set.DiscardAll();
+    std::set<std::string> expected = others;
+    expected.insert({stem + ".lock", stem + "_0_map.png"});
+    EXPECT_EQ(Files(), expected);
+    EXPECT_TRUE(set.IsClaimed());
+    EXPECT_TRUE(set.GetFiles().empty());
+}
+
+TEST_F(TemporaryFileSetTest, FilesRemovedByAnotherProgramAreNoticed)
+{
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+    ASSERT_TRUE(set.IsClaimed());
+    for (const char* end : {"_0.xml", ".txml"})
+    {
+        Touch(set.GetStem() + end);
+        set.Add(set.PathOf(end));
+    }
+    EXPECT_FALSE(set.HasLostFiles());
+    fs::remove(set.PathOf("_0.xml"));
+    EXPECT_TRUE(set.HasLostFiles());
 }
 
 }  // namespace

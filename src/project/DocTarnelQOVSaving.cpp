@@ -45,6 +45,9 @@ constexpr std::size_t kMaxListedFiles = 12;
 constexpr char kImageExtension[] = ".png";
 constexpr char kMoreImagesMessage[] = "\n... and {} more images.";
 constexpr char kMoreFilesMessage[] = "\n... and {} more files.";
+// Why a save stopped by an exception failed.
+constexpr char kSaveOutOfMemoryMessage[] = "There was not enough memory to finish the save.";
+constexpr char kSaveStoppedMessage[] = "The save stopped before it finished.";
 // Why a save failed whose temporary files something else removed meanwhile.
 constexpr char kTemporaryFilesRemovedMessage[] =
     "The save's temporary files in '{}' were removed before it finished, perhaps by another program or by "
@@ -161,21 +164,41 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     }
     // An exception leaves nothing of the set: the files already put in
     // place go back, then every file under the stem goes, also the images
-    // of workers the save had not yet heard from.
+    // of workers the save had not yet heard from. The save has failed, as
+    // any other failure fails it: the user is told and the project stays
+    // open and unsaved.
     std::vector<FileRename> renames;
     bool othersPlaced = false;
+    std::string why;
     try
     {
         return WritePackageFileSet(set, base, target, renames, othersPlaced);
     }
+    catch (const std::bad_alloc&)
+    {
+        why = kSaveOutOfMemoryMessage;
+    }
+    catch (const std::exception& error)
+    {
+        why = error.what();
+    }
     catch (...)
     {
-        if (othersPlaced)
-            for (const FileRename& rename : renames)
-                ::rename(rename.to.c_str(), rename.from.c_str());
-        set.DiscardAll();
-        throw;
+        why = kSaveStoppedMessage;
     }
+    if (othersPlaced)
+        for (const FileRename& rename : renames)
+            ::rename(rename.to.c_str(), rename.from.c_str());
+    set.DiscardAll();
+    try
+    {
+        ReportSaveFailures(base, &why, {});
+    }
+    catch (const std::exception&)
+    {
+        // Not even the message could be made: the save still reports failure.
+    }
+    return false;
 }
 
 bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString& base, CExtString& target,

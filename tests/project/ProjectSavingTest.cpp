@@ -795,8 +795,8 @@ TEST_F(ProjectSavingTest, APackageSaveWhoseTemporaryFilesWereRemovedSaysSo)
 TEST_F(ProjectSavingTest, AnExceptionInAPackageSaveLeavesNoTemporaryFile)
 {
     // Out of memory while the second report is written, after both groups'
-    // images: the exception goes on to the caller, and none of the set's
-    // files stays, the images the save had not yet recorded either.
+    // images: the save fails and says why, and none of the set's files
+    // stays, the images the save had not yet recorded either.
     m_shell.packageImages = {"ffc", "pooling_group_ukmap"};
     m_shell.reportText = [](CPoolingGroup& group) -> std::string {
         if (group.GetName() == "South")
@@ -805,15 +805,19 @@ TEST_F(ProjectSavingTest, AnExceptionInAPackageSaveLeavesNoTemporaryFile)
     };
     const fs::path output = m_folder.Path() / "thrown";
     CDocTarnelQOV& document = NorthAndSouthPackage(output);
-    EXPECT_THROW(document.SaveProject(""), std::bad_alloc);
+    EXPECT_FALSE(document.SaveProject(""));
     EXPECT_TRUE(fs::is_empty(output)) << fmt::format("{}", fmt::join(FileNames(output), ", "));
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_NE(m_shell.messages[0].text.find("There was not enough memory to finish the save."), std::string::npos)
+        << m_shell.messages[0].text;
+    EXPECT_TRUE(document.IsModifiedDeep());
 
     // Out of memory while the set's files are put in place: those already
     // in place go back, then the set goes.
     m_shell.reportText = ReportOf;
     CDocTarnelQOV& again = NorthAndSouthPackage(output);
     again.SetPackageFileObserver([](const CExtString&) { throw std::bad_alloc(); });
-    EXPECT_THROW(again.SaveProject(""), std::bad_alloc);
+    EXPECT_FALSE(again.SaveProject(""));
     EXPECT_TRUE(fs::is_empty(output)) << fmt::format("{}", fmt::join(FileNames(output), ", "));
     m_shell.reportText = nullptr;
     m_shell.packageImages.clear();

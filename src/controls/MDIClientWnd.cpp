@@ -21,6 +21,9 @@ CMDIClientWnd::CMDIClientWnd(QWidget* parent) : QMdiArea(parent)
     // frame, and the main window grows to it when frames are arranged.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area activates the next frame in this order when the active one
+    // closes: the one active before it, not the next one created.
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
 }
 
 namespace

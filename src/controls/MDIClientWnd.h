@@ -8,7 +8,8 @@
 // viewport allows from its place; Tile shares the viewport out among the
 // frames, and Cascade gives each frame back at least the size it had before
 // Tile. Every arrangement leaves each frame's title bar inside the viewport
-// with its start in sight, and no two frames at one place.
+// with its start in sight, and no two frames at one place. Closing the
+// active frame activates the one that was active before it.
 
 #include <QMdiArea>
 #include <QRect>

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 CMDIClientWnd::CMDIClientWnd(QWidget* parent) : QMdiArea(parent)
 {
@@ -20,6 +21,9 @@ CMDIClientWnd::CMDIClientWnd(QWidget* parent) : QMdiArea(parent)
     // frame, and the main window grows to it when frames are arranged.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area activates the next frame in this order when the active one
+    // closes: the one active before it, not the next one created.
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
 }
 
 namespace
@@ -28,12 +32,12 @@ namespace
 // back.
 constexpr const char* kUntiledSize = "untiledSize";
 
-// The pixels of the frame inside the room that neither covering nor any of
-// the other frames covers.
-long long ShownArea(const QMdiSubWindow& frame, const std::vector<QMdiSubWindow*>& others, const QRegion& covering,
-                    const QRect& room)
+// The pixels of the part of the frame inside the room that neither covering
+// nor any of the other frames covers.
+long long ShownArea(const QRect& part, const QMdiSubWindow& frame, const std::vector<QMdiSubWindow*>& others,
+                    const QRegion& covering, const QRect& room)
 {
-    QRegion shown = QRegion(frame.geometry()).intersected(room) - covering;
+    QRegion shown = QRegion(part).intersected(room) - covering;
     for (const QMdiSubWindow* other : others)
         if (other != &frame)
             shown -= other->geometry();
@@ -42,11 +46,55 @@ long long ShownArea(const QMdiSubWindow& frame, const std::vector<QMdiSubWindow*
         area += static_cast<long long>(rect.width()) * rect.height();
     return area;
 }
+
+// The frame's title bar: the strip across its top above its contents.
+QRect TitleBarRect(const QMdiSubWindow& frame)
+{
+    const QWidget* contents = frame.widget();
+    const int height = contents ? contents->mapTo(&frame, QPoint(0, 0)).y()
+                                : frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+    return QRect(frame.geometry().topLeft(), QSize(frame.width(), height));
+}
+
+QSize MinimumFrameSize(const QMdiSubWindow& frame)
+{
+    return frame.minimumSize().expandedTo(frame.minimumSizeHint());
+}
+
+// True when the frame at its minimum size fits the room from the place.
+bool FitsFrom(const QMdiSubWindow& frame, QPoint place, QSize room)
+{
+    const QSize minimum = MinimumFrameSize(frame);
+    return place.x() >= 0 && place.y() >= 0 && place.x() + minimum.width() <= room.width() &&
+           place.y() + minimum.height() <= room.height();
+}
 }  // namespace
 
 int CMDIClientWnd::CascadeStep() const
 {
     return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4;
+}
+
+QPoint CMDIClientWnd::CascadePlace(int round, int index) const
+{
+    const int step = CascadeStep();
+    return QPoint((round + index) * step, index * step);
+}
+
+void CMDIClientWnd::PlaceAt(QMdiSubWindow& frame, QPoint place, QSize wanted, QSize room)
+{
+    const QSize left(room.width() - place.x(), room.height() - place.y());
+    frame.setGeometry(QRect(place, wanted.boundedTo(left).expandedTo(MinimumFrameSize(frame))));
+}
+
+bool CMDIClientWnd::IsPlaceTaken(QPoint place, const QMdiSubWindow& frame) const
+{
+    for (const QMdiSubWindow* other : subWindowList())
+    {
+        if (other != &frame && other->isVisible() && !other->isMinimized() && other->pos() == place)
+            return true;
+    }
+    return false;
 }
 
 QSize GetScrollContentsSize(const QWidget& contents)
@@ -77,18 +125,18 @@ QSize GetFrameSizeForContents(const QMdiSubWindow& frame, const QSize& room)
     return (frame.size() + lacking).expandedTo(frame.minimumSize()).expandedTo(frame.minimumSizeHint());
 }
 
-void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size)
-{
-    FitInside(frame, position, size, viewport()->size());
-}
-
 void CMDIClientWnd::FitInside(QMdiSubWindow& frame, QPoint position, QSize size, QSize room)
 {
-    const QSize minimum = frame.minimumSize().expandedTo(frame.minimumSizeHint());
+    const QSize minimum = MinimumFrameSize(frame);
     size = size.boundedTo(room).expandedTo(minimum);
     position.setX(std::max(0, std::min(position.x(), room.width() - size.width())));
     position.setY(std::max(0, std::min(position.y(), room.height() - size.height())));
     frame.setGeometry(QRect(position, size));
+}
+
+QSize CMDIClientWnd::ArrangingRoom() const
+{
+    return maximumViewportSize();
 }
 
 std::vector<QMdiSubWindow*> CMDIClientWnd::ArrangedFrames()
@@ -109,26 +157,50 @@ void CMDIClientWnd::Cascade()
 {
     // The contents' size hints as their pending layout changes leave them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int step = CascadeStep();
+    const QSize room = ArrangingRoom();
+    std::vector<QMdiSubWindow*> left = ArrangedFrames();
+    int round = 0;
     int index = 0;
-    for (QMdiSubWindow* frame : ArrangedFrames())
+    while (!left.empty())
     {
-        QPoint position(index * step, index * step);
-        // Back to the top once a frame would start below the middle.
-        if (position.y() > viewport()->height() / 2)
+        const QPoint place = CascadePlace(round, index);
+        const QPoint next = CascadePlace(round, index + 1);
+        // A frame that fits here but not at the next place goes first: later
+        // in the round it would not fit, and in the next round it would
+        // cover title bars of this one.
+        auto chosen = std::find_if(left.begin(), left.end(), [&](const QMdiSubWindow* frame) {
+            return FitsFrom(*frame, place, room) && !FitsFrom(*frame, next, room);
+        });
+        if (chosen == left.end())
         {
-            index = 0;
-            position = QPoint(0, 0);
+            chosen = std::find_if(left.begin(), left.end(),
+                                  [&](const QMdiSubWindow* frame) { return FitsFrom(*frame, place, room); });
         }
-        QSize size = GetFrameSizeForContents(*frame, viewport()->size());
-        const QVariant untiled = frame->property(kUntiledSize);
+        if (chosen == left.end())
+        {
+            if (index > 0)
+            {
+                ++round;
+                index = 0;
+                continue;
+            }
+            // Larger than the room from a round's first place: it goes there
+            // all the same, its title bar in sight, and reaches past the
+            // viewport, which scrolls.
+            chosen = left.begin();
+        }
+        QMdiSubWindow& frame = **chosen;
+        left.erase(chosen);
+        const QSize roomLeft(room.width() - place.x(), room.height() - place.y());
+        QSize size = GetFrameSizeForContents(frame, roomLeft);
+        const QVariant untiled = frame.property(kUntiledSize);
         if (untiled.isValid())
         {
             size = size.expandedTo(untiled.toSize());
-            frame->setProperty(kUntiledSize, QVariant());
+            frame.setProperty(kUntiledSize, QVariant());
         }
-        FitInside(*frame, position, size);
-        frame->raise();
+        PlaceAt(frame, place, size, room);
+        frame.raise();
         ++index;
     }
 }
@@ -139,15 +211,11 @@ void CMDIClientWnd::Tile()
     const std::vector<QMdiSubWindow*> frames = ArrangedFrames();
     if (frames.empty())
         return;
-    const QSize room = viewport()->size();
+    const QSize room = ArrangingRoom();
     const int count = static_cast<int>(frames.size());
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const int rows = (count + columns - 1) / columns;
-    // Frames larger than their tile go beneath the others, which then show
-    // whole; a larger frame covers its own tile and more, and the order
-    // among the larger frames lets each show as much as it can.
-    std::vector<QMdiSubWindow*> beneath;
-    std::vector<QMdiSubWindow*> above;
+    std::vector<QRect> tiles;
     for (int i = 0; i < count; ++i)
     {
         const int row = i / columns;
@@ -155,37 +223,101 @@ void CMDIClientWnd::Tile()
         const int inRow = std::min(columns, count - row * columns);
         const QPoint topLeft(room.width() * column / inRow, room.height() * row / rows);
         const QPoint next(room.width() * (column + 1) / inRow, room.height() * (row + 1) / rows);
-        const QSize size(next.x() - topLeft.x(), next.y() - topLeft.y());
-        QMdiSubWindow* frame = frames[static_cast<std::size_t>(i)];
+        tiles.emplace_back(topLeft, QSize(next.x() - topLeft.x(), next.y() - topLeft.y()));
+    }
+    const std::vector<std::size_t> assigned = AssignTiles(frames, tiles, room);
+    // Frames larger than their tile go beneath the others, which then show
+    // whole; a larger frame covers its own tile and more, and the order
+    // among the larger frames lets each show as much as it can.
+    std::vector<QMdiSubWindow*> beneath;
+    std::vector<QMdiSubWindow*> above;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        QMdiSubWindow* frame = frames[i];
+        const QRect& tile = tiles[assigned[i]];
         if (!frame->property(kUntiledSize).isValid())
             frame->setProperty(kUntiledSize, frame->size());
-        FitInside(*frame, topLeft, size);
-        (frame->size() == size ? above : beneath).push_back(frame);
+        FitInside(*frame, tile.topLeft(), tile.size(), room);
+        (frame->size() == tile.size() ? above : beneath).push_back(frame);
     }
-    for (QMdiSubWindow* frame : StackForSight(beneath, above))
+    for (QMdiSubWindow* frame : StackForSight(beneath, above, room))
         frame->raise();
     for (QMdiSubWindow* frame : above)
         frame->raise();
 }
 
-std::vector<QMdiSubWindow*> CMDIClientWnd::StackForSight(std::vector<QMdiSubWindow*> frames,
-                                                          const std::vector<QMdiSubWindow*>& above) const
+std::vector<std::size_t> CMDIClientWnd::AssignTiles(const std::vector<QMdiSubWindow*>& frames,
+                                                    const std::vector<QRect>& tiles, QSize room) const
 {
-    const QRect room = viewport()->rect();
+    const std::size_t count = frames.size();
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> assigned(count, kNone);
+    std::vector<bool> taken(count, false);
+    // The frames larger than their own tile, each with the number of tiles
+    // from whose top left corner it fits; the fewest choose first.
+    std::vector<std::pair<std::size_t, std::size_t>> larger;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const QSize minimum = MinimumFrameSize(*frames[i]);
+        if (minimum.width() <= tiles[i].width() && minimum.height() <= tiles[i].height())
+            continue;
+        std::size_t choices = 0;
+        for (const QRect& tile : tiles)
+            choices += FitsFrom(*frames[i], tile.topLeft(), room) ? 1 : 0;
+        larger.emplace_back(choices, i);
+    }
+    std::stable_sort(larger.begin(), larger.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [choices, i] : larger)
+    {
+        std::size_t best = kNone;
+        const auto distance = [i = i](std::size_t tile) { return tile > i ? tile - i : i - tile; };
+        for (std::size_t tile = 0; tile < count; ++tile)
+        {
+            if (!taken[tile] && FitsFrom(*frames[i], tiles[tile].topLeft(), room) &&
+                (best == kNone || distance(tile) < distance(best)))
+                best = tile;
+        }
+        if (best == kNone)
+            continue;
+        assigned[i] = best;
+        taken[best] = true;
+    }
+    // The others take the tiles left, in creation order.
+    std::size_t tile = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (assigned[i] != kNone)
+            continue;
+        while (taken[tile])
+            ++tile;
+        assigned[i] = tile;
+        taken[tile] = true;
+    }
+    return assigned;
+}
+
+std::vector<QMdiSubWindow*> CMDIClientWnd::StackForSight(std::vector<QMdiSubWindow*> frames,
+                                                          const std::vector<QMdiSubWindow*>& above,
+                                                          QSize roomSize) const
+{
+    const QRect room(QPoint(0, 0), roomSize);
     QRegion covering;
     for (const QMdiSubWindow* frame : above)
         covering += frame->geometry();
-    // The lowest place goes to the frame that shows the most with all the
-    // others above it, then the next place likewise among those left: what
-    // a frame shows depends only on which frames lie above it, so no order
-    // leaves its least shown frame showing more.
+    // The lowest place goes to the frame that shows the most of its title
+    // bar, then of itself, with all the others above it, then the next
+    // place likewise among those left: what a frame shows depends only on
+    // which frames lie above it, so no order leaves its least shown frame
+    // showing more.
     std::vector<QMdiSubWindow*> order;
     while (!frames.empty())
     {
-        std::vector<long long> shown;
+        std::vector<std::pair<long long, long long>> shown;
         shown.reserve(frames.size());
         for (const QMdiSubWindow* frame : frames)
-            shown.push_back(ShownArea(*frame, frames, covering, room));
+            shown.emplace_back(ShownArea(TitleBarRect(*frame), *frame, frames, covering, room),
+                               ShownArea(frame->geometry(), *frame, frames, covering, room));
         // The first of the frames that show the most.
         const auto best = frames.begin() + (std::max_element(shown.begin(), shown.end()) - shown.begin());
         order.push_back(*best);
@@ -212,7 +344,37 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
     const int step = CascadeStep();
     const int rows = std::max(1, room.height() / 2 / step);
     const int index = others % rows;
-    FitInside(frame, QPoint(index * step, index * step), size, room);
+    // The cascade position, moved back as far as the frame's size needs.
+    const QSize whole = size.boundedTo(room).expandedTo(MinimumFrameSize(frame));
+    QPoint place(std::max(0, std::min(index * step, room.width() - whole.width())),
+                 std::max(0, std::min(index * step, room.height() - whole.height())));
+    if (IsPlaceTaken(place, frame))
+    {
+        // On from there one cascade step at a time, else the first cascade
+        // place left; a frame that fits from none keeps the place.
+        bool found = false;
+        for (QPoint next = place + QPoint(step, step); !found && FitsFrom(frame, next, room);
+             next += QPoint(step, step))
+        {
+            if (!IsPlaceTaken(next, frame))
+            {
+                place = next;
+                found = true;
+            }
+        }
+        for (int round = 0; !found && FitsFrom(frame, CascadePlace(round, 0), room); ++round)
+        {
+            for (int i = 0; !found && FitsFrom(frame, CascadePlace(round, i), room); ++i)
+            {
+                if (!IsPlaceTaken(CascadePlace(round, i), frame))
+                {
+                    place = CascadePlace(round, i);
+                    found = true;
+                }
+            }
+        }
+    }
+    PlaceAt(frame, place, size, room);
 }
 
 QSize CMDIClientWnd::RoomForNewFrame(const QMdiSubWindow& frame) const

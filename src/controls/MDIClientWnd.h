@@ -5,11 +5,16 @@
 // not fit, so arranging never grows the main window, and no frame is made
 // smaller than its minimum size. A frame that opens or is cascaded gets at
 // least the size that shows the whole of its contents, as far as the
-// viewport allows; Tile shares the viewport out among the frames, and
-// Cascade gives each frame back at least the size it had before Tile.
+// viewport allows from its place; Tile shares the viewport out among the
+// frames, and Cascade gives each frame back at least the size it had before
+// Tile. Every arrangement leaves each frame's title bar inside the viewport
+// with its start in sight, and no two frames at one place. Closing the
+// active frame activates the one that was active before it.
 
 #include <QMdiArea>
+#include <QRect>
 
+#include <cstddef>
 #include <vector>
 
 class QMdiSubWindow;
@@ -34,39 +39,70 @@ public:
 
     explicit CMDIClientWnd(QWidget* parent = nullptr);
 
-    // Cascade: each frame in creation order one title bar lower and to the
-    // right of the one before, keeping its size but at least the size that
-    // shows its whole contents and the size it had before Tile made it
-    // smaller, as far as the viewport allows, never below its minimum.
+    // Cascade: each frame one cascade step (a title bar and a little) lower
+    // and to the right of the one before, keeping its size but at least the
+    // size that shows its whole contents and the size it had before Tile
+    // made it smaller; a frame that does not fit from its place is made
+    // smaller to fit, never below its minimum. The frames go in creation
+    // order, except that a frame whose minimum size fits its place but not
+    // the next one goes before those that fit both. When no frame left fits
+    // its place at its minimum size, the cascade starts again at the top,
+    // one step further right than the round before, so no two frames share
+    // a place; each frame lies above the ones placed before it, and within
+    // a round no frame covers another's title bar.
     void Cascade();
     // Tile: the viewport split into a grid of as many tiles as there are
     // frames shown (columns the square root rounded up, the last row's tiles
     // sharing its width), each frame in creation order given its tile. A
     // frame whose minimum size is larger than its tile keeps that minimum
-    // and moves back into the viewport, so no frame lies past the viewport's
-    // edges; such frames lie beneath the others, which show whole, in the
-    // order that leaves the least shown of them showing the most.
+    // and takes the tile, nearest its own, from whose top left corner it
+    // fits inside the viewport, the frames that fit their tiles taking the
+    // others in creation order; so each frame's title bar starts at the top
+    // left corner of its own tile and no frame lies past the viewport's
+    // edges (one that fits from no free tile moves back into the viewport).
+    // The larger frames lie beneath the others, which show whole, in the
+    // order that leaves the least shown of them showing the most of its
+    // title bar, then of itself.
     void Tile();
     // Puts a frame that has just opened at the area's next cascade position
     // with at least the size that shows its whole contents, inside the
-    // viewport (never below its minimum size).
+    // viewport (never below its minimum size). It moves back towards the top
+    // left corner rather than shrink, but never onto the place of another
+    // frame: from there it steps on as Cascade would, made smaller to fit.
     void PlaceNewFrame(QMdiSubWindow& frame);
 
 private:
     int CascadeStep() const;
+    // The place of a cascade round's frame: one step right for each round
+    // before and one step right and down for each frame before it in the
+    // round.
+    QPoint CascadePlace(int round, int index) const;
+    // The frame's place and size for Cascade and a new frame: at the place,
+    // the wanted size within the room left from there, never below the
+    // frame's minimum.
+    void PlaceAt(QMdiSubWindow& frame, QPoint place, QSize wanted, QSize room);
     // The frames that Tile and Cascade arrange: shown and not minimised, in
     // creation order; a maximised frame is restored first.
     std::vector<QMdiSubWindow*> ArrangedFrames();
+    // The room Tile and Cascade arrange the frames in: the whole viewport,
+    // without the scroll bars that frames reaching past it keep up before
+    // they are arranged inside it.
+    QSize ArrangingRoom() const;
     // The frames in the order to raise them, bottom first: each place from
-    // the bottom goes to the frame that shows the most of itself inside the
-    // viewport under all the frames still to place and those of above,
-    // which lie above all of them.
+    // the bottom goes to the frame that shows the most of its title bar,
+    // then of itself, inside the room under all the frames still to place
+    // and those of above, which lie above all of them.
     std::vector<QMdiSubWindow*> StackForSight(std::vector<QMdiSubWindow*> frames,
-                                              const std::vector<QMdiSubWindow*>& above) const;
-    // The frame's size bounded by the room (the viewport's size); a frame
-    // that does not fit from the position moves back towards the top left
-    // corner rather than shrink.
-    void FitInside(QMdiSubWindow& frame, QPoint position, QSize size);
+                                              const std::vector<QMdiSubWindow*>& above, QSize room) const;
+    // For each frame in creation order the index of its tile among the
+    // tiles given (one per frame, in creation order) in the room.
+    std::vector<std::size_t> AssignTiles(const std::vector<QMdiSubWindow*>& frames, const std::vector<QRect>& tiles,
+                                         QSize room) const;
+    // True when another frame shown has its top left corner at the place.
+    bool IsPlaceTaken(QPoint place, const QMdiSubWindow& frame) const;
+    // The frame's size bounded by the room; a frame that does not fit from
+    // the position moves back towards the top left corner rather than
+    // shrink.
     void FitInside(QMdiSubWindow& frame, QPoint position, QSize size, QSize room);
     // The room a new frame has: the whole viewport, without the scroll bars
     // that the frame itself may have brought up by opening larger than the

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -122,6 +123,53 @@ TEST_F(WindowBasesTest, EmptyAreaIsLightGrey)
     const QImage image = m_area.grab().toImage();
     for (const QPoint point : {QPoint(5, 5), QPoint(450, 350), QPoint(890, 690)})
         EXPECT_EQ(image.pixelColor(point), QColor(220, 220, 220)) << point.x() << "," << point.y();
+}
+
+// Three program frames opened in turn, activated in the order given, then
+// one closed as its close box closes it: the frame active before the closed
+// one becomes active, not the next one created.
+TEST_F(WindowBasesTest, ClosingAFrameActivatesTheOneActiveBeforeIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> activated;
+        int closed;
+        int active;  // after the close
+    };
+    const Case cases[] = {
+        {"the last opened, from the second", {1, 2}, 2, 1},
+        {"the second, after the first", {2, 0, 1}, 1, 0},
+        {"the first, with the second active before it", {1, 0}, 0, 1},
+        {"one not active", {0, 2}, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<CFrmTarnelBase*> frames;
+        for (const char* title : {"Single Site analysis dashboard", "Pooled & QMED analysis dashboard",
+                                  "Growth Curve graph"})
+        {
+            auto* frame = new CFrmTarnelBase;
+            frame->setWindowTitle(QString::fromLatin1(title));
+            frame->Create({new CTarnelView});
+            frames.push_back(frame);
+        }
+        for (int index : c.activated)
+        {
+            m_area.setActiveSubWindow(frames[static_cast<std::size_t>(index)]);
+            QCoreApplication::processEvents();
+        }
+        frames[static_cast<std::size_t>(c.closed)]->close();
+        QCoreApplication::processEvents();
+        QMdiSubWindow* active = m_area.activeSubWindow();
+        EXPECT_EQ(active ? active->windowTitle().toStdString() : std::string("none"),
+                  frames[static_cast<std::size_t>(c.active)]->windowTitle().toStdString())
+            << c.what;
+        for (CFrmTarnelBase* frame : frames)
+            if (frame != frames[static_cast<std::size_t>(c.closed)])
+                delete frame;
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(WindowBasesTest, CommandsRouteViewThenFrameThenMainWindow)

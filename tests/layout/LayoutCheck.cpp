@@ -600,4 +600,56 @@ std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
     return faults;
 }
 
+std::vector<CLayoutFault> CheckTitleBars(const QMdiArea& area,
+                                         const std::vector<std::pair<QString, QMdiSubWindow*>>& frames)
+{
+    std::vector<CLayoutFault> faults;
+    const QRect room = area.viewport()->rect();
+    // Bottom to top.
+    const QList<QMdiSubWindow*> stacking = area.subWindowList(QMdiArea::StackingOrder);
+    std::vector<std::pair<QString, QPoint>> places;
+    for (const auto& [name, frame] : frames)
+    {
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        option.titleBarFlags = frame->windowFlags();
+        option.titleBarState = static_cast<int>(frame->windowState());
+        const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+        const QRect bar(frame->geometry().topLeft(), QSize(frame->width(), height));
+        if (!room.contains(bar))
+            faults.push_back({name, QStringLiteral("title bar"), WidgetName(*frame),
+                              QStringLiteral("title bar (%1) outside the viewport (%2)")
+                                  .arg(RectText(bar))
+                                  .arg(SizeText(room.size())),
+                              std::max(bar.right() + 1, bar.bottom() + 1), std::max(room.width(), room.height())});
+        // Of the part inside the viewport, which the fault above reports.
+        const QRect start(bar.topLeft(), QSize(std::min(bar.width(), kTitleStartShown), height));
+        QRegion inSight = QRegion(start).intersected(room);
+        const long long whole = RegionArea(inSight);
+        const qsizetype index = stacking.indexOf(frame);
+        for (qsizetype above = index + 1; index >= 0 && above < stacking.size(); ++above)
+        {
+            const QMdiSubWindow* other = stacking.at(above);
+            if (other->isVisible() && !other->isMinimized())
+                inSight -= other->geometry();
+        }
+        const long long shown = RegionArea(inSight);
+        if (shown < whole)
+            faults.push_back({name, QStringLiteral("title covered"), WidgetName(*frame),
+                              QStringLiteral("the start of the title bar (%1) shows %2 of %3 px²")
+                                  .arg(RectText(start))
+                                  .arg(shown)
+                                  .arg(whole),
+                              static_cast<int>(whole), static_cast<int>(shown)});
+        const QPoint place = frame->geometry().topLeft();
+        const auto same = std::find_if(places.begin(), places.end(),
+                                       [place](const auto& other) { return other.second == place; });
+        if (same != places.end())
+            faults.push_back({name, QStringLiteral("same place"), WidgetName(*frame),
+                              QStringLiteral("at %1,%2 as %3").arg(place.x()).arg(place.y()).arg(same->first), 0, 0});
+        places.emplace_back(name, place);
+    }
+    return faults;
+}
+
 }  // namespace layout_check

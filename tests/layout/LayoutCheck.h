@@ -26,7 +26,8 @@ namespace layout_check
 struct CLayoutFault
 {
     QString window;   // the window's name in the check
-    QString kind;     // "frame", "clipped", "text", "rows", "scrolled out", "title"
+    QString kind;     // "frame", "clipped", "text", "rows", "scrolled out", "title", "out of sight",
+                      // "title bar", "title covered", "same place"
     QString widget;   // class and object name of the control
     QString text;     // the text concerned, or the rectangles
     int needed = 0;   // width (or rows) needed
@@ -50,5 +51,19 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
 // the viewport's bottom edge with its title bar alone showing is a fault.
 std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
                                            const std::vector<std::pair<QString, QMdiSubWindow*>>& frames);
+
+// The part of a title bar, from its left end, that is to show when the bar
+// is in sight: the icon and the start of the caption.
+constexpr int kTitleStartShown = 120;
+
+// The faults of child frames' title bars after Tile or Cascade, each frame
+// named: a title bar (the strip across the frame's top, as high as the
+// style's title bar) not wholly inside the area's viewport ("title bar"), a
+// title bar whose start (its first kTitleStartShown pixels, or the whole of
+// a narrower one) a frame stacked above covers in part ("title covered"),
+// and a frame whose top left corner is that of a frame named before it
+// ("same place"). A frame with none of these has its title bar in sight.
+std::vector<CLayoutFault> CheckTitleBars(const QMdiArea& area,
+                                         const std::vector<std::pair<QString, QMdiSubWindow*>>& frames);
 
 }  // namespace layout_check

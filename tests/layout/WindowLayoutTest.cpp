@@ -79,6 +79,9 @@ const std::vector<CKnownFault> kKnownFaults = {
     {"main window with the project", "CExtTreeCtrl#projectTree", "item \"9",
      "a group member's label at the tree's third level needs 356 px; the bar opens at most a quarter of the "
      "screen (341 px here) and scrolls sideways for the rest"},
+    {"CViewStationHistoricData after Tile and Cascade", "QLabel#1545", "Synthetic Water",
+     "the station details' value labels keep only a date's width when the window is narrower than its form "
+     "(569 px); Cascade's 18th place of 20 leaves the window 543 px across"},
 };
 
 bool IsKnown(const CLayoutFault& fault)
@@ -432,6 +435,49 @@ TEST(LayoutCheck, FindsTiledFramesPastTheAreaOrWithTheirContentsOutOfSight)
     }
 }
 
+// Two frames in an area: the one checked, placed as given, beneath one at
+// (0,0) 400 x 300; the faults of both, the checked one's first.
+TEST(LayoutCheck, FindsTitleBarsOutOfSightAndFramesAtOnePlace)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    struct Case
+    {
+        const char* what;
+        QRect geometry;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {"a place of its own", {400, 0, 400, 300}, ""},
+        {"one cascade step below the other's title bar", {40, 300, 400, 300}, ""},
+        {"its title bar past the bottom edge", {400, 690, 400, 300}, "title bar"},
+        {"its title bar past the right edge", {700, 100, 400, 300}, "title bar"},
+        {"its title bar beneath the other", {0, 100, 400, 300}, "title covered"},
+        {"the start of its title bar beneath the other", {300, 0, 400, 300}, "title covered"},
+        {"at the other's place", {0, 0, 400, 300}, "title covered,same place"},
+    };
+    for (const Case& c : cases)
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QMdiSubWindow* checked = area.addSubWindow(new QWidget);
+        QMdiSubWindow* above = area.addSubWindow(new QWidget);
+        area.show();
+        checked->setGeometry(c.geometry);
+        above->setGeometry(0, 0, 400, 300);
+        checked->show();
+        above->show();
+        above->raise();
+        QCoreApplication::processEvents();
+        QStringList kinds;
+        for (const CLayoutFault& fault : layout_check::CheckTitleBars(
+                 area, {{QStringLiteral("checked"), checked}, {QStringLiteral("above"), above}}))
+            kinds << fault.kind;
+        EXPECT_EQ(kinds.join(QLatin1Char(',')).toStdString(), c.kinds) << c.what;
+    }
+}
+
 TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
 {
     ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
@@ -530,9 +576,11 @@ TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
 // Every window kind of the template table open at once, each opened as the
 // user opens it (the dashboards, the station details, the chart windows, the
 // fittings views, Station Record Parameters ...), then Tile and Cascade as
-// the Window menu runs them. Tile leaves every frame inside the MDI area with
-// part of its contents in sight; Cascade gives every frame at least the size
-// it opened with (as far as the area allows) and its whole form. Under a
+// the Window menu runs them. No window opens at the place of another; Tile
+// leaves every frame inside the MDI area with part of its contents in sight;
+// Cascade gives every frame at least the size it opened with and its whole
+// form, as far as the area allows from the frame's place; after each, every
+// frame's title bar is in sight and no two frames share a place. Under a
 // window manager (TARNEL_LAYOUT_DISPLAY, see the layout test's CMake entry)
 // the same pass runs on the real screen.
 TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
@@ -600,21 +648,44 @@ TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
     std::vector<std::pair<QString, QMdiSubWindow*>> named;
     for (const COpened& o : opened)
         named.emplace_back(o.name, o.frame);
+    // The title bars in sight after an arrangement, counted and reported;
+    // as the windows opened only their places count (each new one lies on
+    // top of the others).
+    const auto checkTitleBars = [&](const QString& when, bool placesOnly) {
+        std::set<QMdiSubWindow*> hidden;
+        for (CLayoutFault& fault : layout_check::CheckTitleBars(*area, named))
+        {
+            if (placesOnly && fault.kind != QLatin1String("same place"))
+                continue;
+            for (const COpened& o : opened)
+                if (o.name == fault.window)
+                    hidden.insert(o.frame);
+            fault.window += QLatin1Char(' ') + when;
+            m_faults << layout_check::Describe(fault);
+        }
+        std::cout << "title bars in sight " << when.toStdString() << ": " << opened.size() - hidden.size() << " of "
+                  << opened.size() << "\n";
+    };
+    checkTitleBars(QStringLiteral("as opened"), true);
 
     ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kTile));
     Settle();
     tarnel_test::SaveScreenshot(Frame(), QStringLiteral("layout-all-windows-tiled"));
     for (const CLayoutFault& fault : layout_check::CheckTiledFrames(*area, named))
         m_faults << layout_check::Describe(fault);
+    checkTitleBars(QStringLiteral("after Tile"), false);
 
     ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kCascade));
     Settle();
     tarnel_test::SaveScreenshot(Frame(), QStringLiteral("layout-all-windows-cascaded"));
-    const QRect room = area->viewport()->rect();
+    checkTitleBars(QStringLiteral("after Tile and Cascade"), false);
+    const QRect viewport = area->viewport()->rect();
     for (const COpened& o : opened)
     {
         const QString name = o.name + QStringLiteral(" after Tile and Cascade");
         m_checked << name;
+        // The room the area has from the frame's place.
+        const QRect room(o.frame->pos(), viewport.bottomRight());
         const QSize wanted = o.opening.boundedTo(room.size());
         if (o.frame->width() < wanted.width() || o.frame->height() < wanted.height())
             m_faults << QStringLiteral("%1 | smaller than it opened | %2x%3 | opened %4x%5")

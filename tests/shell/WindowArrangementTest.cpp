@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidgetItem>
@@ -21,6 +22,36 @@ namespace
 
 using namespace app_test;
 namespace TC = TarnelCommand;
+
+// The part of a title bar from its left end that shows when the bar is in
+// sight: the icon and the start of the caption.
+constexpr int kTitleStart = 120;
+
+// What keeps the frames' title bars out of sight, one line each: a title bar
+// not wholly inside the viewport, one whose start a frame above covers (when
+// covering counts), and a frame at the place of one before it.
+QStringList TitleBarFaults(const QMdiArea& area, const std::vector<QMdiSubWindow*>& frames, bool covering = true)
+{
+    QStringList faults;
+    const QRect room = area.viewport()->rect();
+    const QList<QMdiSubWindow*> stacking = area.subWindowList(QMdiArea::StackingOrder);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        const QMdiSubWindow* frame = frames[i];
+        const QRect bar(frame->pos(), QSize(frame->width(), frame->widget()->mapTo(frame, QPoint(0, 0)).y()));
+        if (!room.contains(bar))
+            faults << QStringLiteral("%1: title bar outside the viewport").arg(i);
+        QRegion start = QRegion(QRect(bar.topLeft(), QSize(std::min(bar.width(), kTitleStart), bar.height())));
+        for (qsizetype above = stacking.indexOf(frame) + 1; above < stacking.size(); ++above)
+            start -= stacking.at(above)->geometry();
+        if (covering && start != QRegion(QRect(bar.topLeft(), QSize(std::min(bar.width(), kTitleStart), bar.height()))))
+            faults << QStringLiteral("%1: title bar covered").arg(i);
+        for (std::size_t j = 0; j < i; ++j)
+            if (frames[j]->pos() == frame->pos())
+                faults << QStringLiteral("%1: at the place of %2").arg(i).arg(j);
+    }
+    return faults;
+}
 
 class WindowArrangementTest : public ShellAppTest
 {
@@ -104,10 +135,99 @@ TEST_F(WindowArrangementTest, TileAndCascadeKeepTheMainWindowAndEachFramesMinimu
     QCoreApplication::processEvents();
 }
 
+// Frames as the user opens them (sizes wanted, fixed sizes), then Cascade:
+// every title bar inside the area with its start in sight, no two frames at
+// one place, and frames that fit from their place keep their size. Many
+// frames start the cascade again at the top, one step further right; then
+// later frames cover the start of earlier title bars, but every title bar
+// stays inside the area.
+TEST_F(WindowArrangementTest, CascadeKeepsEveryTitleBarInSightAndNoTwoFramesAtOnePlace)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
+    struct CFrame
+    {
+        QSize size;
+        bool fixed;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<CFrame> frames;
+        bool uncovered;
+    };
+    // The dashboards, the site's time series and growth curve, both pooled
+    // fittings views (fixed sizes) and both pooled graphs.
+    const std::vector<CFrame> pooledAnalysis = {{{914, 708}, false}, {{954, 708}, false}, {{720, 520}, false},
+                                                {{900, 600}, false}, {{628, 623}, true},  {{628, 389}, true},
+                                                {{900, 600}, false}, {{900, 600}, false}};
+    std::vector<CFrame> tallLast(6, CFrame{{400, 300}, false});
+    tallLast.push_back({{500, 600}, true});
+    const Case cases[] = {
+        {"the windows of a pooled analysis", pooledAnalysis, true},
+        {"a fixed frame too tall for its place in creation order", tallLast, true},
+        {"forty small frames", std::vector<CFrame>(40, CFrame{{300, 200}, false}), false},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<QMdiSubWindow*> frames;
+        for (const CFrame& kind : c.frames)
+        {
+            QMdiSubWindow* frame = area->addSubWindow(new QWidget);
+            if (kind.fixed)
+                frame->setFixedSize(kind.size);
+            else
+                frame->resize(kind.size);
+            frame->show();
+            frames.push_back(frame);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade)) << c.what;
+        QCoreApplication::processEvents();
+        const QRect room = area->viewport()->rect();
+        EXPECT_EQ(TitleBarFaults(*area, frames, c.uncovered).join(QLatin1Char('\n')).toStdString(), "") << c.what;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+        {
+            const QSize left(room.width() - frames[i]->x(), room.height() - frames[i]->y());
+            EXPECT_TRUE(room.contains(frames[i]->geometry())) << c.what << " " << i;
+            EXPECT_EQ(frames[i]->size(), c.frames[i].size.boundedTo(left)) << c.what << " " << i;
+        }
+        for (QMdiSubWindow* frame : frames)
+            delete frame;
+        QCoreApplication::processEvents();
+    }
+}
+
+// Frames of one size larger than half the area, opened one after another as
+// the chart windows open: each inside the area, none at the place of another.
+TEST_F(WindowArrangementTest, NewFramesNeverOpenAtThePlaceOfAnother)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
+    std::vector<QMdiSubWindow*> frames;
+    for (int i = 0; i < 16; ++i)
+    {
+        QMdiSubWindow* frame = area->addSubWindow(new QWidget);
+        frame->resize(900, 600);
+        frame->show();
+        QCoreApplication::processEvents();
+        area->PlaceNewFrame(*frame);
+        QCoreApplication::processEvents();
+        frames.push_back(frame);
+    }
+    const QRect room = area->viewport()->rect();
+    ASSERT_LT(room.height(), 2 * 600);
+    EXPECT_EQ(TitleBarFaults(*area, frames, false).join(QLatin1Char('\n')).toStdString(), "");
+    for (QMdiSubWindow* frame : frames)
+        EXPECT_TRUE(room.contains(frame->geometry()));
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
 // Form views whose forms ask for the sizes of the dashboard's, the station
 // details' and the Station Manager's, and one form wider than any screen:
 // Tile makes them scroll, and Cascade gives each frame its whole form again,
-// or the whole MDI area where the form needs more.
+// or all the MDI area has from the frame's place where the form needs more.
 // A frame that opens larger than the area brings up the area's scroll bars
 // until it is placed: it still gets the whole area, and the scroll bars go.
 // Beside a frame that reaches past the area, whose scroll bars stay, it gets
@@ -164,7 +284,7 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
     ASSERT_GT(room.height(), 596 + 40);
 
     // Each form shows whole (its viewport at least the form's size), or the
-    // frame takes all the area has in that direction.
+    // frame takes all the area has in that direction from its place.
     const auto expectWholeForms = [&](const char* when) {
         for (std::size_t i = 0; i < views.size(); ++i)
         {
@@ -172,21 +292,22 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
             const QWidget* sight = views[i]->GetScrollArea()->viewport();
             const QMdiSubWindow* frame = views[i]->GetParentFrame();
             EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(frame->geometry())) << when << " " << i;
-            if (frame->width() < room.width())
+            const QSize left(room.width() - frame->x(), room.height() - frame->y());
+            if (frame->width() < left.width())
             {
                 EXPECT_GE(sight->width(), form.width()) << when << " " << i;
             }
             else
             {
-                EXPECT_EQ(frame->width(), room.width()) << when << " " << i;
+                EXPECT_EQ(frame->width(), left.width()) << when << " " << i;
             }
-            if (frame->height() < room.height())
+            if (frame->height() < left.height())
             {
                 EXPECT_GE(sight->height(), form.height()) << when << " " << i;
             }
             else
             {
-                EXPECT_EQ(frame->height(), room.height()) << when << " " << i;
+                EXPECT_EQ(frame->height(), left.height()) << when << " " << i;
             }
         }
     };
@@ -200,7 +321,7 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
     ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
     QCoreApplication::processEvents();
     expectWholeForms("cascaded after tile");
-    EXPECT_EQ(views[3]->GetParentFrame()->width(), room.width());
+    EXPECT_EQ(views[3]->GetParentFrame()->geometry().right(), room.width() - 1);
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
 }
@@ -208,7 +329,8 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
 // Frames of a fixed size larger than their tile (as the fittings views) and
 // frames that opened larger than a tile with nothing that scrolls (as the
 // chart windows): Tile keeps every frame inside the area, those that fit
-// their tile on top, and Cascade gives each frame the size it had before.
+// their tile on top, and Cascade gives each frame the size it had before, as
+// far as the area allows from its place.
 TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBackTheSizeBeforeTile)
 {
     CMDIClientWnd* area = nullptr;
@@ -257,6 +379,9 @@ TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBa
             }
         }
     }
+    // Every title bar starts in sight: a fixed frame at the top left corner
+    // of a tile of its own.
+    EXPECT_EQ(TitleBarFaults(*area, frames).join(QLatin1Char('\n')).toStdString(), "");
     // Tiled frames that fit their tiles do not overlap.
     for (std::size_t i = 0; i < frames.size(); ++i)
     {
@@ -274,7 +399,8 @@ TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBa
     room = area->viewport()->rect();
     for (std::size_t i = 0; i < frames.size(); ++i)
     {
-        EXPECT_EQ(frames[i]->size(), kinds[i].size.boundedTo(room.size())) << i;
+        const QSize left(room.width() - frames[i]->x(), room.height() - frames[i]->y());
+        EXPECT_EQ(frames[i]->size(), kinds[i].size.boundedTo(left)) << i;
         EXPECT_TRUE(room.contains(frames[i]->geometry())) << i;
     }
     // A second Cascade keeps the sizes: the size from before Tile is given

@@ -89,8 +89,7 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
         }
         if (!SavePackageFileSet(target))
             return false;
-        SetTitle(target);
-        m_projectPath = target;
+        SetProjectFile(target);
         return FinishSave(target);
     }
 
@@ -111,8 +110,7 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
     }
 
     const bool ok = WriteProjectXml(target);
-    SetTitle(target);
-    m_projectPath = target;
+    SetProjectFile(target);
     if (!ok)
         return false;
     return FinishSave(target);

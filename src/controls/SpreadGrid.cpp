@@ -280,6 +280,12 @@ void CSpreadGrid::ReportBlockIfChanged()
     emit BlockSelected(block.firstColumn, block.firstRow, block.lastColumn, block.lastRow);
 }
 
+void CSpreadGrid::ScrollToFirstCell()
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
 void CSpreadGrid::CopySelection()
 {
     CGridRange block;

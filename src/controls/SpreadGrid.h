@@ -69,6 +69,10 @@ public:
     void SelectBlock(const CGridRange& range);
     void ClearSelection();
 
+    // Scrolls the grid to its first row and column (the active cell and the
+    // selection stay).
+    void ScrollToFirstCell();
+
     // Copies the selected block, or the active cell without one, as the
     // sheet's copy text to the clipboard. Nothing in the grid changes.
     void CopySelection();

@@ -1,7 +1,10 @@
 #include "pooledui/GroupMembersTabCtrl.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
+#include "controls/SpreadGrid.h"
 #include "controls/TabCtrlExt.h"
 #include "pooledui/DlgGroupAMTab.h"
 #include "pooledui/DlgGroupCDTab.h"
@@ -59,6 +62,24 @@ void CGroupMembersTabCtrl::SelectTab(int index)
     page->show();
 }
 
+QSize CGroupMembersTabCtrl::sizeHint() const
+{
+    QSize pages(0, 0);
+    for (const CGroupMemberTab* page : m_pages)
+        pages = pages.expandedTo(page->sizeHint());
+    const QSize strip = m_tabs->sizeHint();
+    return QSize(std::max(pages.width(), strip.width()), strip.height() + pages.height());
+}
+
+bool CGroupMembersTabCtrl::event(QEvent* event)
+{
+    // The pages are placed by hand, not by a layout: a page whose grid
+    // asks for another size is passed on to the layout holding this control.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
 void CGroupMembersTabCtrl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -109,9 +130,16 @@ void CGroupMembersTabCtrl::SetSelectedRow(int row)
 
 void CGroupMembersTabCtrl::SetGroup(CPoolingGroup* group)
 {
+    const bool another = group != m_group;
     m_group = group;
     for (CGroupMemberTab* page : ChangeOrder())
+    {
         page->SetGroup(group);
+        // Where the grid was scrolled to for the group before means nothing
+        // for this one.
+        if (another)
+            page->GetGrid().ScrollToFirstCell();
+    }
 }
 
 int CGroupMembersTabCtrl::GetTotalYears() const

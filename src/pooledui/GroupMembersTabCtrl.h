@@ -4,7 +4,9 @@
 // "AM Data - Non-flood years" (method year 2025 only), "Suitability" and
 // "Catchment Descriptors". It keeps the selected row (from 1) that every
 // page highlights, and passes "Reject Station", "Add Station", a new row or
-// a new group to every page in tab order.
+// a new group to every page in tab order. It asks for the room that shows
+// the widest page's grid whole; a new group's pages start at their first
+// row and column.
 
 #include <QWidget>
 
@@ -34,6 +36,8 @@ public:
     void AddStation();
     // A row below 1 is ignored; otherwise every page refills with it.
     void SetSelectedRow(int row);
+    // Every page refills with the group; for another group than before,
+    // each page's grid shows its first row and column.
     void SetGroup(CPoolingGroup* group);
     int GetSelectedRow() const { return m_selectedRow; }
     // The members' station-years counted by the AM page's sheet.
@@ -49,7 +53,12 @@ public:
 
     void SelectTab(int index);
 
+    // The tab strip above the widest page, each page as large as its grid
+    // asks (every column shown).
+    QSize sizeHint() const override;
+
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -364,6 +364,9 @@ void CViewGroupDashboard::EnsureMemberTabs()
     m_memberTabs = new CGroupMembersTabCtrl(document, m_group);
     m_memberTabs->setMinimumSize(420, 240);
     m_memberTabsPlace->addWidget(m_memberTabs);
+    // Shown at once rather than when the event loop next runs: the frame
+    // opening now is sized for the form with its member pages.
+    m_memberTabs->show();
 }
 
 void CViewGroupDashboard::OnAddStation()

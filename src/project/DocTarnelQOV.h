@@ -709,6 +709,9 @@ private:
     // stamp and the reason). Nothing when nothing failed.
     void ReportSaveFailures(const CExtString& stamp, const std::string* projectFailure,
                             const std::vector<std::pair<std::string, std::string>>& failed) const;
+    // Makes path the project's file and its title; the host hears of it
+    // when the path changed (DocTarnelQOVViews.cpp).
+    void SetProjectFile(const CExtString& path);
     // What a save that wrote target does next: modified marks cleared,
     // recent file and save folder noted. True.
     bool FinishSave(const CExtString& target);

@@ -96,8 +96,7 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
         }
         if (!SavePackageFileSet(target))
             return false;
-        SetTitle(target);
-        m_projectPath = target;
+        SetProjectFile(target);
         return FinishSave(target);
     }
 
@@ -118,8 +117,7 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
     }
 
     const bool ok = WriteProjectXml(target);
-    SetTitle(target);
-    m_projectPath = target;
+    SetProjectFile(target);
     if (!ok)
         return false;
     return FinishSave(target);

@@ -112,6 +112,15 @@ CExtString CDocTarnelQOV::GetProjectStem() const
     return GetFileStem(m_projectPath);
 }
 
+void CDocTarnelQOV::SetProjectFile(const CExtString& path)
+{
+    const bool changed = path != m_projectPath || path != GetTitle();
+    m_projectPath = path;
+    SetTitle(path);
+    if (changed && m_host)
+        m_host->OnProjectFileChanged();
+}
+
 CExtString CDocTarnelQOV::GetMethodText() const
 {
     return fmt::format(kMethodTextFormat, m_methodYear);

@@ -191,6 +191,10 @@ public:
     virtual void OnPooledDashboard(CPoolingGroup* group) { (void)group; }
     // Adds a saved project to the recent-file list when the file exists.
     virtual void AddRecentFile(const CExtString& path) { (void)path; }
+    // The project's file (its path and title) changed under a save: a save
+    // under a new name, or the first save of a new project. The main window
+    // names the new file in its title and the tree's captions.
+    virtual void OnProjectFileChanged() {}
 
     // --- Reports: the package mode's XML report of a group, and the charts
     // as image files named from the prefix (the package's and the PDF

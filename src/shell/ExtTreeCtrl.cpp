@@ -140,10 +140,14 @@ void CExtTreeCtrl::SortChildren(QTreeWidgetItem* parent,
 
 void CExtTreeCtrl::mousePressEvent(QMouseEvent* event)
 {
-    // A right-button press never moves the selection.
+    // A right-button press selects the item it is on, so that the popup
+    // shown on the release, and the commands in it, are that item's. No
+    // drag or rubber band starts from it.
     if (event->button() == Qt::RightButton)
     {
         event->accept();
+        if (QTreeWidgetItem* item = ItemFromPoint(event->position().toPoint()); item && item != currentItem())
+            setCurrentItem(item);
         return;
     }
     QTreeWidget::mousePressEvent(event);

@@ -2,8 +2,9 @@
 
 // The tree control of the project tree bar. Each item may carry a project
 // object (a station or a pooling group, never owned). A double-click never
-// expands or collapses an item, a right-button press leaves the selection as
-// it is, and Backspace first moves the selection to the parent item. The
+// expands or collapses an item, a right-button press selects the item whose
+// text lies under the pointer (ItemFromPoint; elsewhere the selection
+// stays), and Backspace first moves the selection to the parent item. The
 // bar hears of double-clicks, right-button releases and key presses through
 // the signals, after the tree's own handling.
 

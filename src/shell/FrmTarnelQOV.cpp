@@ -147,18 +147,11 @@ void CFrmTarnelQOV::UpdateTitle()
                            : kTitleNoProject);
 }
 
-void CFrmTarnelQOV::UpdateProjectCaptions()
+void CFrmTarnelQOV::ShowProjectName()
 {
-    const CDocTarnelQOV* project = GetProject();
-    if (!project)
-        return;
-    // A save under a new name changes the project's file: the title and the
-    // tree name the file that Save now writes.
-    if (project->GetProjectPath() == m_captionedPath)
-        return;
-    m_captionedPath = project->GetProjectPath();
     UpdateTitle();
-    m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
+    if (const CDocTarnelQOV* project = GetProject())
+        m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
 }
 
 QMdiArea* CFrmTarnelQOV::GetMdiArea() const
@@ -176,7 +169,6 @@ int CFrmTarnelQOV::GetStatusPaneCount() const
 bool CFrmTarnelQOV::ExecuteCommand(int id)
 {
     const bool ran = m_commands.Execute(id);
-    UpdateProjectCaptions();
     RefreshCommands();
     return ran;
 }

@@ -300,6 +300,9 @@ public:
     // made the new group active).
     void OnPooledDashboard(CPoolingGroup* group) override;
     void AddRecentFile(const CExtString& path) override;
+    // The title and the tree's captions name the project's new file, as
+    // they do when a project opens.
+    void OnProjectFileChanged() override;
     bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason) override;
     bool WriteReportCharts(CPoolingGroup& group, const CExtString& folder, const CExtString& prefix) override;
     std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int groupCount) override;
@@ -330,9 +333,8 @@ private:
     struct CViewRequest;
     QMdiSubWindow* OpenView(const CViewRequest& request);
     void UpdateTitle();
-    // The title and the tree's captions again when the project's file has
-    // changed (Save As, or a first save of a new project).
-    void UpdateProjectCaptions();
+    // The title and the tree's captions name the open project's file.
+    void ShowProjectName();
     void UpdateRecentFileMenu(QMenu& menu);
     bool IsExportMode() const;
     bool AskToCloseForDataset();
@@ -345,8 +347,6 @@ private:
     CQtMessageService m_messages;
     CCommandTable m_commands;
     CMDIClientWnd* m_mdiArea = nullptr;
-    // The project file the title and the tree's captions name.
-    CExtString m_captionedPath;
     CWorkgroupDlgBar* m_treeBar = nullptr;
     QStackedWidget* m_menuStack = nullptr;
     QMenuBar* m_noProjectMenu = nullptr;

@@ -82,6 +82,11 @@ void CFrmTarnelQOV::AddRecentFile(const CExtString& path)
     m_app.AddRecentFile(path);
 }
 
+void CFrmTarnelQOV::OnProjectFileChanged()
+{
+    ShowProjectName();
+}
+
 bool CFrmTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string& reason)
 {
     CDocTarnelQOV* project = GetProject();

@@ -190,20 +190,15 @@ void CFrmTarnelQOV::CloseDashboards()
 
 void CFrmTarnelQOV::OnProjectOpened()
 {
-    if (const CDocTarnelQOV* project = GetProject())
-        m_captionedPath = project->GetProjectPath();
-    UpdateTitle();
     m_treeBar->show();
     m_treeBar->FitWidthToLabels();
-    if (const CDocTarnelQOV* project = GetProject())
-        m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
+    ShowProjectName();
     m_projectPane->show();
     SwitchMenu(TarnelCommand::kMenuProject);
 }
 
 void CFrmTarnelQOV::OnProjectClosed()
 {
-    m_captionedPath.clear();
     m_treeBar->hide();
     m_treeBar->ResetTree();
     UpdateTitle();

@@ -12,15 +12,35 @@
 #include "shell/DocTemplates.h"
 #include "stations/Station.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
 {
+
+// A frame opened again, its opening size given back: grown by what its
+// contents lack, as a new frame's is, and kept inside the area's viewport:
+// never larger than it, and moved back towards its top left corner where it
+// would reach past it. A maximised or minimised frame is left as it is.
+void FitReopenedFrame(QMdiSubWindow& frame, const QMdiArea& area)
+{
+    if (frame.isMaximized() || frame.isMinimized())
+        return;
+    // The contents' size hints as their pending layout changes leave them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize room = area.viewport()->size();
+    const QSize minimum = frame.minimumSize().expandedTo(frame.minimumSizeHint());
+    const QSize wanted = GetFrameSizeForContents(frame, room).boundedTo(room).expandedTo(minimum);
+    const QPoint position(std::max(0, std::min(frame.x(), room.width() - wanted.width())),
+                          std::max(0, std::min(frame.y(), room.height() - wanted.height())));
+    frame.setGeometry(QRect(position, wanted));
+}
 
 enum class Precondition
 {
@@ -181,6 +201,8 @@ QMdiSubWindow* CFrmTarnelQOV::OpenView(const CViewRequest& request)
     // A new frame opens at the area's next cascade position, inside it.
     if (opened)
         m_mdiArea->PlaceNewFrame(*frame);
+    else if (request.size.isValid())
+        FitReopenedFrame(*frame, *m_mdiArea);
     return frame;
 }
 

@@ -19,14 +19,7 @@
 #include <elf.h>
 #include <link.h>
 
-#if QT_CONFIG(opengl)
-// Qt Gui's global shared context, which Qt::AA_ShareOpenGLContexts makes at
-// start-up and Qt WebEngine reads (exported by Qt Gui; the engine names it
-// so itself).
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-QT_END_NAMESPACE
-#endif
+#include <dlfcn.h>
 
 namespace
 {
@@ -35,6 +28,7 @@ namespace
 constexpr const char* kMapPageModuleFile = "libtarnel_mappage.so";
 
 MapPageModuleSource g_source = nullptr;
+ShareContextSetterResolver g_setterResolver = nullptr;
 
 CIMapPageModule* LoadBesideTheProgram(QString& problem)
 {
@@ -114,22 +108,31 @@ QString LoadableSegmentsProblem(const QString& path)
 // made with the application object. Made only before the module is loaded,
 // so that a run that never shows the map makes no OpenGL context and loads
 // no GPU or software OpenGL driver. Where there is no OpenGL the context
-// stays invalid and the engine draws without it.
-void ShareOpenGLContextForTheEngine()
+// stays invalid and the engine draws without it. The problem to show when
+// the context is needed and Qt Gui offers no way to set it; else empty.
+QString ShareOpenGLContextForTheEngine()
 {
 #if QT_CONFIG(opengl)
     if (QOpenGLContext::globalShareContext() || !QCoreApplication::instance())
-        return;
+        return {};
+    // Kept for the post routine, which runs after this function's caller.
+    static ShareContextSetter setter = nullptr;
+    setter = (g_setterResolver ? g_setterResolver : ResolveShareContextSetter)();
+    if (!setter)
+        return CannotShow(QStringLiteral("the Qt Gui library in use (%1) does not offer the shared OpenGL context "
+                                         "that the web engine needs.")
+                              .arg(QString::fromLatin1(qVersion())));
     auto* context = new QOpenGLContext;
     context->create();
-    qt_gl_set_global_share_context(context);
+    setter(context);
     // After the engine's own end (its routines come later, and run first).
     qAddPostRoutine([] {
         QOpenGLContext* shared = QOpenGLContext::globalShareContext();
-        qt_gl_set_global_share_context(nullptr);
+        setter(nullptr);
         delete shared;
     });
 #endif
+    return {};
 }
 
 }  // namespace
@@ -157,7 +160,11 @@ CIMapPageModule* LoadMapPageModule(const QString& path, QString& problem)
         problem = DoesNotLoad(path, damaged);
         return nullptr;
     }
-    ShareOpenGLContextForTheEngine();
+    if (const QString noContext = ShareOpenGLContextForTheEngine(); !noContext.isEmpty())
+    {
+        problem = noContext;
+        return nullptr;
+    }
     QLibrary library(path);
     library.setLoadHints(QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint);
     if (!library.load())
@@ -185,5 +192,28 @@ MapPageModuleSource SetMapPageModuleSource(MapPageModuleSource source)
 {
     const MapPageModuleSource previous = g_source;
     g_source = source;
+    return previous;
+}
+
+ShareContextSetter ResolveShareContextSetter()
+{
+    // The function is private to Qt (declared in no public header) but
+    // exported by Qt Gui, which the program links: it is found among the
+    // libraries already loaded, under its C++ name. Qt built in a namespace
+    // puts both the function and the context class in it.
+#ifdef QT_NAMESPACE
+    const QByteArray space = QByteArrayLiteral(QT_NAMESPACE_STR);
+    const QByteArray name = "_ZN" + QByteArray::number(space.size()) + space +
+                            "30qt_gl_set_global_share_contextEPNS_14QOpenGLContextE";
+#else
+    const QByteArray name = QByteArrayLiteral("_Z30qt_gl_set_global_share_contextP14QOpenGLContext");
+#endif
+    return reinterpret_cast<ShareContextSetter>(dlsym(RTLD_DEFAULT, name.constData()));
+}
+
+ShareContextSetterResolver SetShareContextSetterResolver(ShareContextSetterResolver resolver)
+{
+    const ShareContextSetterResolver previous = g_setterResolver;
+    g_setterResolver = resolver;
     return previous;
 }

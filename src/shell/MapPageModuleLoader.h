@@ -8,6 +8,9 @@
 #include <QString>
 
 class CIMapPageModule;
+QT_BEGIN_NAMESPACE
+class QOpenGLContext;
+QT_END_NAMESPACE
 
 // Gives the module, or null with the problem to show in its place.
 using MapPageModuleSource = CIMapPageModule* (*)(QString& problem);
@@ -23,7 +26,9 @@ CIMapPageModule* GetMapPageModule(QString& problem);
 // would map and die on) or whose program headers lie outside it is not
 // handed to the loader: it does not load. Before the first load, Qt Gui's
 // global shared OpenGL context is made for the web engine, unless one
-// exists. Loading a path again gives the module loaded before.
+// exists; when it is needed and Qt Gui has no function to set it (see
+// ResolveShareContextSetter), the module is not loaded and the problem says
+// so. Loading a path again gives the module loaded before.
 CIMapPageModule* LoadMapPageModule(const QString& path, QString& problem);
 
 // libtarnel_mappage.so in the program's folder.
@@ -32,3 +37,17 @@ QString MapPageModulePath();
 // Replaces the source (null: the module beside the program) and returns
 // the source in use before.
 MapPageModuleSource SetMapPageModuleSource(MapPageModuleSource source);
+
+// Qt Gui's setter of its global shared OpenGL context (the context
+// Qt::AA_ShareOpenGLContexts makes at start-up, which Qt WebEngine reads).
+using ShareContextSetter = void (*)(QOpenGLContext* context);
+using ShareContextSetterResolver = ShareContextSetter (*)();
+
+// The setter, looked up at run time among the loaded libraries; null when
+// the Qt Gui in use does not export it. The program does not link to it,
+// so that such a Qt costs the map, never the start of the program.
+ShareContextSetter ResolveShareContextSetter();
+
+// Replaces the lookup of the setter (null: ResolveShareContextSetter) and
+// returns the one in use before.
+ShareContextSetterResolver SetShareContextSetterResolver(ShareContextSetterResolver resolver);

@@ -517,6 +517,11 @@ void CWorkgroupDlgBar::OnRightButtonUp(const QPoint& position)
     if (!m_frame)
         return;
     QTreeWidgetItem* item = m_tree->ItemFromPoint(position);
+    // The press selected the item; a release over another one (the pointer
+    // moved meanwhile) selects that one: the popup's commands act on the
+    // selected item and the document's current station or group.
+    if (item && item != m_tree->currentItem())
+        m_tree->setCurrentItem(item);
     int menu = -1;
     if (IsSiteItem(item))
         menu = kStationMenu;

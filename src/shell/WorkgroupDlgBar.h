@@ -5,9 +5,9 @@
 // interest and its pooling groups under two bold headers. Hidden until a
 // project opens. Selecting an item makes its station or group the
 // document's current one (through the document's hints); a double-click
-// opens the station details or the group's dashboard; a right-click shows
-// the popup of the item's kind; Delete and Backspace remove the selected
-// item after a question. The document keeps the tree in step through the
+// opens the station details or the group's dashboard; a right-click selects
+// the item, then shows the popup of its kind; Delete and Backspace remove
+// the selected item after a question. The document keeps the tree in step through the
 // add and remove operations and OnDocumentUpdate.
 
 #include <QDockWidget>

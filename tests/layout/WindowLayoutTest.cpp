@@ -12,6 +12,9 @@
 #include "controls/GroupCommentRunner.h"
 #include "controls/MDIClientWnd.h"
 #include "controls/UiHooks.h"
+#include "controls/SpreadGrid.h"
+#include "pooledui/DlgGroupAMTab.h"
+#include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/ProgramWindows.h"
 #include "pooledui/SitePickerRunner.h"
 #include "pooling/PoolingGroup.h"
@@ -40,6 +43,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -702,3 +709,77 @@ TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
 }
 
 }  // namespace
+
+// A new group's dashboard, opened as the user opens it (the site's "Pooled &
+// QMED Analysis..." and "Create" in the group dialog), on the small laptop
+// screen with the main window as a window manager leaves it (its title bar
+// takes the top of the screen, so the MDI area is lower than the dashboard's
+// opening height): the frame inside the MDI area, and the member grid at its
+// first column with the "QMED AM" header whole. A second new group reuses
+// the dashboard, whose grid the user had scrolled to its last column.
+TEST_F(WindowLayoutTest, NewGroupsDashboardOpensInsideTheAreaAtItsGridsFirstColumn)
+{
+    ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
+                                  "/tests/layout/screen-1366x768.json (ctest sets it)";
+    ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
+    Frame().resize(Frame().width(), Frame().height() - 30);
+    Settle();
+    CDocTarnelQOV* document = Frame().GetProject();
+    ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+    QMdiArea* area = Frame().GetMdiArea();
+    ASSERT_LT(area->viewport()->height(), 710);
+    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationBits, document->GetSiteOfInterest());
+    m_handler.onDialog = [](QDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        {
+            if (button->text().remove(QLatin1Char('&')) == QLatin1String("Create"))
+                button->click();
+        }
+    };
+
+    CSpreadGrid* scrolled = nullptr;
+    for (const char* opening : {"new dashboard", "dashboard reused"})
+    {
+        SCOPED_TRACE(opening);
+        const int groups = document->GetPoolingGroupCount();
+        ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kPooledAnalysis));
+        Settle();
+        ASSERT_EQ(document->GetPoolingGroupCount(), groups + 1)
+            << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+        QMdiSubWindow* frame = area->activeSubWindow();
+        ASSERT_NE(frame, nullptr);
+        auto* tabs = frame->findChild<CGroupMembersTabCtrl*>();
+        ASSERT_NE(tabs, nullptr);
+        CSpreadGrid& grid = tabs->GetAMPage()->GetGrid();
+        if (scrolled)
+            EXPECT_EQ(&grid, scrolled);
+
+        const QString name = QStringLiteral("new group's dashboard (%1)").arg(QLatin1String(opening));
+        m_checked << name;
+        Check(*frame, name, area->viewport()->rect());
+        EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry()))
+            << frame->geometry().height() << " px high in " << area->viewport()->height();
+        const QHeaderView& header = *grid.horizontalHeader();
+        EXPECT_EQ(header.sectionViewportPosition(0), 0);
+        int qmed = -1;
+        for (int column = 0; column < header.count(); ++column)
+        {
+            if (grid.model()->headerData(column, Qt::Horizontal).toString() == QLatin1String("QMED AM"))
+                qmed = column;
+        }
+        ASSERT_GE(qmed, 0);
+        const int left = header.sectionViewportPosition(qmed);
+        const int needed = header.fontMetrics().horizontalAdvance(QStringLiteral("QMED AM")) +
+                           2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + header.sectionSize(qmed), header.viewport()->width())
+            << "the grid shows " << header.viewport()->width() << " px";
+        EXPECT_GE(header.sectionSize(qmed), needed);
+
+        // The user scrolls the grid to its last column before the next group.
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+        scrolled = &grid;
+    }
+    Report("new group's dashboard");
+}

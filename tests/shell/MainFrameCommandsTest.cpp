@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -243,7 +244,12 @@ TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
     EXPECT_EQ(second, first);
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(second->windowTitle(), "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
-    EXPECT_EQ(second->size(), QSize(940, 710));
+    // Its opening size (940 x 710) is given back as far as the MDI area
+    // allows, and it lies inside the area.
+    const QRect room = Frame().GetMdiArea()->viewport()->rect();
+    EXPECT_GE(second->width(), std::min(940, room.width()));
+    EXPECT_GE(second->height(), std::min(710, room.height()));
+    EXPECT_TRUE(room.contains(second->geometry())) << room.width() << "x" << room.height();
     EXPECT_TRUE(Hints().empty());
     // The caption names the group's urban adjustment from the start.
     m_beta->SetUrbanAdjustment(true);

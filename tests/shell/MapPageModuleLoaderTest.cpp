@@ -283,6 +283,62 @@ TEST(MapPageModuleLoader, CutOrDamagedModuleDoesNotLoad)
     }
 }
 
+// A Qt Gui without the setter of the shared context: the view says why it
+// has no map instead of loading the module, and nothing is loaded.
+TEST(MapPageModuleLoader, QtWithoutTheSharedContextSetterShowsWhy)
+{
+    // A file that passes every check before the context is made: the built
+    // module, else Qt's core library (which is never loaded here).
+    QString path = BuiltModulePath();
+    if (path.isEmpty())
+        path = QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).filePath(QStringLiteral("libQt6Core.so.6"));
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "neither the map's module nor Qt's core library is found";
+    // A copy under a name of its own: a path loaded before is not loaded
+    // again.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("libtarnel_mappage.so"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+
+    // The program finds the setter in the Qt it runs with.
+    const ShareContextSetter setter = ResolveShareContextSetter();
+    ASSERT_NE(setter, nullptr);
+
+    // An earlier load in this process may have made the context already:
+    // it is taken away for the case and given back after it.
+    QOpenGLContext* const existing = QOpenGLContext::globalShareContext();
+    setter(nullptr);
+    const ShareContextSetterResolver previous = SetShareContextSetterResolver([]() -> ShareContextSetter {
+        return nullptr;
+    });
+    const QString text = ProblemShownFor(copy);
+    QOpenGLContext* const made = QOpenGLContext::globalShareContext();
+    SetShareContextSetterResolver(previous);
+    setter(existing);
+
+    EXPECT_EQ(made, nullptr);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The station search map cannot be shown: the Qt Gui library in use (")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("does not offer the shared OpenGL context that the web engine needs.")))
+        << text.toStdString();
+}
+
+// The program does not link to the setter: a Qt without it would end the
+// program at its start (bound at load) or at its first map (bound lazily).
+TEST(MapPageModuleLoader, ProgramDoesNotLinkTheSharedContextSetter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("nm")).isEmpty())
+        GTEST_SKIP() << "nm is not installed";
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--undefined-only"),
+                                    QStringLiteral(TARNEL_PROGRAM)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    const QString undefined = QString::fromLocal8Bit(nm.readAllStandardOutput());
+    ASSERT_TRUE(undefined.contains(QStringLiteral("QOpenGLContext"))) << undefined.left(2000).toStdString();
+    EXPECT_FALSE(undefined.contains(QStringLiteral("qt_gl_set_global_share_context")));
+}
+
 // Loaded after the application object (as the program loads it), the
 // module finds the global shared OpenGL context the web engine reads when
 // it starts, and the engine has nothing to warn about.

@@ -172,7 +172,26 @@ TEST_F(ProjectTreeBarTest, DoubleClickOpensTheWindowOfTheItem)
     EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
 }
 
-TEST_F(ProjectTreeBarTest, RightClickShowsThePopupOfTheItemsKindWithoutSelecting)
+// The texts of the menu's enabled actions, in order (separators left out).
+QStringList EnabledActions(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+    {
+        if (!action->isSeparator() && action->isEnabled())
+            texts.push_back(action->text().remove(QLatin1Char('&')));
+    }
+    return texts;
+}
+
+// A right-click as the user makes it: press and release at the same point.
+void RightClick(QTreeWidget& tree, const QPoint& point)
+{
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, point);
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, point);
+}
+
+TEST_F(ProjectTreeBarTest, RightClickSelectsTheItemThenShowsThePopupOfItsKind)
 {
     Frame().show();
     QCoreApplication::processEvents();
@@ -181,49 +200,102 @@ TEST_F(ProjectTreeBarTest, RightClickShowsThePopupOfTheItemsKindWithoutSelecting
     {
         QTreeWidgetItem* item;
         QStringList actions;
+        QStringList enabled;  // as the commands' rules give them once the item is selected
         const char* screenshot;
     } cases[] = {
+        {GroupItem(0),
+         {"Pooled  QMED Analysis...", "", "Remove Selected Item", "", "Rename..."},
+         {"Pooled  QMED Analysis...", "Remove Selected Item", "Rename..."},
+         "tree-popup-group"},
+        {GroupItem(0)->child(0),
+         {"Single Site Analysis  Site Data...", "Summary Information..."},
+         {"Single Site Analysis  Site Data...", "Summary Information..."},
+         "tree-popup-group-station"},
         {SiteItem(),
          {"Pooled  QMED Analysis...", "Single Site Analysis  Site Data...", "Historical Data...",
           "Summary Information...", "", "Remove Site of Interest"},
+         {"Pooled  QMED Analysis...", "Single Site Analysis  Site Data...", "Historical Data...",
+          "Summary Information...", "Remove Site of Interest"},
          "tree-popup-station"},
-        {GroupItem(0), {"Pooled  QMED Analysis...", "", "Remove Selected Item", "", "Rename..."},
-         "tree-popup-group"},
-        {GroupItem(0)->child(0), {"Single Site Analysis  Site Data...", "Summary Information..."},
-         "tree-popup-group-station"},
     };
     for (const auto& testCase : cases)
     {
-        m_ui.ExpectPopupMenu([&testCase](QMenu& menu) -> QAction* {
+        SCOPED_TRACE(testCase.screenshot);
+        QStringList enabled;
+        QTreeWidgetItem* selectedWhenShown = nullptr;
+        m_ui.ExpectPopupMenu([&](QMenu& menu) -> QAction* {
+            enabled = EnabledActions(menu);
+            selectedWhenShown = Tree().currentItem();
             menu.adjustSize();
             tarnel_test::SaveScreenshot(menu, QString::fromLatin1(testCase.screenshot));
             return nullptr;
         });
         const QPoint point = TextPoint(Tree(), testCase.item);
-        QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, point);
-        QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, point);
+        RightClick(Tree(), point);
         ASSERT_FALSE(m_ui.menus.empty());
         EXPECT_EQ(m_ui.menus.back().actions, testCase.actions);
         EXPECT_EQ(m_ui.menus.back().position, Tree().viewport()->mapToGlobal(point));
-        EXPECT_EQ(Tree().currentItem(), SiteItem());
+        EXPECT_EQ(selectedWhenShown, testCase.item);
+        EXPECT_TRUE(testCase.item->isSelected());
+        EXPECT_EQ(enabled, testCase.enabled);
     }
-    // A header gets none.
-    const std::size_t shown = m_ui.menus.size();
-    const QPoint header = TextPoint(Tree(), Bar().GetPooledHeader());
-    QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, header);
-    QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, header);
-    EXPECT_EQ(m_ui.menus.size(), shown);
+    // The items' selection made their station and group the current ones.
+    EXPECT_EQ(m_project->GetActivePoolingGroup(), m_alpha);
+    EXPECT_EQ(m_project->GetCurrentStation(), m_site);
 
-    // The site's popup follows the update rules: with the site current its
-    // station commands are enabled and a choice runs the command.
+    // A header is selected too, and gets no popup.
+    const std::size_t shown = m_ui.menus.size();
+    RightClick(Tree(), TextPoint(Tree(), Bar().GetPooledHeader()));
+    EXPECT_EQ(m_ui.menus.size(), shown);
+    EXPECT_EQ(Tree().currentItem(), Bar().GetPooledHeader());
+
+    // Beside an item's text the selection stays and no popup shows.
+    Tree().setCurrentItem(GroupItem(1));
+    const QRect row = Tree().visualItemRect(GroupItem(0));
+    RightClick(Tree(), QPoint(Tree().viewport()->width() - 2, row.center().y()));
+    EXPECT_EQ(m_ui.menus.size(), shown);
+    EXPECT_EQ(Tree().currentItem(), GroupItem(1));
+
+    // A choice runs the command on the right-clicked item.
     m_ui.ExpectPopupMenu(QStringLiteral("Remove Site of Interest"));
     m_ui.ExpectMessageBox(QMessageBox::No);
-    const QPoint site = TextPoint(Tree(), SiteItem());
-    QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, site);
-    QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, site);
+    RightClick(Tree(), TextPoint(Tree(), SiteItem()));
     EXPECT_EQ(m_ui.messageBoxes.back().text,
               "Are you sure you want to remove the Site of Interest?\n\nPlease note that related pooling groups will "
               "be deleted.");
+}
+
+// File > Import Site in a new project puts the site in the tree without
+// selecting it: a right-click on it selects it, and its popup's station
+// commands are enabled at once.
+TEST_F(ProjectTreeBarTest, RightClickOnAnImportedSiteEnablesItsCommands)
+{
+    Frame().CloseProject();
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kNewProject));
+    CDocTarnelQOV* project = Frame().GetProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->GetSiteOfInterest(), nullptr);
+    Frame().show();
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(SampleStation(90005))}, {}});
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kImportSite));
+    CStation* site = project->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Bar().GetSiteHeader()->childCount(), 1);
+    QTreeWidgetItem* item = SiteItem();
+    ASSERT_NE(Tree().currentItem(), item);
+
+    QStringList enabled;
+    m_ui.ExpectPopupMenu([&enabled](QMenu& menu) -> QAction* {
+        enabled = EnabledActions(menu);
+        return nullptr;
+    });
+    RightClick(Tree(), TextPoint(Tree(), item));
+    EXPECT_EQ(Tree().currentItem(), item);
+    EXPECT_EQ(project->GetCurrentStation(), site);
+    for (const char* command : {"Single Site Analysis  Site Data...", "Summary Information...", "Remove Site of Interest"})
+        EXPECT_TRUE(enabled.contains(QString::fromLatin1(command))) << command << ": " << enabled.join('|').toStdString();
+    project->SetModifiedFlag(false);
 }
 
 TEST_F(ProjectTreeBarTest, DeleteOnGroupsRemovesThemAndSelectsTheNeighbour)
@@ -313,7 +385,6 @@ TEST_F(ProjectTreeBarTest, FollowsTheDocumentsUpdates)
     EXPECT_EQ(SiteItem()->text(0).toStdString(), m_project->FormatStationLabel(m_site));
     EXPECT_TRUE(SiteItem()->text(0).contains("Renamed site"));
     EXPECT_EQ(GroupItem(1)->child(0)->text(0), memberText);
-    (void)member;
 }
 
 TEST_F(ProjectTreeBarTest, GroupWithoutCurveClosesItsCurveCharts)

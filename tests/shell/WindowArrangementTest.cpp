@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -413,6 +415,21 @@ TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBa
     QCoreApplication::processEvents();
 }
 
+// The action of the project menu's File menu that runs the command.
+QAction* FileMenuAction(CFrmTarnelQOV& frame, int command)
+{
+    QMenu* file = frame.GetMenuBar(TC::kMenuProject)->actions().front()->menu();
+    for (QAction* action : file->actions())
+    {
+        if (action->property("tarnelCommand").toInt() == command)
+            return action;
+    }
+    return nullptr;
+}
+
+// File > Save As, chosen in the menu as the user does, names the new file
+// in the title and the tree's captions: for a new project and for one
+// opened from a file.
 TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
 {
     PrepareSettings();
@@ -420,33 +437,54 @@ TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
     fs::create_directories(folder);
     const fs::path original = folder / "A.txml";
     fs::copy_file(kSamples / "project" / "sample.txml", original);
-    ASSERT_TRUE(Start({QString::fromStdString(original.string())}));
-    ASSERT_NE(Frame().GetProject(), nullptr);
-    EXPECT_EQ(Frame().windowTitle().toStdString(), "TARNEL 5 Project - A.txml");
-
-    const fs::path renamed = folder / "B.txml";
-    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(renamed.string())}, {}});
-    ASSERT_TRUE(Frame().ExecuteCommand(TC::kSaveAs));
-    ASSERT_TRUE(fs::exists(renamed));
-    EXPECT_EQ(std::string(Frame().GetProject()->GetProjectPath()), renamed.string());
-
-    const CWorkgroupDlgBar* bar = Frame().GetWorkgroupBar();
-    struct Caption
+    struct Case
     {
-        const char* what;
-        QString text;
-        const char* expected;
+        const char* name;
+        QStringList arguments;  // the program's: none for a new project
+        const char* titleBefore;
+        const char* savedAs;
     };
-    const Caption captions[] = {
-        {"title", Frame().windowTitle(), "TARNEL 5 Project - B.txml"},
-        {"bar", bar->windowTitle(), "Project - B"},
-        {"site header", bar->GetSiteHeader()->text(0), "Site of Interest - B"},
-        {"pooled header", bar->GetPooledHeader()->text(0), "Pooled & QMED Analysis - B"},
+    const Case cases[] = {
+        {"new project", {}, "TARNEL 5 Project - Untitled", "New.txml"},
+        {"opened project", {QString::fromStdString(original.string())}, "TARNEL 5 Project - A.txml", "B.txml"},
     };
-    for (const Caption& caption : captions)
-        EXPECT_EQ(caption.text.toStdString(), caption.expected) << caption.what;
-    Frame().CloseAllChildren();
-    QCoreApplication::processEvents();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start(c.arguments));
+        ASSERT_NE(Frame().GetProject(), nullptr);
+        EXPECT_EQ(Frame().windowTitle().toStdString(), c.titleBefore);
+
+        const fs::path renamed = folder / c.savedAs;
+        m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(renamed.string())}, {}});
+        QAction* saveAs = FileMenuAction(Frame(), TC::kSaveAs);
+        ASSERT_NE(saveAs, nullptr);
+        ASSERT_TRUE(saveAs->isEnabled());
+        saveAs->trigger();
+        ASSERT_TRUE(fs::exists(renamed));
+        EXPECT_EQ(std::string(Frame().GetProject()->GetProjectPath()), renamed.string());
+
+        const CWorkgroupDlgBar* bar = Frame().GetWorkgroupBar();
+        const QString stem = QString::fromStdString(renamed.stem().string());
+        struct Caption
+        {
+            const char* what;
+            QString text;
+            QString expected;
+        };
+        const Caption captions[] = {
+            {"title", Frame().windowTitle(),
+             QStringLiteral("TARNEL 5 Project - %1").arg(QString::fromStdString(renamed.filename().string()))},
+            {"bar", bar->windowTitle(), QStringLiteral("Project - ") + stem},
+            {"site header", bar->GetSiteHeader()->text(0), QStringLiteral("Site of Interest - ") + stem},
+            {"pooled header", bar->GetPooledHeader()->text(0), QStringLiteral("Pooled & QMED Analysis - ") + stem},
+        };
+        for (const Caption& caption : captions)
+            EXPECT_EQ(caption.text.toStdString(), caption.expected.toStdString()) << caption.what;
+        Frame().CloseAllChildren();
+        QCoreApplication::processEvents();
+        m_app.reset();
+    }
 }
 
 }  // namespace

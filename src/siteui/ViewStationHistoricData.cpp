@@ -60,6 +60,7 @@ QLabel* AddHistoricText(QGridLayout& layout, int row, const char* label, const c
 {
     auto* text = new QLabel(QStringLiteral("-"));
     text->setObjectName(QString::fromLatin1(id));
+    text->setTextFormat(Qt::PlainText);
     text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("00/Mmm/0000 ")));
     layout.addWidget(new QLabel(QString::fromLatin1(label)), row, column);
     layout.addWidget(text, row, column + 1);

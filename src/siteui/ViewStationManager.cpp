@@ -108,6 +108,8 @@ CViewStationManager::CViewStationManager(QWidget* parent) : CViewBaseForm(kFormI
     m_datasetText->setObjectName(QStringLiteral("1667"));
     m_folderText->setObjectName(QStringLiteral("1668"));
     m_folderText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_datasetText->setTextFormat(Qt::PlainText);
+    m_folderText->setTextFormat(Qt::PlainText);
     texts->addWidget(new QLabel(QStringLiteral("Peak Flow Dataset:"), form), 0, 0);
     texts->addWidget(m_datasetText, 0, 1);
     texts->addWidget(new QLabel(QStringLiteral("Supplementary site folder:"), form), 1, 0);

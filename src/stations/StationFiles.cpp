@@ -81,7 +81,7 @@ void CStation::NoteUnusedEntries(const CBaseRecord& series, std::size_t unreadab
         return;
     std::string text = fmt::format("Station {}, {}:", m_number, source);
     if (unreadable.size() > unreadableBefore)
-        text += fmt::format(" {}, not used in any figure.",
+        text += fmt::format(" {}, kept but not used in any figure.",
                             DescribeEntries(unreadable, unreadableBefore, "entry could not be read",
                                             "entries could not be read"));
     if (refused.size() > refusedBefore)

@@ -104,8 +104,8 @@ TEST_F(ProjectUnreadEntriesTest, UnreadSiteEntriesAreToldLeftOutOfTheFiguresAndS
         // The note names the station, the element and the entry as written.
         const std::vector<CExtString>& notes = document.GetLoadErrors();
         ASSERT_EQ(notes.size(), 1u);
-        EXPECT_EQ(notes[0], fmt::format("Station 1001, element AnnualMaxima: 1 entry could not be read: {}, not used "
-                                        "in any figure.",
+        EXPECT_EQ(notes[0], fmt::format("Station 1001, element AnnualMaxima: 1 entry could not be read: {}, kept but "
+                                        "not used in any figure.",
                                         c.quoted));
         // The figures use the dataset's readable years alone.
         const CStation* site = document.GetSiteOfInterest();
@@ -143,7 +143,7 @@ TEST_F(ProjectUnreadEntriesTest, EntriesOfStationsStoredInAGroupAreToldOnceAndKe
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_TRUE(notes[0].starts_with("Station 1001, element AnnualMaxima: 1 entry could not be read: ")) << notes[0];
     EXPECT_EQ(notes[1], fmt::format("Station 1002, element AnnualMaxima: 5 entries could not be read: {}; {}; {} and 2 "
-                                    "more, not used in any figure.",
+                                    "more, kept but not used in any figure.",
                                     kCases[0].quoted, kCases[1].quoted, kCases[2].quoted));
     ASSERT_EQ(document.GetPoolingGroupCount(), 1);
     const CStation* member = document.GetPoolingGroupAt(0)->GetMemberAt(1);

@@ -170,6 +170,10 @@ public:
     // ask.
     bool SaveModified() const { return true; }
 
+    // The most lines a message lists of the files or entries a save could not
+    // write or left out; the rest are counted ("... and 20 more files.").
+    static constexpr std::size_t kMaxListedLines = 12;
+
     // --- Project file (DocTarnelQOVReader.cpp, DocTarnelQOVWriter.cpp,
     // DocTarnelQOVSaving.cpp)
     // Problem bits of LoadProjectXml. Stopping problems end the read at once.
@@ -630,7 +634,9 @@ public:
     CExtString FormatStationLabel(const CStation* station) const;
     // The "export site" command: asks for a station file name (XML files
     // only, in the last save folder, offering "<number>.XML") and saves the
-    // station there with its series files. False when cancelled or failed.
+    // station there with its series files. The message that tells of the
+    // export lists the kept entries the files cannot hold, at most
+    // kMaxListedLines of them. False when cancelled or failed.
     bool ExportSite(CStation* station);
     // Runs the return-period editor; OK leaves the edited list in the record.
     bool RunReturnPeriodsDialog();

@@ -10,6 +10,7 @@
 #include "pooling/PoolingGroup.h"
 #include "series/AnnualMaxima.h"
 #include "series/Date.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 #include <algorithm>
@@ -262,6 +263,31 @@ TEST_F(ProjectUnreadEntriesTest, ARefusedValueOfADatasetFileGoesIntoTheProject)
     EXPECT_NE(reopened.GetLoadErrors()[0].find("1 value refused"), std::string::npos) << reopened.GetLoadErrors()[0];
     EXPECT_FLOAT_EQ(reopened.GetSiteOfInterest()->GetAnnualMaxima()->GetMean(0), mean);
     EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
+}
+
+TEST_F(ProjectUnreadEntriesTest, ExportSiteListsTwelveEntriesItLeavesOutAndCountsTheRest)
+{
+    // Thirty unread annual maxima whose flows hold a comma, which a text file
+    // cannot hold.
+    std::vector<std::string> entries;
+    for (int i = 0; i < 30; ++i)
+        entries.push_back(fmt::format(R"(<AMValue date="{}-01-15 09:00:00Z" flow="1,{:03}" />)", 2031 + i, i));
+    CDocTarnelQOV& document = Open(WithAnnualMaximaEntries(SavedProject(), 0, entries), "many.txml");
+    const std::string exported = File("export/1001.xml");
+    std::filesystem::create_directories(File("export"));
+    m_shell.fileAnswers.push_back({CExtString(exported)});
+    m_shell.messages.clear();
+    ASSERT_TRUE(document.ExportSite(document.GetSiteOfInterest()));
+
+    std::string expected = "Site exported to " + exported +
+                           "\n\nThe station files cannot hold 30 of the entries the project keeps unused, so the "
+                           "export leaves out:";
+    for (int i = 0; i < 12; ++i)
+        expected += fmt::format("\n1001.AM: date=\"{}-01-15 09:00:00Z\" flow=\"1,{:03}\"", 2031 + i, i);
+    expected += "\n... and 18 more entries.";
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, expected);
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning);
 }
 
 }  // namespace

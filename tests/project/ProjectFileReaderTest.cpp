@@ -3,12 +3,14 @@
 
 #include "ProjectFileTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include <map>
 
+#include "pooling/PoolingGroup.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 
@@ -429,6 +431,63 @@ TEST_F(ProjectFileReaderTest, SiteStationIsReadAndNothingIsModified)
     EXPECT_EQ(site->GetRecordLength(1), 20);  // the 20 years of the dataset
     EXPECT_EQ(site->IsModified(), 0);
     EXPECT_FALSE(document.IsModifiedDeep());
+}
+
+TEST_F(ProjectFileReaderTest, ADatasetStationThatDoesNotLoadIsToldOnceForTheOpening)
+{
+    // Five groups of the site and dataset stations 1003 and 1004, which the
+    // dataset lists as they are (not edited in the project).
+    CDocTarnelQOV& saved = NewProject2008();
+    CStation* site = saved.SetSiteOfInterest(DatasetFolder() + "/1001.xml");
+    ASSERT_NE(site, nullptr);
+    CStation* member = saved.AddStationFromFile(DatasetFolder() + "/1003.xml", false);
+    ASSERT_NE(member, nullptr);
+    CStation* other = saved.AddStationFromFile(DatasetFolder() + "/1004.xml", false);
+    ASSERT_NE(other, nullptr);
+    constexpr int kGroups = 5;
+    for (int i = 0; i < kGroups; ++i)
+    {
+        auto group = std::make_unique<CPoolingGroup>();
+        group->SetName(CExtString(fmt::format("Group {}", i + 1)));
+        group->SetSubjectStation(site);
+        group->AddStation(site);
+        group->AddStation(member);
+        group->AddStation(other);
+        saved.AppendPoolingGroup(group);
+    }
+    const std::string path = File("five groups.txml");
+    tarnel_test::WriteBytes(path, saved.BuildProjectXml(CDateTime(2026, 3, 5, 14, 7, 9)));
+
+    // The dataset was verified in this run; then the station file of 1003 was
+    // damaged, and an annual maximum of 1004 that cannot be read was added.
+    CPeakFlowsDataset* registered = m_frame.GetPeakFlowsRegistry().FindByName(kSyntheticDatasetName);
+    ASSERT_NE(registered, nullptr);
+    ASSERT_TRUE(registered->Verify());
+    tarnel_test::WriteBytes(DatasetFolder() + "/1003.xml", "<QOVDescriptors><Damaged");
+    const std::string am = DatasetFolder() + "/1004.AM";
+    std::string amText = tarnel_test::ReadBytes(am);
+    const std::size_t valuesEnd = amText.find("[END]", amText.find("[AM VALUES]"));
+    ASSERT_NE(valuesEnd, std::string::npos);
+    amText.insert(valuesEnd, "2040-01-15 09:00:00Z, abc\n");
+    tarnel_test::WriteBytes(am, amText);
+    m_shell.messages.clear();
+
+    CDocTarnelQOV& document = NewDocument();
+    EXPECT_EQ(document.LoadProjectXml(path), 0);
+    EXPECT_EQ(document.GetPoolingGroupCount(), kGroups);
+    // No box while reading; one note for each station, naming it once.
+    EXPECT_TRUE(m_shell.messages.empty()) << m_shell.messages.front().text;
+    EXPECT_THAT(document.GetLoadErrors(),
+                ::testing::UnorderedElementsAre(
+                    "Failed to load NRFA station number 1003 from Peak Flow Dataset.",
+                    fmt::format("Station 1004, file {}: 1 entry could not be read: 2040-01-15 09:00:00Z, abc, kept "
+                                "but not used in any figure.",
+                                am)));
+
+    // Once the project is open, loading the station again says so at once.
+    EXPECT_EQ(document.LoadDatasetStation(1003), nullptr);
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, "Failed to load NRFA station number 1003 from Peak Flow Dataset.");
 }
 
 } // namespace

@@ -95,7 +95,7 @@ CStation* CDocTarnelQOV::AddStationFromFile(std::string_view path, bool notifyTr
     CExtString message;
     if (!LoadStationFile(*station, path))
     {
-        message = FormatStringTableText(StringId::kFileCannotBeLoaded, {path});
+        message = CStation::DescribeLoadFailure(path);
     }
     else if (station->Validate(message))
     {
@@ -157,7 +157,7 @@ CStation* CDocTarnelQOV::SetSiteOfInterest(std::string_view path)
         }
         else if (message.empty())
         {
-            message = FormatStringTableText(StringId::kFileCannotBeLoaded, {path});
+            message = CStation::DescribeLoadFailure(path);
         }
         if (!message.empty())
             ShowWarning(message);

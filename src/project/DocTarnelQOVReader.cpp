@@ -157,12 +157,16 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     m_loadMessages.clear();
 
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto);
+    std::string fileProblem;
+    const pugi::xml_parse_result parsed =
+        LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto, &fileProblem);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {
-        m_loadMessages.push_back(parsed ? fmt::format(kNotProjectMessage, path)
-                                        : fmt::format(kUnparsableMessage, path, parsed.description()));
+        m_loadMessages.push_back(
+            parsed ? fmt::format(kNotProjectMessage, path)
+                   : fmt::format(kUnparsableMessage, path,
+                                 fileProblem.empty() ? std::string(parsed.description()) : fileProblem));
         ClearSettingsModified();
         return kLoadUnreadable;
     }

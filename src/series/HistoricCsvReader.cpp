@@ -3,14 +3,11 @@
 #include "series/Date.h"
 #include "series/ExtString.h"
 #include "series/HistoricData.h"
+#include "series/ReadOnlyFile.h"
 #include "series/StationValue.h"
 
 #include <cerrno>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -151,31 +148,13 @@ int HistoricCsvFileErrorCause(int error)
 HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record)
 {
     HistoricCsvImport result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        result.fileError = HistoricCsvFileErrorCause(errno);
-        return result;
-    }
+    CReadOnlyFile file(path);
     std::string text;
-    struct stat info = {};
-    int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    char buffer[16384];
-    while (error == 0)
+    if (!file.IsOpen() || !file.ReadRest(text))
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (error != 0)
-    {
-        result.fileError = HistoricCsvFileErrorCause(error);
+        result.fileError = file.IsNotRegular() && file.GetError() == 0 ? kHistoricCsvFileNotRegular
+                                                                       : HistoricCsvFileErrorCause(file.GetError());
+        result.fileProblem = file.DescribeProblem();
         return result;
     }
     result.opened = true;

@@ -26,14 +26,16 @@ inline constexpr int kHistoricCsvFileGeneric = 1;
 inline constexpr int kHistoricCsvFileNotFound = 2;
 inline constexpr int kHistoricCsvFileBadPath = 3;
 inline constexpr int kHistoricCsvFileTooManyOpen = 4;
-inline constexpr int kHistoricCsvFileAccessDenied = 5;
+inline constexpr int kHistoricCsvFileAccessDenied = 5;  // also a folder
+inline constexpr int kHistoricCsvFileNotRegular = 6;    // a named pipe, a device or a socket
 
 struct HistoricCsvImport
 {
     bool opened = false;
-    int fileError = 0;  // the cause when the file was not opened
+    int fileError = 0;        // the cause when the file was not opened
+    std::string fileProblem;  // why, in words (CReadOnlyFile::DescribeProblem)
     int stopCode = kHistoricCsvRead;
-    int added = 0;      // events added to the record
+    int added = 0;            // events added to the record
 };
 
 // Adds the events of the text to the record, every one with the time of day
@@ -41,7 +43,8 @@ struct HistoricCsvImport
 // carriage return at the end of each line are ignored.
 int ReadHistoricCsvText(std::string_view text, CHistoricData& record, const CDateTime& now, int* added = nullptr);
 
-// Opens the file; when it cannot be opened the record is left as it was.
+// Opens the file (only a regular file, CReadOnlyFile); when it cannot be
+// opened or read the record is left as it was.
 // Otherwise the record's values are deleted (CHistoricData::Clear) and the
 // file's events are added, with the time of day of the import.
 HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record);

@@ -50,6 +50,7 @@ constexpr std::uint32_t kHistoricErrorText = 0x7F0000;
 constexpr const char* kHistoricThresholdMessage = "Perception threshold must be less than historical data flow values.";
 constexpr const char* kHistoricPeriodMessage = "Historical period may not be less than {} years.";
 constexpr const char* kHistoricOpenMessage = "Can't open file {} , error : {}";
+constexpr const char* kHistoricNotRegularMessage = "Can't open file {}: {}.";
 constexpr const char* kHistoricImportMessage =
     "There is an issue with your imported data ({}). Please refer to the help text for the correct data format.";
 constexpr const char* kHistoricRefusedMessage = "An application error occurred adding the historical values.";
@@ -556,7 +557,9 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
     if (!import.opened)
     {
         // The record stays as it was.
-        ShowPlainMessage(fmt::format(kHistoricOpenMessage, path, import.fileError));
+        ShowPlainMessage(import.fileError == kHistoricCsvFileNotRegular
+                             ? fmt::format(kHistoricNotRegularMessage, path, import.fileProblem)
+                             : fmt::format(kHistoricOpenMessage, path, import.fileError));
         return;
     }
     record.SetModified(1);

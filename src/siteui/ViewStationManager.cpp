@@ -8,7 +8,6 @@
 #include "controls/gridmodel/GridColour.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
-#include "series/StringTable.h"
 #include "siteui/SiteManagerViews.h"
 #include "siteui/StationListGrid.h"
 #include "stations/Station.h"
@@ -255,8 +254,7 @@ CStation* CViewStationManager::FindOrLoadStation(const CStationScale& record)
     if (!station->LoadFile(record.filePath))
     {
         CUiHooks::MessageBox(this,
-                             QString::fromStdString(FormatStringTableText(StringId::kFileCannotBeLoaded,
-                                                                          {record.filePath})),
+                             QString::fromStdString(CStation::DescribeLoadFailure(record.filePath)),
                              QStringLiteral("TARNEL 5"), QMessageBox::Warning, QMessageBox::Ok);
         return nullptr;
     }

@@ -8,9 +8,17 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 
+#include <fmt/ranges.h>
+
+#include <sys/stat.h>
+
 #include "pooling/PoolingGroup.h"
+#include "project/MD5.h"
+#include "project/SettingsStore.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 
@@ -488,6 +496,76 @@ TEST_F(ProjectFileReaderTest, ADatasetStationThatDoesNotLoadIsToldOnceForTheOpen
     EXPECT_EQ(document.LoadDatasetStation(1003), nullptr);
     ASSERT_EQ(m_shell.messages.size(), 1u);
     EXPECT_EQ(m_shell.messages[0].text, "Failed to load NRFA station number 1003 from Peak Flow Dataset.");
+}
+
+TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
+{
+    // Named pipes no one writes to in place of a project file, a station file
+    // of the dataset, a dataset's manifest and a settings file.
+    const std::string project = File("pipe.txml");
+    const std::string stationFile = DatasetFolder() + "/1003.xml";
+    const std::string otherDataset = File("other");
+    std::filesystem::create_directories(otherDataset);
+    const std::string manifest = otherDataset + "/manifest.xml";
+    const std::string settings = File("settings.ini");
+    std::filesystem::remove(stationFile);
+    for (const std::string& pipe : {project, stationFile, manifest, settings})
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << pipe;
+    const std::string why = "it is a named pipe, not a regular file";
+    struct Case
+    {
+        const char* name;
+        std::string pipe;
+        std::function<std::string()> read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"project file", project,
+         [&] {
+             CDocTarnelQOV document;
+             const int bits = document.LoadProjectXml(project);
+             return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
+         },
+         fmt::format("4: The project {} could not be read: {}", project, why)},
+        {"dataset station file", stationFile,
+         [&] {
+             CPeakFlowsDataset dataset = m_dataset;
+             dataset.Verify();
+             return fmt::format("{}: {}", dataset.IsVerified(), fmt::join(dataset.GetProblems(), "; "));
+         },
+         fmt::format("false: File {} cannot be read: {}", stationFile, why)},
+        {"station file digest", stationFile,
+         [&] {
+             std::string problem;
+             return fmt::format("'{}' {}", ComputeFileMd5(stationFile, &problem), problem);
+         },
+         "'' " + why},
+        {"manifest", manifest,
+         [&] {
+             CPeakFlowsDataset dataset;
+             dataset.SetFolder(CExtString(otherDataset));
+             const bool read = dataset.ReadManifest();
+             return fmt::format("{}: {}", read, fmt::join(dataset.GetProblems(), "; "));
+         },
+         fmt::format("false: File {} cannot be read: {}", manifest, why)},
+        {"settings file", settings,
+         [&] {
+             CSettingsStore store(settings);
+             const bool written = store.WriteString("Options", "Key", "1");
+             return fmt::format("{} {} {}", store.ReadString("Options", "Key", "default"), written,
+                                ReadIniSection(settings, "Options").size());
+         },
+         "default false 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string answer;
+        EXPECT_TRUE(tarnel_test::ReturnsPromptly(c.pipe, [&] { answer = c.read(); }));
+        EXPECT_EQ(answer, c.expected);
+    }
+    // The settings file is still the pipe it was: nothing was written over it.
+    EXPECT_TRUE(std::filesystem::is_fifo(settings));
 }
 
 } // namespace

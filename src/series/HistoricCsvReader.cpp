@@ -4,6 +4,7 @@
 #include "series/ExtString.h"
 #include "series/HistoricData.h"
 #include "series/ReadOnlyFile.h"
+#include "series/StationGap.h"
 #include "series/StationValue.h"
 
 #include <cerrno>
@@ -145,7 +146,7 @@ int HistoricCsvFileErrorCause(int error)
     }
 }
 
-HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record)
+HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record, const HistoricCsvCheck& check)
 {
     HistoricCsvImport result;
     CReadOnlyFile file(path);
@@ -158,7 +159,27 @@ HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& 
         return result;
     }
     result.opened = true;
+    const CDateTime now = CDateTime::Now();
+    if (check)
+    {
+        // The events are read first into a record that holds nothing else
+        // but the same rejected periods, which refuses what the record would.
+        CHistoricData read;
+        for (int i = 0; i < record.GetRejectedPeriodCount(); ++i)
+        {
+            auto period = std::make_unique<CStationGap>();
+            if (record.GetRejectedPeriod(i, *period))
+                read.AddRejectedPeriod(period);
+        }
+        const int stopCode = ReadHistoricCsvText(text, read, now);
+        if (!check(read, stopCode))
+        {
+            result.refused = true;
+            result.stopCode = stopCode;
+            return result;
+        }
+    }
     record.Clear();
-    result.stopCode = ReadHistoricCsvText(text, record, CDateTime::Now(), &result.added);
+    result.stopCode = ReadHistoricCsvText(text, record, now, &result.added);
     return result;
 }

@@ -553,7 +553,7 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
         return;
     CHistoricData& record = *m_station->GetHistoricData();
     CDate::SetSeparator('/');
-    const HistoricCsvImport import = ImportHistoricCsvFile(path, record);
+    const HistoricCsvImport import = ImportHistoricCsvEvents(m_gauged, path, record);
     if (!import.opened)
     {
         // The record stays as it was.
@@ -562,16 +562,15 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
                              : fmt::format(kHistoricOpenMessage, path, import.fileError));
         return;
     }
-    record.SetModified(1);
-    record.SetPeriodYears(GetImportedHistoricPeriod(m_gauged, record));
-    m_periodEdit->SetValue(record.GetPeriodYears());
-    if (import.stopCode == kHistoricCsvRead && IsHistoricAfterGaugedStart(m_gauged, record))
+    if (import.refused)
     {
-        record.Clear();
+        // Nothing changes: the record, its inputs and the results stay.
         ShowPlainMessage(fmt::format(kHistoricAfterGaugedMessage,
                                      std::string(m_gauged.start.Format(CDate::kStyleDay2MonYear))));
+        return;
     }
-    else if (import.stopCode == kHistoricCsvRefused)
+    m_periodEdit->SetValue(record.GetPeriodYears());
+    if (import.stopCode == kHistoricCsvRefused)
     {
         ShowPlainMessage(kHistoricRefusedMessage);
     }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -155,7 +156,12 @@ bool CChartViewer::event(QEvent* event)
         }
         else
         {
-            QToolTip::showText(help->globalPos(), text, this);
+            // A tip that looks like markup would be shown as rich text; the
+            // chart's tips are plain (station names as their files spell
+            // them), so such a tip is escaped.
+            QToolTip::showText(help->globalPos(),
+                               Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text,
+                               this);
         }
         return true;
     }

@@ -7,6 +7,8 @@ CColorStatic::CColorStatic(QWidget* parent) : QLabel(parent)
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
+    // Its texts are the program's and the project's words, never markup.
+    setTextFormat(Qt::PlainText);
 }
 
 void CColorStatic::SetTextColor(const QColor& colour)

@@ -1,6 +1,7 @@
 #pragma once
 
-// A text with its own text colour on the button-face background.
+// A text with its own text colour on the button-face background, shown as
+// plain text.
 
 #include <QLabel>
 

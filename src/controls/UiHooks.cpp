@@ -17,7 +17,12 @@ class CPlatformUiHandler final : public CUiHandler
 public:
     QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call) override
     {
-        QMessageBox box(call.icon, call.caption, call.text, call.buttons, call.parent);
+        QMessageBox box(call.icon, call.caption, QString(), call.buttons, call.parent);
+        // The texts are the program's and the user's own words (station
+        // names, entries of their files): shown as written, never as markup.
+        // Set before the text, which decides the label's wrapping.
+        box.setTextFormat(Qt::PlainText);
+        box.setText(call.text);
         if (call.defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(call.defaultButton);
         box.exec();

@@ -16,7 +16,8 @@ class QMenu;
 class QPoint;
 class QWidget;
 
-// A message box as asked for.
+// A message box as asked for. Its text is shown as plain text, character
+// for character.
 struct CUiMessageBoxCall
 {
     QWidget* parent = nullptr;

@@ -190,6 +190,8 @@ void CDlgGroupMain::BuildControls()
     auto* dates = new QGroupBox(QStringLiteral("Date details"), this);
     m_yearType = Named(new QLabel(dates), "1072");
     m_startMonth = Named(new QLabel(dates), "1051");
+    m_yearType->setTextFormat(Qt::PlainText);
+    m_startMonth->setTextFormat(Qt::PlainText);
     auto* datesLayout = new QGridLayout(dates);
     datesLayout->addWidget(MakeLabel("Year type:", dates), 0, 0);
     datesLayout->addWidget(m_yearType, 0, 1);

@@ -78,6 +78,7 @@ QLabel* CViewGroupDashboard::AddText(QGridLayout& grid, int row, const char* cap
     auto* captionLabel = new QLabel(QString::fromUtf8(caption));
     auto* text = new QLabel;
     text->setObjectName(DashboardId(id));
+    text->setTextFormat(Qt::PlainText);
     text->setMinimumWidth(60);
     grid.addWidget(captionLabel, row, 0);
     grid.addWidget(text, row, 1);

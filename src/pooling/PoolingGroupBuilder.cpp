@@ -11,7 +11,6 @@
 #include "pooling/StationQMED.h"
 #include "pooling/StationScale.h"
 #include "series/CaseInsensitiveLookup.h"
-#include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -307,7 +306,7 @@ void CPoolingGroup::RebuildRejectedStations(CStationPool& pool)
             if (document == nullptr || !loaded->LoadFile(record.filePath, GetPoolingSupplementaryFolder(document)))
             {
                 if (CIMessageService* messages = MessageService(document))
-                    messages->ShowMessage(FormatStringTableText(StringId::kFileCannotBeLoaded, {record.filePath}),
+                    messages->ShowMessage(CStation::DescribeLoadFailure(record.filePath),
                                           CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
                 return;
             }

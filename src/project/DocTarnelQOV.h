@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -172,6 +173,10 @@ public:
     // ask.
     bool SaveModified() const { return true; }
 
+    // The most lines a message lists of the files or entries a save could not
+    // write or left out; the rest are counted ("... and 20 more files.").
+    static constexpr std::size_t kMaxListedLines = 12;
+
     // --- Project file (DocTarnelQOVReader.cpp, DocTarnelQOVWriter.cpp,
     // DocTarnelQOVSaving.cpp)
     // Problem bits of LoadProjectXml. Stopping problems end the read at once.
@@ -302,8 +307,10 @@ public:
     // Loads a station of the project's peak-flow dataset by number from the
     // station file its manifest lists (DocTarnelQOVDataset.cpp). The station
     // is validated and must carry the number asked for. On failure a warning
-    // goes through the message service and the result is null. The caller owns
-    // the station; it is not added to the project.
+    // goes through the message service and the result is null; while a
+    // project file is read the warning goes to the load notes instead, once
+    // per station. The caller owns the station; it is not added to the
+    // project.
     std::unique_ptr<CStation> LoadDatasetStation(std::uint32_t number);
     // The same as a candidate of the donor group, its distance to the group's
     // site stored on it. While a project is read, the donor groups to which a
@@ -632,7 +639,9 @@ public:
     CExtString FormatStationLabel(const CStation* station) const;
     // The "export site" command: asks for a station file name (XML files
     // only, in the last save folder, offering "<number>.XML") and saves the
-    // station there with its series files. False when cancelled or failed.
+    // station there with its series files. The message that tells of the
+    // export lists the kept entries the files cannot hold, at most
+    // kMaxListedLines of them. False when cancelled or failed.
     bool ExportSite(CStation* station);
     // Runs the return-period editor; OK leaves the edited list in the record.
     bool RunReturnPeriodsDialog();
@@ -721,8 +730,9 @@ private:
     // A warning box with OK, when there is a message service.
     void ShowWarning(const CExtString& text) const;
     // The station's load warnings (entries of its series that could not be
-    // used) in one warning box; nothing when it has none.
-    void ShowLoadWarnings(const CStation& station) const;
+    // used) in one warning box; nothing when it has none. While a project
+    // file is read they go to the load notes instead, each text once.
+    void ShowLoadWarnings(const CStation& station);
     // Runs one settings editor through the host and, on OK, sends the hint
     // with the current pooling group (withGroup) or the current station, as
     // they are then (DocTarnelQOVCommands.cpp). Cancel without a host.
@@ -809,6 +819,11 @@ private:
     // Dataset stations handed to donor groups by LoadDonorStation, by number
     // (one for each distance asked for); present only while a project is read.
     std::unique_ptr<std::map<std::uint32_t, std::vector<std::shared_ptr<CStation>>>> m_sharedDonorStations;
+    // The dataset stations that did not load while a project is read (present
+    // only then): each is told once, in the load notes, and not read again
+    // for every group or donor list that names it. The load warnings of the
+    // stations loaded then go to the load notes too.
+    std::unique_ptr<std::set<std::uint32_t>> m_datasetStationsNotLoaded;
     CStation* m_siteOfInterest = nullptr;
     std::vector<std::unique_ptr<CPoolingGroup>> m_poolingGroups;
 

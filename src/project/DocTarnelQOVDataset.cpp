@@ -18,6 +18,8 @@
 
 std::unique_ptr<CStation> CDocTarnelQOV::LoadDatasetStation(std::uint32_t number)
 {
+    if (m_datasetStationsNotLoaded && m_datasetStationsNotLoaded->contains(number))
+        return nullptr;
     const CExtString numberText(fmt::format("{}", number));
     const CExtString folder = m_peakFlowsDataset.GetFolder();
     CPeakFlowsManifest& manifest = m_peakFlowsDataset.GetManifest();
@@ -48,6 +50,12 @@ std::unique_ptr<CStation> CDocTarnelQOV::LoadDatasetStation(std::uint32_t number
     {
         ShowLoadWarnings(*station);
         return station;
+    }
+    if (m_datasetStationsNotLoaded)
+    {
+        m_datasetStationsNotLoaded->insert(number);
+        m_loadMessages.push_back(message);
+        return nullptr;
     }
     if (m_messages != nullptr)
         m_messages->ShowMessage(message, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);

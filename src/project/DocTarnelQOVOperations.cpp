@@ -62,8 +62,19 @@ void CDocTarnelQOV::ShowWarning(const CExtString& text) const
         m_messages->ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 }
 
-void CDocTarnelQOV::ShowLoadWarnings(const CStation& station) const
+void CDocTarnelQOV::ShowLoadWarnings(const CStation& station)
 {
+    // While a project is read, its load notes say them, each once, however
+    // many groups load the station.
+    if (m_datasetStationsNotLoaded)
+    {
+        for (const CExtString& warning : station.GetLoadWarnings())
+        {
+            if (std::find(m_loadMessages.begin(), m_loadMessages.end(), warning) == m_loadMessages.end())
+                m_loadMessages.push_back(warning);
+        }
+        return;
+    }
     CExtString text;
     for (const CExtString& warning : station.GetLoadWarnings())
         text += (text.empty() ? "" : "\r\n") + warning;
@@ -84,7 +95,7 @@ CStation* CDocTarnelQOV::AddStationFromFile(std::string_view path, bool notifyTr
     CExtString message;
     if (!LoadStationFile(*station, path))
     {
-        message = FormatStringTableText(StringId::kFileCannotBeLoaded, {path});
+        message = CStation::DescribeLoadFailure(path);
     }
     else if (station->Validate(message))
     {
@@ -146,7 +157,7 @@ CStation* CDocTarnelQOV::SetSiteOfInterest(std::string_view path)
         }
         else if (message.empty())
         {
-            message = FormatStringTableText(StringId::kFileCannotBeLoaded, {path});
+            message = CStation::DescribeLoadFailure(path);
         }
         if (!message.empty())
             ShowWarning(message);

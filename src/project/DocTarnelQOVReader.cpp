@@ -128,22 +128,23 @@ void ShowNote(CIMessageService* messages, const std::string& text, CIMessageServ
         messages->ShowMessage(text, icon, CIMessageService::Buttons::Ok);
 }
 
-// Keeps the shared donor stations of one reading: made on entry, dropped
-// on leaving (the donor groups keep the ones they hold).
-template <class Stations>
-class CSharedDonorStationsScope
+// Keeps what one reading gathers (the shared donor stations, the dataset
+// stations that did not load): made on entry, dropped on leaving (the donor
+// groups keep the stations they hold).
+template <class Gathered>
+class CWhileReadingScope
 {
 public:
-    explicit CSharedDonorStationsScope(std::unique_ptr<Stations>& stations) : m_stations(stations)
+    explicit CWhileReadingScope(std::unique_ptr<Gathered>& gathered) : m_gathered(gathered)
     {
-        m_stations = std::make_unique<Stations>();
+        m_gathered = std::make_unique<Gathered>();
     }
-    CSharedDonorStationsScope(const CSharedDonorStationsScope&) = delete;
-    CSharedDonorStationsScope& operator=(const CSharedDonorStationsScope&) = delete;
-    ~CSharedDonorStationsScope() { m_stations.reset(); }
+    CWhileReadingScope(const CWhileReadingScope&) = delete;
+    CWhileReadingScope& operator=(const CWhileReadingScope&) = delete;
+    ~CWhileReadingScope() { m_gathered.reset(); }
 
 private:
-    std::unique_ptr<Stations>& m_stations;
+    std::unique_ptr<Gathered>& m_gathered;
 };
 
 } // namespace
@@ -156,12 +157,16 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     m_loadMessages.clear();
 
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto);
+    std::string fileProblem;
+    const pugi::xml_parse_result parsed =
+        LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto, &fileProblem);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {
-        m_loadMessages.push_back(parsed ? fmt::format(kNotProjectMessage, path)
-                                        : fmt::format(kUnparsableMessage, path, parsed.description()));
+        m_loadMessages.push_back(
+            parsed ? fmt::format(kNotProjectMessage, path)
+                   : fmt::format(kUnparsableMessage, path,
+                                 fileProblem.empty() ? std::string(parsed.description()) : fileProblem));
         ClearSettingsModified();
         return kLoadUnreadable;
     }
@@ -172,7 +177,10 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     const CProjectDocumentScope openWhileReading(this);
     // Donor groups share the dataset stations they read (identical reference
     // data) until the project has been read.
-    const CSharedDonorStationsScope shareDonorStations(m_sharedDonorStations);
+    const CWhileReadingScope shareDonorStations(m_sharedDonorStations);
+    // A dataset station that does not load is told once in the load notes,
+    // however many groups name it.
+    const CWhileReadingScope tellNotLoadedOnce(m_datasetStationsNotLoaded);
 
     // File version and the program version that wrote it.
     unsigned fileVersion = 0;

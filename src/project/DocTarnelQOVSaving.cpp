@@ -41,7 +41,7 @@ constexpr char kTempStemPrefix[] = ".tn-package-";
 constexpr char kReportFailedMessage[] = "Unable to save report file {}. {}";
 // One whose writer gave no reason.
 constexpr char kReportNotSavedMessage[] = "Unable to save report file {}";
-constexpr std::size_t kMaxListedFiles = 12;
+constexpr std::size_t kMaxListedFiles = CDocTarnelQOV::kMaxListedLines;
 constexpr char kImageExtension[] = ".png";
 constexpr char kMoreImagesMessage[] = "\n... and {} more images.";
 constexpr char kMoreFilesMessage[] = "\n... and {} more files.";

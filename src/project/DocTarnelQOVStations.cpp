@@ -4,6 +4,8 @@
 
 #include "project/DocTarnelQOV.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "project/IHost.h"
@@ -17,9 +19,11 @@ namespace
 constexpr char kExportedMessage[] = "Site exported to {}";
 constexpr char kExportFailedMessage[] = "Unable to export site to {}";
 // After the exported message: the kept entries of the series that the
-// station files cannot hold, one per line.
+// station files cannot hold, one per line up to the listed lines, then how
+// many more.
 constexpr char kLeftOutMessage[] = "\n\nThe station files cannot hold {} of the entries the project keeps unused, "
                                    "so the export leaves out:";
+constexpr char kMoreEntriesMessage[] = "\n... and {} more {}.";
 }  // namespace
 
 void CDocTarnelQOV::SetSupplementaryData(bool use, const CExtString& folder)
@@ -60,8 +64,11 @@ bool CDocTarnelQOV::ExportSite(CStation* station)
             {
                 text += fmt::format(kLeftOutMessage, leftOut.size() == 1 ? std::string("one")
                                                                          : fmt::format("{}", leftOut.size()));
-                for (const std::string& entry : leftOut)
-                    text += "\n" + entry;
+                const std::size_t listed = std::min(leftOut.size(), kMaxListedLines);
+                for (std::size_t i = 0; i < listed; ++i)
+                    text += "\n" + leftOut[i];
+                if (const std::size_t more = leftOut.size() - listed; more > 0)
+                    text += fmt::format(kMoreEntriesMessage, more, more == 1 ? "entry" : "entries");
             }
             m_messages->ShowMessage(text,
                                     leftOut.empty() ? CIMessageService::Icon::Information

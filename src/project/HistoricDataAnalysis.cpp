@@ -103,6 +103,21 @@ bool IsHistoricAfterGaugedStart(const HistoricGaugedPeriod& gauged, const CHisto
     return gauged.known && HistoricCountedSpan(record, first, last) && last > gauged.start;
 }
 
+HistoricCsvImport ImportHistoricCsvEvents(const HistoricGaugedPeriod& gauged, const std::string& path,
+                                          CHistoricData& record)
+{
+    const HistoricCsvImport import =
+        ImportHistoricCsvFile(path, record, [&gauged](const CHistoricData& read, int stopCode) {
+            return stopCode != kHistoricCsvRead || !IsHistoricAfterGaugedStart(gauged, read);
+        });
+    if (import.opened && !import.refused)
+    {
+        record.SetModified(1);
+        record.SetPeriodYears(GetImportedHistoricPeriod(gauged, record));
+    }
+    return import;
+}
+
 bool IsHistoricThresholdBelowFlows(const CHistoricData& record, double threshold)
 {
     if (!(threshold > 0.0))

@@ -7,6 +7,7 @@
 // warning text of the growth curve's status bits.
 
 #include "series/Date.h"
+#include "series/HistoricCsvReader.h"
 #include "series/ParameterSet.h"
 
 #include <array>
@@ -45,6 +46,13 @@ int GetHistoricMinimumPeriod(const HistoricGaugedPeriod& gauged, const CHistoric
 int GetImportedHistoricPeriod(const HistoricGaugedPeriod& gauged, const CHistoricData& record);
 // True when the record's last counted value lies after the gauged start.
 bool IsHistoricAfterGaugedStart(const HistoricGaugedPeriod& gauged, const CHistoricData& record);
+// The import of a CSV file of historical events (ImportHistoricCsvFile). A
+// file read to its end whose events reach past the gauged start is refused
+// (refused set) and the record is left as it was: its events, period and
+// modified state. An import taken replaces the events, sets the period to
+// GetImportedHistoricPeriod and marks the record modified.
+HistoricCsvImport ImportHistoricCsvEvents(const HistoricGaugedPeriod& gauged, const std::string& path,
+                                          CHistoricData& record);
 // True when every valid historical flow above 0 is at least the threshold
 // (always when the threshold is not above 0 or the record is empty).
 bool IsHistoricThresholdBelowFlows(const CHistoricData& record, double threshold);

@@ -1,7 +1,8 @@
 #include "project/MD5.h"
 
+#include "series/ReadOnlyFile.h"
+
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -24,8 +25,8 @@ constexpr unsigned char kPadStart = 0x80;
 // Length of the message in bytes before the 8-byte length field, modulo 64.
 constexpr std::size_t kLengthFieldOffset = 56;
 
-// Size of one read of ComputeFileMd5; the stream is unbuffered, so each
-// read goes straight from the system into this block.
+// Size of one read of ComputeFileMd5; each read goes straight from the
+// system into this block.
 constexpr std::size_t kFileBlockSize = 256 * 1024;
 
 // F and G in the forms with one operation fewer: x selects y or z
@@ -78,11 +79,6 @@ void encode(unsigned char* output, const std::uint32_t* input, std::size_t lengt
         output[j + 3] = static_cast<unsigned char>((input[i] >> 24) & 0xff);
     }
 }
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -274,28 +270,31 @@ void MD5::transform(const unsigned char block[kBlockSize])
     m_state[3] += d;
 }
 
-std::string ComputeFileMd5(const std::string& path)
+std::string ComputeFileMd5(const std::string& path, std::string* problem)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    CReadOnlyFile file(path);
+    if (!file.IsOpen())
+    {
+        if (problem)
+            *problem = file.DescribeProblem();
         return {};
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    }
 
     MD5 md5;
     // Not cleared first: only what a read fills is used (most dataset files
     // are far smaller than the block, and clearing it cost more than their
     // digest).
     const auto block = std::make_unique_for_overwrite<unsigned char[]>(kFileBlockSize);
-    for (;;)
-    {
-        const std::size_t got = std::fread(block.get(), 1, kFileBlockSize, file.get());
-        if (got == 0)
-            break;
+    std::size_t got = 0;
+    while (file.ReadBlock(block.get(), kFileBlockSize, got) && got > 0)
         md5.update(block.get(), static_cast<MD5::size_type>(got));
-    }
-    // A failed read (a folder, an I/O error) must not pass for the digest of
-    // the bytes read so far.
-    if (std::ferror(file.get()))
+    // A failed read (an I/O error) must not pass for the digest of the bytes
+    // read so far.
+    if (file.GetError() != 0)
+    {
+        if (problem)
+            *problem = file.DescribeProblem();
         return {};
+    }
     return md5.finalize().hexdigest();
 }

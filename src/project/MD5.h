@@ -50,6 +50,7 @@ private:
 
 // The MD5 digest of a file's bytes as 32 lower-case hexadecimal digits. The
 // file is read in binary blocks of 256 KiB. Returns an empty text when the
-// file cannot be opened or a read fails, so the result never matches a
-// checksum by accident.
-std::string ComputeFileMd5(const std::string& path);
+// path is not a regular file (CReadOnlyFile), the file cannot be opened or a
+// read fails, so the result never matches a checksum by accident; problem,
+// when given, then receives why (CReadOnlyFile::DescribeProblem).
+std::string ComputeFileMd5(const std::string& path, std::string* problem = nullptr);

@@ -1,6 +1,7 @@
 #include "project/PeakFlowsDataset.h"
 
 #include "series/CaseInsensitiveLookup.h"
+#include "series/ReadOnlyFile.h"
 #include "project/MD5.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ constexpr const char* kChecksumAttribute = "checksum";
 
 // The release whose datasets keep the 2008 estimation method.
 const VersionNumber kReferenceVersion(13, 0, 4, 0);
+
+// A file of the dataset that cannot be read: its path and why.
+constexpr const char* kUnreadableFileMessage = "File {} cannot be read: {}";
 
 // Problems reported at most by FormatLoadErrors.
 constexpr std::size_t kMaxReportedProblems = 5;
@@ -113,8 +117,16 @@ bool CPeakFlowsDataset::ReadManifest()
         return false;
     }
 
+    std::string bytes;
+    std::string fileProblem;
+    if (!ReadRegularFile(*found, bytes, &fileProblem))
+    {
+        m_problems.push_back(CExtString(fmt::format(kUnreadableFileMessage, *found, fileProblem)));
+        return false;
+    }
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(found->c_str(), pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed)
     {
         m_problems.push_back(CExtString(parsed.description()));
@@ -204,8 +216,14 @@ bool CPeakFlowsDataset::Verify()
                 passed = false;
                 continue;
             }
-            const std::string digest = ComputeFileMd5(*found);
-            if (!IsSameMd5(digest, file.GetChecksum()))
+            std::string fileProblem;
+            const std::string digest = ComputeFileMd5(*found, &fileProblem);
+            if (digest.empty())
+            {
+                m_problems.push_back(CExtString(fmt::format(kUnreadableFileMessage, path, fileProblem)));
+                passed = false;
+            }
+            else if (!IsSameMd5(digest, file.GetChecksum()))
             {
                 m_problems.push_back(CExtString(fmt::format("Invalid checksum for {}, expected {} got {}", path,
                                                             file.GetChecksum(), digest)));

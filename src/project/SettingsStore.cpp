@@ -1,12 +1,12 @@
 #include "project/SettingsStore.h"
 
 #include "series/AtomicFile.h"
+#include "series/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <unordered_set>
@@ -163,20 +163,12 @@ ParsedLine ParseLine(std::string_view raw, bool first)
 bool LoadLines(const std::string& path, IniLines& out)
 {
     out = IniLines{};
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return true;
-    if (ec || !std::filesystem::is_regular_file(status))
+    CReadOnlyFile file(path);
+    if (!file.IsOpen())
+        return !file.IsNotRegular() && file.GetError() == ENOENT;
+    std::string content;
+    if (!file.ReadRest(content))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return false;
-    const std::string content = buffer.str();
 
     std::size_t start = 0;
     bool eolChosen = false;
@@ -496,13 +488,14 @@ bool SettingsNamesEqual(std::string_view a, std::string_view b)
 
 CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view section)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    std::string content;
+    if (!ReadRegularFile(path, content))
         return {};
     try
     {
         boost::property_tree::ptree tree;
-        boost::property_tree::ini_parser::read_ini(path, tree);
+        std::istringstream in(content);
+        boost::property_tree::ini_parser::read_ini(in, tree);
         // The section name matches as the store matches it, without regard to
         // case (the store writes into "[return periods]" when the file spells
         // it so); of sections differing in case only, the first counts. Keys

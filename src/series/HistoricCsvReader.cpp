@@ -3,14 +3,12 @@
 #include "series/Date.h"
 #include "series/ExtString.h"
 #include "series/HistoricData.h"
+#include "series/ReadOnlyFile.h"
+#include "series/StationGap.h"
 #include "series/StationValue.h"
 
 #include <cerrno>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -148,38 +146,40 @@ int HistoricCsvFileErrorCause(int error)
     }
 }
 
-HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record)
+HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record, const HistoricCsvCheck& check)
 {
     HistoricCsvImport result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        result.fileError = HistoricCsvFileErrorCause(errno);
-        return result;
-    }
+    CReadOnlyFile file(path);
     std::string text;
-    struct stat info = {};
-    int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    char buffer[16384];
-    while (error == 0)
+    if (!file.IsOpen() || !file.ReadRest(text))
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (error != 0)
-    {
-        result.fileError = HistoricCsvFileErrorCause(error);
+        result.fileError = file.IsNotRegular() && file.GetError() == 0 ? kHistoricCsvFileNotRegular
+                                                                       : HistoricCsvFileErrorCause(file.GetError());
+        result.fileProblem = file.DescribeProblem();
         return result;
     }
     result.opened = true;
+    const CDateTime now = CDateTime::Now();
+    if (check)
+    {
+        // The events are read first into a record that holds nothing else
+        // but the same rejected periods, which refuses what the record would.
+        CHistoricData read;
+        for (int i = 0; i < record.GetRejectedPeriodCount(); ++i)
+        {
+            auto period = std::make_unique<CStationGap>();
+            if (record.GetRejectedPeriod(i, *period))
+                read.AddRejectedPeriod(period);
+        }
+        const int stopCode = ReadHistoricCsvText(text, read, now);
+        if (!check(read, stopCode))
+        {
+            result.refused = true;
+            result.stopCode = stopCode;
+            return result;
+        }
+    }
     record.Clear();
-    result.stopCode = ReadHistoricCsvText(text, record, CDateTime::Now(), &result.added);
+    result.stopCode = ReadHistoricCsvText(text, record, now, &result.added);
     return result;
 }

@@ -6,6 +6,7 @@
 // flow 0, as the record keeps such events. The first line that cannot be
 // read stops the reading; the events read before it stay.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,25 +27,36 @@ inline constexpr int kHistoricCsvFileGeneric = 1;
 inline constexpr int kHistoricCsvFileNotFound = 2;
 inline constexpr int kHistoricCsvFileBadPath = 3;
 inline constexpr int kHistoricCsvFileTooManyOpen = 4;
-inline constexpr int kHistoricCsvFileAccessDenied = 5;
+inline constexpr int kHistoricCsvFileAccessDenied = 5;  // also a folder
+inline constexpr int kHistoricCsvFileNotRegular = 6;    // a named pipe, a device or a socket
 
 struct HistoricCsvImport
 {
     bool opened = false;
-    int fileError = 0;  // the cause when the file was not opened
+    int fileError = 0;        // the cause when the file was not opened
+    std::string fileProblem;  // why, in words (CReadOnlyFile::DescribeProblem)
     int stopCode = kHistoricCsvRead;
-    int added = 0;      // events added to the record
+    int added = 0;            // events added to the record
+    bool refused = false;     // the caller's check refused the events read
 };
+
+// A caller's check of the events a file holds before they replace the
+// record's: the events read (in a record of their own) and the stop code of
+// the reading. False refuses the import.
+using HistoricCsvCheck = std::function<bool(const CHistoricData& read, int stopCode)>;
 
 // Adds the events of the text to the record, every one with the time of day
 // of now; returns the stop code. A byte-order mark at the start and a
 // carriage return at the end of each line are ignored.
 int ReadHistoricCsvText(std::string_view text, CHistoricData& record, const CDateTime& now, int* added = nullptr);
 
-// Opens the file; when it cannot be opened the record is left as it was.
-// Otherwise the record's values are deleted (CHistoricData::Clear) and the
-// file's events are added, with the time of day of the import.
-HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record);
+// Opens the file (only a regular file, CReadOnlyFile); when it cannot be
+// opened or read the record is left as it was. Otherwise, unless the check
+// (when given) refuses the events read, which leaves the record as it was
+// too, the record's values are deleted (CHistoricData::Clear) and the file's
+// events are added, with the time of day of the import.
+HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record,
+                                        const HistoricCsvCheck& check = {});
 
 // The cause code of an errno value of a failed open.
 int HistoricCsvFileErrorCause(int error);

@@ -1,9 +1,10 @@
 #include "series/PdfFileCheck.h"
 
+#include "series/ReadOnlyFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 
 namespace
 {
@@ -99,19 +100,12 @@ bool IsCompletePdf(std::string_view bytes)
 
 bool IsCompletePdfFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    CReadOnlyFile file(path);
+    if (!file.IsOpen())
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    return HasCompleteEnds(static_cast<std::uint64_t>(size), [&in](std::uint64_t at, std::size_t length) {
-        std::string bytes(length, '\0');
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(at));
-        in.read(bytes.data(), static_cast<std::streamsize>(length));
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return HasCompleteEnds(file.GetSize(), [&file](std::uint64_t at, std::size_t length) {
+        std::string bytes;
+        file.ReadAt(at, length, bytes);
         return bytes;
     });
 }

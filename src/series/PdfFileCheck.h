@@ -15,5 +15,6 @@
 bool IsCompletePdf(std::string_view bytes);
 
 // The same for the file at the path, reading only its beginning, its last
-// kilobytes and the bytes at the offset. False when the file cannot be read.
+// kilobytes and the bytes at the offset. False when the path is not a
+// regular file (CReadOnlyFile) or the file cannot be read.
 bool IsCompletePdfFile(const std::string& path);

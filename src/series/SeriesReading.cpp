@@ -2,12 +2,12 @@
 
 #include "series/Date.h"
 #include "series/ExtString.h"
+#include "series/ReadOnlyFile.h"
 #include "series/SeriesFormat.h"
 
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -208,26 +208,7 @@ bool CTextLines::NextInSection(std::string_view& line)
 
 bool ReadWholeFile(const std::string& path, std::string& content)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    // Room for the whole file and one byte more, so that a file read whole
-    // takes one read that meets its end.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    constexpr std::size_t kFirstBlock = 4096;
-    constexpr std::uintmax_t kLargestFirstRead = std::uintmax_t{1} << 30;
-    content.resize(error || size >= kLargestFirstRead ? kFirstBlock : static_cast<std::size_t>(size) + 1);
-    std::size_t used = 0;
-    for (;;) {
-        in.read(content.data() + used, static_cast<std::streamsize>(content.size() - used));
-        used += static_cast<std::size_t>(in.gcount());
-        if (!in)
-            break;
-        content.resize(content.size() * 2);
-    }
-    content.resize(used);
-    return true;
+    return ReadRegularFile(path, content);
 }
 
 bool IsOpenForWriting(const std::ostream& out)

@@ -99,9 +99,9 @@ private:
     std::string_view m_rest;
 };
 
-// The whole content of the file at path, read in one go. False when the file
-// cannot be opened; what cannot be read after opening (a folder) ends the
-// content there, as a stream reading line by line stops.
+// The whole content of the file at path, read in one go (ReadRegularFile).
+// False when it is not a regular file (a folder, a named pipe) or cannot be
+// opened or read.
 bool ReadWholeFile(const std::string& path, std::string& content);
 
 // Whether a stream can take output: open (for a file stream) and in a good

@@ -66,6 +66,7 @@ CFrmTarnelQOV::CFrmTarnelQOV(CTarnelQOVApp& app, CSettingsStore& store)
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     m_projectPane = new QLabel(statusBar());
     m_projectPane->setObjectName(QStringLiteral("projectPane"));
+    m_projectPane->setTextFormat(Qt::PlainText);
     m_projectPane->setMinimumWidth(m_projectPane->fontMetrics().horizontalAdvance(kProjectPaneText) + 8);
     m_projectPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addPermanentWidget(m_projectPane);

@@ -28,6 +28,7 @@ CMapBrowser::CMapBrowser(QWidget* parent) : CTarnelView(parent)
     m_module = nullptr;
     m_problem = new QLabel(problem, this);
     m_problem->setObjectName(QStringLiteral("engineProblem"));
+    m_problem->setTextFormat(Qt::PlainText);
     m_problem->setAlignment(Qt::AlignCenter);
     m_problem->setWordWrap(true);
     m_problem->setMargin(20);

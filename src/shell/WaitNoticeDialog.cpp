@@ -31,6 +31,7 @@ CWaitNoticeDialog::CWaitNoticeDialog(const QString& text, const QString& secondT
     m_secondText->setObjectName(QStringLiteral("noticeWaitText"));
     for (QLabel* label : {m_text, m_secondText})
     {
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
     }

@@ -22,6 +22,9 @@ CDialogEntryChild::CDialogEntryChild(QWidget* parent, CDataValueBase* value, CSt
     m_valueText = new QLabel(QStringLiteral("UnusedValue"), this);
     m_valueText->setObjectName(QStringLiteral("1400"));
     m_valueText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The descriptor's name and value as the station file has them.
+    m_name->setTextFormat(Qt::PlainText);
+    m_valueText->setTextFormat(Qt::PlainText);
     m_edit = new QPushButton(QStringLiteral("Edit"), this);
     m_edit->setObjectName(QStringLiteral("1398"));
     m_edit->setAutoDefault(false);

@@ -27,11 +27,13 @@ CDlgEditEntry::CDlgEditEntry(QWidget* parent, CDataValueBase* value) : QDialog(p
 
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("1405"));
+    m_name->setTextFormat(Qt::PlainText);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1403"));
     m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("1406"));
+    m_message->setTextFormat(Qt::PlainText);
     // Room for the two lines of the refusal, so that the dialog keeps its
     // size when it shows.
     m_message->setMinimumHeight(m_message->fontMetrics().lineSpacing() * 2 + 4);

@@ -31,6 +31,7 @@ QLabel* MakeValueStatic(const char* id, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromUtf8(id));
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -50,6 +50,7 @@ constexpr std::uint32_t kHistoricErrorText = 0x7F0000;
 constexpr const char* kHistoricThresholdMessage = "Perception threshold must be less than historical data flow values.";
 constexpr const char* kHistoricPeriodMessage = "Historical period may not be less than {} years.";
 constexpr const char* kHistoricOpenMessage = "Can't open file {} , error : {}";
+constexpr const char* kHistoricNotRegularMessage = "Can't open file {}: {}.";
 constexpr const char* kHistoricImportMessage =
     "There is an issue with your imported data ({}). Please refer to the help text for the correct data format.";
 constexpr const char* kHistoricRefusedMessage = "An application error occurred adding the historical values.";
@@ -60,6 +61,7 @@ QLabel* AddHistoricText(QGridLayout& layout, int row, const char* label, const c
 {
     auto* text = new QLabel(QStringLiteral("-"));
     text->setObjectName(QString::fromLatin1(id));
+    text->setTextFormat(Qt::PlainText);
     text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("00/Mmm/0000 ")));
     layout.addWidget(new QLabel(QString::fromLatin1(label)), row, column);
     layout.addWidget(text, row, column + 1);
@@ -551,23 +553,24 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
         return;
     CHistoricData& record = *m_station->GetHistoricData();
     CDate::SetSeparator('/');
-    const HistoricCsvImport import = ImportHistoricCsvFile(path, record);
+    const HistoricCsvImport import = ImportHistoricCsvEvents(m_gauged, path, record);
     if (!import.opened)
     {
         // The record stays as it was.
-        ShowPlainMessage(fmt::format(kHistoricOpenMessage, path, import.fileError));
+        ShowPlainMessage(import.fileError == kHistoricCsvFileNotRegular
+                             ? fmt::format(kHistoricNotRegularMessage, path, import.fileProblem)
+                             : fmt::format(kHistoricOpenMessage, path, import.fileError));
         return;
     }
-    record.SetModified(1);
-    record.SetPeriodYears(GetImportedHistoricPeriod(m_gauged, record));
-    m_periodEdit->SetValue(record.GetPeriodYears());
-    if (import.stopCode == kHistoricCsvRead && IsHistoricAfterGaugedStart(m_gauged, record))
+    if (import.refused)
     {
-        record.Clear();
+        // Nothing changes: the record, its inputs and the results stay.
         ShowPlainMessage(fmt::format(kHistoricAfterGaugedMessage,
                                      std::string(m_gauged.start.Format(CDate::kStyleDay2MonYear))));
+        return;
     }
-    else if (import.stopCode == kHistoricCsvRefused)
+    m_periodEdit->SetValue(record.GetPeriodYears());
+    if (import.stopCode == kHistoricCsvRefused)
     {
         ShowPlainMessage(kHistoricRefusedMessage);
     }

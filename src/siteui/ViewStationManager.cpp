@@ -8,7 +8,6 @@
 #include "controls/gridmodel/GridColour.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
-#include "series/StringTable.h"
 #include "siteui/SiteManagerViews.h"
 #include "siteui/StationListGrid.h"
 #include "stations/Station.h"
@@ -108,6 +107,8 @@ CViewStationManager::CViewStationManager(QWidget* parent) : CViewBaseForm(kFormI
     m_datasetText->setObjectName(QStringLiteral("1667"));
     m_folderText->setObjectName(QStringLiteral("1668"));
     m_folderText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_datasetText->setTextFormat(Qt::PlainText);
+    m_folderText->setTextFormat(Qt::PlainText);
     texts->addWidget(new QLabel(QStringLiteral("Peak Flow Dataset:"), form), 0, 0);
     texts->addWidget(m_datasetText, 0, 1);
     texts->addWidget(new QLabel(QStringLiteral("Supplementary site folder:"), form), 1, 0);
@@ -253,8 +254,7 @@ CStation* CViewStationManager::FindOrLoadStation(const CStationScale& record)
     if (!station->LoadFile(record.filePath))
     {
         CUiHooks::MessageBox(this,
-                             QString::fromStdString(FormatStringTableText(StringId::kFileCannotBeLoaded,
-                                                                          {record.filePath})),
+                             QString::fromStdString(CStation::DescribeLoadFailure(record.filePath)),
                              QStringLiteral("TARNEL 5"), QMessageBox::Warning, QMessageBox::Ok);
         return nullptr;
     }

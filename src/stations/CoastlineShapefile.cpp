@@ -1,11 +1,16 @@
 #include "stations/CoastlineShapefile.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 
 #include <shapefil.h>
+
+#include "series/ReadOnlyFile.h"
 
 namespace
 {
@@ -67,10 +72,28 @@ bool ReadCoastlineRecords(SHPHandle handle, CCoastlineShapes& out)
 // damaged file is the caller's result, not a line on the console.
 void QuietShapefileError(const char*) {}
 
+// Opens a file of the shapefile for reading as the library's own hook does,
+// but only a regular file (CReadOnlyFile): a named pipe in its place would
+// hold the program.
+SAFile OpenRegularShapefilePart(const char* filename, const char* access)
+{
+    if (std::strchr(access, 'w') != nullptr || std::strchr(access, '+') != nullptr)
+        return nullptr;  // the coastline is only read
+    CReadOnlyFile file{std::string(filename)};
+    if (!file.IsOpen())
+        return nullptr;
+    std::FILE* stream = ::fdopen(file.GetDescriptor(), "rb");
+    if (stream == nullptr)
+        return nullptr;
+    file.Release();
+    return reinterpret_cast<SAFile>(stream);
+}
+
 SAHooks QuietShapefileHooks()
 {
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
+    hooks.FOpen = OpenRegularShapefilePart;
     hooks.Error = QuietShapefileError;
     return hooks;
 }

@@ -295,6 +295,10 @@ public:
     // The same with the open project's supplementary folder when the project
     // uses one. Part of the project library (it asks the open project).
     bool LoadFile(std::string_view path);
+    // The message of a station file that did not load: "The file <path>
+    // cannot be loaded.", with why when the path names something other than
+    // a regular file ("...: it is a named pipe, not a regular file.").
+    static CExtString DescribeLoadFailure(std::string_view path);
     // The root of a descriptor document: the "GaugingStation" header, the
     // creator, the descriptors, the trend and the kept DDF elements. True
     // when the descriptors were read and hold the six essential ones.
@@ -341,8 +345,10 @@ private:
     std::string GetSiblingPath(std::string_view extension) const;
     int LoadSeriesTextFile(CBaseRecord& series, const std::string& path, std::string_view extension,
                            CCaseInsensitiveLookup* lookup);
+    // The same without the load warnings; tried receives the path of the
+    // last file it tried to read (empty when there was none).
     int LoadSeriesTextFileOnly(CBaseRecord& series, const std::string& path, std::string_view extension,
-                               CCaseInsensitiveLookup* lookup);
+                               CCaseInsensitiveLookup* lookup, std::string& tried);
     // Adds a load warning for the entries the series could not use beyond the
     // first unreadableBefore unreadable and refusedBefore refused ones;
     // source names where they were read ("file X", "element Y").

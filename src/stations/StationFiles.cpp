@@ -8,6 +8,8 @@
 
 #include "series/AtomicFile.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "series/ReadOnlyFile.h"
+#include "series/StringTable.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/StationXmlNames.h"
@@ -24,6 +26,11 @@ constexpr char kSeriesExtensionMessage[] =
     "file.";
 constexpr char kSaveFailedMessage[] = "The station was not saved, and none of its files was changed. {}";
 constexpr char kSeriesFailedMessage[] = "The series of the station could not be written out.";
+// A series file that is not a regular file: station, path, why.
+constexpr char kSeriesNotRegularMessage[] = "Station {}, file {}: {}; it was not read.";
+// A station file that could not be loaded, with why when the path is not a
+// regular file.
+constexpr char kLoadFailedReason[] = "{}: {}.";
 
 // Station files are indented with one tab.
 constexpr char kSaveIndent[] = "\t";
@@ -72,6 +79,17 @@ std::string CStation::GetSiblingPath(std::string_view extension) const
     return path;
 }
 
+CExtString CStation::DescribeLoadFailure(std::string_view path)
+{
+    CExtString message = FormatStringTableText(StringId::kFileCannotBeLoaded, {path});
+    const CReadOnlyFile file{std::string(path)};
+    if (!file.IsNotRegular())
+        return message;
+    if (message.ends_with('.'))
+        message.pop_back();
+    return CExtString(fmt::format(kLoadFailedReason, message, file.DescribeProblem()));
+}
+
 void CStation::NoteUnusedEntries(const CBaseRecord& series, std::size_t unreadableBefore, std::size_t refusedBefore,
                                  std::string_view source)
 {
@@ -81,7 +99,7 @@ void CStation::NoteUnusedEntries(const CBaseRecord& series, std::size_t unreadab
         return;
     std::string text = fmt::format("Station {}, {}:", m_number, source);
     if (unreadable.size() > unreadableBefore)
-        text += fmt::format(" {}, not used in any figure.",
+        text += fmt::format(" {}, kept but not used in any figure.",
                             DescribeEntries(unreadable, unreadableBefore, "entry could not be read",
                                             "entries could not be read"));
     if (refused.size() > refusedBefore)
@@ -95,19 +113,33 @@ int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, s
 {
     const std::size_t unreadableBefore = series.GetUnreadableEntries().size();
     const std::size_t refusedBefore = series.GetRefusedEntries().size();
-    const int result = LoadSeriesTextFileOnly(series, path, extension, lookup);
+    std::string tried;
+    const int result = LoadSeriesTextFileOnly(series, path, extension, lookup, tried);
     if (result == 0)
+    {
         NoteUnusedEntries(series, unreadableBefore, refusedBefore,
                           fmt::format("file {}", series.GetFilePath().c_str()));
+    }
+    else if (!tried.empty())
+    {
+        // A missing file is no series; a named pipe or a folder in its place
+        // is said.
+        const CReadOnlyFile file(tried);
+        if (file.IsNotRegular())
+            m_loadWarnings.emplace_back(
+                fmt::format(kSeriesNotRegularMessage, m_number, tried, file.DescribeProblem()));
+    }
     return result;
 }
 
 int CStation::LoadSeriesTextFileOnly(CBaseRecord& series, const std::string& path, std::string_view extension,
-                                     CCaseInsensitiveLookup* lookup)
+                                     CCaseInsensitiveLookup* lookup, std::string& tried)
 {
     ForgetChecksum();
+    tried = path;
     if (!path.empty())
         return series.LoadTextFile(path);
+    tried = series.GetFilePath();
     if (series.LoadTextFile(std::string()) == 0)
         return 0;
 
@@ -119,6 +151,7 @@ int CStation::LoadSeriesTextFileOnly(CBaseRecord& series, const std::string& pat
     const std::optional<std::string> found = lookup ? lookup->Resolve(sibling) : FindPathIgnoringCase(sibling);
     if (!found)
         return kNoFileRead;
+    tried = *found;
     return series.LoadTextFile(*found);
 }
 

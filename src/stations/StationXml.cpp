@@ -454,10 +454,12 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
     ForgetChecksum();
     m_filePath = path;
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, kParseOptions);
+    std::string fileProblem;
+    const pugi::xml_parse_result parsed =
+        LoadXmlFileAsXmlText(document, path, kParseOptions, pugi::encoding_auto, &fileProblem);
     if (!parsed)
     {
-        m_loadErrors.emplace_back(parsed.description());
+        m_loadErrors.emplace_back(fileProblem.empty() ? std::string(parsed.description()) : fileProblem);
         return false;
     }
 

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 #include <pugixml.hpp>
+
+#include "series/ReadOnlyFile.h"
 
 namespace
 {
@@ -210,21 +210,19 @@ void CleanXmlCharacterReferences(std::string& bytes)
 }
 
 pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path, unsigned options,
-                                            pugi::xml_encoding encoding)
+                                            pugi::xml_encoding encoding, std::string* problem)
 {
     document.reset();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    CReadOnlyFile file(path);
+    std::string bytes;
+    if (!file.IsOpen() || !file.ReadRest(bytes))
     {
+        if (problem && file.IsNotRegular())
+            *problem = file.DescribeProblem();
         pugi::xml_parse_result result;
-        result.status = pugi::status_file_not_found;
-        return result;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-    {
-        pugi::xml_parse_result result;
-        result.status = pugi::status_io_error;
+        // As the library's own loader tells them: a file that cannot be
+        // opened is not found, one that cannot be read is an I/O error.
+        result.status = file.IsOpen() || file.IsNotRegular() ? pugi::status_io_error : pugi::status_file_not_found;
         return result;
     }
     CleanXmlCharacterReferences(bytes);

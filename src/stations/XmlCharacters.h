@@ -35,6 +35,10 @@ void CleanXmlCharacterReferences(std::string& bytes);
 
 // Reads the file at path into document as xml_document::load_file does, with
 // its character references cleaned first and every text read made XML text,
-// so that nothing is lost at a NUL and the document saves as XML again.
+// so that nothing is lost at a NUL and the document saves as XML again. Only
+// a regular file is read (CReadOnlyFile): for a path that names anything
+// else the status is status_io_error and problem (when given) receives
+// CReadOnlyFile::DescribeProblem ("it is a named pipe, not a regular file").
 pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path, unsigned options,
-                                            pugi::xml_encoding encoding = pugi::encoding_auto);
+                                            pugi::xml_encoding encoding = pugi::encoding_auto,
+                                            std::string* problem = nullptr);

@@ -224,4 +224,35 @@ TEST(UiHooks, ThePlatformMessageBoxAnswersWithThePressedButton)
     }
 }
 
+TEST(UiHooks, ThePlatformMessageBoxShowsItsTextAsWritten)
+{
+    // Entries of a user's file quoted in a note: markup characters, an XML
+    // comment start that as rich text would hide the rest, a line break.
+    const QString text = QStringLiteral("Station 1001, file a.am: 2 entries could not be read: <b>&x\"'; "
+                                        "]]><!-- and 6 more, kept but not used in any figure.\n"
+                                        "Second line &amp; <i>not italic</i>");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        format = label->textFormat();
+        // What the label displays: its whole text selected and read back.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setSelection(0, static_cast<int>(text.size()));
+        shown = label->selectedText();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    CUiMessageBoxCall call;
+    call.text = text;
+    call.caption = QStringLiteral("TARNEL 5");
+    call.icon = QMessageBox::Warning;
+    EXPECT_EQ(CUiHooks::PlatformHandler().MessageBox(call), QMessageBox::Ok);
+    EXPECT_EQ(format, Qt::PlainText);
+    // Qt reports a selected line break as the paragraph separator.
+    EXPECT_EQ(shown, QString(text).replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
+}
+
 #include "UiHooksTest.moc"

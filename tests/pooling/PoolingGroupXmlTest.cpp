@@ -587,7 +587,7 @@ TEST_F(PoolingGroupXmlTest, MembersFromTheProjectTheDatasetAndTheElement)
     EXPECT_EQ(m_group.GetLoadMessages(),
               (std::vector<CExtString>{"9999",
                                        "Station 1004, element AnnualMaxima: 1 entry could not be read: "
-                                       "date=\"1993-02-30 09:00:00\" flow=\"900\", not used in any figure.",
+                                       "date=\"1993-02-30 09:00:00\" flow=\"900\", kept but not used in any figure.",
                                        "1005"}));
     EXPECT_EQ(edited->GetAnnualMaxima()->GetRefusedValues().GetCount(), 1);
     EXPECT_EQ(m_group.GetLoadBits(), 0x2);

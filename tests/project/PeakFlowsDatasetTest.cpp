@@ -232,7 +232,7 @@ TEST(PeakFlowsDataset, VerificationProblems)
     WriteBytes(root / "20.xml", "abc");
     WriteBytes(root / "25.xml", "abc");
     WriteBytes(root / "26.xml", "abc");
-    fs::create_directory(root / "30.xml");  // exists, but cannot be read as a file
+    fs::create_directory(root / "30.xml");  // exists, but is no file to read
 
     // Stations in the document in descending order; the problems follow the
     // station numbers. Capitals name the same digest (20); 31 digits (25) or
@@ -254,7 +254,7 @@ TEST(PeakFlowsDataset, VerificationProblems)
         "File " + base + "5.pt not found",
         "Invalid checksum for " + base + "25.xml, expected 900150983CD24FB0D6963F7D28E17F7 got " + kAbcDigest,
         "Invalid checksum for " + base + "26.xml, expected " + kAbcDigest + "  got " + kAbcDigest,
-        "Invalid checksum for " + base + "30.xml, expected " + kAbcDigest + " got ",
+        "File " + base + "30.xml cannot be read: it is a folder, not a regular file",
         "File " + base + "40.xml not found",
         "File " + base + "40.am not found",
     };

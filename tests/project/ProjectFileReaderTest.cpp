@@ -3,12 +3,22 @@
 
 #include "ProjectFileTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 
+#include <fmt/ranges.h>
+
+#include <sys/stat.h>
+
+#include "pooling/PoolingGroup.h"
+#include "project/MD5.h"
+#include "project/SettingsStore.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 
@@ -429,6 +439,133 @@ TEST_F(ProjectFileReaderTest, SiteStationIsReadAndNothingIsModified)
     EXPECT_EQ(site->GetRecordLength(1), 20);  // the 20 years of the dataset
     EXPECT_EQ(site->IsModified(), 0);
     EXPECT_FALSE(document.IsModifiedDeep());
+}
+
+TEST_F(ProjectFileReaderTest, ADatasetStationThatDoesNotLoadIsToldOnceForTheOpening)
+{
+    // Five groups of the site and dataset stations 1003 and 1004, which the
+    // dataset lists as they are (not edited in the project).
+    CDocTarnelQOV& saved = NewProject2008();
+    CStation* site = saved.SetSiteOfInterest(DatasetFolder() + "/1001.xml");
+    ASSERT_NE(site, nullptr);
+    CStation* member = saved.AddStationFromFile(DatasetFolder() + "/1003.xml", false);
+    ASSERT_NE(member, nullptr);
+    CStation* other = saved.AddStationFromFile(DatasetFolder() + "/1004.xml", false);
+    ASSERT_NE(other, nullptr);
+    constexpr int kGroups = 5;
+    for (int i = 0; i < kGroups; ++i)
+    {
+        auto group = std::make_unique<CPoolingGroup>();
+        group->SetName(CExtString(fmt::format("Group {}", i + 1)));
+        group->SetSubjectStation(site);
+        group->AddStation(site);
+        group->AddStation(member);
+        group->AddStation(other);
+        saved.AppendPoolingGroup(group);
+    }
+    const std::string path = File("five groups.txml");
+    tarnel_test::WriteBytes(path, saved.BuildProjectXml(CDateTime(2026, 3, 5, 14, 7, 9)));
+
+    // The dataset was verified in this run; then the station file of 1003 was
+    // damaged, and an annual maximum of 1004 that cannot be read was added.
+    CPeakFlowsDataset* registered = m_frame.GetPeakFlowsRegistry().FindByName(kSyntheticDatasetName);
+    ASSERT_NE(registered, nullptr);
+    ASSERT_TRUE(registered->Verify());
+    tarnel_test::WriteBytes(DatasetFolder() + "/1003.xml", "<QOVDescriptors><Damaged");
+    const std::string am = DatasetFolder() + "/1004.AM";
+    std::string amText = tarnel_test::ReadBytes(am);
+    const std::size_t valuesEnd = amText.find("[END]", amText.find("[AM VALUES]"));
+    ASSERT_NE(valuesEnd, std::string::npos);
+    amText.insert(valuesEnd, "2040-01-15 09:00:00Z, abc\n");
+    tarnel_test::WriteBytes(am, amText);
+    m_shell.messages.clear();
+
+    CDocTarnelQOV& document = NewDocument();
+    EXPECT_EQ(document.LoadProjectXml(path), 0);
+    EXPECT_EQ(document.GetPoolingGroupCount(), kGroups);
+    // No box while reading; one note for each station, naming it once.
+    EXPECT_TRUE(m_shell.messages.empty()) << m_shell.messages.front().text;
+    EXPECT_THAT(document.GetLoadErrors(),
+                ::testing::UnorderedElementsAre(
+                    "Failed to load NRFA station number 1003 from Peak Flow Dataset.",
+                    fmt::format("Station 1004, file {}: 1 entry could not be read: 2040-01-15 09:00:00Z, abc, kept "
+                                "but not used in any figure.",
+                                am)));
+
+    // Once the project is open, loading the station again says so at once.
+    EXPECT_EQ(document.LoadDatasetStation(1003), nullptr);
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, "Failed to load NRFA station number 1003 from Peak Flow Dataset.");
+}
+
+TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
+{
+    // Named pipes no one writes to in place of a project file, a station file
+    // of the dataset, a dataset's manifest and a settings file.
+    const std::string project = File("pipe.txml");
+    const std::string stationFile = DatasetFolder() + "/1003.xml";
+    const std::string otherDataset = File("other");
+    std::filesystem::create_directories(otherDataset);
+    const std::string manifest = otherDataset + "/manifest.xml";
+    const std::string settings = File("settings.ini");
+    std::filesystem::remove(stationFile);
+    for (const std::string& pipe : {project, stationFile, manifest, settings})
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << pipe;
+    const std::string why = "it is a named pipe, not a regular file";
+    struct Case
+    {
+        const char* name;
+        std::string pipe;
+        std::function<std::string()> read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"project file", project,
+         [&] {
+             CDocTarnelQOV document;
+             const int bits = document.LoadProjectXml(project);
+             return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
+         },
+         fmt::format("4: The project {} could not be read: {}", project, why)},
+        {"dataset station file", stationFile,
+         [&] {
+             CPeakFlowsDataset dataset = m_dataset;
+             dataset.Verify();
+             return fmt::format("{}: {}", dataset.IsVerified(), fmt::join(dataset.GetProblems(), "; "));
+         },
+         fmt::format("false: File {} cannot be read: {}", stationFile, why)},
+        {"station file digest", stationFile,
+         [&] {
+             std::string problem;
+             return fmt::format("'{}' {}", ComputeFileMd5(stationFile, &problem), problem);
+         },
+         "'' " + why},
+        {"manifest", manifest,
+         [&] {
+             CPeakFlowsDataset dataset;
+             dataset.SetFolder(CExtString(otherDataset));
+             const bool read = dataset.ReadManifest();
+             return fmt::format("{}: {}", read, fmt::join(dataset.GetProblems(), "; "));
+         },
+         fmt::format("false: File {} cannot be read: {}", manifest, why)},
+        {"settings file", settings,
+         [&] {
+             CSettingsStore store(settings);
+             const bool written = store.WriteString("Options", "Key", "1");
+             return fmt::format("{} {} {}", store.ReadString("Options", "Key", "default"), written,
+                                ReadIniSection(settings, "Options").size());
+         },
+         "default false 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string answer;
+        EXPECT_TRUE(tarnel_test::ReturnsPromptly(c.pipe, [&] { answer = c.read(); }));
+        EXPECT_EQ(answer, c.expected);
+    }
+    // The settings file is still the pipe it was: nothing was written over it.
+    EXPECT_TRUE(std::filesystem::is_fifo(settings));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "pooling/PoolingGroup.h"
 #include "series/AnnualMaxima.h"
 #include "series/Date.h"
+#include "stations/IMessageService.h"
 #include "stations/Station.h"
 
 #include <algorithm>
@@ -104,8 +105,8 @@ TEST_F(ProjectUnreadEntriesTest, UnreadSiteEntriesAreToldLeftOutOfTheFiguresAndS
         // The note names the station, the element and the entry as written.
         const std::vector<CExtString>& notes = document.GetLoadErrors();
         ASSERT_EQ(notes.size(), 1u);
-        EXPECT_EQ(notes[0], fmt::format("Station 1001, element AnnualMaxima: 1 entry could not be read: {}, not used "
-                                        "in any figure.",
+        EXPECT_EQ(notes[0], fmt::format("Station 1001, element AnnualMaxima: 1 entry could not be read: {}, kept but "
+                                        "not used in any figure.",
                                         c.quoted));
         // The figures use the dataset's readable years alone.
         const CStation* site = document.GetSiteOfInterest();
@@ -143,7 +144,7 @@ TEST_F(ProjectUnreadEntriesTest, EntriesOfStationsStoredInAGroupAreToldOnceAndKe
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_TRUE(notes[0].starts_with("Station 1001, element AnnualMaxima: 1 entry could not be read: ")) << notes[0];
     EXPECT_EQ(notes[1], fmt::format("Station 1002, element AnnualMaxima: 5 entries could not be read: {}; {}; {} and 2 "
-                                    "more, not used in any figure.",
+                                    "more, kept but not used in any figure.",
                                     kCases[0].quoted, kCases[1].quoted, kCases[2].quoted));
     ASSERT_EQ(document.GetPoolingGroupCount(), 1);
     const CStation* member = document.GetPoolingGroupAt(0)->GetMemberAt(1);
@@ -262,6 +263,31 @@ TEST_F(ProjectUnreadEntriesTest, ARefusedValueOfADatasetFileGoesIntoTheProject)
     EXPECT_NE(reopened.GetLoadErrors()[0].find("1 value refused"), std::string::npos) << reopened.GetLoadErrors()[0];
     EXPECT_FLOAT_EQ(reopened.GetSiteOfInterest()->GetAnnualMaxima()->GetMean(0), mean);
     EXPECT_EQ(reopened.BuildProjectXml(kSaved), first);
+}
+
+TEST_F(ProjectUnreadEntriesTest, ExportSiteListsTwelveEntriesItLeavesOutAndCountsTheRest)
+{
+    // Thirty unread annual maxima whose flows hold a comma, which a text file
+    // cannot hold.
+    std::vector<std::string> entries;
+    for (int i = 0; i < 30; ++i)
+        entries.push_back(fmt::format(R"(<AMValue date="{}-01-15 09:00:00Z" flow="1,{:03}" />)", 2031 + i, i));
+    CDocTarnelQOV& document = Open(WithAnnualMaximaEntries(SavedProject(), 0, entries), "many.txml");
+    const std::string exported = File("export/1001.xml");
+    std::filesystem::create_directories(File("export"));
+    m_shell.fileAnswers.push_back({CExtString(exported)});
+    m_shell.messages.clear();
+    ASSERT_TRUE(document.ExportSite(document.GetSiteOfInterest()));
+
+    std::string expected = "Site exported to " + exported +
+                           "\n\nThe station files cannot hold 30 of the entries the project keeps unused, so the "
+                           "export leaves out:";
+    for (int i = 0; i < 12; ++i)
+        expected += fmt::format("\n1001.AM: date=\"{}-01-15 09:00:00Z\" flow=\"1,{:03}\"", 2031 + i, i);
+    expected += "\n... and 18 more entries.";
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, expected);
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -214,10 +215,10 @@ TEST_F(SharedDonorStationsTest, TheProjectWrittenAfterOpeningIsUnchanged)
     EXPECT_EQ(written, expected);
 }
 
-// A donor station whose file holds an entry it cannot use warns when it is
-// loaded; sharing it keeps one warning per group that reads it, as when each
-// group loaded its own (and one for the project's member of that number).
-TEST_F(SharedDonorStationsTest, LoadWarningsAreShownForEachGroup)
+// A donor station whose file holds an entry it cannot use, read by every
+// group (and as the project's member of that number), is told once, in the
+// load notes of the opening, not in a box for each group that reads it.
+TEST_F(SharedDonorStationsTest, LoadWarningsAreToldOnceForTheOpening)
 {
     const fs::path copy = m_folder.Path() / "dataset";
     fs::copy(kSharedSamples / "dataset", copy);
@@ -246,13 +247,12 @@ TEST_F(SharedDonorStationsTest, LoadWarningsAreShownForEachGroup)
     const CProjectDocumentScope scope(&document);
     ASSERT_EQ(document.OpenProject(m_project.string()), 0);
     ASSERT_EQ(document.GetPoolingGroupCount(), 3);
-    int warnings = 0;
+    const auto warns = [](const std::string& text) {
+        return text.find(kSharedMember) != std::string::npos && text.find("not a date") != std::string::npos;
+    };
     for (const tarnel_test::CScriptedShell::Message& message : m_shell.messages)
-    {
-        if (message.text.find(kSharedMember) != std::string::npos && message.text.find("not a date") != std::string::npos)
-            ++warnings;
-    }
-    EXPECT_EQ(warnings, 4);
+        EXPECT_FALSE(warns(message.text)) << message.text;
+    EXPECT_EQ(std::count_if(document.GetLoadErrors().begin(), document.GetLoadErrors().end(), warns), 1);
     // The shared station is the one that warned.
     const CStation* donor = nullptr;
     const CDonorGroup* donors = document.GetPoolingGroupAt(0)->GetCurrentDonorGroup();

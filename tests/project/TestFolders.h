@@ -2,15 +2,18 @@
 
 // Helpers for tests that touch the file system or the environment.
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -102,6 +105,32 @@ private:
     void (*m_previousHandler)(int) = nullptr;
     bool m_set = false;
 };
+
+// Runs the call, which reads a named pipe at pipePath that no one writes
+// to, and tells whether it returned within the limit. A reader that opens
+// such a pipe as a file waits for a writer for ever: when the call is still
+// running at the limit, a writer opens and closes the pipe until the call
+// returns (its reads then meet the end), so that a failing test fails
+// instead of hanging.
+template <class Call>
+bool ReturnsPromptly(const std::string& pipePath, Call call,
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+{
+    std::future<void> done = std::async(std::launch::async, std::move(call));
+    if (done.wait_for(limit) == std::future_status::ready)
+    {
+        done.get();
+        return true;
+    }
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    {
+        const int fd = ::open(pipePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    done.get();
+    return false;
+}
 
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
 {

@@ -71,7 +71,7 @@ TEST_F(ProjectLoadNotesTest, UnreadSiteEntriesAreToldOnceTheProjectIsOpen)
     EXPECT_EQ(note.text.toStdString(),
               fmt::format("Station {}, element AnnualMaxima: 2 entries could not be read: "
                           "date=\"2031-01-15 09:00:00Z\" flow=\"11,639\"; date=\"2032-13-15 09:00:00Z\" "
-                          "flow=\"52.000\", not used in any figure.",
+                          "flow=\"52.000\", kept but not used in any figure.",
                           number));
     EXPECT_EQ(note.icon, QMessageBox::Warning);
     EXPECT_EQ(note.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

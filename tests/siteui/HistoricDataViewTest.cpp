@@ -192,10 +192,11 @@ TEST_F(HistoricDataViewTest, ImportProblemsShowTheirMessage)
         {WriteHistoricCsv("stop.csv", "1875,200\n1/xx/1875\n1880\n"),
          "There is an issue with your imported data (4). Please refer to the help text for the correct data format.",
          {"02/Jul/1875 | 200.000"}},
+        // Refused: the events held before stay.
         {WriteHistoricCsv("late.csv", "1875,200\n2001\n"),
          "The date of historical records may not be after the start of gauged records on 01/Oct/2000, please check "
          "your data.",
-         {}},
+         {"02/Jul/1875 | 200.000"}},
         {WriteHistoricCsv("header.csv", "Date,Flow\n1875\n"),
          "There is an issue with your imported data (1). Please refer to the help text for the correct data format.",
          {}},
@@ -217,6 +218,45 @@ TEST_F(HistoricDataViewTest, ImportProblemsShowTheirMessage)
     view->ImportFile(missing);
     EXPECT_EQ(m_ui.messageBoxes.back().text.toStdString(), "Can't open file " + missing + " , error : 2");
     EXPECT_EQ(ValueRows(*view), std::vector<std::string>{"02/Jul/1860 | 250.000"});
+}
+
+TEST_F(HistoricDataViewTest, ARefusedImportChangesNothing)
+{
+    // A stored record: one flood in water year 1914, period 86 years, threshold 120.
+    AddHistoricEvent(*m_station, CDate(1915, 3, 15, 12, 0, 0), 300.0f);
+    CHistoricData& record = *m_station->GetHistoricData();
+    record.SetPerceptionThreshold(120.0f);
+    record.SetPeriodYears(86);
+    record.MarkTextFileWritten();  // as saved: nothing modified
+    CViewStationHistoricData* view = OpenHistoricView();
+    m_document.SetModifiedFlag(false);
+    const auto results = [view] {
+        std::vector<std::string> rows;
+        const CGridSheetModel& sheet = view->GetResultsGrid().GetSheet();
+        for (int row = 1; row <= sheet.GetRowCount(); ++row)
+            rows.push_back(sheet.GetText(2, row) + " | " + sheet.GetText(3, row));
+        return rows;
+    };
+    const std::vector<std::string> valuesBefore = ValueRows(*view);
+    const std::vector<std::string> resultsBefore = results();
+    ASSERT_EQ(view->GetPeriodEdit().text(), "86");
+
+    // An earlier flood would make the period 100 years; a later one is after
+    // the gauged start.
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->ImportFile(WriteHistoricCsv("late.csv", "1901,250\n2001,100\n"));
+    EXPECT_EQ(m_ui.messageBoxes.back().text.toStdString(),
+              "The date of historical records may not be after the start of gauged records on 01/Oct/2000, please "
+              "check your data.");
+    EXPECT_EQ(ValueRows(*view), valuesBefore);
+    EXPECT_EQ(view->GetPeriodEdit().text(), "86");
+    EXPECT_EQ(view->GetFieldText(1587), "86");
+    EXPECT_EQ(view->GetFieldText(1554), "1");
+    EXPECT_EQ(results(), resultsBefore);
+    EXPECT_EQ(record.GetPeriodYears(), 86);
+    EXPECT_EQ(record.GetPerceptionThreshold(), 120.0f);
+    EXPECT_FALSE(record.IsModified());
+    EXPECT_FALSE(m_document.IsModified());
 }
 
 TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)

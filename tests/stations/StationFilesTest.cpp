@@ -4,11 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <pugixml.hpp>
+
+#include <sys/stat.h>
 
 #include "series/AnnualMaxima.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "project/TestFolders.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/CoastlineShapefile.h"
+#include "stations/XmlCharacters.h"
 #include "StationTestSupport.h"
 
 namespace
@@ -400,6 +409,72 @@ TEST(StationFilesTest, LoadFileMarksSupplementaryStations)
     CStation station;
     EXPECT_FALSE(station.LoadFile(folder.File("extra/none.cd3"), extra));
     EXPECT_EQ(station.IsSupplementary(), 1);
+}
+
+TEST(StationFilesTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
+{
+    ScratchFolder folder;
+    // A station file whose AM file is a named pipe, and a named pipe in place
+    // of a station file, of a shapefile and of an XML file.
+    const std::string station = folder.File("12001.xml");
+    WriteStationFile(station);
+    const std::string pipeAm = folder.File("12001.AM");
+    const std::string pipeStation = folder.File("27001.xml");
+    const std::string pipeShapefile = folder.File("coast.shp");
+    ASSERT_EQ(::mkfifo(pipeAm.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(pipeStation.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(pipeShapefile.c_str(), 0600), 0);
+    const std::string why = "it is a named pipe, not a regular file";
+    struct Case
+    {
+        const char* name;
+        std::string pipe;
+        std::function<std::string()> read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"station file", pipeStation,
+         [&] {
+             CStation read;
+             const bool loaded = read.LoadFile(pipeStation, "");
+             return fmt::format("{}: {}", loaded, fmt::join(read.GetLoadErrors(), "; "));
+         },
+         "false: " + why},
+        {"AM file beside a station file", pipeAm,
+         [&] {
+             CStation read;
+             const bool loaded = read.LoadFile(station, "");
+             return fmt::format("{} {}: {}", loaded, read.HasAmFile(), fmt::join(read.GetLoadWarnings(), "; "));
+         },
+         "true false: Station 12001, file " + pipeAm + ": " + why + "; it was not read."},
+        {"XML file", pipeStation,
+         [&] {
+             pugi::xml_document document;
+             std::string problem;
+             const pugi::xml_parse_result parsed =
+                 LoadXmlFileAsXmlText(document, pipeStation, pugi::parse_default, pugi::encoding_auto, &problem);
+             return fmt::format("{}: {}", parsed.description(), problem);
+         },
+         "Error reading from file/stream: " + why},
+        {"coastline shapefile", pipeShapefile,
+         [&] {
+             CCoastlineShapes shapes;
+             return fmt::format("{}", ReadCoastlineShapefile(pipeShapefile, shapes));
+         },
+         "false"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string answer;
+        EXPECT_TRUE(tarnel_test::ReturnsPromptly(c.pipe, [&] { answer = c.read(); }));
+        EXPECT_EQ(answer, c.expected);
+    }
+    // The message of a station file that does not load says why.
+    EXPECT_EQ(CStation::DescribeLoadFailure(pipeStation),
+              "The file " + pipeStation + " cannot be loaded: " + why + ".");
+    EXPECT_EQ(CStation::DescribeLoadFailure(folder.File("missing.xml")),
+              "The file " + folder.File("missing.xml") + " cannot be loaded.");
 }
 
 }  // namespace

@@ -57,12 +57,27 @@ constexpr const char* kHistoricRefusedMessage = "An application error occurred a
 constexpr const char* kHistoricAfterGaugedMessage =
     "The date of historical records may not be after the start of gauged records on {}, please check your data.";
 
+// The least room of a value label: a date's width, so that the columns stay
+// put as values come and go.
+int HistoricTextRoom(const QLabel& label)
+{
+    return label.fontMetrics().horizontalAdvance(QStringLiteral("00/Mmm/0000 "));
+}
+
+// Shows text in a value label, whose least width follows the text, so that
+// a narrow window scrolls rather than cut a station's name.
+void ShowHistoricText(QLabel& label, const QString& text)
+{
+    label.setText(text);
+    label.setMinimumWidth(std::max(HistoricTextRoom(label), label.sizeHint().width()));
+}
+
 QLabel* AddHistoricText(QGridLayout& layout, int row, const char* label, const char* id, int column = 0)
 {
     auto* text = new QLabel(QStringLiteral("-"));
     text->setObjectName(QString::fromLatin1(id));
     text->setTextFormat(Qt::PlainText);
-    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("00/Mmm/0000 ")));
+    text->setMinimumWidth(HistoricTextRoom(*text));
     layout.addWidget(new QLabel(QString::fromLatin1(label)), row, column);
     layout.addWidget(text, row, column + 1);
     return text;
@@ -388,14 +403,15 @@ void CViewStationHistoricData::WriteTexts()
     if (!m_station)
         return;
     const CHistoricData& record = *m_station->GetHistoricData();
-    m_number->setText(HistoricText(fmt::format("{}", m_station->GetNumber())));
-    m_name->setText(HistoricText(m_station->GetName()));
-    m_location->setText(HistoricText(m_station->GetLocation()));
+    ShowHistoricText(*m_number, HistoricText(fmt::format("{}", m_station->GetNumber())));
+    ShowHistoricText(*m_name, HistoricText(m_station->GetName()));
+    ShowHistoricText(*m_location, HistoricText(m_station->GetLocation()));
     m_eventCount->setText(HistoricText(fmt::format("{}", record.GetValueCount(CBaseRecord::kCountHistoric, 1, 0))));
-    m_gaugedStart->setText(m_gauged.known ? HistoricText(m_gauged.start.Format(CDate::kStyleDay2MonYear))
-                                          : QStringLiteral("-"));
-    m_gaugedEnd->setText(m_gauged.known ? HistoricText(m_gauged.end.Format(CDate::kStyleDay2MonYear))
-                                        : QStringLiteral("-"));
+    ShowHistoricText(*m_gaugedStart, m_gauged.known
+                                         ? HistoricText(m_gauged.start.Format(CDate::kStyleDay2MonYear))
+                                         : QStringLiteral("-"));
+    ShowHistoricText(*m_gaugedEnd, m_gauged.known ? HistoricText(m_gauged.end.Format(CDate::kStyleDay2MonYear))
+                                                  : QStringLiteral("-"));
     m_storedThreshold->setText(record.GetPerceptionThreshold() > 0.0f
                                    ? HistoricText(fmt::format("{:.2f}", record.GetPerceptionThreshold()))
                                    : QStringLiteral("-"));
@@ -419,8 +435,10 @@ void CViewStationHistoricData::ComputeHistoricPeriod()
     m_historicPeriodShown = years > 0 && m_station;
     if (m_station)
         GetHistoricPeriod(m_gauged, *m_station->GetHistoricData(), years, m_historicStart, m_historicEnd);
-    m_historicStartText->setText(m_historicPeriodShown ? HistoricText(m_historicStart.Format()) : QStringLiteral("-"));
-    m_historicEndText->setText(m_historicPeriodShown ? HistoricText(m_historicEnd.Format()) : QStringLiteral("-"));
+    ShowHistoricText(*m_historicStartText,
+                     m_historicPeriodShown ? HistoricText(m_historicStart.Format()) : QStringLiteral("-"));
+    ShowHistoricText(*m_historicEndText,
+                     m_historicPeriodShown ? HistoricText(m_historicEnd.Format()) : QStringLiteral("-"));
 }
 
 void CViewStationHistoricData::FillEditsFromRecord()

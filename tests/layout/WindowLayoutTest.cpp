@@ -86,9 +86,6 @@ const std::vector<CKnownFault> kKnownFaults = {
     {"main window with the project", "CExtTreeCtrl#projectTree", "item \"9",
      "a group member's label at the tree's third level needs 356 px; the bar opens at most a quarter of the "
      "screen (341 px here) and scrolls sideways for the rest"},
-    {"CViewStationHistoricData after Tile and Cascade", "QLabel#1545", "Synthetic Water",
-     "the station details' value labels keep only a date's width when the window is narrower than its form "
-     "(569 px); Cascade's 18th place of 20 leaves the window 543 px across"},
 };
 
 bool IsKnown(const CLayoutFault& fault)

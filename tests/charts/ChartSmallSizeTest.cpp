@@ -7,6 +7,7 @@
 
 #include "charts/ChartTestHelpers.h"
 #include "charts/MultiChart.h"
+#include "charts/PolarChart.h"
 #include "charts/PooledChartFixture.h"
 #include "charts/PoolingGroupCharts.h"
 #include "charts/RFMetric.h"
@@ -207,6 +208,39 @@ TEST_F(ChartSmallSize, TiledRatioDiagramsKeepTheirTextsApart)
             EXPECT_GE(plot.height(), 0.4 * size.height());
         }
         SaveWhenAsked(chart, "ratio-diagrams-" + std::to_string(size.width()));
+    }
+}
+
+// The flood seasonality as its page sets it: a circle about the chart's
+// centre whose radius is 120 pixels less than half the chart's height.
+TEST_F(ChartSmallSize, TiledSeasonalityKeepsItsTextsApart)
+{
+    // Peaks of the members in two seasons, so that there are points.
+    for (std::size_t i = 0; i < m_members.size(); ++i)
+    {
+        CPeakOverThreshold& pot = *m_members[i]->GetPeakOverThreshold();
+        pot.SetThreshold(10.0f);
+        pot.SetRecordPeriod(CDate(1990, 10, 1, 9, 0, 0), CDate(2000, 10, 1, 9, 0, 0));
+        for (int year = 1991; year < 2000; ++year)
+            site_chart_test::AddFlow(pot, CDate(year, i % 2 == 0 ? 1 : 3, 10, 9, 0, 0), 30.0f);
+    }
+    const std::pair<QSize, double> sizes[] = {{QSize(340, 190), 0.3}, {QSize(200, 130), 0.2}};
+    for (const auto& [size, radiusShare] : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        PolarChart chart(size.width(), size.height(), 0xFFFFFF, Chart::Transparent);
+        chart.SetPlotArea(size.width() / 2, size.height() / 2, size.height() / 2 - 120, 0xFFFFFF, Chart::Transparent,
+                          1);
+        CPoolingGroupCharts(&m_document, m_pooled).DrawSeasonality(nullptr, &chart);
+        chart.Layout();
+        EXPECT_TRUE(chart.IsCompact());
+        ExpectTextsApart(chart);
+        // The circle inside the chart, as large as the labels let it be.
+        EXPECT_GE(chart.Radius(), radiusShare * size.height());
+        const QRectF circle(chart.CentreX() - chart.Radius(), chart.CentreY() - chart.Radius(), 2 * chart.Radius(),
+                            2 * chart.Radius());
+        EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(circle));
+        SaveWhenAsked(chart, "seasonality-" + std::to_string(size.width()));
     }
 }
 

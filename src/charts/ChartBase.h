@@ -229,9 +229,9 @@ public:
     std::vector<ChartLegendEntry> LegendEntries() const;
 
     // After the layout: whether the chart is drawn in its compact form, the
-    // form a chart too small for its texts takes (XYChart::Layout): its
-    // titles stacked at the top in at most kCompactTitlePoints, without its
-    // legend and free texts.
+    // form a chart too small for its texts takes (XYChart::Layout,
+    // PolarChart::Layout, MultiChart::Layout): its titles stacked at the top
+    // in at most kCompactTitlePoints, without its legend and free texts.
     bool IsCompact() const { return m_compact; }
     static constexpr double kCompactTitlePoints = 9;
     static constexpr double kCompactTitleTop = 4;  // the first title's top edge

@@ -27,8 +27,8 @@ public:
 
     // Lays out the children; when one of them takes its compact form
     // (XYChart::Layout), this chart takes its own too (its titles stacked
-    // at the top in the smaller font) and the children keep the room under
-    // them free.
+    // at the top in the smaller font) and its XY charts keep the room those
+    // titles take free.
     void Layout() override;
     // The titles, then every child's texts where this chart draws them.
     std::vector<ChartTextPlace> TextPlaces() const override;

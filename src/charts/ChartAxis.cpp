@@ -13,6 +13,10 @@ namespace
 
 constexpr double kAxisEpsilon = 1e-9;
 constexpr int kAxisLabelGap = 2;
+// The ground of a mark's text that stands inside the plot for want of room
+// beyond it: white, a quarter see-through; and its padding left and right.
+constexpr ChartColour kInsideMarkGround = 0x40FFFFFF;
+constexpr int kInsideMarkPadding = 2;
 
 // The smallest step of 1, 2 or 5 x 10^k that is at least value.
 double NiceStepAtLeast(double value)
@@ -291,6 +295,69 @@ double ChartAxis::ValueAt(double pixel) const
     return log ? std::pow(10.0, value) : value;
 }
 
+ChartTextBox ChartAxis::ShownLabelStyle() const
+{
+    ChartTextBox style = m_labelStyle;
+    if (m_compact)
+        style.SetFont(style.FontName(), std::min(style.FontSize(), kCompactPoints));
+    return style;
+}
+
+ChartTextBox ChartAxis::ShownTitle() const
+{
+    ChartTextBox title = m_title;
+    if (m_compact)
+        title.SetFont(title.FontName(), std::min(title.FontSize(), kCompactPoints));
+    return title;
+}
+
+std::vector<ChartAxisText> ChartAxis::Texts(const QRectF& plot) const
+{
+    std::vector<ChartAxisText> texts;
+    double labelExtent = 0;
+    ChartTextBox label = ShownLabelStyle();
+    const bool rotated = label.Angle() != 0;
+    // A slanted label hangs from its upper end at the tick.
+    label.SetAlignment(m_vertical ? 6 : (!rotated ? 8 : (label.Angle() > 0 ? 9 : 7)));
+    const double radians = label.Angle() * M_PI / 180.0;
+    for (const ChartTick& tick : m_ticks)
+    {
+        const double pixel = Pixel(tick.value);
+        if (!std::isfinite(pixel) || tick.label.isEmpty())
+            continue;
+        label.SetText(tick.label);
+        const QSizeF size = label.Size();
+        if (m_vertical)
+        {
+            texts.push_back({label, QPointF(plot.left() - m_tickLength - kAxisLabelGap - m_labelOffset, pixel), false});
+            labelExtent = std::max(labelExtent, size.width());
+        }
+        else
+        {
+            texts.push_back({label, QPointF(pixel, plot.bottom() + m_tickLength + kAxisLabelGap + m_labelOffset), false});
+            labelExtent = std::max(labelExtent, rotated ? size.width() * std::abs(std::sin(radians)) +
+                                                              size.height() * std::abs(std::cos(radians))
+                                                        : size.height());
+        }
+    }
+    if (m_title.Text().isEmpty())
+        return texts;
+    ChartTextBox title = ShownTitle();
+    const double offset = m_tickLength + kAxisLabelGap + m_labelOffset + labelExtent + 4;
+    if (m_vertical)
+    {
+        title.SetAngle(90);
+        title.SetAlignment(2);
+        texts.push_back({title, QPointF(plot.left() - offset, plot.center().y()), true});
+    }
+    else
+    {
+        title.SetAlignment(8);
+        texts.push_back({title, QPointF(plot.center().x(), plot.bottom() + offset), true});
+    }
+    return texts;
+}
+
 void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTable& colours) const
 {
     const QColor axisColour = colours.ToQColor(m_axisColour);
@@ -304,12 +371,6 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
         else
             painter.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
     }
-    double labelExtent = 0;
-    ChartTextBox label = m_labelStyle;
-    const bool rotated = m_labelStyle.Angle() != 0;
-    // A slanted label hangs from its upper end at the tick.
-    label.SetAlignment(m_vertical ? 6 : (!rotated ? 8 : (m_labelStyle.Angle() > 0 ? 9 : 7)));
-    const double radians = m_labelStyle.Angle() * M_PI / 180.0;
     for (const ChartTick& tick : m_ticks)
     {
         const double pixel = Pixel(tick.value);
@@ -321,40 +382,14 @@ void ChartAxis::Paint(QPainter& painter, const QRectF& plot, const ChartColourTa
             painter.drawLine(QPointF(plot.left() - length, pixel), QPointF(plot.left(), pixel));
         else
             painter.drawLine(QPointF(pixel, plot.bottom()), QPointF(pixel, plot.bottom() + length));
-        if (tick.label.isEmpty())
-            continue;
-        label.SetText(tick.label);
-        if (m_vertical)
-        {
-            const QSizeF size =
-                label.Draw(painter, QPointF(plot.left() - m_tickLength - kAxisLabelGap - m_labelOffset, pixel), colours);
-            labelExtent = std::max(labelExtent, size.width());
-        }
-        else
-        {
-            const QSizeF size =
-                label.Draw(painter, QPointF(pixel, plot.bottom() + m_tickLength + kAxisLabelGap + m_labelOffset), colours);
-            labelExtent = std::max(labelExtent, rotated ? size.width() * std::abs(std::sin(radians)) +
-                                                              size.height() * std::abs(std::cos(radians))
-                                                        : size.height());
-        }
+    }
+    const std::vector<ChartAxisText> texts = Texts(plot);
+    for (const ChartAxisText& text : texts)
+    {
+        painter.setRenderHint(QPainter::Antialiasing, text.title);
+        text.box.Draw(painter, text.anchor, colours);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (m_title.Text().isEmpty())
-        return;
-    ChartTextBox title = m_title;
-    const double offset = m_tickLength + kAxisLabelGap + m_labelOffset + labelExtent + 4;
-    if (m_vertical)
-    {
-        title.SetAngle(90);
-        title.SetAlignment(2);
-        title.Draw(painter, QPointF(plot.left() - offset, plot.center().y()), colours);
-    }
-    else
-    {
-        title.SetAlignment(8);
-        title.Draw(painter, QPointF(plot.center().x(), plot.bottom() + offset), colours);
-    }
 }
 
 bool ChartAxis::MarkPixel(const ChartMark& mark, const QRectF& plot, double& pixel) const
@@ -378,7 +413,18 @@ bool ChartAxis::PlaceMarkLabel(const ChartMark& mark, const QRectF& plot, ChartT
     const int row = (alignment - 1) / 3;      // 0 bottom, 1 middle, 2 top
     const int column = (alignment - 1) % 3;   // 0 left, 1 centre, 2 right
     int boxAlignment = 0;
-    if (mark.LabelBeyondPlot())
+    if (mark.LabelBeyondPlot() && m_markLabelsInside)
+    {
+        // No room beyond the plot: inside it at the line's end, clear of
+        // the plot's edge by the usual gap.
+        anchor = m_vertical ? QPointF(plot.right() - 3, pixel - 1) : QPointF(pixel + 2, plot.top() + 3);
+        boxAlignment = m_vertical ? 3 : 7;
+        // On a light ground, so that what the layers draw there does not
+        // strike it through, while it still shows through.
+        label.SetBackground(kInsideMarkGround);
+        label.SetMargin(kInsideMarkPadding, kInsideMarkPadding, 0, 0);
+    }
+    else if (mark.LabelBeyondPlot())
     {
         // Clear of the plot's edge by the gap an inside label keeps from it.
         anchor = m_vertical ? QPointF(plot.right() + 3, pixel) : QPointF(pixel, plot.top() - 3);
@@ -407,6 +453,13 @@ QRectF ChartAxis::MarkLabelRect(const ChartMark& mark, const QRectF& plot) const
     ChartTextBox label;
     QPointF anchor;
     return PlaceMarkLabel(mark, plot, label, anchor) ? label.BoundingRect(anchor) : QRectF();
+}
+
+QRectF ChartAxis::MarkTextRect(const ChartMark& mark, const QRectF& plot) const
+{
+    ChartTextBox label;
+    QPointF anchor;
+    return PlaceMarkLabel(mark, plot, label, anchor) ? label.TextRect(anchor) : QRectF();
 }
 
 void ChartAxis::PaintMarks(QPainter& painter, const QRectF& plot, const ChartColourTable& colours, bool texts) const

@@ -72,6 +72,15 @@ private:
     bool m_beyondPlot = false;
 };
 
+// A text of an axis as drawn: a tick label or the title, hanging from its
+// alignment point at the anchor.
+struct ChartAxisText
+{
+    ChartTextBox box;
+    QPointF anchor;
+    bool title = false;
+};
+
 struct ChartTick
 {
     double value = 0;
@@ -112,6 +121,16 @@ public:
     void SetAutoScaleFloor(double floor) { m_floor = floor; }
     ChartMark* AddMark(double value, ChartColour lineColour, const QString& text = {},
                        const QString& font = QStringLiteral("Arial Bold"), double size = 8);
+    // The compact form of a small chart (set by the chart's layout): labels
+    // and title in at most kCompactPoints.
+    void SetCompact(bool compact) { m_compact = compact; }
+    bool IsCompact() const { return m_compact; }
+    static constexpr double kCompactPoints = 8;
+    // Set by the chart's layout when there is no room beyond the plot area:
+    // the texts of marks meant to stand beyond it stand inside it at the
+    // line's end instead (above a line across the plot, right of a line up
+    // it).
+    void SetMarkLabelsInside(bool inside) { m_markLabelsInside = inside; }
 
     bool IsVertical() const { return m_vertical; }
     // The scale given to the axis (before layout): whether one was given,
@@ -143,6 +162,10 @@ public:
     // length is negative for a vertical axis, which runs upwards), with the
     // data range of its layers (NaN for none) and their smallest spacing.
     void Layout(double start, double length, double dataMin, double dataMax, double spacing);
+    // After the chart's layout: the tick labels in tick order, then the
+    // title (when it has one), as Paint draws them along the plot area's
+    // edge.
+    std::vector<ChartAxisText> Texts(const QRectF& plotArea) const;
     // The axis line, ticks, labels and title along the plot area's edge.
     void Paint(QPainter& painter, const QRectF& plotArea, const ChartColourTable& colours) const;
     // The marks' lines (under the layers), or their texts (over them).
@@ -150,6 +173,8 @@ public:
     // After the chart's layout: the box a mark's text covers beside the plot
     // area; empty when the mark has no text or lies outside the plot area.
     QRectF MarkLabelRect(const ChartMark& mark, const QRectF& plotArea) const;
+    // The same for the text alone (without the label's margins).
+    QRectF MarkTextRect(const ChartMark& mark, const QRectF& plotArea) const;
 
 private:
     // The mark's pixel on the axis; false when it is not a number or lies
@@ -168,6 +193,9 @@ private:
     };
     void MakeTicks();
     QString LabelText(double value) const;
+    // The label style and the title in the font sizes drawn.
+    ChartTextBox ShownLabelStyle() const;
+    ChartTextBox ShownTitle() const;
 
     bool m_vertical;
     Kind m_kind = Kind::Auto;
@@ -199,4 +227,6 @@ private:
     double m_floor = -std::numeric_limits<double>::infinity();
     std::vector<ChartTick> m_ticks;
     std::vector<std::unique_ptr<ChartMark>> m_marks;
+    bool m_compact = false;
+    bool m_markLabelsInside = false;
 };

@@ -24,6 +24,10 @@ constexpr int kLegendSampleWidth = 20;
 constexpr int kLegendBoxSample = 10;
 constexpr int kLegendGap = 6;
 constexpr int kLegendPadding = 4;
+// The compact form's titles: this far apart, and this far at least from the
+// chart's sides.
+constexpr double kCompactTitleGap = 2;
+constexpr double kCompactTitleSide = 4;
 constexpr int kDotsPerMetre = 3780;  // 96 dpi
 constexpr int kChartResolution = 96;
 constexpr int kJpegQuality = 90;
@@ -90,15 +94,13 @@ std::vector<ChartLegendEntry> ChartLegend::Merge(std::vector<ChartLegendEntry> e
     return entries;
 }
 
-void ChartLegend::Paint(QPainter& painter, const std::vector<ChartLegendEntry>& entries,
-                        const ChartColourTable& colours) const
+QSizeF ChartLegend::Measure(const std::vector<ChartLegendEntry>& entries, std::vector<double>& widths,
+                            double& rowHeight) const
 {
-    if (entries.empty())
-        return;
     ChartTextCache& cache = ChartTextCache::ForThread();
     const ChartTextCache::Font& font = cache.GetFont(m_font, m_size);
-    const double rowHeight = std::max(font.height, static_cast<double>(kLegendBoxSample)) + 2;
-    std::vector<double> widths;
+    rowHeight = std::max(font.height, static_cast<double>(kLegendBoxSample)) + 2;
+    widths.clear();
     double width = 0;
     double height = 0;
     for (const ChartLegendEntry& entry : entries)
@@ -109,7 +111,37 @@ void ChartLegend::Paint(QPainter& painter, const std::vector<ChartLegendEntry>& 
         else
             width += widths.back() + (width > 0 ? kLegendGap * 2 : 0), height = rowHeight;
     }
-    const QSizeF size(width + 2 * kLegendPadding, height + 2 * kLegendPadding);
+    return {width + 2 * kLegendPadding, height + 2 * kLegendPadding};
+}
+
+QRectF ChartLegend::Rect(const std::vector<ChartLegendEntry>& entries) const
+{
+    if (entries.empty())
+        return {};
+    std::vector<double> widths;
+    double rowHeight = 0;
+    const QSizeF size = Measure(entries, widths, rowHeight);
+    return QRectF(ChartAlignedTopLeft(m_alignment, QPointF(m_x, m_y), size), size);
+}
+
+QRectF ChartLegend::ContentRect(const std::vector<ChartLegendEntry>& entries) const
+{
+    const QRectF rect = Rect(entries);
+    if (rect.isEmpty() || m_background != Chart::Transparent || m_edge != Chart::Transparent)
+        return rect;
+    return rect.adjusted(kLegendPadding, kLegendPadding, -kLegendPadding, -kLegendPadding);
+}
+
+void ChartLegend::Paint(QPainter& painter, const std::vector<ChartLegendEntry>& entries,
+                        const ChartColourTable& colours) const
+{
+    if (entries.empty())
+        return;
+    ChartTextCache& cache = ChartTextCache::ForThread();
+    const ChartTextCache::Font& font = cache.GetFont(m_font, m_size);
+    std::vector<double> widths;
+    double rowHeight = 0;
+    const QSizeF size = Measure(entries, widths, rowHeight);
     const QPointF topLeft = ChartAlignedTopLeft(m_alignment, QPointF(m_x, m_y), size);
     const QColor background = colours.ToQColor(m_background);
     const QColor edge = colours.ToQColor(m_edge);
@@ -330,20 +362,80 @@ void BaseChart::Paint(QPainter& painter)
         painter.drawRect(whole.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     PaintContent(painter);
+    for (const PlacedTitle& title : PlaceTitles())
+        title.box.Draw(painter, title.anchor, m_colours);
+    // The compact form has no room for the free texts and the legend.
+    if (!m_compact)
+    {
+        for (const auto& text : m_texts)
+            text->Draw(painter, m_colours);
+        if (m_legend)
+            m_legend->Paint(painter, LegendEntries(), m_colours);
+    }
+    painter.restore();
+}
+
+std::vector<BaseChart::PlacedTitle> BaseChart::PlaceTitles() const
+{
+    std::vector<PlacedTitle> placed;
+    double top = kCompactTitleTop;
     for (const auto& title : m_titles)
     {
-        const int alignment = title->Alignment();
-        const int row = (alignment - 1) / 3;
-        const int column = (alignment - 1) % 3;
-        const double x = column == 0 ? 0 : (column == 1 ? m_width / 2.0 : m_width);
-        const double y = row == 2 ? 0 : (row == 1 ? m_height / 2.0 : m_height);
-        title->Draw(painter, QPointF(x, y), m_colours);
+        PlacedTitle shown{*title, QPointF()};
+        if (m_compact)
+        {
+            // Stacked from the top, centred, in the smaller font.
+            shown.box.SetFont(title->FontName(), std::min(title->FontSize(), kCompactTitlePoints));
+            shown.box.SetMargin(0);
+            shown.box.SetAlignment(8);
+            shown.box.SetText(ChartElidedText(title->Text(), shown.box.FontName(), shown.box.FontSize(),
+                                              m_width - 2.0 * kCompactTitleSide));
+            shown.anchor = QPointF(m_width / 2.0, top);
+            top += shown.box.Size().height() + kCompactTitleGap;
+        }
+        else
+        {
+            const int alignment = title->Alignment();
+            const int row = (alignment - 1) / 3;
+            const int column = (alignment - 1) % 3;
+            const double x = column == 0 ? 0 : (column == 1 ? m_width / 2.0 : m_width);
+            const double y = row == 2 ? 0 : (row == 1 ? m_height / 2.0 : m_height);
+            shown.anchor = QPointF(x, y);
+            shown.box.SetText(ChartElidedText(title->Text(), title->FontName(), title->FontSize(),
+                                              m_width - title->MarginLeft() - title->MarginRight()));
+        }
+        placed.push_back(std::move(shown));
     }
+    return placed;
+}
+
+double BaseChart::CompactTitlesHeight() const
+{
+    double height = 0;
+    for (const auto& title : m_titles)
+    {
+        ChartTextBox box(title->Text(), title->FontName(), std::min(title->FontSize(), kCompactTitlePoints),
+                         title->FontColour());
+        height += box.Size().height() + kCompactTitleGap;
+    }
+    return height;
+}
+
+std::vector<ChartTextPlace> BaseChart::TextPlaces() const
+{
+    std::vector<ChartTextPlace> places;
+    for (const PlacedTitle& title : PlaceTitles())
+        if (!title.box.Text().isEmpty())
+            places.push_back({ChartTextPlace::Kind::Title, title.box.Text(), title.box.TextRect(title.anchor)});
+    if (m_compact)
+        return places;
     for (const auto& text : m_texts)
-        text->Draw(painter, m_colours);
+        if (!text->Text().isEmpty())
+            places.push_back({ChartTextPlace::Kind::Text, text->Text(), text->TextRect(text->Pos())});
     if (m_legend)
-        m_legend->Paint(painter, LegendEntries(), m_colours);
-    painter.restore();
+        if (const QRectF legend = m_legend->ContentRect(LegendEntries()); !legend.isEmpty())
+            places.push_back({ChartTextPlace::Kind::Legend, QString(), legend});
+    return places;
 }
 
 QImage BaseChart::MakeImage()

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QByteArray>
 #include <QString>
 
@@ -52,6 +53,11 @@ public:
 
     // The entries drawn: the layers' entries with the keys put in.
     std::vector<ChartLegendEntry> Merge(std::vector<ChartLegendEntry> entries) const;
+    // The box the legend of these entries covers; empty without entries.
+    QRectF Rect(const std::vector<ChartLegendEntry>& entries) const;
+    // The part of it that shows anything: the box less its padding when it
+    // has neither background nor edge.
+    QRectF ContentRect(const std::vector<ChartLegendEntry>& entries) const;
     void Paint(QPainter& painter, const std::vector<ChartLegendEntry>& entries, const ChartColourTable& colours) const;
 
 private:
@@ -60,6 +66,9 @@ private:
         int position;
         ChartLegendEntry entry;
     };
+    // The legend's size, each entry's width and the height of a row.
+    QSizeF Measure(const std::vector<ChartLegendEntry>& entries, std::vector<double>& widths,
+                   double& rowHeight) const;
     int m_x;
     int m_y;
     bool m_vertical;
@@ -105,6 +114,25 @@ private:
         ChartTextBox text;
     };
     std::vector<Item> m_items;
+};
+
+// A text a chart draws, after its layout: what it says and the rectangle
+// the text covers (without the margins of its box).
+struct ChartTextPlace
+{
+    enum class Kind
+    {
+        Title,
+        Text,       // a free text
+        Legend,
+        AxisLabel,  // a tick label
+        AxisTitle,
+        Mark,       // a mark's text
+        DataLabel
+    };
+    Kind kind = Kind::Text;
+    QString text;
+    QRectF rect;
 };
 
 // One hotspot of the image map: a drawn data point and its tool-tip text.
@@ -199,6 +227,18 @@ public:
 
     // The legend's entries as drawn.
     std::vector<ChartLegendEntry> LegendEntries() const;
+
+    // After the layout: whether the chart is drawn in its compact form, the
+    // form a chart too small for its texts takes (XYChart::Layout,
+    // PolarChart::Layout, MultiChart::Layout): its titles stacked at the top
+    // in at most kCompactTitlePoints, without its legend and free texts.
+    bool IsCompact() const { return m_compact; }
+    static constexpr double kCompactTitlePoints = 9;
+    static constexpr double kCompactTitleTop = 4;  // the first title's top edge
+    // After the layout: every text the chart draws with its rectangle, the
+    // titles first (each cut with an ellipsis to the chart's width), then
+    // the free texts and the legend (as one rectangle, its content's).
+    virtual std::vector<ChartTextPlace> TextPlaces() const;
     // A template's text for a point: {dataSetName}, {value}, {x}, {y}, {z},
     // {fieldN} (the layer's extra field N, else the chart's, at the point's
     // index) and {dsdiFieldN} (the chart's extra field N + the data set's
@@ -217,6 +257,18 @@ protected:
     virtual void AddHotspots(std::vector<ChartHotspot>& hotspots, const QString& title, QPoint offset) const;
     virtual std::vector<ChartLegendEntry> LayerLegendEntries() const { return {}; }
 
+    // A title as drawn: its box (the text cut to the chart's width; in the
+    // compact form in the smaller font, without margins) and its anchor.
+    struct PlacedTitle
+    {
+        ChartTextBox box;
+        QPointF anchor;
+    };
+    std::vector<PlacedTitle> PlaceTitles() const;
+    // The height the compact form's titles take at the top of the chart.
+    double CompactTitlesHeight() const;
+    void SetCompact(bool compact) { m_compact = compact; }
+
     ChartColourTable m_colours;
 
 private:
@@ -230,5 +282,6 @@ private:
     std::unique_ptr<ChartLegend> m_legend;
     std::vector<ChartExtraField> m_fields;
     ChartDrawArea m_dynamic;
+    bool m_compact = false;
     friend class MultiChart;
 };

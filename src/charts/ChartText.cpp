@@ -2,9 +2,11 @@
 
 #include "charts/ChartTextCache.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -100,6 +102,19 @@ ChartRichText ParseCdml(const QString& text)
     return rich;
 }
 
+QString ChartElidedText(const QString& text, const QString& font, double size, double width)
+{
+    if (text.contains(QLatin1String("<*")))
+        return text;
+    ChartTextCache& cache = ChartTextCache::ForThread();
+    const ChartTextCache::Font& chartFont = cache.GetFont(font, size);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (cache.Width(chartFont, line) > width)
+            line = QFontMetricsF(chartFont.font).elidedText(line, Qt::ElideRight, std::max(0.0, width));
+    return lines.join(QLatin1Char('\n'));
+}
+
 ChartTextBox::ChartTextBox(const QString& text, const QString& font, double size, ChartColour colour)
     : m_text(text), m_font(font), m_size(size), m_colour(colour)
 {
@@ -134,6 +149,17 @@ QRectF ChartTextBox::BoundingRect(QPointF anchor) const
     if (m_angle != 0)
         transform.rotate(-m_angle);
     return transform.mapRect(box);
+}
+
+QRectF ChartTextBox::TextRect(QPointF anchor) const
+{
+    const QSizeF size = Size();
+    const QRectF box(ChartAlignedTopLeft(m_alignment, QPointF(0, 0), size), size);
+    QTransform transform;
+    transform.translate(anchor.x(), anchor.y());
+    if (m_angle != 0)
+        transform.rotate(-m_angle);
+    return transform.mapRect(box.adjusted(m_left, m_top, -m_right, -m_bottom));
 }
 
 QSizeF ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const

@@ -48,6 +48,11 @@ struct ChartRichText
 };
 ChartRichText ParseCdml(const QString& text);
 
+// A text whose lines are each cut at their end, with an ellipsis, to at
+// most width pixels in the font; the lines that fit as they are, and a CDML
+// text whole.
+QString ChartElidedText(const QString& text, const QString& font, double size, double width);
+
 class ChartTextBox
 {
 public:
@@ -88,6 +93,9 @@ public:
     // The rectangle the box covers when it hangs from its alignment point at
     // anchor (rotated about it by the angle): the rotated box's bounds.
     QRectF BoundingRect(QPointF anchor) const;
+    // The part of that rectangle the text itself covers: the box less its
+    // margins, rotated as drawn.
+    QRectF TextRect(QPointF anchor) const;
     // Draws the box hanging from its alignment point at anchor (rotated
     // about it by the angle); the box's size (Size).
     QSizeF Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const;

@@ -25,7 +25,13 @@ public:
     int ChartCount() const { return static_cast<int>(m_children.size()); }
     BaseChart* GetChart(int i) const;
 
+    // Lays out the children; when one of them takes its compact form
+    // (XYChart::Layout), this chart takes its own too (its titles stacked
+    // at the top in the smaller font) and its XY charts keep the room those
+    // titles take free.
     void Layout() override;
+    // The titles, then every child's texts where this chart draws them.
+    std::vector<ChartTextPlace> TextPlaces() const override;
 
 protected:
     void PaintContent(QPainter& painter) override;

@@ -80,7 +80,10 @@ PolarChart::PolarChart(int width, int height, ChartColour background, ChartColou
     : BaseChart(width, height, background, edge, raised),
       m_centreX(width / 2),
       m_centreY(height / 2),
-      m_radius(std::max(1, std::min(width, height) * 2 / 5))
+      m_radius(std::max(1, std::min(width, height) * 2 / 5)),
+      m_setCentreX(m_centreX),
+      m_setCentreY(m_centreY),
+      m_setRadius(m_radius)
 {
 }
 
@@ -88,9 +91,9 @@ PolarChart::~PolarChart() = default;
 
 void PolarChart::SetPlotArea(int x, int y, int radius, ChartColour background, ChartColour edge, int edgeWidth)
 {
-    m_centreX = x;
-    m_centreY = y;
-    m_radius = std::max(0, radius);
+    m_centreX = m_setCentreX = x;
+    m_centreY = m_setCentreY = y;
+    m_radius = m_setRadius = std::max(0, radius);
     m_plotBackground = background;
     m_plotEdge = edge;
     m_plotEdgeWidth = std::max(0, edgeWidth);
@@ -111,6 +114,35 @@ PolarLineLayer* PolarChart::GetLayer(int i) const
 
 void PolarChart::Layout()
 {
+    SetCompact(false);
+    m_labelStep = 1;
+    m_centreX = m_setCentreX;
+    m_centreY = m_setCentreY;
+    m_radius = m_setRadius;
+    LayoutRadialAxis();
+    if (m_setRadius < kUsableRadius)
+    {
+        LayoutCompact();
+        return;
+    }
+    // The angular labels must keep clear of the titles and the legend.
+    std::vector<QRectF> others;
+    for (const ChartTextPlace& place : BaseChart::TextPlaces())
+        others.push_back(place.rect);
+    for (const PlacedLabel& label : PlaceAngularLabels())
+    {
+        const QRectF rect = label.box.TextRect(label.anchor);
+        for (const QRectF& other : others)
+            if (const QRectF both = rect.intersected(other); both.width() > 0 && both.height() > 0)
+            {
+                LayoutCompact();
+                return;
+            }
+    }
+}
+
+void PolarChart::LayoutRadialAxis()
+{
     // The radial axis always starts from 0 for data of one sign.
     double high = -std::numeric_limits<double>::infinity();
     bool any = false;
@@ -120,6 +152,81 @@ void PolarChart::Layout()
                 high = std::max(high, r), any = true;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     m_radialAxis.Layout(m_centreY, -m_radius, any ? std::min(0.0, high) : nan, any ? std::max(0.0, high) : nan, 0);
+}
+
+void PolarChart::LayoutCompact()
+{
+    SetCompact(true);
+    // The widest and the highest label, which may stand at 3 or 9 and at 12
+    // or 6 o'clock, and the chart's room under the titles.
+    double labelWidth = 0;
+    double labelHeight = 0;
+    ChartTextBox label = m_angularAxis.LabelStyle();
+    for (const QString& text : m_angularAxis.Labels())
+    {
+        label.SetText(text);
+        const QSizeF size = label.Size();
+        labelWidth = std::max(labelWidth, size.width());
+        labelHeight = std::max(labelHeight, size.height());
+    }
+    constexpr double kMargin = 4;
+    const double top = kCompactTitleTop + (TitleCount() > 0 ? CompactTitlesHeight() + 2 : 0);
+    const double bottom = Height() - kMargin;
+    const double across = (Width() - 2 * kMargin) / 2.0 - kPolarLabelGap - labelWidth;
+    const double down = (bottom - top) / 2.0 - kPolarLabelGap - labelHeight;
+    m_radius = std::max(1, static_cast<int>(std::floor(std::min(across, down))));
+    m_centreX = Width() / 2;
+    m_centreY = static_cast<int>(std::lround((top + bottom) / 2.0));
+    LayoutRadialAxis();
+    // Every label, or every k-th when they crowd the circle.
+    const int n = static_cast<int>(m_angularAxis.Labels().size());
+    for (int step = 1; step <= n; ++step)
+    {
+        if (n % step != 0)
+            continue;
+        m_labelStep = step;
+        const std::vector<PlacedLabel> placed = PlaceAngularLabels();
+        bool apart = true;
+        for (std::size_t i = 0; i < placed.size() && apart; ++i)
+            for (std::size_t j = i + 1; j < placed.size() && apart; ++j)
+            {
+                const QRectF both =
+                    placed[i].box.TextRect(placed[i].anchor).intersected(placed[j].box.TextRect(placed[j].anchor));
+                apart = !(both.width() > 0 && both.height() > 0);
+            }
+        if (apart)
+            break;
+    }
+}
+
+std::vector<PolarChart::PlacedLabel> PolarChart::PlaceAngularLabels() const
+{
+    std::vector<PlacedLabel> placed;
+    ChartTextBox label = m_angularAxis.LabelStyle();
+    label.SetAlignment(5);
+    const QPointF centre(m_centreX, m_centreY);
+    const int n = static_cast<int>(m_angularAxis.Labels().size());
+    for (int i = 0; i < n; i += std::max(1, m_labelStep))
+    {
+        label.SetText(m_angularAxis.Labels()[static_cast<std::size_t>(i)]);
+        const QSizeF size = label.Size();
+        const QPointF direction = Direction(m_angularAxis.LabelValue(i));
+        // The box's centre moves out by half its extent along the direction,
+        // so that the box just clears the circle.
+        const QPointF anchor = centre + direction * (m_radius + kPolarLabelGap) +
+                               QPointF(direction.x() * size.width() / 2, direction.y() * size.height() / 2);
+        placed.push_back({label, anchor});
+    }
+    return placed;
+}
+
+std::vector<ChartTextPlace> PolarChart::TextPlaces() const
+{
+    std::vector<ChartTextPlace> places = BaseChart::TextPlaces();
+    for (const PlacedLabel& label : PlaceAngularLabels())
+        if (!label.box.Text().isEmpty())
+            places.push_back({ChartTextPlace::Kind::AxisLabel, label.box.Text(), label.box.TextRect(label.anchor)});
+    return places;
 }
 
 QPointF PolarChart::Direction(double angle) const
@@ -222,21 +329,8 @@ void PolarChart::PaintLayer(QPainter& painter, const PolarLineLayer& layer) cons
 
 void PolarChart::PaintAngularLabels(QPainter& painter) const
 {
-    ChartTextBox label = m_angularAxis.LabelStyle();
-    label.SetAlignment(5);
-    const QPointF centre(m_centreX, m_centreY);
-    const int n = static_cast<int>(m_angularAxis.Labels().size());
-    for (int i = 0; i < n; ++i)
-    {
-        label.SetText(m_angularAxis.Labels()[static_cast<std::size_t>(i)]);
-        const QSizeF size = label.Size();
-        const QPointF direction = Direction(m_angularAxis.LabelValue(i));
-        // The box's centre moves out by half its extent along the direction,
-        // so that the box just clears the circle.
-        const QPointF anchor = centre + direction * (m_radius + kPolarLabelGap) +
-                               QPointF(direction.x() * size.width() / 2, direction.y() * size.height() / 2);
-        label.Draw(painter, anchor, m_colours);
-    }
+    for (const PlacedLabel& label : PlaceAngularLabels())
+        label.box.Draw(painter, label.anchor, m_colours);
 }
 
 void PolarChart::PaintContent(QPainter& painter)

@@ -137,7 +137,20 @@ public:
     int CentreY() const { return m_centreY; }
     int Radius() const { return m_radius; }
 
+    // Fixes the radial scale. A chart too small for its texts takes its
+    // compact form (BaseChart::IsCompact): when the radius set is less than
+    // kUsableRadius, or the angular labels run into the titles or the
+    // legend. The titles then stand stacked at the top in the smaller font,
+    // the legend is left out, the circle is the largest that leaves its
+    // labels inside the chart under the titles, in the middle of that room,
+    // and when the labels round it would run into each other only every
+    // k-th is drawn (k the smallest divisor of their number that keeps them
+    // apart).
     void Layout() override;
+    static constexpr int kUsableRadius = 40;
+    // After Layout: the titles and legend (BaseChart::TextPlaces) and the
+    // angular labels.
+    std::vector<ChartTextPlace> TextPlaces() const override;
     // After Layout: the pixel of a point; NaN coordinates when it cannot be
     // placed (a missing value, a radius the radial axis cannot place).
     QPointF Pixel(double angle, double radius) const;
@@ -154,10 +167,24 @@ private:
     void PaintLayer(QPainter& painter, const PolarLineLayer& layer) const;
     void PaintAngularLabels(QPainter& painter) const;
     std::vector<double> SpokeAngles() const;
+    // The angular labels with the points they are centred on.
+    struct PlacedLabel
+    {
+        ChartTextBox box;
+        QPointF anchor;
+    };
+    std::vector<PlacedLabel> PlaceAngularLabels() const;
+    void LayoutRadialAxis();
+    void LayoutCompact();
 
     int m_centreX;
     int m_centreY;
     int m_radius;
+    // The circle as set, from which each layout starts.
+    int m_setCentreX;
+    int m_setCentreY;
+    int m_setRadius;
+    int m_labelStep = 1;  // every m_labelStep-th angular label drawn
     ChartColour m_plotBackground = Chart::Transparent;
     ChartColour m_plotEdge = Chart::Transparent;
     int m_plotEdgeWidth = 1;

@@ -16,6 +16,7 @@
 #include "series/StringTable.h"
 #include "stations/Station.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -100,16 +101,22 @@ void AddGroupNoDataMessage(BaseChart& chart)
 }
 
 // One ratio diagram's layer: triangles labelled with the station numbers,
-// and the fields the tool tip reads (label, L-CV, L-kurtosis).
-void AddRatioLayer(XYChart& chart, const LmomentRatioPoints& points, const std::vector<double>& y)
+// and the fields the tool tip reads (label, L-CV, L-kurtosis). Where labels
+// crowd (a chart small enough to thin them), the site's keep their room.
+void AddRatioLayer(XYChart& chart, const LmomentRatioPoints& points, const std::vector<double>& y,
+                   bool site = false)
 {
     ChartLayer* layer = chart.AddScatterLayer(points.t3, y, QString(), Chart::TriangleSymbol, 8);
     layer->AddExtraField(points.labels);
     layer->AddExtraField(points.lcv);
     layer->AddExtraField(points.t4);
     for (int i = 0; i < static_cast<int>(points.numbers.size()); ++i)
+    {
         layer->AddCustomDataLabel(0, i, points.numbers[static_cast<std::size_t>(i)],
                                   ChartFontName(ChartConstants::ChartLabelFont), 8, Chart::TextColour);
+        if (site)
+            layer->SetCustomLabelPriority(0, i, 1);
+    }
 }
 
 const std::vector<QString>& SeasonalityMonthNames()
@@ -149,8 +156,10 @@ void CPoolingGroupCharts::DrawLmomentDiagrams(CChartViewer* viewer, MultiChart* 
     for (int side = 0; side < 2; ++side)
     {
         charts[side] = chart->AddChart(side * w, 0, std::make_unique<XYChart>(w, h, 0xFFFFFF, Chart::Transparent));
-        charts[side]->SetPlotArea(120, 80, w - 240, h - 160, 0xFFFFFF, Chart::AutoColour, Chart::Transparent,
-                                  Chart::Transparent, Chart::Transparent);
+        // A plot of a pixel at least: a chart too small for the margins
+        // takes its compact form (XYChart::Layout).
+        charts[side]->SetPlotArea(120, 80, std::max(1, w - 240), std::max(1, h - 160), 0xFFFFFF, Chart::AutoColour,
+                                  Chart::Transparent, Chart::Transparent, Chart::Transparent);
     }
     XYChart& left = *charts[0];
     XYChart& right = *charts[1];
@@ -164,8 +173,8 @@ void CPoolingGroupCharts::DrawLmomentDiagrams(CChartViewer* viewer, MultiChart* 
         AddRatioLayer(right, ratios.members, ratios.members.t4);
         if (!ratios.site.Empty())
         {
-            AddRatioLayer(right, ratios.site, ratios.site.t4);
-            AddRatioLayer(left, ratios.site, ratios.site.lcv);
+            AddRatioLayer(right, ratios.site, ratios.site.t4, true);
+            AddRatioLayer(left, ratios.site, ratios.site.lcv, true);
         }
     }
     const QString axisFont = ChartFontName(ChartConstants::ChartAxisTitleFont);

@@ -125,6 +125,7 @@ XYChart::XYChart(int width, int height, ChartColour background, ChartColour edge
     m_plotArea.m_y = std::min(30, height / 8);
     m_plotArea.m_width = width - 2 * m_plotArea.m_x;
     m_plotArea.m_height = height - 2 * m_plotArea.m_y;
+    m_setPlot = QRect(m_plotArea.m_x, m_plotArea.m_y, m_plotArea.m_width, m_plotArea.m_height);
 }
 
 XYChart::~XYChart() = default;
@@ -142,7 +143,16 @@ ChartPlotArea* XYChart::SetPlotArea(int x, int y, int width, int height, ChartCo
     m_plotArea.m_edge = edge;
     m_plotArea.m_horizontalGrid = horizontalGrid;
     m_plotArea.m_verticalGrid = verticalGrid;
+    m_setPlot = QRect(x, y, width, height);
     return &m_plotArea;
+}
+
+void XYChart::SetPlotRect(const QRectF& rect)
+{
+    m_plotArea.m_x = static_cast<int>(std::ceil(rect.left() - kClipEpsilon));
+    m_plotArea.m_y = static_cast<int>(std::ceil(rect.top() - kClipEpsilon));
+    m_plotArea.m_width = std::max(0, static_cast<int>(std::floor(rect.right() + kClipEpsilon)) - m_plotArea.m_x);
+    m_plotArea.m_height = std::max(0, static_cast<int>(std::floor(rect.bottom() + kClipEpsilon)) - m_plotArea.m_y);
 }
 
 ChartLayer* XYChart::AddLayer(ChartLayer::Kind kind)
@@ -265,9 +275,182 @@ void XYChart::Layout()
         }
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    m_xMin = xMin <= xMax ? xMin : nan;
+    m_xMax = xMin <= xMax ? xMax : nan;
+    m_yMin = yMin <= yMax ? yMin : nan;
+    m_yMax = yMin <= yMax ? yMax : nan;
+    m_barSpacing = spacing;
+
+    SetCompact(false);
+    for (ChartAxis* axis : {&m_xAxis, &m_yAxis})
+    {
+        axis->SetCompact(false);
+        axis->SetMarkLabelsInside(false);
+    }
+    SetPlotRect(m_setPlot);
+    LayoutAxes();
+    MakeRoomForMarkTexts();
+    // A plot area set empty is a chart without one (a legend alone, say).
+    if (m_setPlot.width() > 0 && m_setPlot.height() > 0 &&
+        (m_setPlot.width() < kUsablePlotWidth || m_setPlot.height() < kUsablePlotHeight || TextsAroundPlotMeet()))
+        LayoutCompact();
+}
+
+void XYChart::LayoutAxes()
+{
     const QRectF plot = m_plotArea.Rect();
-    m_xAxis.Layout(plot.left(), plot.width(), xMin <= xMax ? xMin : nan, xMin <= xMax ? xMax : nan, spacing);
-    m_yAxis.Layout(plot.bottom(), -plot.height(), yMin <= yMax ? yMin : nan, yMin <= yMax ? yMax : nan, 0);
+    m_xAxis.Layout(plot.left(), plot.width(), m_xMin, m_xMax, m_barSpacing);
+    m_yAxis.Layout(plot.bottom(), -plot.height(), m_yMin, m_yMax, 0);
+}
+
+void XYChart::MakeRoomForMarkTexts()
+{
+    // Texts right of lines across the plot, kept this far from the chart's
+    // right edge.
+    constexpr double kEdgeGap = 2;
+    const QRectF plot = m_plotArea.Rect();
+    double needed = 0;
+    for (const auto& mark : m_yAxis.Marks())
+        if (mark->LabelBeyondPlot())
+            if (const QRectF text = m_yAxis.MarkTextRect(*mark, plot); !text.isEmpty())
+                needed = std::max(needed, text.right() + kEdgeGap - Width());
+    if (!(needed > 0))
+        return;
+    const double narrower = std::ceil(needed);
+    if (plot.width() - narrower >= kMarkRoomShare * m_setPlot.width())
+    {
+        SetPlotRect(plot.adjusted(0, 0, -narrower, 0));
+        LayoutAxes();
+    }
+    else
+        m_yAxis.SetMarkLabelsInside(true);
+}
+
+namespace
+{
+
+// Whether two texts cover some of the same pixels (a shared edge is not
+// enough).
+bool ChartTextsMeet(const QRectF& a, const QRectF& b)
+{
+    // A box is as high as its font: a line's ink keeps clear of its lowest
+    // pixels (under the baseline, only descenders), so boxes may share that
+    // much without their texts touching.
+    constexpr double kInkFree = 2;
+    const QRectF both = a.intersected(b);
+    return both.width() > kInkFree && both.height() > kInkFree;
+}
+
+}  // namespace
+
+bool XYChart::TextsAroundPlotMeet() const
+{
+    // The texts of one group are spaced by their own rules: the tick labels
+    // of both axes (the ends of the labels' rows meet in the plot's corner,
+    // where a box as high as the font has room for the other row's first
+    // label but no ink of it). Texts of different groups must keep apart.
+    struct Text
+    {
+        QRectF rect;
+        int group;
+    };
+    std::vector<Text> texts;
+    int group = 0;
+    for (const ChartTextPlace& place : BaseChart::TextPlaces())
+        texts.push_back({place.rect, group++});
+    const QRectF plot = m_plotArea.Rect();
+    const int labels = group++;
+    for (const ChartAxis* axis : {&m_xAxis, &m_yAxis})
+    {
+        for (const ChartAxisText& text : axis->Texts(plot))
+            texts.push_back({text.box.TextRect(text.anchor), text.title ? group++ : labels});
+        for (const auto& mark : axis->Marks())
+            if (mark->LabelBeyondPlot())
+                if (const QRectF rect = axis->MarkTextRect(*mark, plot); !rect.isEmpty())
+                    texts.push_back({rect, group++});
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].group != texts[j].group && ChartTextsMeet(texts[i].rect, texts[j].rect))
+                return true;
+    return false;
+}
+
+void XYChart::LayoutCompact()
+{
+    SetCompact(true);
+    for (ChartAxis* axis : {&m_xAxis, &m_yAxis})
+    {
+        axis->SetCompact(true);
+        axis->SetMarkLabelsInside(true);
+    }
+    // The room the titles take at the top; then the room the axes' texts
+    // take beyond the plot, measured on a first plot and kept as it grows,
+    // until the plot holds still.
+    constexpr double kTextGap = 2;
+    const double titles = (TitleCount() > 0 ? CompactTitlesHeight() + kTextGap : 0) + m_compactTopRoom;
+    double left = 0;
+    double right = 0;
+    double above = 0;
+    double below = 0;
+    const auto plotFor = [&]() {
+        const double x = kCompactMargin + left;
+        const double y = kCompactMargin + titles + above;
+        return QRectF(QPointF(x, y), QPointF(std::max(x + 1, Width() - kCompactMargin - right),
+                                             std::max(y + 1, Height() - kCompactMargin - below)));
+    };
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < kPasses; ++pass)
+    {
+        SetPlotRect(plotFor());
+        LayoutAxes();
+        const QRectF plot = m_plotArea.Rect();
+        bool grew = false;
+        const auto need = [&grew](double& room, double wanted) {
+            wanted = std::ceil(wanted - kClipEpsilon);
+            if (wanted > room)
+                room = wanted, grew = true;
+        };
+        const auto keep = [&](const QRectF& rect) {
+            need(left, plot.left() - rect.left());
+            need(right, rect.right() - plot.right());
+            need(above, plot.top() - rect.top());
+            need(below, rect.bottom() - plot.bottom());
+        };
+        for (const ChartAxis* axis : {&m_xAxis, &m_yAxis})
+            for (const ChartAxisText& text : axis->Texts(plot))
+                keep(text.box.TextRect(text.anchor));
+        // A data label of a point at the plot's edge reaches past it.
+        for (const auto& layer : m_layers)
+            for (const ChartPlacedLabel& placed : PlacedLabels(*layer))
+                keep(placed.label->box.TextRect(placed.anchor));
+        if (!grew)
+            return;
+    }
+    SetPlotRect(plotFor());
+    LayoutAxes();
+}
+
+std::vector<ChartTextPlace> XYChart::TextPlaces() const
+{
+    std::vector<ChartTextPlace> places = BaseChart::TextPlaces();
+    const QRectF plot = m_plotArea.Rect();
+    for (const ChartAxis* axis : {&m_xAxis, &m_yAxis})
+    {
+        for (const ChartAxisText& text : axis->Texts(plot))
+            places.push_back({text.title ? ChartTextPlace::Kind::AxisTitle : ChartTextPlace::Kind::AxisLabel,
+                              text.box.Text(), text.box.TextRect(text.anchor)});
+        for (const auto& mark : axis->Marks())
+            if (const QRectF rect = axis->MarkTextRect(*mark, plot); !rect.isEmpty())
+                places.push_back({ChartTextPlace::Kind::Mark, mark->Label().Text(), rect});
+    }
+    if (HasPlotArea())
+        for (const ChartLayer* layer : DrawingOrder())
+            for (const ChartPlacedLabel& placed : PlacedLabels(*layer))
+                if (!placed.label->box.Text().isEmpty())
+                    places.push_back({ChartTextPlace::Kind::DataLabel, placed.label->box.Text(),
+                                      placed.label->box.TextRect(placed.anchor)});
+    return places;
 }
 
 bool XYChart::PointPixel(const ChartLayer& layer, const ChartDataSet& dataSet, int i, QPointF& pixel) const
@@ -494,7 +677,7 @@ void XYChart::PaintInterLine(QPainter& painter, const ChartLayer& layer) const
     painter.drawPolygon(clipped);
 }
 
-std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) const
+std::vector<ChartPlacedLabel> XYChart::LabelCandidates(const ChartLayer& layer) const
 {
     std::vector<ChartPlacedLabel> candidates;
     const QRectF clip = ClipRect();
@@ -510,12 +693,22 @@ std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) con
         const int column = (alignment - 1) % 3;
         const QPointF anchor(point.x() + (column == 0 ? gap : (column == 2 ? -gap : 0)),
                              point.y() + (row == 0 ? -gap : (row == 2 ? gap : 0)));
-        candidates.push_back({&label, anchor, label.box.BoundingRect(anchor)});
+        candidates.push_back({&label, anchor, label.box.BoundingRect(anchor), &layer});
     }
-    if (!layer.LabelThinning())
-        return candidates;
-    // The labels of higher priority claim their room first; a label is kept
-    // when it keeps kLabelGap pixels from every label kept before it.
+    return candidates;
+}
+
+std::vector<ChartPlacedLabel> XYChart::ThinLabels(const std::vector<ChartPlacedLabel>& candidates) const
+{
+    // The marks' texts hold their room; then the labels of higher priority
+    // claim theirs first, and a label is kept when it keeps kLabelGap pixels
+    // from every text kept before it.
+    std::vector<QRectF> claimed;
+    const QRectF plot = m_plotArea.Rect();
+    for (const ChartAxis* axis : {&m_xAxis, &m_yAxis})
+        for (const auto& mark : axis->Marks())
+            if (const QRectF text = axis->MarkTextRect(*mark, plot); !text.isEmpty())
+                claimed.push_back(text);
     std::vector<std::size_t> order(candidates.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -523,7 +716,6 @@ std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) con
         return candidates[a].label->priority > candidates[b].label->priority;
     });
     std::vector<bool> kept(candidates.size(), false);
-    std::vector<QRectF> claimed;
     for (std::size_t i : order)
     {
         const QRectF room = candidates[i].box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
@@ -537,6 +729,29 @@ std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) con
     for (std::size_t i = 0; i < candidates.size(); ++i)
         if (kept[i])
             placed.push_back(candidates[i]);
+    return placed;
+}
+
+std::vector<ChartPlacedLabel> XYChart::PlacedLabels(const ChartLayer& layer) const
+{
+    if (!IsCompact())
+    {
+        std::vector<ChartPlacedLabel> candidates = LabelCandidates(layer);
+        return layer.LabelThinning() ? ThinLabels(candidates) : candidates;
+    }
+    // The compact form thins the labels of every layer together, those of
+    // the layers on top first among labels of one priority.
+    std::vector<ChartPlacedLabel> candidates;
+    const std::vector<ChartLayer*> order = DrawingOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+    {
+        std::vector<ChartPlacedLabel> own = LabelCandidates(**it);
+        candidates.insert(candidates.end(), own.begin(), own.end());
+    }
+    std::vector<ChartPlacedLabel> placed;
+    for (const ChartPlacedLabel& kept : ThinLabels(candidates))
+        if (kept.layer == &layer)
+            placed.push_back(kept);
     return placed;
 }
 

@@ -51,6 +51,7 @@ struct ChartPlacedLabel
     const ChartCustomLabel* label = nullptr;
     QPointF anchor;
     QRectF box;
+    const ChartLayer* layer = nullptr;
 };
 
 class XYChart : public BaseChart
@@ -63,6 +64,8 @@ public:
     // The plot area; its right edge is at x + width and its bottom at
     // y + height. The alternate background (AutoColour: none) fills every
     // second band between y ticks; grid lines follow the major ticks.
+    // The layout may take the plot area in from what is set here (see
+    // Layout); PlotArea gives it as laid out.
     ChartPlotArea* SetPlotArea(int x, int y, int width, int height, ChartColour background = Chart::Transparent,
                                ChartColour alternate = Chart::AutoColour, ChartColour edge = Chart::Transparent,
                                ChartColour horizontalGrid = 0xC0C0C0, ChartColour verticalGrid = Chart::Transparent);
@@ -93,12 +96,42 @@ public:
     int LayerCount() const { return static_cast<int>(m_layers.size()); }
     // After Layout: the data labels of a layer that are drawn, in order,
     // with their boxes; a layer with label thinning leaves out each label
-    // that would come closer than kLabelGap pixels to a label of the same or
-    // a higher priority kept before it (ChartLayer::SetLabelThinning).
+    // that would come closer than kLabelGap pixels to a mark's text or to a
+    // label of the same or a higher priority kept before it
+    // (ChartLayer::SetLabelThinning). The compact form thins the labels of
+    // every layer so, all layers' labels together.
     std::vector<ChartPlacedLabel> PlacedLabels(const ChartLayer& layer) const;
     static constexpr double kLabelGap = 3.0;
 
+    // Fixes the scales, and first the plot area from the one set:
+    // - a mark's text meant to stand beyond the plot area (right of a line
+    //   across it) takes the room it needs from the plot's right side, as
+    //   long as the plot keeps kMarkRoomShare of its width; otherwise it
+    //   stands inside the plot at the line's end;
+    // - a chart too small for its texts takes its compact form: when the
+    //   plot set is narrower than kUsablePlotWidth or lower than
+    //   kUsablePlotHeight, or texts around the plot (titles, legend, free
+    //   texts, the axes' labels and titles, marks' texts beyond the plot)
+    //   run into each other. The titles then stand stacked at the top in a
+    //   smaller font, the axes' texts in at most ChartAxis::kCompactPoints,
+    //   the legend and the free texts are left out, marks' texts stand
+    //   inside the plot, the data labels are thinned (PlacedLabels), and
+    //   the plot takes the room the texts leave (the axes' texts and data
+    //   labels at its edges), its edges kCompactMargin pixels from the
+    //   chart's.
     void Layout() override;
+    // Room the compact form keeps free at the top besides its own titles'
+    // (the titles of a chart holding this one over it).
+    void SetCompactTopRoom(double pixels) { m_compactTopRoom = std::max(0.0, pixels); }
+    static constexpr int kUsablePlotWidth = 160;
+    static constexpr int kUsablePlotHeight = 80;
+    static constexpr double kMarkRoomShare = 0.75;
+    static constexpr double kCompactMargin = 4;
+
+    // After Layout: every text the chart draws with its rectangle: the
+    // titles, free texts and legend (BaseChart::TextPlaces), the axes'
+    // labels and titles, the marks' texts and the layers' data labels.
+    std::vector<ChartTextPlace> TextPlaces() const override;
 
     // Used by the layers.
     void RegisterDataSet(ChartDataSet* dataSet);
@@ -118,6 +151,14 @@ private:
     ChartLayer* AddLayer(ChartLayer::Kind kind);
     std::vector<ChartLayer*> DrawingOrder() const;
     QRectF ClipRect() const;
+    // The layout's steps: the axes over the plot area as it stands, the room
+    // of marks' texts beyond the plot, whether the texts around the plot
+    // run into each other, and the compact form.
+    void LayoutAxes();
+    void MakeRoomForMarkTexts();
+    bool TextsAroundPlotMeet() const;
+    void LayoutCompact();
+    void SetPlotRect(const QRectF& rect);
     bool HasPlotArea() const { return m_plotArea.m_width > 0 && m_plotArea.m_height > 0; }
     // A point's pixel; false when it is missing or cannot be placed.
     bool PointPixel(const ChartLayer& layer, const ChartDataSet& dataSet, int i, QPointF& pixel) const;
@@ -128,8 +169,22 @@ private:
     void PaintBars(QPainter& painter, const ChartLayer& layer) const;
     void PaintInterLine(QPainter& painter, const ChartLayer& layer) const;
     void PaintLabels(QPainter& painter, const ChartLayer& layer) const;
+    // The data labels of a layer whose points are drawn, placed; and those
+    // of a list of them that thinning keeps.
+    std::vector<ChartPlacedLabel> LabelCandidates(const ChartLayer& layer) const;
+    std::vector<ChartPlacedLabel> ThinLabels(const std::vector<ChartPlacedLabel>& candidates) const;
 
     ChartPlotArea m_plotArea;
+    // The plot area as set, from which each layout starts.
+    QRect m_setPlot;
+    // The data's ranges on the axes and the smallest spacing of bars, found
+    // at the start of each layout.
+    double m_xMin = 0;
+    double m_xMax = 0;
+    double m_yMin = 0;
+    double m_yMax = 0;
+    double m_barSpacing = 0;
+    double m_compactTopRoom = 0;
     ChartAxis m_xAxis{false};
     ChartAxis m_yAxis{true};
     int m_clipMargin = -1;

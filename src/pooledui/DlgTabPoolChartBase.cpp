@@ -75,8 +75,8 @@ std::unique_ptr<XYChart> CDlgTabPoolChartBase::NewPoolXYChart() const
     const int w = ClientWidth();
     const int h = ClientHeight();
     auto chart = std::make_unique<XYChart>(w, std::max(1, h - kViewerTop), 0xFFFFFF, Chart::Transparent);
-    chart->SetPlotArea(kPoolChartPlotLeft, kPoolChartPlotTop, std::max(0, w - kPoolChartPlotWidthLess),
-                       std::max(0, h - kPoolChartPlotHeightLess), 0xFFFFFF, Chart::AutoColour, Chart::Transparent,
+    chart->SetPlotArea(kPoolChartPlotLeft, kPoolChartPlotTop, std::max(1, w - kPoolChartPlotWidthLess),
+                       std::max(1, h - kPoolChartPlotHeightLess), 0xFFFFFF, Chart::AutoColour, Chart::Transparent,
                        Chart::Transparent, Chart::Transparent);
     return chart;
 }

@@ -64,8 +64,8 @@ void CFVChartGroupGrowthBase::DrawChart(CChartViewer* viewer)
     const int width = viewer->width();
     const int height = viewer->height() + kGroupChartTopRow;
     auto* chart = new XYChart(width, height - kGroupChartTopRow, 0xFFFFFF, Chart::Transparent, 0);
-    chart->SetPlotArea(kGroupChartPlotLeft, kGroupChartPlotTop, std::max(0, width - kGroupChartPlotWidthLess),
-                       std::max(0, height - kGroupChartPlotHeightLess), GetBackgroundColour(), Chart::AutoColour,
+    chart->SetPlotArea(kGroupChartPlotLeft, kGroupChartPlotTop, std::max(1, width - kGroupChartPlotWidthLess),
+                       std::max(1, height - kGroupChartPlotHeightLess), GetBackgroundColour(), Chart::AutoColour,
                        Chart::Transparent, Chart::Transparent, Chart::Transparent);
     CPoolingGroupCharts charts(document, group);
     if (m_floodFrequencyCurve)

@@ -91,7 +91,15 @@ CExtString CHtmlReportWriter::GetPdfStyleSheet()
            "div.colwrap {\n  display: table;\n}\n\n"
            "div.colwrap > div.col {\n  display: table-cell;\n  vertical-align: top;\n}\n\n"
            "div.colwrap > div.col:first-child {\n  padding-right: 2rem;\n}\n\n"
-           "div.colwrap > div.col:last-child {\n  padding-left: 2rem;\n}\n\n";
+           "div.colwrap > div.col:last-child {\n  padding-left: 2rem;\n}\n\n"
+           // The cells marked for their long texts (see ArrangeForPdfPages)
+           // may break their lines, within a word where they must, so that
+           // their tables keep within the page: the converter would shrink
+           // every page to the widest table's width.
+           "td.long-text,\nth.long-text,\n.long-text strong {\n  white-space: normal;\n  word-break: break-word;\n}\n\n"
+           // A word wider than the page (a name without spaces) in a
+           // paragraph breaks at the page's edge rather than run past it.
+           "p {\n  word-wrap: break-word;\n}\n\n";
 }
 
 CExtString CHtmlReportWriter::GetBaseStyleSheet()

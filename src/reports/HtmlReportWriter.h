@@ -72,15 +72,35 @@ public:
 
     // --- The PDF form arranged for the converter's pages: the column
     // headings of every table in its head, a table of the page's width with
-    // more than kPdfRowsPerPage rows cut into tables of that many rows, each
-    // further one on a page of its own under a copy of the head, and each
-    // heading of a section in one block (class kPdfKeepClass) with the
-    // element that follows it. 25 rows of one line, with the head and a
-    // section heading above them, fill about two thirds of the report's
-    // page (A4 landscape within its margins): room for rows whose cells
-    // wrap.
+    // more rows than kPdfRowsPerPage rows of one line cut into as few tables
+    // of about equal length as each fit that, each further one on a page of
+    // its own under a copy of the head and the last with the table's foot
+    // (rows of one line share out with the earlier parts the one row
+    // longer; a row whose cells wrap counts for more, reckoned from the
+    // characters a line of each column holds: the column of the longest
+    // texts holds what kPdfPageCharacters leave after the others, each as
+    // wide as its longest word or text up to kPdfLongWord characters and
+    // kPdfCellPadding more; a further line counts for 7/10 of a row; a
+    // table cut so whose rows wrap starts a page), and each heading of a
+    // section in one block (class kPdfKeepClass) with the element that
+    // follows it (the page break before the element before the headings).
+    // 25 rows of one line, with the head and a section heading above them,
+    // fill about five sixths of the report's page (A4 landscape within its
+    // margins): room for rows whose cells wrap more than reckoned.
     static constexpr std::size_t kPdfRowsPerPage = 25;
+    // Characters of the PDF's font across the page's text (about 180 of an
+    // average width), and a cell's padding in characters.
+    static constexpr std::size_t kPdfPageCharacters = 180;
+    static constexpr std::size_t kPdfCellPadding = 4;
     static constexpr char kPdfKeepClass[] = "pdf-keep";
+    // A cell with a word of more than kPdfLongWord characters, or with the
+    // nowrap attribute (on the cell or its bold element) and more than
+    // kPdfLongLine characters, gets the class kPdfLongTextClass: its lines
+    // break where the page needs it, within a word where they must. 40
+    // characters of the PDF's font take about a fifth of the page's width.
+    static constexpr std::size_t kPdfLongWord = 40;
+    static constexpr std::size_t kPdfLongLine = 60;
+    static constexpr char kPdfLongTextClass[] = "long-text";
     static void ArrangeForPdfPages(pugi::xml_node body);
 
     // --- Element operations. Each passes an empty node on without failing.

@@ -18,8 +18,8 @@ XYChart* MakeSiteChartFrame(const CChartViewer& viewer, int widthLess, ChartColo
     const int height = std::max(1, viewer.height());
     const int clientHeight = height + kSiteChartButtonRow;
     auto* chart = new XYChart(width, height, 0xFFFFFF, Chart::Transparent, 0);
-    chart->SetPlotArea(kSiteChartPlotLeft, kSiteChartPlotTop, std::max(0, width - widthLess),
-                       std::max(0, clientHeight - kSiteChartPlotHeightLess), background, Chart::AutoColour,
+    chart->SetPlotArea(kSiteChartPlotLeft, kSiteChartPlotTop, std::max(1, width - widthLess),
+                       std::max(1, clientHeight - kSiteChartPlotHeightLess), background, Chart::AutoColour,
                        Chart::Transparent, Chart::Transparent, Chart::Transparent);
     return chart;
 }

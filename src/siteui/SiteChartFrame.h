@@ -3,7 +3,9 @@
 // The frame every site chart page and view starts its drawing with: a chart
 // the size of the viewer (the client less the row of buttons above it) with
 // the plot area at (120, 80), W - widthLess wide and H - 180 high for the
-// client W x H, in the background given, without edges or grid lines.
+// client W x H (a pixel at least each way: a chart too small for these
+// margins takes its compact form, XYChart::Layout), in the background given,
+// without edges or grid lines.
 
 #include "charts/ChartColour.h"
 #include "charts/SingleSiteCharts.h"

@@ -4,6 +4,7 @@
 // label clear of every bar, and flow axes that do not run below zero.
 
 #include "charts/HistoricalCharts.h"
+#include "charts/ReportChartWriter.h"
 #include "charts/SingleSiteCharts.h"
 
 #include "ChartTestHelpers.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -435,11 +437,32 @@ TEST_F(ChartReadability, ThresholdLabelLeavesEveryPeakInView)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // A page of the time-series view at its usual size, and one narrowed by
-    // tiling.
-    for (const int width : {760, 420})
+    // tiling; and the report's wide chart (its package PNG and the PDF's
+    // picture), whose plot leaves 40 pixels on its right: the plot gives
+    // the label the room it needs.
+    struct Case
     {
-        SCOPED_TRACE(width);
-        auto chart = chart_test::MakePageChart(width, 480);
+        const char* name;
+        std::function<std::unique_ptr<XYChart>()> make;
+    };
+    const Case cases[] = {
+        {"page", [] { return chart_test::MakePageChart(760, 480); }},
+        {"tiled page", [] { return chart_test::MakePageChart(420, 480); }},
+        {"report",
+         [] {
+             auto chart = std::make_unique<XYChart>(CReportChartWriter::kChartWidth, CReportChartWriter::kChartHeight);
+             chart->SetPlotArea(CReportChartWriter::kPlotLeft, CReportChartWriter::kPlotTop,
+                                CReportChartWriter::kWidePlotWidth, CReportChartWriter::kPlotHeight, 0xFFFFFF,
+                                Chart::AutoColour, Chart::Transparent, Chart::Transparent, Chart::Transparent);
+             return chart;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto chart = c.make();
+        const int width = chart->Width();
+        const int givenWidth = chart->PlotArea()->Width();
         CSingleSiteCharts(&m_document, m_station).BuildPOTTimeSeries(nullptr, chart.get());
         const QString path = QDir(folder.path()).filePath(QStringLiteral("pot.svg"));
         ASSERT_TRUE(chart->makeChart(path));
@@ -458,6 +481,13 @@ TEST_F(ChartReadability, ThresholdLabelLeavesEveryPeakInView)
         EXPECT_GT(box.bottom(), line);
         EXPECT_GE(box.left(), chart->PlotArea()->Rect().right());
         EXPECT_LE(box.right(), width);
+        // The whole text: "Threshold 40.000" in the mark's font.
+        const QString text = QStringLiteral("Threshold 40.000");
+        EXPECT_EQ(mark.Label().Text(), text);
+        EXPECT_GE(box.width(), QFontMetricsF(ChartFont(mark.Label().FontName(), mark.Label().FontSize()))
+                                   .horizontalAdvance(text));
+        // The plot keeps most of the width it was given.
+        EXPECT_GE(chart->PlotArea()->Width(), 0.9 * givenWidth);
         // The text is drawn there, in the line's orange-red.
         const QImage image = chart->MakeImage();
         int reddish = 0;

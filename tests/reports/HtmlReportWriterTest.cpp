@@ -195,7 +195,7 @@ TEST(HtmlReportElementTest, StyleSheets)
     using Rule = std::pair<std::string, std::vector<std::string>>;
 
     const std::string pdf = CHtmlReportWriter::GetPdfStyleSheet();
-    EXPECT_EQ(pdf.size(), 1139u);
+    EXPECT_EQ(pdf.size(), 1271u);
     EXPECT_EQ(pdf.front(), '\n');
     EXPECT_TRUE(pdf.ends_with("}\n\n"));
     EXPECT_NE(pdf.find("\n\n\t\ntable th,\ntable td {\n}\n\n"), std::string::npos);
@@ -231,6 +231,9 @@ TEST(HtmlReportElementTest, StyleSheets)
         {"div.colwrap > div.col", {"display: table-cell", "vertical-align: top"}},
         {"div.colwrap > div.col:first-child", {"padding-right: 2rem"}},
         {"div.colwrap > div.col:last-child", {"padding-left: 2rem"}},
+        // Long texts break within the page, inside a word where they must.
+        {"td.long-text, th.long-text, .long-text strong", {"white-space: normal", "word-break: break-word"}},
+        {"p", {"word-wrap: break-word"}},
     };
     const auto pdfParsed = HtmlCssRules(pdf);
     EXPECT_EQ(pdfParsed.size(), pdfRules.size());
@@ -441,9 +444,9 @@ TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
     EXPECT_FALSE(screen.select_node("//*[contains(@class, 'pdf-keep')]"));
     EXPECT_FALSE(screen.select_node("//section/table[contains(@class, 'br-before')]"));
 
-    // The PDF form: the same rows in tables of 25, each headed by the title
-    // and the column headings, each further one on a page of its own; the
-    // total under the last.
+    // The PDF form: the same rows in three tables of 20 (a page holds 25),
+    // each headed by the title and the column headings, each further one on
+    // a page of its own; the total under the last.
     const pugi::xpath_node_set parts = pdf.select_nodes(amTables);
     ASSERT_EQ(parts.size(), 3u);
     std::vector<std::size_t> sizes;
@@ -460,7 +463,7 @@ TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
         EXPECT_EQ(std::string(part.attribute("class").value()), i == 0 ? "" : "br-before");
         EXPECT_EQ(static_cast<bool>(part.child("tfoot")), i + 1 == parts.size());
     }
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{25, 25, 10}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{20, 20, 20}));
     EXPECT_EQ(HtmlRowsOf(pdf.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr")),
               HtmlRowsOf(screen.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr[td]")));
 
@@ -474,6 +477,143 @@ TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
     ASSERT_TRUE(rural);
     EXPECT_EQ(rural.select_nodes("thead/tr").size(), 2u);
     EXPECT_EQ(rural.select_nodes("tbody/tr").size(), 3u);
+}
+
+// A long table's parts share its rows out evenly: a table a row longer
+// than a page never leaves that row and the total alone on a page. Rows
+// whose texts wrap count for more: a text of 680 characters, in a column
+// that holds 170 a line (the page's 180 less the number column's 2 and two
+// paddings of 4), wraps into 4 lines and counts for 1 + 3 x 7/10 = 3.1
+// rows of one line; a table of them starts a page.
+TEST(HtmlReportElementTest, ThePdfFormCutsLongTablesIntoEvenParts)
+{
+    struct Case
+    {
+        std::size_t rows;      // of one line
+        std::size_t longRows;  // of 680 characters, after them
+        std::vector<std::size_t> parts;  // counted by hand from 25 rows a page
+    };
+    const Case cases[] = {
+        {25, 0, {25}},
+        {26, 0, {13, 13}},
+        {27, 0, {14, 13}},
+        {50, 0, {25, 25}},
+        {51, 0, {17, 17, 17}},
+        {52, 0, {18, 17, 17}},
+        {76, 0, {19, 19, 19, 19}},
+        // 31 rows' weight: two parts, the first ending at 16, five rows
+        // each.
+        {0, 10, {5, 5}},
+        // 40.6 rows' weight: the first part ends at 21, 21 rows of one line;
+        // the second the other 19.6 (28 rows of one line share out 14 and
+        // 14).
+        {22, 6, {21, 7}},
+        // 6.1 rows' weight, under a page.
+        {3, 1, {4}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::size_t rows = c.rows + c.longRows;
+        SCOPED_TRACE(std::to_string(c.rows) + " + " + std::to_string(c.longRows));
+        pugi::xml_document page;
+        pugi::xml_node body = page.append_child("body");
+        pugi::xml_node section = body.append_child("section");
+        section.append_child("h3").text().set("Members");
+        pugi::xml_node table = section.append_child("table");
+        table.append_child("thead").append_child("tr").append_child("th").text().set("Station");
+        pugi::xml_node tbody = table.append_child("tbody");
+        for (std::size_t i = 0; i < rows; ++i)
+        {
+            pugi::xml_node row = tbody.append_child("tr");
+            row.append_child("td").text().set(std::to_string(i + 1).c_str());
+            row.append_child("td").text().set(i < c.rows ? "Beck" : std::string(680, 'n').c_str());
+        }
+        table.append_child("tfoot").append_child("tr").append_child("td").text().set("Total");
+        section.append_child("p").text().set("After");
+
+        CHtmlReportWriter::ArrangeForPdfPages(body);
+
+        const pugi::xpath_node_set parts = body.select_nodes("//table");
+        ASSERT_EQ(parts.size(), c.parts.size());
+        std::vector<std::size_t> sizes;
+        std::vector<std::string> numbers;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+        {
+            const pugi::xml_node part = parts[i].node();
+            sizes.push_back(part.select_nodes("tbody/tr").size());
+            for (const pugi::xpath_node cell : part.select_nodes("tbody/tr/td[1]"))
+                numbers.push_back(cell.node().text().get());
+            EXPECT_EQ(std::string(part.select_node("thead/tr/th").node().text().get()), "Station");
+            EXPECT_EQ(std::string(part.attribute("class").value()), i == 0 ? "" : "br-before");
+            EXPECT_EQ(static_cast<bool>(part.child("tfoot")), i + 1 == parts.size());
+        }
+        EXPECT_EQ(sizes, c.parts);
+        // A table cut into parts whose rows wrap starts a page of its own,
+        // its heading with it.
+        const bool ownPage = c.longRows > 0 && c.parts.size() > 1;
+        const pugi::xml_node heading = body.select_node("//h3").node();
+        EXPECT_EQ(std::string(heading.attribute("class").value()), ownPage ? "br-before" : "");
+        EXPECT_EQ(std::string(heading.parent().attribute("class").value()), "pdf-keep");
+        // Every row once, in order, and what followed the table after its
+        // last part.
+        ASSERT_EQ(numbers.size(), rows);
+        for (std::size_t i = 0; i < rows; ++i)
+            EXPECT_EQ(numbers[i], std::to_string(i + 1));
+        const pugi::xpath_node_set order = body.select_nodes("//table | //p");
+        EXPECT_EQ(std::string(order[order.size() - 1].node().name()), "p");
+    }
+}
+
+// The PDF form marks the cells whose texts would widen their table past the
+// page, so that the style sheet lets their lines break; other cells keep
+// their words whole and a station's label on one line.
+TEST(HtmlReportElementTest, ThePdfFormMarksCellsOfLongTexts)
+{
+    const std::string word40(40, 'x');
+    const std::string word41 = word40 + "\xC3\xA9";  // 41 characters, 42 bytes
+    // "39001", five times " Riverside" and " @ Ab": 60 characters of short
+    // words.
+    std::string line60 = "39001";
+    for (int i = 0; i < 5; ++i)
+        line60 += " Riverside";
+    line60 += " @ Ab";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool nowrap;
+        bool bold;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"a number", "12.500", false, false, false},
+        {"a word of 40 characters", word40, false, false, false},
+        {"a word of 41 characters", word41, false, false, true},
+        {"the same in a bold cell", word41, false, true, true},
+        {"long words among short ones", "see " + word41 + " here", false, false, true},
+        {"a label of 61 characters on one line", line60 + "c", true, false, true},
+        {"a label of 60 characters on one line", line60, true, false, false},
+        {"a bold label of 62 characters on one line", line60 + "cd", true, true, true},
+        {"a text of 62 characters that may wrap", line60 + "cd", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document page;
+        pugi::xml_node body = page.append_child("body");
+        pugi::xml_node section = body.append_child("section");
+        pugi::xml_node row = section.append_child("table").append_child("tbody").append_child("tr");
+        pugi::xml_node inner = CHtmlReportWriter::AddCell(row, c.text, c.bold);
+        if (c.nowrap)
+            inner.append_attribute("nowrap").set_value("");
+        CHtmlReportWriter::AddCell(row, "1.000");
+
+        CHtmlReportWriter::ArrangeForPdfPages(body);
+
+        const pugi::xml_node cell = row.child("td");
+        EXPECT_EQ(std::string(cell.attribute("class").value()), c.marked ? "long-text" : "");
+        EXPECT_FALSE(cell.next_sibling("td").attribute("class"));
+    }
 }
 
 TEST_F(HtmlReportTest, ProjectTextsAreEscapedOnceAndFixedReferencesKept)

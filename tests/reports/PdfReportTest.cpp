@@ -1045,3 +1045,87 @@ TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
         fs::copy_file(fs::path(static_cast<const std::string&>(files.output)), fs::path(keep) / "design_flood_report_long.pdf",
                       fs::copy_options::overwrite_existing);
 }
+
+// Names and locations of 200 characters without a space, in a group of 26
+// members (tables of 26 rows): every word of the report lies on its page,
+// whose text is printed at the size it has in a report of short names (the
+// converter shrinks every page to fit a table wider than the page), and no
+// table leaves a page to a row or two.
+TEST_F(PdfReportTest, LongNamesWithoutSpacesStayOnThePages)
+{
+    if (CHtmlToPdfConverter::FindProgram().empty() || !pdf_test::HavePdfTools())
+        GTEST_SKIP() << "wkhtmltopdf, pdftotext or pdfinfo is not installed";
+    const std::vector<float>* flows[] = {&report_test::kFlowsA, &report_test::kFlowsB, &report_test::kFlowsC};
+    // The words of the report of a project of 26 members, each named
+    // number + letters when long (200 characters) or "Beck" and "Mill".
+    const auto report = [&](bool longNames, const std::string& file) {
+        CDocTarnelQOV& document = NewDocument();
+        m_document = &document;
+        document.SetHost(&m_host);
+        document.SetMessageService(&m_host);
+        std::vector<CStation*> members;
+        for (std::uint32_t i = 0; i < 26; ++i)
+        {
+            CStation* station = AddStation(document, 20001 + i, *flows[i % 3]);
+            const std::string number = std::to_string(20001 + i);
+            station->SetName(longNames ? "Name" + number + std::string(191, 'n') : "Beck");
+            station->SetLocation(longNames ? "Place" + number + std::string(190, 'p') : "Mill");
+            station->ClearModified();
+            members.push_back(station);
+        }
+        CPoolingGroup* group = AddGroup(document, members.front(), members);
+        m_host.chartBytes = kSmallSvg;
+        const std::string path = (m_out / file).string();
+        m_host.answer = path;
+        m_document->ExportDesignFloodReport(group, nullptr);
+        EXPECT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+        if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
+            fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing);
+        return pdf_test::ReadPageWords(path);
+    };
+    const std::vector<std::vector<pdf_test::Word>> shortPages = report(false, "report_short_names.pdf");
+    const std::vector<std::vector<pdf_test::Word>> longPages = report(true, "report_long_names.pdf");
+    ASSERT_FALSE(shortPages.empty());
+    ASSERT_FALSE(longPages.empty());
+
+    // A4 landscape: 842 x 595 points.
+    constexpr double kPageWidth = 842.0;
+    constexpr double kPageHeight = 595.0;
+    std::size_t pieces = 0;
+    for (std::size_t i = 0; i < longPages.size(); ++i)
+        for (const pdf_test::Word& word : longPages[i])
+        {
+            EXPECT_TRUE(word.left >= 0.0 && word.right <= kPageWidth && word.top >= 0.0 && word.bottom <= kPageHeight)
+                << "page " << i + 1 << ": " << word.text << " from " << word.left << " to " << word.right;
+            if (word.text.find("nnnnnnnnnn") != std::string::npos || word.text.find("pppppppppp") != std::string::npos)
+                ++pieces;
+        }
+    // The names are there, broken into lines.
+    EXPECT_GT(pieces, 26u * 2u);
+
+    // The heading over the member tables at the size of the short names'
+    // report: the pages are not shrunk.
+    const auto headingHeight = [](const std::vector<std::vector<pdf_test::Word>>& pages) {
+        for (const std::vector<pdf_test::Word>& page : pages)
+            for (std::size_t i = 0; i + 3 < page.size(); ++i)
+                if (page[i].text == "Growth" && page[i + 1].text == "curve" && page[i + 2].text == "data")
+                    return page[i].bottom - page[i].top;
+        return 0.0;
+    };
+    const double shortHeight = headingHeight(shortPages);
+    ASSERT_GT(shortHeight, 0.0);
+    EXPECT_NEAR(headingHeight(longPages), shortHeight, 0.05 * shortHeight);
+
+    // The member tables' parts: the members other than the site (whose name
+    // the site's details show too) on each page, never a row or two on a
+    // page of their own.
+    for (std::size_t i = 0; i < longPages.size(); ++i)
+    {
+        std::set<std::string> numbers;
+        for (const pdf_test::Word& word : longPages[i])
+            for (std::uint32_t n = 20002; n <= 20026; ++n)
+                if (word.text.rfind("Name" + std::to_string(n), 0) == 0)
+                    numbers.insert(std::to_string(n));
+        EXPECT_TRUE(numbers.empty() || numbers.size() >= 3) << "page " << i + 1 << " holds " << numbers.size();
+    }
+}

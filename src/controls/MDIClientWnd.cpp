@@ -351,8 +351,23 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
     if (IsPlaceTaken(place, frame))
     {
         // On from there one cascade step at a time, else the first cascade
-        // place left; a frame that fits from none keeps the place.
+        // place left; a frame that fits from none keeps the place. A frame
+        // that a step to the right would make narrower than it asks for
+        // steps down only, keeping its width, so long as it keeps its
+        // minimum height.
         bool found = false;
+        if (place.x() + step + whole.width() > room.width())
+        {
+            for (QPoint next = place + QPoint(0, step); !found && FitsFrom(frame, next, room);
+                 next += QPoint(0, step))
+            {
+                if (!IsPlaceTaken(next, frame))
+                {
+                    place = next;
+                    found = true;
+                }
+            }
+        }
         for (QPoint next = place + QPoint(step, step); !found && FitsFrom(frame, next, room);
              next += QPoint(step, step))
         {

@@ -68,7 +68,9 @@ public:
     // with at least the size that shows its whole contents, inside the
     // viewport (never below its minimum size). It moves back towards the top
     // left corner rather than shrink, but never onto the place of another
-    // frame: from there it steps on as Cascade would, made smaller to fit.
+    // frame: from there it steps on as Cascade would, made smaller to fit,
+    // except that a frame that a step to the right would make narrower than
+    // it asks for first steps down only.
     void PlaceNewFrame(QMdiSubWindow& frame);
 
 private:

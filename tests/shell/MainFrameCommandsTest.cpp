@@ -236,6 +236,7 @@ TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Pooled & QMED analysis dashboard  Alpha - rural. Method: 2008");
     first->resize(300, 200);
+    first->move(0, 40);
 
     Record();
     m_project->UpdateAllViewsEx(nullptr, 0xffe80, m_beta);
@@ -245,10 +246,11 @@ TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(second->windowTitle(), "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
     // Its opening size (940 x 710) is given back as far as the MDI area
-    // allows, and it lies inside the area.
+    // allows from where it lies, and it stays there, inside the area.
     const QRect room = Frame().GetMdiArea()->viewport()->rect();
+    EXPECT_EQ(second->pos(), QPoint(0, 40));
     EXPECT_GE(second->width(), std::min(940, room.width()));
-    EXPECT_GE(second->height(), std::min(710, room.height()));
+    EXPECT_GE(second->height(), std::min(710, room.height() - 40));
     EXPECT_TRUE(room.contains(second->geometry())) << room.width() << "x" << room.height();
     EXPECT_TRUE(Hints().empty());
     // The caption names the group's urban adjustment from the start.

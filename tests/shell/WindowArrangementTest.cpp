@@ -226,6 +226,37 @@ TEST_F(WindowArrangementTest, NewFramesNeverOpenAtThePlaceOfAnother)
     QCoreApplication::processEvents();
 }
 
+// A frame as wide as the area, opened over one at the top left corner (as
+// the pooled dashboard over the single-site one), keeps its whole width: it
+// steps down only. A narrower one still steps down and to the right.
+TEST_F(WindowArrangementTest, AWideNewFrameStepsDownOnlyAndKeepsItsWidth)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
+    const QSize room = area->viewport()->size();
+    const auto open = [area](const QSize& size) {
+        auto* frame = area->addSubWindow(new QWidget);
+        frame->resize(size);
+        frame->show();
+        QCoreApplication::processEvents();
+        area->PlaceNewFrame(*frame);
+        QCoreApplication::processEvents();
+        return frame;
+    };
+    QMdiSubWindow* first = open({room.width(), 500});
+    ASSERT_EQ(first->pos(), QPoint(0, 0));
+    QMdiSubWindow* wide = open({room.width(), 500});
+    EXPECT_EQ(wide->x(), 0);
+    EXPECT_GT(wide->y(), 0);
+    EXPECT_EQ(wide->width(), room.width());
+    QMdiSubWindow* narrow = open({600, 400});
+    EXPECT_GT(narrow->x(), 0);
+    EXPECT_EQ(narrow->size(), QSize(600, 400));
+    EXPECT_EQ(TitleBarFaults(*area, {first, wide, narrow}, false).join(QLatin1Char('\n')).toStdString(), "");
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
 // Form views whose forms ask for the sizes of the dashboard's, the station
 // details' and the Station Manager's, and one form wider than any screen:
 // Tile makes them scroll, and Cascade gives each frame its whole form again,

@@ -7,6 +7,7 @@
 #include "ChartTestHelpers.h"
 #include "GroupChartsFixture.h"
 #include "pooling/StationScale.h"
+#include "qtsupport/UiHooksTestScope.h"
 #include "stations/CatchmentDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -283,7 +284,7 @@ TEST_F(DescriptorHistogramTest, DrawsTouchingBarsAndMarksMembersAndSite)
     CPoolingGroupCharts charts(&m_document, &m_group);
     charts.DrawDescriptorHistogram(nullptr, chart.get(), FlatMetric("FARL", 0.6f, 1.0f, false));
     const QImage image = chart->MakeImage();
-    image.save("/tmp/g5_histogram_farl.png");
+    tarnel_test::SaveTestImage(image, QStringLiteral("g5_histogram_farl"));
 
     EXPECT_EQ(chart->XAxis()->Title().Text(), QStringLiteral("FARL"));
     EXPECT_EQ(chart->YAxis()->Title().Text(), QStringLiteral("Relative frequency"));
@@ -359,7 +360,7 @@ TEST_F(DescriptorHistogramTest, LogMetricWidensForAnOutsideSiteAndSkipsAbsentVal
     CPoolingGroupCharts charts(&m_document, &m_group);
     charts.DrawDescriptorHistogram(nullptr, chart.get(), FlatMetric("Area", 10.0f, 1000.0f, true));
     chart->Layout();
-    chart->MakeImage().save("/tmp/g5_histogram_area.png");
+    tarnel_test::SaveTestImage(chart->MakeImage(), QStringLiteral("g5_histogram_area"));
     EXPECT_TRUE(chart->XAxis()->IsLog());
     EXPECT_DOUBLE_EQ(chart->XAxis()->Low(), 10.0);
     EXPECT_DOUBLE_EQ(chart->XAxis()->High(), 5000.0);

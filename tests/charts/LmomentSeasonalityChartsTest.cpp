@@ -7,6 +7,7 @@
 #include "charts/PoolingGroupCharts.h"
 #include "charts/ThreeDScatterChart.h"
 #include "charts/XYChart.h"
+#include "qtsupport/UiHooksTestScope.h"
 #include "ChartTestHelpers.h"
 #include "GroupChartsFixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(LmomentChartsTest, RatioDiagramsShowMembersAndSiteSideBySide)
     MultiChart multi(1200, 450);
     CPoolingGroupCharts charts(&m_document, &m_group);
     charts.DrawLmomentDiagrams(nullptr, &multi);
-    multi.MakeImage().save("/tmp/g5_lmoment_diagrams.png");
+    tarnel_test::SaveTestImage(multi.MakeImage(), QStringLiteral("g5_lmoment_diagrams"));
 
     ASSERT_EQ(multi.ChartCount(), 2);
     ASSERT_NE(multi.GetTitle(0), nullptr);
@@ -159,7 +160,7 @@ TEST_F(LmomentChartsTest, ThreeDChartDrawsSpheresWithDropLines)
     ThreeDScatterChart chart(900, 700);
     charts.DrawLmoments3D(nullptr, &chart);
     const QImage image = chart.MakeImage();
-    image.save("/tmp/g5_lmoments_3d.png");
+    tarnel_test::SaveTestImage(image, QStringLiteral("g5_lmoments_3d"));
 
     ASSERT_EQ(chart.GroupCount(), 2);
     const ThreeDScatterGroup& members = *chart.GetGroup(0);
@@ -237,7 +238,7 @@ TEST_F(SeasonalityChartTest, PlacesEachMemberByMeanDateAndConcentration)
     CPoolingGroupCharts charts(&m_document, &m_group);
     charts.DrawSeasonality(nullptr, chart.get());
     const QImage image = chart->MakeImage();
-    image.save("/tmp/g5_seasonality.png");
+    tarnel_test::SaveTestImage(image, QStringLiteral("g5_seasonality"));
 
     EXPECT_EQ(chart->GetTitle(0)->Text(), QStringLiteral("Flood seasonality: Test group - rural"));
     EXPECT_EQ(chart->TitleCount(), 1);  // points, so no message

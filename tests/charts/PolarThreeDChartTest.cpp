@@ -3,6 +3,7 @@
 
 #include "charts/PolarChart.h"
 #include "charts/ThreeDScatterChart.h"
+#include "qtsupport/UiHooksTestScope.h"
 #include "ChartTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST(PolarChartTest, DrawsSymbolsWithoutLinesAndReadsHotspots)
     chart->AddExtraField(std::vector<QString>{"A", "B"});
     chart->AddExtraField(std::vector<QString>{"Site"});
     const QImage image = chart->MakeImage();
-    image.save("/tmp/g5_polar_points.png");
+    tarnel_test::SaveTestImage(image, QStringLiteral("g5_polar_points"));
     // A triangle's body lies just below its point (clear of the grid's spokes
     // and circles drawn over it).
     EXPECT_TRUE(chart_test::NearColour(chart_test::PixelAt(image, 352, 240), kPolarBlue, 40));
@@ -183,7 +184,7 @@ TEST(ThreeDScatterChartTest, DropLinesReachTheFloorAndHotspotsReadThePoint)
     chart.AddExtraField(std::vector<QString>{"m1", "m2"});
     chart.AddExtraField(std::vector<QString>{"site"});
     const QImage image = chart.MakeImage();
-    image.save("/tmp/g5_scatter3d.png");
+    tarnel_test::SaveTestImage(image, QStringLiteral("g5_scatter3d"));
     // The z axis takes in 0 (zero affinity 1), and the floor is its low end.
     EXPECT_DOUBLE_EQ(chart.ZAxis()->Low(), 0);
     const QPointF point = chart.project(0.2, 0.2, 0.27);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 
@@ -205,6 +206,15 @@ void SaveScreenshot(QWidget& widget, const QString& name)
     QDir().mkpath(folder);
     QCoreApplication::processEvents();  // pending layout and paint requests
     widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void SaveTestImage(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 }  // namespace tarnel_test

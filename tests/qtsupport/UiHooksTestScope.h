@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
+
 namespace tarnel_test
 {
 
@@ -96,5 +98,7 @@ private:
 // Saves a picture of the widget as <name>.png in the folder named by the
 // environment variable TARNEL_SCREENSHOT_DIR; nothing when it is unset.
 void SaveScreenshot(QWidget& widget, const QString& name);
+// The same for an image drawn off screen.
+void SaveTestImage(const QImage& image, const QString& name);
 
 }  // namespace tarnel_test

@@ -115,20 +115,23 @@ QString ShareOpenGLContextForTheEngine()
 #if QT_CONFIG(opengl)
     if (QOpenGLContext::globalShareContext() || !QCoreApplication::instance())
         return {};
-    // Kept for the post routine, which runs after this function's caller.
-    static ShareContextSetter setter = nullptr;
-    setter = (g_setterResolver ? g_setterResolver : ResolveShareContextSetter)();
+    const ShareContextSetter setter = (g_setterResolver ? g_setterResolver : ResolveShareContextSetter)();
     if (!setter)
         return CannotShow(QStringLiteral("the Qt Gui library in use (%1) does not offer the shared OpenGL context "
                                          "that the web engine needs.")
                               .arg(QString::fromLatin1(qVersion())));
+    // The setter that made the context, kept for the post routine, which
+    // runs after this function's caller; a later call that finds no setter
+    // leaves it alone.
+    static ShareContextSetter installed = nullptr;
+    installed = setter;
     auto* context = new QOpenGLContext;
     context->create();
     setter(context);
     // After the engine's own end (its routines come later, and run first).
     qAddPostRoutine([] {
         QOpenGLContext* shared = QOpenGLContext::globalShareContext();
-        setter(nullptr);
+        installed(nullptr);
         delete shared;
     });
 #endif

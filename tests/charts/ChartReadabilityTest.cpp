@@ -9,6 +9,7 @@
 
 #include "ChartTestHelpers.h"
 #include "charts/SiteChartFixture.h"
+#include "qtsupport/UiHooksTestScope.h"
 
 #include <gtest/gtest.h>
 
@@ -490,6 +491,7 @@ TEST_F(ChartReadability, ThresholdLabelLeavesEveryPeakInView)
         EXPECT_GE(chart->PlotArea()->Width(), 0.9 * givenWidth);
         // The text is drawn there, in the line's orange-red.
         const QImage image = chart->MakeImage();
+        tarnel_test::SaveTestImage(image, QStringLiteral("threshold-label-%1").arg(QLatin1String(c.name)));
         int reddish = 0;
         for (int y = static_cast<int>(box.top()); y < static_cast<int>(box.bottom()); ++y)
             for (int x = static_cast<int>(box.left()); x < static_cast<int>(box.right()); ++x)

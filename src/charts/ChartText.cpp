@@ -140,7 +140,7 @@ QSizeF ChartTextBox::SizeOf(const ChartRichText& rich, ChartTextCache& cache, co
     return {width + m_left + m_right, height + m_top + m_bottom};
 }
 
-QRectF ChartTextBox::BoundingRect(QPointF anchor) const
+QRectF ChartTextBox::PlacedRect(QPointF anchor, const QMarginsF& inset) const
 {
     const QSizeF size = Size();
     const QRectF box(ChartAlignedTopLeft(m_alignment, QPointF(0, 0), size), size);
@@ -148,18 +148,17 @@ QRectF ChartTextBox::BoundingRect(QPointF anchor) const
     transform.translate(anchor.x(), anchor.y());
     if (m_angle != 0)
         transform.rotate(-m_angle);
-    return transform.mapRect(box);
+    return transform.mapRect(box.marginsRemoved(inset));
+}
+
+QRectF ChartTextBox::BoundingRect(QPointF anchor) const
+{
+    return PlacedRect(anchor, QMarginsF());
 }
 
 QRectF ChartTextBox::TextRect(QPointF anchor) const
 {
-    const QSizeF size = Size();
-    const QRectF box(ChartAlignedTopLeft(m_alignment, QPointF(0, 0), size), size);
-    QTransform transform;
-    transform.translate(anchor.x(), anchor.y());
-    if (m_angle != 0)
-        transform.rotate(-m_angle);
-    return transform.mapRect(box.adjusted(m_left, m_top, -m_right, -m_bottom));
+    return PlacedRect(anchor, QMarginsF(m_left, m_top, m_right, m_bottom));
 }
 
 QSizeF ChartTextBox::Draw(QPainter& painter, QPointF anchor, const ChartColourTable& colours) const

@@ -17,6 +17,7 @@
 #include "charts/ChartTextCache.h"
 
 #include <QFont>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -104,6 +105,9 @@ public:
 
 private:
     QSizeF SizeOf(const ChartRichText& rich, ChartTextCache& cache, const ChartTextCache::Font& font) const;
+    // The box less inset, hanging from its alignment point at anchor and
+    // rotated about it by the angle: the rotated part's bounds.
+    QRectF PlacedRect(QPointF anchor, const QMarginsF& inset) const;
 
     QString m_text;
     QString m_font = QStringLiteral("Arial");

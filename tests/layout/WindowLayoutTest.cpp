@@ -400,6 +400,25 @@ TEST(LayoutCheck, FindsAChildFramesTitleCutByItsWidth)
     }
 }
 
+// An area of 1000 x 700 without scroll bars, shown, holding the frame to
+// check at the geometry given and another above it at (0,0) 400 x 300.
+void ShowCheckedBeneathAnother(QMdiArea& area, const QRect& geometry, QMdiSubWindow*& checked,
+                               QMdiSubWindow*& above)
+{
+    area.resize(1000, 700);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    checked = area.addSubWindow(new QWidget);
+    above = area.addSubWindow(new QWidget);
+    area.show();
+    checked->setGeometry(geometry);
+    above->setGeometry(0, 0, 400, 300);
+    checked->show();
+    above->show();
+    above->raise();
+    QCoreApplication::processEvents();
+}
+
 // Two frames in an area: the second, tiled to the place given, checked with
 // the first lying above it at (0,0) 400 x 300.
 TEST(LayoutCheck, FindsTiledFramesPastTheAreaOrWithTheirContentsOutOfSight)
@@ -420,18 +439,9 @@ TEST(LayoutCheck, FindsTiledFramesPastTheAreaOrWithTheirContentsOutOfSight)
     for (const Case& c : cases)
     {
         QMdiArea area;
-        area.resize(1000, 700);
-        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        QMdiSubWindow* checked = area.addSubWindow(new QWidget);
-        QMdiSubWindow* above = area.addSubWindow(new QWidget);
-        area.show();
-        checked->setGeometry(c.geometry);
-        above->setGeometry(0, 0, 400, 300);
-        checked->show();
-        above->show();
-        above->raise();
-        QCoreApplication::processEvents();
+        QMdiSubWindow* checked = nullptr;
+        QMdiSubWindow* above = nullptr;
+        ShowCheckedBeneathAnother(area, c.geometry, checked, above);
         QStringList kinds;
         for (const CLayoutFault& fault : layout_check::CheckTiledFrames(area, {{QStringLiteral("checked"), checked}}))
             kinds << fault.kind;
@@ -462,18 +472,9 @@ TEST(LayoutCheck, FindsTitleBarsOutOfSightAndFramesAtOnePlace)
     for (const Case& c : cases)
     {
         QMdiArea area;
-        area.resize(1000, 700);
-        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        QMdiSubWindow* checked = area.addSubWindow(new QWidget);
-        QMdiSubWindow* above = area.addSubWindow(new QWidget);
-        area.show();
-        checked->setGeometry(c.geometry);
-        above->setGeometry(0, 0, 400, 300);
-        checked->show();
-        above->show();
-        above->raise();
-        QCoreApplication::processEvents();
+        QMdiSubWindow* checked = nullptr;
+        QMdiSubWindow* above = nullptr;
+        ShowCheckedBeneathAnother(area, c.geometry, checked, above);
         QStringList kinds;
         for (const CLayoutFault& fault : layout_check::CheckTitleBars(
                  area, {{QStringLiteral("checked"), checked}, {QStringLiteral("above"), above}}))

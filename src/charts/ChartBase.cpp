@@ -412,12 +412,8 @@ std::vector<BaseChart::PlacedTitle> BaseChart::PlaceTitles() const
 double BaseChart::CompactTitlesHeight() const
 {
     double height = 0;
-    for (const auto& title : m_titles)
-    {
-        ChartTextBox box(title->Text(), title->FontName(), std::min(title->FontSize(), kCompactTitlePoints),
-                         title->FontColour());
-        height += box.Size().height() + kCompactTitleGap;
-    }
+    for (const PlacedTitle& title : PlaceTitles())
+        height += title.box.Size().height() + kCompactTitleGap;
     return height;
 }
 

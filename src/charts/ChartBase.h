@@ -265,7 +265,8 @@ protected:
         QPointF anchor;
     };
     std::vector<PlacedTitle> PlaceTitles() const;
-    // The height the compact form's titles take at the top of the chart.
+    // The height the compact form's titles take at the top of the chart
+    // (once the chart is compact).
     double CompactTitlesHeight() const;
     void SetCompact(bool compact) { m_compact = compact; }
 

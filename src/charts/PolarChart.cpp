@@ -21,6 +21,13 @@ bool IsPlaceable(double value)
     return !Chart::IsNoValue(value) && std::isfinite(value);
 }
 
+// Whether two texts' rectangles share pixels (a shared edge is not enough).
+bool Overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF both = a.intersected(b);
+    return both.width() > 0 && both.height() > 0;
+}
+
 }  // namespace
 
 // --- Angular axis
@@ -133,7 +140,7 @@ void PolarChart::Layout()
     {
         const QRectF rect = label.box.TextRect(label.anchor);
         for (const QRectF& other : others)
-            if (const QRectF both = rect.intersected(other); both.width() > 0 && both.height() > 0)
+            if (Overlap(rect, other))
             {
                 LayoutCompact();
                 return;
@@ -189,11 +196,7 @@ void PolarChart::LayoutCompact()
         bool apart = true;
         for (std::size_t i = 0; i < placed.size() && apart; ++i)
             for (std::size_t j = i + 1; j < placed.size() && apart; ++j)
-            {
-                const QRectF both =
-                    placed[i].box.TextRect(placed[i].anchor).intersected(placed[j].box.TextRect(placed[j].anchor));
-                apart = !(both.width() > 0 && both.height() > 0);
-            }
+                apart = !Overlap(placed[i].box.TextRect(placed[i].anchor), placed[j].box.TextRect(placed[j].anchor));
         if (apart)
             break;
     }

@@ -356,10 +356,8 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
         // steps down only, keeping its width, so long as it keeps its
         // minimum height.
         bool found = false;
-        if (place.x() + step + whole.width() > room.width())
-        {
-            for (QPoint next = place + QPoint(0, step); !found && FitsFrom(frame, next, room);
-                 next += QPoint(0, step))
+        const auto stepOn = [&](QPoint by) {
+            for (QPoint next = place + by; !found && FitsFrom(frame, next, room); next += by)
             {
                 if (!IsPlaceTaken(next, frame))
                 {
@@ -367,16 +365,10 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
                     found = true;
                 }
             }
-        }
-        for (QPoint next = place + QPoint(step, step); !found && FitsFrom(frame, next, room);
-             next += QPoint(step, step))
-        {
-            if (!IsPlaceTaken(next, frame))
-            {
-                place = next;
-                found = true;
-            }
-        }
+        };
+        if (place.x() + step + whole.width() > room.width())
+            stepOn(QPoint(0, step));
+        stepOn(QPoint(step, step));
         for (int round = 0; !found && FitsFrom(frame, CascadePlace(round, 0), room); ++round)
         {
             for (int i = 0; !found && FitsFrom(frame, CascadePlace(round, i), room); ++i)
@@ -390,6 +382,18 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
         }
     }
     PlaceAt(frame, place, size, room);
+}
+
+void CMDIClientWnd::FitReopenedFrame(QMdiSubWindow& frame)
+{
+    if (frame.isMaximized() || frame.isMinimized())
+        return;
+    // The contents' size hints as their pending layout changes leave them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize room = viewport()->size();
+    const QPoint place(std::max(0, frame.x()), std::max(0, frame.y()));
+    const QSize left(room.width() - place.x(), room.height() - place.y());
+    FitInside(frame, place, GetFrameSizeForContents(frame, room).boundedTo(left), room);
 }
 
 QSize CMDIClientWnd::RoomForNewFrame(const QMdiSubWindow& frame) const

@@ -72,6 +72,13 @@ public:
     // except that a frame that a step to the right would make narrower than
     // it asks for first steps down only.
     void PlaceNewFrame(QMdiSubWindow& frame);
+    // Gives a frame opened again (one frame of its kind, brought forward)
+    // the size that shows its whole contents, as far as the viewport allows
+    // from where it lies: it stays there, so it never comes to lie on the
+    // place of another frame, and moves back towards the top left corner
+    // only where even its minimum size does not fit from there. A maximised
+    // or minimised frame is left as it is.
+    void FitReopenedFrame(QMdiSubWindow& frame);
 
 private:
     int CascadeStep() const;

@@ -23,7 +23,7 @@
 #include "reports/HtmlToPdfConverter.h"
 #include "reports/XmlReportWriter.h"
 #include "series/AtomicFile.h"
-#include "series/SeriesReading.h"
+#include "series/ReadOnlyFile.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 
@@ -189,7 +189,7 @@ bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, 
     }
     std::string pdf;
     std::string error;
-    if (!SeriesReading::ReadWholeFile(files.output, pdf) || !WriteFileAtomically(path, pdf, &error))
+    if (!ReadRegularFile(files.output, pdf) || !WriteFileAtomically(path, pdf, &error))
     {
         spdlog::warn("Report: PDF not written to {}: {}", path, error);
         return false;

@@ -22,36 +22,6 @@
 namespace
 {
 
-// The class SetPageBreakBefore gives.
-constexpr char kPageBreakBeforeClass[] = "br-before";
-
-// Takes the class out of the node's class attribute (the attribute goes
-// when nothing is left); whether it was there.
-bool RemoveClass(pugi::xml_node node, std::string_view cls)
-{
-    pugi::xml_attribute attribute = node.attribute("class");
-    if (!attribute)
-        return false;
-    std::string kept;
-    bool found = false;
-    std::string_view classes = attribute.value();
-    while (!classes.empty())
-    {
-        const std::size_t space = classes.find(' ');
-        const std::string_view one = classes.substr(0, space);
-        if (one == cls)
-            found = true;
-        else if (!one.empty())
-            kept += (kept.empty() ? "" : " ") + std::string(one);
-        classes = space == std::string_view::npos ? std::string_view() : classes.substr(space + 1);
-    }
-    if (kept.empty())
-        node.remove_attribute(attribute);
-    else
-        attribute.set_value(kept.c_str());
-    return found;
-}
-
 bool IsHeading(const pugi::xml_node& node)
 {
     const std::string_view name = node.name();
@@ -316,8 +286,8 @@ void KeepHeadingsWithNext(pugi::xml_node parent)
         for (std::size_t k = i; k <= last; ++k)
             block.append_move(children[k]);
         // What starts a page starts it with its headings.
-        if (RemoveClass(children[last], kPageBreakBeforeClass))
-            CHtmlReportWriter::AddClass(children[i], kPageBreakBeforeClass);
+        if (CHtmlReportWriter::RemoveClass(children[last], CHtmlReportWriter::kPageBreakBeforeClass))
+            CHtmlReportWriter::SetPageBreakBefore(children[i]);
         i = last;
     }
 }

@@ -227,6 +227,31 @@ void CHtmlReportWriter::AddClass(pugi::xml_node node, std::string_view cls)
         node.append_attribute("class").set_value(value.c_str());
 }
 
+bool CHtmlReportWriter::RemoveClass(pugi::xml_node node, std::string_view cls)
+{
+    pugi::xml_attribute attribute = node.attribute("class");
+    if (!attribute)
+        return false;
+    std::string kept;
+    bool found = false;
+    std::string_view classes = attribute.value();
+    while (!classes.empty())
+    {
+        const std::size_t space = classes.find(' ');
+        const std::string_view one = classes.substr(0, space);
+        if (one == cls)
+            found = true;
+        else if (!one.empty())
+            kept += (kept.empty() ? "" : " ") + std::string(one);
+        classes = space == std::string_view::npos ? std::string_view() : classes.substr(space + 1);
+    }
+    if (kept.empty())
+        node.remove_attribute(attribute);
+    else
+        attribute.set_value(kept.c_str());
+    return found;
+}
+
 pugi::xml_node CHtmlReportWriter::AddCell(pugi::xml_node row, std::string_view text, bool strong)
 {
     pugi::xml_node cell = row.append_child("td");
@@ -259,7 +284,7 @@ pugi::xml_node CHtmlReportWriter::AddImage(pugi::xml_node parent, bool show, std
 
 pugi::xml_node CHtmlReportWriter::SetPageBreakBefore(pugi::xml_node node)
 {
-    AddClass(node, "br-before");
+    AddClass(node, kPageBreakBeforeClass);
     return node;
 }
 

@@ -106,6 +106,9 @@ public:
     // --- Element operations. Each passes an empty node on without failing.
     // Puts the class first in the node's class attribute.
     static void AddClass(pugi::xml_node node, std::string_view cls);
+    // Takes the class out of the node's class attribute (the attribute goes
+    // when nothing is left); whether it was there.
+    static bool RemoveClass(pugi::xml_node node, std::string_view cls);
     // A td with the text (in a strong element when bold); the innermost
     // element.
     static pugi::xml_node AddCell(pugi::xml_node row, std::string_view text, bool strong = false);
@@ -114,6 +117,9 @@ public:
     // image, or the parent when not shown (nothing appended).
     static pugi::xml_node AddImage(pugi::xml_node parent, bool show, std::string_view src, std::string_view alt,
                                    int height = 0, int width = 0);
+    // The class of an element that starts a page; SetPageBreakBefore adds it
+    // and returns the node.
+    static constexpr char kPageBreakBeforeClass[] = "br-before";
     static pugi::xml_node SetPageBreakBefore(pugi::xml_node node);
     static pugi::xml_node SetPageBreakAfter(pugi::xml_node node);
     // " " and a warning span of n asterisks appended to the cell; the cell.

@@ -30,24 +30,6 @@ void SetError(std::string* error, const std::string& what, int errnum)
         *error = what + ": " + std::strerror(errnum);
 }
 
-bool WriteAll(int fd, std::string_view content)
-{
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0)
-    {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 std::string RandomSuffix()
 {
@@ -187,6 +169,25 @@ void SyncParentFolder(const fs::path& target)
 }
 
 } // namespace
+
+bool WriteAll(int fd, std::string_view content)
+{
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error, bool syncToDisk)
 {

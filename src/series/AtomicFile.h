@@ -27,6 +27,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 // the reason in WriteFileAtomically's words, and the result is false.
 bool WriteNewFile(const std::string& path, std::string_view content, std::string* error = nullptr);
 
+// Writes all of content to the open descriptor from its present offset,
+// again after an interrupted or partial write. False (errno set) when a
+// write fails.
+bool WriteAll(int fd, std::string_view content);
+
 // Makes the folder's entries (files created or renamed in it) durable; a
 // failure here loses nothing already on disk.
 void SyncFolder(const std::string& folder);

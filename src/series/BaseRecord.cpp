@@ -4,6 +4,7 @@
 #include "series/CaseInsensitiveLookup.h"
 #include "series/Date.h"
 #include "series/IRecordOwner.h"
+#include "series/ReadOnlyFile.h"
 #include "series/SeriesFormat.h"
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
@@ -485,7 +486,7 @@ int CBaseRecord::LoadTextFile(const std::string& path)
     if (const auto found = FindPathIgnoringCase(target))
         target = *found;
     std::string content;
-    if (!SeriesReading::ReadWholeFile(target, content))
+    if (!ReadRegularFile(target, content))
         return -1;
 
     m_filePath = target;

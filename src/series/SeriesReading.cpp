@@ -2,7 +2,6 @@
 
 #include "series/Date.h"
 #include "series/ExtString.h"
-#include "series/ReadOnlyFile.h"
 #include "series/SeriesFormat.h"
 
 #include <fmt/compile.h>
@@ -204,11 +203,6 @@ bool CTextLines::Next(std::string_view& line)
 bool CTextLines::NextInSection(std::string_view& line)
 {
     return Next(line) && !EqualsNoCase(line, SeriesText::kEnd);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& content)
-{
-    return ReadRegularFile(path, content);
 }
 
 bool IsOpenForWriting(const std::ostream& out)

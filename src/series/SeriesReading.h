@@ -99,11 +99,6 @@ private:
     std::string_view m_rest;
 };
 
-// The whole content of the file at path, read in one go (ReadRegularFile).
-// False when it is not a regular file (a folder, a named pipe) or cannot be
-// opened or read.
-bool ReadWholeFile(const std::string& path, std::string& content);
-
 // Whether a stream can take output: open (for a file stream) and in a good
 // state.
 bool IsOpenForWriting(const std::ostream& out);

@@ -1,5 +1,7 @@
 #include "series/TemporaryFileSet.h"
 
+#include "series/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -61,23 +63,20 @@ bool IsSameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the open file is still the regular file under the path: a lock
-// file another set removed (and perhaps another made again) is not.
-bool IsFileAtPath(int fd, const std::string& path)
-{
-    struct stat open{};
-    struct stat named{};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(open.st_mode) &&
-           IsSameFile(open, named);
-}
-
-// The same, for a name in the open folder.
+// Whether the open file is still the regular file under the name in the
+// open folder (AT_FDCWD: a path): a lock file another set removed (and
+// perhaps another made again) is not.
 bool IsFileAtName(int fd, int folderFd, const char* name)
 {
     struct stat open{};
     struct stat named{};
     return ::fstat(fd, &open) == 0 && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISREG(open.st_mode) && IsSameFile(open, named);
+}
+
+bool IsFileAtPath(int fd, const std::string& path)
+{
+    return IsFileAtName(fd, AT_FDCWD, path.c_str());
 }
 
 // Whether the file name belongs to the set of the stem: the stem followed by
@@ -354,23 +353,12 @@ bool CTemporaryFileSet::NotePlacing(std::string_view stamp)
     }
     note += kNoteLineEnd;
     // Emptied first: a note cut short by a kill is no whole note.
-    if (::ftruncate(m_lockFd, 0) != 0)
+    if (::ftruncate(m_lockFd, 0) != 0 || ::lseek(m_lockFd, 0, SEEK_SET) != 0)
         return false;
-    std::size_t written = 0;
-    while (written < note.size())
-    {
-        const ssize_t part =
-            ::pwrite(m_lockFd, note.data() + written, note.size() - written, static_cast<off_t>(written));
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part <= 0)
-        {
-            ::ftruncate(m_lockFd, 0);
-            return false;
-        }
-        written += static_cast<std::size_t>(part);
-    }
-    return true;
+    if (WriteAll(m_lockFd, note))
+        return true;
+    ::ftruncate(m_lockFd, 0);
+    return false;
 }
 
 int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_view prefix, const LockCall& lock)

@@ -12,39 +12,15 @@
 #include "shell/DocTemplates.h"
 #include "stations/Station.h"
 
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <string>
 
 namespace
 {
-
-// A frame opened again, its opening size given back: grown by what its
-// contents lack, as a new frame's is, and kept inside the area's viewport.
-// It stays where it is, within the room left from there, as Cascade places
-// a frame (so it never comes to lie on the place of another); only where
-// even its minimum size does not fit from there is it moved back towards
-// the top left corner. A maximised or minimised frame is left as it is.
-void FitReopenedFrame(QMdiSubWindow& frame, const QMdiArea& area)
-{
-    if (frame.isMaximized() || frame.isMinimized())
-        return;
-    // The contents' size hints as their pending layout changes leave them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QSize room = area.viewport()->size();
-    const QSize left(room.width() - std::max(0, frame.x()), room.height() - std::max(0, frame.y()));
-    const QSize minimum = frame.minimumSize().expandedTo(frame.minimumSizeHint());
-    const QSize wanted =
-        GetFrameSizeForContents(frame, room).boundedTo(left).expandedTo(minimum).boundedTo(room.expandedTo(minimum));
-    const QPoint position(std::max(0, std::min(frame.x(), room.width() - wanted.width())),
-                          std::max(0, std::min(frame.y(), room.height() - wanted.height())));
-    frame.setGeometry(QRect(position, wanted));
-}
 
 enum class Precondition
 {
@@ -206,7 +182,7 @@ QMdiSubWindow* CFrmTarnelQOV::OpenView(const CViewRequest& request)
     if (opened)
         m_mdiArea->PlaceNewFrame(*frame);
     else if (request.size.isValid())
-        FitReopenedFrame(*frame, *m_mdiArea);
+        m_mdiArea->FitReopenedFrame(*frame);
     return frame;
 }
 

@@ -58,24 +58,6 @@ bool ReplaceWithTrimmed(CExtString& field, std::string_view text)
     field = std::move(trimmed);
     return true;
 }
-// How many values a note of revived values names.
-constexpr std::size_t kNamedRevivedValues = 12;
-
-// "99.500 of 07 Jan 1976 (water year 1975); ..." and how many more.
-std::string DescribeRevivedValues(const std::vector<CBaseRecord::RevivedValue>& values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size() && i < kNamedRevivedValues; ++i)
-    {
-        const CBaseRecord::RevivedValue& value = values[i];
-        text += fmt::format("{}{} of {}", i > 0 ? "; " : "", value.flow, value.date);
-        if (value.waterYear >= 0)
-            text += fmt::format(" (water year {})", value.waterYear);
-    }
-    if (values.size() > kNamedRevivedValues)
-        text += fmt::format(" and {} more", values.size() - kNamedRevivedValues);
-    return text;
-}
 }  // namespace
 
 CStation::CStation()
@@ -423,26 +405,4 @@ int CStation::WriteStationNumberSection(std::ostream& out) const
         return -1;
     SeriesReading::WriteStationNumberLines(out, m_number);
     return out.good() ? 0 : -1;
-}
-
-std::string CStation::TakeRevivedValuesNote()
-{
-    std::string note;
-    const std::pair<CBaseRecord*, const char*> series[] = {{&m_annualMaxima, "annual maxima"},
-                                                           {&m_peaksOverThreshold, "peaks over threshold"},
-                                                           {&m_historicData, "historical floods"}};
-    for (const auto& [record, name] : series)
-    {
-        const std::vector<CBaseRecord::RevivedValue> values = record->TakeRevivedValues();
-        if (values.empty())
-            continue;
-        const bool one = values.size() == 1;
-        note += fmt::format("{}Station {}, {}: {} the station's record held unused {} now used, as the saved project "
-                            "will read {}: {}. {} part in every figure; delete {} that is not wanted.",
-                            note.empty() ? "" : "\n\n", m_number, name,
-                            one ? std::string("a value") : fmt::format("{} values", values.size()),
-                            one ? "is" : "are", one ? "it" : "them", DescribeRevivedValues(values),
-                            one ? "It takes" : "They take", one ? "it if it" : "any");
-    }
-    return note;
 }

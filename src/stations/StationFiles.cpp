@@ -1,5 +1,6 @@
-// The series text files beside a station file, and saving a station as a
-// station file with its text files.
+// The series text files beside a station file, the notes of the entries a
+// series holds unused (and of those an edit brought into use), and saving a
+// station as a station file with its text files.
 
 #include "stations/Station.h"
 
@@ -38,8 +39,23 @@ constexpr char kSaveIndent[] = "\t";
 // A text loader's answer when no file could be read.
 constexpr int kNoFileRead = -1;
 
-// How many entries a load warning quotes.
+// How many entries a load warning quotes, and how many values a note of
+// revived values names.
 constexpr std::size_t kQuotedEntries = 3;
+constexpr std::size_t kNamedRevivedValues = 12;
+
+// "a; b; c and m more": the texts from first on, the first quoted of them
+// named.
+template <class Texts>
+std::string QuoteSome(const Texts& texts, std::size_t first, std::size_t quoted)
+{
+    std::string text;
+    for (std::size_t i = first; i < texts.size() && i < first + quoted; ++i)
+        text += fmt::format("{}{}", i > first ? "; " : "", std::string_view(texts[i]));
+    if (const std::size_t count = texts.size() - first; count > quoted)
+        text += fmt::format(" and {} more", count - quoted);
+    return text;
+}
 
 // "n what: a; b; c and m more" of the entries from first on; one takes the
 // singular form.
@@ -47,12 +63,18 @@ std::string DescribeEntries(const std::vector<CExtString>& entries, std::size_t 
                             std::string_view plural)
 {
     const std::size_t count = entries.size() - first;
-    std::string text = fmt::format("{} {}: ", count, count == 1 ? singular : plural);
-    for (std::size_t i = first; i < entries.size() && i < first + kQuotedEntries; ++i)
-        text += fmt::format("{}{}", i > first ? "; " : "", entries[i].c_str());
-    if (count > kQuotedEntries)
-        text += fmt::format(" and {} more", count - kQuotedEntries);
-    return text;
+    return fmt::format("{} {}: {}", count, count == 1 ? singular : plural, QuoteSome(entries, first, kQuotedEntries));
+}
+
+// "99.500 of 07 Jan 1976 (water year 1975); ..." and how many more.
+std::string DescribeRevivedValues(const std::vector<CBaseRecord::RevivedValue>& values)
+{
+    std::vector<std::string> texts;
+    for (const CBaseRecord::RevivedValue& value : values)
+        texts.push_back(value.waterYear >= 0
+                            ? fmt::format("{} of {} (water year {})", value.flow, value.date, value.waterYear)
+                            : fmt::format("{} of {}", value.flow, value.date));
+    return QuoteSome(texts, 0, kNamedRevivedValues);
 }
 
 void Tell(CIMessageService* messages, std::string_view text)
@@ -106,6 +128,28 @@ void CStation::NoteUnusedEntries(const CBaseRecord& series, std::size_t unreadab
         text += fmt::format(" {}, kept but not used in any figure: the first value of a water year is used.",
                             DescribeEntries(refused, refusedBefore, "value refused", "values refused"));
     m_loadWarnings.emplace_back(std::move(text));
+}
+
+std::string CStation::TakeRevivedValuesNote()
+{
+    std::string note;
+    const std::pair<CBaseRecord*, const char*> series[] = {{&m_annualMaxima, "annual maxima"},
+                                                           {&m_peaksOverThreshold, "peaks over threshold"},
+                                                           {&m_historicData, "historical floods"}};
+    for (const auto& [record, name] : series)
+    {
+        const std::vector<CBaseRecord::RevivedValue> values = record->TakeRevivedValues();
+        if (values.empty())
+            continue;
+        const bool one = values.size() == 1;
+        note += fmt::format("{}Station {}, {}: {} the station's record held unused {} now used, as the saved project "
+                            "will read {}: {}. {} part in every figure; delete {} that is not wanted.",
+                            note.empty() ? "" : "\n\n", m_number, name,
+                            one ? std::string("a value") : fmt::format("{} values", values.size()),
+                            one ? "is" : "are", one ? "it" : "them", DescribeRevivedValues(values),
+                            one ? "It takes" : "They take", one ? "it if it" : "any");
+    }
+    return note;
 }
 
 int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, std::string_view extension,

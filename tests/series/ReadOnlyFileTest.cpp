@@ -9,7 +9,6 @@
 #include "series/HistoricData.h"
 #include "series/PdfFileCheck.h"
 #include "series/ReadOnlyFile.h"
-#include "series/SeriesReading.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +76,7 @@ TEST(ReadOnlyFile, EveryReaderOfTheSeriesRefusesANamedPipeAtOnce)
         {"whole series file",
          [&] {
              std::string content;
-             return SeriesReading::ReadWholeFile(pipe, content) ? "read" : "refused";
+             return ReadRegularFile(pipe, content) ? "read" : "refused";
          },
          "refused"},
         {"annual maxima text file",

@@ -55,6 +55,30 @@ QStringList TitleBarFaults(const QMdiArea& area, const std::vector<QMdiSubWindow
     return faults;
 }
 
+// A frame to open: its size, fixed or not.
+struct CFrame
+{
+    QSize size;
+    bool fixed;
+};
+
+// Opens and shows a frame of each kind in the area, in order.
+std::vector<QMdiSubWindow*> OpenFrames(QMdiArea& area, const std::vector<CFrame>& kinds)
+{
+    std::vector<QMdiSubWindow*> frames;
+    for (const CFrame& kind : kinds)
+    {
+        QMdiSubWindow* frame = area.addSubWindow(new QWidget);
+        if (kind.fixed)
+            frame->setFixedSize(kind.size);
+        else
+            frame->resize(kind.size);
+        frame->show();
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
 class WindowArrangementTest : public ShellAppTest
 {
 protected:
@@ -147,11 +171,6 @@ TEST_F(WindowArrangementTest, CascadeKeepsEveryTitleBarInSightAndNoTwoFramesAtOn
 {
     CMDIClientWnd* area = nullptr;
     ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
-    struct CFrame
-    {
-        QSize size;
-        bool fixed;
-    };
     struct Case
     {
         const char* what;
@@ -172,17 +191,7 @@ TEST_F(WindowArrangementTest, CascadeKeepsEveryTitleBarInSightAndNoTwoFramesAtOn
     };
     for (const Case& c : cases)
     {
-        std::vector<QMdiSubWindow*> frames;
-        for (const CFrame& kind : c.frames)
-        {
-            QMdiSubWindow* frame = area->addSubWindow(new QWidget);
-            if (kind.fixed)
-                frame->setFixedSize(kind.size);
-            else
-                frame->resize(kind.size);
-            frame->show();
-            frames.push_back(frame);
-        }
+        const std::vector<QMdiSubWindow*> frames = OpenFrames(*area, c.frames);
         QCoreApplication::processEvents();
         ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade)) << c.what;
         QCoreApplication::processEvents();
@@ -368,24 +377,9 @@ TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBa
 {
     CMDIClientWnd* area = nullptr;
     ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
-    struct CFrame
-    {
-        QSize size;
-        bool fixed;
-    };
     const CFrame kinds[] = {{{900, 600}, false}, {{628, 623}, true}, {{900, 600}, false},
                             {{628, 389}, true},  {{940, 690}, false}, {{808, 608}, false}};
-    std::vector<QMdiSubWindow*> frames;
-    for (const CFrame& kind : kinds)
-    {
-        QMdiSubWindow* frame = area->addSubWindow(new QWidget);
-        if (kind.fixed)
-            frame->setFixedSize(kind.size);
-        else
-            frame->resize(kind.size);
-        frame->show();
-        frames.push_back(frame);
-    }
+    const std::vector<QMdiSubWindow*> frames = OpenFrames(*area, {std::begin(kinds), std::end(kinds)});
     QCoreApplication::processEvents();
     ASSERT_TRUE(Frame().ExecuteCommand(TC::kTile));
     QCoreApplication::processEvents();

@@ -155,6 +155,10 @@ public:
     // The title and the label style, for charts that draw an axis of their own.
     const ChartTextBox& Title() const { return m_title; }
     const ChartTextBox& LabelStyle() const { return m_labelStyle; }
+    // The label style and the title in the font sizes drawn (smaller in the
+    // compact form).
+    ChartTextBox ShownLabelStyle() const;
+    ChartTextBox ShownTitle() const;
     ChartColour AxisColour() const { return m_axisColour; }
     int LabelStep() const { return m_labelStep; }
 
@@ -193,9 +197,6 @@ private:
     };
     void MakeTicks();
     QString LabelText(double value) const;
-    // The label style and the title in the font sizes drawn.
-    ChartTextBox ShownLabelStyle() const;
-    ChartTextBox ShownTitle() const;
 
     bool m_vertical;
     Kind m_kind = Kind::Auto;

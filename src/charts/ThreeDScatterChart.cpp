@@ -26,6 +26,13 @@ bool IsPlaceable3D(double value)
     return !Chart::IsNoValue(value) && std::isfinite(value);
 }
 
+// Whether two texts' rectangles share pixels (a shared edge is not enough).
+bool Overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF both = a.intersected(b);
+    return both.width() > 0 && both.height() > 0;
+}
+
 bool IsProjected(const QPointF& p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -73,7 +80,12 @@ ThreeDScatterChart::ThreeDScatterChart(int width, int height, ChartColour backgr
       m_centreY(height / 2),
       m_xWidth(std::min(width, height) / 2),
       m_yDepth(std::min(width, height) / 2),
-      m_zHeight(height * 2 / 5)
+      m_zHeight(height * 2 / 5),
+      m_setCentreX(m_centreX),
+      m_setCentreY(m_centreY),
+      m_setXWidth(m_xWidth),
+      m_setYDepth(m_yDepth),
+      m_setZHeight(m_zHeight)
 {
 }
 
@@ -81,11 +93,11 @@ ThreeDScatterChart::~ThreeDScatterChart() = default;
 
 void ThreeDScatterChart::SetPlotRegion(int centreX, int centreY, int xWidth, int yDepth, int zHeight)
 {
-    m_centreX = centreX;
-    m_centreY = centreY;
-    m_xWidth = std::max(0, xWidth);
-    m_yDepth = std::max(0, yDepth);
-    m_zHeight = std::max(0, zHeight);
+    m_centreX = m_setCentreX = centreX;
+    m_centreY = m_setCentreY = centreY;
+    m_xWidth = m_setXWidth = std::max(0, xWidth);
+    m_yDepth = m_setYDepth = std::max(0, yDepth);
+    m_zHeight = m_setZHeight = std::max(0, zHeight);
 }
 
 ThreeDScatterGroup* ThreeDScatterChart::AddScatterGroup(std::span<const double> x, std::span<const double> y,
@@ -105,6 +117,112 @@ ThreeDScatterGroup* ThreeDScatterChart::GetGroup(int i) const
 }
 
 void ThreeDScatterChart::Layout()
+{
+    SetCompact(false);
+    for (ChartAxis* axis : {&m_xAxis, &m_yAxis, &m_zAxis})
+        axis->SetCompact(false);
+    m_centreX = m_setCentreX;
+    m_centreY = m_setCentreY;
+    m_xWidth = m_setXWidth;
+    m_yDepth = m_setYDepth;
+    m_zHeight = m_setZHeight;
+    LayoutAxes();
+    if (std::min({m_setXWidth, m_setYDepth, m_setZHeight}) < kUsableSide)
+    {
+        LayoutCompact();
+        return;
+    }
+    // The axes' texts inside the chart, clear of the titles and the legend.
+    std::vector<QRectF> others;
+    for (const ChartTextPlace& place : BaseChart::TextPlaces())
+        others.push_back(place.rect);
+    const QRectF whole(0, 0, Width(), Height());
+    for (const PlacedText& text : AllAxisTexts())
+    {
+        const QRectF rect = text.box.TextRect(text.anchor);
+        if (!whole.contains(rect) ||
+            std::any_of(others.begin(), others.end(), [&rect](const QRectF& other) { return Overlap(rect, other); }))
+        {
+            LayoutCompact();
+            return;
+        }
+    }
+}
+
+void ThreeDScatterChart::LayoutCompact()
+{
+    SetCompact(true);
+    for (ChartAxis* axis : {&m_xAxis, &m_yAxis, &m_zAxis})
+        axis->SetCompact(true);
+    // The room under the titles; the box's sides in the default box's
+    // proportions (its height four fifths of its width and depth).
+    constexpr double kMargin = 4;
+    constexpr double kHeightShare = 0.8;
+    const double top = kCompactTitleTop + (TitleCount() > 0 ? CompactTitlesHeight() + 2 : 0);
+    const QRectF room(QPointF(kMargin, top), QPointF(Width() - kMargin, std::max(top + 1, Height() - kMargin)));
+    const auto applySide = [this](double side) {
+        m_xWidth = m_yDepth = std::max(1, static_cast<int>(side));
+        m_zHeight = std::max(1, static_cast<int>(side * kHeightShare));
+        LayoutAxes();
+    };
+    // The box's picture grows with its side, the texts around it hardly:
+    // the side is scaled to what the texts leave of the room, until the
+    // drawing fits.
+    constexpr int kPasses = 8;
+    double side = std::max(1.0, std::min(room.width(), room.height()) / 2);
+    for (int pass = 0; pass < kPasses; ++pass)
+    {
+        applySide(side);
+        const QRectF drawn = DrawnBounds();
+        const QRectF box = BoxCorners().boundingRect();
+        const double scale =
+            std::min((room.width() - (drawn.width() - box.width())) / std::max(1.0, box.width()),
+                     (room.height() - (drawn.height() - box.height())) / std::max(1.0, box.height()));
+        const bool fits = drawn.width() <= room.width() && drawn.height() <= room.height();
+        if (fits && scale < 1.05)
+            break;
+        side = std::max(1.0, std::floor(side * std::max(0.1, scale)));
+    }
+    // The drawing in the middle of the room.
+    const QRectF drawn = DrawnBounds();
+    m_centreX += static_cast<int>(std::lround(room.center().x() - drawn.center().x()));
+    m_centreY += static_cast<int>(std::lround(room.center().y() - drawn.center().y()));
+}
+
+QPolygonF ThreeDScatterChart::BoxCorners() const
+{
+    QPolygonF corners;
+    for (const double x : {-0.5, 0.5})
+        for (const double y : {-0.5, 0.5})
+            for (const double z : {-0.5, 0.5})
+                corners << ProjectBox({x * m_xWidth, y * m_yDepth, z * m_zHeight});
+    return corners;
+}
+
+QRectF ThreeDScatterChart::DrawnBounds() const
+{
+    // The box's corners, as far out as the largest symbol reaches past them.
+    int symbol = 0;
+    for (const auto& group : m_groups)
+        if (group->SymbolShape() != Chart::NoSymbol)
+            symbol = std::max(symbol, group->SymbolSize());
+    const double reach = (symbol + 1) / 2.0;
+    QRectF drawn = BoxCorners().boundingRect().adjusted(-reach, -reach, reach, reach);
+    for (const PlacedText& text : AllAxisTexts())
+        drawn |= text.box.TextRect(text.anchor);
+    return drawn;
+}
+
+std::vector<ChartTextPlace> ThreeDScatterChart::TextPlaces() const
+{
+    std::vector<ChartTextPlace> places = BaseChart::TextPlaces();
+    for (const PlacedText& text : AllAxisTexts())
+        places.push_back({text.title ? ChartTextPlace::Kind::AxisTitle : ChartTextPlace::Kind::AxisLabel,
+                          text.box.Text(), text.box.TextRect(text.anchor)});
+    return places;
+}
+
+void ThreeDScatterChart::LayoutAxes()
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     double low[3] = {inf, inf, inf};
@@ -226,62 +344,83 @@ void ThreeDScatterChart::PaintWalls(QPainter& painter) const
     painter.restore();
 }
 
-void ThreeDScatterChart::PaintAxis(QPainter& painter, const ChartAxis& axis, int which) const
+ThreeDScatterChart::Box ThreeDScatterChart::AxisPoint(int which, double offset) const
 {
+    // The x axis along the floor's front edge, the y axis along its front
+    // side, the z axis up the near corner of the y wall.
     const double hx = m_xWidth / 2.0;
     const double hy = m_yDepth / 2.0;
     const double hz = m_zHeight / 2.0;
     const double backX = BoxDepth({hx, 0, 0}) >= BoxDepth({-hx, 0, 0}) ? hx : -hx;
     const double backY = BoxDepth({0, hy, 0}) >= BoxDepth({0, -hy, 0}) ? hy : -hy;
-    // The x axis along the floor's front edge, the y axis along its front
-    // side, the z axis up the near corner of the y wall.
+    switch (which)
+    {
+    case 0:
+        return {offset, -backY, -hz};
+    case 1:
+        return {-backX, offset, -hz};
+    default:
+        return {-backX, backY, offset};
+    }
+}
+
+QPointF ThreeDScatterChart::AxisOutward(int which) const
+{
+    const QPointF centre = ProjectBox({0, 0, 0});
+    const QPointF middle = ProjectBox(AxisPoint(which, 0));
+    return ScreenUnitVector(which == 2 ? QPointF(middle.x() - centre.x(), 0) : middle - centre);
+}
+
+std::vector<ThreeDScatterChart::PlacedText> ThreeDScatterChart::AllAxisTexts() const
+{
+    // The x and z axes first: where the y axis's labels run into theirs
+    // (near the box's front corners, in a small box) the y axis's give way.
+    std::vector<PlacedText> texts;
+    std::vector<QRectF> taken;
+    const std::pair<const ChartAxis*, int> order[] = {{&m_xAxis, 0}, {&m_zAxis, 2}, {&m_yAxis, 1}};
+    for (const auto& [axis, which] : order)
+    {
+        std::vector<PlacedText> own = AxisTexts(*axis, which, taken);
+        texts.insert(texts.end(), own.begin(), own.end());
+    }
+    return texts;
+}
+
+std::vector<ThreeDScatterChart::PlacedText> ThreeDScatterChart::AxisTexts(const ChartAxis& axis, int which,
+                                                                          std::vector<QRectF>& taken) const
+{
+    std::vector<PlacedText> texts;
     const double sides[3] = {static_cast<double>(m_xWidth), static_cast<double>(m_yDepth),
                              static_cast<double>(m_zHeight)};
-    auto at = [&](double offset) -> Box {
-        switch (which)
-        {
-        case 0:
-            return {offset, -backY, -hz};
-        case 1:
-            return {-backX, offset, -hz};
-        default:
-            return {-backX, backY, offset};
-        }
-    };
-    const QPointF centre = ProjectBox({0, 0, 0});
-    const QPointF middle = ProjectBox(at(0));
-    QPointF outward = ScreenUnitVector(middle - centre);
-    if (which == 2)
-        outward = ScreenUnitVector(QPointF(middle.x() - centre.x(), 0));
-    const QColor axisColour = m_colours.ToQColor(axis.AxisColour());
-    painter.save();
-    painter.setPen(QPen(axisColour, 1));
-    if (axisColour.alpha() > 0)
-        painter.drawLine(ProjectBox(at(-sides[which] / 2)), ProjectBox(at(sides[which] / 2)));
-    ChartTextBox label = axis.LabelStyle();
+    const double hy = m_yDepth / 2.0;
+    const double backY = BoxDepth({0, hy, 0}) >= BoxDepth({0, -hy, 0}) ? hy : -hy;
+    const QPointF outward = AxisOutward(which);
+    ChartTextBox label = axis.ShownLabelStyle();
     label.SetAlignment(5);
     double extent = 0;
     for (const ChartTick& tick : axis.Ticks())
     {
         const double p = axis.Pixel(tick.value);
-        if (!std::isfinite(p))
-            continue;
-        const QPointF point = ProjectBox(at(p - sides[which] / 2));
-        if (axisColour.alpha() > 0)
-            painter.drawLine(point, point + outward * (tick.major ? kScatter3DTickLength : 1));
-        if (!tick.major || tick.label.isEmpty())
+        if (!std::isfinite(p) || !tick.major || tick.label.isEmpty())
             continue;
         // The y axis leaves the front corner's label to the x axis.
         if (which == 1 && std::abs(p - sides[1] / 2 + backY) < 0.5)
             continue;
         label.SetText(tick.label);
         const QSizeF size = label.Size();
-        label.Draw(painter, BoxBeyondPoint(point, outward, size, kScatter3DTickLength + kScatter3DLabelGap), m_colours);
+        const QPointF point = ProjectBox(AxisPoint(which, p - sides[which] / 2));
+        const QPointF anchor = BoxBeyondPoint(point, outward, size, kScatter3DTickLength + kScatter3DLabelGap);
+        const QRectF rect = label.TextRect(anchor);
         extent = std::max(extent, std::abs(outward.x()) * size.width() + std::abs(outward.y()) * size.height());
+        if (std::any_of(taken.begin(), taken.end(), [&rect](const QRectF& other) { return Overlap(rect, other); }))
+            continue;
+        texts.push_back({label, anchor});
     }
+    for (const PlacedText& text : texts)
+        taken.push_back(text.box.TextRect(text.anchor));
     if (!axis.Title().Text().isEmpty())
     {
-        ChartTextBox title = axis.Title();
+        ChartTextBox title = axis.ShownTitle();
         title.SetAlignment(5);
         QSizeF size = title.Size();
         if (which == 2)
@@ -290,7 +429,32 @@ void ThreeDScatterChart::PaintAxis(QPainter& painter, const ChartAxis& axis, int
             size.transpose();
         }
         const double gap = kScatter3DTickLength + kScatter3DLabelGap + extent + kScatter3DTitleGap;
-        title.Draw(painter, BoxBeyondPoint(middle, outward, size, gap), m_colours);
+        texts.push_back({title, BoxBeyondPoint(ProjectBox(AxisPoint(which, 0)), outward, size, gap), true});
+        taken.push_back(texts.back().box.TextRect(texts.back().anchor));
+    }
+    return texts;
+}
+
+void ThreeDScatterChart::PaintAxis(QPainter& painter, const ChartAxis& axis, int which) const
+{
+    const double sides[3] = {static_cast<double>(m_xWidth), static_cast<double>(m_yDepth),
+                             static_cast<double>(m_zHeight)};
+    const QPointF outward = AxisOutward(which);
+    const QColor axisColour = m_colours.ToQColor(axis.AxisColour());
+    painter.save();
+    painter.setPen(QPen(axisColour, 1));
+    if (axisColour.alpha() > 0)
+    {
+        painter.drawLine(ProjectBox(AxisPoint(which, -sides[which] / 2)),
+                         ProjectBox(AxisPoint(which, sides[which] / 2)));
+        for (const ChartTick& tick : axis.Ticks())
+        {
+            const double p = axis.Pixel(tick.value);
+            if (!std::isfinite(p))
+                continue;
+            const QPointF point = ProjectBox(AxisPoint(which, p - sides[which] / 2));
+            painter.drawLine(point, point + outward * (tick.major ? kScatter3DTickLength : 1));
+        }
     }
     painter.restore();
 }
@@ -338,6 +502,8 @@ void ThreeDScatterChart::PaintContent(QPainter& painter)
     PaintAxis(painter, m_xAxis, 0);
     PaintAxis(painter, m_yAxis, 1);
     PaintAxis(painter, m_zAxis, 2);
+    for (const PlacedText& text : AllAxisTexts())
+        text.box.Draw(painter, text.anchor, m_colours);
 }
 
 void ThreeDScatterChart::AddHotspots(std::vector<ChartHotspot>& hotspots, const QString& title, QPoint offset) const

@@ -17,6 +17,8 @@
 #include "charts/ChartLayer.h"
 
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 
 #include <algorithm>
 #include <memory>
@@ -72,6 +74,7 @@ public:
     // The box: its centre's pixel and its three sides in pixels. By default
     // it is centred in the chart, with x width and y depth of half the
     // smaller side of the chart and z height of two fifths of its height.
+    // The layout may make it smaller (see Layout).
     void SetPlotRegion(int centreX, int centreY, int xWidth, int yDepth, int zHeight);
     // Degrees: elevation (tilt towards the viewer), rotation (about the
     // vertical axis) and twist (in the picture plane).
@@ -99,7 +102,19 @@ public:
     int YDepth() const { return m_yDepth; }
     int ZHeight() const { return m_zHeight; }
 
+    // Fixes the axes' scales. A chart too small for its texts takes its
+    // compact form (BaseChart::IsCompact): when a side of the box set is
+    // less than kUsableSide, or the axes' texts run into the titles or the
+    // legend or past the chart's edges. The titles then stand stacked at the
+    // top in the smaller font, the legend is left out, the axes' texts are
+    // in at most ChartAxis::kCompactPoints, and the box, its sides in the
+    // proportions of the default box, is the largest whose picture and axes'
+    // texts fit the chart under the titles, in the middle of that room.
     void Layout() override;
+    static constexpr int kUsableSide = 40;
+    // After Layout: the titles and legend (BaseChart::TextPlaces) and the
+    // axes' labels and titles.
+    std::vector<ChartTextPlace> TextPlaces() const override;
     // After Layout: the pixel of a data point; NaN coordinates when an axis
     // cannot place it.
     QPointF project(double x, double y, double z) const;
@@ -125,13 +140,44 @@ private:
     QPointF ProjectBox(const Box& box) const;
     double BoxDepth(const Box& box) const;
     void PaintWalls(QPainter& painter) const;
+    // An axis's line and ticks (its texts come with AllAxisTexts).
     void PaintAxis(QPainter& painter, const ChartAxis& axis, int which) const;
+    // Where an axis runs (0 x, 1 y, 2 z): the box point at an offset along
+    // it, and the screen direction its ticks and texts point away from the
+    // box.
+    Box AxisPoint(int which, double offset) const;
+    QPointF AxisOutward(int which) const;
+    // The axes' texts as drawn: the x axis's, the z axis's, then the y
+    // axis's. Each axis's are its tick labels, but those that would run
+    // into texts of the axes before it (taken, to which its own are added),
+    // then its title.
+    struct PlacedText
+    {
+        ChartTextBox box;
+        QPointF anchor;
+        bool title = false;
+    };
+    std::vector<PlacedText> AllAxisTexts() const;
+    std::vector<PlacedText> AxisTexts(const ChartAxis& axis, int which, std::vector<QRectF>& taken) const;
+    // The axes' scales over the box as it stands; the compact form.
+    void LayoutAxes();
+    void LayoutCompact();
+    // The box's corners as drawn; its picture with the symbols that reach
+    // past it and the axes' texts around it.
+    QPolygonF BoxCorners() const;
+    QRectF DrawnBounds() const;
 
     int m_centreX;
     int m_centreY;
     int m_xWidth;
     int m_yDepth;
     int m_zHeight;
+    // The box as set, from which each layout starts.
+    int m_setCentreX;
+    int m_setCentreY;
+    int m_setXWidth;
+    int m_setYDepth;
+    int m_setZHeight;
     double m_elevation = 15;
     double m_rotation = 30;
     double m_twist = 0;

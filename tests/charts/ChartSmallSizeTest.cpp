@@ -14,6 +14,7 @@
 #include "charts/SingleSiteCharts.h"
 #include "charts/HistoricalCharts.h"
 #include "charts/SiteChartFixture.h"
+#include "charts/ThreeDScatterChart.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,42 @@ TEST_F(ChartSmallSize, TiledSeasonalityKeepsItsTextsApart)
         EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(circle));
         SaveWhenAsked(chart, "seasonality-" + std::to_string(size.width()));
     }
+}
+
+// The L-moment ratios in three dimensions as their page sets the box:
+// centred, its width and depth 240 pixels less than half the chart's width
+// and its height 320 less than the chart's (nothing at these sizes). At the
+// page's usual size the chart keeps its form and box.
+TEST_F(ChartSmallSize, TiledThreeDRatiosKeepTheirTextsApart)
+{
+    const std::pair<QSize, double> sizes[] = {{QSize(340, 190), 0.25}, {QSize(200, 130), 0.2}};
+    for (const auto& [size, boxShare] : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        ThreeDScatterChart chart(size.width(), size.height(), 0xFFFFFF, Chart::Transparent);
+        chart.SetPlotRegion(size.width() / 2, size.height() / 2, size.width() / 2 - 240, size.width() / 2 - 240,
+                            size.height() - 320);
+        CPoolingGroupCharts(&m_document, m_pooled).DrawLmoments3D(nullptr, &chart);
+        chart.Layout();
+        EXPECT_TRUE(chart.IsCompact());
+        ExpectTextsApart(chart);
+        // The box's height is as large as the texts let it be.
+        EXPECT_GE(chart.ZHeight(), boxShare * size.height());
+        SaveWhenAsked(chart, "lmoments-3d-" + std::to_string(size.width()));
+    }
+    ThreeDScatterChart page(1000, 600, 0xFFFFFF, Chart::Transparent);
+    page.SetPlotRegion(500, 300, 260, 260, 280);
+    CPoolingGroupCharts(&m_document, m_pooled).DrawLmoments3D(nullptr, &page);
+    page.Layout();
+    EXPECT_FALSE(page.IsCompact());
+    EXPECT_EQ(page.ZHeight(), 280);
+    ExpectTextsApart(page);
+    // The reports' picture: the chart's default box.
+    ThreeDScatterChart report(900, 700);
+    CPoolingGroupCharts(&m_document, m_pooled).DrawLmoments3D(nullptr, &report);
+    report.Layout();
+    EXPECT_FALSE(report.IsCompact());
+    EXPECT_EQ(report.ZHeight(), 700 * 2 / 5);
 }
 
 }  // namespace

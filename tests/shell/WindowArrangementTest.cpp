@@ -79,6 +79,18 @@ std::vector<QMdiSubWindow*> OpenFrames(QMdiArea& area, const std::vector<CFrame>
     return frames;
 }
 
+// Opens a frame of the size in the area and places it as a new frame.
+QMdiSubWindow* OpenNewFrame(CMDIClientWnd& area, const QSize& size)
+{
+    QMdiSubWindow* frame = area.addSubWindow(new QWidget);
+    frame->resize(size);
+    frame->show();
+    QCoreApplication::processEvents();
+    area.PlaceNewFrame(*frame);
+    QCoreApplication::processEvents();
+    return frame;
+}
+
 class WindowArrangementTest : public ShellAppTest
 {
 protected:
@@ -218,13 +230,7 @@ TEST_F(WindowArrangementTest, NewFramesNeverOpenAtThePlaceOfAnother)
     std::vector<QMdiSubWindow*> frames;
     for (int i = 0; i < 16; ++i)
     {
-        QMdiSubWindow* frame = area->addSubWindow(new QWidget);
-        frame->resize(900, 600);
-        frame->show();
-        QCoreApplication::processEvents();
-        area->PlaceNewFrame(*frame);
-        QCoreApplication::processEvents();
-        frames.push_back(frame);
+        frames.push_back(OpenNewFrame(*area, {900, 600}));
     }
     const QRect room = area->viewport()->rect();
     ASSERT_LT(room.height(), 2 * 600);
@@ -243,15 +249,7 @@ TEST_F(WindowArrangementTest, AWideNewFrameStepsDownOnlyAndKeepsItsWidth)
     CMDIClientWnd* area = nullptr;
     ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
     const QSize room = area->viewport()->size();
-    const auto open = [area](const QSize& size) {
-        auto* frame = area->addSubWindow(new QWidget);
-        frame->resize(size);
-        frame->show();
-        QCoreApplication::processEvents();
-        area->PlaceNewFrame(*frame);
-        QCoreApplication::processEvents();
-        return frame;
-    };
+    const auto open = [area](const QSize& size) { return OpenNewFrame(*area, size); };
     QMdiSubWindow* first = open({room.width(), 500});
     ASSERT_EQ(first->pos(), QPoint(0, 0));
     QMdiSubWindow* wide = open({room.width(), 500});
@@ -278,15 +276,7 @@ TEST_F(WindowArrangementTest, ANewFrameLargerThanTheAreaGetsTheWholeArea)
 {
     CMDIClientWnd* area = nullptr;
     ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1000, 700}, &area));
-    const auto open = [area](const QSize& size) {
-        auto* frame = area->addSubWindow(new QWidget);
-        frame->resize(size);
-        frame->show();
-        QCoreApplication::processEvents();
-        area->PlaceNewFrame(*frame);
-        QCoreApplication::processEvents();
-        return frame;
-    };
+    const auto open = [area](const QSize& size) { return OpenNewFrame(*area, size); };
     QMdiSubWindow* large = open({3000, 3000});
     const QSize whole = area->viewport()->size();
     EXPECT_EQ(large->geometry(), QRect(QPoint(0, 0), whole));

@@ -424,8 +424,8 @@ protected:
     int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
     // Appends one childName child per value to container: ISO date, flow and
     // ignored="true" for ignored values; rejected values are left out when
-    // skipRejected is set. The kept entries follow the values when withKept
-    // is set.
+    // skipRejected is set, but for those IsWrittenAsIgnored names, written
+    // as ignored. The kept entries follow the values when withKept is set.
     void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withKept) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.

@@ -399,8 +399,8 @@ void CDlgAMStationRecords::OnMissing()
             const int index = FindValueIndex(date);
             if (index < 0 || !record.GetValue(index, value))
                 continue;
-            const int status =
-                value.GetStatus() == CStationValue::kStatusRejected ? CStationValue::kStatusValid : CStationValue::kStatusRejected;
+            const int status = value.GetStatus() == CStationValue::kStatusRejected ? CStationValue::kStatusValid
+                                                                                   : CStationValue::kStatusRejected;
             if (!record.SetValueStatus(index, status))
                 failed = true;
         }

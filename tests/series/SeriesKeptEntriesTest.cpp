@@ -403,7 +403,8 @@ TEST_F(SeriesKeptEntriesTest, EditsUnderAHoldReviveOnceWhenItEnds)
         EXPECT_EQ(am.GetKeptEntries().size(), 3u);
     }
     EXPECT_EQ(am.TakeRevivedValues(),
-              (std::vector<CBaseRecord::RevivedValue>{{"07 Jan 1976", "99.500", 1975}, {"01 Mar 1977", "30.000", 1976}}));
+              (std::vector<CBaseRecord::RevivedValue>{{"07 Jan 1976", "99.500", 1975},
+                                                      {"01 Mar 1977", "30.000", 1976}}));
     EXPECT_EQ(UsedValues(am), (std::vector<std::string>{"1976-01-07 09:00:00 99.500", "1977-03-01 09:00:00 30.000",
                                                         "1977-11-01 09:00:00 25.000"}));
     EXPECT_EQ(am.GetKeptEntries().size(), 1u);

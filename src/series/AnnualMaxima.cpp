@@ -204,7 +204,8 @@ void CAnnualMaxima::WriteXml(CXmlOutput& out, bool withKept) const
     }
     out.EndElement();
 
-    // Rejected entries (missing years among them) are not written.
+    // Rejected entries (missing years among them) are not written, but for
+    // a year marked missing that holds a refused value (written as ignored).
     out.StartElement(X::kAmValues);
     WriteXmlValues(out, X::kAmValue, true, withKept);
     out.EndElement();

@@ -87,6 +87,8 @@ bool CBaseRecord::SetValueStatus(int index, int status)
         return false;
     const bool wasModified = IsModified();
     value->SetStatus(status);
+    if (value->IsRejected())
+        value->SetMarkedMissing();
     InvalidateStatistics();
     if (value->IsModified() == 0)
         m_modified = wasModified ? 1 : 0;
@@ -106,14 +108,55 @@ bool CBaseRecord::RemoveValue(int index)
 
 void CBaseRecord::TrimMissingYears()
 {
-    while (!m_values.IsEmpty() && m_values.GetHead()->IsRejected()) {
+    const std::set<int> refusedYears = RefusedWaterYears();
+    const auto trimmed = [&](const CStationValue& value) {
+        return value.IsRejected() && !IsWrittenAsIgnored(value, refusedYears);
+    };
+    while (!m_values.IsEmpty() && trimmed(*m_values.GetHead())) {
         m_values.Detach(m_values.begin());
         InvalidateStatistics();
     }
-    while (!m_values.IsEmpty() && m_values.GetTail()->IsRejected()) {
+    while (!m_values.IsEmpty() && trimmed(*m_values.GetTail())) {
         m_values.Detach(std::prev(m_values.end()));
         InvalidateStatistics();
     }
+}
+
+std::set<int> CBaseRecord::RefusedWaterYears() const
+{
+    std::set<int> years;
+    if (!m_values.IsAnnualMaxima())
+        return years;
+    // The refused values go with the kept entries one to one, the readable
+    // ones marked refused; should they not, every refused value counts.
+    const bool aligned = m_refusedValues.GetCount() == static_cast<int>(m_keptEntries.size());
+    std::size_t i = 0;
+    for (const auto& value : m_refusedValues) {
+        if (!aligned || m_keptEntries[i].refused)
+            years.insert(value->GetDate().GetWaterYear(m_values.GetYearStart()));
+        ++i;
+    }
+    return years;
+}
+
+bool CBaseRecord::IsWrittenAsIgnored(const CStationValue& value, const std::set<int>& refusedYears) const
+{
+    return m_values.IsAnnualMaxima() && value.IsRejected() && value.IsMarkedMissing() &&
+           refusedYears.contains(value.GetDate().GetWaterYear(m_values.GetYearStart()));
+}
+
+CBaseRecord::CRevivalHold::CRevivalHold(CBaseRecord& record)
+    : m_record(record)
+{
+    ++m_record.m_revivalHolds;
+}
+
+CBaseRecord::CRevivalHold::~CRevivalHold()
+{
+    if (--m_record.m_revivalHolds > 0 || !m_record.m_revivalDue)
+        return;
+    m_record.m_revivalDue = false;
+    m_record.ReviveKeptEntries();
 }
 
 bool CBaseRecord::AddRejectedPeriod(std::unique_ptr<CStationGap>& period)
@@ -266,13 +309,15 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
 void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withKept) const
 {
     namespace X = SeriesXml;
+    const std::set<int> refusedYears = RefusedWaterYears();
     for (const auto& value : m_values) {
-        if (skipRejected && value->IsRejected())
+        const bool asIgnored = IsWrittenAsIgnored(*value, refusedYears);
+        if (skipRejected && value->IsRejected() && !asIgnored)
             continue;
         out.StartElement(childName);
         out.Attribute(X::kDate, value->GetDate().FormatIso());
         out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
-        if (value->IsIgnored())
+        if (value->IsIgnored() || asIgnored)
             out.Attribute(X::kIgnored, X::kTrue);
         out.EndElement();
     }
@@ -339,6 +384,10 @@ void CBaseRecord::ReviveKeptEntries()
 {
     if (m_keptEntries.empty())
         return;
+    if (m_revivalHolds > 0) {
+        m_revivalDue = true;
+        return;
+    }
     // The series as the project file would now hold it, read back.
     pugi::xml_document document;
     {
@@ -371,8 +420,9 @@ void CBaseRecord::ReviveKeptEntries()
     };
     std::multiset<std::pair<std::string, std::string>> written;
     const bool skipRejected = m_values.IsAnnualMaxima();
+    const std::set<int> refusedYears = RefusedWaterYears();
     for (const auto& value : m_values) {
-        if (!(skipRejected && value->IsRejected()))
+        if (!(skipRejected && value->IsRejected()) || IsWrittenAsIgnored(*value, refusedYears))
             written.insert(key(*value));
     }
     std::vector<const CStationValue*> newValues;

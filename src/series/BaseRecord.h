@@ -19,6 +19,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,14 +82,43 @@ public:
     bool GetValue(int index, CStationValue& out) const;
     // Sets the status of the value at index and drops the cached statistics; a
     // change that does not mark the value (ignoring it) leaves the record's
-    // modified state as it was. A value made rejected is no longer written,
-    // so ReviveKeptEntries follows. False when there is no value at index.
+    // modified state as it was. A value made rejected is marked missing by
+    // the user (CStationValue::SetMarkedMissing): the files write it only
+    // where its water year holds a refused value (see IsWrittenAsIgnored),
+    // and ReviveKeptEntries follows. False when there is no value at index.
     bool SetValueStatus(int index, int status);
     // CValueList::RemoveAt: annual maxima keep an inner entry as rejected.
     // Then ReviveKeptEntries.
     bool RemoveValue(int index);
-    // Deletes the rejected entries at the head, then those at the tail.
+    // Deletes the rejected entries at the head, then those at the tail; each
+    // end stops at a year marked missing that the files write (see
+    // IsWrittenAsIgnored).
     void TrimMissingYears();
+    // A value the user marked missing in a water year of an annual-maximum
+    // series that holds a refused value: the files write it as ignored, so
+    // that the year stays out of every figure and its refused values stay
+    // unused when the series is read again (a year without a value would
+    // take its first refused value). The text file, which has no ignored
+    // form, leaves it out with the refused values of its year (see
+    // FormatTextFile). refusedYears: RefusedWaterYears().
+    bool IsWrittenAsIgnored(const CStationValue& value, const std::set<int>& refusedYears) const;
+    // The water years of the refused values of an annual-maximum series
+    // (none for other series).
+    std::set<int> RefusedWaterYears() const;
+
+    // While a hold lives, the record's edits call for ReviveKeptEntries only
+    // once, when the last hold ends: for a command that edits many values.
+    class CRevivalHold
+    {
+    public:
+        explicit CRevivalHold(CBaseRecord& record);
+        ~CRevivalHold();
+        CRevivalHold(const CRevivalHold&) = delete;
+        CRevivalHold& operator=(const CRevivalHold&) = delete;
+
+    private:
+        CBaseRecord& m_record;
+    };
     const CValueList& GetValues() const { return m_values; }
 
     // --- Rejected periods
@@ -382,7 +412,8 @@ protected:
     // a water year that no longer holds a value, or an entry whose date
     // could be read only in a form the values no longer fix. Each is noted
     // for TakeRevivedValues. Nothing changes when the written series does
-    // not read back as the session's values and kept entries.
+    // not read back as the session's values and kept entries. Under a
+    // CRevivalHold it only notes that it is due.
     void ReviveKeptEntries();
 
     // The values of an annual-maximum or peaks-over-threshold list: the
@@ -393,8 +424,8 @@ protected:
     int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
     // Appends one childName child per value to container: ISO date, flow and
     // ignored="true" for ignored values; rejected values are left out when
-    // skipRejected is set. The kept entries follow the values when withKept
-    // is set.
+    // skipRejected is set, but for those IsWrittenAsIgnored names, written
+    // as ignored. The kept entries follow the values when withKept is set.
     void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withKept) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.
@@ -440,6 +471,8 @@ protected:
     std::vector<CExtString> m_refusedEntries;
     std::vector<KeptEntry> m_keptEntries;
     std::vector<RevivedValue> m_revivedValues;
+    int m_revivalHolds = 0;
+    bool m_revivalDue = false;
     CGapList m_rejectedPeriods;
 
     // Statistics cache, valid per item while its bit is set in m_cacheBits.

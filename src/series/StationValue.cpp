@@ -23,7 +23,8 @@ CStationValue::CStationValue(const CStationValue& other)
       m_status(other.m_status),
       m_flags(other.m_flags),
       m_modified(1),
-      m_historic(other.m_historic)
+      m_historic(other.m_historic),
+      m_markedMissing(other.m_markedMissing)
 {
 }
 
@@ -34,6 +35,7 @@ CStationValue& CStationValue::operator=(const CStationValue& other)
     m_status = other.m_status;
     m_flags = other.m_flags;
     m_historic = other.m_historic;
+    m_markedMissing = other.m_markedMissing;
     m_modified = 1;
     return *this;
 }
@@ -74,6 +76,13 @@ void CStationValue::SetStatus(int status)
     if (status != kStatusIgnored)
         m_modified = 1;
     m_status = static_cast<unsigned>(status) > kStatusIgnored ? kStatusRejected : status;
+    m_markedMissing = false;
+}
+
+void CStationValue::SetMarkedMissing()
+{
+    SetStatus(kStatusRejected);
+    m_markedMissing = true;
 }
 
 void CStationValue::SetIgnored(int flag)
@@ -81,11 +90,13 @@ void CStationValue::SetIgnored(int flag)
     if (m_status != kStatusValid)
         return;
     m_status = flag == 1 ? kStatusIgnored : kStatusValid;
+    m_markedMissing = false;
     m_modified = 1;
 }
 
 void CStationValue::SetRejected(int flag)
 {
     m_status = flag == 1 ? kStatusRejected : kStatusValid;
+    m_markedMissing = false;
     m_modified = 1;
 }

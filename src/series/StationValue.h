@@ -34,6 +34,9 @@ public:
     bool IsValid() const { return m_status == kStatusValid; }
     bool IsRejected() const { return m_status == kStatusRejected; }
     bool IsIgnored() const { return m_status == kStatusIgnored; }
+    // Whether the user marked the value missing (status rejected set through
+    // SetMarkedMissing), as against a deleted value or a missing-year entry.
+    bool IsMarkedMissing() const { return m_markedMissing; }
 
     // Stores a different date, marks modified and clears kFlagBadDate.
     // Returns whether the date changed.
@@ -45,8 +48,10 @@ public:
     void Set(const CDate& date, float flow, int historic);
     // Nothing when equal to the present status. Otherwise marks modified
     // (unless the new status is ignored) and stores it; codes outside 0-2
-    // become rejected.
+    // become rejected. Every change of status clears the missing mark.
     void SetStatus(int status);
+    // SetStatus(kStatusRejected), then the value is marked missing.
+    void SetMarkedMissing();
     // Only on a valid value: ignored when flag is 1, else valid; marks modified.
     void SetIgnored(int flag);
     // Rejected when flag is 1, else valid; marks modified.
@@ -61,4 +66,5 @@ private:
     int m_flags = 0;
     int m_modified = 1;
     int m_historic = 0;
+    bool m_markedMissing = false;
 };

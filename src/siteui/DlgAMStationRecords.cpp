@@ -392,15 +392,18 @@ void CDlgAMStationRecords::OnMissing()
     CAnnualMaxima& record = Record();
     bool failed = false;
     CStationValue value;
-    for (const CDate& date : SelectedValueDates(true))
     {
-        const int index = FindValueIndex(date);
-        if (index < 0 || !record.GetValue(index, value))
-            continue;
-        const int status =
-            value.GetStatus() == CStationValue::kStatusRejected ? CStationValue::kStatusValid : CStationValue::kStatusRejected;
-        if (!record.SetValueStatus(index, status))
-            failed = true;
+        const CBaseRecord::CRevivalHold hold(record);
+        for (const CDate& date : SelectedValueDates(true))
+        {
+            const int index = FindValueIndex(date);
+            if (index < 0 || !record.GetValue(index, value))
+                continue;
+            const int status = value.GetStatus() == CStationValue::kStatusRejected ? CStationValue::kStatusValid
+                                                                                   : CStationValue::kStatusRejected;
+            if (!record.SetValueStatus(index, status))
+                failed = true;
+        }
     }
     if (failed)
         ShowWarning(StringId::kUnableToModifyValues);

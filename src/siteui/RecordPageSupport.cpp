@@ -169,6 +169,9 @@ int FindValueIndex(const CBaseRecord& record, const CDate& date)
 
 bool DeleteValuesByDate(CBaseRecord& record, const std::vector<CDate>& dates, QWidget* parent)
 {
+    // The record is read back for its kept entries once, after the last
+    // removal, not once a row.
+    const CBaseRecord::CRevivalHold hold(record);
     bool failed = false;
     for (auto it = dates.rbegin(); it != dates.rend(); ++it)
     {
@@ -203,6 +206,7 @@ bool DeleteValuesByDate(CBaseRecord& record, const std::vector<CDate>& dates, QW
 
 bool RemoveRejectedRows(CBaseRecord& record, int first, int last, bool skipEmpty, QWidget* parent)
 {
+    const CBaseRecord::CRevivalHold hold(record);
     bool failed = false;
     for (int index = last; index >= first; --index)
     {

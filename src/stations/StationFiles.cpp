@@ -44,14 +44,31 @@ constexpr int kNoFileRead = -1;
 constexpr std::size_t kQuotedEntries = 3;
 constexpr std::size_t kNamedRevivedValues = 12;
 
+// How many characters of one entry a note quotes: an entry can be a whole
+// line of any length.
+constexpr std::size_t kQuotedCharacters = 100;
+
+// The text, or its first kQuotedCharacters characters (UTF-8) and "…".
+std::string ShortQuote(std::string_view text)
+{
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+    {
+        // A byte that does not continue a character starts one.
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == kQuotedCharacters)
+            return std::string(text.substr(0, at)) + "\u2026";
+    }
+    return std::string(text);
+}
+
 // "a; b; c and m more": the texts from first on, the first quoted of them
-// named.
+// named, each cut at kQuotedCharacters characters.
 template <class Texts>
 std::string QuoteSome(const Texts& texts, std::size_t first, std::size_t quoted)
 {
     std::string text;
     for (std::size_t i = first; i < texts.size() && i < first + quoted; ++i)
-        text += fmt::format("{}{}", i > first ? "; " : "", std::string_view(texts[i]));
+        text += fmt::format("{}{}", i > first ? "; " : "", ShortQuote(std::string_view(texts[i])));
     if (const std::size_t count = texts.size() - first; count > quoted)
         text += fmt::format(" and {} more", count - quoted);
     return text;
@@ -143,11 +160,11 @@ std::string CStation::TakeRevivedValuesNote()
             continue;
         const bool one = values.size() == 1;
         note += fmt::format("{}Station {}, {}: {} the station's record held unused {} now used, as the saved project "
-                            "will read {}: {}. {} part in every figure; delete {} that is not wanted.",
+                            "will read {}: {}. {} part in every figure; delete {} not wanted.",
                             note.empty() ? "" : "\n\n", m_number, name,
                             one ? std::string("a value") : fmt::format("{} values", values.size()),
                             one ? "is" : "are", one ? "it" : "them", DescribeRevivedValues(values),
-                            one ? "It takes" : "They take", one ? "it if it" : "any");
+                            one ? "It takes" : "They take", one ? "it if it is" : "any that is");
     }
     return note;
 }

@@ -261,11 +261,6 @@ TEST_F(SeriesKeptEntriesTest, AnEditThatEmptiesAWaterYearMakesItsRefusedValueThe
           "1979-01-15 09:00:00 20.000"},
          (17.753f + 30.0f + 25.0f + 20.0f) / 4.0f,
          {"01 Mar 1977", "30.000", 1976}},
-        {"mark a year missing",
-         [](CAnnualMaxima& am) { return am.SetValueStatus(0, CStationValue::kStatusRejected); },
-         {"1976-01-07 09:00:00 99.500", "1976-11-01 09:00:00 20.000", "1977-11-01 09:00:00 25.000"},
-         (99.5f + 20.0f + 25.0f) / 3.0f,
-         {"07 Jan 1976", "99.500", 1975}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +277,138 @@ TEST_F(SeriesKeptEntriesTest, AnEditThatEmptiesAWaterYearMakesItsRefusedValueThe
         EXPECT_TRUE(am.IsModified());
         ExpectReadsBackAsShown(am, m_folder, "AM");
     }
+}
+
+// The flows a series counts, in date order.
+std::vector<float> Counted(CBaseRecord& series)
+{
+    return series.GetValueArray(1.0f, 0);
+}
+
+TEST_F(SeriesKeptEntriesTest, AYearMarkedMissingStaysMissingAndItsRefusedValuesStayUnused)
+{
+    // Water year 1975 holds 17.753 and then one or two refused values; 1976
+    // holds 20 and 1977 holds 25. The first and an inner year are marked
+    // missing, then valid again.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> refused;  // AMValue elements of water year 1975 after 17.753
+        int row;                           // the year marked missing
+        std::vector<float> countedMissing;  // by hand
+        const char* writtenAsIgnored;
+    };
+    const std::vector<Case> cases = {
+        {"one refused value, first year",
+         {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5"/>)"},
+         0,
+         {20.0f, 25.0f},
+         R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" ignored="true"/>)"},
+        {"two refused values, first year",
+         {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5"/>)",
+          R"(<AMValue date="1976-03-02 09:00:00Z" flow="88.25"/>)"},
+         0,
+         {20.0f, 25.0f},
+         R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" ignored="true"/>)"},
+        {"two refused values, inner year",
+         {R"(<AMValue date="1977-01-07 09:00:00Z" flow="99999.5"/>)",
+          R"(<AMValue date="1977-03-02 09:00:00Z" flow="88.25"/>)"},
+         1,
+         {17.753f, 25.0f},
+         R"(<AMValue date="1976-11-01 09:00:00Z" flow="20.000" ignored="true"/>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string xml = "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
+                          "<AMRejected/><AMValues>"
+                          "<AMValue date=\"1975-12-01 09:00:00Z\" flow=\"17.753\"/>"
+                          "<AMValue date=\"1976-11-01 09:00:00Z\" flow=\"20\"/>"
+                          "<AMValue date=\"1977-11-01 09:00:00Z\" flow=\"25\"/>";
+        for (const std::string& entry : c.refused)
+            xml += entry;
+        xml += "</AMValues></AnnualMaxima>";
+        CAnnualMaxima am;
+        ASSERT_EQ(Read(am, xml), 0);
+        const std::vector<CBaseRecord::KeptEntry> kept = am.GetKeptEntries();
+        ASSERT_EQ(kept.size(), c.refused.size());
+        const std::vector<float> all = {17.753f, 20.0f, 25.0f};
+        ASSERT_EQ(Counted(am), all);
+
+        // Missing: the year is out of every figure; nothing is revived.
+        ASSERT_TRUE(am.SetValueStatus(c.row, CStationValue::kStatusRejected));
+        EXPECT_EQ(Counted(am), c.countedMissing);
+        EXPECT_FLOAT_EQ(am.GetMean(0), (c.countedMissing[0] + c.countedMissing[1]) / 2.0f);
+        EXPECT_EQ(am.GetValueCount(CBaseRecord::kCountUsed, 0, 0), 2);
+        EXPECT_TRUE(am.TakeRevivedValues().empty());
+        EXPECT_EQ(am.GetKeptEntries(), kept);
+        EXPECT_EQ(am.GetRefusedEntries().size(), c.refused.size());
+        am.TrimMissingYears();
+        EXPECT_EQ(am.GetValues().GetCount(), 3) << "a year the files write is no missing end";
+
+        // The project element writes the marked value as ignored; read
+        // again it is that, the year out of every figure, and the refused
+        // values are kept unused. Marked valid, it is used again.
+        const std::string written = Written(am);
+        EXPECT_NE(written.find(c.writtenAsIgnored), std::string::npos) << written;
+        CAnnualMaxima reopened;
+        ASSERT_EQ(Read(reopened, written), 0);
+        EXPECT_EQ(Counted(reopened), c.countedMissing);
+        EXPECT_EQ(reopened.GetKeptEntries(), kept);
+        EXPECT_TRUE(reopened.GetValues().GetAt(c.row)->IsIgnored());
+        EXPECT_EQ(Written(reopened), written);
+        ASSERT_TRUE(reopened.SetValueStatus(c.row, CStationValue::kStatusValid));
+        EXPECT_EQ(Counted(reopened), all);
+        EXPECT_EQ(reopened.GetKeptEntries(), kept);
+
+        // The text file has no ignored form: it leaves the marked value out,
+        // and with it the refused values of its year, which it names.
+        std::vector<std::string> leftOut;
+        std::string text;
+        ASSERT_TRUE(am.FormatTextFile(text, &leftOut));
+        EXPECT_EQ(leftOut.size(), c.refused.size()) << text;
+        const std::string path = m_folder.File("missing.AM");
+        WriteKeptFile(path, text);
+        CAnnualMaxima fromText;
+        ASSERT_EQ(fromText.LoadTextFile(path), 0);
+        EXPECT_EQ(Counted(fromText), c.countedMissing) << text;
+        EXPECT_TRUE(fromText.GetKeptEntries().empty()) << text;
+
+        // Valid again: the marked value is back and used; the refused values
+        // stay kept, in both files.
+        ASSERT_TRUE(am.SetValueStatus(c.row, CStationValue::kStatusValid));
+        EXPECT_EQ(Counted(am), all);
+        EXPECT_FLOAT_EQ(am.GetMean(0), (17.753f + 20.0f + 25.0f) / 3.0f);
+        EXPECT_TRUE(am.TakeRevivedValues().empty());
+        EXPECT_EQ(am.GetKeptEntries(), kept);
+        EXPECT_EQ(Written(am), Written(reopened));
+        leftOut.clear();
+        ASSERT_TRUE(am.FormatTextFile(text, &leftOut));
+        EXPECT_TRUE(leftOut.empty());
+        ExpectReadsBackAsShown(am, m_folder, "AM");
+    }
+}
+
+TEST_F(SeriesKeptEntriesTest, EditsUnderAHoldReviveOnceWhenItEnds)
+{
+    CAnnualMaxima am;
+    ASSERT_EQ(Read(am, kAmTwoPerYear), 0);
+    {
+        const CBaseRecord::CRevivalHold hold(am);
+        ASSERT_TRUE(am.RemoveValue(1));
+        {
+            const CBaseRecord::CRevivalHold inner(am);
+            ASSERT_TRUE(am.RemoveValue(0));
+        }
+        EXPECT_TRUE(am.TakeRevivedValues().empty());
+        EXPECT_EQ(am.GetKeptEntries().size(), 3u);
+    }
+    EXPECT_EQ(am.TakeRevivedValues(),
+              (std::vector<CBaseRecord::RevivedValue>{{"07 Jan 1976", "99.500", 1975},
+                                                      {"01 Mar 1977", "30.000", 1976}}));
+    EXPECT_EQ(UsedValues(am), (std::vector<std::string>{"1976-01-07 09:00:00 99.500", "1977-03-01 09:00:00 30.000",
+                                                        "1977-11-01 09:00:00 25.000"}));
+    EXPECT_EQ(am.GetKeptEntries().size(), 1u);
+    ExpectReadsBackAsShown(am, m_folder, "AM");
 }
 
 TEST_F(SeriesKeptEntriesTest, EditsThatLeaveEveryYearAValueReviveNothing)

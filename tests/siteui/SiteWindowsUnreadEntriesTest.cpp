@@ -270,4 +270,77 @@ TEST_F(SiteWindowsUnreadEntriesTest, DeletingAYearsValueUsesItsRefusedValueAsReo
     EXPECT_EQ(m_ui.messageBoxes.size(), 2u);
 }
 
+TEST_F(SiteWindowsUnreadEntriesTest, MissingOnAYearWithARefusedValueKeepsTheYearMissing)
+{
+    // Water year 1975 keeps 17.753 and refuses 99999.5.
+    std::string text = ReadFile(kSamples / "project" / "sample.txml");
+    text = tarnel_test::WithAnnualMaximaEntries(text, 0, {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5" />)"});
+    const fs::path path = m_home.Path() / "refused.txml";
+    tarnel_test::WriteBytes(path, text);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    Frame().OpenProject(path.string());
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    CDocTarnelQOV* project = Frame().GetProject();
+    ASSERT_NE(project, nullptr);
+    CStation* site = project->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    CAnnualMaxima& am = *site->GetAnnualMaxima();
+    ASSERT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 17.753f);
+    const int years = am.GetValueCount(CBaseRecord::kCountUsed, 0, 0);
+    const float mean = am.GetMean(0);
+    // The mean without 1975, from the flows the file holds.
+    double sum = 0.0;
+    for (const auto& value : am.GetValues())
+        sum += value->IsValid() ? value->GetValue() : 0.0f;
+    const double meanWithout = (sum - 17.753) / (years - 1);
+    project->SetCurrentStation(site);
+
+    auto* details = qobject_cast<CFrmStationDetails*>(Frame().OnSingleSiteAnalysis());
+    QCoreApplication::processEvents();
+    ASSERT_NE(details, nullptr);
+    CDlgAMStationRecords& page = *details->GetTabView()->GetAmPage();
+    CSpreadGrid& grid = page.GetValuesGrid();
+    page.GetEditModePanel()->OnEdit();
+    const auto missingOnRowOne = [&] {
+        m_ui.ExpectPopupMenu(QStringLiteral("Missing"));
+        page.OnValuesRightClick(CSpreadGrid::ClickCell, 3, 1, 5, 5);
+        QCoreApplication::processEvents();
+    };
+
+    // Missing: the year is out of every figure, no value comes into use.
+    missingOnRowOne();
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_TRUE(am.GetValues().GetHead()->IsRejected());
+    EXPECT_EQ(am.GetValueCount(CBaseRecord::kCountUsed, 0, 0), years - 1);
+    EXPECT_NEAR(am.GetMean(0), meanWithout, 1e-3);
+    EXPECT_EQ(am.GetKeptEntries().size(), 1u);
+    EXPECT_EQ(grid.GetSheet().GetDisplayText(3, 1), "");
+
+    // Missing again: the value is back.
+    missingOnRowOne();
+    EXPECT_TRUE(am.GetValues().GetHead()->IsValid());
+    EXPECT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 17.753f);
+    EXPECT_FLOAT_EQ(am.GetMean(0), mean);
+    EXPECT_EQ(grid.GetSheet().GetDisplayText(3, 1), "17.753");
+
+    // Missing, Save, and the project saved and opened again: the year holds
+    // its value excluded, out of every figure, the refused value unused.
+    missingOnRowOne();
+    page.GetEditModePanel()->OnEdit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    const fs::path saved = m_home.Path() / "saved.txml";
+    ASSERT_TRUE(project->SaveProject(saved.string()));
+    CDocTarnelQOV reopened;
+    ASSERT_EQ(reopened.OpenProject(saved.string()), 0);
+    CAnnualMaxima& reread = *reopened.GetSiteOfInterest()->GetAnnualMaxima();
+    EXPECT_EQ(reread.GetValueCount(CBaseRecord::kCountUsed, 0, 0), years - 1);
+    EXPECT_NEAR(reread.GetMean(0), meanWithout, 1e-3);
+    EXPECT_EQ(reread.GetKeptEntries(), am.GetKeptEntries());
+    EXPECT_TRUE(reread.GetValues().GetHead()->IsIgnored());
+    ASSERT_TRUE(reread.SetValueStatus(0, CStationValue::kStatusValid));
+    EXPECT_FLOAT_EQ(reread.GetMean(0), mean);
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+}
+
 }  // namespace

@@ -354,6 +354,79 @@ TEST(StationFilesTest, UnusableSeriesEntriesCountNothingAndAreReported)
     }
 }
 
+TEST(StationFilesTest, TheLoadNoteCutsEachEntryItQuotes)
+{
+    // An entry of 100 KB, and one of 150 two-byte characters: each is quoted
+    // by its first 100 characters and an ellipsis.
+    const std::string kGood = "[AM VALUES]\n1990-11-01 09:00:00, 10\n";
+    const std::string head = "1993-11-15 09:00:00, ";
+    std::string accented;
+    for (int i = 0; i < 150; ++i)
+        accented += "\xC3\xA9";
+    struct Case
+    {
+        std::string line;
+        std::string quoted;  // the first 100 characters
+    } cases[] = {
+        {head + std::string(100000, 'x'), head + std::string(100 - head.size(), 'x')},
+        {head + accented, head + accented.substr(0, 2 * (100 - head.size()))},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchFolder folder;
+        const std::string path = folder.File("12001.xml");
+        WriteStationFile(path);
+        WriteFile(folder.File("12001.AM"), kGood + c.line + "\n[END]\n");
+        CStation station;
+        ASSERT_TRUE(station.LoadDescriptorXmlFile(path));
+        ASSERT_EQ(station.GetLoadWarnings().size(), 1u);
+        const std::string warning = station.GetLoadWarnings().front();
+        EXPECT_NE(warning.find(c.quoted + "\u2026, kept but not used in any figure."), std::string::npos) << warning;
+        EXPECT_LT(warning.size(), 400u + folder.File("12001.AM").size());
+        // The entry itself is kept whole.
+        ASSERT_EQ(station.GetAnnualMaxima()->GetKeptEntries().size(), 1u);
+        EXPECT_EQ(station.GetAnnualMaxima()->GetKeptEntries()[0].line, c.line);
+    }
+}
+
+TEST(StationFilesTest, TheNoteOfRevivedValuesNamesThem)
+{
+    // Water years 1990 and 1991 each hold a second value, refused; deleting
+    // a year's value brings its second into use.
+    const std::string kAm = "[AM VALUES]\n1990-11-01 09:00:00, 10\n1991-11-01 09:00:00, 20\n"
+                            "1992-11-01 09:00:00, 30\n1991-03-01 09:00:00, 50\n1992-03-01 09:00:00, 60\n[END]\n";
+    struct Case
+    {
+        std::vector<int> deleted;  // rows, last first
+        std::string note;
+    } cases[] = {
+        {{0},
+         "Station 12001, annual maxima: a value the station's record held unused is now used, as the saved project "
+         "will read it: 50.000 of 01 Mar 1991 (water year 1990). It takes part in every figure; delete it if it is "
+         "not wanted."},
+        {{1, 0},
+         "Station 12001, annual maxima: 2 values the station's record held unused are now used, as the saved project "
+         "will read them: 50.000 of 01 Mar 1991 (water year 1990); 60.000 of 01 Mar 1992 (water year 1991). They take "
+         "part in every figure; delete any that is not wanted."},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchFolder folder;
+        const std::string path = folder.File("12001.xml");
+        WriteStationFile(path);
+        WriteFile(folder.File("12001.AM"), kAm);
+        CStation station;
+        ASSERT_TRUE(station.LoadDescriptorXmlFile(path));
+        {
+            const CBaseRecord::CRevivalHold hold(*station.GetAnnualMaxima());
+            for (const int row : c.deleted)
+                ASSERT_TRUE(station.GetAnnualMaxima()->RemoveValue(row));
+        }
+        EXPECT_EQ(station.TakeRevivedValuesNote(), c.note);
+        EXPECT_EQ(station.TakeRevivedValuesNote(), "");
+    }
+}
+
 TEST(StationFilesTest, LoadFileTakesXmlFilesOnly)
 {
     ScratchFolder folder;

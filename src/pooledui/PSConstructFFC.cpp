@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWizardPage>
 
@@ -271,6 +273,8 @@ public:
         findChild<QLabel*>(QStringLiteral("answerNo"))->setText(DeriveFfcText(Model().GetAdjustAnswerText(false)));
         m_answer->button(Model().GetGroup().GetUrbanAdjustment() ? 1 : 0)->setChecked(true);
         EnableVersions();
+        // Once the page is shown at its width.
+        QTimer::singleShot(0, this, [this] { FitWizardToTexts(); });
     }
 
     // Finish.
@@ -282,6 +286,23 @@ public:
 
 private:
     void OnWizardFinish() { m_sheet.Finish(m_answer->checkedId() == 1); }
+
+    // The wrapped texts take the height they need at the page's width: the
+    // wizard grows to hold them, within the screen.
+    void FitWizardToTexts()
+    {
+        QLayout* pageLayout = layout();
+        if (pageLayout == nullptr || !pageLayout->hasHeightForWidth())
+            return;
+        const int extra = pageLayout->totalHeightForWidth(width()) - height();
+        if (extra <= 0)
+            return;
+        int wanted = m_sheet.height() + extra;
+        if (const QScreen* screen = m_sheet.screen())
+            wanted = std::min(wanted, screen->availableGeometry().height() - 40);
+        if (wanted > m_sheet.height())
+            m_sheet.resize(m_sheet.width(), wanted);
+    }
 
     void EnableVersions()
     {

@@ -145,6 +145,9 @@ CExtString CDeriveFfcModel::GetQmedKindText(QmedChoice choice, const QmedFigures
     {
     case kQmedAM:
     case kQmedPOT:
+        // Nothing beside a figure the site does not have.
+        if (!((choice == kQmedAM ? figures.am : figures.pot) > 0.0))
+            return CExtString();
         return IsSiteUrban() ? "observed (urban)" : "observed";
     case kQmedDescriptors:
     {

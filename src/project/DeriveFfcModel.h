@@ -99,7 +99,8 @@ public:
     // What kind of QMED a choice gives, beside its figure: the AM and POT
     // QMEDs are observed (urban at an urban site), the descriptor and donor
     // estimates rural, with the descriptor QMED urbanised by the UAF of the
-    // step after it; a typed value counts as rural.
+    // step after it; a typed value counts as rural. Nothing for an AM or POT
+    // figure the site does not have.
     CExtString GetQmedKindText(QmedChoice choice, const QmedFigures& figures) const;
     bool HasAMValues() const;
     bool IsPOTPeriodValid() const;

@@ -252,6 +252,7 @@ TEST_P(ViewGroupDashboardTableTest, RecordNotice)
     OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, c.years);
     m_site->GetSuitability()->SetSuitableForPooling(c.suitable, true);
     m_group.SetUseAtSiteGrowthCurve(true);
+    ASSERT_TRUE(m_group.AddStation(m_site));
     CViewGroupDashboard* view = OpenDashboard();
     auto* icon = view->findChild<QLabel*>("1642");
     ASSERT_NE(icon, nullptr);

@@ -448,7 +448,8 @@ TEST_F(HtmlReportTest, ArchiveUrbanSiteThroughTheFloodFrequencyCurveSteps)
     // The descriptor QMED as the run measured it.
     EXPECT_EQ(fmt::format("{:.3f}", figures.descriptors), "10.628");
     EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedAM, figures), "observed (urban)");
-    EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedPOT, figures), "observed (urban)");
+    // No peaks over threshold: nothing beside their "NA".
+    EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedPOT, figures), "");
     EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedDescriptors, figures),
               fmt::format("rural; urbanised {:.3f} (x UAF {:.3f})", figures.descriptors * uaf, uaf));
     EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedDonor, figures), "rural");

@@ -61,14 +61,15 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
         const char* radioId;
         const char* caption;
         const char* valueId;  // the QMED read-out, or null
+        const char* kindId;   // what kind of QMED it is
         CDeriveFfcModel::QmedChoice choice;
     };
     const Row rows[] = {
-        {"1195", "AM", "1379", CDeriveFfcModel::kQmedAM},
-        {"1196", "POT", "1380", CDeriveFfcModel::kQmedPOT},
-        {"1208", "Catchment descriptors", "1381", CDeriveFfcModel::kQmedDescriptors},
-        {"1209", "User defined value", nullptr, CDeriveFfcModel::kQmedUser},
-        {"1374", "Donor station", "1383", CDeriveFfcModel::kQmedDonor},
+        {"1195", "AM", "1379", "qmedKindAM", CDeriveFfcModel::kQmedAM},
+        {"1196", "POT", "1380", "qmedKindPOT", CDeriveFfcModel::kQmedPOT},
+        {"1208", "Catchment descriptors", "1381", "qmedKindDescriptors", CDeriveFfcModel::kQmedDescriptors},
+        {"1209", "User defined value", nullptr, "qmedKindUser", CDeriveFfcModel::kQmedUser},
+        {"1374", "Donor station", "1383", "qmedKindDonor", CDeriveFfcModel::kQmedDonor},
     };
     m_choice = new QButtonGroup(this);
     auto* methods = new QGridLayout;
@@ -82,6 +83,9 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
         methods->addWidget(radio, line, 0);
         if (row.valueId != nullptr)
             methods->addWidget(NameEstimateQmedControl(new QLabel(QStringLiteral("NA"), this), row.valueId), line, 1);
+        auto* kind = NameEstimateQmedControl(new QLabel(this), row.kindId);
+        m_kinds[row.choice] = kind;
+        methods->addWidget(kind, line, 2);
         ++line;
     }
     m_user = NameEstimateQmedControl(new CEditFloat(this), "1254");
@@ -141,9 +145,13 @@ CPPEstimateQMED::~CPPEstimateQMED() = default;
 void CPPEstimateQMED::initializePage()
 {
     // Once: after Back to the first step and Next again the step shows the
-    // choices the user left (the figures do not depend on the first step).
+    // choices the user left (the figures do not depend on the first step,
+    // the urbanised descriptor QMED beside them does).
     if (m_initialised)
+    {
+        FillKinds();
         return;
+    }
     m_initialised = true;
     m_choice->button(CDeriveFfcModel::kQmedDonor)->setEnabled(Model().HasDonorCandidates());
     if (Model().GetSite() == nullptr)
@@ -161,6 +169,7 @@ void CPPEstimateQMED::initializePage()
     ShowDonorOptions(false);
     CalcAll();
     FillTexts();
+    FillKinds();
 
     const CDeriveFfcModel::QmedChoice initial = Model().GetInitialQmedChoice();
     if (initial != CDeriveFfcModel::kQmedNone)
@@ -327,6 +336,19 @@ void CPPEstimateQMED::FillTexts()
     findChild<QLabel*>(QStringLiteral("1380"))->setText(EstimateQmedReadOut(m_pot));
     findChild<QLabel*>(QStringLiteral("1381"))->setText(EstimateQmedReadOut(m_descriptors));
     findChild<QLabel*>(QStringLiteral("1383"))->setText(EstimateQmedReadOut(m_donorQmed));
+}
+
+void CPPEstimateQMED::FillKinds()
+{
+    if (Model().GetSite() == nullptr)
+        return;
+    CDeriveFfcModel::QmedFigures figures;
+    figures.am = m_am;
+    figures.pot = m_pot;
+    figures.descriptors = m_descriptors;
+    for (const auto& [choice, label] : m_kinds)
+        label->setText(QString::fromStdString(
+            Model().GetQmedKindText(static_cast<CDeriveFfcModel::QmedChoice>(choice), figures)));
 }
 
 void CPPEstimateQMED::OnGridClick(int column, int row)

@@ -8,6 +8,7 @@
 // candidate the donor. Rules, figures and row texts come from the core
 // (CDeriveFfcModel, CEstimateQmedGridRows).
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,10 +60,13 @@ private:
     void CalcDonorQMED(int row);
     void CalcAll();
     void FillTexts();
+    // What kind of QMED each figure is (observed, rural, urbanised).
+    void FillKinds();
     void ShowDonorOptions(bool show);
     bool IsSuitableOnly() const;
 
     QButtonGroup* m_choice = nullptr;  // by CDeriveFfcModel::QmedChoice
+    std::map<int, QLabel*> m_kinds;    // by CDeriveFfcModel::QmedChoice
     CEditFloat* m_user = nullptr;      // 1254
     QButtonGroup* m_filter = nullptr;  // 0 all sites (1474), 1 suitable for QMED (1295)
     QGroupBox* m_show = nullptr;       // 1476

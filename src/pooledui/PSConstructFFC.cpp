@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWizardPage>
 
@@ -20,6 +22,7 @@
 #include "controls/UiHooks.h"
 #include "pooledui/GroupTree.h"
 #include "pooledui/PPEstimateQMED.h"
+#include "pooledui/PooledMessages.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
@@ -227,6 +230,9 @@ public:
         question->addWidget(no);
         question->addStretch(1);
         layout->addLayout(question);
+        // What each answer gives.
+        makeText("answerYes");
+        makeText("answerNo");
 
         auto* box = new QGroupBox(QStringLiteral("Urban Adjustment"), this);
         auto* boxLayout = new QVBoxLayout(box);
@@ -263,8 +269,12 @@ public:
         findChild<QLabel*>(QStringLiteral("1290"))->setText(DeriveFfcText(Model().GetQmedText()));
         findChild<QLabel*>(QStringLiteral("1472"))->setText(DeriveFfcText(Model().GetUAFText()));
         findChild<QLabel*>(QStringLiteral("1473"))->setText(DeriveFfcText(Model().GetQmedMethodText()));
+        findChild<QLabel*>(QStringLiteral("answerYes"))->setText(DeriveFfcText(Model().GetAdjustAnswerText(true)));
+        findChild<QLabel*>(QStringLiteral("answerNo"))->setText(DeriveFfcText(Model().GetAdjustAnswerText(false)));
         m_answer->button(Model().GetGroup().GetUrbanAdjustment() ? 1 : 0)->setChecked(true);
         EnableVersions();
+        // Once the page is shown at its width.
+        QTimer::singleShot(0, this, [this] { FitWizardToTexts(); });
     }
 
     // Finish.
@@ -276,6 +286,23 @@ public:
 
 private:
     void OnWizardFinish() { m_sheet.Finish(m_answer->checkedId() == 1); }
+
+    // The wrapped texts take the height they need at the page's width: the
+    // wizard grows to hold them, within the screen.
+    void FitWizardToTexts()
+    {
+        QLayout* pageLayout = layout();
+        if (pageLayout == nullptr || !pageLayout->hasHeightForWidth())
+            return;
+        const int extra = pageLayout->totalHeightForWidth(width()) - height();
+        if (extra <= 0)
+            return;
+        int wanted = m_sheet.height() + extra;
+        if (const QScreen* screen = m_sheet.screen())
+            wanted = std::min(wanted, screen->availableGeometry().height() - 40);
+        if (wanted > m_sheet.height())
+            m_sheet.resize(m_sheet.width(), wanted);
+    }
 
     void EnableVersions()
     {
@@ -313,9 +340,13 @@ void CPSConstructFFC::Finish(bool adjust)
     m_model->Finish(adjust, &removed);
     // An urban site that left the members leaves the group's item in the
     // project tree too.
-    CIGroupTree* tree = GetGroupTree();
-    if (removed != nullptr && tree != nullptr)
+    if (removed == nullptr)
+        return;
+    if (CIGroupTree* tree = GetGroupTree())
         tree->RemoveGroupStation(m_model->GetGroup(), *removed);
+    // Said, so that the smaller group is no surprise on the dashboard.
+    ShowPooledMessage(&m_document, this, m_model->FormatRemovedSiteText(*removed),
+                      CIMessageService::Icon::Information);
 }
 
 HostDialogResult RunDeriveFfcWizard(CDocTarnelQOV& document, CPoolingGroup& group, QWidget* parent)

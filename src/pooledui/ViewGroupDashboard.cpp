@@ -23,6 +23,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/PoolingGroupSeriesTitle.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
+#include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
@@ -152,6 +153,14 @@ QGroupBox* CViewGroupDashboard::BuildGrowthCurveBox()
     layout->addWidget(AddBox("Use at-site data", 1637));
     layout->addWidget(AddBox("Deurbanise at-site L-moments", 1579));
     layout->addWidget(AddBox("Deurbanise Pooling Group L-moments", 1636));
+    // Said when the group asks for the site's data but the site is not a
+    // member (it left the group as an urban site).
+    m_siteNotMember = new QLabel(QString::fromLatin1(CDeriveFfcModel::kSiteNotMemberShort));
+    m_siteNotMember->setObjectName(QStringLiteral("siteNotMemberNotice"));
+    m_siteNotMember->setToolTip(QString::fromLatin1(CDeriveFfcModel::kSiteNotMemberText));
+    m_siteNotMember->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+    m_siteNotMember->hide();
+    layout->addWidget(m_siteNotMember);
     auto* grid = new QGridLayout;
     AddText(*grid, 0, "L-CV:", 1640);
     AddText(*grid, 1, "L-SKEW:", 1641);
@@ -545,12 +554,25 @@ void CViewGroupDashboard::UpdateFfcButtons()
     m_buttons[kDeriveFfcButtonId]->setEnabled(m_group != nullptr);
 }
 
+bool CViewGroupDashboard::UsesSiteInGrowthCurve() const
+{
+    return m_group->GetUseAtSiteGrowthCurve() && !CDeriveFfcModel::IsSiteOutOfGroup(*m_group);
+}
+
+bool CViewGroupDashboard::DeurbanisesSiteShown() const
+{
+    return m_group->GetDeurbaniseSiteLMoments() && !CDeriveFfcModel::IsSiteOutOfGroup(*m_group);
+}
+
 void CViewGroupDashboard::LoadOptions()
 {
+    // A site that is not a member gives the growth curve nothing, whatever
+    // the group's options: the boxes show what the curve uses.
     m_boxes[1576]->setChecked(m_group->GetUseAtSiteQMED());
-    m_boxes[1637]->setChecked(m_group->GetUseAtSiteGrowthCurve());
-    m_boxes[1579]->setChecked(m_group->GetDeurbaniseSiteLMoments());
+    m_boxes[1637]->setChecked(UsesSiteInGrowthCurve());
+    m_boxes[1579]->setChecked(DeurbanisesSiteShown());
     m_boxes[1636]->setChecked(m_group->GetDeurbaniseGroupLMoments());
+    m_siteNotMember->setVisible(CDeriveFfcModel::IsSiteOutOfGroup(*m_group));
 }
 
 void CViewGroupDashboard::OnOptionClicked()
@@ -567,14 +589,19 @@ void CViewGroupDashboard::ApplyOptions()
     const bool atSiteGrowthCurve = m_boxes[1637]->isChecked();
     const bool deurbaniseSite = m_boxes[1579]->isChecked();
     const bool deurbaniseGroup = m_boxes[1636]->isChecked();
-    if (atSiteQmed == m_group->GetUseAtSiteQMED() && atSiteGrowthCurve == m_group->GetUseAtSiteGrowthCurve() &&
-        deurbaniseSite == m_group->GetDeurbaniseSiteLMoments() &&
-        deurbaniseGroup == m_group->GetDeurbaniseGroupLMoments())
+    // Compared with what the boxes showed: for a site out of the group the
+    // at-site boxes show off while the group's options may be on.
+    if (atSiteQmed == m_group->GetUseAtSiteQMED() && atSiteGrowthCurve == UsesSiteInGrowthCurve() &&
+        deurbaniseSite == DeurbanisesSiteShown() && deurbaniseGroup == m_group->GetDeurbaniseGroupLMoments())
         return;
+    const bool siteOut = CDeriveFfcModel::IsSiteOutOfGroup(*m_group);
     const bool atSiteQmedBefore = m_group->GetUseAtSiteQMED();
     m_group->SetUseAtSiteQMED(atSiteQmed);
     m_group->SetUseAtSiteGrowthCurve(atSiteGrowthCurve);
-    m_group->SetDeurbaniseSiteLMoments(deurbaniseSite);
+    // The de-urbanise-site box of a site out of the group is off and
+    // disabled: the group keeps its own option.
+    if (!siteOut)
+        m_group->SetDeurbaniseSiteLMoments(deurbaniseSite);
     m_group->SetDeurbaniseGroupLMoments(deurbaniseGroup);
 
     // QMED methods: 2 annual maxima, 3 peaks over threshold, 4 catchment
@@ -672,12 +699,12 @@ void CViewGroupDashboard::UpdateNotices()
         const int years = site->GetRecordLength(useRejected);
         const bool shortRecord = years <= 4;
         const bool urban = IsSiteUrbanForGroup();
-        const bool growthCurve = m_group->GetUseAtSiteGrowthCurve();
+        const bool growthCurve = UsesSiteInGrowthCurve();
         for (const int id : {1576, 1637})
             m_boxes[id]->setEnabled(gauged);
         m_boxes[1579]->setEnabled((!gauged || urban) && growthCurve);
         m_notices[1639]->setVisible(gauged && urban && growthCurve &&
-                                    m_group->GetDeurbaniseGroupLMoments() != m_group->GetDeurbaniseSiteLMoments());
+                                    m_group->GetDeurbaniseGroupLMoments() != DeurbanisesSiteShown());
         const bool notPoolable = gauged && !pooling;
         const bool recordNotice = (notPoolable || shortRecord) && growthCurve;
         m_notices[1642]->setVisible(recordNotice);

@@ -92,6 +92,10 @@ private:
     // Whether the site counts as urban for the group: its URBEXT at or above
     // the group's limit when there is one, else the descriptors' verdict.
     bool IsSiteUrbanForGroup() const;
+    // The at-site growth-curve and de-urbanise-site options as the growth
+    // curve uses them: off while the site is not a member.
+    bool UsesSiteInGrowthCurve() const;
+    bool DeurbanisesSiteShown() const;
 
     CPoolingGroup* m_group = nullptr;
     QGridLayout* m_resultsGrid = nullptr;
@@ -108,6 +112,8 @@ private:
     std::map<int, QLabel*> m_notices;
     // Said in words when the group has fewer than two stations.
     QLabel* m_tooFewStations = nullptr;
+    // The site is not a member although the group asks for its data.
+    QLabel* m_siteNotMember = nullptr;
     // The QMED methods to return to when at-site QMED is switched on or
     // off again (0: none yet).
     int m_lastAtSiteQmedMethod = 0;

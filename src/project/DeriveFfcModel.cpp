@@ -139,6 +139,32 @@ CDeriveFfcModel::QmedFigures CDeriveFfcModel::CalcQmedFigures() const
     return figures;
 }
 
+CExtString CDeriveFfcModel::GetQmedKindText(QmedChoice choice, const QmedFigures& figures) const
+{
+    switch (choice)
+    {
+    case kQmedAM:
+    case kQmedPOT:
+        // Nothing beside a figure the site does not have.
+        if (!((choice == kQmedAM ? figures.am : figures.pot) > 0.0))
+            return CExtString();
+        return IsSiteUrban() ? "observed (urban)" : "observed";
+    case kQmedDescriptors:
+    {
+        const double uaf = CalcStepUAF();
+        if (!(figures.descriptors > 0.0) || !(uaf > 0.0))
+            return "rural";
+        return fmt::format("rural; urbanised {:.3f} (x UAF {:.3f})", figures.descriptors * uaf, uaf);
+    }
+    case kQmedUser:
+        return "taken as rural";
+    case kQmedDonor:
+        return "rural";
+    default:
+        return CExtString();
+    }
+}
+
 bool CDeriveFfcModel::HasAMValues() const
 {
     return m_site != nullptr && MakeDeriveFfcCalculator(m_document, m_site).HasAMValues();
@@ -300,16 +326,61 @@ CExtString CDeriveFfcModel::FormatQMEDMethodText(int qmedMethod)
     switch (qmedMethod)
     {
     case QMEDCatchmentDescriptors:
-        return "QMED is calculated from catchment descriptors, and so will be adjusted for urbanisation.";
+        return "QMED is calculated from catchment descriptors: a rural estimate.";
     case QMEDAnnualMaxima:
-        return "QMED is calculated from Ann Max data for this station, and will not be adjusted.";
+        return "QMED is calculated from Ann Max data for this station: an observed value, which carries the "
+               "catchment's urbanisation.";
     case QMEDPeaksOverThreshold:
-        return "QMED is calculated from POT data for this station, and will not be adjusted.";
+        return "QMED is calculated from POT data for this station: an observed value, which carries the "
+               "catchment's urbanisation.";
     case QMEDDonorStations:
-        return "QMED is calculated using a donor method, and will not be adjusted.";
+        return "QMED is calculated using a donor method: a rural estimate.";
     default:
-        return "QMED is a user-defined value, and will not be adjusted.";
+        return "QMED is a user-defined value, taken as rural.";
     }
+}
+
+CExtString CDeriveFfcModel::GetAdjustAnswerText(bool adjust) const
+{
+    return FormatAdjustAnswerText(adjust, m_group.GetQMEDMethod(), m_qmed, m_uaf);
+}
+
+CExtString CDeriveFfcModel::FormatAdjustAnswerText(bool adjust, int qmedMethod, double qmed, double uaf)
+{
+    // Flows are growth factors times the group's QMED, times the UAF with the
+    // adjustment. The group divides an observed QMED by a positive UAF and
+    // keeps a rural estimate or a typed value as it is.
+    if (!(qmed > 0.0))
+        return adjust ? "Yes: there is no QMED to turn the growth curve into flows."
+                      : "No: there is no QMED to turn the growth curve into flows.";
+    const bool observed = CPoolingGroup::IsObservedQMEDMethod(qmedMethod);
+    if (!(uaf > 0.0))
+    {
+        if (adjust)
+            return "Yes: the urbanisation inputs give no valid UAF; change them before applying the urban "
+                   "adjustment.";
+        return fmt::format("No: the growth curve stays rural and the flows are its growth factors times QMED {:.3f}.",
+                           qmed);
+    }
+    if (observed)
+    {
+        if (adjust)
+            return fmt::format("Yes: the growth curve is urbanised and the flows are its growth factors times "
+                               "{:.3f}, the observed QMED (the de-urbanised QMED {:.3f} times the UAF {:.3f}).",
+                               qmed, qmed / uaf, uaf);
+        return fmt::format("No: the growth curve stays rural and the flows are its growth factors times {:.3f}, the "
+                           "observed QMED divided by the UAF {:.3f}: an as-rural curve, as if the catchment had no "
+                           "urban area.",
+                           qmed / uaf, uaf);
+    }
+    const char* what = qmedMethod == QMEDUserDefined ? "the user value" : "the rural QMED";
+    if (adjust)
+        return fmt::format("Yes: the growth curve is urbanised and the flows are its growth factors times {:.3f}, "
+                           "{} {:.3f} times the UAF {:.3f}.",
+                           qmed * uaf, what, qmed, uaf);
+    return fmt::format("No: the growth curve stays rural and the flows are its growth factors times {:.3f}, {} as "
+                       "it is: the curve of the catchment as if it had no urban area.",
+                       qmed, what);
 }
 
 void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
@@ -334,4 +405,29 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     m_group.SetQMEDCalculated(1);
     m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
     m_document.UpdateAllViewsEx(nullptr, kDeriveFfcStationHint, m_document.GetCurrentStation());
+}
+
+CExtString CDeriveFfcModel::FormatRemovedSiteText(const CStation& site) const
+{
+    const CURBEXTValues& values = *m_adjustedValues;
+    const int useRejected = m_document.GetUseRejectedPeriods() != 0 ? 1 : 0;
+    int years = 0;
+    for (CStation* member : m_group.GetMembers())
+        years += member->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountUsed, useRejected, 0);
+    CExtString text = fmt::format(
+        "Station {} is no longer a member of the pooling group \"{}\".\n\n"
+        "Its catchment is {} (URBEXT{} {:.4f}), and the growth curve of an urbanised site is pooled from other "
+        "stations only, without the site's own annual maxima. The group now has {} station{} with {} "
+        "station-years.",
+        FormatStationLabel(&site), m_group.GetName(), values.GetClassText(), values.GetYear(), values.GetValue(),
+        m_group.GetStationCount(), m_group.GetStationCount() == 1 ? "" : "s", years);
+    if (CPoolingGroup::IsObservedQMEDMethod(m_group.GetQMEDMethod()))
+        text += " The site's own data still give its QMED.";
+    return text;
+}
+
+bool CDeriveFfcModel::IsSiteOutOfGroup(const CPoolingGroup& group)
+{
+    const CStation* site = group.GetSiteOfInterest();
+    return site != nullptr && group.GetUseAtSiteGrowthCurve() && !group.IsMember(site);
 }

@@ -96,6 +96,12 @@ public:
     };
     // The site's AM, POT and catchment-descriptor QMEDs (not de-urbanised).
     QmedFigures CalcQmedFigures() const;
+    // What kind of QMED a choice gives, beside its figure: the AM and POT
+    // QMEDs are observed (urban at an urban site), the descriptor and donor
+    // estimates rural, with the descriptor QMED urbanised by the UAF of the
+    // step after it; a typed value counts as rural. Nothing for an AM or POT
+    // figure the site does not have.
+    CExtString GetQmedKindText(QmedChoice choice, const QmedFigures& figures) const;
     bool HasAMValues() const;
     bool IsPOTPeriodValid() const;
     // No AM values and no valid POT period: the abstraction advice shows.
@@ -133,12 +139,29 @@ public:
     CExtString GetUAFText() const;        // "The Urban Adjustment Factor (UAF) is ..."
     CExtString GetQmedMethodText() const; // by the group's QMED method
     static CExtString FormatQMEDMethodText(int qmedMethod);
+    // What each answer to the urban adjustment question gives: the growth
+    // curve urbanised or rural, and the QMED that scales it into flows, with
+    // the figures of this QMED and UAF ("Yes: ...", "No: ...").
+    CExtString GetAdjustAnswerText(bool adjust) const;
+    static CExtString FormatAdjustAnswerText(bool adjust, int qmedMethod, double qmed, double uaf);
     // Finish: the urban choice and strategy into the group; with the URBEXT
     // step the adjusted record into the site's descriptors (an urban site
     // leaves the members, and removedSite tells which); the group's UAF and
     // QMED recomputed from its inputs and its derived flag set; then the
     // views are told (0xFFE80 with the group, 1 with the current station).
     void Finish(bool adjust, CStation** removedSite = nullptr);
+    // The message after Finish for a site that left the members: which
+    // station, why, and what the group keeps.
+    CExtString FormatRemovedSiteText(const CStation& site) const;
+
+    // The group still asks for the site's data in its growth curve, but the
+    // site of interest is not among its members (an urban site leaves them
+    // at Finish): its data are not used, whatever the option says.
+    static bool IsSiteOutOfGroup(const CPoolingGroup& group);
+    // What the dashboard and the reports say then.
+    static constexpr const char* kSiteNotMemberShort = "Site not a member of the group";
+    static constexpr const char* kSiteNotMemberText =
+        "The site of interest is not a member of this pooling group, so the growth curve does not use its data.";
 
 private:
     const CURBEXTValues& ValuesInUse() const;

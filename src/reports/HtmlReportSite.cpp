@@ -5,6 +5,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
+#include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProgramVersion.h"
 #include "series/TextConversion.h"
@@ -28,6 +29,8 @@ constexpr int kHtmlShortSiteRecord = 5;
 // factor of the urban area.
 constexpr double kHtmlDefaultPRimp = 70.0;
 constexpr double kHtmlDefaultImperviousFactor = 0.3;
+// The at-site growth-curve settings of a site that is not a member.
+constexpr char kHtmlSiteNotMember[] = "No: the site is not a member of the pooling group";
 
 std::string YearsText(int years)
 {
@@ -185,14 +188,19 @@ void CHtmlReportWriter::WriteAnalysisSettings(Page& page)
     if (page.hasData)
     {
         const bool aboveLimit = limit > 0.0f && group.GetSiteURBEXT() >= limit;
-        const bool atSite = group.GetUseAtSiteGrowthCurve();
-        pugi::xml_node use = AddNameValueRow(growth, "Use at-site data", YesNo(atSite));
+        // A site that is not a member gives the growth curve nothing, whatever
+        // the group's option says (the XML report keeps the options).
+        const bool outOfGroup = CDeriveFfcModel::IsSiteOutOfGroup(group);
+        const bool atSite = group.GetUseAtSiteGrowthCurve() && !outOfGroup;
+        pugi::xml_node use =
+            AddNameValueRow(growth, "Use at-site data", outOfGroup ? std::string(kHtmlSiteNotMember) : YesNo(atSite));
         if (atSite && !page.suitableForPooling)
             warn(use, LoadStringTableText(StringId::kNoticeNotSuitableForPooling));
         if (atSite && page.recordLength < kHtmlShortSiteRecord)
             warn(use, FormatStringTableText(StringId::kNoticeShortRecord, {page.recordLength}));
-        pugi::xml_node deurbanise =
-            AddNameValueRow(growth, "Deurbanise at-site L-moments", YesNo(group.GetDeurbaniseSiteLMoments()));
+        pugi::xml_node deurbanise = AddNameValueRow(
+            growth, "Deurbanise at-site L-moments",
+            outOfGroup ? std::string(kHtmlSiteNotMember) : YesNo(group.GetDeurbaniseSiteLMoments()));
         if (aboveLimit && atSite && group.GetDeurbaniseGroupLMoments() != group.GetDeurbaniseSiteLMoments())
             warn(deurbanise, LoadStringTableText(StringId::kNoticeDeurbaniseInconsistent));
     }

@@ -140,6 +140,13 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
         EXPECT_EQ(m_group.GetURBEXTMethod(), 2);
         EXPECT_EQ(PageText(wizard, 193, "1381"), "29.750");
         EXPECT_EQ(PageText(wizard, 193, "1383"), "NA");
+        // What each figure is: the descriptor QMED rural, and urbanised by
+        // the UAF of the URBEXT just chosen.
+        EXPECT_EQ(PageText(wizard, 193, "qmedKindAM"), "observed (urban)");
+        EXPECT_EQ(PageText(wizard, 193, "qmedKindDescriptors").toStdString(),
+                  fmt::format("rural; urbanised {:.3f} (x UAF {:.3f})", 29.750 * uaf, uaf));
+        EXPECT_EQ(PageText(wizard, 193, "qmedKindUser"), "taken as rural");
+        EXPECT_EQ(PageText(wizard, 193, "qmedKindDonor"), "rural");
         EXPECT_TRUE(PageChild<QRadioButton>(wizard, 193, "1195")->isEnabled());  // AM values
         PageChild<QRadioButton>(wizard, 193, "1208")->click();
         wizard.next();
@@ -151,8 +158,14 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
                   fmt::format("The Urban Adjustment Factor (UAF) is {:.3f}, calculated using methods in Tovrand "
                               "(2009).",
                               uaf));
-        EXPECT_EQ(PageText(wizard, 195, "1473"),
-                  "QMED is calculated from catchment descriptors, and so will be adjusted for urbanisation.");
+        EXPECT_EQ(PageText(wizard, 195, "1473"), "QMED is calculated from catchment descriptors: a rural estimate.");
+        EXPECT_EQ(PageText(wizard, 195, "answerYes").toStdString(),
+                  fmt::format("Yes: the growth curve is urbanised and the flows are its growth factors times {:.3f}, "
+                              "the rural QMED 29.750 times the UAF {:.3f}.",
+                              29.750 * uaf, uaf));
+        EXPECT_EQ(PageText(wizard, 195, "answerNo"),
+                  "No: the growth curve stays rural and the flows are its growth factors times 29.750, the rural "
+                  "QMED as it is: the curve of the catchment as if it had no urban area.");
         EXPECT_FALSE(PageChild<QRadioButton>(wizard, 195, "1463")->isEnabled());
         PageChild<QRadioButton>(wizard, 195, "1255")->click();
         EXPECT_TRUE(PageChild<QRadioButton>(wizard, 195, "1374")->isChecked());
@@ -162,10 +175,19 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
     });
     EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
     SetGroupTree(previousTree);
-    // The urban site left the members, and its item the group in the tree.
+    // The urban site left the members, and its item the group in the tree;
+    // one message says which station left and why.
     EXPECT_FALSE(m_group.IsMember(m_site));
     EXPECT_TRUE(m_group.IsMember(Station(Number(0))));
     EXPECT_EQ(tree.calls, std::vector<std::string>{"remove 1000"});
+    ASSERT_EQ(m_ask.shown.size(), 1u);
+    EXPECT_EQ(m_ask.shown[0].text,
+              fmt::format("Station {} is no longer a member of the pooling group \"{}\".\n\nIts catchment is heavily "
+                          "urbanised (URBEXT2000 0.3000), and the growth curve of an urbanised site is pooled from "
+                          "other stations only, without the site's own annual maxima. The group now has 1 station "
+                          "with 7 station-years.",
+                          FormatStationLabel(m_site), m_group.GetName()));
+    EXPECT_EQ(m_ask.shown[0].icon, CIMessageService::Icon::Information);
     EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000), CURBEXTValues::kBasisUser);
     EXPECT_DOUBLE_EQ(m_site->GetDescriptors()->GetURBEXTUser(2000), 0.3);
     EXPECT_TRUE(m_group.GetUrbanAdjustment());
@@ -262,7 +284,7 @@ TEST_F(DeriveFfcWizardTest, DonorChosenInTheGridIsTheGroupsOnlyDonor)
         wizard.next();
         EXPECT_EQ(wizard.currentId(), 195);
         EXPECT_EQ(PageText(wizard, 195, "1290").toStdString(), "The unadjusted QMED value is " + expected + ".");
-        EXPECT_EQ(PageText(wizard, 195, "1473"), "QMED is calculated using a donor method, and will not be adjusted.");
+        EXPECT_EQ(PageText(wizard, 195, "1473"), "QMED is calculated using a donor method: a rural estimate.");
         wizard.button(QWizard::FinishButton)->click();
         return dialog.result();
     });
@@ -346,7 +368,10 @@ TEST_F(DeriveFfcWizardTest, UserQmedWithoutAdjustment)
         wizard.next();
         EXPECT_EQ(wizard.currentId(), 195);
         EXPECT_EQ(PageText(wizard, 195, "1290"), "The unadjusted QMED value is 50.000.");
-        EXPECT_EQ(PageText(wizard, 195, "1473"), "QMED is a user-defined value, and will not be adjusted.");
+        EXPECT_EQ(PageText(wizard, 195, "1473"), "QMED is a user-defined value, taken as rural.");
+        EXPECT_EQ(PageText(wizard, 195, "answerNo"),
+                  "No: the growth curve stays rural and the flows are its growth factors times 50.000, the user "
+                  "value as it is: the curve of the catchment as if it had no urban area.");
         PageChild<QRadioButton>(wizard, 195, "1256")->click();
         EXPECT_FALSE(PageChild<QRadioButton>(wizard, 195, "1374")->isEnabled());
         EXPECT_FALSE(PageChild<QRadioButton>(wizard, 195, "1390")->isEnabled());

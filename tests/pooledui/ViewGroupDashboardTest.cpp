@@ -252,6 +252,7 @@ TEST_P(ViewGroupDashboardTableTest, RecordNotice)
     OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, c.years);
     m_site->GetSuitability()->SetSuitableForPooling(c.suitable, true);
     m_group.SetUseAtSiteGrowthCurve(true);
+    ASSERT_TRUE(m_group.AddStation(m_site));
     CViewGroupDashboard* view = OpenDashboard();
     auto* icon = view->findChild<QLabel*>("1642");
     ASSERT_NE(icon, nullptr);
@@ -352,6 +353,37 @@ TEST_F(ViewGroupDashboardTest, OptionsMoveMethodAndMembership)
     EXPECT_FALSE(DashboardBox(*view, 1579)->isChecked());
     EXPECT_EQ(tree.calls, (std::vector<std::string>{"add 1000 first", "remove 1000"}));
     SetGroupTree(previousTree);
+}
+
+// A group that asks for the site's data while the site is not a member
+// (an urban site leaves its group at the end of the flood-frequency-curve
+// wizard): the boxes show what the growth curve uses, off, and a notice
+// says why; the group's own options stay. Ticking "Use at-site data" makes
+// the site a member again.
+TEST_F(ViewGroupDashboardTest, SiteThatIsNotAMemberShowsItsBoxesOff)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    m_group.SetUseAtSiteGrowthCurve(true);
+    m_group.SetDeurbaniseSiteLMoments(true);
+    ASSERT_FALSE(m_group.IsMember(m_site));
+    CViewGroupDashboard* view = OpenDashboard();
+    auto* notice = view->findChild<QLabel*>(QStringLiteral("siteNotMemberNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "Site not a member of the group");
+    EXPECT_EQ(notice->toolTip(),
+              "The site of interest is not a member of this pooling group, so the growth curve does not use its "
+              "data.");
+    EXPECT_FALSE(DashboardBox(*view, 1637)->isChecked());
+    EXPECT_FALSE(DashboardBox(*view, 1579)->isChecked());
+    EXPECT_FALSE(DashboardBox(*view, 1579)->isEnabled());
+    EXPECT_TRUE(m_group.GetUseAtSiteGrowthCurve());
+    EXPECT_TRUE(m_group.GetDeurbaniseSiteLMoments());
+
+    DashboardBox(*view, 1637)->click();
+    EXPECT_TRUE(m_group.IsMember(m_site));
+    EXPECT_TRUE(DashboardBox(*view, 1637)->isChecked());
+    EXPECT_FALSE(notice->isVisible());
 }
 
 // Switching the at-site growth curve rebuilds the rejected-station list:

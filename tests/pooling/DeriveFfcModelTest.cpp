@@ -359,17 +359,59 @@ TEST_F(DeriveFfcModelTest, LastStepTexts)
     EXPECT_EQ(model.GetQmedText(), "The unadjusted QMED value is 29.750.");
     EXPECT_EQ(model.GetUAFText(),
               "The Urban Adjustment Factor (UAF) is 1.120, calculated using methods in Tovrand (2009).");
-    EXPECT_EQ(model.GetQmedMethodText(),
-              "QMED is calculated from catchment descriptors, and so will be adjusted for urbanisation.");
+    EXPECT_EQ(model.GetQmedMethodText(), "QMED is calculated from catchment descriptors: a rural estimate.");
     const std::pair<int, const char*> methods[] = {
-        {2, "QMED is calculated from Ann Max data for this station, and will not be adjusted."},
-        {3, "QMED is calculated from POT data for this station, and will not be adjusted."},
-        {1, "QMED is calculated using a donor method, and will not be adjusted."},
-        {5, "QMED is a user-defined value, and will not be adjusted."},
-        {0, "QMED is a user-defined value, and will not be adjusted."},
+        {2, "QMED is calculated from Ann Max data for this station: an observed value, which carries the "
+            "catchment's urbanisation."},
+        {3, "QMED is calculated from POT data for this station: an observed value, which carries the catchment's "
+            "urbanisation."},
+        {1, "QMED is calculated using a donor method: a rural estimate."},
+        {5, "QMED is a user-defined value, taken as rural."},
+        {0, "QMED is a user-defined value, taken as rural."},
     };
     for (const auto& [method, text] : methods)
         EXPECT_EQ(CDeriveFfcModel::FormatQMEDMethodText(method), text) << method;
+}
+
+// What each answer of the last step gives, by hand: an observed QMED q
+// divided by the UAF u without the adjustment and q itself with it; a rural
+// estimate or a typed value r as it is without and r u with.
+TEST_F(DeriveFfcModelTest, WhatEachAnswerGives)
+{
+    const std::string yes = "Yes: the growth curve is urbanised and the flows are its growth factors times ";
+    const std::string no = "No: the growth curve stays rural and the flows are its growth factors times ";
+    const struct
+    {
+        int method;
+        bool adjust;
+        double qmed;
+        double uaf;
+        std::string text;
+    } cases[] = {
+        {2, false, 31.924, 2.038,
+         no + "15.664, the observed QMED divided by the UAF 2.038: an as-rural curve, as if the catchment had no "
+              "urban area."},
+        {2, true, 31.924, 2.038,
+         yes + "31.924, the observed QMED (the de-urbanised QMED 15.664 times the UAF 2.038)."},
+        {3, false, 20.0, 1.25,
+         no + "16.000, the observed QMED divided by the UAF 1.250: an as-rural curve, as if the catchment had no "
+              "urban area."},
+        {4, true, 10.628, 2.038, yes + "21.660, the rural QMED 10.628 times the UAF 2.038."},
+        {4, false, 10.628, 2.038,
+         no + "10.628, the rural QMED as it is: the curve of the catchment as if it had no urban area."},
+        {1, true, 12.0, 1.5, yes + "18.000, the rural QMED 12.000 times the UAF 1.500."},
+        {5, true, 50.0, 1.172, yes + "58.600, the user value 50.000 times the UAF 1.172."},
+        {5, false, 50.0, 1.172,
+         no + "50.000, the user value as it is: the curve of the catchment as if it had no urban area."},
+        // Invalid urbanisation inputs give no UAF; no QMED gives no flows.
+        {2, true, 31.924, -1.0,
+         "Yes: the urbanisation inputs give no valid UAF; change them before applying the urban adjustment."},
+        {2, false, 31.924, -1.0, no + "QMED 31.924."},
+        {4, true, -1.0, 2.0, "Yes: there is no QMED to turn the growth curve into flows."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDeriveFfcModel::FormatAdjustAnswerText(c.adjust, c.method, c.qmed, c.uaf), c.text)
+            << c.method << " " << c.adjust << " " << c.uaf;
 }
 
 // URBEXT2000 raised to a user value of 0.3 with "Yes" at the end: the UAF the

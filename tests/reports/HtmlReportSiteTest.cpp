@@ -2,15 +2,21 @@
 // warnings of the settings.
 
 #include "HtmlReportTestSupport.h"
+#include "NrfaReportProject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "project/DeriveFfcModel.h"
 #include "project/ProgramVersion.h"
 #include "series/Date.h"
 #include "series/PeakOverThreshold.h"
@@ -347,6 +353,139 @@ TEST_F(HtmlReportTest, SettingsWarningsAndTheirFootnotes)
                            : std::vector<std::string>{})
             << l.limit;
     }
+}
+
+// A site that is not a member of its group (an urban site leaves it at the
+// end of the flood-frequency-curve wizard) while the group keeps its at-site
+// options: the growth curve settings say so, with none of the warnings on
+// data the curve does not use; the QMED settings keep theirs.
+TEST_F(HtmlReportTest, GrowthCurveSettingsOfASiteThatIsNotAMember)
+{
+    const std::string notMember = "No: the site is not a member of the pooling group";
+    const struct
+    {
+        bool member;
+        std::string useCell;
+        std::string deurbaniseCell;
+        std::size_t footnotes;
+    } cases[] = {{true, "Yes * **", "Yes", 2}, {false, notMember, notMember, 0}};
+    for (const auto& c : cases)
+    {
+        CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+        CStation* site = AddStation(document, 1001, HtmlSiteFlows(4));
+        site->GetSuitability()->SetSuitableForPooling(false, true);
+        CPoolingGroup* group = AddGroup(document, site, {site, AddStation(document, 1002, report_test::kFlowsB)});
+        group->SetUseAtSiteGrowthCurve(true);
+        group->SetUseAtSiteQMED(true);
+        group->SetDeurbaniseSiteLMoments(true);
+        if (!c.member)
+        {
+            ASSERT_TRUE(group->RemoveStation(site));
+        }
+        const pugi::xml_document page = html_test::BuildDom(*group);
+        EXPECT_EQ(Value(page, "Use at-site data", "Growth curve settings"), c.useCell) << c.member;
+        EXPECT_EQ(Value(page, "Deurbanise at-site L-moments", "Growth curve settings"), c.deurbaniseCell) << c.member;
+        EXPECT_EQ(Value(page, "Use at-site data", "QMED settings"), "Yes") << c.member;
+        EXPECT_EQ(HtmlFootnotes(HtmlSection(page, "Analysis settings")).size(), c.footnotes) << c.member;
+    }
+}
+
+// The archive's urban gauge 28039 (URBEXT2015 0.4611, 57 years) in a group
+// with 17 archive stations, 2025 method, through the wizard's steps with
+// the AM QMED and "No" at the end: the QMED figures and what they are, the
+// as-rural QMED that "No" gives, the site leaving the group with the
+// message that says so, and the report's settings.
+TEST_F(HtmlReportTest, ArchiveUrbanSiteThroughTheFloodFrequencyCurveSteps)
+{
+    const std::optional<report_test::NrfaStation> archiveSite = report_test::ReadNrfaSubsetStation(28039);
+    const std::vector<report_test::NrfaStation> archive = report_test::ReadNrfaGroupStations(17);
+    if (!archiveSite || archive.empty())
+        GTEST_SKIP() << "the archive's data are absent";
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2025);
+    std::unique_ptr<CStation> owned = report_test::MakeNrfaStation(*archiveSite);
+    CStation* site = owned.get();
+    document.AddStation(owned, false);
+    std::vector<CStation*> members = {site};
+    int memberYears = 0;
+    for (const report_test::NrfaStation& from : archive)
+    {
+        std::unique_ptr<CStation> station = report_test::MakeNrfaStation(from);
+        members.push_back(station.get());
+        // Water years from 1 October 09:00: a flood dated 1 October at
+        // midnight closes the year before, which may hold a flood already.
+        std::set<int> waterYears;
+        for (const auto& [date, flow] : from.maxima)
+            waterYears.insert(date.GetYear() - (date.GetMonth() < 10 || (date.GetMonth() == 10 && date.GetDay() == 1)));
+        memberYears += static_cast<int>(waterYears.size());
+        document.AddStation(station, false);
+    }
+    CPoolingGroup* group = AddGroup(document, site, members);
+    group->SetName("Urban gauge group");
+    group->SetURBEXTYear(2015);
+    group->SetUseAtSiteGrowthCurve(true);
+    group->SetUseAtSiteQMED(true);
+    group->SetDeurbaniseSiteLMoments(true);
+    group->SetDeurbaniseGroupLMoments(true);
+    document.SetActivePoolingGroup(group);
+
+    // By hand: the median of the 57 annual maxima, and the 2025 UAF of
+    // URBEXT2015 x and BFIHOST19scaled b.
+    std::vector<double> flows;
+    for (const auto& [date, flow] : archiveSite->maxima)
+        flows.push_back(flow);
+    ASSERT_EQ(flows.size(), 57u);
+    std::sort(flows.begin(), flows.end());
+    const double median = flows[28];
+    const double a = 0.3 * 0.4611;
+    const double b = archiveSite->values.bfihost19Scaled;
+    const double uaf = std::pow(1.0 + a, 1.8838) * std::pow(1.0 + a * (70.0 / (67.0674 - 63.82 * b) - 1.0), 3.52);
+
+    CDeriveFfcModel model(document, *group);
+    model.ApplyUrbextStep(false, CDeriveFfcModel::kUrbextUnadjusted, 2015, 0.0, 0.0);
+    const CDeriveFfcModel::QmedFigures figures = model.CalcQmedFigures();
+    EXPECT_EQ(fmt::format("{:.3f}", figures.am), fmt::format("{:.3f}", median));
+    EXPECT_EQ(fmt::format("{:.3f}", figures.am), "31.924");
+    // The descriptor QMED as the run measured it.
+    EXPECT_EQ(fmt::format("{:.3f}", figures.descriptors), "10.628");
+    EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedAM, figures), "observed (urban)");
+    // No peaks over threshold: nothing beside their "NA".
+    EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedPOT, figures), "");
+    EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedDescriptors, figures),
+              fmt::format("rural; urbanised {:.3f} (x UAF {:.3f})", figures.descriptors * uaf, uaf));
+    EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedDonor, figures), "rural");
+    EXPECT_EQ(model.GetQmedKindText(CDeriveFfcModel::kQmedUser, figures), "taken as rural");
+
+    ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedAM, 0.0, nullptr));
+    EXPECT_EQ(model.GetAdjustAnswerText(false),
+              fmt::format("No: the growth curve stays rural and the flows are its growth factors times {:.3f}, the "
+                          "observed QMED divided by the UAF {:.3f}: an as-rural curve, as if the catchment had no "
+                          "urban area.",
+                          median / uaf, uaf));
+    EXPECT_NE(model.GetAdjustAnswerText(false).find("times 15.664,"), std::string::npos);
+    EXPECT_EQ(model.GetAdjustAnswerText(true),
+              fmt::format("Yes: the growth curve is urbanised and the flows are its growth factors times {:.3f}, "
+                          "the observed QMED (the de-urbanised QMED {:.3f} times the UAF {:.3f}).",
+                          median, median / uaf, uaf));
+
+    CStation* removed = nullptr;
+    model.Finish(false, &removed);
+    EXPECT_EQ(removed, site);
+    EXPECT_FALSE(group->IsMember(site));
+    EXPECT_EQ(group->GetStationCount(), 17);
+    EXPECT_EQ(fmt::format("{:.3f}", group->GetQmed()), fmt::format("{:.3f}", median / uaf));
+    EXPECT_EQ(model.FormatRemovedSiteText(*site),
+              fmt::format("Station 28039 (Gauge 28039 @ Archive catchment) is no longer a member of the pooling "
+                          "group \"Urban gauge group\".\n\nIts catchment is very heavily urbanised (URBEXT2015 "
+                          "0.4611), and the growth curve of an urbanised site is pooled from other stations only, "
+                          "without the site's own annual maxima. The group now has 17 stations with {} "
+                          "station-years. The site's own data still give its QMED.",
+                          memberYears));
+
+    const std::string notMember = "No: the site is not a member of the pooling group";
+    const pugi::xml_document page = html_test::BuildPage(*group);
+    EXPECT_EQ(Value(page, "Use at-site data", "Growth curve settings"), notMember);
+    EXPECT_EQ(Value(page, "Deurbanise at-site L-moments", "Growth curve settings"), notMember);
+    EXPECT_EQ(Value(page, "Use at-site data", "QMED settings"), "Yes");
 }
 
 }  // namespace

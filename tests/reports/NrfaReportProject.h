@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,86 @@ struct NrfaStation
     std::vector<std::pair<CDate, float>> maxima;
 };
 
+// Reads the descriptor file's rows into the stations that station(number)
+// gives (null: not wanted).
+template <typename Find>
+void ReadNrfaDescriptors(std::istream& descriptorFile, Find station)
+{
+    std::string line;
+    std::getline(descriptorFile, line);
+    const std::vector<std::string> header = NrfaFields(line);
+    while (std::getline(descriptorFile, line))
+    {
+        const std::vector<std::string> f = NrfaFields(line);
+        if (f.size() != header.size())
+            continue;
+        NrfaStation* to = station(static_cast<std::uint32_t>(NrfaNumber(f[0])));
+        if (to == nullptr)
+            continue;
+        std::map<std::string, double> d;
+        for (std::size_t i = 0; i < f.size(); ++i)
+            d[header[i]] = NrfaNumber(f[i]);
+        pooling_test::CatchmentValues& v = to->values;
+        v.number = static_cast<std::uint32_t>(d["station"]);
+        v.area = d["AREA"];
+        v.saar = static_cast<int>(d["SAAR6190"]);
+        v.saar9120 = static_cast<int>(d["SAAR9120"]);
+        v.farl = d["FARL"];
+        v.farl2015 = d["FARL2015"];
+        v.fpext = d["FPEXT"];
+        v.bfihost19 = d["BFIHOST19"];
+        v.bfihost19Scaled = d["BFIHOST19scaled"];
+        v.propwet = d["PROPWET"];
+        v.dpsbar = d["DPSBAR"];
+        v.urbext2000 = d["URBEXT2000"];
+        v.urbext2015 = d["URBEXT2015"];
+        v.centroidEasting = static_cast<std::uint32_t>(d["CEast"]);
+        v.centroidNorthing = static_cast<std::uint32_t>(d["CNorth"]);
+    }
+}
+
+// The annual maxima lines of a CSV file ("station","water_year","date",
+// "flow") as (date, flow) of the station number.
+inline std::vector<std::pair<CDate, float>> ReadNrfaMaxima(std::istream& file, const std::string& number)
+{
+    std::vector<std::pair<CDate, float>> maxima;
+    std::string line;
+    std::getline(file, line);
+    while (std::getline(file, line))
+    {
+        const std::vector<std::string> f = NrfaFields(line);
+        if (f.size() < 4 || f[2].size() < 10 || f[0] != number)
+            continue;
+        // At noon: a flood on 1 October belongs to the water year it opens.
+        const CDate date(static_cast<int>(NrfaNumber(f[2].substr(0, 4))), static_cast<int>(NrfaNumber(f[2].substr(5, 2))),
+                         static_cast<int>(NrfaNumber(f[2].substr(8, 2))), 12, 0, 0);
+        maxima.emplace_back(date, static_cast<float>(NrfaNumber(f[3])));
+    }
+    return maxima;
+}
+
+// One station of the archive's subset (its descriptors and annual
+// maxima); nothing when the files are absent or hold no such station.
+inline std::optional<NrfaStation> ReadNrfaSubsetStation(std::uint32_t number)
+{
+    std::ifstream maximaFile(NrfaFolder() / "am_subset.csv");
+    std::ifstream descriptorFile(NrfaFolder() / "descriptors_all.csv");
+    if (!maximaFile || !descriptorFile)
+        return std::nullopt;
+    NrfaStation station;
+    station.maxima = ReadNrfaMaxima(maximaFile, std::to_string(number));
+    bool described = false;
+    ReadNrfaDescriptors(descriptorFile, [&](std::uint32_t row) -> NrfaStation* {
+        if (row != number)
+            return nullptr;
+        described = true;
+        return &station;
+    });
+    if (station.maxima.empty() || !described)
+        return std::nullopt;
+    return station;
+}
+
 // The first count stations of the archive's pooling group, in the order of
 // its annual-maxima file; empty when the files are absent or a station has
 // no descriptors.
@@ -89,36 +170,14 @@ inline std::vector<NrfaStation> ReadNrfaGroupStations(std::size_t count)
                          static_cast<int>(NrfaNumber(f[2].substr(8, 2))));
         stations[f[0]].maxima.emplace_back(date, static_cast<float>(NrfaNumber(f[3])));
     }
-    std::getline(descriptorFile, line);
-    const std::vector<std::string> header = NrfaFields(line);
     std::size_t described = 0;
-    while (std::getline(descriptorFile, line))
-    {
-        const std::vector<std::string> f = NrfaFields(line);
-        const auto station = stations.find(f[0]);
-        if (f.size() != header.size() || station == stations.end())
-            continue;
-        std::map<std::string, double> d;
-        for (std::size_t i = 0; i < f.size(); ++i)
-            d[header[i]] = NrfaNumber(f[i]);
-        pooling_test::CatchmentValues& v = station->second.values;
-        v.number = static_cast<std::uint32_t>(d["station"]);
-        v.area = d["AREA"];
-        v.saar = static_cast<int>(d["SAAR6190"]);
-        v.saar9120 = static_cast<int>(d["SAAR9120"]);
-        v.farl = d["FARL"];
-        v.farl2015 = d["FARL2015"];
-        v.fpext = d["FPEXT"];
-        v.bfihost19 = d["BFIHOST19"];
-        v.bfihost19Scaled = d["BFIHOST19scaled"];
-        v.propwet = d["PROPWET"];
-        v.dpsbar = d["DPSBAR"];
-        v.urbext2000 = d["URBEXT2000"];
-        v.urbext2015 = d["URBEXT2015"];
-        v.centroidEasting = static_cast<std::uint32_t>(d["CEast"]);
-        v.centroidNorthing = static_cast<std::uint32_t>(d["CNorth"]);
+    ReadNrfaDescriptors(descriptorFile, [&](std::uint32_t number) -> NrfaStation* {
+        const auto station = stations.find(std::to_string(number));
+        if (station == stations.end())
+            return nullptr;
         ++described;
-    }
+        return &station->second;
+    });
     if (order.size() != count || described != count)
         return {};
     std::vector<NrfaStation> result;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <new>
 #include <regex>
@@ -30,6 +31,28 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr char kPrefix[] = ".tn-package-";
+
+// The names of the sets' writers here: stamps as "2026_03_05_1407_09" or
+// "2026_03_05_1407_09_2", and the ends of a project file, a group's report
+// and a group's image.
+bool IsTestStamp(std::string_view stamp)
+{
+    static const std::regex form(R"(\d{4}_\d{2}_\d{2}_\d{4}_\d{2}(_[1-9]\d*)?)");
+    return std::regex_match(stamp.begin(), stamp.end(), form);
+}
+bool IsTestEnd(std::string_view end)
+{
+    static const std::regex form(R"(\.txml|_(0|[1-9]\d*)\.xml|_(0|[1-9]\d*)_[A-Za-z0-9_]+\.png)");
+    return std::regex_match(end.begin(), end.end(), form);
+}
+constexpr CTemporaryFileSet::NameForms kForms{&IsTestStamp, &IsTestEnd};
+
+// The clean-up of a set made now in the folder (a local folder: its clock
+// is this machine's).
+int CleanUp(const std::string& folder, const CTemporaryFileSet::LockCall& lock = {})
+{
+    return CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, std::time(nullptr), lock);
+}
 
 // The names the stems take, in turn (the last one again and again).
 std::vector<std::string> g_names;
@@ -98,7 +121,7 @@ TEST_F(TemporaryFileSetTest, StemsAreRandomAndHeldForTheSetsLife)
 {
     std::string stem;
     {
-        CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
         ASSERT_TRUE(set.IsClaimed()) << set.GetError();
         stem = set.GetStem();
         EXPECT_TRUE(std::regex_match(stem, std::regex(R"(\.tn-package-[0-9a-f]{16})"))) << stem;
@@ -110,7 +133,7 @@ TEST_F(TemporaryFileSetTest, StemsAreRandomAndHeldForTheSetsLife)
         EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
         ::close(fd);
         // A second set takes another stem.
-        CTemporaryFileSet second(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet second(m_folder.Path().string(), kPrefix, kForms);
         ASSERT_TRUE(second.IsClaimed());
         EXPECT_NE(second.GetStem(), stem);
     }
@@ -123,15 +146,15 @@ TEST_F(TemporaryFileSetTest, AStemInUseIsNeverShared)
     // next name, or, when there is none, fails and says why.
     const std::string folder = m_folder.Path().string();
     ScriptNames({"0000000000000001", "0000000000000001", "0000000000000002"});
-    CTemporaryFileSet first(folder, kPrefix);
-    CTemporaryFileSet second(folder, kPrefix);
+    CTemporaryFileSet first(folder, kPrefix, kForms);
+    CTemporaryFileSet second(folder, kPrefix, kForms);
     ASSERT_TRUE(first.IsClaimed());
     ASSERT_TRUE(second.IsClaimed());
     EXPECT_EQ(first.GetStem(), ".tn-package-0000000000000001");
     EXPECT_EQ(second.GetStem(), ".tn-package-0000000000000002");
 
     ScriptNames({"0000000000000001"});
-    CTemporaryFileSet third(folder, kPrefix);
+    CTemporaryFileSet third(folder, kPrefix, kForms);
     EXPECT_FALSE(third.IsClaimed());
     EXPECT_EQ(third.GetError(), "Cannot create a temporary file in '" + folder + "': File exists");
     EXPECT_EQ(g_nextName, static_cast<std::size_t>(CTemporaryFileSet::kClaimAttempts));
@@ -142,7 +165,7 @@ TEST_F(TemporaryFileSetTest, AStemInUseIsNeverShared)
 TEST_F(TemporaryFileSetTest, AFolderThatCannotHoldTheSetIsNamed)
 {
     const std::string missing = (m_folder.Path() / "missing").string();
-    CTemporaryFileSet set(missing, kPrefix);
+    CTemporaryFileSet set(missing, kPrefix, kForms);
     EXPECT_FALSE(set.IsClaimed());
     EXPECT_EQ(set.GetError(), "Cannot create a temporary file in '" + missing + "': No such file or directory");
     EXPECT_FALSE(fs::exists(missing));
@@ -153,7 +176,7 @@ TEST_F(TemporaryFileSetTest, OnlyTheFilesRecordedAreRemoved)
     ScriptNames({"00000000000000aa"});
     const std::string stem = ".tn-package-00000000000000aa";
     {
-        CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
         ASSERT_TRUE(set.IsClaimed());
         Touch(stem + "_0.xml");
         set.Add(set.PathOf("_0.xml"));
@@ -167,7 +190,7 @@ TEST_F(TemporaryFileSetTest, OnlyTheFilesRecordedAreRemoved)
 
     // Files put in place are the caller's.
     {
-        CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
         Touch(stem + "_0.xml");
         set.Add(set.PathOf("_0.xml"));
         fs::rename(set.PathOf("_0.xml"), m_folder.Path() / "final_0.xml");
@@ -184,7 +207,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        CTemporaryFileSet set(folder, kPrefix);
+        CTemporaryFileSet set(folder, kPrefix, kForms);
         for (const char* end : {"_0.xml", "_0_ffc.png", ".txml"})
         {
             tarnel_test::WriteBytes(set.PathOf(end), end);
@@ -216,7 +239,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
     expected.insert({live + ".lock", live + "_0.xml", live + ".txml"});
     // Just killed, the set is left alone: where locks lock nothing it may
     // be a save still running on another machine.
-    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 0);
+    EXPECT_EQ(CleanUp(folder), 0);
     {
         std::set<std::string> withKilled = expected;
         withKilled.insert(killed.begin(), killed.end());
@@ -225,7 +248,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
     // Left unchanged for the stale age, it goes at the next set.
     AgeAll();
     {
-        CTemporaryFileSet next(folder, kPrefix);
+        CTemporaryFileSet next(folder, kPrefix, kForms);
         ASSERT_TRUE(next.IsClaimed());
         std::set<std::string> now = Files();
         EXPECT_EQ(now.erase(next.GetStem() + ".lock"), 1u);
@@ -234,7 +257,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
 
     // Once its save has ended without removing it, it goes too.
     ::close(held);
-    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 1);
+    EXPECT_EQ(CleanUp(folder), 1);
     EXPECT_EQ(Files(), others);
 }
 
@@ -244,7 +267,7 @@ bool CleanUpEnds(const std::string& folder)
 {
     const pid_t child = ::fork();
     if (child == 0)
-        ::_exit(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix) >= 0 ? 0 : 1);
+        ::_exit(CleanUp(folder) >= 0 ? 0 : 1);
     for (int wait = 0; wait < 500; ++wait)
     {
         int status = 0;
@@ -309,11 +332,11 @@ TEST_F(TemporaryFileSetTest, WhereLocksLockNothingOnlyLongUnchangedSetsAreRemove
     // A save started a second after another keeps the other's set.
     ScriptNames({"0000000000000001", "0000000000000002"});
     {
-        CTemporaryFileSet first(folder, kPrefix, &LockNothing);
+        CTemporaryFileSet first(folder, kPrefix, kForms, &LockNothing);
         ASSERT_TRUE(first.IsClaimed());
         Touch(first.GetStem() + "_0.xml");
         first.Add(first.PathOf("_0.xml"));
-        CTemporaryFileSet second(folder, kPrefix, &LockNothing);
+        CTemporaryFileSet second(folder, kPrefix, kForms, &LockNothing);
         ASSERT_TRUE(second.IsClaimed());
         EXPECT_NE(second.GetStem(), first.GetStem());
         EXPECT_EQ(Files(), (std::set<std::string>{first.GetStem() + ".lock", first.GetStem() + "_0.xml",
@@ -347,7 +370,7 @@ TEST_F(TemporaryFileSetTest, WhereLocksLockNothingOnlyLongUnchangedSetsAreRemove
         if (c.filesOld)
             Age(stem + "_0.xml");
         Age(stem + "_0_ffc.png");
-        EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, &LockNothing), c.removed ? 1 : 0);
+        EXPECT_EQ(CleanUp(folder, &LockNothing), c.removed ? 1 : 0);
         EXPECT_EQ(Files().empty(), c.removed);
         fs::remove_all(m_folder.Path());
         fs::create_directory(m_folder.Path());
@@ -376,7 +399,7 @@ TEST_F(TemporaryFileSetTest, WhereLocksNeedWritingAStaleSetGoesAndAHeldOneStays)
             Touch(stem + end);
     AgeAll();
     const int held = Hold(live + ".lock");
-    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, &LockOnlyForWriting), 1);
+    EXPECT_EQ(CleanUp(folder, &LockOnlyForWriting), 1);
     EXPECT_EQ(Files(), (std::set<std::string>{live + ".lock", live + "_0.xml"}));
     ::close(held);
 }
@@ -391,7 +414,7 @@ int LockAlwaysHeld(int, int)
 TEST_F(TemporaryFileSetTest, WhereLocksAreAlwaysHeldNoSetIsClaimedAndNothingIsLeft)
 {
     const std::string folder = m_folder.Path().string();
-    CTemporaryFileSet set(folder, kPrefix, &LockAlwaysHeld);
+    CTemporaryFileSet set(folder, kPrefix, kForms, &LockAlwaysHeld);
     EXPECT_FALSE(set.IsClaimed());
     EXPECT_EQ(set.GetError(),
               "Cannot lock a temporary file in '" + folder + "': file locks cannot be used in this folder");
@@ -430,7 +453,7 @@ TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutIt
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            CTemporaryFileSet set(folder, kPrefix);
+            CTemporaryFileSet set(folder, kPrefix, kForms);
             for (const char* end : {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"})
             {
                 tarnel_test::WriteBytes(set.PathOf(end), end);
@@ -451,7 +474,7 @@ TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutIt
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         AgeAll();
-        EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 1);
+        EXPECT_EQ(CleanUp(folder), 1);
         std::set<std::string> expected = others;
         expected.insert(c.left.begin(), c.left.end());
         EXPECT_EQ(Files(), expected);
@@ -467,7 +490,7 @@ TEST_F(TemporaryFileSetTest, DiscardAllRemovesEveryFileUnderTheStemButItsLock)
     // files of no set, and the set's lock file, stay.
     ScriptNames({"00000000000000aa"});
     const std::string stem = ".tn-package-00000000000000aa";
-    CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
     ASSERT_TRUE(set.IsClaimed());
     Touch(stem + "_0.xml");
     set.Add(set.PathOf("_0.xml"));
@@ -487,7 +510,7 @@ TEST_F(TemporaryFileSetTest, DiscardAllRemovesEveryFileUnderTheStemButItsLock)
 
 TEST_F(TemporaryFileSetTest, FilesRemovedByAnotherProgramAreNoticed)
 {
-    CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
     ASSERT_TRUE(set.IsClaimed());
     for (const char* end : {"_0.xml", ".txml"})
     {

@@ -34,6 +34,8 @@ constexpr char kLocksUnusableMessage[] =
 // marks the note whole. An older program's note (the stamp first, the ends
 // alone) has no identities and never leads to a final name's removal.
 constexpr char kNoteForm[] = "placing 2";
+// The numbers of a file's line after its end.
+constexpr std::size_t kNoteFileNumbers = 4;
 constexpr char kNoteLineEnd = '\n';
 constexpr char kNoteFieldSeparator = ' ';
 constexpr char kNoteEnd[] = "\n\n";
@@ -156,6 +158,28 @@ bool IsOwnFile(const struct stat& status)
     return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
 }
 
+// The file's identity as a note gives it; none for a time of change before
+// 1970.
+std::optional<CTemporaryFileSet::PlacingNote::File> NotedIdentity(const struct stat& status)
+{
+    if (status.st_mtim.tv_sec < 0 || status.st_mtim.tv_nsec < 0)
+        return std::nullopt;
+    CTemporaryFileSet::PlacingNote::File file;
+    file.device = static_cast<std::uint64_t>(status.st_dev);
+    file.inode = static_cast<std::uint64_t>(status.st_ino);
+    file.changedSeconds = static_cast<std::uint64_t>(status.st_mtim.tv_sec);
+    file.changedNanoseconds = static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+    return file;
+}
+
+bool IsNotedFile(const struct stat& status, const CTemporaryFileSet::PlacingNote::File& noted)
+{
+    const std::optional<CTemporaryFileSet::PlacingNote::File> identity = NotedIdentity(status);
+    return identity && identity->device == noted.device && identity->inode == noted.inode &&
+           identity->changedSeconds == noted.changedSeconds &&
+           identity->changedNanoseconds == noted.changedNanoseconds;
+}
+
 // Whether the lock file's note can be trusted: no one but its owner may
 // write it.
 bool IsWrittenOnlyByOwner(const struct stat& status)
@@ -182,8 +206,7 @@ void RemovePlacedFiles(int lockFd, int folderFd, const CTemporaryFileSet::NameFo
     {
         const std::string name = note->stamp + file.end;
         if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnFile(status) &&
-            static_cast<std::uint64_t>(status.st_dev) == file.device &&
-            static_cast<std::uint64_t>(status.st_ino) == file.inode)
+            IsNotedFile(status, file))
             ::unlinkat(folderFd, name.c_str(), 0);
     }
 }
@@ -245,8 +268,8 @@ std::string CTemporaryFileSet::FormatNote(const PlacingNote& note)
     text += note.stamp;
     text += kNoteLineEnd;
     for (const PlacingNote::File& file : note.files)
-        text += fmt::format("{}{}{}{}{}{}", file.end, kNoteFieldSeparator, file.device, kNoteFieldSeparator,
-                            file.inode, kNoteLineEnd);
+        text += fmt::format("{0}{1}{2}{1}{3}{1}{4}{1}{5}{6}", file.end, kNoteFieldSeparator, file.device, file.inode,
+                            file.changedSeconds, file.changedNanoseconds, kNoteLineEnd);
     text += kNoteLineEnd;
     return text;
 }
@@ -271,19 +294,24 @@ std::optional<CTemporaryFileSet::PlacingNote> CTemporaryFileSet::ParseNote(std::
     note.stamp = lines[1];
     for (std::size_t i = 2; i < lines.size(); ++i)
     {
-        const std::string_view line = lines[i];
-        const std::size_t first = line.find(kNoteFieldSeparator);
-        const std::size_t second = first == std::string_view::npos
-                                       ? std::string_view::npos
-                                       : line.find(kNoteFieldSeparator, first + 1);
-        if (second == std::string_view::npos)
+        std::string_view line = lines[i];
+        const std::size_t separator = line.find(kNoteFieldSeparator);
+        if (separator == std::string_view::npos)
             return std::nullopt;
         PlacingNote::File file;
-        file.end = line.substr(0, first);
-        if (!forms.isEnd(file.end) || !IsPlainName(note.stamp + file.end) ||
-            !ParseNoteNumber(line.substr(first + 1, second - first - 1), file.device) ||
-            !ParseNoteNumber(line.substr(second + 1), file.inode))
+        file.end = line.substr(0, separator);
+        if (!forms.isEnd(file.end) || !IsPlainName(note.stamp + file.end))
             return std::nullopt;
+        line.remove_prefix(separator + 1);
+        std::uint64_t* const numbers[kNoteFileNumbers] = {&file.device, &file.inode, &file.changedSeconds,
+                                                          &file.changedNanoseconds};
+        for (std::size_t n = 0; n < kNoteFileNumbers; ++n)
+        {
+            const std::size_t end = n + 1 < kNoteFileNumbers ? line.find(kNoteFieldSeparator) : line.size();
+            if (end == std::string_view::npos || !ParseNoteNumber(line.substr(0, end), *numbers[n]))
+                return std::nullopt;
+            line.remove_prefix(std::min(end + 1, line.size()));
+        }
         note.files.push_back(std::move(file));
     }
     return note;
@@ -420,8 +448,11 @@ bool CTemporaryFileSet::NotePlacing(std::string_view stamp)
         struct stat status{};
         if (!IsOfStem(name, m_stem) || ::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
             return false;
-        note.files.push_back({name.substr(m_stem.size()), static_cast<std::uint64_t>(status.st_dev),
-                              static_cast<std::uint64_t>(status.st_ino)});
+        std::optional<PlacingNote::File> noted = NotedIdentity(status);
+        if (!noted)
+            return false;
+        noted->end = name.substr(m_stem.size());
+        note.files.push_back(std::move(*noted));
     }
     const std::string text = FormatNote(note);
     // What the clean-up will read back, or no note at all.

@@ -24,7 +24,7 @@
 // - of the final names its note gives (a whole note of this form, whose
 //   stamp and ends have the writers' forms, in a lock file nobody else may
 //   write), only the very files the set put in place: the same file
-//   (device and inode, which a rename keeps) of that user;
+//   (device, inode and time of change, which a rename keeps) of that user;
 // - only once no file of the set has changed for kStaleAge, measured on the
 //   folder's own clock (the time of change of the lock file the new set has
 //   just made there): on a shared folder whose locks lock nothing between
@@ -61,7 +61,9 @@ public:
 
     // What a set notes before it puts its files in place (NotePlacing): the
     // stamp, and each file's end and identity, the file put in place last
-    // at the back.
+    // at the back. The identity is what a rename keeps: the device and
+    // inode, and the time of last change (a file system reuses the inode of
+    // a file removed at once, for a file written later).
     struct PlacingNote
     {
         struct File
@@ -69,13 +71,16 @@ public:
             std::string end;
             std::uint64_t device = 0;
             std::uint64_t inode = 0;
+            std::uint64_t changedSeconds = 0;
+            std::uint64_t changedNanoseconds = 0;
         };
         std::string stamp;
         std::vector<File> files;
     };
     // The note's text: a first line that names its form, the stamp, a line
-    // for each file (end, device and inode in decimal, space-separated),
-    // then an empty line that marks the note whole.
+    // for each file (end, device, inode, seconds and nanoseconds of the
+    // time of change, the numbers in decimal, space-separated), then an
+    // empty line that marks the note whole.
     static std::string FormatNote(const PlacingNote& note);
     // The note the text holds: none when it is not a whole note of that
     // form (an older program's note, one cut short, or any other text),

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -52,6 +54,14 @@ constexpr CTemporaryFileSet::NameForms kForms{&IsTestStamp, &IsTestEnd};
 int CleanUp(const std::string& folder, const CTemporaryFileSet::LockCall& lock = {})
 {
     return CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, std::time(nullptr), lock);
+}
+
+// The clean-up of a set made in the folder once the stale age and a minute
+// have passed, every file left as it is.
+int CleanUpLater(const std::string& folder)
+{
+    const std::time_t later = std::time(nullptr) + CTemporaryFileSet::kStaleAge.count() + 60;
+    return CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, later);
 }
 
 // The names the stems take, in turn (the last one again and again).
@@ -261,13 +271,18 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
     EXPECT_EQ(Files(), others);
 }
 
-// Runs the folder's clean-up in a child process; false when it has not
-// ended within a few seconds (it is then killed).
-bool CleanUpEnds(const std::string& folder)
+// Runs the folder's clean-up in a child process, as the user given (when
+// not this one); false when it has not ended within a few seconds (it is
+// then killed).
+bool CleanUpEnds(const std::string& folder, uid_t user = ::geteuid())
 {
     const pid_t child = ::fork();
     if (child == 0)
+    {
+        if (user != ::geteuid() && (::setgid(user) != 0 || ::setuid(user) != 0))
+            ::_exit(2);
         ::_exit(CleanUp(folder) >= 0 ? 0 : 1);
+    }
     for (int wait = 0; wait < 500; ++wait)
     {
         int status = 0;
@@ -317,6 +332,27 @@ TEST_F(TemporaryFileSetTest, OnlyRegularFilesOfTheSetsOwnFormAreRemoved)
     expected.insert({".tn-package-00000000000000cc.lock", ".tn-package-00000000000000dd.lock", "target.txt"});
     EXPECT_EQ(Files(), expected);
     EXPECT_EQ(tarnel_test::ReadBytes(m_folder.Path() / "target.txt"), "target.txt");
+}
+
+TEST_F(TemporaryFileSetTest, AFifoNamedLikeALockThatCannotBeOpenedForWritingIsLeftAlone)
+{
+    // A FIFO under a lock file's name that the user may only read: opening
+    // it for writing is refused, and opening it for reading alone would
+    // wait for a writer. Root may write anything: the clean-up then runs as
+    // another user, whose folder and FIFO these are.
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const fs::path& path = m_folder.Path();
+    const std::string fifo = ".tn-package-0123456789abcdef.lock";
+    ASSERT_EQ(::mkfifo((path / fifo).c_str(), 0444), 0);
+    Age(fifo);
+    if (root)
+    {
+        ASSERT_EQ(::chown(path.c_str(), user, user), 0);
+        ASSERT_EQ(::chown((path / fifo).c_str(), user, user), 0);
+    }
+    ASSERT_TRUE(CleanUpEnds(path.string(), user));
+    EXPECT_EQ(Files(), std::set<std::string>{fifo});
 }
 
 // Locks that lock nothing, as on a folder shared by machines that do not
@@ -423,24 +459,29 @@ TEST_F(TemporaryFileSetTest, WhereLocksAreAlwaysHeldNoSetIsClaimedAndNothingIsLe
 
 TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutItsLast)
 {
-    // A save notes its stamp, then renames its files to the stamp and the
-    // end of each name, the last file last; it is killed on the way. Once
-    // stale, the files it put in place go, unless its last one is there
-    // (the set was complete), or the note was cut short (it had renamed
-    // nothing yet). Other files of the stamp, and another stamp's, stay.
+    // A save notes its stamp and its files, then renames them to the stamp
+    // and the end of each name, the last file last; it is killed on the
+    // way. Once stale, the files it put in place go, unless its last one is
+    // there (the set was complete), or the note was cut short (it had
+    // renamed nothing yet). Other files of the stamp, and another stamp's,
+    // stay, and so do files written under a noted name after the kill (as
+    // a later save in the same second writes them, or the user).
     const std::string stamp = "2026_03_05_1407_09";
     struct Case
     {
         const char* name;
         std::vector<std::string> placed;  // the ends renamed before the kill
         bool noteCut;
-        std::set<std::string> left;  // of the final names
+        std::vector<std::string> later;  // the ends written anew after it
+        std::set<std::string> left;      // of the final names
     };
     const Case cases[] = {
-        {"killed while renaming", {"_0.xml", "_0_ffc.png"}, false, {}},
-        {"killed once complete", {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"}, false,
+        {"killed while renaming", {"_0.xml", "_0_ffc.png"}, false, {}, {}},
+        {"killed once complete", {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"}, false, {},
          {stamp + "_0.xml", stamp + "_0_ffc.png", stamp + "_1.xml", stamp + ".txml"}},
-        {"note cut short", {"_0.xml"}, true, {stamp + "_0.xml"}},
+        {"note cut short", {"_0.xml"}, true, {}, {stamp + "_0.xml"}},
+        {"later files under noted names", {}, false, {"_0.xml", "_1.xml"}, {stamp + "_0.xml", stamp + "_1.xml"}},
+        {"a placed file replaced later", {"_0.xml", "_0_ffc.png"}, false, {"_0.xml"}, {stamp + "_0.xml"}},
     };
     const std::set<std::string> others = {stamp + "_9.xml", stamp + "_2.txml", stamp + "_2_0.xml", "notes.txt"};
     for (const Case& c : cases)
@@ -473,14 +514,171 @@ TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutIt
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        AgeAll();
-        EXPECT_EQ(CleanUp(folder), 1);
+        for (const std::string& end : c.later)
+        {
+            fs::remove(m_folder.Path() / (stamp + end));
+            Touch(stamp + end);
+        }
+        EXPECT_EQ(CleanUpLater(folder), 1);
         std::set<std::string> expected = others;
         expected.insert(c.left.begin(), c.left.end());
         EXPECT_EQ(Files(), expected);
         fs::remove_all(m_folder.Path());
         fs::create_directory(m_folder.Path());
     }
+}
+
+// The identity a note gives a file of the folder.
+CTemporaryFileSet::PlacingNote::File NotedFile(const fs::path& path, const std::string& end)
+{
+    struct stat status{};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return {end, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_mtim.tv_sec), static_cast<std::uint64_t>(status.st_mtim.tv_nsec)};
+}
+
+TEST_F(TemporaryFileSetTest, ANoteRemovesOnlyTheFilesItsOwnSetPutInPlace)
+{
+    // Lock files of this user's, unheld and stale, whose notes name
+    // a file of the folder that no set put there (the last name of each
+    // note missing, as after a kill). Only a whole note of the set's own
+    // form, in a lock file nobody else may write, of a stamp and ends of
+    // the writers' forms, with the file's very identity, removes it. The
+    // set's temporary file of the writers' form goes in every case, as does
+    // the lock file.
+    const std::string stem = ".tn-package-0123456789abcdef";
+    const std::string stamp = "2026_03_05_1407_09";
+    struct Case
+    {
+        const char* name;
+        std::string file;         // the file the note names
+        std::string note;         // the note; empty: of the set's form, as made here
+        std::string end;          // the file's end in the note made here
+        bool otherIdentity;       // the note made here gives another file's identity
+        mode_t lockMode;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"the set's own file", stamp + "_0.xml", "", "_0.xml", false, 0600, true},
+        {"a note of no form", "thesis.docx", "thesis\n.docx\n.zzz\n\n", "", false, 0600, false},
+        {"an older program's note", stamp + "_0.xml", stamp + "\n_0.xml\n.txml\n\n", "", false, 0600, false},
+        {"another file's identity", stamp + "_0.xml", "", "_0.xml", true, 0600, false},
+        {"a lock file others may write", stamp + "_0.xml", "", "_0.xml", false, 0666, false},
+        {"an end of no writer's form", stamp + "_0.docx", "", "_0.docx", false, 0600, false},
+        {"a stamp of no save's form", "thesis_0.xml", "", "_0.xml", false, 0600, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_folder.Path().string();
+        Touch(c.file);
+        Touch(stem + "_0.xml");
+        Touch("other.txt");
+        std::string note = c.note;
+        if (note.empty())
+        {
+            CTemporaryFileSet::PlacingNote made;
+            made.stamp = c.file.substr(0, c.file.size() - c.end.size());
+            made.files.push_back(NotedFile(m_folder.Path() / (c.otherIdentity ? "other.txt" : c.file), c.end));
+            made.files.push_back({".txml", 1, 1, 1, 1});
+            note = CTemporaryFileSet::FormatNote(made);
+        }
+        tarnel_test::WriteBytes(m_folder.Path() / (stem + ".lock"), note);
+        ASSERT_EQ(::chmod((m_folder.Path() / (stem + ".lock")).c_str(), c.lockMode), 0);
+        EXPECT_EQ(CleanUpLater(folder), 1);
+        std::set<std::string> expected = {"other.txt"};
+        if (!c.removed)
+            expected.insert(c.file);
+        EXPECT_EQ(Files(), expected);
+        fs::remove_all(m_folder.Path());
+        fs::create_directory(m_folder.Path());
+    }
+}
+
+TEST_F(TemporaryFileSetTest, LockFilesOfOtherUsersOrWithOtherNamesAreLeftAlone)
+{
+    // In a folder that several users share (mode 1777), another user plants
+    // lock files, unheld and stale: one of theirs whose note names
+    // this user's files with their identities, and one of this user's
+    // files linked under a lock's name. Neither is acted on or removed. A
+    // set of this user's keeps another user's file under its stem.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kOther = 65534;
+    const fs::path& path = m_folder.Path();
+    ASSERT_EQ(::chmod(path.c_str(), 01777), 0);
+    const std::string stamp = "2026_03_05_1407_09";
+    const std::string theirs = ".tn-package-00000000000000a1";
+    const std::string linked = ".tn-package-00000000000000a2";
+    const std::string ours = ".tn-package-00000000000000a3";
+    for (const char* end : {"_0.xml", ".txml"})
+        Touch(stamp + end);
+    Touch(theirs + "_1.xml");
+    CTemporaryFileSet::PlacingNote note;
+    note.stamp = stamp;
+    note.files = {NotedFile(path / (stamp + "_0.xml"), "_0.xml"), {"_5.xml", 1, 1, 1, 1}};
+    tarnel_test::WriteBytes(path / (theirs + ".lock"), CTemporaryFileSet::FormatNote(note));
+    ASSERT_EQ(::chmod((path / (theirs + ".lock")).c_str(), 0600), 0);
+    ASSERT_EQ(::chown((path / (theirs + ".lock")).c_str(), kOther, kOther), 0);
+    tarnel_test::WriteBytes(path / "notes.txt", CTemporaryFileSet::FormatNote(note));
+    ASSERT_EQ(::chmod((path / "notes.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::link((path / "notes.txt").c_str(), (path / (linked + ".lock")).c_str()), 0);
+    Touch(linked + "_1.xml");
+    Touch(ours + ".lock");
+    Touch(ours + "_0.xml");
+    Touch(ours + "_1.xml");
+    ASSERT_EQ(::chown((path / (ours + "_0.xml")).c_str(), kOther, kOther), 0);
+
+    std::set<std::string> expected = Files();
+    EXPECT_EQ(CleanUpLater(path.string()), 1);
+    expected.erase(ours + ".lock");
+    expected.erase(ours + "_1.xml");
+    EXPECT_EQ(Files(), expected);
+    EXPECT_TRUE(fs::exists(path / (stamp + "_0.xml")));
+    EXPECT_TRUE(fs::exists(path / (theirs + ".lock")));
+}
+
+TEST_F(TemporaryFileSetTest, AgeIsMeasuredOnTheFoldersClock)
+{
+    // A set unchanged for two hours by this machine's clock, in a folder
+    // whose clock runs two hours behind it (a shared folder's server): by
+    // the folder's clock the set was written a moment ago, and stays.
+    const std::string stem = ".tn-package-00000000000000aa";
+    for (const char* end : {".lock", "_0.xml"})
+        Touch(stem + end);
+    const std::time_t now = std::time(nullptr);
+    const timespec times[2] = {{now - 2 * 3600, 0}, {now - 2 * 3600, 0}};
+    for (const std::string& name : Files())
+        ASSERT_EQ(::utimensat(AT_FDCWD, (m_folder.Path() / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    const std::string folder = m_folder.Path().string();
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, now - 2 * 3600 + 60), 0);
+    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, now), 1);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(TemporaryFileSetTest, EachCleanUpLooksAtABoundedNumberOfSets)
+{
+    // 250 dead sets: a clean-up starting after the 100th looks at the 150
+    // after it and the first 50, in the names' order; the next looks at
+    // the 50 left.
+    constexpr std::size_t kSets = 250;
+    static_assert(CTemporaryFileSet::kMaxSetsLooked == 200);
+    const auto stem = [](std::size_t i) { return fmt::format(".tn-package-{:016x}", i); };
+    for (std::size_t i = 0; i < kSets; ++i)
+        for (const char* end : {".lock", "_0.xml"})
+            Touch(stem(i) + end);
+    AgeAll();
+    const std::string folder = m_folder.Path().string();
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, std::time(nullptr), {},
+                                                 stem(99) + ".lock"),
+              200);
+    std::set<std::string> left;
+    for (std::size_t i = 50; i < 100; ++i)
+        left.insert({stem(i) + ".lock", stem(i) + "_0.xml"});
+    EXPECT_EQ(Files(), left);
+    EXPECT_EQ(CleanUp(folder), 50);
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(TemporaryFileSetTest, DiscardAllRemovesEveryFileUnderTheStemButItsLock)

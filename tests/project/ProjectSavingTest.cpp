@@ -825,6 +825,24 @@ TEST_F(ProjectSavingTest, AnExceptionInAPackageSaveLeavesNoTemporaryFile)
     m_shell.packageImages.clear();
 }
 
+TEST(PackageNamesTest, StampsAndEndsHaveTheFormsTheSaveGives)
+{
+    // What a later save's clean-up takes for a package set's names: the
+    // stamps and ends a package save writes, and nothing else.
+    for (const char* stamp : {"2026_03_05_1407_09", "2026_03_05_1407_09_2", "2026_03_05_1407_09_1000"})
+        EXPECT_TRUE(CDocTarnelQOV::IsPackageStamp(stamp)) << stamp;
+    for (const char* stamp : {"", "thesis", "mydata", "2026_03_05_1407_09_1", "2026_03_05_1407_09_1001",
+                              "2026_03_05_1407_09_02", "2026_03_05_1407_09_", "2026_03_05_1407_9", "2026-03-05_1407_09",
+                              "2026_03_05_1407_09x", "../2026_03_05_1407_09"})
+        EXPECT_FALSE(CDocTarnelQOV::IsPackageStamp(stamp)) << stamp;
+    for (const char* end : {".txml", "_0.xml", "_12.xml", "_0_ffc.png", "_3_pooling_group_cd_BFIHOST19.png",
+                            "_0_pooling_group_cd_Area.png"})
+        EXPECT_TRUE(CDocTarnelQOV::IsPackageFileEnd(end)) << end;
+    for (const char* end : {"", ".docx", ".zzz", ".csv", ".xml", ".TXML", "_0.docx", "_01.xml", "_.xml", "_x.xml",
+                            "_0_.png", "_0_a b.png", "_0_../x.png", "_0_ffc.svg", "_0_ffc.png/", "_0.xml "})
+        EXPECT_FALSE(CDocTarnelQOV::IsPackageFileEnd(end)) << end;
+}
+
 TEST_F(ProjectSavingTest, APackageSaveWhoseProjectFileIsInPlaceHasSucceeded)
 {
     // Out of memory once the project file has taken its name: the set is
@@ -885,7 +903,8 @@ TEST_F(ProjectSavingTest, APackageSaveLeavesTheFilesThatForgedNotesNameAlone)
     EXPECT_EQ(left.erase("mydata.csv"), 1u);
     // The later save's set, and no lock file.
     EXPECT_EQ(left.size(), 5u) << fmt::format("{}", fmt::join(left, ", "));
-    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& name) { return name.ends_with(".lock"); }));
+    EXPECT_TRUE(
+        std::none_of(left.begin(), left.end(), [](const std::string& name) { return name.ends_with(".lock"); }));
 }
 
 TEST_F(ProjectSavingTest, APackageSaveThatCannotWriteItsProjectFileTellsAllInOneBox)

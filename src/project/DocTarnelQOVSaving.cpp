@@ -384,9 +384,7 @@ bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString
         if (m_packageFileObserver)
             for (const FileRename& rename : renames)
                 m_packageFileObserver(rename.to);
-        const std::vector<FileRename> projectRename = {{tempProject, target}};
-        std::size_t projectPlaced = 0;
-        if (!RenameWithoutReplacing(projectRename, &reason, &nameTaken, &projectPlaced))
+        if (!RenameWithoutReplacing({{tempProject, target}}, &reason, &nameTaken))
         {
             // The others go back to their temporary names.
             PutBack(renames, placed);
@@ -394,6 +392,7 @@ bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString
                 continue;
             break;
         }
+        // In place: from here on the save has succeeded.
         saved = true;
         placed = 0;
         set.Release();

@@ -108,8 +108,8 @@ bool IsSetLockName(std::string_view name, std::string_view prefix)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Whether the file changed less than the stale age ago (or, by another
-// machine's clock, later than now).
+// Whether the file changed less than the stale age before now, a time on
+// the folder's clock (or later than now).
 bool IsRecent(const struct stat& status, std::time_t now)
 {
     return status.st_mtime > now - static_cast<std::time_t>(CTemporaryFileSet::kStaleAge.count());
@@ -153,13 +153,14 @@ std::string ReadNoteText(int fd)
     return note;
 }
 
+// Whether the file is a regular file of the user the program runs as.
 bool IsOwnFile(const struct stat& status)
 {
     return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-// The file's identity as a note gives it; none for a time of change before
-// 1970.
+// The file's identity as a note gives it; none for a time of last
+// modification before 1970.
 std::optional<CTemporaryFileSet::PlacingNote::File> NotedIdentity(const struct stat& status)
 {
     if (status.st_mtim.tv_sec < 0 || status.st_mtim.tv_nsec < 0)
@@ -167,8 +168,8 @@ std::optional<CTemporaryFileSet::PlacingNote::File> NotedIdentity(const struct s
     CTemporaryFileSet::PlacingNote::File file;
     file.device = static_cast<std::uint64_t>(status.st_dev);
     file.inode = static_cast<std::uint64_t>(status.st_ino);
-    file.changedSeconds = static_cast<std::uint64_t>(status.st_mtim.tv_sec);
-    file.changedNanoseconds = static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+    file.modifiedSeconds = static_cast<std::uint64_t>(status.st_mtim.tv_sec);
+    file.modifiedNanoseconds = static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
     return file;
 }
 
@@ -176,8 +177,8 @@ bool IsNotedFile(const struct stat& status, const CTemporaryFileSet::PlacingNote
 {
     const std::optional<CTemporaryFileSet::PlacingNote::File> identity = NotedIdentity(status);
     return identity && identity->device == noted.device && identity->inode == noted.inode &&
-           identity->changedSeconds == noted.changedSeconds &&
-           identity->changedNanoseconds == noted.changedNanoseconds;
+           identity->modifiedSeconds == noted.modifiedSeconds &&
+           identity->modifiedNanoseconds == noted.modifiedNanoseconds;
 }
 
 // Whether the lock file's note can be trusted: no one but its owner may
@@ -269,7 +270,7 @@ std::string CTemporaryFileSet::FormatNote(const PlacingNote& note)
     text += kNoteLineEnd;
     for (const PlacingNote::File& file : note.files)
         text += fmt::format("{0}{1}{2}{1}{3}{1}{4}{1}{5}{6}", file.end, kNoteFieldSeparator, file.device, file.inode,
-                            file.changedSeconds, file.changedNanoseconds, kNoteLineEnd);
+                            file.modifiedSeconds, file.modifiedNanoseconds, kNoteLineEnd);
     text += kNoteLineEnd;
     return text;
 }
@@ -303,8 +304,8 @@ std::optional<CTemporaryFileSet::PlacingNote> CTemporaryFileSet::ParseNote(std::
         if (!forms.isEnd(file.end) || !IsPlainName(note.stamp + file.end))
             return std::nullopt;
         line.remove_prefix(separator + 1);
-        std::uint64_t* const numbers[kNoteFileNumbers] = {&file.device, &file.inode, &file.changedSeconds,
-                                                          &file.changedNanoseconds};
+        std::uint64_t* const numbers[kNoteFileNumbers] = {&file.device, &file.inode, &file.modifiedSeconds,
+                                                          &file.modifiedNanoseconds};
         for (std::size_t n = 0; n < kNoteFileNumbers; ++n)
         {
             const std::size_t end = n + 1 < kNoteFileNumbers ? line.find(kNoteFieldSeparator) : line.size();

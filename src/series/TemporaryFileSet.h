@@ -10,7 +10,7 @@
 // named stem + an end the writer chooses ("_0.xml", ".txml"), each created
 // exclusively by its writer; the set removes only the files recorded as its
 // own. Before the files are put in place, the set notes in its lock file the
-// stamp whose names they take.
+// stamp whose names they take and each file's identity.
 //
 // A set whose save was killed leaves its lock file with no holder: the next
 // set made in that folder with the same prefix removes that set's files and
@@ -24,7 +24,8 @@
 // - of the final names its note gives (a whole note of this form, whose
 //   stamp and ends have the writers' forms, in a lock file nobody else may
 //   write), only the very files the set put in place: the same file
-//   (device, inode and time of change, which a rename keeps) of that user;
+//   (device, inode and time of last modification, which a rename keeps)
+//   of that user;
 // - only once no file of the set has changed for kStaleAge, measured on the
 //   folder's own clock (the time of change of the lock file the new set has
 //   just made there): on a shared folder whose locks lock nothing between
@@ -62,8 +63,8 @@ public:
     // What a set notes before it puts its files in place (NotePlacing): the
     // stamp, and each file's end and identity, the file put in place last
     // at the back. The identity is what a rename keeps: the device and
-    // inode, and the time of last change (a file system reuses the inode of
-    // a file removed at once, for a file written later).
+    // inode, and the time of last modification (a file system reuses the
+    // inode of a file removed at once, for a file written later).
     struct PlacingNote
     {
         struct File
@@ -71,16 +72,16 @@ public:
             std::string end;
             std::uint64_t device = 0;
             std::uint64_t inode = 0;
-            std::uint64_t changedSeconds = 0;
-            std::uint64_t changedNanoseconds = 0;
+            std::uint64_t modifiedSeconds = 0;
+            std::uint64_t modifiedNanoseconds = 0;
         };
         std::string stamp;
         std::vector<File> files;
     };
     // The note's text: a first line that names its form, the stamp, a line
     // for each file (end, device, inode, seconds and nanoseconds of the
-    // time of change, the numbers in decimal, space-separated), then an
-    // empty line that marks the note whole.
+    // time of last modification, the numbers in decimal, space-separated),
+    // then an empty line that marks the note whole.
     static std::string FormatNote(const PlacingNote& note);
     // The note the text holds: none when it is not a whole note of that
     // form (an older program's note, one cut short, or any other text),

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <random>
 
@@ -225,6 +226,21 @@ int OpenCandidateLock(int folderFd, const char* name)
     return ::openat(folderFd, name, O_RDONLY | kFlags);
 }
 
+// A descriptor, closed when the object goes.
+struct COpenFile
+{
+    explicit COpenFile(int descriptor) : fd(descriptor) {}
+    ~COpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    COpenFile(const COpenFile&) = delete;
+    COpenFile& operator=(const COpenFile&) = delete;
+
+    const int fd;
+};
+
 // An open folder, closed when the object goes.
 class CFolderListing
 {
@@ -324,11 +340,18 @@ CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix, Nam
     if (!Claim())
         return;
     // The folder's clock: the time its file system gave the lock file just
-    // made, not this machine's.
+    // made, not this machine's. A clean-up that runs out of memory leaves
+    // the rest to later sets; the stem stays claimed.
     struct stat status{};
-    if (::fstat(m_lockFd, &status) == 0)
-        m_staleSetsRemoved = RemoveStaleSets(m_folder, m_prefix, m_forms, status.st_mtime, m_lock,
-                                             m_stem + kLockExtension);
+    try
+    {
+        if (::fstat(m_lockFd, &status) == 0)
+            m_staleSetsRemoved = RemoveStaleSets(m_folder, m_prefix, m_forms, status.st_mtime, m_lock,
+                                                 m_stem + kLockExtension);
+    }
+    catch (const std::exception&)
+    {
+    }
 }
 
 CTemporaryFileSet::~CTemporaryFileSet()
@@ -508,29 +531,21 @@ int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_vi
         if (::fstatat(folderFd, lockName.c_str(), &lockStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
             !IsOwnFile(lockStatus) || lockStatus.st_nlink != 1 || IsRecent(lockStatus, folderNow))
             continue;
-        const int fd = OpenCandidateLock(folderFd, lockName.c_str());
+        const COpenFile candidate(OpenCandidateLock(folderFd, lockName.c_str()));
+        const int fd = candidate.fd;
         if (fd < 0)
             continue;
         struct stat openStatus{};
         if (::fstat(fd, &openStatus) != 0 || !S_ISREG(openStatus.st_mode) || !IsSameFile(openStatus, lockStatus))
-        {
-            ::close(fd);
             continue;
-        }
         // A live set holds its lock; a set whose save ended without removing
         // it (killed) holds nothing. Where locks cannot be had at all, the
         // age of the set's files alone decides.
         if (TakeLock(lock, fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
-        {
-            ::close(fd);
             continue;
-        }
         if (!IsFileAtName(fd, folderFd, lockName.c_str()) || ::fstat(fd, &openStatus) != 0 ||
             !IsOwnFile(openStatus) || openStatus.st_nlink != 1)
-        {
-            ::close(fd);
             continue;
-        }
         // The set's regular files; any of them written lately is a sign of
         // a save still running where the lock locks nothing. Only this
         // user's files of the writers' forms are the set's.
@@ -565,7 +580,6 @@ int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_vi
                 ::unlinkat(folderFd, lockName.c_str(), 0);
             ++removed;
         }
-        ::close(fd);
     }
     return removed;
 }

@@ -272,6 +272,12 @@ public:
     // name (the project file last): for tests of the order.
     using PackageFileObserver = std::function<void(const CExtString& path)>;
     void SetPackageFileObserver(PackageFileObserver observer) { m_packageFileObserver = std::move(observer); }
+    // The forms of a package set's names: a stamp ("2026_03_05_1407_09",
+    // then "_2" and on for another set in the same second), and the ends
+    // after it of the project file (".txml"), a group's report ("_0.xml")
+    // and a group's chart image ("_0_ffc.png").
+    static bool IsPackageStamp(std::string_view stamp);
+    static bool IsPackageFileEnd(std::string_view end);
 
     // --- Method year and dataset
     // The estimation method year, 2008 or 2025: it selects the QMED equation,
@@ -707,11 +713,12 @@ private:
     bool SavePackageFileSet(CExtString& target);
     // Its work once the set has claimed its temporary names: base is the
     // stamp of the set's final names before any suffix. Renames receives
-    // the renames of the files but the project file, and othersPlaced says
-    // while they are done and the project file's is not (an exception then
-    // puts them back).
+    // the renames of the files but the project file, and placed how many
+    // of the first of them are done while the project file's is not (an
+    // exception then puts them back); saved is set once the project file
+    // is in place (the save has succeeded, whatever fails after).
     bool WritePackageFileSet(CTemporaryFileSet& set, const CExtString& base, CExtString& target,
-                             std::vector<FileRename>& renames, bool& othersPlaced);
+                             std::vector<FileRename>& renames, std::size_t& placed, bool& saved);
     // Tells the user, in one box, which files of the set under the stamp
     // could not be written: the project file first when it could not (its
     // reason), then the reports and images (the end of each name after the

@@ -4,7 +4,9 @@
 #include "project/DocTarnelQOV.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -79,7 +81,80 @@ bool IsNameTaken(const std::string& path)
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text is a number as fmt writes an index: digits, no leading
+// zero, no longer than an int's.
+bool IsIndexText(std::string_view text)
+{
+    constexpr std::size_t kMaxIndexDigits = 9;
+    return !text.empty() && text.size() <= kMaxIndexDigits && (text.size() == 1 || text[0] != '0') &&
+           std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// Whether the text is a chart's name in an image's file name: letters,
+// digits and underscores.
+bool IsChartNameText(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    });
+}
+
+// Puts the first `placed` renames back, last first, as far as it can;
+// placed then counts those still under their new names.
+void PutBack(const std::vector<FileRename>& renames, std::size_t& placed) noexcept
+{
+    while (placed > 0 && ::rename(renames[placed - 1].to.c_str(), renames[placed - 1].from.c_str()) == 0)
+        --placed;
+}
+
+constexpr CTemporaryFileSet::NameForms kPackageNameForms{&CDocTarnelQOV::IsPackageStamp,
+                                                         &CDocTarnelQOV::IsPackageFileEnd};
+
 } // namespace
+
+bool CDocTarnelQOV::IsPackageStamp(std::string_view stamp)
+{
+    // The digits and underscores of "%Y_%m_%d_%H%M_%S".
+    constexpr std::string_view kStampShape = "dddd_dd_dd_dddd_dd";
+    if (stamp.size() < kStampShape.size())
+        return false;
+    for (std::size_t i = 0; i < kStampShape.size(); ++i)
+        if (kStampShape[i] == 'd' ? !IsDigit(stamp[i]) : stamp[i] != kStampShape[i])
+            return false;
+    stamp.remove_prefix(kStampShape.size());
+    if (stamp.empty())
+        return true;
+    // "_<attempt>", from the second attempt on.
+    if (stamp[0] != '_' || !IsIndexText(stamp.substr(1)))
+        return false;
+    int attempt = 0;
+    std::from_chars(stamp.data() + 1, stamp.data() + stamp.size(), attempt);
+    return attempt >= 2 && attempt <= kMaxStampAttempts;
+}
+
+bool CDocTarnelQOV::IsPackageFileEnd(std::string_view end)
+{
+    if (end == X::kProjectExtension)
+        return true;
+    // "_<index>.xml", or "_<index>_<chart>.png".
+    const std::string_view reportExtension = ".xml";
+    if (end.empty() || end[0] != '_')
+        return false;
+    end.remove_prefix(1);
+    if (end.ends_with(reportExtension) && IsIndexText(end.substr(0, end.size() - reportExtension.size())))
+        return true;
+    if (!end.ends_with(kImageExtension))
+        return false;
+    end.remove_suffix(std::string_view(kImageExtension).size());
+    const std::size_t separator = end.find('_');
+    return separator != std::string_view::npos && IsIndexText(end.substr(0, separator)) &&
+           IsChartNameText(end.substr(separator + 1));
+}
 
 bool CDocTarnelQOV::SaveProject(const CExtString& path)
 {
@@ -154,7 +229,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     // told in one box, under the final names.
     CExtString base;
     FormatTime(CDateTime::Now(), base, X::kPackageStampFormat);
-    CTemporaryFileSet set(m_exportFolder, kTempStemPrefix);
+    CTemporaryFileSet set(m_exportFolder, kTempStemPrefix, kPackageNameForms);
     if (!set.IsClaimed())
     {
         ReportSaveFailures(base, &set.GetError(), {});
@@ -164,35 +239,46 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     // place go back, then every file under the stem goes, also the images
     // of workers the save had not yet heard from. The save has failed, as
     // any other failure fails it: the user is told and the project stays
-    // open and unsaved.
+    // open and unsaved. Once the project file is in place, though, the save
+    // has succeeded, whatever fails after.
     std::vector<FileRename> renames;
-    bool othersPlaced = false;
-    std::string why;
+    std::size_t placed = 0;
+    bool saved = false;
+    std::exception_ptr thrown;
     try
     {
-        return WritePackageFileSet(set, base, target, renames, othersPlaced);
-    }
-    catch (const std::bad_alloc&)
-    {
-        why = kSaveOutOfMemoryMessage;
-    }
-    catch (const std::exception& error)
-    {
-        why = error.what();
+        return WritePackageFileSet(set, base, target, renames, placed, saved);
     }
     catch (...)
     {
-        why = kSaveStoppedMessage;
+        thrown = std::current_exception();
     }
-    if (othersPlaced)
-        for (const FileRename& rename : renames)
-            ::rename(rename.to.c_str(), rename.from.c_str());
+    if (saved)
+        return true;
+    PutBack(renames, placed);
     set.DiscardAll();
     try
     {
+        std::string why;
+        try
+        {
+            std::rethrow_exception(thrown);
+        }
+        catch (const std::bad_alloc&)
+        {
+            why = kSaveOutOfMemoryMessage;
+        }
+        catch (const std::exception& error)
+        {
+            why = error.what();
+        }
+        catch (...)
+        {
+            why = kSaveStoppedMessage;
+        }
         ReportSaveFailures(base, &why, {});
     }
-    catch (const std::exception&)
+    catch (...)
     {
         // Not even the message could be made: the save still reports failure.
     }
@@ -200,7 +286,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
 }
 
 bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString& base, CExtString& target,
-                                         std::vector<FileRename>& renames, bool& othersPlaced)
+                                         std::vector<FileRename>& renames, std::size_t& placed, bool& saved)
 {
     const std::string& tempStem = set.GetStem();
     // Reports and images that could not be written: the end of the name and
@@ -281,18 +367,19 @@ bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString
         if (IsNameTaken(target) ||
             std::any_of(renames.begin(), renames.end(), [](const FileRename& rename) { return IsNameTaken(rename.to); }))
             continue;
-        // A save killed from here on leaves its lock file naming the stamp:
-        // a later save removes the files put in place without the project
-        // file.
+        // A save killed from here on leaves its lock file naming the stamp
+        // and its files: a later save removes the files put in place
+        // without the project file.
         set.NotePlacing(static_cast<const std::string&>(stamp));
         bool nameTaken = false;
-        if (!RenameWithoutReplacing(renames, &reason, &nameTaken))
+        if (!RenameWithoutReplacing(renames, &reason, &nameTaken, &placed))
         {
-            if (nameTaken)
+            // Another stamp only once every file is back under its
+            // temporary name.
+            if (nameTaken && placed == 0)
                 continue;
             break;
         }
-        othersPlaced = true;
         SyncFolder(m_exportFolder);
         if (m_packageFileObserver)
             for (const FileRename& rename : renames)
@@ -300,14 +387,14 @@ bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString
         if (!RenameWithoutReplacing({{tempProject, target}}, &reason, &nameTaken))
         {
             // The others go back to their temporary names.
-            for (const FileRename& rename : renames)
-                ::rename(rename.to.c_str(), rename.from.c_str());
-            othersPlaced = false;
-            if (nameTaken)
+            PutBack(renames, placed);
+            if (nameTaken && placed == 0)
                 continue;
             break;
         }
-        othersPlaced = false;
+        // In place: from here on the save has succeeded.
+        saved = true;
+        placed = 0;
         set.Release();
         SyncFolder(m_exportFolder);
         if (m_packageFileObserver)

@@ -298,21 +298,35 @@ int RenameExclusive(const std::string& from, const std::string& to)
 }
 }  // namespace
 
-bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string* error, bool* taken)
+bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string* error, bool* taken,
+                            std::size_t* placed)
 {
     if (taken)
         *taken = false;
+    if (placed)
+        *placed = 0;
     for (std::size_t i = 0; i < renames.size(); ++i)
     {
         if (RenameExclusive(renames[i].from, renames[i].to) == 0)
+        {
+            if (placed)
+                *placed = i + 1;
             continue;
+        }
         const int failure = errno;
+        // The files just renamed are this call's own: they go back, last
+        // first, before anything that may allocate (and throw). One that
+        // cannot go back stays counted with those before it.
+        for (std::size_t j = i; j-- > 0;)
+        {
+            if (::rename(renames[j].to.c_str(), renames[j].from.c_str()) != 0)
+                break;
+            if (placed)
+                *placed = j;
+        }
         if (taken)
             *taken = failure == EEXIST;
         SetError(error, "Cannot create '" + renames[i].to + "'", failure);
-        // The files just renamed are this call's own: they go back.
-        for (std::size_t j = i; j-- > 0;)
-            ::rename(renames[j].to.c_str(), renames[j].from.c_str());
         return false;
     }
     return true;

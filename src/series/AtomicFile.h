@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,8 +97,11 @@ struct FileRename
 
 // Renames each file to its new name, in order, never replacing a file that
 // exists: when a new name is taken (or a rename fails otherwise), the files
-// already renamed go back to their old names, nothing is replaced, `error`
-// (when given) receives the reason, `taken` (when given) tells whether a
-// new name was taken, and the result is false.
+// already renamed go back to their old names before anything else is done,
+// nothing is replaced, `error` (when given) receives the reason, `taken`
+// (when given) tells whether a new name was taken, and the result is false.
+// `placed` (when given) tells at every moment how many of the first files
+// are under their new names, also when the call ends by an exception: the
+// files the caller must put back.
 bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string* error = nullptr,
-                            bool* taken = nullptr);
+                            bool* taken = nullptr, std::size_t* placed = nullptr);

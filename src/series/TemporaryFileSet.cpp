@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <random>
 
@@ -28,9 +30,15 @@ constexpr char kCreateFailedMessage[] = "Cannot create a temporary file in '{}':
 // system's locks do not work there.
 constexpr char kLocksUnusableMessage[] =
     "Cannot lock a temporary file in '{}': file locks cannot be used in this folder";
-// The note of a set's lock file (NotePlacing): the stamp, a line for the
-// end of each file, then an empty line that marks the note whole.
+// The note of a set's lock file (NotePlacing): its form's line, the stamp,
+// a line for each file (its end, device and inode), then an empty line that
+// marks the note whole. An older program's note (the stamp first, the ends
+// alone) has no identities and never leads to a final name's removal.
+constexpr char kNoteForm[] = "placing 2";
+// The numbers of a file's line after its end.
+constexpr std::size_t kNoteFileNumbers = 4;
 constexpr char kNoteLineEnd = '\n';
+constexpr char kNoteFieldSeparator = ' ';
 constexpr char kNoteEnd[] = "\n\n";
 // A note longer than this is none of a set's (a set of thousands of files
 // takes a few hundred kilobytes).
@@ -101,8 +109,8 @@ bool IsSetLockName(std::string_view name, std::string_view prefix)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Whether the file changed less than the stale age ago (or, by another
-// machine's clock, later than now).
+// Whether the file changed less than the stale age before now, a time on
+// the folder's clock (or later than now).
 bool IsRecent(const struct stat& status, std::time_t now)
 {
     return status.st_mtime > now - static_cast<std::time_t>(CTemporaryFileSet::kStaleAge.count());
@@ -116,9 +124,18 @@ bool IsPlainName(std::string_view name)
            name.find('\0') == std::string_view::npos;
 }
 
-// The final names of a whole note (NotePlacing), the one put in place last
-// at the back; empty when the file holds no whole note.
-std::vector<std::string> ReadPlacedNames(int fd)
+// A decimal number of the note: digits only, no leading zero.
+bool ParseNoteNumber(std::string_view text, std::uint64_t& value)
+{
+    if (text.empty() || (text.size() > 1 && text[0] == '0') ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The text of the open lock file; empty when it holds none a note can be.
+std::string ReadNoteText(int fd)
 {
     struct stat status{};
     if (::fstat(fd, &status) != 0 || status.st_size <= 0 || status.st_size > kMaxNoteSize)
@@ -134,47 +151,66 @@ std::vector<std::string> ReadPlacedNames(int fd)
             return {};
         read += static_cast<std::size_t>(part);
     }
-    if (!std::string_view(note).ends_with(kNoteEnd))
-        return {};
-    // The lines, each ended by its line end, before the empty line.
-    std::string_view body(note);
-    body.remove_suffix(1);
-    std::vector<std::string_view> lines;
-    while (!body.empty())
-    {
-        const std::size_t end = body.find(kNoteLineEnd);
-        lines.push_back(body.substr(0, end));
-        body.remove_prefix(end + 1);
-    }
-    if (lines.size() < 2 || !IsPlainName(lines[0]))
-        return {};
-    std::vector<std::string> names;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-    {
-        const std::string_view end = lines[i];
-        if (end.empty() || (end[0] != '_' && end[0] != '.'))
-            return {};
-        names.push_back(std::string(lines[0]) + std::string(end));
-        if (!IsPlainName(names.back()))
-            return {};
-    }
-    return names;
+    return note;
+}
+
+// Whether the file is a regular file of the user the program runs as.
+bool IsOwnFile(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// The file's identity as a note gives it; none for a time of last
+// modification before 1970.
+std::optional<CTemporaryFileSet::PlacingNote::File> NotedIdentity(const struct stat& status)
+{
+    if (status.st_mtim.tv_sec < 0 || status.st_mtim.tv_nsec < 0)
+        return std::nullopt;
+    CTemporaryFileSet::PlacingNote::File file;
+    file.device = static_cast<std::uint64_t>(status.st_dev);
+    file.inode = static_cast<std::uint64_t>(status.st_ino);
+    file.modifiedSeconds = static_cast<std::uint64_t>(status.st_mtim.tv_sec);
+    file.modifiedNanoseconds = static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+    return file;
+}
+
+bool IsNotedFile(const struct stat& status, const CTemporaryFileSet::PlacingNote::File& noted)
+{
+    const std::optional<CTemporaryFileSet::PlacingNote::File> identity = NotedIdentity(status);
+    return identity && identity->device == noted.device && identity->inode == noted.inode &&
+           identity->modifiedSeconds == noted.modifiedSeconds &&
+           identity->modifiedNanoseconds == noted.modifiedNanoseconds;
+}
+
+// Whether the lock file's note can be trusted: no one but its owner may
+// write it.
+bool IsWrittenOnlyByOwner(const struct stat& status)
+{
+    return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Removes the files a killed set had put in place under the names of its
-// note, unless the last of them (the one put in place last) is there: the
-// set was then complete, and the files are the save's. Only regular files.
-void RemovePlacedFiles(int lockFd, int folderFd)
+// note, unless anything is under the last of them (the one put in place
+// last): the set was then complete, and the files are the save's. Only the
+// files the set put there: the same file as noted, a regular file of this
+// user.
+void RemovePlacedFiles(int lockFd, int folderFd, const CTemporaryFileSet::NameForms& forms)
 {
-    const std::vector<std::string> names = ReadPlacedNames(lockFd);
-    if (names.empty())
+    const std::optional<CTemporaryFileSet::PlacingNote> note =
+        CTemporaryFileSet::ParseNote(ReadNoteText(lockFd), forms);
+    if (!note)
         return;
     struct stat status{};
-    if (::fstatat(folderFd, names.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+    const std::string last = note->stamp + note->files.back().end;
+    if (::fstatat(folderFd, last.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
         return;
-    for (const std::string& name : names)
-        if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+    for (const CTemporaryFileSet::PlacingNote::File& file : note->files)
+    {
+        const std::string name = note->stamp + file.end;
+        if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnFile(status) &&
+            IsNotedFile(status, file))
             ::unlinkat(folderFd, name.c_str(), 0);
+    }
 }
 
 // Opens a candidate lock file without blocking (a FIFO under the name) and
@@ -189,6 +225,21 @@ int OpenCandidateLock(int folderFd, const char* name)
         return fd;
     return ::openat(folderFd, name, O_RDONLY | kFlags);
 }
+
+// A descriptor, closed when the object goes.
+struct COpenFile
+{
+    explicit COpenFile(int descriptor) : fd(descriptor) {}
+    ~COpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    COpenFile(const COpenFile&) = delete;
+    COpenFile& operator=(const COpenFile&) = delete;
+
+    const int fd;
+};
 
 // An open folder, closed when the object goes.
 class CFolderListing
@@ -227,11 +278,80 @@ CTemporaryFileSet::NameSource CTemporaryFileSet::SetNameSource(NameSource source
     return previous;
 }
 
-CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix, LockCall lock)
-    : m_folder(std::move(folder)), m_prefix(std::move(prefix)), m_lock(std::move(lock))
+std::string CTemporaryFileSet::FormatNote(const PlacingNote& note)
 {
-    RemoveStaleSets(m_folder, m_prefix, m_lock);
-    Claim();
+    std::string text = kNoteForm;
+    text += kNoteLineEnd;
+    text += note.stamp;
+    text += kNoteLineEnd;
+    for (const PlacingNote::File& file : note.files)
+        text += fmt::format("{0}{1}{2}{1}{3}{1}{4}{1}{5}{6}", file.end, kNoteFieldSeparator, file.device, file.inode,
+                            file.modifiedSeconds, file.modifiedNanoseconds, kNoteLineEnd);
+    text += kNoteLineEnd;
+    return text;
+}
+
+std::optional<CTemporaryFileSet::PlacingNote> CTemporaryFileSet::ParseNote(std::string_view text,
+                                                                           const NameForms& forms)
+{
+    if (forms.isStamp == nullptr || forms.isEnd == nullptr || !text.ends_with(kNoteEnd))
+        return std::nullopt;
+    // The lines, each ended by its line end, before the empty line.
+    text.remove_suffix(1);
+    std::vector<std::string_view> lines;
+    while (!text.empty())
+    {
+        const std::size_t end = text.find(kNoteLineEnd);
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    if (lines.size() < 3 || lines[0] != kNoteForm || !forms.isStamp(lines[1]) || !IsPlainName(lines[1]))
+        return std::nullopt;
+    PlacingNote note;
+    note.stamp = lines[1];
+    for (std::size_t i = 2; i < lines.size(); ++i)
+    {
+        std::string_view line = lines[i];
+        const std::size_t separator = line.find(kNoteFieldSeparator);
+        if (separator == std::string_view::npos)
+            return std::nullopt;
+        PlacingNote::File file;
+        file.end = line.substr(0, separator);
+        if (!forms.isEnd(file.end) || !IsPlainName(note.stamp + file.end))
+            return std::nullopt;
+        line.remove_prefix(separator + 1);
+        std::uint64_t* const numbers[kNoteFileNumbers] = {&file.device, &file.inode, &file.modifiedSeconds,
+                                                          &file.modifiedNanoseconds};
+        for (std::size_t n = 0; n < kNoteFileNumbers; ++n)
+        {
+            const std::size_t end = n + 1 < kNoteFileNumbers ? line.find(kNoteFieldSeparator) : line.size();
+            if (end == std::string_view::npos || !ParseNoteNumber(line.substr(0, end), *numbers[n]))
+                return std::nullopt;
+            line.remove_prefix(std::min(end + 1, line.size()));
+        }
+        note.files.push_back(std::move(file));
+    }
+    return note;
+}
+
+CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix, NameForms forms, LockCall lock)
+    : m_folder(std::move(folder)), m_prefix(std::move(prefix)), m_forms(forms), m_lock(std::move(lock))
+{
+    if (!Claim())
+        return;
+    // The folder's clock: the time its file system gave the lock file just
+    // made, not this machine's. A clean-up that runs out of memory leaves
+    // the rest to later sets; the stem stays claimed.
+    struct stat status{};
+    try
+    {
+        if (::fstat(m_lockFd, &status) == 0)
+            m_staleSetsRemoved = RemoveStaleSets(m_folder, m_prefix, m_forms, status.st_mtime, m_lock,
+                                                 m_stem + kLockExtension);
+    }
+    catch (const std::exception&)
+    {
+    }
 }
 
 CTemporaryFileSet::~CTemporaryFileSet()
@@ -253,7 +373,9 @@ bool CTemporaryFileSet::Claim()
     {
         const std::string stem = m_prefix + g_nameSource();
         const std::string lockPath = FolderPath(m_folder, stem + kLockExtension);
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // Readable and writable by its owner only: the note it will hold
+        // is trusted by this user's later saves.
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
         {
             failure = errno;
@@ -339,106 +461,125 @@ bool CTemporaryFileSet::HasLostFiles() const
 
 bool CTemporaryFileSet::NotePlacing(std::string_view stamp)
 {
-    if (m_lockFd < 0 || m_files.empty() || !IsPlainName(stamp) || stamp.find(kNoteLineEnd) != std::string_view::npos)
+    if (m_lockFd < 0 || m_files.empty() || m_forms.isStamp == nullptr || m_forms.isEnd == nullptr ||
+        !m_forms.isStamp(stamp) || !IsPlainName(stamp) || stamp.find(kNoteLineEnd) != std::string_view::npos)
         return false;
-    std::string note(stamp);
-    note += kNoteLineEnd;
+    PlacingNote note;
+    note.stamp = stamp;
     for (const std::string& file : m_files)
     {
         const std::string name = fs::path(file).filename().string();
-        if (!IsOfStem(name, m_stem) || name.find(kNoteLineEnd) != std::string::npos)
+        struct stat status{};
+        if (!IsOfStem(name, m_stem) || ::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
             return false;
-        note.append(name, m_stem.size());
-        note += kNoteLineEnd;
+        std::optional<PlacingNote::File> noted = NotedIdentity(status);
+        if (!noted)
+            return false;
+        noted->end = name.substr(m_stem.size());
+        note.files.push_back(std::move(*noted));
     }
-    note += kNoteLineEnd;
-    // Emptied first: a note cut short by a kill is no whole note.
+    const std::string text = FormatNote(note);
+    // What the clean-up will read back, or no note at all.
+    if (!ParseNote(text, m_forms))
+        return false;
+    // Emptied first: a note cut short by a kill is no whole note. On disk
+    // before any file takes its final name.
     if (::ftruncate(m_lockFd, 0) != 0 || ::lseek(m_lockFd, 0, SEEK_SET) != 0)
         return false;
-    if (WriteAll(m_lockFd, note))
+    if (WriteAll(m_lockFd, text) && ::fdatasync(m_lockFd) == 0)
         return true;
     ::ftruncate(m_lockFd, 0);
     return false;
 }
 
-int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_view prefix, const LockCall& lock)
+int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_view prefix, const NameForms& forms,
+                                       std::time_t folderNow, const LockCall& lock, std::string_view startAfter)
 {
     CFolderListing listing(folder.c_str());
     if (!listing.IsOpen())
         return 0;
     const int folderFd = listing.GetFd();
-    // Only names of the prefix: every file of a set starts with it.
+    // Only names of the prefix: every file of a set starts with it. In
+    // order, so that a stem's files are found together.
     std::vector<std::string> names;
     while (const char* entry = listing.Next())
         if (std::string_view(entry).starts_with(prefix))
             names.emplace_back(entry);
+    std::sort(names.begin(), names.end());
 
-    const std::time_t now = std::time(nullptr);
+    // The sets looked at: from the first lock file after startAfter, round.
+    std::vector<const std::string*> locks;
+    for (const std::string& name : names)
+        if (IsSetLockName(name, prefix) && name != startAfter)
+            locks.push_back(&name);
+    const auto first = std::find_if(locks.begin(), locks.end(),
+                                    [startAfter](const std::string* name) { return *name > startAfter; });
+    std::rotate(locks.begin(), first, locks.end());
+    if (locks.size() > kMaxSetsLooked)
+        locks.resize(kMaxSetsLooked);
+
     const std::string_view lockExtension = kLockExtension;
     int removed = 0;
-    for (const std::string& lockName : names)
+    for (const std::string* lockEntry : locks)
     {
-        if (!IsSetLockName(lockName, prefix))
-            continue;
+        const std::string& lockName = *lockEntry;
         // Looked at before it is opened: a FIFO or a device under the name
-        // is none of a set's, and a recent lock file may be a live set's.
+        // is none of a set's, nor a file of another user or with another
+        // name (a hard link), and a recent lock file may be a live set's.
+        // Any of them is left as it is.
         struct stat lockStatus{};
         if (::fstatat(folderFd, lockName.c_str(), &lockStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(lockStatus.st_mode) || IsRecent(lockStatus, now))
+            !IsOwnFile(lockStatus) || lockStatus.st_nlink != 1 || IsRecent(lockStatus, folderNow))
             continue;
-        const int fd = OpenCandidateLock(folderFd, lockName.c_str());
+        const COpenFile candidate(OpenCandidateLock(folderFd, lockName.c_str()));
+        const int fd = candidate.fd;
         if (fd < 0)
             continue;
         struct stat openStatus{};
         if (::fstat(fd, &openStatus) != 0 || !S_ISREG(openStatus.st_mode) || !IsSameFile(openStatus, lockStatus))
-        {
-            ::close(fd);
             continue;
-        }
         // A live set holds its lock; a set whose save ended without removing
         // it (killed) holds nothing. Where locks cannot be had at all, the
         // age of the set's files alone decides.
         if (TakeLock(lock, fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
-        {
-            ::close(fd);
             continue;
-        }
-        if (!IsFileAtName(fd, folderFd, lockName.c_str()))
-        {
-            ::close(fd);
+        if (!IsFileAtName(fd, folderFd, lockName.c_str()) || ::fstat(fd, &openStatus) != 0 ||
+            !IsOwnFile(openStatus) || openStatus.st_nlink != 1)
             continue;
-        }
         // The set's regular files; any of them written lately is a sign of
-        // a save still running where the lock locks nothing.
+        // a save still running where the lock locks nothing. Only this
+        // user's files of the writers' forms are the set's.
         const std::string_view stem = std::string_view(lockName).substr(0, lockName.size() - lockExtension.size());
         std::vector<const std::string*> files;
         bool live = false;
-        for (const std::string& name : names)
+        for (auto name = std::lower_bound(names.begin(), names.end(), stem);
+             name != names.end() && name->starts_with(stem); ++name)
         {
-            if (name == lockName || !IsOfStem(name, stem))
+            if (*name == lockName || !IsOfStem(*name, stem))
                 continue;
             struct stat status{};
-            if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            if (::fstatat(folderFd, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
                 continue;
-            if (IsRecent(status, now))
+            if (IsRecent(status, folderNow))
             {
                 live = true;
                 break;
             }
-            files.push_back(&name);
+            if (IsOwnFile(status) && forms.isEnd != nullptr && forms.isEnd(name->substr(stem.size())))
+                files.push_back(&*name);
         }
         if (!live)
         {
             // The files put in place first, the lock file last: a clean-up
             // cut short leaves the lock that leads the next one to the rest.
-            RemovePlacedFiles(fd, folderFd);
+            if (IsWrittenOnlyByOwner(openStatus))
+                RemovePlacedFiles(fd, folderFd, forms);
             for (const std::string* name : files)
                 ::unlinkat(folderFd, name->c_str(), 0);
             if (IsFileAtName(fd, folderFd, lockName.c_str()))
                 ::unlinkat(folderFd, lockName.c_str(), 0);
             ++removed;
         }
-        ::close(fd);
     }
     return removed;
 }

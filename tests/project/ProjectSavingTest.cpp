@@ -448,15 +448,17 @@ std::string ReportOf(CPoolingGroup& group)
     return "<Report group=\"" + group.GetName() + "\"/>\n";
 }
 
-// Sets the times of change of the folder's files back by the temporary
-// file set's stale age and a minute: files long left unchanged.
-void AgeFiles(const fs::path& folder)
+// Sets the times of change of the folder's temporary files back by the
+// temporary file set's stale age and a minute: files long left unchanged.
+// Files under final names keep theirs, as time passing leaves them.
+void AgeTemporaryFiles(const fs::path& folder)
 {
     const auto old = std::chrono::system_clock::now() - CTemporaryFileSet::kStaleAge - std::chrono::minutes(1);
     const timespec times[2] = {{std::chrono::system_clock::to_time_t(old), 0},
                                {std::chrono::system_clock::to_time_t(old), 0}};
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry.path();
+        if (entry.path().filename().string().starts_with(".tn-package-"))
+            ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry.path();
 }
 
 // The names of the folder's files.
@@ -740,12 +742,12 @@ TEST_F(ProjectSavingTest, AKilledPackageSaveLeavesNothingAfterALaterSave)
             leftovers += name.starts_with(".tn-package-");
         EXPECT_EQ(leftovers, c.leftovers);
         EXPECT_EQ(FileNames(output).size(), c.leftovers + c.placed);
-        AgeFiles(output);
+        AgeTemporaryFiles(output);
         // A save still running, its lock file held.
         const std::string live = ".tn-package-00000000000000bb";
         for (const char* end : {".lock", "_0.xml"})
             tarnel_test::WriteBytes(output / (live + end), end);
-        AgeFiles(output);
+        AgeTemporaryFiles(output);
         const int held = ::open((output / (live + ".lock")).c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
@@ -821,6 +823,88 @@ TEST_F(ProjectSavingTest, AnExceptionInAPackageSaveLeavesNoTemporaryFile)
     EXPECT_TRUE(fs::is_empty(output)) << fmt::format("{}", fmt::join(FileNames(output), ", "));
     m_shell.reportText = nullptr;
     m_shell.packageImages.clear();
+}
+
+TEST(PackageNamesTest, StampsAndEndsHaveTheFormsTheSaveGives)
+{
+    // What a later save's clean-up takes for a package set's names: the
+    // stamps and ends a package save writes, and nothing else.
+    for (const char* stamp : {"2026_03_05_1407_09", "2026_03_05_1407_09_2", "2026_03_05_1407_09_1000"})
+        EXPECT_TRUE(CDocTarnelQOV::IsPackageStamp(stamp)) << stamp;
+    for (const char* stamp : {"", "thesis", "mydata", "2026_03_05_1407_09_1", "2026_03_05_1407_09_1001",
+                              "2026_03_05_1407_09_02", "2026_03_05_1407_09_", "2026_03_05_1407_9", "2026-03-05_1407_09",
+                              "2026_03_05_1407_09x", "../2026_03_05_1407_09"})
+        EXPECT_FALSE(CDocTarnelQOV::IsPackageStamp(stamp)) << stamp;
+    for (const char* end : {".txml", "_0.xml", "_12.xml", "_0_ffc.png", "_3_pooling_group_cd_BFIHOST19.png",
+                            "_0_pooling_group_cd_Area.png"})
+        EXPECT_TRUE(CDocTarnelQOV::IsPackageFileEnd(end)) << end;
+    for (const char* end : {"", ".docx", ".zzz", ".csv", ".xml", ".TXML", "_0.docx", "_01.xml", "_.xml", "_x.xml",
+                            "_0_.png", "_0_a b.png", "_0_../x.png", "_0_ffc.svg", "_0_ffc.png/", "_0.xml "})
+        EXPECT_FALSE(CDocTarnelQOV::IsPackageFileEnd(end)) << end;
+}
+
+TEST_F(ProjectSavingTest, APackageSaveWhoseProjectFileIsInPlaceHasSucceeded)
+{
+    // Out of memory once the project file has taken its name: the set is
+    // in place, so the save has succeeded and is told as one.
+    m_shell.packageImages = {"ffc"};
+    m_shell.reportText = ReportOf;
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    const fs::path output = m_folder.Path() / "saved";
+    CDocTarnelQOV& document = NorthAndSouthPackage(output);
+    document.SetModifiedFlag(true);
+    document.SetPackageFileObserver([](const CExtString& path) {
+        if (static_cast<const std::string&>(path).ends_with(".txml"))
+            throw std::bad_alloc();
+    });
+    EXPECT_TRUE(document.SaveProject(""));
+    SetLocalClock(previousClock);
+    m_shell.packageImages.clear();
+    m_shell.reportText = nullptr;
+
+    const std::string stamp = kSameSecondStamp;
+    EXPECT_EQ(FileNames(output), (std::set<std::string>{stamp + ".txml", stamp + "_0.xml", stamp + "_1.xml",
+                                                        stamp + "_0_ffc.png", stamp + "_1_ffc.png"}));
+    EXPECT_EQ(static_cast<const std::string&>(document.GetProjectPath()), (output / (stamp + ".txml")).string());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(m_shell.messages.empty());
+}
+
+TEST_F(ProjectSavingTest, APackageSaveLeavesTheFilesThatForgedNotesNameAlone)
+{
+    // Lock files of the set's name, unheld and two hours old, whose notes
+    // name a user's files and a whole earlier set (its project file's name
+    // missing from the note's end): an older program's form, or no form at
+    // all. The next save removes none of those files.
+    m_shell.packageImages = {"ffc"};
+    m_shell.reportText = ReportOf;
+    const fs::path output = m_folder.Path() / "forged";
+    ASSERT_TRUE(NorthAndSouthPackage(output).SaveProject(""));
+    const std::set<std::string> earlier = FileNames(output);
+    const std::string stamp = fs::path(*earlier.begin()).stem().string().substr(0, 18);
+    for (const char* name : {"thesis.docx", "mydata.csv"})
+        tarnel_test::WriteBytes(output / name, name);
+    const std::pair<const char*, std::string> notes[] = {
+        {".tn-package-0123456789abcdef.lock", "thesis\n.docx\n.zzz\n\n"},
+        {".tn-package-0123456789abcde0.lock", "mydata\n.csv\n.zzz\n\n"},
+        {".tn-package-0123456789abcde1.lock", stamp + "\n_0.xml\n_1.xml\n_0_ffc.png\n_1_ffc.png\n_9.xml\n\n"},
+    };
+    for (const auto& [lock, note] : notes)
+        tarnel_test::WriteBytes(output / lock, note);
+    AgeTemporaryFiles(output);
+
+    ASSERT_TRUE(NorthAndSouthPackage(output).SaveProject(""));
+    m_shell.packageImages.clear();
+    m_shell.reportText = nullptr;
+    std::set<std::string> left = FileNames(output);
+    for (const std::string& name : earlier)
+        EXPECT_EQ(left.erase(name), 1u) << name;
+    EXPECT_EQ(left.erase("thesis.docx"), 1u);
+    EXPECT_EQ(left.erase("mydata.csv"), 1u);
+    // The later save's set, and no lock file.
+    EXPECT_EQ(left.size(), 5u) << fmt::format("{}", fmt::join(left, ", "));
+    EXPECT_TRUE(
+        std::none_of(left.begin(), left.end(), [](const std::string& name) { return name.ends_with(".lock"); }));
 }
 
 TEST_F(ProjectSavingTest, APackageSaveThatCannotWriteItsProjectFileTellsAllInOneBox)

@@ -334,8 +334,11 @@ TEST(AtomicFileTest, RenamesWithoutReplacingGoBackWhenANameIsTaken)
                                                  {folder.File(".c"), folder.File("c.txml")}};
         std::string error;
         bool taken = false;
-        EXPECT_EQ(RenameWithoutReplacing(renames, &error, &taken), c.renamed) << c.name;
+        std::size_t placed = 99;
+        EXPECT_EQ(RenameWithoutReplacing(renames, &error, &taken, &placed), c.renamed) << c.name;
         EXPECT_EQ(taken, !c.renamed) << c.name;
+        // None is left under its new name for the caller to put back.
+        EXPECT_EQ(placed, c.renamed ? renames.size() : 0u) << c.name;
         if (c.renamed)
         {
             EXPECT_EQ(Names(folder), (std::set<std::string>{"a.xml", "b.xml", "c.txml"})) << c.name;

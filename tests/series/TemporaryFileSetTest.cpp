@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <new>
 #include <regex>
@@ -30,6 +33,36 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr char kPrefix[] = ".tn-package-";
+
+// The names of the sets' writers here: stamps as "2026_03_05_1407_09" or
+// "2026_03_05_1407_09_2", and the ends of a project file, a group's report
+// and a group's image.
+bool IsTestStamp(std::string_view stamp)
+{
+    static const std::regex form(R"(\d{4}_\d{2}_\d{2}_\d{4}_\d{2}(_[1-9]\d*)?)");
+    return std::regex_match(stamp.begin(), stamp.end(), form);
+}
+bool IsTestEnd(std::string_view end)
+{
+    static const std::regex form(R"(\.txml|_(0|[1-9]\d*)\.xml|_(0|[1-9]\d*)_[A-Za-z0-9_]+\.png)");
+    return std::regex_match(end.begin(), end.end(), form);
+}
+constexpr CTemporaryFileSet::NameForms kForms{&IsTestStamp, &IsTestEnd};
+
+// The clean-up of a set made now in the folder (a local folder: its clock
+// is this machine's).
+int CleanUp(const std::string& folder, const CTemporaryFileSet::LockCall& lock = {})
+{
+    return CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, std::time(nullptr), lock);
+}
+
+// The clean-up of a set made in the folder once the stale age and a minute
+// have passed, every file left as it is.
+int CleanUpLater(const std::string& folder)
+{
+    const std::time_t later = std::time(nullptr) + CTemporaryFileSet::kStaleAge.count() + 60;
+    return CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, later);
+}
 
 // The names the stems take, in turn (the last one again and again).
 std::vector<std::string> g_names;
@@ -98,7 +131,7 @@ TEST_F(TemporaryFileSetTest, StemsAreRandomAndHeldForTheSetsLife)
 {
     std::string stem;
     {
-        CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
         ASSERT_TRUE(set.IsClaimed()) << set.GetError();
         stem = set.GetStem();
         EXPECT_TRUE(std::regex_match(stem, std::regex(R"(\.tn-package-[0-9a-f]{16})"))) << stem;
@@ -110,7 +143,7 @@ TEST_F(TemporaryFileSetTest, StemsAreRandomAndHeldForTheSetsLife)
         EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
         ::close(fd);
         // A second set takes another stem.
-        CTemporaryFileSet second(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet second(m_folder.Path().string(), kPrefix, kForms);
         ASSERT_TRUE(second.IsClaimed());
         EXPECT_NE(second.GetStem(), stem);
     }
@@ -123,15 +156,15 @@ TEST_F(TemporaryFileSetTest, AStemInUseIsNeverShared)
     // next name, or, when there is none, fails and says why.
     const std::string folder = m_folder.Path().string();
     ScriptNames({"0000000000000001", "0000000000000001", "0000000000000002"});
-    CTemporaryFileSet first(folder, kPrefix);
-    CTemporaryFileSet second(folder, kPrefix);
+    CTemporaryFileSet first(folder, kPrefix, kForms);
+    CTemporaryFileSet second(folder, kPrefix, kForms);
     ASSERT_TRUE(first.IsClaimed());
     ASSERT_TRUE(second.IsClaimed());
     EXPECT_EQ(first.GetStem(), ".tn-package-0000000000000001");
     EXPECT_EQ(second.GetStem(), ".tn-package-0000000000000002");
 
     ScriptNames({"0000000000000001"});
-    CTemporaryFileSet third(folder, kPrefix);
+    CTemporaryFileSet third(folder, kPrefix, kForms);
     EXPECT_FALSE(third.IsClaimed());
     EXPECT_EQ(third.GetError(), "Cannot create a temporary file in '" + folder + "': File exists");
     EXPECT_EQ(g_nextName, static_cast<std::size_t>(CTemporaryFileSet::kClaimAttempts));
@@ -142,7 +175,7 @@ TEST_F(TemporaryFileSetTest, AStemInUseIsNeverShared)
 TEST_F(TemporaryFileSetTest, AFolderThatCannotHoldTheSetIsNamed)
 {
     const std::string missing = (m_folder.Path() / "missing").string();
-    CTemporaryFileSet set(missing, kPrefix);
+    CTemporaryFileSet set(missing, kPrefix, kForms);
     EXPECT_FALSE(set.IsClaimed());
     EXPECT_EQ(set.GetError(), "Cannot create a temporary file in '" + missing + "': No such file or directory");
     EXPECT_FALSE(fs::exists(missing));
@@ -153,7 +186,7 @@ TEST_F(TemporaryFileSetTest, OnlyTheFilesRecordedAreRemoved)
     ScriptNames({"00000000000000aa"});
     const std::string stem = ".tn-package-00000000000000aa";
     {
-        CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
         ASSERT_TRUE(set.IsClaimed());
         Touch(stem + "_0.xml");
         set.Add(set.PathOf("_0.xml"));
@@ -167,7 +200,7 @@ TEST_F(TemporaryFileSetTest, OnlyTheFilesRecordedAreRemoved)
 
     // Files put in place are the caller's.
     {
-        CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+        CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
         Touch(stem + "_0.xml");
         set.Add(set.PathOf("_0.xml"));
         fs::rename(set.PathOf("_0.xml"), m_folder.Path() / "final_0.xml");
@@ -184,7 +217,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        CTemporaryFileSet set(folder, kPrefix);
+        CTemporaryFileSet set(folder, kPrefix, kForms);
         for (const char* end : {"_0.xml", "_0_ffc.png", ".txml"})
         {
             tarnel_test::WriteBytes(set.PathOf(end), end);
@@ -216,7 +249,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
     expected.insert({live + ".lock", live + "_0.xml", live + ".txml"});
     // Just killed, the set is left alone: where locks lock nothing it may
     // be a save still running on another machine.
-    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 0);
+    EXPECT_EQ(CleanUp(folder), 0);
     {
         std::set<std::string> withKilled = expected;
         withKilled.insert(killed.begin(), killed.end());
@@ -225,7 +258,7 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
     // Left unchanged for the stale age, it goes at the next set.
     AgeAll();
     {
-        CTemporaryFileSet next(folder, kPrefix);
+        CTemporaryFileSet next(folder, kPrefix, kForms);
         ASSERT_TRUE(next.IsClaimed());
         std::set<std::string> now = Files();
         EXPECT_EQ(now.erase(next.GetStem() + ".lock"), 1u);
@@ -234,17 +267,22 @@ TEST_F(TemporaryFileSetTest, AKilledSetIsRemovedOnceStaleAndALiveOneIsLeft)
 
     // Once its save has ended without removing it, it goes too.
     ::close(held);
-    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 1);
+    EXPECT_EQ(CleanUp(folder), 1);
     EXPECT_EQ(Files(), others);
 }
 
-// Runs the folder's clean-up in a child process; false when it has not
-// ended within a few seconds (it is then killed).
-bool CleanUpEnds(const std::string& folder)
+// Runs the folder's clean-up in a child process, as the user given (when
+// not this one); false when it has not ended within a few seconds (it is
+// then killed).
+bool CleanUpEnds(const std::string& folder, uid_t user = ::geteuid())
 {
     const pid_t child = ::fork();
     if (child == 0)
-        ::_exit(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix) >= 0 ? 0 : 1);
+    {
+        if (user != ::geteuid() && (::setgid(user) != 0 || ::setuid(user) != 0))
+            ::_exit(2);
+        ::_exit(CleanUp(folder) >= 0 ? 0 : 1);
+    }
     for (int wait = 0; wait < 500; ++wait)
     {
         int status = 0;
@@ -296,6 +334,27 @@ TEST_F(TemporaryFileSetTest, OnlyRegularFilesOfTheSetsOwnFormAreRemoved)
     EXPECT_EQ(tarnel_test::ReadBytes(m_folder.Path() / "target.txt"), "target.txt");
 }
 
+TEST_F(TemporaryFileSetTest, AFifoNamedLikeALockThatCannotBeOpenedForWritingIsLeftAlone)
+{
+    // A FIFO under a lock file's name that the user may only read: opening
+    // it for writing is refused, and opening it for reading alone would
+    // wait for a writer. Root may write anything: the clean-up then runs as
+    // another user, whose folder and FIFO these are.
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const fs::path& path = m_folder.Path();
+    const std::string fifo = ".tn-package-0123456789abcdef.lock";
+    ASSERT_EQ(::mkfifo((path / fifo).c_str(), 0444), 0);
+    Age(fifo);
+    if (root)
+    {
+        ASSERT_EQ(::chown(path.c_str(), user, user), 0);
+        ASSERT_EQ(::chown((path / fifo).c_str(), user, user), 0);
+    }
+    ASSERT_TRUE(CleanUpEnds(path.string(), user));
+    EXPECT_EQ(Files(), std::set<std::string>{fifo});
+}
+
 // Locks that lock nothing, as on a folder shared by machines that do not
 // share their locks.
 int LockNothing(int, int)
@@ -309,11 +368,11 @@ TEST_F(TemporaryFileSetTest, WhereLocksLockNothingOnlyLongUnchangedSetsAreRemove
     // A save started a second after another keeps the other's set.
     ScriptNames({"0000000000000001", "0000000000000002"});
     {
-        CTemporaryFileSet first(folder, kPrefix, &LockNothing);
+        CTemporaryFileSet first(folder, kPrefix, kForms, &LockNothing);
         ASSERT_TRUE(first.IsClaimed());
         Touch(first.GetStem() + "_0.xml");
         first.Add(first.PathOf("_0.xml"));
-        CTemporaryFileSet second(folder, kPrefix, &LockNothing);
+        CTemporaryFileSet second(folder, kPrefix, kForms, &LockNothing);
         ASSERT_TRUE(second.IsClaimed());
         EXPECT_NE(second.GetStem(), first.GetStem());
         EXPECT_EQ(Files(), (std::set<std::string>{first.GetStem() + ".lock", first.GetStem() + "_0.xml",
@@ -347,7 +406,7 @@ TEST_F(TemporaryFileSetTest, WhereLocksLockNothingOnlyLongUnchangedSetsAreRemove
         if (c.filesOld)
             Age(stem + "_0.xml");
         Age(stem + "_0_ffc.png");
-        EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, &LockNothing), c.removed ? 1 : 0);
+        EXPECT_EQ(CleanUp(folder, &LockNothing), c.removed ? 1 : 0);
         EXPECT_EQ(Files().empty(), c.removed);
         fs::remove_all(m_folder.Path());
         fs::create_directory(m_folder.Path());
@@ -376,7 +435,7 @@ TEST_F(TemporaryFileSetTest, WhereLocksNeedWritingAStaleSetGoesAndAHeldOneStays)
             Touch(stem + end);
     AgeAll();
     const int held = Hold(live + ".lock");
-    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, &LockOnlyForWriting), 1);
+    EXPECT_EQ(CleanUp(folder, &LockOnlyForWriting), 1);
     EXPECT_EQ(Files(), (std::set<std::string>{live + ".lock", live + "_0.xml"}));
     ::close(held);
 }
@@ -391,7 +450,7 @@ int LockAlwaysHeld(int, int)
 TEST_F(TemporaryFileSetTest, WhereLocksAreAlwaysHeldNoSetIsClaimedAndNothingIsLeft)
 {
     const std::string folder = m_folder.Path().string();
-    CTemporaryFileSet set(folder, kPrefix, &LockAlwaysHeld);
+    CTemporaryFileSet set(folder, kPrefix, kForms, &LockAlwaysHeld);
     EXPECT_FALSE(set.IsClaimed());
     EXPECT_EQ(set.GetError(),
               "Cannot lock a temporary file in '" + folder + "': file locks cannot be used in this folder");
@@ -400,24 +459,29 @@ TEST_F(TemporaryFileSetTest, WhereLocksAreAlwaysHeldNoSetIsClaimedAndNothingIsLe
 
 TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutItsLast)
 {
-    // A save notes its stamp, then renames its files to the stamp and the
-    // end of each name, the last file last; it is killed on the way. Once
-    // stale, the files it put in place go, unless its last one is there
-    // (the set was complete), or the note was cut short (it had renamed
-    // nothing yet). Other files of the stamp, and another stamp's, stay.
+    // A save notes its stamp and its files, then renames them to the stamp
+    // and the end of each name, the last file last; it is killed on the
+    // way. Once stale, the files it put in place go, unless its last one is
+    // there (the set was complete), or the note was cut short (it had
+    // renamed nothing yet). Other files of the stamp, and another stamp's,
+    // stay, and so do files written under a noted name after the kill (as
+    // a later save in the same second writes them, or the user).
     const std::string stamp = "2026_03_05_1407_09";
     struct Case
     {
         const char* name;
         std::vector<std::string> placed;  // the ends renamed before the kill
         bool noteCut;
-        std::set<std::string> left;  // of the final names
+        std::vector<std::string> later;  // the ends written anew after it
+        std::set<std::string> left;      // of the final names
     };
     const Case cases[] = {
-        {"killed while renaming", {"_0.xml", "_0_ffc.png"}, false, {}},
-        {"killed once complete", {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"}, false,
+        {"killed while renaming", {"_0.xml", "_0_ffc.png"}, false, {}, {}},
+        {"killed once complete", {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"}, false, {},
          {stamp + "_0.xml", stamp + "_0_ffc.png", stamp + "_1.xml", stamp + ".txml"}},
-        {"note cut short", {"_0.xml"}, true, {stamp + "_0.xml"}},
+        {"note cut short", {"_0.xml"}, true, {}, {stamp + "_0.xml"}},
+        {"later files under noted names", {}, false, {"_0.xml", "_1.xml"}, {stamp + "_0.xml", stamp + "_1.xml"}},
+        {"a placed file replaced later", {"_0.xml", "_0_ffc.png"}, false, {"_0.xml"}, {stamp + "_0.xml"}},
     };
     const std::set<std::string> others = {stamp + "_9.xml", stamp + "_2.txml", stamp + "_2_0.xml", "notes.txt"};
     for (const Case& c : cases)
@@ -430,7 +494,7 @@ TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutIt
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            CTemporaryFileSet set(folder, kPrefix);
+            CTemporaryFileSet set(folder, kPrefix, kForms);
             for (const char* end : {"_0.xml", "_0_ffc.png", "_1.xml", ".txml"})
             {
                 tarnel_test::WriteBytes(set.PathOf(end), end);
@@ -450,14 +514,171 @@ TEST_F(TemporaryFileSetTest, ASetKilledWhileItRenamedLeavesNoFinalFilesWithoutIt
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        AgeAll();
-        EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix), 1);
+        for (const std::string& end : c.later)
+        {
+            fs::remove(m_folder.Path() / (stamp + end));
+            Touch(stamp + end);
+        }
+        EXPECT_EQ(CleanUpLater(folder), 1);
         std::set<std::string> expected = others;
         expected.insert(c.left.begin(), c.left.end());
         EXPECT_EQ(Files(), expected);
         fs::remove_all(m_folder.Path());
         fs::create_directory(m_folder.Path());
     }
+}
+
+// The identity a note gives a file of the folder.
+CTemporaryFileSet::PlacingNote::File NotedFile(const fs::path& path, const std::string& end)
+{
+    struct stat status{};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return {end, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_mtim.tv_sec), static_cast<std::uint64_t>(status.st_mtim.tv_nsec)};
+}
+
+TEST_F(TemporaryFileSetTest, ANoteRemovesOnlyTheFilesItsOwnSetPutInPlace)
+{
+    // Lock files of this user's, unheld and stale, whose notes name
+    // a file of the folder that no set put there (the last name of each
+    // note missing, as after a kill). Only a whole note of the set's own
+    // form, in a lock file nobody else may write, of a stamp and ends of
+    // the writers' forms, with the file's very identity, removes it. The
+    // set's temporary file of the writers' form goes in every case, as does
+    // the lock file.
+    const std::string stem = ".tn-package-0123456789abcdef";
+    const std::string stamp = "2026_03_05_1407_09";
+    struct Case
+    {
+        const char* name;
+        std::string file;         // the file the note names
+        std::string note;         // the note; empty: of the set's form, as made here
+        std::string end;          // the file's end in the note made here
+        bool otherIdentity;       // the note made here gives another file's identity
+        mode_t lockMode;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"the set's own file", stamp + "_0.xml", "", "_0.xml", false, 0600, true},
+        {"a note of no form", "thesis.docx", "thesis\n.docx\n.zzz\n\n", "", false, 0600, false},
+        {"an older program's note", stamp + "_0.xml", stamp + "\n_0.xml\n.txml\n\n", "", false, 0600, false},
+        {"another file's identity", stamp + "_0.xml", "", "_0.xml", true, 0600, false},
+        {"a lock file others may write", stamp + "_0.xml", "", "_0.xml", false, 0666, false},
+        {"an end of no writer's form", stamp + "_0.docx", "", "_0.docx", false, 0600, false},
+        {"a stamp of no save's form", "thesis_0.xml", "", "_0.xml", false, 0600, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_folder.Path().string();
+        Touch(c.file);
+        Touch(stem + "_0.xml");
+        Touch("other.txt");
+        std::string note = c.note;
+        if (note.empty())
+        {
+            CTemporaryFileSet::PlacingNote made;
+            made.stamp = c.file.substr(0, c.file.size() - c.end.size());
+            made.files.push_back(NotedFile(m_folder.Path() / (c.otherIdentity ? "other.txt" : c.file), c.end));
+            made.files.push_back({".txml", 1, 1, 1, 1});
+            note = CTemporaryFileSet::FormatNote(made);
+        }
+        tarnel_test::WriteBytes(m_folder.Path() / (stem + ".lock"), note);
+        ASSERT_EQ(::chmod((m_folder.Path() / (stem + ".lock")).c_str(), c.lockMode), 0);
+        EXPECT_EQ(CleanUpLater(folder), 1);
+        std::set<std::string> expected = {"other.txt"};
+        if (!c.removed)
+            expected.insert(c.file);
+        EXPECT_EQ(Files(), expected);
+        fs::remove_all(m_folder.Path());
+        fs::create_directory(m_folder.Path());
+    }
+}
+
+TEST_F(TemporaryFileSetTest, LockFilesOfOtherUsersOrWithOtherNamesAreLeftAlone)
+{
+    // In a folder that several users share (mode 1777), another user plants
+    // lock files, unheld and stale: one of theirs whose note names
+    // this user's files with their identities, and one of this user's
+    // files linked under a lock's name. Neither is acted on or removed. A
+    // set of this user's keeps another user's file under its stem.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kOther = 65534;
+    const fs::path& path = m_folder.Path();
+    ASSERT_EQ(::chmod(path.c_str(), 01777), 0);
+    const std::string stamp = "2026_03_05_1407_09";
+    const std::string theirs = ".tn-package-00000000000000a1";
+    const std::string linked = ".tn-package-00000000000000a2";
+    const std::string ours = ".tn-package-00000000000000a3";
+    for (const char* end : {"_0.xml", ".txml"})
+        Touch(stamp + end);
+    Touch(theirs + "_1.xml");
+    CTemporaryFileSet::PlacingNote note;
+    note.stamp = stamp;
+    note.files = {NotedFile(path / (stamp + "_0.xml"), "_0.xml"), {"_5.xml", 1, 1, 1, 1}};
+    tarnel_test::WriteBytes(path / (theirs + ".lock"), CTemporaryFileSet::FormatNote(note));
+    ASSERT_EQ(::chmod((path / (theirs + ".lock")).c_str(), 0600), 0);
+    ASSERT_EQ(::chown((path / (theirs + ".lock")).c_str(), kOther, kOther), 0);
+    tarnel_test::WriteBytes(path / "notes.txt", CTemporaryFileSet::FormatNote(note));
+    ASSERT_EQ(::chmod((path / "notes.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::link((path / "notes.txt").c_str(), (path / (linked + ".lock")).c_str()), 0);
+    Touch(linked + "_1.xml");
+    Touch(ours + ".lock");
+    Touch(ours + "_0.xml");
+    Touch(ours + "_1.xml");
+    ASSERT_EQ(::chown((path / (ours + "_0.xml")).c_str(), kOther, kOther), 0);
+
+    std::set<std::string> expected = Files();
+    EXPECT_EQ(CleanUpLater(path.string()), 1);
+    expected.erase(ours + ".lock");
+    expected.erase(ours + "_1.xml");
+    EXPECT_EQ(Files(), expected);
+    EXPECT_TRUE(fs::exists(path / (stamp + "_0.xml")));
+    EXPECT_TRUE(fs::exists(path / (theirs + ".lock")));
+}
+
+TEST_F(TemporaryFileSetTest, AgeIsMeasuredOnTheFoldersClock)
+{
+    // A set unchanged for two hours by this machine's clock, in a folder
+    // whose clock runs two hours behind it (a shared folder's server): by
+    // the folder's clock the set was written a moment ago, and stays.
+    const std::string stem = ".tn-package-00000000000000aa";
+    for (const char* end : {".lock", "_0.xml"})
+        Touch(stem + end);
+    const std::time_t now = std::time(nullptr);
+    const timespec times[2] = {{now - 2 * 3600, 0}, {now - 2 * 3600, 0}};
+    for (const std::string& name : Files())
+        ASSERT_EQ(::utimensat(AT_FDCWD, (m_folder.Path() / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    const std::string folder = m_folder.Path().string();
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, now - 2 * 3600 + 60), 0);
+    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, now), 1);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(TemporaryFileSetTest, EachCleanUpLooksAtABoundedNumberOfSets)
+{
+    // 250 dead sets: a clean-up starting after the 100th looks at the 150
+    // after it and the first 50, in the names' order; the next looks at
+    // the 50 left.
+    constexpr std::size_t kSets = 250;
+    static_assert(CTemporaryFileSet::kMaxSetsLooked == 200);
+    const auto stem = [](std::size_t i) { return fmt::format(".tn-package-{:016x}", i); };
+    for (std::size_t i = 0; i < kSets; ++i)
+        for (const char* end : {".lock", "_0.xml"})
+            Touch(stem(i) + end);
+    AgeAll();
+    const std::string folder = m_folder.Path().string();
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(folder, kPrefix, kForms, std::time(nullptr), {},
+                                                 stem(99) + ".lock"),
+              200);
+    std::set<std::string> left;
+    for (std::size_t i = 50; i < 100; ++i)
+        left.insert({stem(i) + ".lock", stem(i) + "_0.xml"});
+    EXPECT_EQ(Files(), left);
+    EXPECT_EQ(CleanUp(folder), 50);
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(TemporaryFileSetTest, DiscardAllRemovesEveryFileUnderTheStemButItsLock)
@@ -467,7 +688,7 @@ TEST_F(TemporaryFileSetTest, DiscardAllRemovesEveryFileUnderTheStemButItsLock)
     // files of no set, and the set's lock file, stay.
     ScriptNames({"00000000000000aa"});
     const std::string stem = ".tn-package-00000000000000aa";
-    CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
     ASSERT_TRUE(set.IsClaimed());
     Touch(stem + "_0.xml");
     set.Add(set.PathOf("_0.xml"));
@@ -487,7 +708,7 @@ TEST_F(TemporaryFileSetTest, DiscardAllRemovesEveryFileUnderTheStemButItsLock)
 
 TEST_F(TemporaryFileSetTest, FilesRemovedByAnotherProgramAreNoticed)
 {
-    CTemporaryFileSet set(m_folder.Path().string(), kPrefix);
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
     ASSERT_TRUE(set.IsClaimed());
     for (const char* end : {"_0.xml", ".txml"})
     {

@@ -4,9 +4,10 @@
 // text: a field narrower than its text shows its first characters (a
 // station number " 90001" as " 900", never "001"), as edit controls do on
 // the desktop. Installed on the application, it watches every line edit as
-// it is first shown; a text the user types in an editable field with the
-// focus keeps the cursor where the typing leaves it. The line edits of spin
-// and date boxes, which keep their own cursor, are left alone.
+// it is first shown. The cursor that the user's keys and mouse move stays
+// where they leave it, and so does the cursor of an editable field with the
+// focus (the user is typing there) and any selection. The line edits of
+// spin and date boxes, which keep their own cursor, are left alone.
 
 #include <QObject>
 
@@ -19,9 +20,9 @@ class CFieldStartFilter : public QObject
 public:
     explicit CFieldStartFilter(QObject* parent = nullptr);
 
-    // Shows the start of the field's text whenever the text is set while
-    // the field is read-only or has no focus, and at once. Watching a field
-    // twice changes nothing.
+    // Shows the start of the field's text whenever the program sets the
+    // text or moves the cursor while the field is read-only or has no
+    // focus, and at once. Watching a field twice changes nothing.
     static void Watch(QLineEdit& field);
 
 protected:

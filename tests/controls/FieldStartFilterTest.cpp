@@ -64,7 +64,14 @@ TEST(FieldStartFilter, FieldsFilledByTheProgramShowTheStartOfTheirText)
         EXPECT_TRUE(FieldWindow::ShowsStart(*window.narrow)) << text;
         window.edit->setText(QString::fromLatin1(text));
         EXPECT_TRUE(FieldWindow::ShowsStart(*window.edit)) << text;
+        // The views set the same text again on each update.
+        window.narrow->setText(QString::fromLatin1(text));
+        EXPECT_TRUE(FieldWindow::ShowsStart(*window.narrow)) << text << " again";
     }
+    // A selection the program makes before it gives the field the focus
+    // stays.
+    window.edit->selectAll();
+    EXPECT_EQ(window.edit->selectedText(), window.edit->text());
 }
 
 // Typing in a field with the focus leaves the cursor where the typing
@@ -76,6 +83,20 @@ TEST(FieldStartFilter, TypingKeepsTheCursorAfterTheTypedText)
     QTest::keyClicks(window.edit, QStringLiteral("12345"));
     EXPECT_EQ(window.edit->text(), QStringLiteral("12345"));
     EXPECT_EQ(window.edit->cursorPosition(), 5);
+}
+
+// The user's keys move the cursor of a read-only field (to read a text
+// longer than the field): it stays where they leave it.
+TEST(FieldStartFilter, TheUsersKeysMoveTheCursorOfAReadOnlyField)
+{
+    FieldWindow window;
+    window.narrow->setText(QStringLiteral(" 90001"));
+    window.narrow->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window.narrow, Qt::Key_End);
+    EXPECT_EQ(window.narrow->cursorPosition(), 6);
+    QCoreApplication::processEvents();
+    window.narrow->setText(QStringLiteral(" 90002"));
+    EXPECT_TRUE(FieldWindow::ShowsStart(*window.narrow));
 }
 
 // A field filled before it is first shown shows its start too; watching a

@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -65,6 +66,17 @@ bool CFieldStartFilter::eventFilter(QObject* watched, QEvent* event)
         if (auto* field = qobject_cast<QLineEdit*>(watched);
             field && !qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
             Watch(*field);
+    }
+    else if (event->type() == QEvent::FocusIn && watched->property(kWatchedProperty).toBool())
+    {
+        // An editable field the keyboard or the program gives the focus
+        // takes what is typed after its text, as it would had the cursor
+        // stayed where setting the text put it; a click puts the cursor
+        // where it falls.
+        auto* field = static_cast<QLineEdit*>(watched);
+        if (!field->isReadOnly() && !field->hasSelectedText() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            field->end(false);
     }
     else if (IsUserInput(*event) && watched->property(kWatchedProperty).toBool() &&
              !watched->property(kUserInputProperty).toBool())

@@ -6,8 +6,10 @@
 // the desktop. Installed on the application, it watches every line edit as
 // it is first shown. The cursor that the user's keys and mouse move stays
 // where they leave it, and so does the cursor of an editable field with the
-// focus (the user is typing there) and any selection. The line edits of
-// spin and date boxes, which keep their own cursor, are left alone.
+// focus (the user is typing there) and any selection. An editable field
+// that the keyboard or the program gives the focus takes the cursor to the
+// end of its text, where typing goes on. The line edits of spin and date
+// boxes, which keep their own cursor, are left alone.
 
 #include <QObject>
 

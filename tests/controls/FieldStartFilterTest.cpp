@@ -74,15 +74,19 @@ TEST(FieldStartFilter, FieldsFilledByTheProgramShowTheStartOfTheirText)
     EXPECT_EQ(window.edit->selectedText(), window.edit->text());
 }
 
-// Typing in a field with the focus leaves the cursor where the typing
-// leaves it, at the end of the new text.
-TEST(FieldStartFilter, TypingKeepsTheCursorAfterTheTypedText)
+// An editable field the program fills, then gives the focus, takes what is
+// typed after its text; the cursor stays where the typing leaves it.
+TEST(FieldStartFilter, TypingGoesOnAfterTheTextOfAFieldGivenTheFocus)
 {
     FieldWindow window;
+    window.edit->setText(QStringLiteral("27001"));
+    EXPECT_TRUE(FieldWindow::ShowsStart(*window.edit));
     window.edit->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(window.edit, QStringLiteral("12345"));
-    EXPECT_EQ(window.edit->text(), QStringLiteral("12345"));
-    EXPECT_EQ(window.edit->cursorPosition(), 5);
+    QTest::keyClicks(window.edit, QStringLiteral("5"));
+    QTest::keyClick(window.edit, Qt::Key_Left);
+    QTest::keyClicks(window.edit, QStringLiteral("9"));
+    EXPECT_EQ(window.edit->text(), QStringLiteral("2700195"));
+    EXPECT_EQ(window.edit->cursorPosition(), 6);
 }
 
 // The user's keys move the cursor of a read-only field (to read a text

@@ -156,9 +156,15 @@ void CMDIClientWnd::Cascade()
     // A title bar stays above the scroll bar that frames reaching past the
     // area's right edge bring up.
     const int bottom = room.height() - horizontalScrollBar()->sizeHint().height();
+    // The active frame goes last, on top of the others, where what the user
+    // types goes.
+    std::vector<QMdiSubWindow*> frames = ArrangedFrames();
+    const auto active = std::find(frames.begin(), frames.end(), activeSubWindow());
+    if (active != frames.end())
+        std::rotate(active, active + 1, frames.end());
     int round = 0;
     int index = 0;
-    for (QMdiSubWindow* frame : ArrangedFrames())
+    for (QMdiSubWindow* frame : frames)
     {
         QPoint place = CascadePlace(round, index);
         if (index > 0 && place.y() + TitleBarRect(*frame).height() > bottom)

@@ -39,9 +39,10 @@ public:
 
     explicit CMDIClientWnd(QWidget* parent = nullptr);
 
-    // Cascade: each frame in creation order one cascade step (a title bar
-    // and a little) lower and to the right of the one before, each lying
-    // above the ones before it, so that every title bar shows its start.
+    // Cascade: each frame in creation order, the active one last, one
+    // cascade step (a title bar and a little) lower and to the right of the
+    // one before, each lying above the ones before it, so that every title
+    // bar shows its start and the active frame lies on top.
     // Where the next title bar would reach below the viewport (less the
     // scroll bar across), a new round starts at the top, one step further
     // right than the round before. Each frame keeps its size, or the size

@@ -256,8 +256,10 @@ void CFrmTarnelQOV::UpdateWindowList(QMenu& menu)
         const QString text = number <= kNumberedWindows ? QStringLiteral("&%1 %2").arg(number).arg(title)
                                                         : QStringLiteral("%1 %2").arg(number).arg(title);
         auto* action = new QAction(text, &menu);
-        action->setCheckable(true);
-        action->setChecked(frame == m_mdiArea->activeSubWindow());
+        // The active frame's item alone shows a check mark.
+        const bool active = frame == m_mdiArea->activeSubWindow();
+        action->setCheckable(active);
+        action->setChecked(active);
         connect(action, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
             if (!frame)
                 return;

@@ -226,6 +226,29 @@ TEST_F(WindowArrangementTest, CascadeKeepsEveryTitleBarInSightAndNoTwoFramesAtOn
     }
 }
 
+// The frame the user made active (from the Window menu, say) before
+// Cascade goes last, on top of the others, and stays active; the others
+// keep their order, every title bar in sight.
+TEST_F(WindowArrangementTest, CascadePutsTheActiveFrameOnTop)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
+    const std::vector<QMdiSubWindow*> frames =
+        OpenFrames(*area, std::vector<CFrame>(4, CFrame{{500, 400}, false}));
+    area->setActiveSubWindow(frames[1]);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), frames[1]);
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), frames[1]);
+    const std::vector<QMdiSubWindow*> order = {frames[0], frames[2], frames[3], frames[1]};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_GT(order[i]->y(), order[i - 1]->y()) << i;
+    EXPECT_EQ(TitleBarFaults(*area, order).join(QLatin1Char('\n')).toStdString(), "");
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
 // Frames of one size larger than half the area, opened one after another as
 // the chart windows open: each inside the area, none at the place of another.
 TEST_F(WindowArrangementTest, NewFramesNeverOpenAtThePlaceOfAnother)

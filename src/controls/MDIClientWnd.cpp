@@ -81,12 +81,6 @@ QPoint CMDIClientWnd::CascadePlace(int round, int index) const
     return QPoint((round + index) * step, index * step);
 }
 
-void CMDIClientWnd::PlaceAt(QMdiSubWindow& frame, QPoint place, QSize wanted, QSize room)
-{
-    const QSize left(room.width() - place.x(), room.height() - place.y());
-    frame.setGeometry(QRect(place, wanted.boundedTo(left).expandedTo(MinimumFrameSize(frame))));
-}
-
 bool CMDIClientWnd::IsPlaceTaken(QPoint place, const QMdiSubWindow& frame) const
 {
     for (const QMdiSubWindow* other : subWindowList())
@@ -157,57 +151,57 @@ void CMDIClientWnd::Cascade()
 {
     // The contents' size hints as their pending layout changes leave them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ScrollToOrigin();
     const QSize room = ArrangingRoom();
-    std::vector<QMdiSubWindow*> left = ArrangedFrames();
+    // A title bar stays above the scroll bar that frames reaching past the
+    // area's right edge bring up.
+    const int bottom = room.height() - horizontalScrollBar()->sizeHint().height();
+    // The active frame goes last, on top of the others, where what the user
+    // types goes.
+    std::vector<QMdiSubWindow*> frames = ArrangedFrames();
+    const auto active = std::find(frames.begin(), frames.end(), activeSubWindow());
+    if (active != frames.end())
+        std::rotate(active, active + 1, frames.end());
     int round = 0;
     int index = 0;
-    while (!left.empty())
+    for (QMdiSubWindow* frame : frames)
     {
-        const QPoint place = CascadePlace(round, index);
-        const QPoint next = CascadePlace(round, index + 1);
-        // A frame that fits here but not at the next place goes first: later
-        // in the round it would not fit, and in the next round it would
-        // cover title bars of this one.
-        auto chosen = std::find_if(left.begin(), left.end(), [&](const QMdiSubWindow* frame) {
-            return FitsFrom(*frame, place, room) && !FitsFrom(*frame, next, room);
-        });
-        if (chosen == left.end())
+        QPoint place = CascadePlace(round, index);
+        if (index > 0 && place.y() + TitleBarRect(*frame).height() > bottom)
         {
-            chosen = std::find_if(left.begin(), left.end(),
-                                  [&](const QMdiSubWindow* frame) { return FitsFrom(*frame, place, room); });
+            ++round;
+            index = 0;
+            place = CascadePlace(round, index);
         }
-        if (chosen == left.end())
-        {
-            if (index > 0)
-            {
-                ++round;
-                index = 0;
-                continue;
-            }
-            // Larger than the room from a round's first place: it goes there
-            // all the same, its title bar in sight, and reaches past the
-            // viewport, which scrolls.
-            chosen = left.begin();
-        }
-        QMdiSubWindow& frame = **chosen;
-        left.erase(chosen);
-        const QSize roomLeft(room.width() - place.x(), room.height() - place.y());
-        QSize size = GetFrameSizeForContents(frame, roomLeft);
-        const QVariant untiled = frame.property(kUntiledSize);
+        // The frame keeps its size (the one it had before Tile), never
+        // smaller than its form needs within the area; where that is more
+        // than the room from its place, it reaches past the area's right or
+        // bottom edge and the area scrolls to it.
+        QSize size = frame->size();
+        const QVariant untiled = frame->property(kUntiledSize);
         if (untiled.isValid())
         {
             size = size.expandedTo(untiled.toSize());
-            frame.setProperty(kUntiledSize, QVariant());
+            frame->setProperty(kUntiledSize, QVariant());
         }
-        PlaceAt(frame, place, size, room);
-        frame.raise();
+        size = size.expandedTo(GetFrameSizeForContents(*frame, room).boundedTo(room))
+                   .expandedTo(MinimumFrameSize(*frame));
+        frame->setGeometry(QRect(place, size));
+        frame->raise();
         ++index;
     }
+}
+
+void CMDIClientWnd::ScrollToOrigin()
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 void CMDIClientWnd::Tile()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ScrollToOrigin();
     const std::vector<QMdiSubWindow*> frames = ArrangedFrames();
     if (frames.empty())
         return;
@@ -340,24 +334,30 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
     // the content's pending layout changes have been made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QSize room = RoomForNewFrame(frame);
-    const QSize size = GetFrameSizeForContents(frame, room).expandedTo(frame.sizeHint());
+    // The whole form, or all the area has where the form needs more.
+    const QSize whole =
+        GetFrameSizeForContents(frame, room).expandedTo(frame.sizeHint()).boundedTo(room).expandedTo(
+            MinimumFrameSize(frame));
     const int step = CascadeStep();
     const int rows = std::max(1, room.height() / 2 / step);
     const int index = others % rows;
     // The cascade position, moved back as far as the frame's size needs.
-    const QSize whole = size.boundedTo(room).expandedTo(MinimumFrameSize(frame));
     QPoint place(std::max(0, std::min(index * step, room.width() - whole.width())),
                  std::max(0, std::min(index * step, room.height() - whole.height())));
     if (IsPlaceTaken(place, frame))
     {
         // On from there one cascade step at a time, else the first cascade
-        // place left; a frame that fits from none keeps the place. A frame
-        // that a step to the right would make narrower than it asks for
-        // steps down only, keeping its width, so long as it keeps its
-        // minimum height.
+        // place left, each a place from which the whole frame fits. A frame
+        // that a step to the right would not fit from steps down only. A
+        // frame that fits whole from no free place keeps the place, over
+        // the other frame: its form shows whole.
+        const auto fits = [&](QPoint at) {
+            return at.x() >= 0 && at.y() >= 0 && at.x() + whole.width() <= room.width() &&
+                   at.y() + whole.height() <= room.height();
+        };
         bool found = false;
         const auto stepOn = [&](QPoint by) {
-            for (QPoint next = place + by; !found && FitsFrom(frame, next, room); next += by)
+            for (QPoint next = place + by; !found && fits(next); next += by)
             {
                 if (!IsPlaceTaken(next, frame))
                 {
@@ -366,12 +366,12 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
                 }
             }
         };
-        if (place.x() + step + whole.width() > room.width())
-            stepOn(QPoint(0, step));
         stepOn(QPoint(step, step));
-        for (int round = 0; !found && FitsFrom(frame, CascadePlace(round, 0), room); ++round)
+        stepOn(QPoint(0, step));
+        stepOn(QPoint(step, 0));
+        for (int round = 0; !found && fits(CascadePlace(round, 0)); ++round)
         {
-            for (int i = 0; !found && FitsFrom(frame, CascadePlace(round, i), room); ++i)
+            for (int i = 0; !found && fits(CascadePlace(round, i)); ++i)
             {
                 if (!IsPlaceTaken(CascadePlace(round, i), frame))
                 {
@@ -381,7 +381,7 @@ void CMDIClientWnd::PlaceNewFrame(QMdiSubWindow& frame)
             }
         }
     }
-    PlaceAt(frame, place, size, room);
+    frame.setGeometry(QRect(place, whole));
 }
 
 void CMDIClientWnd::FitReopenedFrame(QMdiSubWindow& frame)
@@ -392,8 +392,7 @@ void CMDIClientWnd::FitReopenedFrame(QMdiSubWindow& frame)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QSize room = viewport()->size();
     const QPoint place(std::max(0, frame.x()), std::max(0, frame.y()));
-    const QSize left(room.width() - place.x(), room.height() - place.y());
-    FitInside(frame, place, GetFrameSizeForContents(frame, room).boundedTo(left), room);
+    FitInside(frame, place, GetFrameSizeForContents(frame, room), room);
 }
 
 QSize CMDIClientWnd::RoomForNewFrame(const QMdiSubWindow& frame) const

@@ -1,15 +1,15 @@
 #pragma once
 
 // The main window's MDI area: an empty area is light grey (220, 220, 220).
-// Child frames are arranged inside it only: the area scrolls when frames do
-// not fit, so arranging never grows the main window, and no frame is made
-// smaller than its minimum size. A frame that opens or is cascaded gets at
-// least the size that shows the whole of its contents, as far as the
-// viewport allows from its place; Tile shares the viewport out among the
-// frames, and Cascade gives each frame back at least the size it had before
-// Tile. Every arrangement leaves each frame's title bar inside the viewport
-// with its start in sight, and no two frames at one place. Closing the
-// active frame activates the one that was active before it.
+// Child frames are arranged inside it; frames that reach past its right or
+// bottom edge bring up its scroll bars, so arranging never grows the main
+// window, and no frame is made smaller than its minimum size. A frame that
+// opens shows its whole contents, or is as large as the viewport where they
+// need more; Tile shares the viewport out among the frames, and Cascade
+// keeps each frame's size (the size it had before Tile), never smaller than
+// its contents need. Every arrangement leaves each frame's title bar inside
+// the viewport with its start in sight. Closing the active frame activates
+// the one that was active before it.
 
 #include <QMdiArea>
 #include <QRect>
@@ -39,17 +39,18 @@ public:
 
     explicit CMDIClientWnd(QWidget* parent = nullptr);
 
-    // Cascade: each frame one cascade step (a title bar and a little) lower
-    // and to the right of the one before, keeping its size but at least the
-    // size that shows its whole contents and the size it had before Tile
-    // made it smaller; a frame that does not fit from its place is made
-    // smaller to fit, never below its minimum. The frames go in creation
-    // order, except that a frame whose minimum size fits its place but not
-    // the next one goes before those that fit both. When no frame left fits
-    // its place at its minimum size, the cascade starts again at the top,
-    // one step further right than the round before, so no two frames share
-    // a place; each frame lies above the ones placed before it, and within
-    // a round no frame covers another's title bar.
+    // Cascade: each frame in creation order, the active one last, one
+    // cascade step (a title bar and a little) lower and to the right of the
+    // one before, each lying above the ones before it, so that every title
+    // bar shows its start and the active frame lies on top.
+    // Where the next title bar would reach below the viewport (less the
+    // scroll bar across), a new round starts at the top, one step further
+    // right than the round before. Each frame keeps its size, or the size
+    // it had before Tile made it smaller, and is never smaller than the
+    // size that shows its whole contents (as far as the viewport's size
+    // allows) nor its minimum: a frame larger than the room from its place
+    // reaches past the viewport's right or bottom edge, where the area's
+    // scroll bars reach it.
     void Cascade();
     // Tile: the viewport split into a grid of as many tiles as there are
     // frames shown (columns the square root rounded up, the last row's tiles
@@ -65,19 +66,19 @@ public:
     // title bar, then of itself.
     void Tile();
     // Puts a frame that has just opened at the area's next cascade position
-    // with at least the size that shows its whole contents, inside the
-    // viewport (never below its minimum size). It moves back towards the top
-    // left corner rather than shrink, but never onto the place of another
-    // frame: from there it steps on as Cascade would, made smaller to fit,
-    // except that a frame that a step to the right would make narrower than
-    // it asks for first steps down only.
+    // with the size that shows its whole contents, or the viewport's size
+    // where they need more (never below its minimum size). It moves back
+    // towards the top left corner as far as that size needs. Where that is
+    // the place of another frame, it steps on as Cascade would (down and
+    // right, else down only, else right only), else takes the first
+    // cascade place left, but only to a place from which the whole frame
+    // fits; where none is left it stays over the other frame, whole.
     void PlaceNewFrame(QMdiSubWindow& frame);
     // Gives a frame opened again (one frame of its kind, brought forward)
-    // the size that shows its whole contents, as far as the viewport allows
-    // from where it lies: it stays there, so it never comes to lie on the
-    // place of another frame, and moves back towards the top left corner
-    // only where even its minimum size does not fit from there. A maximised
-    // or minimised frame is left as it is.
+    // the size that shows its whole contents, or the viewport's size where
+    // they need more: it stays where it lies, moving back towards the top
+    // left corner only as far as that size needs. A maximised or minimised
+    // frame is left as it is.
     void FitReopenedFrame(QMdiSubWindow& frame);
 
 private:
@@ -86,13 +87,11 @@ private:
     // before and one step right and down for each frame before it in the
     // round.
     QPoint CascadePlace(int round, int index) const;
-    // The frame's place and size for Cascade and a new frame: at the place,
-    // the wanted size within the room left from there, never below the
-    // frame's minimum.
-    void PlaceAt(QMdiSubWindow& frame, QPoint place, QSize wanted, QSize room);
     // The frames that Tile and Cascade arrange: shown and not minimised, in
     // creation order; a maximised frame is restored first.
     std::vector<QMdiSubWindow*> ArrangedFrames();
+    // Scrolls the area back to its top left corner.
+    void ScrollToOrigin();
     // The room Tile and Cascade arrange the frames in: the whole viewport,
     // without the scroll bars that frames reaching past it keep up before
     // they are arranged inside it.

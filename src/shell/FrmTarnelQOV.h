@@ -325,6 +325,10 @@ private:
     QMenuBar* BuildProjectMenu();
     QMenu* AddFileMenu(QMenuBar& bar, bool withProject);
     QAction* AddItem(QMenu& menu, const QString& text, int id);
+    // The Window menu's list of the open frames after its commands, one
+    // item each in creation order, the active one checked; choosing one
+    // activates its frame.
+    void UpdateWindowList(QMenu& menu);
     void AddShortcuts();
     void AddCommands();
     void AddProjectCommands();

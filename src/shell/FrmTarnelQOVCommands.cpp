@@ -4,6 +4,7 @@
 
 #include "shell/FrmTarnelQOV.h"
 
+#include "controls/FieldStartFilter.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationPool.h"
 #include "project/DocTarnelQOV.h"
@@ -195,6 +196,8 @@ QMenu* CFrmTarnelQOV::GetTreePopup(int position) const
 void CFrmTarnelQOV::InstallHelpKey()
 {
     qApp->installEventFilter(new CHelpKeyFilter(*this));
+    // Fields the program fills show the start of their texts.
+    qApp->installEventFilter(new CFieldStartFilter(this));
     // The session's end asks this window first.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!manager.allowsInteraction())

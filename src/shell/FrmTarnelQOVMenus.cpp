@@ -1,5 +1,5 @@
-// The main window's menus, shortcuts and the command entries of the File and
-// Help menus.
+// The main window's menus, shortcuts, the Window menu's list of open frames
+// and the command entries of the File and Help menus.
 
 #include "shell/FrmTarnelQOV.h"
 
@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStatusBar>
 
@@ -22,6 +24,10 @@ namespace
 
 const QString kVelmoraSaveText = QStringLiteral("Save to Velmora");
 constexpr const char* kRecentPlaceholderProperty = "recentPlaceholder";
+// Marks the Window menu's items that list the open frames.
+constexpr const char* kWindowListProperty = "windowListItem";
+// The frames listed with a number key; the others are listed without one.
+constexpr int kNumberedWindows = 9;
 
 }  // namespace
 
@@ -100,6 +106,7 @@ QMenuBar* CFrmTarnelQOV::BuildProjectMenu()
     AddItem(*window, QStringLiteral("&Cascade"), TC::kCascade);
     AddItem(*window, QStringLiteral("&Tile"), TC::kTile);
     AddItem(*window, QStringLiteral("&Arrange Icons"), TC::kArrangeIcons);
+    connect(window, &QMenu::aboutToShow, this, [this, window] { UpdateWindowList(*window); });
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     AddItem(*help, QStringLiteral("&View Help..."), TC::kViewHelp);
     help->addSeparator();
@@ -217,6 +224,51 @@ void CFrmTarnelQOV::AddCommands()
         });
     m_commands.Add(TC::kCascade, [this] { m_mdiArea->Cascade(); });
     m_commands.Add(TC::kTile, [this] { m_mdiArea->Tile(); });
+}
+
+void CFrmTarnelQOV::UpdateWindowList(QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+    {
+        if (action->property(kWindowListProperty).toBool())
+        {
+            menu.removeAction(action);
+            action->deleteLater();
+        }
+    }
+    QList<QMdiSubWindow*> frames = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    frames.removeIf([](const QMdiSubWindow* frame) { return frame->isHidden(); });
+    if (frames.isEmpty())
+        return;
+    const auto add = [&menu](QAction* action) {
+        action->setProperty(kWindowListProperty, true);
+        menu.addAction(action);
+    };
+    auto* separator = new QAction(&menu);
+    separator->setSeparator(true);
+    add(separator);
+    int number = 0;
+    for (QMdiSubWindow* frame : frames)
+    {
+        ++number;
+        QString title = frame->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text = number <= kNumberedWindows ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                                        : QStringLiteral("%1 %2").arg(number).arg(title);
+        auto* action = new QAction(text, &menu);
+        // The active frame's item alone shows a check mark.
+        const bool active = frame == m_mdiArea->activeSubWindow();
+        action->setCheckable(active);
+        action->setChecked(active);
+        connect(action, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+            if (!frame)
+                return;
+            if (frame->isMinimized())
+                frame->showNormal();
+            m_mdiArea->setActiveSubWindow(frame);
+        });
+        add(action);
+    }
 }
 
 void CFrmTarnelQOV::SwitchMenu(int menuId)

@@ -616,14 +616,16 @@ std::vector<CLayoutFault> CheckTitleBars(const QMdiArea& area,
         option.titleBarState = static_cast<int>(frame->windowState());
         const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
         const QRect bar(frame->geometry().topLeft(), QSize(frame->width(), height));
-        if (!room.contains(bar))
+        // A frame may reach past the viewport's right edge: the start of its
+        // title bar is what has to be in it.
+        const QRect start(bar.topLeft(), QSize(std::min(bar.width(), kTitleStartShown), height));
+        if (!room.contains(start))
             faults.push_back({name, QStringLiteral("title bar"), WidgetName(*frame),
                               QStringLiteral("title bar (%1) outside the viewport (%2)")
                                   .arg(RectText(bar))
                                   .arg(SizeText(room.size())),
-                              std::max(bar.right() + 1, bar.bottom() + 1), std::max(room.width(), room.height())});
+                              std::max(start.right() + 1, start.bottom() + 1), std::max(room.width(), room.height())});
         // Of the part inside the viewport, which the fault above reports.
-        const QRect start(bar.topLeft(), QSize(std::min(bar.width(), kTitleStartShown), height));
         QRegion inSight = QRegion(start).intersected(room);
         const long long whole = RegionArea(inSight);
         const qsizetype index = stacking.indexOf(frame);
@@ -648,6 +650,40 @@ std::vector<CLayoutFault> CheckTitleBars(const QMdiArea& area,
             faults.push_back({name, QStringLiteral("same place"), WidgetName(*frame),
                               QStringLiteral("at %1,%2 as %3").arg(place.x()).arg(place.y()).arg(same->first), 0, 0});
         places.emplace_back(name, place);
+    }
+    return faults;
+}
+
+std::vector<CLayoutFault> CheckWholeForms(const QMdiArea& area,
+                                          const std::vector<std::pair<QString, QMdiSubWindow*>>& frames)
+{
+    std::vector<CLayoutFault> faults;
+    // The viewport without scroll bars, less a scroll bar's breadth: a frame
+    // at least that large has all the area can give it.
+    const int bar = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+    const QSize whole = area.contentsRect().size() - QSize(bar, bar);
+    for (const auto& [name, frame] : frames)
+    {
+        for (const QScrollArea* form : frame->findChildren<QScrollArea*>())
+        {
+            if (!form->widget() || !form->isVisibleTo(frame))
+                continue;
+            const int lackAcross = form->horizontalScrollBar()->maximum();
+            const int lackDown = form->verticalScrollBar()->maximum();
+            const bool cutAcross = lackAcross > 0 && frame->width() < whole.width();
+            const bool cutDown = lackDown > 0 && frame->height() < whole.height();
+            if (!cutAcross && !cutDown)
+                continue;
+            faults.push_back({name, QStringLiteral("smaller than its form"), WidgetName(*form),
+                              QStringLiteral("frame %1 x %2 scrolls its form by %3 across and %4 down in the %5 area")
+                                  .arg(frame->width())
+                                  .arg(frame->height())
+                                  .arg(lackAcross)
+                                  .arg(lackDown)
+                                  .arg(SizeText(area.contentsRect().size())),
+                              cutAcross ? frame->width() + lackAcross : frame->height() + lackDown,
+                              cutAcross ? frame->width() : frame->height()});
+        }
     }
     return faults;
 }

@@ -27,7 +27,7 @@ struct CLayoutFault
 {
     QString window;   // the window's name in the check
     QString kind;     // "frame", "clipped", "text", "rows", "scrolled out", "title", "out of sight",
-                      // "title bar", "title covered", "same place"
+                      // "title bar", "title covered", "same place", "smaller than its form"
     QString widget;   // class and object name of the control
     QString text;     // the text concerned, or the rectangles
     int needed = 0;   // width (or rows) needed
@@ -58,12 +58,21 @@ constexpr int kTitleStartShown = 120;
 
 // The faults of child frames' title bars after Tile or Cascade, each frame
 // named: a title bar (the strip across the frame's top, as high as the
-// style's title bar) not wholly inside the area's viewport ("title bar"), a
-// title bar whose start (its first kTitleStartShown pixels, or the whole of
-// a narrower one) a frame stacked above covers in part ("title covered"),
+// style's title bar) whose start (its first kTitleStartShown pixels, or the
+// whole of a narrower one) is not wholly inside the area's viewport ("title
+// bar"), a title bar whose start a frame stacked above covers in part
+// ("title covered"),
 // and a frame whose top left corner is that of a frame named before it
 // ("same place"). A frame with none of these has its title bar in sight.
 std::vector<CLayoutFault> CheckTitleBars(const QMdiArea& area,
                                          const std::vector<std::pair<QString, QMdiSubWindow*>>& frames);
+
+// The faults of child frames made smaller than their forms, each frame
+// named: a form (the contents of a scroll area the frame shows) that
+// scrolls across (down) in a frame narrower (lower) than the area's
+// viewport without scroll bars, less a scroll bar's breadth ("smaller than
+// its form"). A frame as large as the area has all it can give.
+std::vector<CLayoutFault> CheckWholeForms(const QMdiArea& area,
+                                          const std::vector<std::pair<QString, QMdiSubWindow*>>& frames);
 
 }  // namespace layout_check

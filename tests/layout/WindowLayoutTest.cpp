@@ -285,6 +285,35 @@ protected:
                                          << m_faults.join(QLatin1Char('\n')).toStdString();
     }
 
+    // Starts the program without a project; on a window system, with the
+    // main window filling the screen as the window manager frames it. The
+    // reason to skip the test where it cannot run there, else empty.
+    QString StartOnScreen()
+    {
+        const bool windowSystem = QGuiApplication::platformName() != QLatin1String("offscreen");
+        if (windowSystem && !ScreenIsSet())
+            return QStringLiteral("the display's screen is not 1366 x 768");
+        if (!ScreenIsSet() || !Start({}))
+            return {};
+        if (!windowSystem)
+            return {};
+        if (!QTest::qWaitForWindowExposed(&Frame()))
+            return QStringLiteral("the main window was not shown");
+        // The window manager puts its frame around the main window a little
+        // later; without one the pass shows nothing of a real screen.
+        for (int wait = 0; wait < 20 && Frame().frameGeometry() == Frame().geometry(); ++wait)
+            QTest::qWait(100);
+        if (Frame().frameGeometry() == Frame().geometry())
+            return QStringLiteral("no window manager on the display");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = Frame().frameGeometry();
+        const QRect client = Frame().geometry();
+        Frame().setGeometry(screen.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                            client.right() - frame.right(), client.bottom() - frame.bottom()));
+        QTest::qWait(300);
+        return {};
+    }
+
     bool ScreenIsSet()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -464,7 +493,8 @@ TEST(LayoutCheck, FindsTitleBarsOutOfSightAndFramesAtOnePlace)
         {"a place of its own", {400, 0, 400, 300}, ""},
         {"one cascade step below the other's title bar", {40, 300, 400, 300}, ""},
         {"its title bar past the bottom edge", {400, 690, 400, 300}, "title bar"},
-        {"its title bar past the right edge", {700, 100, 400, 300}, "title bar"},
+        {"reaching past the right edge, the start of its title bar in sight", {700, 100, 400, 300}, ""},
+        {"the start of its title bar past the right edge", {900, 100, 400, 300}, "title bar"},
         {"its title bar beneath the other", {0, 100, 400, 300}, "title covered"},
         {"the start of its title bar beneath the other", {300, 0, 400, 300}, "title covered"},
         {"at the other's place", {0, 0, 400, 300}, "title covered,same place"},
@@ -478,6 +508,49 @@ TEST(LayoutCheck, FindsTitleBarsOutOfSightAndFramesAtOnePlace)
         QStringList kinds;
         for (const CLayoutFault& fault : layout_check::CheckTitleBars(
                  area, {{QStringLiteral("checked"), checked}, {QStringLiteral("above"), above}}))
+            kinds << fault.kind;
+        EXPECT_EQ(kinds.join(QLatin1Char(',')).toStdString(), c.kinds) << c.what;
+    }
+}
+
+// A frame whose form (a scroll area's contents) needs 600 x 400, in a
+// 1000 x 700 area: a frame too small for it is a fault, unless it is as
+// large as the area in the direction where the form scrolls.
+TEST(LayoutCheck, FindsFramesSmallerThanTheirForms)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    struct Case
+    {
+        const char* what;
+        QSize form;
+        QSize frame;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {"the whole form in sight", {600, 400}, {700, 500}, ""},
+        {"a frame lower than its form", {600, 400}, {700, 300}, "smaller than its form"},
+        {"a frame narrower than its form", {600, 400}, {500, 500}, "smaller than its form"},
+        {"a form higher than the area, the frame as high", {600, 900}, {700, 700}, ""},
+        {"a form higher than the area, the frame lower", {600, 900}, {700, 600}, "smaller than its form"},
+    };
+    for (const Case& c : cases)
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* form = new QWidget;
+        form->setMinimumSize(c.form);
+        scroll->setWidget(form);
+        QMdiSubWindow* frame = area.addSubWindow(scroll);
+        area.show();
+        frame->setGeometry(QRect(QPoint(0, 0), c.frame));
+        frame->show();
+        QCoreApplication::processEvents();
+        QStringList kinds;
+        for (const CLayoutFault& fault : layout_check::CheckWholeForms(area, {{QStringLiteral("checked"), frame}}))
             kinds << fault.kind;
         EXPECT_EQ(kinds.join(QLatin1Char(',')).toStdString(), c.kinds) << c.what;
     }
@@ -581,37 +654,22 @@ TEST_F(WindowLayoutTest, EveryWindowAndDialogFitsTheSmallLaptopScreen)
 // Every window kind of the template table open at once, each opened as the
 // user opens it (the dashboards, the station details, the chart windows, the
 // fittings views, Station Record Parameters ...), then Tile and Cascade as
-// the Window menu runs them. No window opens at the place of another; Tile
-// leaves every frame inside the MDI area with part of its contents in sight;
-// Cascade gives every frame at least the size it opened with and its whole
-// form, as far as the area allows from the frame's place; after each, every
-// frame's title bar is in sight and no two frames share a place. Under a
+// the Window menu runs them. No window opens at the place of another, each
+// showing its whole form (or as large as the area); Tile leaves every frame
+// inside the MDI area with part of its contents in sight; Cascade gives
+// every frame at least the size it opened with and its whole form, or the
+// area's size where the form needs more; after each, every frame's title
+// bar is in sight and no two frames share a place. Under a
 // window manager (TARNEL_LAYOUT_DISPLAY, see the layout test's CMake entry)
 // the same pass runs on the real screen.
 TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
 {
-    const bool windowSystem = QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (windowSystem && !ScreenIsSet())
-        GTEST_SKIP() << "the display's screen is not 1366 x 768";
+    const QString skip = StartOnScreen();
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
     ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
                                   "/tests/layout/screen-1366x768.json (ctest sets it)";
-    ASSERT_TRUE(Start({}));
-    if (windowSystem)
-    {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
-        // The window manager puts its frame around the main window a little
-        // later; without one the pass shows nothing of a real screen.
-        for (int wait = 0; wait < 20 && Frame().frameGeometry() == Frame().geometry(); ++wait)
-            QTest::qWait(100);
-        if (Frame().frameGeometry() == Frame().geometry())
-            GTEST_SKIP() << "no window manager on the display";
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        const QRect frame = Frame().frameGeometry();
-        const QRect client = Frame().geometry();
-        Frame().setGeometry(screen.adjusted(client.left() - frame.left(), client.top() - frame.top(),
-                                            client.right() - frame.right(), client.bottom() - frame.bottom()));
-        QTest::qWait(300);
-    }
+    ASSERT_NE(m_app, nullptr);
     Frame().CloseProject();
     QCoreApplication::processEvents();
     Frame().OpenProject(m_project.string());
@@ -658,9 +716,17 @@ TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
     // top of the others).
     const auto checkTitleBars = [&](const QString& when, bool placesOnly) {
         std::set<QMdiSubWindow*> hidden;
+        const QSize viewport = area->viewport()->size();
         for (CLayoutFault& fault : layout_check::CheckTitleBars(*area, named))
         {
             if (placesOnly && fault.kind != QLatin1String("same place"))
+                continue;
+            // A window whose form needs the whole area has no other place
+            // that shows it whole: it opens over the window there.
+            const auto frame = std::find_if(named.begin(), named.end(),
+                                            [&fault](const auto& entry) { return entry.first == fault.window; });
+            if (placesOnly && frame != named.end() && frame->second->width() >= viewport.width() &&
+                frame->second->height() >= viewport.height())
                 continue;
             for (const COpened& o : opened)
                 if (o.name == fault.window)
@@ -672,6 +738,11 @@ TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
                   << opened.size() << "\n";
     };
     checkTitleBars(QStringLiteral("as opened"), true);
+    for (CLayoutFault& fault : layout_check::CheckWholeForms(*area, named))
+    {
+        fault.window += QStringLiteral(" as opened");
+        m_faults << layout_check::Describe(fault);
+    }
 
     ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kTile));
     Settle();
@@ -684,26 +755,124 @@ TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
     Settle();
     tarnel_test::SaveScreenshot(Frame(), QStringLiteral("layout-all-windows-cascaded"));
     checkTitleBars(QStringLiteral("after Tile and Cascade"), false);
+    for (CLayoutFault& fault : layout_check::CheckWholeForms(*area, named))
+    {
+        fault.window += QStringLiteral(" after Tile and Cascade");
+        m_faults << layout_check::Describe(fault);
+    }
     const QRect viewport = area->viewport()->rect();
     for (const COpened& o : opened)
     {
         const QString name = o.name + QStringLiteral(" after Tile and Cascade");
         m_checked << name;
-        // The room the area has from the frame's place.
-        const QRect room(o.frame->pos(), viewport.bottomRight());
-        const QSize wanted = o.opening.boundedTo(room.size());
-        if (o.frame->width() < wanted.width() || o.frame->height() < wanted.height())
+        if (o.frame->width() < o.opening.width() || o.frame->height() < o.opening.height())
             m_faults << QStringLiteral("%1 | smaller than it opened | %2x%3 | opened %4x%5")
                             .arg(name)
                             .arg(o.frame->width())
                             .arg(o.frame->height())
                             .arg(o.opening.width())
                             .arg(o.opening.height());
-        Check(*o.frame, name, room);
+        // The room the area has from the frame's place, and past its edges
+        // as far as the frame reaches, where the area scrolls.
+        Check(*o.frame, name, QRect(o.frame->pos(), viewport.bottomRight()).united(o.frame->geometry()));
     }
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
     Report("windows tiled and cascaded");
+}
+
+// The windows of one site's analysis as the user opens them one after
+// another (the single-site dashboard, then the pooled dashboard, the site
+// summary, the historical data, the pooled growth-curve fittings and the
+// Station Manager), then Window > Cascade. Each opens showing its whole form,
+// or as large as the area where its form needs more (the pooled dashboard's
+// form is higher than the area), and Cascade keeps every frame's size with
+// its whole form and its title bar in sight. Under a window manager
+// (TARNEL_LAYOUT_DISPLAY) it runs on the real screen.
+TEST_F(WindowLayoutTest, OneSitesWindowsOpenWholeAndCascadeKeepsTheirSizes)
+{
+    const QString skip = StartOnScreen();
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
+                                  "/tests/layout/screen-1366x768.json (ctest sets it)";
+    ASSERT_NE(m_app, nullptr);
+    Frame().CloseProject();
+    QCoreApplication::processEvents();
+    Frame().OpenProject(m_project.string());
+    CDocTarnelQOV* document = Frame().GetProject();
+    ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(document->GetPoolingGroupCount(), 0);
+    CPoolingGroup* group = document->GetPoolingGroupAt(0);
+    CStation* site = document->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
+    ASSERT_NE(area, nullptr);
+
+    const struct
+    {
+        const char* view;
+        const char* frame;
+    } windows[] = {
+        {"CViewStationDetails", "CFrmStationDetails"},
+        {"CViewGroupDashboard", "CFrmTarnelBase"},
+        {"CViewTabSiteSummary", "CFrmSiteSummary"},
+        {"CViewStationHistoricData", "CFrmStationHistoricData"},
+        {"CFVGroupFittings", "CFrmNonResizing"},
+        {"CViewStationManager", "CFrmStationManager"},
+    };
+    std::vector<std::pair<QString, QMdiSubWindow*>> named;
+    std::vector<QSize> opening;
+    for (const auto& window : windows)
+    {
+        document->SetCurrentStation(site);
+        document->SetActivePoolingGroup(group);
+        QMdiSubWindow* frame = Frame().OpenTemplateView(window.view, window.frame);
+        Settle();
+        ASSERT_NE(frame, nullptr) << window.view;
+        const QString name = QString::fromLatin1(window.view);
+        std::cout << name.toStdString() << " opens " << frame->width() << " x " << frame->height() << " at "
+                  << frame->x() << "," << frame->y() << "\n";
+        for (CLayoutFault& fault : layout_check::CheckWholeForms(*area, {{name, frame}}))
+        {
+            fault.window += QStringLiteral(" as opened");
+            m_faults << layout_check::Describe(fault);
+        }
+        named.emplace_back(name, frame);
+        opening.push_back(frame->size());
+    }
+    tarnel_test::SaveScreenshot(Frame(), QStringLiteral("layout-one-sites-windows-opened"));
+
+    ASSERT_TRUE(Frame().ExecuteCommand(TarnelCommand::kCascade));
+    Settle();
+    tarnel_test::SaveScreenshot(Frame(), QStringLiteral("layout-one-sites-windows-cascaded"));
+    for (std::size_t i = 0; i < named.size(); ++i)
+    {
+        const auto& [name, frame] = named[i];
+        m_checked << name + QStringLiteral(" cascaded");
+        std::cout << name.toStdString() << " cascaded " << frame->width() << " x " << frame->height() << " at "
+                  << frame->x() << "," << frame->y() << "\n";
+        if (frame->width() < opening[i].width() || frame->height() < opening[i].height())
+            m_faults << QStringLiteral("%1 cascaded | smaller than it opened | %2x%3 | opened %4x%5")
+                            .arg(name)
+                            .arg(frame->width())
+                            .arg(frame->height())
+                            .arg(opening[i].width())
+                            .arg(opening[i].height());
+    }
+    for (CLayoutFault& fault : layout_check::CheckWholeForms(*area, named))
+    {
+        fault.window += QStringLiteral(" cascaded");
+        m_faults << layout_check::Describe(fault);
+    }
+    for (CLayoutFault& fault : layout_check::CheckTitleBars(*area, named))
+    {
+        fault.window += QStringLiteral(" cascaded");
+        m_faults << layout_check::Describe(fault);
+    }
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+    Report("one site's windows cascaded");
 }
 
 }  // namespace

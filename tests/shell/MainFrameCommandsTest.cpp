@@ -246,11 +246,13 @@ TEST_F(MainFrameCommandsTest, ActivateViewReusesTheOneFrameOfAKind)
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(second->windowTitle(), "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
     // Its opening size (940 x 710) is given back as far as the MDI area
-    // allows from where it lies, and it stays there, inside the area.
+    // allows, and it stays where it lies, moving up only as far as that
+    // size needs to show whole inside the area.
     const QRect room = Frame().GetMdiArea()->viewport()->rect();
-    EXPECT_EQ(second->pos(), QPoint(0, 40));
+    EXPECT_EQ(second->x(), 0);
+    EXPECT_EQ(second->y(), std::max(0, std::min(40, room.height() - second->height())));
     EXPECT_GE(second->width(), std::min(940, room.width()));
-    EXPECT_GE(second->height(), std::min(710, room.height() - 40));
+    EXPECT_GE(second->height(), std::min(710, room.height()));
     EXPECT_TRUE(room.contains(second->geometry())) << room.width() << "x" << room.height();
     EXPECT_TRUE(Hints().empty());
     // The caption names the group's urban adjustment from the start.

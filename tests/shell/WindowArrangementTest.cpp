@@ -30,8 +30,9 @@ namespace TC = TarnelCommand;
 constexpr int kTitleStart = 120;
 
 // What keeps the frames' title bars out of sight, one line each: a title bar
-// not wholly inside the viewport, one whose start a frame above covers (when
-// covering counts), and a frame at the place of one before it.
+// whose start is not wholly inside the viewport, one whose start a frame
+// above covers (when covering counts), and a frame at the place of one
+// before it.
 QStringList TitleBarFaults(const QMdiArea& area, const std::vector<QMdiSubWindow*>& frames, bool covering = true)
 {
     QStringList faults;
@@ -41,7 +42,7 @@ QStringList TitleBarFaults(const QMdiArea& area, const std::vector<QMdiSubWindow
     {
         const QMdiSubWindow* frame = frames[i];
         const QRect bar(frame->pos(), QSize(frame->width(), frame->widget()->mapTo(frame, QPoint(0, 0)).y()));
-        if (!room.contains(bar))
+        if (!room.contains(QRect(bar.topLeft(), QSize(std::min(bar.width(), kTitleStart), bar.height()))))
             faults << QStringLiteral("%1: title bar outside the viewport").arg(i);
         QRegion start = QRegion(QRect(bar.topLeft(), QSize(std::min(bar.width(), kTitleStart), bar.height())));
         for (qsizetype above = stacking.indexOf(frame) + 1; above < stacking.size(); ++above)
@@ -175,10 +176,11 @@ TEST_F(WindowArrangementTest, TileAndCascadeKeepTheMainWindowAndEachFramesMinimu
 
 // Frames as the user opens them (sizes wanted, fixed sizes), then Cascade:
 // every title bar inside the area with its start in sight, no two frames at
-// one place, and frames that fit from their place keep their size. Many
-// frames start the cascade again at the top, one step further right; then
-// later frames cover the start of earlier title bars, but every title bar
-// stays inside the area.
+// one place, and every frame keeps its size, those larger than the room
+// from their place reaching past the area's edges, which then scrolls. More
+// frames than title bars fit down the area start the cascade again at the
+// top, one step further right; then later frames cover the start of earlier
+// title bars, but every title bar stays inside the area.
 TEST_F(WindowArrangementTest, CascadeKeepsEveryTitleBarInSightAndNoTwoFramesAtOnePlace)
 {
     CMDIClientWnd* area = nullptr;
@@ -209,16 +211,42 @@ TEST_F(WindowArrangementTest, CascadeKeepsEveryTitleBarInSightAndNoTwoFramesAtOn
         QCoreApplication::processEvents();
         const QRect room = area->viewport()->rect();
         EXPECT_EQ(TitleBarFaults(*area, frames, c.uncovered).join(QLatin1Char('\n')).toStdString(), "") << c.what;
+        bool pastBottom = false;
         for (std::size_t i = 0; i < frames.size(); ++i)
         {
-            const QSize left(room.width() - frames[i]->x(), room.height() - frames[i]->y());
-            EXPECT_TRUE(room.contains(frames[i]->geometry())) << c.what << " " << i;
-            EXPECT_EQ(frames[i]->size(), c.frames[i].size.boundedTo(left)) << c.what << " " << i;
+            EXPECT_EQ(frames[i]->size(), c.frames[i].size) << c.what << " " << i;
+            pastBottom = pastBottom || frames[i]->geometry().bottom() >= room.height();
         }
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), pastBottom) << c.what;
+        if (c.frames.size() > 30)
+            EXPECT_GT(frames.back()->x(), frames.back()->y()) << c.what << ": the last frame in a later round";
         for (QMdiSubWindow* frame : frames)
             delete frame;
         QCoreApplication::processEvents();
     }
+}
+
+// The frame the user made active (from the Window menu, say) before
+// Cascade goes last, on top of the others, and stays active; the others
+// keep their order, every title bar in sight.
+TEST_F(WindowArrangementTest, CascadePutsTheActiveFrameOnTop)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
+    const std::vector<QMdiSubWindow*> frames =
+        OpenFrames(*area, std::vector<CFrame>(4, CFrame{{500, 400}, false}));
+    area->setActiveSubWindow(frames[1]);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), frames[1]);
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), frames[1]);
+    const std::vector<QMdiSubWindow*> order = {frames[0], frames[2], frames[3], frames[1]};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_GT(order[i]->y(), order[i - 1]->y()) << i;
+    EXPECT_EQ(TitleBarFaults(*area, order).join(QLatin1Char('\n')).toStdString(), "");
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
 }
 
 // Frames of one size larger than half the area, opened one after another as
@@ -264,10 +292,68 @@ TEST_F(WindowArrangementTest, AWideNewFrameStepsDownOnlyAndKeepsItsWidth)
     QCoreApplication::processEvents();
 }
 
+// A form view in a new frame of the main window's area, its form asking for
+// the size; the frame is placed as a new frame.
+CTarnelFormView* OpenFormView(CMDIClientWnd& area, const QSize& form)
+{
+    auto* view = new CViewBaseForm(200);
+    view->GetForm()->setMinimumSize(form);
+    auto* frame = new CFrmTarnelBase;
+    frame->setWindowTitle(QStringLiteral("Form %1 x %2").arg(form.width()).arg(form.height()));
+    frame->Create({view}, &area);
+    area.PlaceNewFrame(*frame);
+    QCoreApplication::processEvents();
+    return view;
+}
+
+// A new frame whose form needs all the area's height (as the pooled
+// dashboard's), opened after one at the top left corner (the single-site
+// dashboard): no cascade step from there keeps its form whole, so it takes
+// the place that does, over the other frame. A frame with room to step
+// still steps. A frame opened again where its form would be cut moves back
+// so that its form shows whole.
+TEST_F(WindowArrangementTest, ANewFrameTakesThePlaceThatShowsItsWholeFormEvenOverAnother)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
+    const QSize room = area->viewport()->size();
+    CTarnelFormView* first = OpenFormView(*area, {600, 400});
+    QMdiSubWindow* firstFrame = first->GetParentFrame();
+    ASSERT_EQ(firstFrame->pos(), QPoint(0, 0));
+    CTarnelFormView* tall = OpenFormView(*area, {room.width() - 100, 2000});
+    QMdiSubWindow* tallFrame = tall->GetParentFrame();
+    EXPECT_EQ(tallFrame->height(), room.height());
+    EXPECT_EQ(tallFrame->y(), 0);
+    EXPECT_GE(tall->GetScrollArea()->viewport()->width(), room.width() - 100);
+    EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(tallFrame->geometry()));
+
+    CTarnelFormView* whole = OpenFormView(*area, {room.width() + 500, room.height() + 500});
+    QMdiSubWindow* wholeFrame = whole->GetParentFrame();
+    EXPECT_EQ(wholeFrame->geometry(), QRect(QPoint(0, 0), room)) << "over the first frame";
+
+    CTarnelFormView* small = OpenFormView(*area, {300, 200});
+    QMdiSubWindow* smallFrame = small->GetParentFrame();
+    EXPECT_NE(smallFrame->pos(), firstFrame->pos());
+    EXPECT_GE(small->GetScrollArea()->viewport()->width(), 300);
+    EXPECT_GE(small->GetScrollArea()->viewport()->height(), 200);
+
+    // Moved by the user to the bottom right corner, then opened again.
+    smallFrame->move(room.width() - 150, room.height() - 100);
+    QCoreApplication::processEvents();
+    area->FitReopenedFrame(*smallFrame);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(smallFrame->geometry()));
+    EXPECT_GE(small->GetScrollArea()->viewport()->width(), 300);
+    EXPECT_GE(small->GetScrollArea()->viewport()->height(), 200);
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
 // Form views whose forms ask for the sizes of the dashboard's, the station
 // details' and the Station Manager's, and one form wider than any screen:
 // Tile makes them scroll, and Cascade gives each frame its whole form again,
-// or all the MDI area has from the frame's place where the form needs more.
+// or the MDI area's size where the form needs more, reaching past the
+// area's edges where the room from its place is less.
 // A frame that opens larger than the area brings up the area's scroll bars
 // until it is placed: it still gets the whole area, and the scroll bars go.
 // Beside a frame that reaches past the area, whose scroll bars stay, it gets
@@ -316,34 +402,34 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
     ASSERT_GT(room.height(), 596 + 40);
 
     // Each form shows whole (its viewport at least the form's size), or the
-    // frame takes all the area has in that direction from its place.
+    // frame is as large as the area in that direction.
     const auto expectWholeForms = [&](const char* when) {
         for (std::size_t i = 0; i < views.size(); ++i)
         {
             const QSize form = forms[i];
             const QWidget* sight = views[i]->GetScrollArea()->viewport();
             const QMdiSubWindow* frame = views[i]->GetParentFrame();
-            EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(frame->geometry())) << when << " " << i;
-            const QSize left(room.width() - frame->x(), room.height() - frame->y());
-            if (frame->width() < left.width())
+            if (frame->width() < room.width())
             {
                 EXPECT_GE(sight->width(), form.width()) << when << " " << i;
             }
             else
             {
-                EXPECT_EQ(frame->width(), left.width()) << when << " " << i;
+                EXPECT_EQ(frame->width(), room.width()) << when << " " << i;
             }
-            if (frame->height() < left.height())
+            if (frame->height() < room.height())
             {
                 EXPECT_GE(sight->height(), form.height()) << when << " " << i;
             }
             else
             {
-                EXPECT_EQ(frame->height(), left.height()) << when << " " << i;
+                EXPECT_EQ(frame->height(), room.height()) << when << " " << i;
             }
         }
     };
     expectWholeForms("opened");
+    for (CTarnelFormView* view : views)
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(view->GetParentFrame()->geometry()));
 
     ASSERT_TRUE(Frame().ExecuteCommand(TC::kTile));
     QCoreApplication::processEvents();
@@ -353,7 +439,9 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
     ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
     QCoreApplication::processEvents();
     expectWholeForms("cascaded after tile");
-    EXPECT_EQ(views[3]->GetParentFrame()->geometry().right(), room.width() - 1);
+    // The widest frame reaches past the right edge, where the area scrolls.
+    EXPECT_GT(views[3]->GetParentFrame()->geometry().right(), room.width() - 1);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
 }
@@ -361,8 +449,7 @@ TEST_F(WindowArrangementTest, CascadeAfterTileGivesEachFrameTheSizeOfItsForm)
 // Frames of a fixed size larger than their tile (as the fittings views) and
 // frames that opened larger than a tile with nothing that scrolls (as the
 // chart windows): Tile keeps every frame inside the area, those that fit
-// their tile on top, and Cascade gives each frame the size it had before, as
-// far as the area allows from its place.
+// their tile on top, and Cascade gives each frame the size it had before.
 TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBackTheSizeBeforeTile)
 {
     CMDIClientWnd* area = nullptr;
@@ -413,13 +500,9 @@ TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBa
 
     ASSERT_TRUE(Frame().ExecuteCommand(TC::kCascade));
     QCoreApplication::processEvents();
-    room = area->viewport()->rect();
     for (std::size_t i = 0; i < frames.size(); ++i)
-    {
-        const QSize left(room.width() - frames[i]->x(), room.height() - frames[i]->y());
-        EXPECT_EQ(frames[i]->size(), kinds[i].size.boundedTo(left)) << i;
-        EXPECT_TRUE(room.contains(frames[i]->geometry())) << i;
-    }
+        EXPECT_EQ(frames[i]->size(), kinds[i].size) << i;
+    EXPECT_EQ(TitleBarFaults(*area, frames).join(QLatin1Char('\n')).toStdString(), "");
     // A second Cascade keeps the sizes: the size from before Tile is given
     // back once.
     frames[0]->resize(500, 400);
@@ -428,6 +511,68 @@ TEST_F(WindowArrangementTest, TileKeepsFixedFramesInsideTheAreaAndCascadeGivesBa
     EXPECT_EQ(frames[0]->size(), QSize(500, 400));
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
+}
+
+// The project menu's Window menu, as the user opens it, lists the open
+// frames after its commands in the order they opened, numbered, the active
+// one checked; a "&" of a title shows as such. Choosing one activates its
+// frame, a minimised one restored; a closed frame leaves the list.
+TEST_F(WindowArrangementTest, TheWindowMenuListsTheOpenFramesAndActivatesTheOneChosen)
+{
+    CMDIClientWnd* area = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindow({1366, 768}, &area));
+    QMenu* window = nullptr;
+    for (QAction* top : Frame().GetMenuBar(TC::kMenuProject)->actions())
+    {
+        if (top->text() == QLatin1String("&Window"))
+            window = top->menu();
+    }
+    ASSERT_NE(window, nullptr);
+    const QStringList titles = {QStringLiteral("Pooled & QMED analysis dashboard"), QStringLiteral("Station Manager"),
+                                QStringLiteral("Station historical data")};
+    std::vector<QMdiSubWindow*> frames;
+    for (const QString& title : titles)
+    {
+        QMdiSubWindow* frame = OpenNewFrame(*area, {400, 300});
+        frame->setWindowTitle(title);
+        frames.push_back(frame);
+    }
+    area->setActiveSubWindow(frames[1]);
+    QCoreApplication::processEvents();
+
+    // The texts after the commands' items and the separator, "*" marking a
+    // checked one.
+    const auto listed = [window] {
+        emit window->aboutToShow();
+        QStringList texts;
+        const QList<QAction*> actions = window->actions();
+        for (qsizetype i = 4; i < actions.size(); ++i)
+            texts << (actions[i]->isChecked() ? QStringLiteral("*") : QString()) + actions[i]->text();
+        return std::make_pair(actions.size() > 3 && actions[3]->isSeparator(), texts.join(QLatin1Char('|')));
+    };
+    const auto [separated, texts] = listed();
+    EXPECT_TRUE(separated);
+    EXPECT_EQ(texts.toStdString(),
+              "&1 Pooled && QMED analysis dashboard|*&2 Station Manager|&3 Station historical data");
+    // Shown twice, the list is not repeated.
+    EXPECT_EQ(listed().second, texts);
+
+    frames[0]->showMinimized();
+    QCoreApplication::processEvents();
+    emit window->aboutToShow();
+    window->actions().at(4)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), frames[0]);
+    EXPECT_FALSE(frames[0]->isMinimized());
+    EXPECT_EQ(listed().second.toStdString(),
+              "*&1 Pooled && QMED analysis dashboard|&2 Station Manager|&3 Station historical data");
+
+    frames[1]->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed().second.toStdString(), "*&1 Pooled && QMED analysis dashboard|&2 Station historical data");
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed().second.toStdString(), "");
 }
 
 // The action of the project menu's File menu that runs the command.

@@ -372,6 +372,7 @@ TEST_F(StationDetailsViewTest, SaveWritesTheEditsAndAnnounces)
     EXPECT_FALSE(m_station->HasUnsavedChanges());
 
     Edit();
+    Control<CEditInt>(1022)->setFocus();  // the user goes to the box, then types
     QTest::keyClicks(Control<CEditInt>(1022), QStringLiteral("5"));  // 270015
     Control<QLineEdit>(1001)->clear();
     Control<QLineEdit>(1001)->setModified(true);

@@ -159,7 +159,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     pugi::xml_document document;
     std::string fileProblem;
     const pugi::xml_parse_result parsed =
-        LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto, &fileProblem);
+        LoadXmlFileAsXmlText(document, path, FileSizeLimits::kProject, kParseFlags, pugi::encoding_auto, &fileProblem);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {

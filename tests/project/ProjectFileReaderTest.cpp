@@ -537,7 +537,7 @@ TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
         {"station file digest", stationFile,
          [&] {
              std::string problem;
-             return fmt::format("'{}' {}", ComputeFileMd5(stationFile, &problem), problem);
+             return fmt::format("'{}' {}", ComputeFileMd5(stationFile, FileSizeLimits::kDatasetFile, &problem), problem);
          },
          "'' " + why},
         {"manifest", manifest,

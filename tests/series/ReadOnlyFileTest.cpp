@@ -53,7 +53,8 @@ TEST(ReadOnlyFile, ReadsOnlyRegularFilesAndSaysWhyNot)
         std::string content = "left over";
         std::string problem;
         bool read = false;
-        EXPECT_TRUE(ReturnsPromptly(pipe, [&] { read = ReadRegularFile(c.path, content, &problem); }));
+        EXPECT_TRUE(ReturnsPromptly(
+            pipe, [&] { read = ReadRegularFile(c.path, content, FileSizeLimits::kSeriesText, &problem); }));
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(content, c.read ? "1875,200\n" : "");
         EXPECT_EQ(problem, c.problem);
@@ -76,7 +77,7 @@ TEST(ReadOnlyFile, EveryReaderOfTheSeriesRefusesANamedPipeAtOnce)
         {"whole series file",
          [&] {
              std::string content;
-             return ReadRegularFile(pipe, content) ? "read" : "refused";
+             return ReadRegularFile(pipe, content, FileSizeLimits::kSeriesText) ? "read" : "refused";
          },
          "refused"},
         {"annual maxima text file",

@@ -452,7 +452,8 @@ TEST(StationFilesTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
              pugi::xml_document document;
              std::string problem;
              const pugi::xml_parse_result parsed =
-                 LoadXmlFileAsXmlText(document, pipeStation, pugi::parse_default, pugi::encoding_auto, &problem);
+                 LoadXmlFileAsXmlText(document, pipeStation, FileSizeLimits::kStation, pugi::parse_default,
+                                      pugi::encoding_auto, &problem);
              return fmt::format("{}: {}", parsed.description(), problem);
          },
          "Error reading from file/stream: " + why},

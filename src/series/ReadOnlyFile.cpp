@@ -15,7 +15,7 @@ namespace
 {
 
 constexpr char kNotRegularMessage[] = "it is {}, not a regular file";
-constexpr char kTooLargeMessage[] = "it is {} ({} bytes), larger than {} can be (at most {})";
+constexpr char kTooLargeMessage[] = "it is {}, larger than {} can be (at most {})";
 constexpr char kOutOfMemoryMessage[] = "there was not enough memory to read it ({})";
 // The room added when a file that grew while it was read does not tell its
 // new size (a file of the system's own, whose size reads as 0).
@@ -102,8 +102,10 @@ std::string CReadOnlyFile::DescribeProblem() const
     if (m_notRegular)
         return fmt::format(kNotRegularMessage, DescribeFileType(m_type));
     if (m_tooLarge)
-        return fmt::format(kTooLargeMessage, FormatFileSize(m_size), m_size, m_limit.kind,
-                           FormatFileSize(m_limit.largest));
+        return fmt::format(kTooLargeMessage,
+                           m_size < 1024 ? FormatFileSize(m_size)
+                                         : fmt::format("{} ({} bytes)", FormatFileSize(m_size), m_size),
+                           m_limit.kind, FormatFileSize(m_limit.largest));
     if (m_outOfMemory)
         return fmt::format(kOutOfMemoryMessage, FormatFileSize(m_size));
     if (m_error != 0)

@@ -13,8 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tarnel_test
@@ -138,6 +143,51 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Makes path a sparse file of size bytes, without data blocks (a file of
+// 2 GB that takes no room on the disk); false when it cannot.
+inline bool WriteSparseFile(const std::string& path, std::uint64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool made = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ::close(fd);
+    return made;
+}
+
+// A Unix-domain socket bound at a path while the object lives (the path
+// then names a socket).
+class BoundSocket
+{
+public:
+    explicit BoundSocket(const std::string& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof(address.sun_path))
+            return;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~BoundSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+    bool IsBound() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 inline std::string ReadBytes(const std::filesystem::path& path)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,8 @@ namespace X = ProjectXml;
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
 
 constexpr char kUnparsableMessage[] = "The project {} could not be read: {}";
+// Why a project whose reading ran out of memory could not be read.
+constexpr char kOutOfMemoryProblem[] = "there was not enough memory to read it";
 constexpr char kNotProjectMessage[] = "The file {} is not a TARNEL project.";
 constexpr char kBadMethodMessage[] = "The project {} has an invalid value for TARNEL method.";
 constexpr char kNewerFileMessage[] =
@@ -150,6 +153,22 @@ private:
 } // namespace
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
+{
+    try
+    {
+        return ReadProjectXml(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The project read so far is incomplete: its owner closes it.
+        m_loadMessages.clear();
+        m_loadMessages.push_back(fmt::format(kUnparsableMessage, path, kOutOfMemoryProblem));
+        ClearSettingsModified();
+        return kLoadUnreadable;
+    }
+}
+
+int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
 {
     // The stations of the project come mostly from one or two folders.
     const CCaseInsensitiveLookupScope folderListings;

@@ -634,6 +634,25 @@ TEST_F(ProjectFileReaderTest, AFileFarTooLargeIsRefusedAtOnceAndSaid)
     EXPECT_EQ(std::filesystem::file_size(settings), kTwoGigabytes);
 }
 
+TEST_F(ProjectFileReaderTest, TooLittleMemoryToReadAProjectIsSaidAndDoesNotEndTheProgram)
+{
+    if (tarnel_test::kSanitizedBuild)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+    // A project file of 400 MB (sparse, within a project file's limit) on a
+    // machine with 256 MB to spare: the file cannot be taken into memory,
+    // the reading stops and says why.
+    const std::string project = File("large.txml");
+    ASSERT_TRUE(tarnel_test::WriteSparseFile(project, std::uint64_t{400} << 20));
+    const std::string answer = tarnel_test::RunWithLittleMemory(std::uint64_t{256} << 20, [&] {
+        CDocTarnelQOV document;
+        const int bits = document.LoadProjectXml(project);
+        return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
+    });
+    EXPECT_EQ(answer,
+              fmt::format("4: The project {} could not be read: there was not enough memory to read it (400 MB)",
+                          project));
+}
+
 TEST_F(ProjectFileReaderTest, ASocketPickedAsTheProjectIsSaidToBeOne)
 {
     const std::string project = File("socket.txml");

@@ -20,10 +20,7 @@
 #include <functional>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -198,55 +195,22 @@ TEST(ReadOnlyFile, ASparseFileOfTwoGigabytesIsRefusedAtOnceByEveryReaderOfTheSer
 
 TEST(ReadOnlyFile, TooLittleMemoryToReadAFileIsSaidAndDoesNotEndTheProgram)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
-#else
+    if (tarnel_test::kSanitizedBuild)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
     // In a child process whose address space cannot grow by more than
     // 256 MB, a file of 768 MB (sparse, under a limit of its own of 1 GB)
     // is read: the buffer cannot be made, and the reader says so.
     TempFolder folder;
     const std::string large = folder / "large.xml";
     ASSERT_TRUE(WriteSparseFile(large, std::uint64_t{768} << 20));
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        ::close(channel[0]);
-        std::string answer = "no limit";
-        rlimit limit{};
-        std::uint64_t used = 0;
-        if (std::FILE* status = std::fopen("/proc/self/statm", "r"))
-        {
-            unsigned long pages = 0;
-            if (std::fscanf(status, "%lu", &pages) == 1)
-                used = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-            std::fclose(status);
-        }
-        limit.rlim_cur = limit.rlim_max = used + (std::uint64_t{256} << 20);
-        if (used > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0)
-        {
-            constexpr FileSizeLimit kLarge{"a large file", std::uint64_t{1} << 30};
-            CReadOnlyFile file(large, kLarge);
-            std::string content = "kept";
-            const bool read = file.ReadRest(content);
-            answer = fmt::format("{} {} {}: {}", read, file.IsOutOfMemory(), content, file.DescribeProblem());
-        }
-        [[maybe_unused]] const ssize_t written = ::write(channel[1], answer.data(), answer.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof(buffer))) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string answer = tarnel_test::RunWithLittleMemory(std::uint64_t{256} << 20, [&] {
+        constexpr FileSizeLimit kLarge{"a large file", std::uint64_t{1} << 30};
+        CReadOnlyFile file(large, kLarge);
+        std::string content = "kept";
+        const bool read = file.ReadRest(content);
+        return fmt::format("{} {} {}: {}", read, file.IsOutOfMemory(), content, file.DescribeProblem());
+    });
     EXPECT_EQ(answer, "false true kept: there was not enough memory to read it (768 MB)");
-#endif
 }
 
 }  // namespace

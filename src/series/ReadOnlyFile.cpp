@@ -21,7 +21,6 @@ constexpr char kOutOfMemoryMessage[] = "there was not enough memory to read it (
 // new size (a file of the system's own, whose size reads as 0).
 constexpr std::size_t kGrowthBlock = 64 * 1024;
 
-
 // What a file that is not regular is, for the message that refuses it.
 const char* DescribeFileType(unsigned type)
 {

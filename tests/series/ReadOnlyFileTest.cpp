@@ -141,6 +141,17 @@ TEST(ReadOnlyFile, AFileLargerThanItsKindIsRefusedBeforeItIsRead)
     EXPECT_TRUE(file.IsTooLarge());
     EXPECT_TRUE(file.IsRefused());
     EXPECT_EQ(file.GetSize(), 9u);
+
+    // A file longer than its size said when it was opened (one of the
+    // system's, whose size reads as 0) is read to its end, within the limit.
+    const std::string status = "/proc/self/status";
+    EXPECT_TRUE(ReadRegularFile(status, content, FileSizeLimits::kSeriesText, &problem));
+    EXPECT_TRUE(content.starts_with("Name:")) << content;
+    EXPECT_TRUE(content.ends_with('\n')) << content;
+    constexpr FileSizeLimit kSixteen{"a tiny file", 16};
+    EXPECT_FALSE(ReadRegularFile(status, content, kSixteen, &problem));
+    EXPECT_EQ(content, "");
+    EXPECT_EQ(problem, "it is 17 bytes, larger than a tiny file can be (at most 16 bytes)");
 }
 
 TEST(ReadOnlyFile, ASparseFileOfTwoGigabytesIsRefusedAtOnceByEveryReaderOfTheSeries)

@@ -177,8 +177,8 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
 
     pugi::xml_document document;
     std::string fileProblem;
-    const pugi::xml_parse_result parsed =
-        LoadXmlFileAsXmlText(document, path, FileSizeLimits::kProject, kParseFlags, pugi::encoding_auto, &fileProblem);
+    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, FileSizeLimits::kProject, kParseFlags,
+                                                               pugi::encoding_auto, &fileProblem);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {

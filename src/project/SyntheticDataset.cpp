@@ -591,7 +591,8 @@ bool WriteSyntheticDataset(const std::string& folder, const SyntheticDatasetOpti
         {
             const std::string name = fmt::format("{}{}", station.number, extension);
             pugi::xml_node file = entry.append_child(kFileElement);
-            file.append_attribute("checksum") = ComputeFileMd5(FilePath(folder, name), FileSizeLimits::kDatasetFile).c_str();
+            file.append_attribute("checksum") =
+                ComputeFileMd5(FilePath(folder, name), FileSizeLimits::kDatasetFile).c_str();
             file.text().set(name.c_str());
         }
     }

@@ -228,9 +228,9 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
         pugi::xml_parse_result result;
         // As the library's own loader tells them: a file that cannot be
         // opened is not found, one that cannot be read is an I/O error.
-        result.status = file.IsOutOfMemory()                      ? pugi::status_out_of_memory
-                        : file.IsOpen() || file.IsRefused()       ? pugi::status_io_error
-                                                                  : pugi::status_file_not_found;
+        result.status = file.IsOutOfMemory()                ? pugi::status_out_of_memory
+                        : file.IsOpen() || file.IsRefused() ? pugi::status_io_error
+                                                            : pugi::status_file_not_found;
         return result;
     }
     // The cleaning copies the bytes, the document holds them again: a file

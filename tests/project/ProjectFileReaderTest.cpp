@@ -537,7 +537,8 @@ TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
         {"station file digest", stationFile,
          [&] {
              std::string problem;
-             return fmt::format("'{}' {}", ComputeFileMd5(stationFile, FileSizeLimits::kDatasetFile, &problem), problem);
+             const std::string digest = ComputeFileMd5(stationFile, FileSizeLimits::kDatasetFile, &problem);
+             return fmt::format("'{}' {}", digest, problem);
          },
          "'' " + why},
         {"manifest", manifest,

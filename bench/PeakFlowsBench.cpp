@@ -44,12 +44,15 @@ const CBenchFolder& Folder()
     return folder;
 }
 
+// The digest's own speed, on files above a dataset file's size limit.
+constexpr FileSizeLimit kDigestBenchLimit{"a digest bench file", std::uint64_t{1} << 30};
+
 void BM_ComputeFileMd5_16MiB(benchmark::State& state)
 {
     const fs::path file = Folder().Path() / "digest.bin";
     WriteFile(file, Bytes(kDigestFileSize, 1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ComputeFileMd5(file.string()));
+        benchmark::DoNotOptimize(ComputeFileMd5(file.string(), kDigestBenchLimit));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kDigestFileSize));
 }
 BENCHMARK(BM_ComputeFileMd5_16MiB)->Unit(benchmark::kMillisecond);
@@ -78,7 +81,7 @@ void BM_ComputeFileMd5_256MiB(benchmark::State& state)
         WriteFile(file, Bytes(static_cast<std::size_t>(size), 2));
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(ComputeFileMd5(file.string()));
+        benchmark::DoNotOptimize(ComputeFileMd5(file.string(), kDigestBenchLimit));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_ComputeFileMd5_256MiB)->Unit(benchmark::kMillisecond)->MinTime(2.0);

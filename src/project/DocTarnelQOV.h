@@ -196,7 +196,9 @@ public:
     // bits is to be closed by its owner and never takes the file as its
     // project path or title (only a file read without problem bits does).
     // Settings the setters refuse keep their defaults, each with a load
-    // message, as do the load warnings of the site's station.
+    // message, as do the load warnings of the site's station. Not enough
+    // memory to read the file is a problem of the file (0x4), told in the
+    // load messages.
     int LoadProjectXml(const CExtString& path);
     int OpenProject(const CExtString& path) { return LoadProjectXml(path); }
     // Writes the project file to the path (temporary file beside it, renamed
@@ -702,6 +704,9 @@ public:
     void RemoveStationFromTree(CStation* station) override;
 
 private:
+    // LoadProjectXml's reading, which throws std::bad_alloc when memory runs
+    // out (DocTarnelQOVReader.cpp).
+    int ReadProjectXml(const CExtString& path);
     // Package mode: writes the file set (the group reports and chart
     // images, then the project file) under one stamp that no file of the
     // output folder uses yet; the project file takes its name last, so that

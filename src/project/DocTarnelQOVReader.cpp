@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,8 @@ namespace X = ProjectXml;
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
 
 constexpr char kUnparsableMessage[] = "The project {} could not be read: {}";
+// Why a project whose reading ran out of memory could not be read.
+constexpr char kOutOfMemoryProblem[] = "there was not enough memory to read it";
 constexpr char kNotProjectMessage[] = "The file {} is not a TARNEL project.";
 constexpr char kBadMethodMessage[] = "The project {} has an invalid value for TARNEL method.";
 constexpr char kNewerFileMessage[] =
@@ -151,6 +154,22 @@ private:
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 {
+    try
+    {
+        return ReadProjectXml(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The project read so far is incomplete: its owner closes it.
+        m_loadMessages.clear();
+        m_loadMessages.push_back(fmt::format(kUnparsableMessage, path, kOutOfMemoryProblem));
+        ClearSettingsModified();
+        return kLoadUnreadable;
+    }
+}
+
+int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
+{
     // The stations of the project come mostly from one or two folders.
     const CCaseInsensitiveLookupScope folderListings;
     int bits = 0;
@@ -158,8 +177,8 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 
     pugi::xml_document document;
     std::string fileProblem;
-    const pugi::xml_parse_result parsed =
-        LoadXmlFileAsXmlText(document, path, kParseFlags, pugi::encoding_auto, &fileProblem);
+    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, FileSizeLimits::kProject, kParseFlags,
+                                                               pugi::encoding_auto, &fileProblem);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {

@@ -270,9 +270,9 @@ void MD5::transform(const unsigned char block[kBlockSize])
     m_state[3] += d;
 }
 
-std::string ComputeFileMd5(const std::string& path, std::string* problem)
+std::string ComputeFileMd5(const std::string& path, const FileSizeLimit& limit, std::string* problem)
 {
-    CReadOnlyFile file(path);
+    CReadOnlyFile file(path, limit);
     if (!file.IsOpen())
     {
         if (problem)

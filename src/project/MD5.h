@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "series/ReadOnlyFile.h"
+
 // MD5 message digest as defined by RFC 1321 (R. Rivest, 1992).
 //
 // Feed bytes with update(), then call finalize() once; hexdigest() then gives
@@ -50,7 +52,8 @@ private:
 
 // The MD5 digest of a file's bytes as 32 lower-case hexadecimal digits. The
 // file is read in binary blocks of 256 KiB. Returns an empty text when the
-// path is not a regular file (CReadOnlyFile), the file cannot be opened or a
-// read fails, so the result never matches a checksum by accident; problem,
-// when given, then receives why (CReadOnlyFile::DescribeProblem).
-std::string ComputeFileMd5(const std::string& path, std::string* problem = nullptr);
+// path is not a regular file of at most limit.largest bytes (CReadOnlyFile),
+// the file cannot be opened or a read fails, so the result never matches a
+// checksum by accident; problem, when given, then receives why
+// (CReadOnlyFile::DescribeProblem).
+std::string ComputeFileMd5(const std::string& path, const FileSizeLimit& limit, std::string* problem = nullptr);

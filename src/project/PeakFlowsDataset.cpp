@@ -119,7 +119,7 @@ bool CPeakFlowsDataset::ReadManifest()
 
     std::string bytes;
     std::string fileProblem;
-    if (!ReadRegularFile(*found, bytes, &fileProblem))
+    if (!ReadRegularFile(*found, bytes, FileSizeLimits::kDatasetFile, &fileProblem))
     {
         m_problems.push_back(CExtString(fmt::format(kUnreadableFileMessage, *found, fileProblem)));
         return false;
@@ -217,7 +217,7 @@ bool CPeakFlowsDataset::Verify()
                 continue;
             }
             std::string fileProblem;
-            const std::string digest = ComputeFileMd5(*found, &fileProblem);
+            const std::string digest = ComputeFileMd5(*found, FileSizeLimits::kDatasetFile, &fileProblem);
             if (digest.empty())
             {
                 m_problems.push_back(CExtString(fmt::format(kUnreadableFileMessage, path, fileProblem)));

@@ -163,7 +163,7 @@ ParsedLine ParseLine(std::string_view raw, bool first)
 bool LoadLines(const std::string& path, IniLines& out)
 {
     out = IniLines{};
-    CReadOnlyFile file(path);
+    CReadOnlyFile file(path, FileSizeLimits::kSettings);
     if (!file.IsOpen())
         return !file.IsNotRegular() && file.GetError() == ENOENT;
     std::string content;
@@ -489,7 +489,7 @@ bool SettingsNamesEqual(std::string_view a, std::string_view b)
 CSettingsStore::Entries ReadIniSection(const std::string& path, std::string_view section)
 {
     std::string content;
-    if (!ReadRegularFile(path, content))
+    if (!ReadRegularFile(path, content, FileSizeLimits::kSettings))
         return {};
     try
     {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
-#include <sstream>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -18,6 +17,7 @@
 
 #include "project/MD5.h"
 #include "project/PeakFlowsDataset.h"
+#include "series/TextStream.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
 
@@ -393,9 +393,9 @@ std::string StationFileText(const SyntheticStation& s)
     suitability.WriteXml(gauge);
     root.append_child(kTrendsElement);
 
-    std::ostringstream out;
+    CTextStream out;
     document.save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return out.str();
+    return out.TakeText();
 }
 
 std::string FilePath(const std::string& folder, const std::string& name)
@@ -591,14 +591,15 @@ bool WriteSyntheticDataset(const std::string& folder, const SyntheticDatasetOpti
         {
             const std::string name = fmt::format("{}{}", station.number, extension);
             pugi::xml_node file = entry.append_child(kFileElement);
-            file.append_attribute("checksum") = ComputeFileMd5(FilePath(folder, name)).c_str();
+            file.append_attribute("checksum") =
+                ComputeFileMd5(FilePath(folder, name), FileSizeLimits::kDatasetFile).c_str();
             file.text().set(name.c_str());
         }
     }
 
-    std::ostringstream out;
+    CTextStream out;
     manifest.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    if (!WriteText(FilePath(folder, kManifestFileName), out.str(), error))
+    if (!WriteText(FilePath(folder, kManifestFileName), out.TakeText(), error))
         return false;
 
     if (dataset)

@@ -189,7 +189,7 @@ bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, 
     }
     std::string pdf;
     std::string error;
-    if (!ReadRegularFile(files.output, pdf) || !WriteFileAtomically(path, pdf, &error))
+    if (!ReadRegularFile(files.output, pdf, FileSizeLimits::kPrintedPdf) || !WriteFileAtomically(path, pdf, &error))
     {
         spdlog::warn("Report: PDF not written to {}: {}", path, error);
         return false;

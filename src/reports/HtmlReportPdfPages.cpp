@@ -5,7 +5,6 @@
 
 #include "project/DocTarnelQOV.h"
 #include "reports/HtmlReportWriter.h"
-#include "series/AtomicFile.h"
 #include "stations/IMessageService.h"
 
 namespace
@@ -32,7 +31,7 @@ pugi::xml_node BuildPdfPageSkeleton(pugi::xml_document& page)
 
 bool SavePdfPage(const pugi::xml_document& page, const CExtString& path)
 {
-    if (WriteFileAtomically(path, CHtmlReportWriter::GetReportText(page)))
+    if (CHtmlReportWriter::WriteReportFile(page, path))
         return true;
     if (const CDocTarnelQOV* document = GetProjectDocument())
         if (CIMessageService* messages = document->GetMessageService())

@@ -4,7 +4,7 @@
 #include "reports/HtmlReportWriter.h"
 
 #include <filesystem>
-#include <sstream>
+#include <new>
 
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
@@ -15,6 +15,7 @@
 #include "series/AtomicFile.h"
 #include "series/BaseRecord.h"
 #include "series/PeakOverThreshold.h"
+#include "series/TextStream.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
@@ -116,7 +117,7 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
     if (withCharts)
         if (CIHost* host = document->GetHost())
             host->WriteReportCharts(group, folder, prefix);
-    if (WriteFileAtomically(path, GetReportText(page)))
+    if (WriteReportFile(page, path))
         return true;
     if (CIMessageService* messages = document->GetMessageService())
         messages->ShowMessage(fmt::format(kHtmlSaveFailedMessage, path), CIMessageService::Icon::Warning,
@@ -126,9 +127,22 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
 
 std::string CHtmlReportWriter::GetReportText(const pugi::xml_document& page)
 {
-    std::ostringstream text;
+    CTextStream text;
     page.save(text, kHtmlIndent, kHtmlSaveFlags, pugi::encoding_utf8);
-    return std::move(text).str();
+    return text.TakeText();
+}
+
+bool CHtmlReportWriter::WriteReportFile(const pugi::xml_document& page, const CExtString& path)
+{
+    try
+    {
+        return WriteFileAtomically(path, GetReportText(page));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The page's text could not be made whole: the old file stays.
+        return false;
+    }
 }
 
 void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& group, bool withCharts,

@@ -55,8 +55,13 @@ public:
     // Chart file names are the prefix and the chart's name.
     void BuildReport(pugi::xml_document& out, CPoolingGroup& group, bool withCharts, const CExtString& prefix,
                      bool forPdf);
-    // A page's text as Save writes it.
+    // A page's text as Save writes it. Throws std::bad_alloc when the text
+    // cannot be made whole (CTextStream).
     static std::string GetReportText(const pugi::xml_document& page);
+    // The page's text written to the path (a temporary file in the target
+    // folder renamed over the target); false, the old file left as it was,
+    // when the text cannot be made whole or the file cannot be written.
+    static bool WriteReportFile(const pugi::xml_document& page, const CExtString& path);
 
     // --- The PDF's header and footer pages: each a small page with the PDF
     // style sheet and one block, "header" (the report's title and subtitle)

@@ -4,7 +4,7 @@
 #include "reports/XmlReportWriter.h"
 
 #include <array>
-#include <sstream>
+#include <new>
 
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
@@ -20,6 +20,7 @@
 #include "series/BaseRecord.h"
 #include "series/Date.h"
 #include "series/PeakOverThreshold.h"
+#include "series/TextStream.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
@@ -33,6 +34,8 @@ namespace X = XmlReport;
 using namespace XmlReportText;
 
 constexpr char kSaveFailedMessage[] = "Unable to save report file {}. {}";
+// Why a report whose text could not be made whole was not saved.
+constexpr char kOutOfMemoryReason[] = "There was not enough memory to make the report.";
 constexpr char kIndent[] = "\t";
 // Indented, without the serialiser's declaration (the document has its own)
 // and without its escaping (the writer escapes project texts itself).
@@ -66,8 +69,15 @@ bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
     if (document == nullptr)
         return false;
     std::string reason;
-    if (WriteFileAtomically(path, BuildReportText(group), &reason))
-        return true;
+    try
+    {
+        if (WriteFileAtomically(path, BuildReportText(group), &reason))
+            return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        reason = kOutOfMemoryReason;
+    }
     if (CIMessageService* messages = document->GetMessageService())
         messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
                               CIMessageService::Buttons::Ok);
@@ -85,9 +95,9 @@ std::string CXmlReportWriter::BuildReportText(CPoolingGroup& group)
 {
     pugi::xml_document report = BuildReport(group);
     CleanXmlTree(report);
-    std::ostringstream text;
+    CTextStream text;
     report.save(text, kIndent, kSaveFlags, pugi::encoding_utf8);
-    return std::move(text).str();
+    return text.TakeText();
 }
 
 pugi::xml_document CXmlReportWriter::BuildReport(CPoolingGroup& group)

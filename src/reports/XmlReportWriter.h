@@ -38,18 +38,22 @@ public:
     // Builds the report and writes it to the path (a temporary file in the
     // target folder renamed over the target), indented by tabs, UTF-8. On
     // failure "Unable to save report file <path>" is shown (OK, no icon),
-    // the old file is left as it was and the result is false. False without
-    // an open project.
+    // the old file is left as it was and the result is false; also when
+    // there is not enough memory to make the report's text whole. False
+    // without an open project.
     bool Save(CPoolingGroup& group, const CExtString& path);
     // Save for one file of a set that the caller flushes to disk once,
     // renames and reports on: the report is created at the path, which
     // must be free (WriteNewFile: not flushed, nothing left on failure), and
-    // nothing is shown; on failure reason receives why.
+    // nothing is shown; on failure reason receives why. A report whose text
+    // cannot be made whole throws std::bad_alloc, as BuildReportText: the
+    // set cannot be whole either.
     bool SaveSetMember(CPoolingGroup& group, const CExtString& path, std::string& reason);
     // The whole report of the group; an empty document without an open
     // project.
     pugi::xml_document BuildReport(CPoolingGroup& group);
-    // The report's text as Save writes it.
+    // The report's text as Save writes it. Throws std::bad_alloc when the
+    // text cannot be made whole (CTextStream).
     std::string BuildReportText(CPoolingGroup& group);
 
     // "&", double quote, "'", "<" and ">" as "&amp;", "&quot;", "&apos;",

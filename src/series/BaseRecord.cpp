@@ -536,7 +536,7 @@ int CBaseRecord::LoadTextFile(const std::string& path)
     if (const auto found = FindPathIgnoringCase(target))
         target = *found;
     std::string content;
-    if (!ReadRegularFile(target, content))
+    if (!ReadRegularFile(target, content, FileSizeLimits::kSeriesText))
         return -1;
 
     m_filePath = target;

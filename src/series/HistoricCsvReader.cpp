@@ -9,10 +9,13 @@
 
 #include <cerrno>
 #include <memory>
+#include <new>
 
 namespace
 {
 
+// Why an import that ran out of memory stopped.
+constexpr char kOutOfMemoryProblem[] = "there was not enough memory to import it";
 constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
 
 // The days of the month (1-12) of the year.
@@ -146,15 +149,27 @@ int HistoricCsvFileErrorCause(int error)
     }
 }
 
-HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record, const HistoricCsvCheck& check)
+bool IsHistoricCsvFileProblemWorded(int cause)
+{
+    return cause == kHistoricCsvFileNotRegular || cause == kHistoricCsvFileTooLarge ||
+           cause == kHistoricCsvFileOutOfMemory;
+}
+
+namespace
+{
+
+HistoricCsvImport ImportHistoricCsvFileOrThrow(const std::string& path, CHistoricData& record,
+                                               const HistoricCsvCheck& check)
 {
     HistoricCsvImport result;
-    CReadOnlyFile file(path);
+    CReadOnlyFile file(path, FileSizeLimits::kHistoricCsv);
     std::string text;
     if (!file.IsOpen() || !file.ReadRest(text))
     {
-        result.fileError = file.IsNotRegular() && file.GetError() == 0 ? kHistoricCsvFileNotRegular
-                                                                       : HistoricCsvFileErrorCause(file.GetError());
+        result.fileError = file.IsTooLarge()                            ? kHistoricCsvFileTooLarge
+                           : file.IsOutOfMemory()                       ? kHistoricCsvFileOutOfMemory
+                           : file.IsNotRegular() && file.GetError() == 0 ? kHistoricCsvFileNotRegular
+                                                                        : HistoricCsvFileErrorCause(file.GetError());
         result.fileProblem = file.DescribeProblem();
         return result;
     }
@@ -182,4 +197,21 @@ HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& 
     record.Clear();
     result.stopCode = ReadHistoricCsvText(text, record, now, &result.added);
     return result;
+}
+
+}  // namespace
+
+HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& record, const HistoricCsvCheck& check)
+{
+    try
+    {
+        return ImportHistoricCsvFileOrThrow(path, record, check);
+    }
+    catch (const std::bad_alloc&)
+    {
+        HistoricCsvImport result;
+        result.fileError = kHistoricCsvFileOutOfMemory;
+        result.fileProblem = kOutOfMemoryProblem;
+        return result;
+    }
 }

@@ -29,6 +29,8 @@ inline constexpr int kHistoricCsvFileBadPath = 3;
 inline constexpr int kHistoricCsvFileTooManyOpen = 4;
 inline constexpr int kHistoricCsvFileAccessDenied = 5;  // also a folder
 inline constexpr int kHistoricCsvFileNotRegular = 6;    // a named pipe, a device or a socket
+inline constexpr int kHistoricCsvFileTooLarge = 7;      // larger than any file of events can be
+inline constexpr int kHistoricCsvFileOutOfMemory = 8;   // not enough memory to read or import it
 
 struct HistoricCsvImport
 {
@@ -50,8 +52,11 @@ using HistoricCsvCheck = std::function<bool(const CHistoricData& read, int stopC
 // carriage return at the end of each line are ignored.
 int ReadHistoricCsvText(std::string_view text, CHistoricData& record, const CDateTime& now, int* added = nullptr);
 
-// Opens the file (only a regular file, CReadOnlyFile); when it cannot be
-// opened or read the record is left as it was. Otherwise, unless the check
+// Opens the file (only a regular file of at most
+// FileSizeLimits::kHistoricCsv, CReadOnlyFile); when it cannot be opened or
+// read the record is left as it was. Not enough memory to read the file or
+// its events is told as a file that could not be opened
+// (kHistoricCsvFileOutOfMemory). Otherwise, unless the check
 // (when given) refuses the events read, which leaves the record as it was
 // too, the record's values are deleted (CHistoricData::Clear) and the file's
 // events are added, with the time of day of the import.
@@ -60,3 +65,7 @@ HistoricCsvImport ImportHistoricCsvFile(const std::string& path, CHistoricData& 
 
 // The cause code of an errno value of a failed open.
 int HistoricCsvFileErrorCause(int error);
+
+// True when the cause of a file that could not be opened is told in words
+// (HistoricCsvImport::fileProblem) rather than by its code.
+bool IsHistoricCsvFileProblemWorded(int cause);

@@ -100,7 +100,7 @@ bool IsCompletePdf(std::string_view bytes)
 
 bool IsCompletePdfFile(const std::string& path)
 {
-    CReadOnlyFile file(path);
+    CReadOnlyFile file(path, FileSizeLimits::kPrintedPdf);
     if (!file.IsOpen())
         return false;
     return HasCompleteEnds(file.GetSize(), [&file](std::uint64_t at, std::size_t length) {

@@ -1,7 +1,9 @@
 #include "series/ReadOnlyFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +15,11 @@ namespace
 {
 
 constexpr char kNotRegularMessage[] = "it is {}, not a regular file";
-// The first read of a file too large to take in one read.
-constexpr std::size_t kFirstBlock = 4096;
-constexpr std::uint64_t kLargestFirstRead = std::uint64_t{1} << 30;
+constexpr char kTooLargeMessage[] = "it is {}, larger than {} can be (at most {})";
+constexpr char kOutOfMemoryMessage[] = "there was not enough memory to read it ({})";
+// The room added when a file that grew while it was read does not tell its
+// new size (a file of the system's own, whose size reads as 0).
+constexpr std::size_t kGrowthBlock = 64 * 1024;
 
 // What a file that is not regular is, for the message that refuses it.
 const char* DescribeFileType(unsigned type)
@@ -38,13 +42,23 @@ const char* DescribeFileType(unsigned type)
 
 }  // namespace
 
-CReadOnlyFile::CReadOnlyFile(const std::string& path)
+CReadOnlyFile::CReadOnlyFile(const std::string& path, const FileSizeLimit& limit) : m_limit(limit)
 {
     // Without O_NONBLOCK, opening a named pipe waits until a writer opens it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
     {
         m_error = errno;
+        // A socket cannot be opened at all (ENXIO): what the path names is
+        // then said, as for a named pipe.
+        struct stat info = {};
+        if (m_error != ENOENT && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+            !S_ISDIR(info.st_mode))
+        {
+            m_notRegular = true;
+            m_type = static_cast<unsigned>(info.st_mode & S_IFMT);
+            m_error = 0;
+        }
         return;
     }
     struct stat info = {};
@@ -62,12 +76,18 @@ CReadOnlyFile::CReadOnlyFile(const std::string& path)
         ::close(fd);
         return;
     }
+    m_size = static_cast<std::uint64_t>(info.st_size);
+    if (m_size > m_limit.largest)
+    {
+        m_tooLarge = true;
+        ::close(fd);
+        return;
+    }
     // Reads of the regular file wait as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
-    m_size = static_cast<std::uint64_t>(info.st_size);
 }
 
 CReadOnlyFile::~CReadOnlyFile()
@@ -80,6 +100,13 @@ std::string CReadOnlyFile::DescribeProblem() const
 {
     if (m_notRegular)
         return fmt::format(kNotRegularMessage, DescribeFileType(m_type));
+    if (m_tooLarge)
+        return fmt::format(kTooLargeMessage,
+                           m_size < 1024 ? FormatFileSize(m_size)
+                                         : fmt::format("{} ({} bytes)", FormatFileSize(m_size), m_size),
+                           m_limit.kind, FormatFileSize(m_limit.largest));
+    if (m_outOfMemory)
+        return fmt::format(kOutOfMemoryMessage, FormatFileSize(m_size));
     if (m_error != 0)
         return std::strerror(m_error);
     return {};
@@ -110,26 +137,51 @@ bool CReadOnlyFile::ReadRest(std::string& content)
 {
     if (m_fd < 0)
         return false;
-    std::size_t used = content.size();
-    // Room for the whole file and one byte more, so that a file read whole
-    // takes one read that meets its end; a file that grew doubles the room.
-    content.resize(used + (m_size < kLargestFirstRead ? static_cast<std::size_t>(m_size) + 1 : kFirstBlock));
-    for (;;)
+    const std::size_t before = content.size();
+    std::size_t used = before;
+    try
     {
-        if (used == content.size())
-            content.resize(content.size() * 2);
-        const ssize_t got = ::read(m_fd, content.data() + used, content.size() - used);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+        // Room for the whole file and one byte more, so that a file read
+        // whole takes one read that meets its end. A file that grew while it
+        // was read gets room for its new size, up to its kind's limit.
+        content.resize(before + static_cast<std::size_t>(m_size) + 1);
+        for (;;)
         {
-            m_error = errno;
-            content.resize(used);
-            return false;
+            if (used == content.size())
+            {
+                struct stat info = {};
+                const std::uint64_t now = ::fstat(m_fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+                const std::uint64_t read = used - before;
+                const std::uint64_t wanted = std::max<std::uint64_t>(now, read + kGrowthBlock);
+                if (read > m_limit.largest || now > m_limit.largest)
+                {
+                    m_size = std::max(now, read);
+                    m_tooLarge = true;
+                    content.resize(before);
+                    return false;
+                }
+                content.resize(before + static_cast<std::size_t>(std::min(wanted, m_limit.largest)) + 1);
+            }
+            const ssize_t got = ::read(m_fd, content.data() + used, content.size() - used);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+            {
+                m_error = errno;
+                content.resize(before);
+                return false;
+            }
+            if (got == 0)
+                break;
+            used += static_cast<std::size_t>(got);
         }
-        if (got == 0)
-            break;
-        used += static_cast<std::size_t>(got);
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_outOfMemory = true;
+        m_error = ENOMEM;
+        content.resize(before);
+        return false;
     }
     content.resize(used);
     return true;
@@ -168,10 +220,29 @@ int CReadOnlyFile::Release()
     return fd;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& content, std::string* problem)
+std::string FormatFileSize(std::uint64_t bytes)
+{
+    constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+    if (bytes < 1024)
+        return fmt::format("{} bytes", bytes);
+    double size = static_cast<double>(bytes) / 1024.0;
+    std::size_t unit = 0;
+    while (size >= 1024.0 && unit + 1 < std::size(kUnits))
+    {
+        size /= 1024.0;
+        ++unit;
+    }
+    std::string text = fmt::format("{:.1f}", size);
+    if (text.ends_with(".0"))
+        text.resize(text.size() - 2);
+    return fmt::format("{} {}", text, kUnits[unit]);
+}
+
+bool ReadRegularFile(const std::string& path, std::string& content, const FileSizeLimit& limit,
+                     std::string* problem)
 {
     content.clear();
-    CReadOnlyFile file(path);
+    CReadOnlyFile file(path, limit);
     if (file.IsOpen() && file.ReadRest(content))
         return true;
     if (problem)

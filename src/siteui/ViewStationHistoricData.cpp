@@ -575,7 +575,7 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
     if (!import.opened)
     {
         // The record stays as it was.
-        ShowPlainMessage(import.fileError == kHistoricCsvFileNotRegular
+        ShowPlainMessage(IsHistoricCsvFileProblemWorded(import.fileError)
                              ? fmt::format(kHistoricNotRegularMessage, path, import.fileProblem)
                              : fmt::format(kHistoricOpenMessage, path, import.fileError));
         return;

@@ -79,7 +79,7 @@ SAFile OpenRegularShapefilePart(const char* filename, const char* access)
 {
     if (std::strchr(access, 'w') != nullptr || std::strchr(access, '+') != nullptr)
         return nullptr;  // the coastline is only read
-    CReadOnlyFile file{std::string(filename)};
+    CReadOnlyFile file{std::string(filename), FileSizeLimits::kCoastline};
     if (!file.IsOpen())
         return nullptr;
     std::FILE* stream = ::fdopen(file.GetDescriptor(), "rb");

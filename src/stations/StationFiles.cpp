@@ -121,8 +121,8 @@ std::string CStation::GetSiblingPath(std::string_view extension) const
 CExtString CStation::DescribeLoadFailure(std::string_view path)
 {
     CExtString message = FormatStringTableText(StringId::kFileCannotBeLoaded, {path});
-    const CReadOnlyFile file{std::string(path)};
-    if (!file.IsNotRegular())
+    const CReadOnlyFile file{std::string(path), FileSizeLimits::kStation};
+    if (!file.IsRefused())
         return message;
     if (message.ends_with('.'))
         message.pop_back();
@@ -183,10 +183,10 @@ int CStation::LoadSeriesTextFile(CBaseRecord& series, const std::string& path, s
     }
     else if (!tried.empty())
     {
-        // A missing file is no series; a named pipe or a folder in its place
-        // is said.
-        const CReadOnlyFile file(tried);
-        if (file.IsNotRegular())
+        // A missing file is no series; a named pipe or a folder in its place,
+        // or a file far too large for a series, is said.
+        const CReadOnlyFile file(tried, FileSizeLimits::kSeriesText);
+        if (file.IsRefused())
             m_loadWarnings.emplace_back(
                 fmt::format(kSeriesNotRegularMessage, m_number, tried, file.DescribeProblem()));
     }

@@ -455,8 +455,8 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
     m_filePath = path;
     pugi::xml_document document;
     std::string fileProblem;
-    const pugi::xml_parse_result parsed =
-        LoadXmlFileAsXmlText(document, path, kParseOptions, pugi::encoding_auto, &fileProblem);
+    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, FileSizeLimits::kStation, kParseOptions,
+                                                               pugi::encoding_auto, &fileProblem);
     if (!parsed)
     {
         m_loadErrors.emplace_back(fileProblem.empty() ? std::string(parsed.description()) : fileProblem);

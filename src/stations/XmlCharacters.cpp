@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <new>
+
+#include <fmt/format.h>
 
 #include <pugixml.hpp>
 
@@ -10,6 +13,8 @@
 namespace
 {
 constexpr char kReplacement = ' ';
+// As CReadOnlyFile says it of a file it had no memory to read.
+constexpr char kOutOfMemoryProblem[] = "there was not enough memory to read it ({})";
 
 // The length of the well-formed UTF-8 sequence at the start of text and its
 // code point; 0 when the first byte does not start one.
@@ -209,25 +214,45 @@ void CleanXmlCharacterReferences(std::string& bytes)
     bytes = std::move(result);
 }
 
-pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path, unsigned options,
+pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path,
+                                            const FileSizeLimit& limit, unsigned options,
                                             pugi::xml_encoding encoding, std::string* problem)
 {
     document.reset();
-    CReadOnlyFile file(path);
+    CReadOnlyFile file(path, limit);
     std::string bytes;
     if (!file.IsOpen() || !file.ReadRest(bytes))
     {
-        if (problem && file.IsNotRegular())
+        if (problem && file.IsRefused())
             *problem = file.DescribeProblem();
         pugi::xml_parse_result result;
         // As the library's own loader tells them: a file that cannot be
         // opened is not found, one that cannot be read is an I/O error.
-        result.status = file.IsOpen() || file.IsNotRegular() ? pugi::status_io_error : pugi::status_file_not_found;
+        result.status = file.IsOutOfMemory()                ? pugi::status_out_of_memory
+                        : file.IsOpen() || file.IsRefused() ? pugi::status_io_error
+                                                            : pugi::status_file_not_found;
         return result;
     }
-    CleanXmlCharacterReferences(bytes);
-    const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
-    if (result)
-        CleanXmlTree(document);
-    return result;
+    // The cleaning copies the bytes, the document holds them again: a file
+    // read whole can still find too little memory for them.
+    const std::uint64_t size = bytes.size();
+    try
+    {
+        CleanXmlCharacterReferences(bytes);
+        const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
+        if (result)
+            CleanXmlTree(document);
+        else if (result.status == pugi::status_out_of_memory && problem)
+            *problem = fmt::format(kOutOfMemoryProblem, FormatFileSize(size));
+        return result;
+    }
+    catch (const std::bad_alloc&)
+    {
+        document.reset();
+        if (problem)
+            *problem = fmt::format(kOutOfMemoryProblem, FormatFileSize(size));
+        pugi::xml_parse_result result;
+        result.status = pugi::status_out_of_memory;
+        return result;
+    }
 }

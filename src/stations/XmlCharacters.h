@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include "series/ReadOnlyFile.h"
+
 // Tab, line feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD and
 // U+10000 to U+10FFFF.
 bool IsXmlCharacter(char32_t code);
@@ -36,9 +38,13 @@ void CleanXmlCharacterReferences(std::string& bytes);
 // Reads the file at path into document as xml_document::load_file does, with
 // its character references cleaned first and every text read made XML text,
 // so that nothing is lost at a NUL and the document saves as XML again. Only
-// a regular file is read (CReadOnlyFile): for a path that names anything
-// else the status is status_io_error and problem (when given) receives
+// a regular file of at most limit.largest bytes is read (CReadOnlyFile): for
+// a path that names anything else or a larger file the status is
+// status_io_error and problem (when given) receives
 // CReadOnlyFile::DescribeProblem ("it is a named pipe, not a regular file").
-pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path, unsigned options,
+// When there is not enough memory to read or clean the file the status is
+// status_out_of_memory and problem says so.
+pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path,
+                                            const FileSizeLimit& limit, unsigned options,
                                             pugi::xml_encoding encoding = pugi::encoding_auto,
                                             std::string* problem = nullptr);

@@ -55,7 +55,7 @@ TEST_P(Rfc1321Suite, FileDigest)
     TempFolder folder;
     const std::string path = folder / "input.bin";
     WriteBytes(path, GetParam().input);
-    EXPECT_EQ(ComputeFileMd5(path), GetParam().digest);
+    EXPECT_EQ(ComputeFileMd5(path, FileSizeLimits::kDatasetFile), GetParam().digest);
 }
 
 TEST_P(Rfc1321Suite, PiecewiseUpdatesGiveTheSameDigest)
@@ -102,7 +102,7 @@ TEST(ComputeFileMd5, FilesAroundTheReadBlockSize)
         const std::string path = folder / ("file" + std::to_string(c.size));
         WriteBytes(path, bytes);
 
-        EXPECT_EQ(ComputeFileMd5(path), c.digest) << c.size << " bytes";
+        EXPECT_EQ(ComputeFileMd5(path, FileSizeLimits::kDatasetFile), c.digest) << c.size << " bytes";
         MD5 whole;
         whole.update(bytes.data(), static_cast<MD5::size_type>(bytes.size()));
         EXPECT_EQ(whole.finalize().hexdigest(), c.digest) << c.size << " bytes in one update";
@@ -112,10 +112,10 @@ TEST(ComputeFileMd5, FilesAroundTheReadBlockSize)
 TEST(ComputeFileMd5, UnreadableInputGivesEmptyText)
 {
     TempFolder folder;
-    EXPECT_EQ(ComputeFileMd5(folder / "missing.xml"), "");
+    EXPECT_EQ(ComputeFileMd5(folder / "missing.xml", FileSizeLimits::kDatasetFile), "");
     // A folder opens but cannot be read as a file.
     std::filesystem::create_directory(folder / "folder.xml");
-    EXPECT_EQ(ComputeFileMd5(folder / "folder.xml"), "");
+    EXPECT_EQ(ComputeFileMd5(folder / "folder.xml", FileSizeLimits::kDatasetFile), "");
 }
 
 TEST(MD5, FinalizeRunsOnceAndTheDigestIsEmptyBefore)

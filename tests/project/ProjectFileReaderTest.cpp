@@ -537,7 +537,8 @@ TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
         {"station file digest", stationFile,
          [&] {
              std::string problem;
-             return fmt::format("'{}' {}", ComputeFileMd5(stationFile, &problem), problem);
+             const std::string digest = ComputeFileMd5(stationFile, FileSizeLimits::kDatasetFile, &problem);
+             return fmt::format("'{}' {}", digest, problem);
          },
          "'' " + why},
         {"manifest", manifest,
@@ -566,6 +567,103 @@ TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
     }
     // The settings file is still the pipe it was: nothing was written over it.
     EXPECT_TRUE(std::filesystem::is_fifo(settings));
+}
+
+TEST_F(ProjectFileReaderTest, AFileFarTooLargeIsRefusedAtOnceAndSaid)
+{
+    // Sparse files of 2 GB (a disk image picked by mistake, taking no room
+    // on the disk) in place of a project file, a station file of the
+    // dataset, a dataset's manifest and a settings file: each is refused
+    // from its size, before any of it is read, and said with its size.
+    const std::string project = File("huge.txml");
+    const std::string stationFile = DatasetFolder() + "/1003.xml";
+    const std::string otherDataset = File("other");
+    std::filesystem::create_directories(otherDataset);
+    const std::string manifest = otherDataset + "/manifest.xml";
+    const std::string settings = File("settings.ini");
+    constexpr std::uint64_t kTwoGigabytes = std::uint64_t{2} << 30;
+    for (const std::string& huge : {project, stationFile, manifest, settings})
+        ASSERT_TRUE(tarnel_test::WriteSparseFile(huge, kTwoGigabytes)) << huge;
+    const auto why = [](const char* kind, const char* largest) {
+        return fmt::format("it is 2 GB (2147483648 bytes), larger than {} can be (at most {})", kind, largest);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"project file",
+         [&] {
+             CDocTarnelQOV document;
+             const int bits = document.LoadProjectXml(project);
+             return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
+         },
+         fmt::format("4: The project {} could not be read: {}", project, why("a project file", "512 MB"))},
+        {"dataset station file",
+         [&] {
+             CPeakFlowsDataset dataset = m_dataset;
+             dataset.Verify();
+             return fmt::format("{}: {}", dataset.IsVerified(), fmt::join(dataset.GetProblems(), "; "));
+         },
+         fmt::format("false: File {} cannot be read: {}", stationFile,
+                     why("a file of a peak-flow dataset", "64 MB"))},
+        {"manifest",
+         [&] {
+             CPeakFlowsDataset dataset;
+             dataset.SetFolder(CExtString(otherDataset));
+             const bool read = dataset.ReadManifest();
+             return fmt::format("{}: {}", read, fmt::join(dataset.GetProblems(), "; "));
+         },
+         fmt::format("false: File {} cannot be read: {}", manifest, why("a file of a peak-flow dataset", "64 MB"))},
+        {"settings file",
+         [&] {
+             CSettingsStore store(settings);
+             const bool written = store.WriteString("Options", "Key", "1");
+             return fmt::format("{} {} {}", store.ReadString("Options", "Key", "default"), written,
+                                ReadIniSection(settings, "Options").size());
+         },
+         "default false 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.read(), c.expected);
+    }
+    // Nothing was written over the settings file.
+    EXPECT_EQ(std::filesystem::file_size(settings), kTwoGigabytes);
+}
+
+TEST_F(ProjectFileReaderTest, TooLittleMemoryToReadAProjectIsSaidAndDoesNotEndTheProgram)
+{
+    if (tarnel_test::kSanitizedBuild)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+    // A project file of 400 MB (sparse, within a project file's limit) on a
+    // machine with 256 MB to spare: the file cannot be taken into memory,
+    // the reading stops and says why.
+    const std::string project = File("large.txml");
+    ASSERT_TRUE(tarnel_test::WriteSparseFile(project, std::uint64_t{400} << 20));
+    const std::string answer = tarnel_test::RunWithLittleMemory(std::uint64_t{256} << 20, [&] {
+        CDocTarnelQOV document;
+        const int bits = document.LoadProjectXml(project);
+        return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
+    });
+    EXPECT_EQ(answer,
+              fmt::format("4: The project {} could not be read: there was not enough memory to read it (400 MB)",
+                          project));
+}
+
+TEST_F(ProjectFileReaderTest, ASocketPickedAsTheProjectIsSaidToBeOne)
+{
+    const std::string project = File("socket.txml");
+    const tarnel_test::BoundSocket socket(project);
+    ASSERT_TRUE(socket.IsBound());
+    CDocTarnelQOV document;
+    EXPECT_EQ(document.LoadProjectXml(project), CDocTarnelQOV::kLoadUnreadable);
+    EXPECT_THAT(document.GetLoadErrors(),
+                testing::ElementsAre(fmt::format("The project {} could not be read: it is a socket, not a regular file",
+                                                 project)));
 }
 
 } // namespace

@@ -156,7 +156,8 @@ TEST(SampleData, ManifestChecksumsMatchAndTheDatasetVerifies)
         for (const auto& [kind, file] : entry.GetFiles())
         {
             const fs::path path = kSamples / "dataset" / std::string(file.GetFileName());
-            EXPECT_EQ(ComputeFileMd5(path.string()), std::string(file.GetChecksum())) << path;
+            EXPECT_EQ(ComputeFileMd5(path.string(), FileSizeLimits::kDatasetFile), std::string(file.GetChecksum()))
+                << path;
             ++files;
         }
     }

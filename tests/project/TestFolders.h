@@ -13,12 +13,36 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARNEL_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARNEL_TEST_SANITIZED 1
+#endif
+#endif
 
 namespace tarnel_test
 {
+
+// True in a build with a sanitizer, whose shadow memory does not fit under
+// an address-space limit (RunWithLittleMemory).
+#ifdef TARNEL_TEST_SANITIZED
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
@@ -137,6 +161,96 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Makes path a sparse file of size bytes, without data blocks (a file of
+// 2 GB that takes no room on the disk); false when it cannot.
+inline bool WriteSparseFile(const std::string& path, std::uint64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool made = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ::close(fd);
+    return made;
+}
+
+// A Unix-domain socket bound at a path while the object lives (the path
+// then names a socket).
+class BoundSocket
+{
+public:
+    explicit BoundSocket(const std::string& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof(address.sun_path))
+            return;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~BoundSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+    bool IsBound() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Runs the call in a child process whose address space can grow by no more
+// than room bytes, so that a large allocation fails there as it does on a
+// small machine, and returns the text the call returned; "crashed" when the
+// child did not end normally (an exception that ended it included), "no
+// limit" when the limit could not be set. Only for builds without a
+// sanitizer (kSanitizedBuild).
+inline std::string RunWithLittleMemory(std::uint64_t room, const std::function<std::string()>& call)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        std::string answer = "no limit";
+        std::uint64_t used = 0;
+        if (std::FILE* status = std::fopen("/proc/self/statm", "r"))
+        {
+            unsigned long pages = 0;
+            if (std::fscanf(status, "%lu", &pages) == 1)
+                used = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+            std::fclose(status);
+        }
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = used + room;
+        if (used > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0)
+            answer = call();
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof(buffer))) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "crashed";
+    return answer;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path)

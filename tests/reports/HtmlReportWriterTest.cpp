@@ -17,6 +17,7 @@
 
 #include "project/ProgramVersion.h"
 #include "project/TestFolders.h"
+#include "series/TextStream.h"
 #include "reports/ReportValues.h"
 
 namespace
@@ -680,6 +681,38 @@ TEST_F(HtmlReportTest, SavingFailuresAndTheDocumentsReport)
     ASSERT_EQ(m_shell.messages.size(), 3u);
     EXPECT_EQ(m_shell.messages[2].text,
               "No web browser could be started to show the report.\n\nThe report is at:\n" + existing.string());
+}
+
+TEST_F(HtmlReportTest, APageWhoseTextCannotBeMadeWholeIsNotSaved)
+{
+    // The page's text stops growing one byte short, as a stream does that
+    // finds no more memory: the old report stays and the usual box is
+    // shown; so for the printed report's header page.
+    tarnel_test::TempFolder folder;
+    CDocTarnelQOV& document = NewDocument();
+    CPoolingGroup* group = MakeProject(document);
+    const fs::path report = folder.Path() / "report.html";
+    ASSERT_TRUE(document.CreateHtmlReport(*group, nullptr, report.string()));
+    const std::string whole = tarnel_test::ReadBytes(report);
+    const fs::path header = folder.Path() / "header.html";
+    tarnel_test::WriteBytes(header, "old header");
+    m_shell.messages.clear();
+    {
+        const CTextStream::CFailureScope cut(whole.size() - 1);
+        EXPECT_FALSE(document.CreateHtmlReport(*group, nullptr, report.string()));
+        const CTextStream::CFailureScope tiny(16);
+        EXPECT_FALSE(CHtmlReportWriter(nullptr).WriteHeaderPage(header.string()));
+    }
+    EXPECT_EQ(tarnel_test::ReadBytes(report), whole);
+    EXPECT_EQ(tarnel_test::ReadBytes(header), "old header");
+    ASSERT_EQ(m_shell.messages.size(), 2u);
+    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + report.string());
+    EXPECT_EQ(m_shell.messages[1].text, "Unable to save report header file " + header.string());
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+        left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{"header.html", "report.html"}));
 }
 
 TEST_F(HtmlReportTest, AReportLeavesTheGroupAndTheDocumentAsTheyWere)

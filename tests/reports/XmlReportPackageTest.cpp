@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "project/TestFolders.h"
+#include "series/TextStream.h"
 
 namespace
 {
@@ -83,6 +84,38 @@ TEST_F(ReportTest, AFullDiskGivesOneMessageForTheWholeSave)
     ASSERT_EQ(m_shell.messages.size(), 1u);
     EXPECT_EQ(m_shell.messages[0].text, expected);
     EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
+TEST_F(ReportTest, AReportThatCannotBeMadeWholeFailsTheWholeSave)
+{
+    // The text of the second group's report stops growing half-way, as a
+    // stream does that finds no more memory: the save fails with one box,
+    // puts nothing in place and leaves the project modified; no cut report
+    // is saved as a whole one.
+    tarnel_test::TempFolder folder;
+    CDocTarnelQOV& document = NewPackageDocument(folder.Path());
+    CStation* site = AddStation(document, 1001, report_test::kFlowsA);
+    CStation* b = AddStation(document, 1002, report_test::kFlowsB);
+    CStation* c = AddStation(document, 1003, report_test::kFlowsC);
+    AddGroup(document, site, {site, b});
+    CPoolingGroup* large = AddGroup(document, site, {site, b, c});
+    AddGroup(document, site, {site, c});
+    const std::size_t whole = CXmlReportWriter().BuildReportText(*large).size();
+    document.SetModifiedFlag(true);
+    {
+        const CTextStream::CFailureScope cut(whole - 1);
+        EXPECT_FALSE(document.SaveProject(""));
+    }
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, "Unable to save project file " +
+                                            (folder.Path() / "2026_03_05_1407_09.txml").string() +
+                                            ". There was not enough memory to finish the save.");
+    EXPECT_TRUE(document.IsModified());
+
+    // With room for the whole text the same save puts the whole set in place.
+    EXPECT_TRUE(document.SaveProject(""));
+    EXPECT_EQ(tarnel_test::ReadBytes(folder.Path() / "2026_03_05_1407_09_1.xml").size(), whole);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "pooling/QMEDCalc.h"
 #include "project/ProgramVersion.h"
 #include "project/TestFolders.h"
+#include "series/TextStream.h"
 #include "stations/CatchmentDescriptors.h"
 
 namespace
@@ -623,6 +625,39 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     pugi::xml_document parsed;
     ASSERT_TRUE(parsed.load_file(existing.c_str()));
     EXPECT_EQ(Text(parsed, "/TARNEL/Meta/Created"), report_test::kFixedCreated);
+}
+
+TEST_F(ReportTest, AReportWhoseTextCannotBeMadeWholeIsNotSaved)
+{
+    // The report's text stops growing one byte short, as a stream does that
+    // finds no more memory: the text is refused, the old report stays and
+    // the box says why; a report of a package save hands the failure on.
+    tarnel_test::TempFolder folder;
+    CDocTarnelQOV& document = NewDocument();
+    CPoolingGroup* group = MakeProject(document);
+    const std::string whole = CXmlReportWriter().BuildReportText(*group);
+    const fs::path existing = folder.Path() / "report.xml";
+    tarnel_test::WriteBytes(existing, "old report");
+    const std::string temp = (folder.Path() / ".tn-package-00000000000000aa_0.xml").string();
+    {
+        const CTextStream::CFailureScope cut(whole.size() - 1);
+        EXPECT_THROW(CXmlReportWriter().BuildReportText(*group), std::bad_alloc);
+        EXPECT_FALSE(document.CreateXmlReport(*group, existing.string()));
+        std::string reason;
+        EXPECT_THROW(document.CreatePackageXmlReport(*group, temp, reason), std::bad_alloc);
+    }
+    EXPECT_EQ(tarnel_test::ReadBytes(existing), "old report");
+    EXPECT_FALSE(fs::exists(temp));
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text,
+              "Unable to save report file " + existing.string() + ". There was not enough memory to make the report.");
+
+    // A text of exactly the room there is is whole.
+    {
+        const CTextStream::CFailureScope room(whole.size());
+        EXPECT_TRUE(document.CreateXmlReport(*group, existing.string()));
+    }
+    EXPECT_EQ(tarnel_test::ReadBytes(existing), whole);
 }
 
 TEST_F(ReportTest, APackageReportIsMadeOnlyUnderAFreeNameAndShowsNothing)

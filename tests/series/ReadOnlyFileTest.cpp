@@ -1,6 +1,8 @@
-// Only regular files are read: a named pipe, a folder or a device in place
-// of a file is refused at once, with words that say what it is, by the
-// shared reader and by every reader of the series area built on it.
+// Only regular files are read: a named pipe, a folder, a device or a socket
+// in place of a file is refused at once, with words that say what it is, by
+// the shared reader and by every reader of the series area built on it. So
+// is a file larger than any real file of its kind, before any byte of it is
+// read.
 
 #include "project/TestFolders.h"
 
@@ -14,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,9 +25,13 @@
 namespace
 {
 
+using tarnel_test::BoundSocket;
 using tarnel_test::ReturnsPromptly;
 using tarnel_test::TempFolder;
 using tarnel_test::WriteBytes;
+using tarnel_test::WriteSparseFile;
+
+constexpr std::uint64_t kTwoGigabytes = std::uint64_t{2} << 30;
 
 TEST(ReadOnlyFile, ReadsOnlyRegularFilesAndSaysWhyNot)
 {
@@ -33,6 +40,9 @@ TEST(ReadOnlyFile, ReadsOnlyRegularFilesAndSaysWhyNot)
     WriteBytes(regular, "1875,200\n");
     const std::string pipe = folder / "pipe.csv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socket = folder / "socket.csv";
+    const BoundSocket bound(socket);
+    ASSERT_TRUE(bound.IsBound());
     struct Case
     {
         const char* name;
@@ -45,6 +55,8 @@ TEST(ReadOnlyFile, ReadsOnlyRegularFilesAndSaysWhyNot)
         {"named pipe", pipe, false, "it is a named pipe, not a regular file"},
         {"folder", folder.Path().string(), false, "it is a folder, not a regular file"},
         {"device", "/dev/null", false, "it is a device, not a regular file"},
+        // A socket cannot even be opened.
+        {"socket", socket, false, "it is a socket, not a regular file"},
         {"missing", folder / "missing.csv", false, "No such file or directory"},  // strerror(ENOENT)
     };
     for (const Case& c : cases)
@@ -53,7 +65,8 @@ TEST(ReadOnlyFile, ReadsOnlyRegularFilesAndSaysWhyNot)
         std::string content = "left over";
         std::string problem;
         bool read = false;
-        EXPECT_TRUE(ReturnsPromptly(pipe, [&] { read = ReadRegularFile(c.path, content, &problem); }));
+        EXPECT_TRUE(ReturnsPromptly(
+            pipe, [&] { read = ReadRegularFile(c.path, content, FileSizeLimits::kSeriesText, &problem); }));
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(content, c.read ? "1875,200\n" : "");
         EXPECT_EQ(problem, c.problem);
@@ -76,7 +89,7 @@ TEST(ReadOnlyFile, EveryReaderOfTheSeriesRefusesANamedPipeAtOnce)
         {"whole series file",
          [&] {
              std::string content;
-             return ReadRegularFile(pipe, content) ? "read" : "refused";
+             return ReadRegularFile(pipe, content, FileSizeLimits::kSeriesText) ? "read" : "refused";
          },
          "refused"},
         {"annual maxima text file",
@@ -104,6 +117,111 @@ TEST(ReadOnlyFile, EveryReaderOfTheSeriesRefusesANamedPipeAtOnce)
         EXPECT_TRUE(ReturnsPromptly(pipe, [&] { answer = c.read(); }));
         EXPECT_EQ(answer, c.expected);
     }
+}
+
+TEST(ReadOnlyFile, AFileLargerThanItsKindIsRefusedBeforeItIsRead)
+{
+    TempFolder folder;
+    // The size of a file is the limit of its kind at most: a file of the
+    // limit is read, one byte more is refused.
+    constexpr FileSizeLimit kTiny{"a tiny file", 8};
+    const std::string full = folder / "full";
+    const std::string over = folder / "over";
+    WriteBytes(full, "12345678");
+    WriteBytes(over, "123456789");
+    std::string content;
+    std::string problem;
+    EXPECT_TRUE(ReadRegularFile(full, content, kTiny, &problem));
+    EXPECT_EQ(content, "12345678");
+    EXPECT_FALSE(ReadRegularFile(over, content, kTiny, &problem));
+    EXPECT_EQ(content, "");
+    EXPECT_EQ(problem, "it is 9 bytes, larger than a tiny file can be (at most 8 bytes)");
+    const CReadOnlyFile file(over, kTiny);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(file.IsTooLarge());
+    EXPECT_TRUE(file.IsRefused());
+    EXPECT_EQ(file.GetSize(), 9u);
+
+    // A file longer than its size said when it was opened (one of the
+    // system's, whose size reads as 0) is read to its end, within the limit.
+    const std::string status = "/proc/self/status";
+    EXPECT_TRUE(ReadRegularFile(status, content, FileSizeLimits::kSeriesText, &problem));
+    EXPECT_TRUE(content.starts_with("Name:")) << content;
+    EXPECT_TRUE(content.ends_with('\n')) << content;
+    constexpr FileSizeLimit kSixteen{"a tiny file", 16};
+    EXPECT_FALSE(ReadRegularFile(status, content, kSixteen, &problem));
+    EXPECT_EQ(content, "");
+    EXPECT_EQ(problem, "it is 17 bytes, larger than a tiny file can be (at most 16 bytes)");
+}
+
+TEST(ReadOnlyFile, ASparseFileOfTwoGigabytesIsRefusedAtOnceByEveryReaderOfTheSeries)
+{
+    // A disk image picked by mistake: 2 GB that take no room on the disk.
+    // Reading it whole would take seconds and gigabytes; each reader
+    // refuses it from its size.
+    TempFolder folder;
+    const std::string huge = folder / "huge.csv";
+    ASSERT_TRUE(WriteSparseFile(huge, kTwoGigabytes));
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"series file",
+         [&] {
+             std::string content;
+             std::string problem;
+             const bool read = ReadRegularFile(huge, content, FileSizeLimits::kSeriesText, &problem);
+             return fmt::format("{} {}: {}", read, content.size(), problem);
+         },
+         "false 0: it is 2 GB (2147483648 bytes), larger than a series file can be (at most 64 MB)"},
+        {"annual maxima text file",
+         [&] {
+             CAnnualMaxima series;
+             const int result = series.LoadTextFile(huge);
+             return fmt::format("{} {}", result, series.GetValues().GetCount());
+         },
+         "-1 0"},
+        {"printed PDF", [&] { return IsCompletePdfFile(huge) ? "whole" : "not whole"; }, "not whole"},
+        {"historical CSV import",
+         [&] {
+             CHistoricData record;
+             record.SetPeriodYears(120);
+             const HistoricCsvImport import = ImportHistoricCsvFile(huge, record);
+             return fmt::format("opened {}, cause {}, worded {}, {}; period {}", import.opened, import.fileError,
+                                IsHistoricCsvFileProblemWorded(import.fileError), import.fileProblem,
+                                record.GetPeriodYears());
+         },
+         "opened false, cause 7, worded true, it is 2 GB (2147483648 bytes), larger than a file of historical "
+         "events can be (at most 16 MB); period 120"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.read(), c.expected);
+    }
+}
+
+TEST(ReadOnlyFile, TooLittleMemoryToReadAFileIsSaidAndDoesNotEndTheProgram)
+{
+    if (tarnel_test::kSanitizedBuild)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+    // In a child process whose address space cannot grow by more than
+    // 256 MB, a file of 768 MB (sparse, under a limit of its own of 1 GB)
+    // is read: the buffer cannot be made, and the reader says so.
+    TempFolder folder;
+    const std::string large = folder / "large.xml";
+    ASSERT_TRUE(WriteSparseFile(large, std::uint64_t{768} << 20));
+    const std::string answer = tarnel_test::RunWithLittleMemory(std::uint64_t{256} << 20, [&] {
+        constexpr FileSizeLimit kLarge{"a large file", std::uint64_t{1} << 30};
+        CReadOnlyFile file(large, kLarge);
+        std::string content = "kept";
+        const bool read = file.ReadRest(content);
+        return fmt::format("{} {} {}: {}", read, file.IsOutOfMemory(), content, file.DescribeProblem());
+    });
+    EXPECT_EQ(answer, "false true kept: there was not enough memory to read it (768 MB)");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "SiteViewsHarness.h"
 
+#include "project/TestFolders.h"
+
 #include "controls/ColorStatic.h"
 #include "controls/EditFloat.h"
 #include "controls/EditInt.h"
@@ -217,6 +219,16 @@ TEST_F(HistoricDataViewTest, ImportProblemsShowTheirMessage)
     m_ui.ExpectMessageBox(QMessageBox::Ok);
     view->ImportFile(missing);
     EXPECT_EQ(m_ui.messageBoxes.back().text.toStdString(), "Can't open file " + missing + " , error : 2");
+    EXPECT_EQ(ValueRows(*view), std::vector<std::string>{"02/Jul/1860 | 250.000"});
+    // Nor does a file far larger than any file of events (a sparse 2 GB
+    // file), refused from its size and said with it.
+    const std::string huge = (m_folder / "huge.csv").string();
+    ASSERT_TRUE(tarnel_test::WriteSparseFile(huge, std::uint64_t{2} << 30));
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->ImportFile(huge);
+    EXPECT_EQ(m_ui.messageBoxes.back().text.toStdString(),
+              "Can't open file " + huge +
+                  ": it is 2 GB (2147483648 bytes), larger than a file of historical events can be (at most 16 MB).");
     EXPECT_EQ(ValueRows(*view), std::vector<std::string>{"02/Jul/1860 | 250.000"});
 }
 

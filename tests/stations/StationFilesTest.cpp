@@ -525,7 +525,8 @@ TEST(StationFilesTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
              pugi::xml_document document;
              std::string problem;
              const pugi::xml_parse_result parsed =
-                 LoadXmlFileAsXmlText(document, pipeStation, pugi::parse_default, pugi::encoding_auto, &problem);
+                 LoadXmlFileAsXmlText(document, pipeStation, FileSizeLimits::kStation, pugi::parse_default,
+                                      pugi::encoding_auto, &problem);
              return fmt::format("{}: {}", parsed.description(), problem);
          },
          "Error reading from file/stream: " + why},
@@ -548,6 +549,59 @@ TEST(StationFilesTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
               "The file " + pipeStation + " cannot be loaded: " + why + ".");
     EXPECT_EQ(CStation::DescribeLoadFailure(folder.File("missing.xml")),
               "The file " + folder.File("missing.xml") + " cannot be loaded.");
+}
+
+TEST(StationFilesTest, AFileFarTooLargeIsRefusedAtOnceAndSaid)
+{
+    ScratchFolder folder;
+    // Sparse files of 2 GB, taking no room on the disk: a station file, the
+    // AM file beside another station file, and a coastline shapefile.
+    const std::string station = folder.File("12001.xml");
+    WriteStationFile(station);
+    const std::string hugeAm = folder.File("12001.AM");
+    const std::string hugeStation = folder.File("27001.xml");
+    const std::string hugeShapefile = folder.File("coast.shp");
+    constexpr std::uint64_t kTwoGigabytes = std::uint64_t{2} << 30;
+    for (const std::string& huge : {hugeAm, hugeStation, hugeShapefile})
+        ASSERT_TRUE(tarnel_test::WriteSparseFile(huge, kTwoGigabytes)) << huge;
+    const auto why = [](const char* kind) {
+        return fmt::format("it is 2 GB (2147483648 bytes), larger than {} can be (at most 64 MB)", kind);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"station file",
+         [&] {
+             CStation read;
+             const bool loaded = read.LoadFile(hugeStation, "");
+             return fmt::format("{}: {}", loaded, fmt::join(read.GetLoadErrors(), "; "));
+         },
+         "false: " + why("a station file")},
+        {"AM file beside a station file",
+         [&] {
+             CStation read;
+             const bool loaded = read.LoadFile(station, "");
+             return fmt::format("{} {}: {}", loaded, read.HasAmFile(), fmt::join(read.GetLoadWarnings(), "; "));
+         },
+         "true false: Station 12001, file " + hugeAm + ": " + why("a series file") + "; it was not read."},
+        {"coastline shapefile",
+         [&] {
+             CCoastlineShapes shapes;
+             return fmt::format("{}", ReadCoastlineShapefile(hugeShapefile, shapes));
+         },
+         "false"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.read(), c.expected);
+    }
+    EXPECT_EQ(CStation::DescribeLoadFailure(hugeStation),
+              "The file " + hugeStation + " cannot be loaded: " + why("a station file") + ".");
 }
 
 }  // namespace

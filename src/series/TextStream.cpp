@@ -1,0 +1,59 @@
+#include "series/TextStream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <new>
+
+namespace
+{
+
+// The size past which every text stream fails (CTextStream::CFailureScope).
+std::atomic<std::size_t> g_largestText{std::numeric_limits<std::size_t>::max()};
+
+}  // namespace
+
+CTextStream::CTextStream() : std::ostream(nullptr)
+{
+    rdbuf(&m_buffer);
+}
+
+std::string CTextStream::TakeText()
+{
+    if (!good())
+        throw std::bad_alloc();
+    std::string text = std::move(m_buffer.text);
+    m_buffer.text.clear();
+    return text;
+}
+
+CTextStream::CFailureScope::CFailureScope(std::size_t largest) : m_previous(g_largestText.exchange(largest)) {}
+
+CTextStream::CFailureScope::~CFailureScope()
+{
+    g_largestText = m_previous;
+}
+
+CTextStream::CBuffer::int_type CTextStream::CBuffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize CTextStream::CBuffer::xsputn(const char* bytes, std::streamsize count)
+{
+    const std::size_t largest = g_largestText.load(std::memory_order_relaxed);
+    const std::size_t room = largest - std::min(largest, text.size());
+    const std::size_t taken = std::min(static_cast<std::size_t>(count), room);
+    try
+    {
+        text.append(bytes, taken);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return 0;
+    }
+    return static_cast<std::streamsize>(taken);
+}

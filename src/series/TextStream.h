@@ -1,0 +1,56 @@
+#pragma once
+
+// A file's text printed in memory through a stream. A stream whose text can
+// grow no further (not enough memory) fails quietly: it sets badbit,
+// swallows the allocation failure and keeps only the text printed until
+// then, which ends anywhere, inside an element or a number. TakeText gives
+// the text only when the stream never failed, so that no file is ever made
+// from part of its text.
+
+#include <cstddef>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+class CTextStream : public std::ostream
+{
+public:
+    CTextStream();
+    CTextStream(const CTextStream&) = delete;
+    CTextStream& operator=(const CTextStream&) = delete;
+
+    // The whole text printed, which the stream then no longer holds. Throws
+    // std::bad_alloc when the stream failed: the text could not be made
+    // whole.
+    std::string TakeText();
+
+    // For tests: while an object of this class lives, every text stream
+    // fails once its text would grow past the given number of bytes, as a
+    // stream that can grow no further does.
+    class CFailureScope
+    {
+    public:
+        explicit CFailureScope(std::size_t largest);
+        ~CFailureScope();
+        CFailureScope(const CFailureScope&) = delete;
+        CFailureScope& operator=(const CFailureScope&) = delete;
+
+    private:
+        std::size_t m_previous;
+    };
+
+private:
+    // The text, appended to a string; a text that cannot grow fails the
+    // write.
+    class CBuffer : public std::streambuf
+    {
+    public:
+        std::string text;
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+    };
+
+    CBuffer m_buffer;
+};

@@ -14,6 +14,7 @@ namespace
 
 constexpr int kPolarPointHotspot = 3;  // half the side of a point's hotspot without a symbol
 constexpr int kPolarLabelGap = 6;      // pixels between the circle and the angular labels
+constexpr int kPolarMargin = 4;        // pixels between the angular labels and the chart's edge
 constexpr int kPolarDefaultSpokes = 12;
 
 bool IsPlaceable(double value)
@@ -132,20 +133,53 @@ void PolarChart::Layout()
         LayoutCompact();
         return;
     }
-    // The angular labels must keep clear of the titles and the legend.
+    // The circle as set, or the largest smaller one about the same centre
+    // that fits the chart's width and height with its labels: the compact
+    // form when that is less than kUsableRadius.
     std::vector<QRectF> others;
     for (const ChartTextPlace& place : BaseChart::TextPlaces())
         others.push_back(place.rect);
+    if (FitsChart(others))
+        return;
+    int fitting = 0;
+    for (int low = kUsableRadius, high = m_setRadius - 1; low <= high;)
+    {
+        m_radius = low + (high - low) / 2;
+        if (FitsChart(others))
+            fitting = m_radius, low = m_radius + 1;
+        else
+            high = m_radius - 1;
+    }
+    if (fitting == 0)
+    {
+        LayoutCompact();
+        return;
+    }
+    m_radius = fitting;
+    LayoutRadialAxis();
+}
+
+bool PolarChart::FitsChart(const std::vector<QRectF>& others) const
+{
+    const QRectF chart(0, 0, Width(), Height());
+    const QRectF inside = chart.adjusted(kPolarMargin, kPolarMargin, -kPolarMargin, -kPolarMargin);
+    if (!chart.contains(QRectF(m_centreX - m_radius, m_centreY - m_radius, 2.0 * m_radius, 2.0 * m_radius)))
+        return false;
+    std::vector<QRectF> labels;
     for (const PlacedLabel& label : PlaceAngularLabels())
     {
         const QRectF rect = label.box.TextRect(label.anchor);
+        if (!inside.contains(rect))
+            return false;
         for (const QRectF& other : others)
             if (Overlap(rect, other))
-            {
-                LayoutCompact();
-                return;
-            }
+                return false;
+        for (const QRectF& other : labels)
+            if (Overlap(rect, other))
+                return false;
+        labels.push_back(rect);
     }
+    return true;
 }
 
 void PolarChart::LayoutRadialAxis()
@@ -176,10 +210,9 @@ void PolarChart::LayoutCompact()
         labelWidth = std::max(labelWidth, size.width());
         labelHeight = std::max(labelHeight, size.height());
     }
-    constexpr double kMargin = 4;
     const double top = kCompactTitleTop + (TitleCount() > 0 ? CompactTitlesHeight() + 2 : 0);
-    const double bottom = Height() - kMargin;
-    const double across = (Width() - 2 * kMargin) / 2.0 - kPolarLabelGap - labelWidth;
+    const double bottom = Height() - kPolarMargin;
+    const double across = (Width() - 2 * kPolarMargin) / 2.0 - kPolarLabelGap - labelWidth;
     const double down = (bottom - top) / 2.0 - kPolarLabelGap - labelHeight;
     m_radius = std::max(1, static_cast<int>(std::floor(std::min(across, down))));
     m_centreX = Width() / 2;

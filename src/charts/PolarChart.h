@@ -137,15 +137,19 @@ public:
     int CentreY() const { return m_centreY; }
     int Radius() const { return m_radius; }
 
-    // Fixes the radial scale. A chart too small for its texts takes its
-    // compact form (BaseChart::IsCompact): when the radius set is less than
-    // kUsableRadius, or the angular labels run into the titles or the
-    // legend. The titles then stand stacked at the top in the smaller font,
-    // the legend is left out, the circle is the largest that leaves its
-    // labels inside the chart under the titles, in the middle of that room,
-    // and when the labels round it would run into each other only every
-    // k-th is drawn (k the smallest divisor of their number that keeps them
-    // apart).
+    // Fixes the radial scale and the circle: the one set, or where its
+    // angular labels would run past the chart's edge (within a margin of 4
+    // pixels), into the titles, the legend or each other, the largest
+    // smaller one about the same centre with which they do not (a chart far
+    // taller than wide takes its circle from its width). A chart too small
+    // for its texts takes its compact form (BaseChart::IsCompact): when the
+    // radius set is less than kUsableRadius, or no circle of that radius or
+    // more fits. The titles then stand stacked at the top in the smaller
+    // font, the legend is left out, the circle is the largest that leaves
+    // its labels inside the chart (from its width and its height) under the
+    // titles, in the middle of that room, and when the labels round it
+    // would run into each other only every k-th is drawn (k the smallest
+    // divisor of their number that keeps them apart).
     void Layout() override;
     static constexpr int kUsableRadius = 40;
     // After Layout: the titles and legend (BaseChart::TextPlaces) and the
@@ -174,6 +178,10 @@ private:
         QPointF anchor;
     };
     std::vector<PlacedLabel> PlaceAngularLabels() const;
+    // Whether the circle lies inside the chart and its angular labels inside
+    // its margin, clear of these texts (the titles and the legend) and of
+    // each other.
+    bool FitsChart(const std::vector<QRectF>& others) const;
     void LayoutRadialAxis();
     void LayoutCompact();
 

@@ -76,27 +76,16 @@ public:
     static pugi::xml_node AppendPdfFooter(pugi::xml_node body);
 
     // --- The PDF form arranged for the converter's pages: the column
-    // headings of every table in its head, a table of the page's width with
-    // more rows than kPdfRowsPerPage rows of one line cut into as few tables
-    // of about equal length as each fit that, each further one on a page of
-    // its own under a copy of the head and the last with the table's foot
-    // (rows of one line share out with the earlier parts the one row
-    // longer; a row whose cells wrap counts for more, reckoned from the
-    // characters a line of each column holds: the column of the longest
-    // texts holds what kPdfPageCharacters leave after the others, each as
-    // wide as its longest word or text up to kPdfLongWord characters and
-    // kPdfCellPadding more; a further line counts for 7/10 of a row; a
-    // table cut so whose rows wrap starts a page), and each heading of a
+    // headings of every table in its head, a table of the page's width
+    // taller than a page (A4 landscape within its margins, of which the
+    // estimates fill 95 %) cut into as few tables of about equal height as
+    // each fit one, each on a page of its own (the first with the headings
+    // before it) under a copy of the head and the last with the table's
+    // foot (a row's height is its tallest cell's: the cell's text wrapped
+    // at its column's width in the page's font, the columns as wide as the
+    // converter's automatic table layout makes them), and each heading of a
     // section in one block (class kPdfKeepClass) with the element that
     // follows it (the page break before the element before the headings).
-    // 25 rows of one line, with the head and a section heading above them,
-    // fill about five sixths of the report's page (A4 landscape within its
-    // margins): room for rows whose cells wrap more than reckoned.
-    static constexpr std::size_t kPdfRowsPerPage = 25;
-    // Characters of the PDF's font across the page's text (about 180 of an
-    // average width), and a cell's padding in characters.
-    static constexpr std::size_t kPdfPageCharacters = 180;
-    static constexpr std::size_t kPdfCellPadding = 4;
     static constexpr char kPdfKeepClass[] = "pdf-keep";
     // A cell with a word of more than kPdfLongWord characters, or with the
     // nowrap attribute (on the cell or its bold element) and more than

@@ -213,7 +213,12 @@ TEST_F(ChartSmallSize, TiledRatioDiagramsKeepTheirTextsApart)
 }
 
 // The flood seasonality as its page sets it: a circle about the chart's
-// centre whose radius is 120 pixels less than half the chart's height.
+// centre whose radius is 120 pixels less than half the chart's height. In
+// frames tiled small the chart takes its compact form; in frames much
+// taller than wide it keeps its form with a circle narrow enough for the
+// width. Either way every text lies inside the chart and apart from the
+// others, the circle inside the chart and as large as the labels let it be
+// (a share of the chart's smaller side).
 TEST_F(ChartSmallSize, TiledSeasonalityKeepsItsTextsApart)
 {
     // Peaks of the members in two seasons, so that there are points.
@@ -225,23 +230,39 @@ TEST_F(ChartSmallSize, TiledSeasonalityKeepsItsTextsApart)
         for (int year = 1991; year < 2000; ++year)
             site_chart_test::AddFlow(pot, CDate(year, i % 2 == 0 ? 1 : 3, 10, 9, 0, 0), 30.0f);
     }
-    const std::pair<QSize, double> sizes[] = {{QSize(340, 190), 0.3}, {QSize(200, 130), 0.2}};
-    for (const auto& [size, radiusShare] : sizes)
+    struct Case
     {
-        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        QSize size;
+        bool compact;
+        double radiusShare;  // of the smaller side
+    };
+    const Case cases[] = {
+        {QSize(340, 190), true, 0.3},  {QSize(200, 130), true, 0.2},  {QSize(400, 800), false, 0.3},
+        {QSize(300, 900), false, 0.25}, {QSize(200, 700), true, 0.15}, {QSize(700, 700), false, 0.3},
+    };
+    for (const Case& c : cases)
+    {
+        const QSize& size = c.size;
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        SCOPED_TRACE(name);
         PolarChart chart(size.width(), size.height(), 0xFFFFFF, Chart::Transparent);
         chart.SetPlotArea(size.width() / 2, size.height() / 2, size.height() / 2 - 120, 0xFFFFFF, Chart::Transparent,
                           1);
         CPoolingGroupCharts(&m_document, m_pooled).DrawSeasonality(nullptr, &chart);
         chart.Layout();
-        EXPECT_TRUE(chart.IsCompact());
+        EXPECT_EQ(chart.IsCompact(), c.compact);
         ExpectTextsApart(chart);
+        std::size_t months = 0;
+        for (const ChartTextPlace& place : chart.TextPlaces())
+            months += place.kind == ChartTextPlace::Kind::AxisLabel ? 1 : 0;
+        if (!c.compact)
+            EXPECT_EQ(months, 12u);
         // The circle inside the chart, as large as the labels let it be.
-        EXPECT_GE(chart.Radius(), radiusShare * size.height());
+        EXPECT_GE(chart.Radius(), c.radiusShare * std::min(size.width(), size.height()));
         const QRectF circle(chart.CentreX() - chart.Radius(), chart.CentreY() - chart.Radius(), 2 * chart.Radius(),
                             2 * chart.Radius());
         EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(circle));
-        SaveWhenAsked(chart, "seasonality-" + std::to_string(size.width()));
+        SaveWhenAsked(chart, "seasonality-" + name);
     }
 }
 

@@ -423,7 +423,7 @@ std::vector<std::vector<std::string>> HtmlRowsOf(const pugi::xpath_node_set& row
 
 TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
 {
-    // 60 members: the member tables run over three pages of the PDF.
+    // 60 members: the member tables run over two pages of the PDF.
     CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2025);
     const std::vector<float>* flows[] = {&report_test::kFlowsA, &report_test::kFlowsB, &report_test::kFlowsC};
     std::vector<CStation*> members;
@@ -445,11 +445,13 @@ TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
     EXPECT_FALSE(screen.select_node("//*[contains(@class, 'pdf-keep')]"));
     EXPECT_FALSE(screen.select_node("//section/table[contains(@class, 'br-before')]"));
 
-    // The PDF form: the same rows in three tables of 20 (a page holds 25),
-    // each headed by the title and the column headings, each further one on
-    // a page of its own; the total under the last.
+    // The PDF form: the same rows in two tables of 30 (rows of one line,
+    // 22 px each: 60 with the heading and the total, 1371 px, are more than
+    // a page of 861, 30 with either well within one), each headed by the
+    // title and the column headings, each on a page of its own; the total
+    // under the last.
     const pugi::xpath_node_set parts = pdf.select_nodes(amTables);
-    ASSERT_EQ(parts.size(), 3u);
+    ASSERT_EQ(parts.size(), 2u);
     std::vector<std::size_t> sizes;
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
@@ -464,14 +466,16 @@ TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
         EXPECT_EQ(std::string(part.attribute("class").value()), i == 0 ? "" : "br-before");
         EXPECT_EQ(static_cast<bool>(part.child("tfoot")), i + 1 == parts.size());
     }
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{20, 20, 20}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{30, 30}));
     EXPECT_EQ(HtmlRowsOf(pdf.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr")),
               HtmlRowsOf(screen.select_nodes("//table[thead/tr[1]/th='Pooling group AM data']/tbody/tr[td]")));
 
-    // The section's heading in one block with the first of them.
+    // The section's heading in one block with the first of them, starting
+    // a page.
     const pugi::xml_node keep = pdf.select_node("//div[@class='pdf-keep'][h3='Growth curve data and results']").node();
     ASSERT_TRUE(keep);
     EXPECT_EQ(ChildNames(keep), (std::vector<std::string>{"h3", "table"}));
+    EXPECT_EQ(std::string(keep.child("h3").attribute("class").value()), "br-before");
     EXPECT_EQ(keep.child("table"), parts[0].node());
     // Tables side by side keep their rows, their headings in the head.
     const pugi::xml_node rural = pdf.select_node("//div[@class='col']/table[thead/tr[1]/th='Rural']").node();
@@ -480,37 +484,53 @@ TEST_F(HtmlReportTest, ThePdfFormKeepsTablesWithTheirHeadingsOnItsPages)
     EXPECT_EQ(rural.select_nodes("tbody/tr").size(), 3u);
 }
 
-// A long table's parts share its rows out evenly: a table a row longer
-// than a page never leaves that row and the total alone on a page. Rows
-// whose texts wrap count for more: a text of 680 characters, in a column
-// that holds 170 a line (the page's 180 less the number column's 2 and two
-// paddings of 4), wraps into 4 lines and counts for 1 + 3 x 7/10 = 3.1
-// rows of one line; a table of them starts a page.
+// A long table's parts share its rows out evenly by height, each part
+// within a page: a table a row longer than a page never leaves that row and
+// the total alone on a page. Heights in the style sheet's px, by hand: the
+// page holds 861 of which the cut fills 95 %, 817.95; the head ("Station",
+// bold) a line of 15 with 6 of padding and its border of 2, 23; the last
+// row's border 1: 793.95 for the rows. The heading "Members" (h3, 16 px)
+// 24 and its margin 5, 29, over the first part; a row of one line (the
+// total's too) 15 + 6 + 1 = 22. A text of 680 "n" (6.34 px each) in the
+// column the number column (48.43 wide: "Station" in bold, 40.93, and
+// its padding of 7.5) leaves of the page's 1184, 1135.57 less its padding
+// of 7.5: 177 a line, 4 lines, 4 x 15 + 7 = 67. A row goes to the part in
+// whose share of the height (heading and total included) its middle lies.
 TEST(HtmlReportElementTest, ThePdfFormCutsLongTablesIntoEvenParts)
 {
     struct Case
     {
         std::size_t rows;      // of one line
         std::size_t longRows;  // of 680 characters, after them
-        std::vector<std::size_t> parts;  // counted by hand from 25 rows a page
+        std::vector<std::size_t> parts;
     };
     const Case cases[] = {
-        {25, 0, {25}},
-        {26, 0, {13, 13}},
-        {27, 0, {14, 13}},
-        {50, 0, {25, 25}},
-        {51, 0, {17, 17, 17}},
-        {52, 0, {18, 17, 17}},
-        {76, 0, {19, 19, 19, 19}},
-        // 31 rows' weight: two parts, the first ending at 16, five rows
-        // each.
-        {0, 10, {5, 5}},
-        // 40.6 rows' weight: the first part ends at 21, 21 rows of one line;
-        // the second the other 19.6 (28 rows of one line share out 14 and
-        // 14).
-        {22, 6, {21, 7}},
-        // 6.1 rows' weight, under a page.
+        // 29 + 33 x 22 + 22 = 777: one page.
+        {33, 0, {33}},
+        // 799 in two halves of 399.5: the 17th row's middle at 392.
+        {34, 0, {17, 17}},
+        // 821: the 18th row's middle at 414, past 410.5; 18 + total 418.
+        {35, 0, {17, 18}},
+        // 1547: 29 + 34 x 22 = 777 and 34 x 22 + 22 = 770.
+        {68, 0, {34, 34}},
+        // 1569: the 34th row's middle at 766, the 35th's past 784.5; 35
+        // rows and the total 792.
+        {69, 0, {34, 35}},
+        // 1591, more than two pages: thirds ending at 530.3 and 1060.7.
+        {70, 0, {23, 24, 23}},
+        // 29 + 12 x 67 + 22 = 855: the 6th row's middle at 397.5, the 7th's
+        // past 427.5.
+        {0, 12, {6, 6}},
+        // 937: 20 rows of one line end at 469, the half 468.5.
+        {22, 6, {20, 8}},
+        // 184, under a page.
         {3, 1, {4}},
+        // 1659: thirds ending at 553 and 1106, 8 rows of 67 each.
+        {0, 24, {8, 8, 8}},
+        // 1569 would fill two pages, but the half (784.5) falls after 11
+        // long rows, 29 + 44 + 11 x 67 = 810 in all: three parts, 542, 536
+        // and 491.
+        {2, 22, {9, 8, 7}},
     };
     for (const Case& c : cases)
     {
@@ -549,9 +569,9 @@ TEST(HtmlReportElementTest, ThePdfFormCutsLongTablesIntoEvenParts)
             EXPECT_EQ(static_cast<bool>(part.child("tfoot")), i + 1 == parts.size());
         }
         EXPECT_EQ(sizes, c.parts);
-        // A table cut into parts whose rows wrap starts a page of its own,
-        // its heading with it.
-        const bool ownPage = c.longRows > 0 && c.parts.size() > 1;
+        // A table cut into parts starts a page of its own, its heading with
+        // it.
+        const bool ownPage = c.parts.size() > 1;
         const pugi::xml_node heading = body.select_node("//h3").node();
         EXPECT_EQ(std::string(heading.attribute("class").value()), ownPage ? "br-before" : "");
         EXPECT_EQ(std::string(heading.parent().attribute("class").value()), "pdf-keep");

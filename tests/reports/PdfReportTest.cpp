@@ -1046,30 +1046,32 @@ TEST_F(PdfReportTest, TheInstalledProgramPutsTheHeaderAndFooterOnEveryPage)
                       fs::copy_options::overwrite_existing);
 }
 
-// Names and locations of 200 characters without a space, in a group of 26
-// members (tables of 26 rows): every word of the report lies on its page,
-// whose text is printed at the size it has in a report of short names (the
-// converter shrinks every page to fit a table wider than the page), and no
-// table leaves a page to a row or two.
+// Names and locations without a space (200 and 500 characters), in groups
+// of 26 and 200 members: every word of the report lies on its page, whose
+// text is printed at the size it has in a report of short names (the
+// converter shrinks every page to fit a table wider than the page), no row
+// of a member table is cut across two pages, and the member tables' parts
+// fill their pages: each page with rows of them is filled past its middle.
 TEST_F(PdfReportTest, LongNamesWithoutSpacesStayOnThePages)
 {
     if (CHtmlToPdfConverter::FindProgram().empty() || !pdf_test::HavePdfTools())
         GTEST_SKIP() << "wkhtmltopdf, pdftotext or pdfinfo is not installed";
     const std::vector<float>* flows[] = {&report_test::kFlowsA, &report_test::kFlowsB, &report_test::kFlowsC};
-    // The words of the report of a project of 26 members, each named
-    // number + letters when long (200 characters) or "Beck" and "Mill".
-    const auto report = [&](bool longNames, const std::string& file) {
+    // The words of the report of a project of that many members, each named
+    // number + letters when long (of that many characters) or "Beck" and
+    // "Mill".
+    const auto report = [&](std::uint32_t count, std::size_t length, const std::string& file) {
         CDocTarnelQOV& document = NewDocument();
         m_document = &document;
         document.SetHost(&m_host);
         document.SetMessageService(&m_host);
         std::vector<CStation*> members;
-        for (std::uint32_t i = 0; i < 26; ++i)
+        for (std::uint32_t i = 0; i < count; ++i)
         {
             CStation* station = AddStation(document, 20001 + i, *flows[i % 3]);
             const std::string number = std::to_string(20001 + i);
-            station->SetName(longNames ? "Name" + number + std::string(191, 'n') : "Beck");
-            station->SetLocation(longNames ? "Place" + number + std::string(190, 'p') : "Mill");
+            station->SetName(length > 0 ? "Name" + number + std::string(length - 9, 'n') : "Beck");
+            station->SetLocation(length > 0 ? "Place" + number + std::string(length - 10, 'p') : "Mill");
             station->ClearModified();
             members.push_back(station);
         }
@@ -1083,28 +1085,14 @@ TEST_F(PdfReportTest, LongNamesWithoutSpacesStayOnThePages)
             fs::copy_file(path, fs::path(keep) / file, fs::copy_options::overwrite_existing);
         return pdf_test::ReadPageWords(path);
     };
-    const std::vector<std::vector<pdf_test::Word>> shortPages = report(false, "report_short_names.pdf");
-    const std::vector<std::vector<pdf_test::Word>> longPages = report(true, "report_long_names.pdf");
-    ASSERT_FALSE(shortPages.empty());
-    ASSERT_FALSE(longPages.empty());
-
-    // A4 landscape: 842 x 595 points.
+    // A4 landscape: 842 x 595 points; the report's text between the top
+    // margin of 2.5 cm and the bottom one of 1 cm.
     constexpr double kPageWidth = 842.0;
     constexpr double kPageHeight = 595.0;
-    std::size_t pieces = 0;
-    for (std::size_t i = 0; i < longPages.size(); ++i)
-        for (const pdf_test::Word& word : longPages[i])
-        {
-            EXPECT_TRUE(word.left >= 0.0 && word.right <= kPageWidth && word.top >= 0.0 && word.bottom <= kPageHeight)
-                << "page " << i + 1 << ": " << word.text << " from " << word.left << " to " << word.right;
-            if (word.text.find("nnnnnnnnnn") != std::string::npos || word.text.find("pppppppppp") != std::string::npos)
-                ++pieces;
-        }
-    // The names are there, broken into lines.
-    EXPECT_GT(pieces, 26u * 2u);
-
-    // The heading over the member tables at the size of the short names'
-    // report: the pages are not shrunk.
+    constexpr double kPointsPerCm = 72.0 / 2.54;
+    constexpr double kTextTop = 2.5 * kPointsPerCm;
+    constexpr double kTextBottom = kPageHeight - 1.0 * kPointsPerCm;
+    // The heading over the member tables: its height tells the text's size.
     const auto headingHeight = [](const std::vector<std::vector<pdf_test::Word>>& pages) {
         for (const std::vector<pdf_test::Word>& page : pages)
             for (std::size_t i = 0; i + 3 < page.size(); ++i)
@@ -1112,20 +1100,66 @@ TEST_F(PdfReportTest, LongNamesWithoutSpacesStayOnThePages)
                     return page[i].bottom - page[i].top;
         return 0.0;
     };
-    const double shortHeight = headingHeight(shortPages);
-    ASSERT_GT(shortHeight, 0.0);
-    EXPECT_NEAR(headingHeight(longPages), shortHeight, 0.05 * shortHeight);
 
-    // The member tables' parts: the members other than the site (whose name
-    // the site's details show too) on each page, never a row or two on a
-    // page of their own.
-    for (std::size_t i = 0; i < longPages.size(); ++i)
+    struct Case
     {
-        std::set<std::string> numbers;
-        for (const pdf_test::Word& word : longPages[i])
-            for (std::uint32_t n = 20002; n <= 20026; ++n)
-                if (word.text.rfind("Name" + std::to_string(n), 0) == 0)
-                    numbers.insert(std::to_string(n));
-        EXPECT_TRUE(numbers.empty() || numbers.size() >= 3) << "page " << i + 1 << " holds " << numbers.size();
+        std::uint32_t members;
+        std::size_t length;
+    };
+    for (const Case& c : {Case{26, 200}, Case{26, 500}, Case{200, 500}})
+    {
+        const std::string name = fmt::format("{}_members_{}_characters", c.members, c.length);
+        SCOPED_TRACE(name);
+        const std::vector<std::vector<pdf_test::Word>> shortPages =
+            report(c.members, 0, fmt::format("report_{}_members_short_names.pdf", c.members));
+        const std::vector<std::vector<pdf_test::Word>> longPages =
+            report(c.members, c.length, "report_" + name + ".pdf");
+        ASSERT_FALSE(shortPages.empty());
+        ASSERT_FALSE(longPages.empty());
+
+        std::size_t pieces = 0;
+        for (std::size_t i = 0; i < longPages.size(); ++i)
+            for (const pdf_test::Word& word : longPages[i])
+            {
+                EXPECT_TRUE(word.left >= 0.0 && word.right <= kPageWidth && word.top >= 0.0 &&
+                            word.bottom <= kPageHeight)
+                    << "page " << i + 1 << ": " << word.text << " from " << word.left << " to " << word.right;
+                if (word.text.find("nnnnnnnnnn") != std::string::npos ||
+                    word.text.find("pppppppppp") != std::string::npos)
+                    ++pieces;
+            }
+        // The names are there, broken into lines.
+        EXPECT_GT(pieces, c.members * 2u);
+
+        // The pages are not shrunk.
+        const double shortHeight = headingHeight(shortPages);
+        ASSERT_GT(shortHeight, 0.0);
+        EXPECT_NEAR(headingHeight(longPages), shortHeight, 0.05 * shortHeight);
+
+        // The member tables' rows, each "20002 (Name20002nn... @
+        // Place20002pp...)" broken into lines: every row that starts on a
+        // page ends there, and a page with rows is filled past its middle.
+        std::size_t pagesWithRows = 0;
+        for (std::size_t i = 0; i < longPages.size(); ++i)
+        {
+            std::size_t starts = 0;
+            std::size_t ends = 0;
+            double lowest = 0.0;
+            for (const pdf_test::Word& word : longPages[i])
+            {
+                if (word.text.rfind("(Name", 0) == 0)
+                    ++starts;
+                if (word.text.find_first_not_of('p') == word.text.size() - 1 && word.text.back() == ')')
+                    ++ends;
+                if (word.top < kTextBottom)
+                    lowest = std::max(lowest, word.bottom);
+            }
+            EXPECT_EQ(starts, ends) << "page " << i + 1;
+            if (starts == 0)
+                continue;
+            ++pagesWithRows;
+            EXPECT_GT(lowest, (kTextTop + kTextBottom) / 2) << "page " << i + 1 << " holds " << starts << " rows";
+        }
+        EXPECT_GT(pagesWithRows, 0u);
     }
 }

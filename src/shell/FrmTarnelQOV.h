@@ -183,7 +183,8 @@ public:
     // --- Child windows by view kind (FrmTarnelQOVViews.cpp)
     // The frame showing the project's view of the kind (the class or one
     // derived from it), brought forward; else a new frame made by the
-    // template of exactly (view, frame). Null without a project, without a
+    // template of exactly (view, frame), placed as every new frame is placed
+    // (CMDIClientWnd::PlaceNewFrame). Null without a project, without a
     // template or when creation failed.
     QMdiSubWindow* ActivateView(std::string_view viewClass, std::string_view frameClass);
     // The open view of the kind inside a child frame of the frame kind (both
@@ -336,6 +337,8 @@ private:
     void InstallHelpKey();
     struct CViewRequest;
     QMdiSubWindow* OpenView(const CViewRequest& request);
+    // ActivateView without placing; isNew tells whether the frame was made.
+    QMdiSubWindow* FindOrCreateView(std::string_view viewClass, std::string_view frameClass, bool& isNew);
     void UpdateTitle();
     // The title and the tree's captions name the open project's file.
     void ShowProjectName();

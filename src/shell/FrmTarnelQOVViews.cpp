@@ -75,6 +75,17 @@ struct CFrmTarnelQOV::CViewRequest
 
 QMdiSubWindow* CFrmTarnelQOV::ActivateView(std::string_view viewClass, std::string_view frameClass)
 {
+    bool isNew = false;
+    QMdiSubWindow* frame = FindOrCreateView(viewClass, frameClass, isNew);
+    // A new frame opens at the area's next cascade position, its form whole.
+    if (isNew)
+        m_mdiArea->PlaceNewFrame(*frame);
+    return frame;
+}
+
+QMdiSubWindow* CFrmTarnelQOV::FindOrCreateView(std::string_view viewClass, std::string_view frameClass, bool& isNew)
+{
+    isNew = false;
     CDocTarnelQOV* project = GetProject();
     if (!project)
         return nullptr;
@@ -109,6 +120,7 @@ QMdiSubWindow* CFrmTarnelQOV::ActivateView(std::string_view viewClass, std::stri
         m_mdiArea->addSubWindow(frame);
     frame->show();
     m_mdiArea->setActiveSubWindow(frame);
+    isNew = true;
     return frame;
 }
 
@@ -142,11 +154,11 @@ QMdiSubWindow* CFrmTarnelQOV::OpenView(const CViewRequest& request)
     if ((request.precondition == Precondition::Station && !project->GetCurrentStation()) ||
         (request.precondition == Precondition::PoolingGroup && !project->GetActivePoolingGroup()))
         return nullptr;
-    const qsizetype framesBefore = m_mdiArea->subWindowList().size();
-    QMdiSubWindow* frame = ActivateView(request.viewClass, request.frameClass);
+    // Placed once its caption, size and contents are set.
+    bool opened = false;
+    QMdiSubWindow* frame = FindOrCreateView(request.viewClass, request.frameClass, opened);
     if (!frame)
         return nullptr;
-    const bool opened = m_mdiArea->subWindowList().size() > framesBefore;
     std::string caption;
     switch (request.caption)
     {

@@ -30,6 +30,7 @@
 #include "shell/SettingsEditors.h"
 #include "shell/TarnelQOVApp.h"
 #include "shell/WorkgroupDlgBar.h"
+#include "siteui/SiteManagerViews.h"
 #include "stations/Station.h"
 
 #include <gtest/gtest.h>
@@ -873,6 +874,47 @@ TEST_F(WindowLayoutTest, OneSitesWindowsOpenWholeAndCascadeKeepsTheirSizes)
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
     Report("one site's windows cascaded");
+}
+
+// A station opened from the Station Manager (a double click on its row):
+// its single-site dashboard opens as every new window opens, showing its
+// whole form inside the area, not at the window system's default place.
+TEST_F(WindowLayoutTest, AStationOpenedFromTheStationManagerShowsItsWholeForm)
+{
+    ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
+                                  "/tests/layout/screen-1366x768.json (ctest sets it)";
+    ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
+    Settle();
+    CDocTarnelQOV* document = Frame().GetProject();
+    ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
+    ASSERT_NE(area, nullptr);
+    QMdiSubWindow* manager = Frame().OpenTemplateView("CViewStationManager", "CFrmStationManager");
+    ASSERT_NE(manager, nullptr);
+    Settle();
+    document->SetCurrentStation(document->GetSiteOfInterest());
+    ASSERT_TRUE(ActivateStationDetailsView(*document));
+    Settle();
+    QMdiSubWindow* details = area->activeSubWindow();
+    ASSERT_NE(details, nullptr);
+    ASSERT_NE(details, manager);
+    const QString name = QStringLiteral("CViewStationDetails from the Station Manager");
+    m_checked << name;
+    if (!area->viewport()->rect().contains(details->geometry()))
+        m_faults << QStringLiteral("%1 | past the area | %2x%3 at %4,%5")
+                        .arg(name)
+                        .arg(details->width())
+                        .arg(details->height())
+                        .arg(details->x())
+                        .arg(details->y());
+    for (CLayoutFault& fault : layout_check::CheckWholeForms(*area, {{name, details}}))
+        m_faults << layout_check::Describe(fault);
+    for (CLayoutFault& fault : layout_check::CheckTitleBars(*area, {{QStringLiteral("manager"), manager}, {name, details}}))
+        if (fault.kind == QLatin1String("same place"))
+            m_faults << layout_check::Describe(fault);
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+    Report("a station opened from the Station Manager");
 }
 
 }  // namespace

@@ -201,6 +201,11 @@ public:
     // load messages.
     int LoadProjectXml(const CExtString& path);
     int OpenProject(const CExtString& path) { return LoadProjectXml(path); }
+    // Whether the file at path can be opened as a project file is read (a
+    // regular file, no larger than a project file can be), before the open
+    // project is closed for it; else false, message receiving what the load
+    // would say of it.
+    static bool CheckProjectFile(const CExtString& path, std::string& message);
     // Writes the project file to the path (temporary file beside it, renamed
     // over it). On failure "Unable to save project file <path>. <reason>" is
     // shown and the old file stays as it was. No modified flag changes here.

@@ -21,6 +21,7 @@
 #include "project/ProjectXmlNames.h"
 #include "series/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "series/ReadOnlyFile.h"
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -151,6 +152,19 @@ private:
 };
 
 } // namespace
+
+bool CDocTarnelQOV::CheckProjectFile(const CExtString& path, std::string& message)
+{
+    const CReadOnlyFile file(path, FileSizeLimits::kProject);
+    if (file.IsOpen())
+        return true;
+    // In the words of the load's message (LoadXmlFileAsXmlText).
+    pugi::xml_parse_result result;
+    result.status = file.IsRefused() ? pugi::status_io_error : pugi::status_file_not_found;
+    message = fmt::format(kUnparsableMessage, path,
+                          file.IsRefused() ? file.DescribeProblem() : std::string(result.description()));
+    return false;
+}
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
 {

@@ -249,6 +249,10 @@ public:
     void OpenProject(const CExtString& path);
     // The Open Project command: 1 when a file was chosen, else 2.
     int BrowseAndOpenProject();
+    // Whether the project file at path can be opened in place of the open
+    // project (always, when none is open); else says why and keeps the open
+    // project: a file that cannot even be opened closes nothing.
+    bool CanOpenInsteadOfProject(const CExtString& path);
     // An empty project "Untitled" on the default dataset (the caller has
     // closed any open one).
     void NewProject();

@@ -117,12 +117,21 @@ int CFrmTarnelQOV::BrowseAndOpenProject()
     request.multiSelect = false;
     request.initialFolder = m_state.GetLastSaveDirectory();
     const std::vector<CExtString> files = PromptForFiles(request);
-    if (files.empty())
+    if (files.empty() || !CanOpenInsteadOfProject(files.front()))
         return 2;
     CloseProject();
     m_state.SetOpenRetries(0);
     OpenProject(files.front());
     return 1;
+}
+
+bool CFrmTarnelQOV::CanOpenInsteadOfProject(const CExtString& path)
+{
+    std::string problem;
+    if (!GetProject() || CDocTarnelQOV::CheckProjectFile(path, problem))
+        return true;
+    m_messages.ShowMessage(problem, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+    return false;
 }
 
 void CFrmTarnelQOV::NewProject()

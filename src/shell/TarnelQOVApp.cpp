@@ -347,8 +347,10 @@ bool CTarnelQOVApp::OnOpenRecentFile(int index)
 {
     if (!SaveAllModified())
         return false;
-    m_frame->CloseProject();
     const std::string path = GetRecentFile(index);
+    if (!path.empty() && !m_frame->CanOpenInsteadOfProject(path))
+        return false;
+    m_frame->CloseProject();
     if (!path.empty())
         m_frame->OpenProject(path);
     return true;

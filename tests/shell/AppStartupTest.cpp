@@ -23,6 +23,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -276,6 +278,50 @@ TEST_F(AppStartupTest, RecentFiles)
     m_app->ExitInstance();
     EXPECT_EQ(ReadSetting("Recent File List", "File1"), files[3]);
     EXPECT_EQ(ReadSetting("Recent File List", "File4"), "<absent>");
+}
+
+// A file picked to open in place of the open project that cannot even be
+// opened as a project file (a socket, a named pipe, a file far larger than
+// any project) is refused with the load's words before the open project is
+// closed: the project and its windows stay.
+TEST_F(AppStartupTest, AFileThatCannotBeOpenedKeepsTheOpenProject)
+{
+    PrepareSettings();
+    const fs::path project = m_home.Path() / "kept.txml";
+    fs::copy_file(kSamples / "project" / "sample.txml", project);
+    const fs::path socketPath = m_home.Path() / "socket.txml";
+    const tarnel_test::BoundSocket socket(socketPath.string());
+    const fs::path pipePath = m_home.Path() / "pipe.txml";
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0600), 0);
+    const fs::path hugePath = m_home.Path() / "huge.txml";
+    ASSERT_TRUE(tarnel_test::WriteSparseFile(hugePath.string(), std::uint64_t{2} << 30));
+    ASSERT_TRUE(Start({QString::fromStdString(project.string())}));
+    CDocTarnelQOV* open = Frame().GetProject();
+    ASSERT_NE(open, nullptr);
+    struct Case
+    {
+        fs::path path;
+        const char* said;
+    };
+    const Case cases[] = {
+        {socketPath, "it is a socket, not a regular file"},
+        {pipePath, "it is a named pipe, not a regular file"},
+        {hugePath, "larger than a project file can be"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path.filename().string());
+        m_ui.messageBoxes.clear();
+        m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(c.path.string())}, {}});
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        EXPECT_TRUE(Frame().ExecuteCommand(TC::kOpenProject));
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        const std::string text = m_ui.messageBoxes[0].text.toStdString();
+        EXPECT_EQ(text.rfind("The project " + c.path.string() + " could not be read: ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(Frame().GetProject(), open);
+        EXPECT_EQ(std::string(open->GetProjectPath()), project.string());
+    }
 }
 
 TEST_F(AppStartupTest, MenusHoldExactlyTheirItems)

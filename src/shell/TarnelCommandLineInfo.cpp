@@ -1,5 +1,8 @@
 #include "shell/TarnelCommandLineInfo.h"
 
+#include "project/DocTarnelQOV.h"
+#include "series/ReadOnlyFile.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +25,7 @@ constexpr std::string_view kInvalidSiteNotes = "Invalid argument -m when opening
 constexpr const char* kProjectNotFound = "Project file not found at {}";
 constexpr const char* kDescriptorsNotFound = "Catchment descriptors file not found at {}";
 constexpr const char* kOutputNotFound = "Output directory not found at {}";
+constexpr const char* kDescriptorsUnreadable = "Catchment descriptors file {} could not be read: {}";
 
 bool IsExistingFile(const std::string& path)
 {
@@ -29,6 +33,37 @@ bool IsExistingFile(const std::string& path)
         return false;
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+// Whether something other than a folder is at the path: a file that is no
+// regular file (a named pipe, a socket, a device) is there, yet cannot be
+// read, which its reader says in its own words rather than "not found".
+bool IsNonFolderEntry(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// The message for a project file that is not a regular file: the load's
+// words where something is at the path, else "not found".
+std::string MissingProjectMessage(const std::string& path)
+{
+    std::string problem;
+    if (IsNonFolderEntry(path) && !CDocTarnelQOV::CheckProjectFile(path, problem))
+        return problem;
+    return fmt::format(kProjectNotFound, path);
+}
+
+std::string MissingDescriptorsMessage(const std::string& path)
+{
+    if (IsNonFolderEntry(path))
+    {
+        const CReadOnlyFile file(path, FileSizeLimits::kStation);
+        if (file.IsRefused())
+            return fmt::format(kDescriptorsUnreadable, path, file.DescribeProblem());
+    }
+    return fmt::format(kDescriptorsNotFound, path);
 }
 
 bool IsExistingFolder(const std::string& path)
@@ -162,7 +197,7 @@ CStartupProjectPlan CheckCommandLine(const CTarnelCommandLineInfo& info)
         {
             plan.projectPath = MakeAbsolutePath(info.GetProjectPath());
             if (!IsExistingFile(plan.projectPath))
-                return fail(fmt::format(kProjectNotFound, plan.projectPath));
+                return fail(MissingProjectMessage(plan.projectPath));
             if (!IsExistingFolder(plan.outputFolder))
                 return fail(fmt::format(kOutputNotFound, plan.outputFolder));
             plan.action = CStartupProjectPlan::Action::OpenProjectForExport;
@@ -171,7 +206,7 @@ CStartupProjectPlan CheckCommandLine(const CTarnelCommandLineInfo& info)
         plan.descriptorPath = MakeAbsolutePath(info.GetDescriptorPath());
         plan.siteNotes = info.GetSiteNotesFlag();
         if (!IsExistingFile(plan.descriptorPath))
-            return fail(fmt::format(kDescriptorsNotFound, plan.descriptorPath));
+            return fail(MissingDescriptorsMessage(plan.descriptorPath));
         if (!IsExistingFolder(plan.outputFolder))
             return fail(fmt::format(kOutputNotFound, plan.outputFolder));
         plan.action = CStartupProjectPlan::Action::NewProjectForExport;
@@ -182,7 +217,7 @@ CStartupProjectPlan CheckCommandLine(const CTarnelCommandLineInfo& info)
     {
         plan.projectPath = info.GetFileName();
         if (!IsExistingFile(MakeAbsolutePath(plan.projectPath)))
-            return fail(fmt::format(kProjectNotFound, plan.projectPath));
+            return fail(MissingProjectMessage(plan.projectPath));
         plan.action = CStartupProjectPlan::Action::OpenProject;
         return plan;
     }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -27,6 +30,8 @@ protected:
         fs::create_directories(m_folder / "out");
         std::ofstream(m_folder / "proj.txml") << "<Project/>";
         std::ofstream(m_folder / "site.xml") << "<QOVDescriptors/>";
+        ASSERT_EQ(::mkfifo((m_folder / "pipe.txml").c_str(), 0600), 0);
+        ASSERT_EQ(::mkfifo((m_folder / "pipe.xml").c_str(), 0600), 0);
         fs::current_path(m_folder);
     }
     void TearDown() override
@@ -95,6 +100,16 @@ TEST_F(CommandLineTest, TokensGiveTheFirstProjectOrTheMessage)
          "Output directory not found at {abs}/none", "", "", ""},
         {"absolute path is a value", {"{abs}/proj.txml"}, Action::OpenProject, "", "{abs}/proj.txml", "", ""},
         {"-p without -vl prints, so nothing opens", {"-p", "proj.txml"}, Action::NewProject, "", "", "", ""},
+        // A named pipe (as a socket or a device) is there but cannot be read:
+        // its reader's words, not "not found".
+        {"project is a named pipe", {"pipe.txml"}, Action::Fail,
+         "The project pipe.txml could not be read: it is a named pipe, not a regular file", "", "", ""},
+        {"existing project mode, project is a named pipe", {"-vl", "-p", "pipe.txml", "-o", "out"}, Action::Fail,
+         "The project {abs}/pipe.txml could not be read: it is a named pipe, not a regular file", "", "", ""},
+        {"new project mode, descriptors a named pipe", {"-vl", "-o", "out", "-c", "pipe.xml", "-m", "true"},
+         Action::Fail,
+         "Catchment descriptors file {abs}/pipe.xml could not be read: it is a named pipe, not a regular file", "",
+         "", ""},
     };
 
     const std::string folder = m_folder.string();

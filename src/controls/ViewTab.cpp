@@ -5,6 +5,8 @@
 #include "controls/TabDialog.h"
 #include "project/DocTarnelQOV.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -223,7 +225,26 @@ bool CViewTab::PreTranslateKey(QKeyEvent& event)
         m_tabs->setCurrentIndex(next);
         return true;
     }
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return false;
+    // A grid cell being edited takes them first, as the grid always has:
+    // Enter checks and keeps the text, Escape drops it. Elsewhere they are
+    // swallowed, so that nothing in a page takes them for closing it.
+    return !IsEditingGridCell();
+}
+
+bool CViewTab::IsEditingGridCell() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return false;
+    // A cell's editor is the one widget inside a grid that takes the focus.
+    for (const QWidget* parent = focus->parentWidget(); parent && parent != this; parent = parent->parentWidget())
+    {
+        if (qobject_cast<const QAbstractItemView*>(parent))
+            return true;
+    }
+    return false;
 }
 
 void CViewTab::showEvent(QShowEvent* event)

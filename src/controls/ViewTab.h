@@ -50,6 +50,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     void OnDraw(QPainter& painter) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab cycle the tabs; Enter and Escape are
+    // swallowed unless a grid cell of the page is being edited.
     bool PreTranslateKey(QKeyEvent& event) override;
 
 protected:
@@ -69,6 +71,8 @@ private:
     void PlaceTabStrip();
     QRect DisplayArea() const;
     void OnTabChanged(int index);
+    // Whether the focus is in the editor of a grid cell inside this view.
+    bool IsEditingGridCell() const;
 
     CTabCtrlExt* m_tabs = nullptr;
     std::vector<CTabDialog*> m_pages;

@@ -22,7 +22,11 @@
 #include "siteui/ViewTabDetails.h"
 #include "stations/Station.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -341,6 +345,73 @@ TEST_F(SiteWindowsUnreadEntriesTest, MissingOnAYearWithARefusedValueKeepsTheYear
     ASSERT_TRUE(reread.SetValueStatus(0, CStationValue::kStatusValid));
     EXPECT_FLOAT_EQ(reread.GetMean(0), mean);
     EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+}
+
+// In the real main window, whose key routing swallows Enter and Escape in
+// tab pages: a grid cell being edited still takes them. Enter keeps the
+// typed flow, Escape drops it; a refused text keeps the cell in edit, said.
+TEST_F(SiteWindowsUnreadEntriesTest, EnterAndEscapeReachTheCellBeingEdited)
+{
+    const fs::path path = m_home.Path() / "keys.txml";
+    fs::copy_file(kSamples / "project" / "sample.txml", path);
+    Frame().OpenProject(path.string());
+    CDocTarnelQOV* project = Frame().GetProject();
+    ASSERT_NE(project, nullptr);
+    CStation* site = project->GetSiteOfInterest();
+    ASSERT_NE(site, nullptr);
+    // A site's values are edited only while no pooling group holds it.
+    while (project->GetPoolingGroupCount() > 0)
+        project->RemovePoolingGroup(project->GetPoolingGroupAt(0));
+    project->SetCurrentStation(site);
+    auto* details = qobject_cast<CFrmStationDetails*>(Frame().OnSingleSiteAnalysis());
+    QCoreApplication::processEvents();
+    ASSERT_NE(details, nullptr);
+    Frame().show();
+    QApplication::setActiveWindow(&Frame());
+    Frame().GetMdiArea()->setActiveSubWindow(details);
+    QCoreApplication::processEvents();
+    CDlgAMStationRecords& page = *details->GetTabView()->GetAmPage();
+    CSpreadGrid& grid = page.GetValuesGrid();
+    page.GetEditModePanel()->OnEdit();
+    QCoreApplication::processEvents();
+    const CAnnualMaxima& am = *site->GetAnnualMaxima();
+    const float first = am.GetValues().GetHead()->GetValue();
+    const auto editor = [&grid]() -> QLineEdit* {
+        for (QLineEdit* line : grid.viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    // Types into the flow of row 1, then presses the key on the editor.
+    const auto typeThen = [&](const QString& text, Qt::Key key) {
+        grid.SetActiveCell(3, 1);
+        grid.setFocus();
+        QTest::keyClicks(&grid, text.left(1));
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClicks(editor(), text.mid(1));
+        QTest::keyClick(editor(), key);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    typeThen(QStringLiteral("31"), Qt::Key_Escape);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), first);
+
+    typeThen(QStringLiteral("31"), Qt::Key_Return);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 31.0f);
+    EXPECT_EQ(grid.GetSheet().GetDisplayText(3, 1), "31.000");
+
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    typeThen(QStringLiteral("abc"), Qt::Key_Enter);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_NE(editor(), nullptr) << "the refused text stays in edit";
+    EXPECT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 31.0f);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(details->isVisible());
 }
 
 }  // namespace

@@ -315,6 +315,32 @@ protected:
         return {};
     }
 
+    // The sample project, opened in the program StartOnScreen started.
+    struct COpenedSample
+    {
+        CDocTarnelQOV* document = nullptr;
+        CPoolingGroup* group = nullptr;  // its first pooling group
+        CStation* site = nullptr;
+        CMDIClientWnd* area = nullptr;
+    };
+    void OpenSampleProject(COpenedSample& sample)
+    {
+        ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
+                                      "/tests/layout/screen-1366x768.json (ctest sets it)";
+        ASSERT_NE(m_app, nullptr);
+        Frame().CloseProject();
+        QCoreApplication::processEvents();
+        Frame().OpenProject(m_project.string());
+        sample.document = Frame().GetProject();
+        ASSERT_NE(sample.document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_GT(sample.document->GetPoolingGroupCount(), 0);
+        sample.group = sample.document->GetPoolingGroupAt(0);
+        sample.site = sample.document->GetSiteOfInterest();
+        ASSERT_NE(sample.site, nullptr);
+        sample.area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
+        ASSERT_NE(sample.area, nullptr);
+    }
+
     bool ScreenIsSet()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -668,20 +694,12 @@ TEST_F(WindowLayoutTest, TileThenCascadeKeepsEveryOpenWindowInSightAndWhole)
     const QString skip = StartOnScreen();
     if (!skip.isEmpty())
         GTEST_SKIP() << skip.toStdString();
-    ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
-                                  "/tests/layout/screen-1366x768.json (ctest sets it)";
-    ASSERT_NE(m_app, nullptr);
-    Frame().CloseProject();
-    QCoreApplication::processEvents();
-    Frame().OpenProject(m_project.string());
-    CDocTarnelQOV* document = Frame().GetProject();
-    ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
-    ASSERT_GT(document->GetPoolingGroupCount(), 0);
-    CPoolingGroup* group = document->GetPoolingGroupAt(0);
-    CStation* site = document->GetSiteOfInterest();
-    ASSERT_NE(site, nullptr);
-    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
-    ASSERT_NE(area, nullptr);
+    COpenedSample sample;
+    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(sample));
+    CDocTarnelQOV* document = sample.document;
+    CPoolingGroup* group = sample.group;
+    CStation* site = sample.site;
+    CMDIClientWnd* area = sample.area;
 
     struct COpened
     {
@@ -795,20 +813,12 @@ TEST_F(WindowLayoutTest, OneSitesWindowsOpenWholeAndCascadeKeepsTheirSizes)
     const QString skip = StartOnScreen();
     if (!skip.isEmpty())
         GTEST_SKIP() << skip.toStdString();
-    ASSERT_TRUE(ScreenIsSet()) << "run with QT_QPA_PLATFORM=offscreen:configfile=" TARNEL_SOURCE_DIR
-                                  "/tests/layout/screen-1366x768.json (ctest sets it)";
-    ASSERT_NE(m_app, nullptr);
-    Frame().CloseProject();
-    QCoreApplication::processEvents();
-    Frame().OpenProject(m_project.string());
-    CDocTarnelQOV* document = Frame().GetProject();
-    ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
-    ASSERT_GT(document->GetPoolingGroupCount(), 0);
-    CPoolingGroup* group = document->GetPoolingGroupAt(0);
-    CStation* site = document->GetSiteOfInterest();
-    ASSERT_NE(site, nullptr);
-    auto* area = qobject_cast<CMDIClientWnd*>(Frame().GetMdiArea());
-    ASSERT_NE(area, nullptr);
+    COpenedSample sample;
+    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(sample));
+    CDocTarnelQOV* document = sample.document;
+    CPoolingGroup* group = sample.group;
+    CStation* site = sample.site;
+    CMDIClientWnd* area = sample.area;
 
     const struct
     {

@@ -70,6 +70,24 @@ protected:
         CDate::SetSeparator(m_separator);
     }
 
+    // The sample project whose site's water year 1975 keeps 17.753 and
+    // refuses 99999.5, opened with its load note.
+    void OpenWithRefusedValue(CDocTarnelQOV*& project)
+    {
+        std::string text = ReadFile(kSamples / "project" / "sample.txml");
+        text = tarnel_test::WithAnnualMaximaEntries(text, 0,
+                                                    {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5" />)"});
+        const fs::path path = m_home.Path() / "refused.txml";
+        tarnel_test::WriteBytes(path, text);
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        Frame().OpenProject(path.string());
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        project = Frame().GetProject();
+        ASSERT_NE(project, nullptr);
+        ASSERT_NE(project->GetSiteOfInterest(), nullptr);
+        ASSERT_FLOAT_EQ(project->GetSiteOfInterest()->GetAnnualMaxima()->GetValues().GetHead()->GetValue(), 17.753f);
+    }
+
     // The sample project with the unread entries at the end of its site's
     // annual maxima, where the writer puts them.
     std::string WriteDamagedSample()
@@ -221,20 +239,10 @@ TEST_F(SiteWindowsUnreadEntriesTest, ExportSiteWritesTheKeptEntriesOrNamesThoseL
 
 TEST_F(SiteWindowsUnreadEntriesTest, DeletingAYearsValueUsesItsRefusedValueAsReopeningDoes)
 {
-    // Water year 1975 keeps 17.753 and refuses 99999.5.
-    std::string text = ReadFile(kSamples / "project" / "sample.txml");
-    text = tarnel_test::WithAnnualMaximaEntries(text, 0, {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5" />)"});
-    const fs::path path = m_home.Path() / "refused.txml";
-    tarnel_test::WriteBytes(path, text);
-    m_ui.ExpectMessageBox(QMessageBox::Ok);
-    Frame().OpenProject(path.string());
-    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
-    CDocTarnelQOV* project = Frame().GetProject();
-    ASSERT_NE(project, nullptr);
+    CDocTarnelQOV* project = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithRefusedValue(project));
     CStation* site = project->GetSiteOfInterest();
-    ASSERT_NE(site, nullptr);
     CAnnualMaxima& am = *site->GetAnnualMaxima();
-    ASSERT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 17.753f);
     const int years = am.GetValueCount(CBaseRecord::kCountUsed, 0, 0);
     project->SetCurrentStation(site);
 
@@ -276,20 +284,10 @@ TEST_F(SiteWindowsUnreadEntriesTest, DeletingAYearsValueUsesItsRefusedValueAsReo
 
 TEST_F(SiteWindowsUnreadEntriesTest, MissingOnAYearWithARefusedValueKeepsTheYearMissing)
 {
-    // Water year 1975 keeps 17.753 and refuses 99999.5.
-    std::string text = ReadFile(kSamples / "project" / "sample.txml");
-    text = tarnel_test::WithAnnualMaximaEntries(text, 0, {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5" />)"});
-    const fs::path path = m_home.Path() / "refused.txml";
-    tarnel_test::WriteBytes(path, text);
-    m_ui.ExpectMessageBox(QMessageBox::Ok);
-    Frame().OpenProject(path.string());
-    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
-    CDocTarnelQOV* project = Frame().GetProject();
-    ASSERT_NE(project, nullptr);
+    CDocTarnelQOV* project = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithRefusedValue(project));
     CStation* site = project->GetSiteOfInterest();
-    ASSERT_NE(site, nullptr);
     CAnnualMaxima& am = *site->GetAnnualMaxima();
-    ASSERT_FLOAT_EQ(am.GetValues().GetHead()->GetValue(), 17.753f);
     const int years = am.GetValueCount(CBaseRecord::kCountUsed, 0, 0);
     const float mean = am.GetMean(0);
     // The mean without 1975, from the flows the file holds.

@@ -10,6 +10,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
+#include "series/ReadOnlyFile.h"
 #include "series/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -135,9 +136,12 @@ CStation* CDocTarnelQOV::SetSiteOfInterest(std::string_view path)
         // Validation runs also after a failed load: its message, when it has
         // one, says more than the plain "cannot be loaded" - unless nothing
         // was read at all (not a station file by its name), when it could
-        // only speak of a file without a path.
+        // only speak of a file without a path, or the file was refused
+        // unread (not a regular file, far too large), when it would only
+        // find the name missing: the load's failure then says why.
         const bool valid = station->Validate(message);
-        if (!loaded && station->GetFilePath().empty())
+        const bool refusedUnread = !loaded && CReadOnlyFile(std::string(path), FileSizeLimits::kStation).IsRefused();
+        if (!loaded && (station->GetFilePath().empty() || refusedUnread))
             message.clear();
         if (loaded && valid)
         {

@@ -31,6 +31,8 @@ constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
 constexpr char kKeyValueSeparator = '=';
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
+// Why a file could not be read when the reader gives no reason.
+constexpr std::string_view kUnreadableProblem = "it could not be read";
 
 std::string_view Trim(std::string_view text)
 {
@@ -159,16 +161,26 @@ ParsedLine ParseLine(std::string_view raw, bool first)
 }
 
 // Reads the file's lines. Nothing (and true) when the file does not exist;
-// false when it exists but cannot be read.
-bool LoadLines(const std::string& path, IniLines& out)
+// false when it exists but cannot be read, problem (when given) then telling
+// why.
+bool LoadLines(const std::string& path, IniLines& out, std::string* problem = nullptr)
 {
     out = IniLines{};
     CReadOnlyFile file(path, FileSizeLimits::kSettings);
+    const auto fail = [&] {
+        if (problem)
+            *problem = file.DescribeProblem();
+        return false;
+    };
     if (!file.IsOpen())
-        return !file.IsNotRegular() && file.GetError() == ENOENT;
+    {
+        if (!file.IsNotRegular() && file.GetError() == ENOENT)
+            return true;
+        return fail();
+    }
     std::string content;
     if (!file.ReadRest(content))
-        return false;
+        return fail();
 
     std::size_t start = 0;
     bool eolChosen = false;
@@ -299,6 +311,15 @@ bool CSettingsStore::Exists() const
 {
     std::error_code ec;
     return std::filesystem::exists(m_path, ec);
+}
+
+std::string CSettingsStore::DescribeReadProblem() const
+{
+    IniLines ini;
+    std::string problem;
+    if (LoadLines(m_path, ini, &problem))
+        return {};
+    return problem.empty() ? std::string(kUnreadableProblem) : problem;
 }
 
 std::string CSettingsStore::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const

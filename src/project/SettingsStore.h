@@ -41,6 +41,13 @@ public:
     // True when the settings file exists.
     bool Exists() const;
 
+    // Why the settings file cannot be read ("it is a named pipe, not a
+    // regular file", "it is 2 GB (2147483648 bytes), larger than a settings
+    // file can be (at most 16 MB)", the system's text of the error); empty
+    // when it can be read or does not exist. A file that cannot be read
+    // reads as an empty one, and no change is written over it.
+    std::string DescribeReadProblem() const;
+
     // The value of the key, or `defaultValue` when the file, section or key is
     // absent.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;

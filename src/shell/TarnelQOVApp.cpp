@@ -37,6 +37,10 @@ namespace
 CTarnelQOVApp* g_app = nullptr;
 
 constexpr const char* kLoggingFailed = "Failed to initialise logging";
+// A settings file that exists but cannot be read: its path, why.
+constexpr const char* kSettingsUnreadable =
+    "The settings file {} could not be read: {}.\n\nTARNEL starts with its default settings and leaves that file "
+    "as it is: settings changed in this session are not kept.";
 constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kRecentFileKey = "File{}";
 constexpr const char* kLoggerName = "file_logger";
@@ -186,6 +190,12 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
     if (const QScreen* screen = m_frame->screen())
         m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
+
+    // A settings file that cannot be read reads as none, and no change is
+    // written over it: said once, before anything else asks the user.
+    if (const std::string problem = m_store->DescribeReadProblem(); !problem.empty())
+        m_frame->GetMessageService().ShowMessage(fmt::format(kSettingsUnreadable, m_settingsPath, problem),
+                                                  CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 
     // The command line's checks and the first project.
     const CStartupProjectPlan plan = CheckCommandLine(commandLine);

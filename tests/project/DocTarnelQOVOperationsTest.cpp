@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -284,6 +286,33 @@ TEST_F(DocTarnelQOVOperationsTest, SetSiteOfInterestFailureKeepsTheSite)
     // Nothing was read, so the warning names the file.
     ASSERT_EQ(m_shell.messages.size(), 1u);
     EXPECT_EQ(m_shell.messages[0].text, "The file " + (m_folder / "27001.cd3") + " cannot be loaded.");
+}
+
+// A site file the reader refuses unread (a named pipe, a file far larger
+// than any station file) is refused in the reader's words, not as a station
+// without a name; the site already set stays.
+TEST_F(DocTarnelQOVOperationsTest, SetSiteOfInterestRefusedFileSaysWhy)
+{
+    CStation* site = m_doc.SetSiteOfInterest(WriteStation(0, "27001"));
+    ASSERT_NE(site, nullptr);
+    const std::string pipe = m_folder / "pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = m_folder / "huge.xml";
+    ASSERT_TRUE(tarnel_test::WriteSparseFile(huge, std::uint64_t{2} << 30));
+    const std::pair<std::string, std::string> cases[] = {
+        {pipe, "it is a named pipe, not a regular file."},
+        {huge, "it is 2 GB (2147483648 bytes), larger than a station file can be (at most 64 MB)."},
+    };
+    for (const auto& [path, why] : cases)
+    {
+        SCOPED_TRACE(path);
+        m_shell.messages.clear();
+        EXPECT_EQ(m_doc.SetSiteOfInterest(path), nullptr);
+        EXPECT_EQ(m_doc.GetSiteOfInterest(), site);
+        EXPECT_EQ(m_doc.GetStationCount(), 1);
+        ASSERT_EQ(m_shell.messages.size(), 1u);
+        EXPECT_EQ(m_shell.messages[0].text, "The file " + path + " cannot be loaded: " + why);
+    }
 }
 
 TEST_F(DocTarnelQOVOperationsTest, ChooseMethodYear)

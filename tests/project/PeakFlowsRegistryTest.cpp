@@ -131,6 +131,14 @@ protected:
 
     std::string Folder(int i) { return MakeDatasetFolder(root.Path(), "f" + std::to_string(i), "D" + std::to_string(i)); }
     std::string Missing() { return (root.Path() / "missing").string(); }
+    // A folder whose manifest is far larger than any manifest can be.
+    std::string HugeManifest()
+    {
+        const std::filesystem::path folder = root.Path() / "huge";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(tarnel_test::WriteSparseFile((folder / "manifest.xml").string(), std::uint64_t{2} << 30));
+        return folder.string();
+    }
 };
 
 TEST_F(RegistrySectionTest, LoadCases)
@@ -147,6 +155,8 @@ TEST_F(RegistrySectionTest, LoadCases)
         {"default_in_file_order", "Other3=" + Folder(3) + "\nDefault=" + Folder(1) + "\nOther1=" + Folder(2) + "\n",
          {"D3", "D1*", "D2"}, {}},
         {"default_without_manifest", "Default=" + Missing() + "\nOther2=" + Folder(2) + "\n", {"D2"}, {Missing()}},
+        {"default_manifest_too_large", "Default=" + HugeManifest() + "\nOther2=" + Folder(2) + "\n", {"D2"},
+         {HugeManifest()}},
         {"lower_case_default_key", "default=" + Folder(1) + "\n", {"D1"}, {}},
         {"empty_values_skipped", "Default=\nOther1=  \nOther2=" + Folder(2) + "\n", {"D2"}, {}},
         {"numbers_carry_no_meaning", "Other9=" + Folder(1) + "\nAnything=" + Folder(2) + "\n", {"D1", "D2"}, {}},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,6 +234,38 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeitherReadNorReplaced)
     EXPECT_EQ(store.ReadString("Main Options", "LastExportDir", "default"), "default");
     EXPECT_FALSE(store.WriteString("Main Options", "LastExportDir", "/x"));
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// A settings file that exists but cannot be read tells why; it reads as no
+// settings and no write replaces it. An absent or readable file has no
+// problem.
+TEST_F(SettingsStoreTest, DescribeReadProblemTellsWhyAFileCannotBeRead)
+{
+    EXPECT_EQ(CSettingsStore(path).DescribeReadProblem(), "");
+    WriteBytes(path, kSettingsFile);
+    EXPECT_EQ(CSettingsStore(path).DescribeReadProblem(), "");
+
+    const std::string pipe = folder / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = folder / "huge.ini";
+    ASSERT_TRUE(tarnel_test::WriteSparseFile(huge, std::uint64_t{2} << 30));
+    const std::string directory = folder / "folder.ini";
+    std::filesystem::create_directory(directory);
+    const std::pair<std::string, std::string> cases[] = {
+        {pipe, "it is a named pipe, not a regular file"},
+        {huge, "it is 2 GB (2147483648 bytes), larger than a settings file can be (at most 16 MB)"},
+        {directory, "it is a folder, not a regular file"},
+    };
+    for (const auto& [unreadable, why] : cases)
+    {
+        SCOPED_TRACE(unreadable);
+        CSettingsStore store(unreadable);
+        EXPECT_EQ(store.DescribeReadProblem(), why);
+        EXPECT_EQ(store.ReadString("Main Options", "MaxDonorGroupSize", "default"), "default");
+        EXPECT_FALSE(store.WriteString("Main Options", "MaxDonorGroupSize", "10"));
+    }
+    EXPECT_EQ(std::filesystem::file_size(huge), std::uint64_t{2} << 30);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(SettingsStoreTest, ReadSectionListsEachKeyOnceInFileOrder)

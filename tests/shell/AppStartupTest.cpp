@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -207,6 +208,89 @@ TEST_F(AppStartupTest, LoggingThatCannotStartEndsStartUp)
     EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("Failed to initialise logging"));
     EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(m_app->GetFrame(), nullptr);
+}
+
+// A settings file that cannot be read (far too large, a named pipe, a
+// socket, a folder) is said once at start-up with its path and why; the
+// program goes on without settings (the start-up screen shown, no dataset
+// registered, so the registry dialog comes) and leaves the file as it was.
+TEST_F(AppStartupTest, UnreadableSettingsFileIsSaidOnceAndKept)
+{
+    enum class Kind
+    {
+        Huge,
+        Pipe,
+        Socket,
+        Folder
+    };
+    struct Case
+    {
+        Kind kind;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Kind::Huge, "it is 2 GB (2147483648 bytes), larger than a settings file can be (at most 16 MB)"},
+        {Kind::Pipe, "it is a named pipe, not a regular file"},
+        {Kind::Socket, "it is a socket, not a regular file"},
+        {Kind::Folder, "it is a folder, not a regular file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(SettingsFolder());
+        PrepareSettings();
+        fs::remove(SettingsPath());
+        std::optional<tarnel_test::BoundSocket> socket;
+        switch (c.kind)
+        {
+        case Kind::Huge:
+            ASSERT_TRUE(tarnel_test::WriteSparseFile(SettingsPath(), std::uint64_t{2} << 30));
+            break;
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0600), 0);
+            break;
+        case Kind::Socket:
+            socket.emplace(SettingsPath());
+            break;
+        case Kind::Folder:
+            fs::create_directory(SettingsPath());
+            break;
+        }
+        m_ui.messageBoxes.clear();
+        m_ui.dialogs.clear();
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        m_ui.ExpectDialog(QDialog::Rejected);
+        m_ui.ExpectDialog(QDialog::Rejected);
+        EXPECT_FALSE(Start());
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                  "The settings file " + SettingsPath() + " could not be read: " + c.why +
+                      ".\n\nTARNEL starts with its default settings and leaves that file as it is: settings "
+                      "changed in this session are not kept.");
+        EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+        // Without its settings the start-up screen is not hidden.
+        ASSERT_EQ(m_ui.dialogs.size(), 2u);
+        EXPECT_EQ(m_ui.dialogs[0].className, QStringLiteral("CDlgAbout"));
+        EXPECT_EQ(m_ui.dialogs[1].className, QStringLiteral("CDlgPeakFlowsRegistry"));
+        m_app.reset();
+        switch (c.kind)
+        {
+        case Kind::Huge:
+            EXPECT_TRUE(fs::is_regular_file(SettingsPath()));
+            EXPECT_EQ(fs::file_size(SettingsPath()), std::uint64_t{2} << 30);
+            break;
+        case Kind::Pipe:
+            EXPECT_TRUE(fs::is_fifo(SettingsPath()));
+            break;
+        case Kind::Socket:
+            EXPECT_TRUE(fs::is_socket(SettingsPath()));
+            break;
+        case Kind::Folder:
+            EXPECT_TRUE(fs::is_directory(SettingsPath()));
+            break;
+        }
+        socket.reset();
+    }
 }
 
 TEST_F(AppStartupTest, SaveQuestionAnswers)

@@ -29,6 +29,14 @@ const CCatchmentDescriptors* DeriveFfcDescriptors(const CStation* station)
     return station != nullptr ? station->GetDescriptors() : nullptr;
 }
 
+// Whether two records of one URBEXT year differ in an input the first step
+// sets: basis, expansion year, user value or URBAN50K.
+bool DeriveFfcInputsDiffer(const CURBEXTValues& a, const CURBEXTValues& b)
+{
+    return a.GetBasis() != b.GetBasis() || a.GetExpansionYear() != b.GetExpansionYear() ||
+           a.GetUserValue() != b.GetUserValue() || a.GetURBAN50K() != b.GetURBAN50K();
+}
+
 CQMEDCalc MakeDeriveFfcCalculator(const CDocTarnelQOV& document, CStation* site)
 {
     return CQMEDCalc(site, document.GetUseRejectedPeriods() != 0, document.GetMethodYear());
@@ -391,7 +399,10 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     m_group.SetUrbanStrategy(adjust);
     if (m_urbextStepDone && m_site != nullptr)
     {
-        m_adjustedValues->StoreToDescriptors(m_site->GetDescriptors());
+        // Writing back inputs the site already gives would only mark its
+        // descriptors, and so the station, as edited.
+        if (DeriveFfcInputsDiffer(*m_adjustedValues, *m_siteValues))
+            m_adjustedValues->StoreToDescriptors(m_site->GetDescriptors());
         if (m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0 && m_group.RemoveStation(m_site) &&
             removedSite != nullptr)
             *removedSite = m_site;

@@ -145,8 +145,10 @@ public:
     CExtString GetAdjustAnswerText(bool adjust) const;
     static CExtString FormatAdjustAnswerText(bool adjust, int qmedMethod, double qmed, double uaf);
     // Finish: the urban choice and strategy into the group; with the URBEXT
-    // step the adjusted record into the site's descriptors (an urban site
-    // leaves the members, and removedSite tells which); the group's UAF and
+    // step the adjusted record into the site's descriptors where it differs
+    // from the site's (nothing written, the station not marked edited, when
+    // it does not; an urban site leaves the members either way, and
+    // removedSite tells which); the group's UAF and
     // QMED recomputed from its inputs and its derived flag set; then the
     // views are told (0xFFE80 with the group, 1 with the current station).
     void Finish(bool adjust, CStation** removedSite = nullptr);

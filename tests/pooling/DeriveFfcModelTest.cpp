@@ -452,6 +452,43 @@ TEST_F(DeriveFfcModelTest, FinishWithAnAdjustedURBEXTSurvivesTheGroupsUpdate)
     EXPECT_EQ(m_group.GetQMEDMethod(), 4);
 }
 
+// A site whose URBEXT record Finish leaves as it was (the first step
+// answered "No", or "Yes" with the descriptor value as it is) is not marked
+// modified, though its descriptors hold no basis, expansion year, user value
+// or URBAN50K; a value the user types does mark it.
+TEST_F(DeriveFfcModelTest, FinishMarksTheSiteModifiedOnlyWhenItsURBEXTRecordChanges)
+{
+    struct Case
+    {
+        bool adjust;
+        CDeriveFfcModel::UrbextChoice choice;
+        double userValue;
+        bool modified;
+    };
+    const Case cases[] = {
+        {false, CDeriveFfcModel::kUrbextUnadjusted, 0.02, false},
+        {false, CDeriveFfcModel::kUrbextUserValue, 0.02, false},
+        {true, CDeriveFfcModel::kUrbextUnadjusted, 0.0, false},
+        {true, CDeriveFfcModel::kUrbextUserValue, 0.02, true},
+    };
+    for (const Case& c : cases)
+    {
+        Open({}, CDocTarnelQOV::kMethodYear2008);
+        m_group.SetURBEXTYear(2000);
+        m_document.SetActivePoolingGroup(&m_group);
+        m_site->ClearModified();
+        ASSERT_FALSE(m_site->IsEditedInProject());
+        CDeriveFfcModel model(m_document, m_group);
+        model.ApplyUrbextStep(c.adjust, c.choice, 2000, c.userValue, 0.0);
+        ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedAM, 0.0, nullptr));
+        model.Finish(false);
+        EXPECT_EQ(m_site->IsEditedInProject(), c.modified) << c.adjust << " " << c.choice;
+        EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000),
+                  c.modified ? CURBEXTValues::kBasisUser : CURBEXTValues::kBasisDescriptor);
+        EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
+    }
+}
+
 // Without the urban adjustment the group keeps the UAF of its inputs (the
 // one every later recomputation gives); the strategy leaves flows rural and
 // a user QMED is never divided.

@@ -33,8 +33,8 @@ namespace
 constexpr int kReadableURBEXTYears[] = {1990, 2000};
 
 // The load note on a member whose station element could not be read: its
-// number as written, then the group's name.
-constexpr char kMemberNotLoaded[] = "Failed to load station {} into pooling group";
+// number as written and the group's name.
+constexpr char kMemberNotLoaded[] = "Failed to load station {} into pooling group '{}'.";
 
 // --- Writing
 
@@ -438,10 +438,8 @@ void CPoolingGroup::RecordMemberElementNotRead(const pugi::xml_node& element)
     // No one else tells of it (a dataset station is told by the dataset's
     // loader): without this note the member would be gone unseen, and gone
     // from the file at the next save.
-    CExtString note(fmt::format(kMemberNotLoaded, number ? number.value() : X::kNoNumber));
-    if (!m_name.empty())
-        note += " " + m_name;
-    m_stationLoadWarnings.push_back(note);
+    m_stationLoadWarnings.emplace_back(
+        fmt::format(kMemberNotLoaded, number ? number.value() : X::kNoNumber, m_name));
 }
 
 bool CPoolingGroup::PlaceReadStation(CStation* station, bool members)

@@ -513,11 +513,11 @@ TEST_F(ProjectFileReaderTest, AMemberWhoseStationElementCannotBeReadIsNamedInThe
     };
     const Case cases[] = {
         {"short supplementary member", "Stations/Supplementary", "<Station number=\"95002\" modified=\"false\" />",
-         {"Failed to load station 95002 into pooling group Sample group"}},
+         {"Failed to load station 95002 into pooling group 'Sample group'."}},
         {"supplementary member without a number", "Stations/Supplementary", "<Station modified=\"false\" />",
-         {"Failed to load station (none) into pooling group Sample group"}},
+         {"Failed to load station (none) into pooling group 'Sample group'."}},
         {"edited member without descriptors", "Stations/NRFA", "<Station number=\"1004\" modified=\"true\" />",
-         {"Failed to load station 1004 into pooling group Sample group"}},
+         {"Failed to load station 1004 into pooling group 'Sample group'."}},
         {"short supplementary rejected station", "RejectedStations/Supplementary",
          "<Station number=\"95002\" modified=\"false\" />", {}},
     };

@@ -501,9 +501,10 @@ public:
     const std::vector<CExtString>& GetLoadMessages() const { return m_loadMessages; }
     void AddLoadMessage(const CExtString& message) { m_loadMessages.push_back(message); }
     void ClearLoadMessages() { m_loadMessages.clear(); }
-    // Of the load messages, the notes of the stations read from the group's
-    // element about series entries they could not use (CStation's load
-    // warnings), for the project to show once it is open.
+    // For the project to show once it is open: of the load messages, the
+    // notes of the stations read from the group's element about series
+    // entries they could not use (CStation's load warnings); and a note naming
+    // each member whose station element could not be read.
     const std::vector<CExtString>& GetStationLoadWarnings() const { return m_stationLoadWarnings; }
     void AddStationLoadWarning(const CExtString& warning)
     {
@@ -526,6 +527,10 @@ private:
     bool PlaceReadStation(CStation* station, bool members);
     // Appends the text to the load messages and sets load bit 2.
     void RecordStationNotRead(const char* text);
+    // A member whose "Station" element was not read (or has no project to
+    // hold it): recorded as above with its number, and named in the notes
+    // for the project's load note.
+    void RecordMemberElementNotRead(const pugi::xml_node& element);
     // Distance of each entry for GetMemberDistances and
     // GetRejectedStationDistances.
     std::vector<double> GetDistances(const std::vector<CStation*>& stations) const;

@@ -32,6 +32,10 @@ namespace
 // URBEXT years the reader takes; anything else keeps the group's year.
 constexpr int kReadableURBEXTYears[] = {1990, 2000};
 
+// The load note on a member whose station element could not be read: its
+// number as written and the group's name.
+constexpr char kMemberNotLoaded[] = "Failed to load station {} into pooling group '{}'.";
+
 // --- Writing
 
 const char* BoolText(bool value)
@@ -427,6 +431,17 @@ void CPoolingGroup::RecordStationNotRead(const char* text)
     m_loadBits |= kLoadStationMissing;
 }
 
+void CPoolingGroup::RecordMemberElementNotRead(const pugi::xml_node& element)
+{
+    const pugi::xml_attribute number = element.attribute(X::kAttrNumber);
+    RecordStationNotRead(number.value());
+    // No one else tells of it (a dataset station is told by the dataset's
+    // loader): without this note the member would be gone unseen, and gone
+    // from the file at the next save.
+    m_stationLoadWarnings.emplace_back(
+        fmt::format(kMemberNotLoaded, number ? number.value() : X::kNoNumber, m_name));
+}
+
 bool CPoolingGroup::PlaceReadStation(CStation* station, bool members)
 {
     return members ? AddStation(station) : AddRejectedStation(station);
@@ -451,7 +466,10 @@ void CPoolingGroup::ReadNRFAStations(const pugi::xml_node& list, CIPoolingContex
             }
             if (station == nullptr)
             {
-                RecordStationNotRead(element.attribute(X::kAttrNumber).value());
+                if (members)
+                    RecordMemberElementNotRead(element);
+                else
+                    RecordStationNotRead(element.attribute(X::kAttrNumber).value());
                 continue;
             }
         }
@@ -505,7 +523,10 @@ void CPoolingGroup::ReadSupplementaryStations(const pugi::xml_node& list, CIPool
         std::unique_ptr<CStation> read = ReadStationElement(element, *this);
         if (!read || project == nullptr)
         {
-            RecordStationNotRead(element.attribute(X::kAttrNumber).value());
+            if (members)
+                RecordMemberElementNotRead(element);
+            else
+                RecordStationNotRead(element.attribute(X::kAttrNumber).value());
             continue;
         }
         read->SetSupplementary(1);

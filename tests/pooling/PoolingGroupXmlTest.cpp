@@ -591,6 +591,12 @@ TEST_F(PoolingGroupXmlTest, MembersFromTheProjectTheDatasetAndTheElement)
                                        "1005"}));
     EXPECT_EQ(edited->GetAnnualMaxima()->GetRefusedValues().GetCount(), 1);
     EXPECT_EQ(m_group.GetLoadBits(), 0x2);
+    // For the project's load note: the damaged value, and the refused 1005
+    // by name (9999 is the dataset loader's to tell).
+    EXPECT_EQ(m_group.GetStationLoadWarnings(),
+              (std::vector<CExtString>{"Station 1004, element AnnualMaxima: 1 entry could not be read: "
+                                       "date=\"1993-02-30 09:00:00\" flow=\"900\", kept but not used in any figure.",
+                                       "Failed to load station 1005 into pooling group 'g'."}));
     // The dataset loader warned about 9999 and 9998.
     EXPECT_EQ(m_messages.texts,
               (std::vector<std::string>{"Failed to load NRFA station number 9999 from Peak Flow Dataset.",

@@ -498,6 +498,57 @@ TEST_F(ProjectFileReaderTest, ADatasetStationThatDoesNotLoadIsToldOnceForTheOpen
     EXPECT_EQ(m_shell.messages[0].text, "Failed to load NRFA station number 1003 from Peak Flow Dataset.");
 }
 
+TEST_F(ProjectFileReaderTest, AMemberWhoseStationElementCannotBeReadIsNamedInTheLoadNote)
+{
+    // A group of the site and dataset station 1003, with one more entry whose
+    // station element the station reader refuses: a supplementary member in
+    // the short form of a dataset station, or an edited one without its
+    // descriptors. Under the rejected stations such an entry is not told.
+    struct Case
+    {
+        const char* name;
+        const char* list;  // where the entry stands
+        const char* entry;
+        std::vector<CExtString> notes;
+    };
+    const Case cases[] = {
+        {"short supplementary member", "Stations/Supplementary", "<Station number=\"95002\" modified=\"false\" />",
+         {"Failed to load station 95002 into pooling group 'Sample group'."}},
+        {"supplementary member without a number", "Stations/Supplementary", "<Station modified=\"false\" />",
+         {"Failed to load station (none) into pooling group 'Sample group'."}},
+        {"edited member without descriptors", "Stations/NRFA", "<Station number=\"1004\" modified=\"true\" />",
+         {"Failed to load station 1004 into pooling group 'Sample group'."}},
+        {"short supplementary rejected station", "RejectedStations/Supplementary",
+         "<Station number=\"95002\" modified=\"false\" />", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto at = [&](std::string_view list) { return list == c.list ? c.entry : ""; };
+        const std::string body =
+            SettingsBody() +
+            fmt::format("<PoolingGroups><PoolingGroup name=\"Sample group\">"
+                        "<SiteOfInterest number=\"1001\" includeInGroup=\"false\" />"
+                        "<ReturnPeriod>800</ReturnPeriod><URBEXTYear>2000</URBEXTYear>"
+                        "<Stations><NRFA><Station number=\"1003\" modified=\"false\" />{}</NRFA>"
+                        "<Supplementary>{}</Supplementary></Stations>"
+                        "<RejectedStations><NRFA /><Supplementary>{}</Supplementary></RejectedStations>"
+                        "</PoolingGroup></PoolingGroups>\n",
+                        at("Stations/NRFA"), at("Stations/Supplementary"), at("RejectedStations/Supplementary"));
+        m_shell.messages.clear();
+        CDocTarnelQOV& document = NewDocument();
+        EXPECT_EQ(Read(document, body), 0);
+        ASSERT_EQ(document.GetPoolingGroupCount(), 1);
+        const CPoolingGroup* group = document.GetPoolingGroupAt(0);
+        ASSERT_EQ(group->GetStationCount(), 1);
+        EXPECT_EQ(group->GetMemberAt(0)->GetNumber(), 1003u);
+        EXPECT_EQ(group->GetRejectedStationCount(), 0);
+        // Told in the load note, once the project is open; no box while reading.
+        EXPECT_EQ(document.GetLoadErrors(), c.notes);
+        EXPECT_TRUE(m_shell.messages.empty());
+    }
+}
+
 TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
 {
     // Named pipes no one writes to in place of a project file, a station file

@@ -549,6 +549,44 @@ TEST_F(ProjectFileReaderTest, AMemberWhoseStationElementCannotBeReadIsNamedInThe
     }
 }
 
+namespace
+{
+
+// What the readers make of a file that cannot be read, as text: a project's
+// load bits and messages; a dataset's verification and problems; a
+// dataset's manifest read and problems; a settings file's value, whether a
+// write went through and the keys then in the file.
+std::string ProjectOutcome(const std::string& path)
+{
+    CDocTarnelQOV document;
+    const int bits = document.LoadProjectXml(path);
+    return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
+}
+
+std::string VerifyOutcome(CPeakFlowsDataset dataset)
+{
+    dataset.Verify();
+    return fmt::format("{}: {}", dataset.IsVerified(), fmt::join(dataset.GetProblems(), "; "));
+}
+
+std::string ManifestOutcome(const std::string& folder)
+{
+    CPeakFlowsDataset dataset;
+    dataset.SetFolder(CExtString(folder));
+    const bool read = dataset.ReadManifest();
+    return fmt::format("{}: {}", read, fmt::join(dataset.GetProblems(), "; "));
+}
+
+std::string SettingsOutcome(const std::string& path)
+{
+    CSettingsStore store(path);
+    const bool written = store.WriteString("Options", "Key", "1");
+    return fmt::format("{} {} {}", store.ReadString("Options", "Key", "default"), written,
+                       ReadIniSection(path, "Options").size());
+}
+
+}  // namespace
+
 TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
 {
     // Named pipes no one writes to in place of a project file, a station file
@@ -571,19 +609,9 @@ TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
         std::string expected;
     };
     const Case cases[] = {
-        {"project file", project,
-         [&] {
-             CDocTarnelQOV document;
-             const int bits = document.LoadProjectXml(project);
-             return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
-         },
+        {"project file", project, [&] { return ProjectOutcome(project); },
          fmt::format("4: The project {} could not be read: {}", project, why)},
-        {"dataset station file", stationFile,
-         [&] {
-             CPeakFlowsDataset dataset = m_dataset;
-             dataset.Verify();
-             return fmt::format("{}: {}", dataset.IsVerified(), fmt::join(dataset.GetProblems(), "; "));
-         },
+        {"dataset station file", stationFile, [&] { return VerifyOutcome(m_dataset); },
          fmt::format("false: File {} cannot be read: {}", stationFile, why)},
         {"station file digest", stationFile,
          [&] {
@@ -592,21 +620,9 @@ TEST_F(ProjectFileReaderTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
              return fmt::format("'{}' {}", digest, problem);
          },
          "'' " + why},
-        {"manifest", manifest,
-         [&] {
-             CPeakFlowsDataset dataset;
-             dataset.SetFolder(CExtString(otherDataset));
-             const bool read = dataset.ReadManifest();
-             return fmt::format("{}: {}", read, fmt::join(dataset.GetProblems(), "; "));
-         },
+        {"manifest", manifest, [&] { return ManifestOutcome(otherDataset); },
          fmt::format("false: File {} cannot be read: {}", manifest, why)},
-        {"settings file", settings,
-         [&] {
-             CSettingsStore store(settings);
-             const bool written = store.WriteString("Options", "Key", "1");
-             return fmt::format("{} {} {}", store.ReadString("Options", "Key", "default"), written,
-                                ReadIniSection(settings, "Options").size());
-         },
+        {"settings file", settings, [&] { return SettingsOutcome(settings); },
          "default false 0"},
     };
     for (const Case& c : cases)
@@ -645,36 +661,14 @@ TEST_F(ProjectFileReaderTest, AFileFarTooLargeIsRefusedAtOnceAndSaid)
         std::string expected;
     };
     const Case cases[] = {
-        {"project file",
-         [&] {
-             CDocTarnelQOV document;
-             const int bits = document.LoadProjectXml(project);
-             return fmt::format("{}: {}", bits, fmt::join(document.GetLoadErrors(), "; "));
-         },
+        {"project file", [&] { return ProjectOutcome(project); },
          fmt::format("4: The project {} could not be read: {}", project, why("a project file", "512 MB"))},
-        {"dataset station file",
-         [&] {
-             CPeakFlowsDataset dataset = m_dataset;
-             dataset.Verify();
-             return fmt::format("{}: {}", dataset.IsVerified(), fmt::join(dataset.GetProblems(), "; "));
-         },
+        {"dataset station file", [&] { return VerifyOutcome(m_dataset); },
          fmt::format("false: File {} cannot be read: {}", stationFile,
                      why("a file of a peak-flow dataset", "64 MB"))},
-        {"manifest",
-         [&] {
-             CPeakFlowsDataset dataset;
-             dataset.SetFolder(CExtString(otherDataset));
-             const bool read = dataset.ReadManifest();
-             return fmt::format("{}: {}", read, fmt::join(dataset.GetProblems(), "; "));
-         },
+        {"manifest", [&] { return ManifestOutcome(otherDataset); },
          fmt::format("false: File {} cannot be read: {}", manifest, why("a file of a peak-flow dataset", "64 MB"))},
-        {"settings file",
-         [&] {
-             CSettingsStore store(settings);
-             const bool written = store.WriteString("Options", "Key", "1");
-             return fmt::format("{} {} {}", store.ReadString("Options", "Key", "default"), written,
-                                ReadIniSection(settings, "Options").size());
-         },
+        {"settings file", [&] { return SettingsOutcome(settings); },
          "default false 0"},
     };
     for (const Case& c : cases)

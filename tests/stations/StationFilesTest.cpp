@@ -484,6 +484,29 @@ TEST(StationFilesTest, LoadFileMarksSupplementaryStations)
     EXPECT_EQ(station.IsSupplementary(), 1);
 }
 
+// What the readers make of a file that cannot be read, as text: a station
+// file's load result and errors; a station file's load result, whether it
+// has its AM file and its warnings; a coastline shapefile's result.
+std::string StationFileOutcome(const std::string& path)
+{
+    CStation read;
+    const bool loaded = read.LoadFile(path, "");
+    return fmt::format("{}: {}", loaded, fmt::join(read.GetLoadErrors(), "; "));
+}
+
+std::string SeriesFilesOutcome(const std::string& stationPath)
+{
+    CStation read;
+    const bool loaded = read.LoadFile(stationPath, "");
+    return fmt::format("{} {}: {}", loaded, read.HasAmFile(), fmt::join(read.GetLoadWarnings(), "; "));
+}
+
+std::string CoastlineOutcome(const std::string& path)
+{
+    CCoastlineShapes shapes;
+    return fmt::format("{}", ReadCoastlineShapefile(path, shapes));
+}
+
 TEST(StationFilesTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
 {
     ScratchFolder folder;
@@ -506,19 +529,8 @@ TEST(StationFilesTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
         std::string expected;
     };
     const Case cases[] = {
-        {"station file", pipeStation,
-         [&] {
-             CStation read;
-             const bool loaded = read.LoadFile(pipeStation, "");
-             return fmt::format("{}: {}", loaded, fmt::join(read.GetLoadErrors(), "; "));
-         },
-         "false: " + why},
-        {"AM file beside a station file", pipeAm,
-         [&] {
-             CStation read;
-             const bool loaded = read.LoadFile(station, "");
-             return fmt::format("{} {}: {}", loaded, read.HasAmFile(), fmt::join(read.GetLoadWarnings(), "; "));
-         },
+        {"station file", pipeStation, [&] { return StationFileOutcome(pipeStation); }, "false: " + why},
+        {"AM file beside a station file", pipeAm, [&] { return SeriesFilesOutcome(station); },
          "true false: Station 12001, file " + pipeAm + ": " + why + "; it was not read."},
         {"XML file", pipeStation,
          [&] {
@@ -530,12 +542,7 @@ TEST(StationFilesTest, ANamedPipeInPlaceOfAFileIsRefusedAtOnceAndSaid)
              return fmt::format("{}: {}", parsed.description(), problem);
          },
          "Error reading from file/stream: " + why},
-        {"coastline shapefile", pipeShapefile,
-         [&] {
-             CCoastlineShapes shapes;
-             return fmt::format("{}", ReadCoastlineShapefile(pipeShapefile, shapes));
-         },
-         "false"},
+        {"coastline shapefile", pipeShapefile, [&] { return CoastlineOutcome(pipeShapefile); }, "false"},
     };
     for (const Case& c : cases)
     {
@@ -574,26 +581,10 @@ TEST(StationFilesTest, AFileFarTooLargeIsRefusedAtOnceAndSaid)
         std::string expected;
     };
     const Case cases[] = {
-        {"station file",
-         [&] {
-             CStation read;
-             const bool loaded = read.LoadFile(hugeStation, "");
-             return fmt::format("{}: {}", loaded, fmt::join(read.GetLoadErrors(), "; "));
-         },
-         "false: " + why("a station file")},
-        {"AM file beside a station file",
-         [&] {
-             CStation read;
-             const bool loaded = read.LoadFile(station, "");
-             return fmt::format("{} {}: {}", loaded, read.HasAmFile(), fmt::join(read.GetLoadWarnings(), "; "));
-         },
+        {"station file", [&] { return StationFileOutcome(hugeStation); }, "false: " + why("a station file")},
+        {"AM file beside a station file", [&] { return SeriesFilesOutcome(station); },
          "true false: Station 12001, file " + hugeAm + ": " + why("a series file") + "; it was not read."},
-        {"coastline shapefile",
-         [&] {
-             CCoastlineShapes shapes;
-             return fmt::format("{}", ReadCoastlineShapefile(hugeShapefile, shapes));
-         },
-         "false"},
+        {"coastline shapefile", [&] { return CoastlineOutcome(hugeShapefile); }, "false"},
     };
     for (const Case& c : cases)
     {

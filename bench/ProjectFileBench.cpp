@@ -4,7 +4,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/SyntheticDataset.h"
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"

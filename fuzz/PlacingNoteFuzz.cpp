@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 
 #include "project/DocTarnelQOV.h"
-#include "series/TemporaryFileSet.h"
+#include "files/TemporaryFileSet.h"
 
 #include <ctime>
 #include <filesystem>

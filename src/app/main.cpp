@@ -3,7 +3,7 @@
 
 #include "pooledui/DesignFloodReports.h"
 #include "pooledui/ProgramWindows.h"
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "shell/TarnelQOVApp.h"
 #ifdef TARNEL_HAVE_MAPPAGE
 #include "shell/MapBrowser.h"

@@ -4,7 +4,7 @@
 #include "charts/ChartTextCache.h"
 #include "controls/GifImage.h"
 #include "controls/SvgDrawing.h"
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -16,7 +16,7 @@
 #include "controls/WndUKCoastline.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "series/BaseRecord.h"
 #include "stations/Station.h"
 

@@ -7,7 +7,7 @@
 // folder or a write-protected file is not replaced. Printing to a printer
 // goes on unchanged.
 
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QPrinter>
 #include <QString>

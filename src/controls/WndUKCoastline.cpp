@@ -20,7 +20,7 @@
 #include "controls/GifImage.h"
 #include "controls/SvgDrawing.h"
 #include "controls/gridmodel/GridColour.h"
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 #include "series/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"

@@ -21,7 +21,7 @@
 #include "project/ProjectXmlNames.h"
 #include "series/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"

@@ -12,7 +12,7 @@
 #include "project/ProgramVersion.h"
 #include "project/ProjectXmlNames.h"
 #include "series/TextConversion.h"
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "series/Date.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"

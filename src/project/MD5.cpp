@@ -1,6 +1,6 @@
 #include "project/MD5.h"
 
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 #include <bit>
 #include <cstring>

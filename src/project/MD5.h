@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 // MD5 message digest as defined by RFC 1321 (R. Rivest, 1992).
 //

@@ -1,7 +1,7 @@
 #include "project/PeakFlowsDataset.h"
 
 #include "series/CaseInsensitiveLookup.h"
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 #include "project/MD5.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "project/SettingsStore.h"
 
-#include "series/AtomicFile.h"
-#include "series/ReadOnlyFile.h"
+#include "files/AtomicFile.h"
+#include "files/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <cerrno>

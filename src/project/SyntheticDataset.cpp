@@ -17,7 +17,7 @@
 
 #include "project/MD5.h"
 #include "project/PeakFlowsDataset.h"
-#include "series/TextStream.h"
+#include "files/TextStream.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
 

@@ -22,8 +22,8 @@
 #include "reports/HtmlReportWriter.h"
 #include "reports/HtmlToPdfConverter.h"
 #include "reports/XmlReportWriter.h"
-#include "series/AtomicFile.h"
-#include "series/ReadOnlyFile.h"
+#include "files/AtomicFile.h"
+#include "files/ReadOnlyFile.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 

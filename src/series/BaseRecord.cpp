@@ -1,10 +1,10 @@
 #include "series/BaseRecord.h"
 
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "series/Date.h"
 #include "series/IRecordOwner.h"
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 #include "series/SeriesFormat.h"
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"

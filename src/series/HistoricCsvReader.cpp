@@ -3,7 +3,7 @@
 #include "series/Date.h"
 #include "series/ExtString.h"
 #include "series/HistoricData.h"
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
 

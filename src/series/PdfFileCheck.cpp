@@ -1,6 +1,6 @@
 #include "series/PdfFileCheck.h"
 
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "shell/TarnelCommandLineInfo.h"
 
 #include "project/DocTarnelQOV.h"
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 #include <filesystem>
 #include <system_error>

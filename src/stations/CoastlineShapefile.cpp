@@ -10,7 +10,7 @@
 
 #include <shapefil.h>
 
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "series/CaseInsensitiveLookup.h"
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 #include "series/StringTable.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"

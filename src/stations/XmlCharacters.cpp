@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 namespace
 {

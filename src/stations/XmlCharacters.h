@@ -9,7 +9,7 @@
 
 #include <pugixml.hpp>
 
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 // Tab, line feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD and
 // U+10000 to U+10FFFF.

@@ -45,6 +45,11 @@ layering_case("the core order" series/BaseRecord.cpp "${doc}" ""
               "src/series/BaseRecord.cpp: #include \"project/DocTarnelQOV.h\": series may include only")
 layering_case("lmom sits below series" series/lmom/Fit.cpp "#include \"series/Date.h\"" ""
               "src/series/lmom/Fit.cpp: #include \"series/Date.h\": series/lmom may include only")
+layering_case("file safety sits below series" series/AnnualMaxima.cpp "#include \"files/AtomicFile.h\"" "" pass)
+layering_case("file safety includes no series" files/AtomicFile.cpp "#include \"series/Date.h\"" ""
+              "src/files/AtomicFile.cpp: #include \"series/Date.h\": files may include only itself")
+layering_case("file safety and the L-moments side by side" files/TextStream.cpp "#include \"series/lmom/Fit.h\"" ""
+              "files may include only itself, the lowest area, not series/lmom")
 layering_case("a relative path is resolved" stations/Station.cpp "#include \"../project/DocTarnelQOV.h\"" ""
               "src/stations/Station.cpp: #include \"../project/DocTarnelQOV.h\": stations may include only")
 layering_case("downwards" reports/Report.cpp "${doc}" "" pass)

@@ -25,7 +25,7 @@
 #include "pooling/PoolingGroup.h"
 #include "stations/IMessageService.h"
 #include "series/Date.h"
-#include "series/TemporaryFileSet.h"
+#include "files/TemporaryFileSet.h"
 #include "stations/Station.h"
 
 namespace

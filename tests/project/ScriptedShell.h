@@ -8,7 +8,7 @@
 #include "project/IDocView.h"
 #include "project/IHost.h"
 #include "project/ProjectDocumentScope.h"
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "stations/IMessageService.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 
 #include "project/ProgramVersion.h"
 #include "project/TestFolders.h"
-#include "series/TextStream.h"
+#include "files/TextStream.h"
 #include "reports/ReportValues.h"
 
 namespace

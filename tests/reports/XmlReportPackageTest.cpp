@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "project/TestFolders.h"
-#include "series/TextStream.h"
+#include "files/TextStream.h"
 
 namespace
 {

@@ -21,7 +21,7 @@
 #include "pooling/QMEDCalc.h"
 #include "project/ProgramVersion.h"
 #include "project/TestFolders.h"
-#include "series/TextStream.h"
+#include "files/TextStream.h"
 #include "stations/CatchmentDescriptors.h"
 
 namespace

@@ -1,9 +1,9 @@
 // Replacing files through a temporary file: links, permissions, refusals,
 // long names, the file-creation mask, and several files at once.
 
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 
-#include "SeriesTestSupport.h"
+#include "project/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 namespace
 {
 namespace fs = std::filesystem;
-using series_test::ScratchFolder;
+using ScratchFolder = tarnel_test::TempFolder;
 
 std::string Read(const std::string& path)
 {
@@ -45,6 +45,11 @@ mode_t ModeOf(const std::string& path)
     struct stat info{};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
+}
+
+std::string FileIn(const ScratchFolder& folder, const std::string& name)
+{
+    return folder / name;
 }
 
 std::set<std::string> Names(const ScratchFolder& folder)
@@ -71,13 +76,13 @@ TEST(AtomicFileTest, ReplacesTheTargetOfALinkAndKeepsPermissions)
     ScratchFolder folder;
     const MaskScope mask(022);
     // A new file: 0666 less the mask.
-    const std::string fresh = folder.File("new.txt");
+    const std::string fresh = FileIn(folder, "new.txt");
     ASSERT_TRUE(WriteFileAtomically(fresh, "one"));
     EXPECT_EQ(Read(fresh), "one");
     EXPECT_EQ(ModeOf(fresh), 0644u);
 
     // An existing file keeps its own bits, whatever the mask.
-    const std::string kept = folder.File("kept.txt");
+    const std::string kept = FileIn(folder, "kept.txt");
     Write(kept, "old");
     ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
     ASSERT_TRUE(WriteFileAtomically(kept, "new"));
@@ -85,7 +90,7 @@ TEST(AtomicFileTest, ReplacesTheTargetOfALinkAndKeepsPermissions)
     EXPECT_EQ(ModeOf(kept), 0640u);
 
     // A link stays a link; the file it names is replaced.
-    const std::string link = folder.File("link.txt");
+    const std::string link = FileIn(folder, "link.txt");
     fs::create_symlink("kept.txt", link);
     ASSERT_TRUE(WriteFileAtomically(link, "through the link"));
     EXPECT_TRUE(fs::is_symlink(link));
@@ -96,10 +101,10 @@ TEST(AtomicFileTest, ReplacesTheTargetOfALinkAndKeepsPermissions)
 TEST(AtomicFileTest, RefusalsNameTheFileAndTheReason)
 {
     ScratchFolder folder;
-    const std::string protectedFile = folder.File("protected.txt");
+    const std::string protectedFile = FileIn(folder, "protected.txt");
     Write(protectedFile, "keep");
     ASSERT_EQ(::chmod(protectedFile.c_str(), 0444), 0);
-    fs::create_directory(folder.File("a-folder"));
+    fs::create_directory(FileIn(folder, "a-folder"));
     struct Case
     {
         std::string path;
@@ -107,11 +112,11 @@ TEST(AtomicFileTest, RefusalsNameTheFileAndTheReason)
     } cases[] = {
         // Also for the superuser, whom the bits do not stop.
         {protectedFile, "Cannot replace '" + protectedFile + "': the file is write-protected"},
-        {folder.File("a-folder"), "Cannot replace '" + folder.File("a-folder") + "': Is a directory"},
-        {folder.File("missing/x.txt"),
-         "Cannot create a temporary file in '" + folder.File("missing") + "': No such file or directory"},
-        {folder.File(std::string(256, 'n')),
-         "Cannot replace '" + folder.File(std::string(256, 'n')) + "': File name too long"},
+        {FileIn(folder, "a-folder"), "Cannot replace '" + FileIn(folder, "a-folder") + "': Is a directory"},
+        {FileIn(folder, "missing/x.txt"),
+         "Cannot create a temporary file in '" + FileIn(folder, "missing") + "': No such file or directory"},
+        {FileIn(folder, std::string(256, 'n')),
+         "Cannot replace '" + FileIn(folder, std::string(256, 'n')) + "': File name too long"},
     };
     for (const Case& c : cases)
     {
@@ -124,7 +129,7 @@ TEST(AtomicFileTest, RefusalsNameTheFileAndTheReason)
 
     // The temporary name does not grow with the target's: the longest name
     // the folder takes can be saved.
-    const std::string longest = folder.File(std::string(255, 'l'));
+    const std::string longest = FileIn(folder, std::string(255, 'l'));
     std::string error;
     EXPECT_TRUE(WriteFileAtomically(longest, "long", &error)) << error;
     EXPECT_EQ(Read(longest), "long");
@@ -133,9 +138,9 @@ TEST(AtomicFileTest, RefusalsNameTheFileAndTheReason)
 TEST(AtomicFileTest, SeveralFilesAreReplacedAllOrNothing)
 {
     ScratchFolder folder;
-    const std::string a = folder.File("a.txt");
-    const std::string b = folder.File("b.txt");
-    const std::string c = folder.File("c.txt");
+    const std::string a = FileIn(folder, "a.txt");
+    const std::string b = FileIn(folder, "b.txt");
+    const std::string c = FileIn(folder, "c.txt");
     Write(a, "old a");
     Write(c, "old c");
     ASSERT_EQ(::chmod(c.c_str(), 0444), 0);
@@ -161,12 +166,12 @@ TEST(AtomicFileTest, SavesLeaveTheFileCreationMaskAlone)
     std::atomic<bool> done{false};
     std::thread saver([&] {
         for (int i = 0; i < 2000; ++i)
-            WriteFileAtomically(folder.File("saved.txt"), "x", nullptr, false);
+            WriteFileAtomically(FileIn(folder, "saved.txt"), "x", nullptr, false);
         done = true;
     });
     int created = 0;
     int wrong = 0;
-    const std::string probe = folder.File("probe.txt");
+    const std::string probe = FileIn(folder, "probe.txt");
     while (!done)
     {
         const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
@@ -213,7 +218,7 @@ TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
     // no temporary file. Exit codes: 0 as expected, 1 saved, 2 wrong reason,
     // 3 old file changed, 4 temporary left.
     ScratchFolder folder;
-    const std::string path = folder.File("project.txml");
+    const std::string path = FileIn(folder, "project.txml");
     Write(path, "old");
     ExpectWithFileSizeLimit([&] {
         std::string error;
@@ -233,7 +238,7 @@ TEST(AtomicFileTest, WriteBeyondTheFileSizeLimitFailsWithTheReason)
 TEST(AtomicFileTest, NewFilesTakeOnlyFreeNames)
 {
     ScratchFolder folder;
-    const std::string path = folder.File(".part-1.png");
+    const std::string path = FileIn(folder, ".part-1.png");
     std::string error;
     ASSERT_TRUE(WriteNewFile(path, "image", &error)) << error;
     EXPECT_EQ(Read(path), "image");
@@ -242,12 +247,12 @@ TEST(AtomicFileTest, NewFilesTakeOnlyFreeNames)
     EXPECT_EQ(error, "Cannot create '" + path + "': File exists");
     EXPECT_EQ(Read(path), "image");
 
-    const std::string missing = folder.File("gone/.part-2.png");
+    const std::string missing = FileIn(folder, "gone/.part-2.png");
     EXPECT_FALSE(WriteNewFile(missing, "image", &error));
     EXPECT_EQ(error, "Cannot create '" + missing + "': No such file or directory");
 
     // Exit codes: 0 as expected, 1 written, 2 wrong reason, 3 file left.
-    const std::string big = folder.File(".part-3.png");
+    const std::string big = FileIn(folder, ".part-3.png");
     ExpectWithFileSizeLimit([&] {
         std::string reason;
         if (WriteNewFile(big, std::string(8192, 'x'), &reason))
@@ -264,7 +269,7 @@ TEST(AtomicFileTest, NewFilesTakeOnlyFreeNames)
 TEST(AtomicFileTest, ReplacementFilledByAnotherWriter)
 {
     ScratchFolder folder;
-    const std::string target = folder.File("print.pdf");
+    const std::string target = FileIn(folder, "print.pdf");
     Write(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
 
@@ -292,12 +297,12 @@ TEST(AtomicFileTest, ReplacementFilledByAnotherWriter)
 
     // Refused in the words of a save, nothing created.
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-    fs::create_directory(folder.File("a-folder"));
+    fs::create_directory(FileIn(folder, "a-folder"));
     const std::pair<std::string, std::string> refusals[] = {
         {target, "Cannot replace '" + target + "': the file is write-protected"},
-        {folder.File("a-folder"), "Cannot replace '" + folder.File("a-folder") + "': Is a directory"},
-        {folder.File("missing/x.pdf"),
-         "Cannot create a temporary file in '" + folder.File("missing") + "': No such file or directory"},
+        {FileIn(folder, "a-folder"), "Cannot replace '" + FileIn(folder, "a-folder") + "': Is a directory"},
+        {FileIn(folder, "missing/x.pdf"),
+         "Cannot create a temporary file in '" + FileIn(folder, "missing") + "': No such file or directory"},
     };
     for (const auto& [path, reason] : refusals)
     {
@@ -326,12 +331,12 @@ TEST(AtomicFileTest, RenamesWithoutReplacingGoBackWhenANameIsTaken)
     {
         ScratchFolder folder;
         for (const char* from : {".a", ".b", ".c"})
-            Write(folder.File(from), from);
+            Write(FileIn(folder, from), from);
         for (const std::string& name : c.taken)
-            Write(folder.File(name), "theirs");
-        const std::vector<FileRename> renames = {{folder.File(".a"), folder.File("a.xml")},
-                                                 {folder.File(".b"), folder.File("b.xml")},
-                                                 {folder.File(".c"), folder.File("c.txml")}};
+            Write(FileIn(folder, name), "theirs");
+        const std::vector<FileRename> renames = {{FileIn(folder, ".a"), FileIn(folder, "a.xml")},
+                                                 {FileIn(folder, ".b"), FileIn(folder, "b.xml")},
+                                                 {FileIn(folder, ".c"), FileIn(folder, "c.txml")}};
         std::string error;
         bool taken = false;
         std::size_t placed = 99;
@@ -342,12 +347,12 @@ TEST(AtomicFileTest, RenamesWithoutReplacingGoBackWhenANameIsTaken)
         if (c.renamed)
         {
             EXPECT_EQ(Names(folder), (std::set<std::string>{"a.xml", "b.xml", "c.txml"})) << c.name;
-            EXPECT_EQ(Read(folder.File("b.xml")), ".b") << c.name;
+            EXPECT_EQ(Read(FileIn(folder, "b.xml")), ".b") << c.name;
             continue;
         }
-        EXPECT_EQ(error, "Cannot create '" + folder.File(c.taken[0]) + "': File exists") << c.name;
+        EXPECT_EQ(error, "Cannot create '" + FileIn(folder, c.taken[0]) + "': File exists") << c.name;
         // Theirs untouched, ours back under the old names.
-        EXPECT_EQ(Read(folder.File(c.taken[0])), "theirs") << c.name;
+        EXPECT_EQ(Read(FileIn(folder, c.taken[0])), "theirs") << c.name;
         std::set<std::string> expected = {".a", ".b", ".c"};
         expected.insert(c.taken.begin(), c.taken.end());
         EXPECT_EQ(Names(folder), expected) << c.name;

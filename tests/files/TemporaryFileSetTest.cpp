@@ -3,7 +3,7 @@
 // of killed saves removed by a later set in the folder while live ones stay,
 // also where the folder's locks lock nothing or are always held.
 
-#include "series/TemporaryFileSet.h"
+#include "files/TemporaryFileSet.h"
 
 #include <gtest/gtest.h>
 

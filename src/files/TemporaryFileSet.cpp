@@ -1,6 +1,6 @@
-#include "series/TemporaryFileSet.h"
+#include "files/TemporaryFileSet.h"
 
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>

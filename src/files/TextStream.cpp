@@ -1,4 +1,4 @@
-#include "series/TextStream.h"
+#include "files/TextStream.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "series/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <array>
 #include <cerrno>

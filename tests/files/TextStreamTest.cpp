@@ -1,7 +1,7 @@
 // A text printed in memory is given only whole: a stream that could not
 // hold all of it refuses to give the part it holds.
 
-#include "series/TextStream.h"
+#include "files/TextStream.h"
 
 #include <gtest/gtest.h>
 

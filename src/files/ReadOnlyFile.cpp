@@ -1,4 +1,4 @@
-#include "series/ReadOnlyFile.h"
+#include "files/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -16,6 +16,12 @@ constexpr const char* kWatchedProperty = "fieldStartWatched";
 // Set on a field while the user's key press or mouse action in it is being
 // handled: the cursor it moves is the user's.
 constexpr const char* kUserInputProperty = "fieldStartUserInput";
+// Set on a field while its cursor stands at the start where the filter put
+// it after the program set the text; anything else that moves the cursor,
+// and the field's taking the focus, clears it.
+constexpr const char* kShownStartProperty = "fieldStartShown";
+// Set on a field while the filter itself moves its cursor.
+constexpr const char* kMovingProperty = "fieldStartMoving";
 
 bool IsUserInput(const QEvent& event)
 {
@@ -33,16 +39,35 @@ bool IsUserInput(const QEvent& event)
     }
 }
 
-// The program moved the cursor of the field: setting a text puts it at the
-// text's end (setting the text the field has already too, without a change
-// of text), and the field scrolls there. A text the user types goes in an
-// editable field with the focus; a selection stays.
+// The program set the text of the field: a read-only field, or one without
+// the focus, shows the start of its text. What the user types in an
+// editable field with the focus, and any selection, stay as they are.
 void ShowStart(QLineEdit& field)
 {
-    if (field.cursorPosition() == 0 || field.hasSelectedText() || field.property(kUserInputProperty).toBool())
+    if (field.hasSelectedText() || field.property(kUserInputProperty).toBool())
         return;
-    if (field.isReadOnly() || !field.hasFocus())
+    if (!field.isReadOnly() && field.hasFocus())
+        return;
+    if (field.cursorPosition() != 0)
+    {
+        field.setProperty(kMovingProperty, true);
         field.setCursorPosition(0);
+        field.setProperty(kMovingProperty, false);
+    }
+    field.setProperty(kShownStartProperty, true);
+}
+
+// The cursor moved with no change of text. Setting the text the field has
+// already puts the cursor at the end of the text: the program set it, and
+// the field shows its start again. Any other move (the program's, or one
+// made through the accessibility interface) is left where it goes.
+void OnCursorMoved(QLineEdit& field, int position)
+{
+    if (field.property(kMovingProperty).toBool())
+        return;
+    field.setProperty(kShownStartProperty, false);
+    if (position > 0 && position == field.text().size())
+        ShowStart(field);
 }
 
 }  // namespace
@@ -55,7 +80,8 @@ void CFieldStartFilter::Watch(QLineEdit& field)
         return;
     field.setProperty(kWatchedProperty, true);
     connect(&field, &QLineEdit::textChanged, &field, [&field] { ShowStart(field); });
-    connect(&field, &QLineEdit::cursorPositionChanged, &field, [&field] { ShowStart(field); });
+    connect(&field, &QLineEdit::cursorPositionChanged, &field,
+            [&field](int, int position) { OnCursorMoved(field, position); });
     ShowStart(field);
 }
 
@@ -69,14 +95,22 @@ bool CFieldStartFilter::eventFilter(QObject* watched, QEvent* event)
     }
     else if (event->type() == QEvent::FocusIn && watched->property(kWatchedProperty).toBool())
     {
-        // An editable field the keyboard or the program gives the focus
-        // takes what is typed after its text, as it would had the cursor
-        // stayed where setting the text put it; a click puts the cursor
-        // where it falls.
+        // An editable field whose text the program set, given the focus by
+        // the keyboard or the program, takes what is typed after its text,
+        // as it would had the cursor stayed where setting the text put it.
+        // A click puts the cursor where it falls; a field the user comes
+        // back to keeps the cursor where the user left it.
         auto* field = static_cast<QLineEdit*>(watched);
-        if (!field->isReadOnly() && !field->hasSelectedText() &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        const bool shownStart = field->property(kShownStartProperty).toBool();
+        field->setProperty(kShownStartProperty, false);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (shownStart && !field->isReadOnly() && !field->hasSelectedText() && field->cursorPosition() == 0 &&
+            reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+        {
+            field->setProperty(kMovingProperty, true);
             field->end(false);
+            field->setProperty(kMovingProperty, false);
+        }
     }
     else if (IsUserInput(*event) && watched->property(kWatchedProperty).toBool() &&
              !watched->property(kUserInputProperty).toBool())

@@ -81,6 +81,7 @@ CFrmTarnelQOV::CFrmTarnelQOV(CTarnelQOVApp& app, CSettingsStore& store)
     BuildTreePopups();
     AddShortcuts();
     InstallHelpKey();
+    InstallFieldStartFilter();
     SwitchMenu(TarnelCommand::kMenuNoProject);
     UpdateTitle();
 

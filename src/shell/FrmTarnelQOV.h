@@ -339,6 +339,7 @@ private:
     void AddProjectCommands();
     void BuildTreePopups();
     void InstallHelpKey();
+    void InstallFieldStartFilter();
     struct CViewRequest;
     QMdiSubWindow* OpenView(const CViewRequest& request);
     // ActivateView without placing; isNew tells whether the frame was made.

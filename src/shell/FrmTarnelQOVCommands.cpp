@@ -196,8 +196,6 @@ QMenu* CFrmTarnelQOV::GetTreePopup(int position) const
 void CFrmTarnelQOV::InstallHelpKey()
 {
     qApp->installEventFilter(new CHelpKeyFilter(*this));
-    // Fields the program fills show the start of their texts.
-    qApp->installEventFilter(new CFieldStartFilter(this));
     // The session's end asks this window first.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!manager.allowsInteraction())
@@ -207,6 +205,12 @@ void CFrmTarnelQOV::InstallHelpKey()
         if (!allowed)
             manager.cancel();
     });
+}
+
+void CFrmTarnelQOV::InstallFieldStartFilter()
+{
+    // Fields the program fills show the start of their texts.
+    qApp->installEventFilter(new CFieldStartFilter(this));
 }
 
 // --- Handlers

@@ -196,7 +196,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 
 const KeyInfo* FindKey(std::string_view name)
 {
-    for (const std::span<const KeyInfo> table : {std::span<const KeyInfo>(kKeys), std::span<const KeyInfo>(kUrbextInputKeys)})
+    using Keys = std::span<const KeyInfo>;
+    for (const Keys table : {Keys(kKeys), Keys(kUrbextInputKeys)})
     {
         for (const KeyInfo& info : table)
         {

@@ -807,9 +807,11 @@ TEST(CatchmentDescriptorsXml, UrbextInputsTravelOnceSet)
 
     pugi::xml_document outOfRange;
     CCatchmentDescriptors refused;
-    ASSERT_TRUE(refused.ReadXml(ParseElement(
-        outOfRange, "<CatchmentDescriptors><urbext2000_user>1.5</urbext2000_user>"
-                    "<URBEXT2000_BASIS>7</URBEXT2000_BASIS><urbext2000_year>2031</urbext2000_year></CatchmentDescriptors>")));
+    ASSERT_TRUE(refused.ReadXml(ParseElement(outOfRange, "<CatchmentDescriptors>"
+                                                         "<urbext2000_user>1.5</urbext2000_user>"
+                                                         "<URBEXT2000_BASIS>7</URBEXT2000_BASIS>"
+                                                         "<urbext2000_year>2031</urbext2000_year>"
+                                                         "</CatchmentDescriptors>")));
     EXPECT_FALSE(refused.IsSet(id::kUrbext2000User));
     EXPECT_FALSE(refused.IsSet(id::kUrbext2000Basis));
     EXPECT_EQ(refused.GetURBEXTExpansionYear(2000), 2031);

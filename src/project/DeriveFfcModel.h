@@ -47,6 +47,12 @@ public:
     static constexpr int kSourceUser = 4;
     static constexpr int kSourceDonor = 5;
 
+    // The largest typed URBEXT and URBAN50K of the first step: those the
+    // site's descriptors hold (a larger one would not be stored, and the
+    // group's UAF would not be the one the wizard shows).
+    static constexpr double kMaxUserURBEXT = 1.0;
+    static constexpr double kMaxURBAN50K = 3.0;
+
     // Reads the site's URBEXT record for the group's URBEXT year (the
     // adjusted record starts as its copy); QMED and UAF start as the
     // project's figures of the active group. Under the 2025 method with

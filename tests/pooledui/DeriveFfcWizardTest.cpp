@@ -354,6 +354,35 @@ TEST_F(DeriveFfcWizardTest, AnURBEXT2015TypedInTheFirstStepIsTheOneTheGroupUses)
     EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
 }
 
+// 2008: a typed URBEXT above 1 is held to 1, the largest the site's
+// descriptors take, so that the UAF the last step shows is the group's.
+TEST_F(DeriveFfcWizardTest, ATypedURBEXTIsHeldToWhatTheDescriptorsTake)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    const double uaf = DeriveFfcWizardUAF2008(1.567, 0.5);
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1237")->click();
+        auto* user = MethodPage(wizard)->findChild<CEditFloat*>("1242");
+        user->setText("1.5");
+        wizard.next();
+        EXPECT_EQ(user->text(), "1.0000");
+        PageChild<QRadioButton>(wizard, 193, "1208")->click();
+        wizard.next();
+        EXPECT_EQ(PageText(wizard, 195, "1472").toStdString(),
+                  fmt::format("The Urban Adjustment Factor (UAF) is {:.3f}, calculated using methods in Tovrand "
+                              "(2009).",
+                              uaf));
+        PageChild<QRadioButton>(wizard, 195, "1255")->click();
+        wizard.button(QWizard::FinishButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
+    EXPECT_DOUBLE_EQ(m_site->GetDescriptors()->GetURBEXTUser(2000), 1.0);
+    EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), uaf, 1e-5);
+}
+
 // Without donor candidates "Donor station" cannot be chosen and the grid
 // holds the site's row only.
 TEST_F(DeriveFfcWizardTest, NoDonorCandidatesDisableTheDonorChoice)

@@ -88,9 +88,14 @@ public:
         m_year->SetDate(year, 1, 1, kYearOnlyStyle);
         m_year->setMinimumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
         m_user = NameDeriveFfcControl(new CEditFloat(this), "1242");
-        m_user->SetValue(values.GetUserValue(), "%.4f");
         m_urban50k = NameDeriveFfcControl(new CEditFloat(this), "1244");
-        m_urban50k->SetValue(values.GetURBAN50K(), "%.4f");
+        // Typed values are held to what the site's descriptors take.
+        m_user->SetRange(0.0, CDeriveFfcModel::kMaxUserURBEXT);
+        m_urban50k->SetRange(0.0, CDeriveFfcModel::kMaxURBAN50K);
+        for (CEditFloat* edit : {m_user, m_urban50k})
+            edit->SetFormat("%.4f");
+        m_user->SetValue(values.GetUserValue());
+        m_urban50k->SetValue(values.GetURBAN50K());
 
         grid->addWidget(m_choice->button(0), 0, 0);
         grid->addWidget(m_value, 0, 1);

@@ -21,6 +21,9 @@ namespace
 constexpr int kDeriveFfcUrbextMethods[] = {3, 1, 2, 4};
 // Northern Ireland sites default to adjusting an URBEXT1990.
 constexpr int kDeriveFfcOldUrbextYear = 1990;
+// The URBEXT year whose basis, expansion year, user value and URBAN50K the
+// descriptors do not hold.
+constexpr int kDeriveFfcUrbextYearWithoutInputs = 2015;
 // The hint of the current station's views.
 constexpr unsigned kDeriveFfcStationHint = 0x1;
 
@@ -48,6 +51,18 @@ CDeriveFfcModel::CDeriveFfcModel(CDocTarnelQOV& document, CPoolingGroup& group)
     : m_document(document), m_group(group), m_site(group.GetSiteOfInterest())
 {
     m_siteValues = std::make_unique<CURBEXTValues>(group.GetURBEXTYear(), DeriveFfcDescriptors(m_site));
+    if (document.IsMethodYear2025() && group.GetURBEXTYear() == kDeriveFfcUrbextYearWithoutInputs &&
+        group.IsUrbanUserDefined() != 0)
+    {
+        // The URBEXT the group's UAF comes from (an invalid value type gives
+        // none, and the record stays as the descriptors have it).
+        const double urbext = group.GetUserURBEXT2025();
+        if (urbext >= 0.0)
+        {
+            m_siteValues->SetBasis(CURBEXTValues::kBasisUser);
+            m_siteValues->SetUserValue(urbext);
+        }
+    }
     m_adjustedValues = std::make_unique<CURBEXTValues>(*m_siteValues);
     m_qmed = document.GetGroupFfcQmed();
     m_uaf = document.GetGroupUAF();
@@ -130,6 +145,12 @@ void CDeriveFfcModel::ApplyUrbextStep(bool adjust, UrbextChoice choice, int expa
         m_adjustedValues->SetUserValue(userValue);
         m_adjustedValues->SetURBAN50K(urban50k);
     }
+    else
+    {
+        // "No" after a "Yes" and Back: the site's URBEXT as it is.
+        *m_adjustedValues = *m_siteValues;
+    }
+    m_urbextAdjusted = adjust;
     m_urbextStepDone = true;
 }
 
@@ -230,9 +251,22 @@ double CDeriveFfcModel::CalcDonorQMED(const CStation* donor) const
     return MakeDeriveFfcCalculator(m_document, m_site).CalcSingleDonorQMED(*donor);
 }
 
+bool CDeriveFfcModel::AdjustedRecordSetsGroupUrbanisation() const
+{
+    return m_urbextStepDone && m_urbextAdjusted && m_site != nullptr && m_document.IsMethodYear2025() &&
+           m_adjustedValues->GetYear() == kDeriveFfcUrbextYearWithoutInputs;
+}
+
 double CDeriveFfcModel::CalcStepUAF() const
 {
     CQMEDCalc calc = MakeDeriveFfcCalculator(m_document, m_site);
+    if (AdjustedRecordSetsGroupUrbanisation())
+    {
+        // What the group computes once Finish has stored the record.
+        if (m_adjustedValues->GetBasis() == CURBEXTValues::kBasisDescriptor)
+            return calc.CalcUAF(*m_adjustedValues);
+        return m_group.CalcUserUAF2025(calc, CPoolingGroup::kUserValueURBEXT, m_adjustedValues->GetValue());
+    }
     if (m_group.IsUrbanUserDefined() != 0)
     {
         if (m_document.IsMethodYear2025())
@@ -401,7 +435,9 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     {
         // Writing back inputs the site already gives would only mark its
         // descriptors, and so the station, as edited.
-        if (DeriveFfcInputsDiffer(*m_adjustedValues, *m_siteValues))
+        if (AdjustedRecordSetsGroupUrbanisation())
+            StoreAdjustedURBEXTInGroup();
+        else if (DeriveFfcInputsDiffer(*m_adjustedValues, *m_siteValues))
             m_adjustedValues->StoreToDescriptors(m_site->GetDescriptors());
         if (m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0 && m_group.RemoveStation(m_site) &&
             removedSite != nullptr)
@@ -416,6 +452,23 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     m_group.SetQMEDCalculated(1);
     m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
     m_document.UpdateAllViewsEx(nullptr, kDeriveFfcStationHint, m_document.GetCurrentStation());
+}
+
+void CDeriveFfcModel::StoreAdjustedURBEXTInGroup()
+{
+    const bool userDefined = m_adjustedValues->GetBasis() != CURBEXTValues::kBasisDescriptor;
+    const double urbext = m_adjustedValues->GetValue();
+    const bool changed = userDefined != (m_group.IsUrbanUserDefined() != 0) ||
+                         (userDefined && (m_group.GetUserValueType() != CPoolingGroup::kUserValueURBEXT ||
+                                          m_group.GetUrbanUserValue() != urbext));
+    m_group.SetUrbanUserDefined(userDefined ? 1 : 0);
+    if (userDefined)
+    {
+        m_group.SetUrbanValueKind(CPoolingGroup::kUserValueURBEXT);
+        m_group.SetUrbanUserValue(urbext);
+    }
+    if (changed)
+        m_group.SetModified(1);
 }
 
 CExtString CDeriveFfcModel::FormatRemovedSiteText(const CStation& site) const

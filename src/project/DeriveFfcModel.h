@@ -47,9 +47,18 @@ public:
     static constexpr int kSourceUser = 4;
     static constexpr int kSourceDonor = 5;
 
+    // The largest typed URBEXT and URBAN50K of the first step: those the
+    // site's descriptors hold (a larger one would not be stored, and the
+    // group's UAF would not be the one the wizard shows).
+    static constexpr double kMaxUserURBEXT = 1.0;
+    static constexpr double kMaxURBAN50K = 3.0;
+
     // Reads the site's URBEXT record for the group's URBEXT year (the
     // adjusted record starts as its copy); QMED and UAF start as the
-    // project's figures of the active group.
+    // project's figures of the active group. Under the 2025 method with
+    // URBEXT2015, a group whose urbanisation is user defined gives its URBEXT
+    // as the record's user value: the record is the one the group's UAF
+    // comes from.
     CDeriveFfcModel(CDocTarnelQOV& document, CPoolingGroup& group);
     ~CDeriveFfcModel();
 
@@ -84,8 +93,11 @@ public:
     CExtString ReplaceYearInCaption(const CExtString& caption) const;
     // Next of step 1: with "Yes" the adjusted record gets the choice's basis,
     // the expansion year, user value and URBAN50K, and the group the
-    // matching URBEXT method (3, 1, 2, 4); either answer marks the step done.
+    // matching URBEXT method (3, 1, 2, 4); "No" puts the adjusted record
+    // back to the site's. Either answer marks the step done.
     void ApplyUrbextStep(bool adjust, UrbextChoice choice, int expansionYear, double userValue, double urban50k);
+    // Whether the last Next of step 1 answered "Yes".
+    bool IsURBEXTAdjusted() const { return m_urbextAdjusted; }
 
     // --- Step 2: estimate QMED
     struct QmedFigures
@@ -121,9 +133,12 @@ public:
     // The QMED of the site with this donor (QMEDcds(site) x
     // (QMEDobs / QMEDcds(donor))^rho(d)); -1 without a donor or for the site.
     double CalcDonorQMED(const CStation* donor) const;
-    // The UAF the second step takes: the group's own rule while its
-    // urbanisation is user defined, else that of the adjusted record (after
-    // the URBEXT step) or the site's.
+    // The UAF the second step takes, by the rule the group follows after
+    // Finish: under the 2025 method (URBEXT2015) after "Yes" on step 1, that
+    // of the adjusted record (a changed URBEXT as the group's user-defined
+    // URBEXT); else the group's own rule while its urbanisation is user
+    // defined; else that of the adjusted record (after the URBEXT step) or
+    // the site's.
     double CalcStepUAF() const;
     // Next of step 2 for an enabled choice: stores QMED, UAF and source,
     // sets the group's QMED method (AM 2, POT 3, descriptors 4, user 5 with
@@ -148,7 +163,11 @@ public:
     // step the adjusted record into the site's descriptors where it differs
     // from the site's (nothing written, the station not marked edited, when
     // it does not; an urban site leaves the members either way, and
-    // removedSite tells which); the group's UAF and
+    // removedSite tells which). The descriptors hold no URBEXT2015 inputs:
+    // under the 2025 method, "Yes" on step 1 makes a changed URBEXT2015 the
+    // group's user-defined URBEXT, and the unadjusted value ends a user
+    // definition, so that the group's urbanisation, which the project file
+    // keeps, gives the UAF the wizard showed. Then the group's UAF and
     // QMED recomputed from its inputs and its derived flag set; then the
     // views are told (0xFFE80 with the group, 1 with the current station).
     void Finish(bool adjust, CStation** removedSite = nullptr);
@@ -167,6 +186,11 @@ public:
 
 private:
     const CURBEXTValues& ValuesInUse() const;
+    // Under the 2025 method (URBEXT2015) after "Yes" on step 1: the adjusted
+    // record sets the group's urbanisation at Finish.
+    bool AdjustedRecordSetsGroupUrbanisation() const;
+    // The group's urbanisation from the adjusted record (see Finish).
+    void StoreAdjustedURBEXTInGroup();
 
     CDocTarnelQOV& m_document;
     CPoolingGroup& m_group;
@@ -174,6 +198,7 @@ private:
     std::unique_ptr<CURBEXTValues> m_siteValues;
     std::unique_ptr<CURBEXTValues> m_adjustedValues;
     bool m_urbextStepDone = false;
+    bool m_urbextAdjusted = false;
     double m_qmed = -1.0;
     double m_uaf = 1.0;
     bool m_urbanAdjustment = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace
 {
@@ -171,6 +172,23 @@ constexpr KeyInfo kKeys[] = {
     {DescriptorId::kUrbext2015, "urbext2015", false},
 };
 
+// The inputs of the 1990 and 2000 URBEXT values in use (basis, expansion
+// year, user value, URBAN50K), which the flood frequency curve wizard sets.
+// They follow the descriptors in the element only once set, so that an
+// element without them is written as before; readers that do not know them
+// skip them. Reals are written in their shortest exact form: the URBEXT in
+// use is rounded from them, and must come out the same when read back.
+constexpr KeyInfo kUrbextInputKeys[] = {
+    {DescriptorId::kUrbext1990Basis, "urbext1990_basis", true},
+    {DescriptorId::kUrbext1990Year, "urbext1990_year", true},
+    {DescriptorId::kUrbext1990User, "urbext1990_user", false},
+    {DescriptorId::kUrbext1990Urban50k, "urbext1990_urban50k", false},
+    {DescriptorId::kUrbext2000Basis, "urbext2000_basis", true},
+    {DescriptorId::kUrbext2000Year, "urbext2000_year", true},
+    {DescriptorId::kUrbext2000User, "urbext2000_user", false},
+    {DescriptorId::kUrbext2000Urban50k, "urbext2000_urban50k", false},
+};
+
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     return CExtString(a).CompareNoCase(b) == 0;
@@ -178,10 +196,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 
 const KeyInfo* FindKey(std::string_view name)
 {
-    for (const KeyInfo& info : kKeys)
+    using Keys = std::span<const KeyInfo>;
+    for (const Keys table : {Keys(kKeys), Keys(kUrbextInputKeys)})
     {
-        if (EqualsNoCase(name, info.key))
-            return &info;
+        for (const KeyInfo& info : table)
+        {
+            if (EqualsNoCase(name, info.key))
+                return &info;
+        }
     }
     return nullptr;
 }
@@ -352,6 +374,16 @@ void CCatchmentDescriptors::WriteXml(pugi::xml_node parent) const
         const CExtString notes = entry->GetNotes();
         if (!notes.empty())
             child.append_attribute(kAttrNotes).set_value(notes.c_str());
+    }
+
+    for (const KeyInfo& info : kUrbextInputKeys)
+    {
+        const CDataValueBase* entry = Find(info.id);
+        if (!entry || !IsSet(info.id))
+            continue;
+        const std::string text =
+            info.isInt ? fmt::format("{}", entry->GetInt()) : fmt::format("{}", entry->GetDouble());
+        element.append_child(info.key).text().set(text.c_str());
     }
 }
 

@@ -130,7 +130,10 @@ public:
     // set their missing bits. Afterwards no entry is modified. False only when
     // the element is missing (a null node).
     bool ReadXml(pugi::xml_node element);
-    // Appends a "CatchmentDescriptors" element to parent.
+    // Appends a "CatchmentDescriptors" element to parent; after the
+    // descriptors, the inputs of the 1990 and 2000 URBEXT values in use
+    // (basis, expansion year, user value, URBAN50K) that are set, which
+    // ReadXml reads back.
     void WriteXml(pugi::xml_node parent) const;
 
     // A real value as written in the element: fixed with 4 decimals, trailing

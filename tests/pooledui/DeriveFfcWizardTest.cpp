@@ -38,6 +38,13 @@ double DeriveFfcWizardUAF2008(double urban, double bfihost)
     return std::pow(1.0 + fu, 1.25) * std::pow(1.0 + fu * (70.0 / (69.366 - 65.686 * bfihost) - 1.0), 1.33);
 }
 
+// The published 2025 UAF for URBEXT x and BFIHOST19scaled b, written out here.
+double DeriveFfcWizardUAF2025(double urbext, double bfihostScaled)
+{
+    const double a = 0.3 * urbext;
+    return std::pow(1.0 + a, 1.8838) * std::pow(1.0 + a * (70.0 / (67.0674 - 63.82 * bfihostScaled) - 1.0), 3.52);
+}
+
 // The site of interest with URBEXT2000 and URBEXT2015 0.1 (AREA 100,
 // SAAR 1000, FARL 1, BFIHOST19 0.5), its group the project's active group;
 // the wizard runs through the derive-FFC command's runner.
@@ -297,6 +304,83 @@ TEST_F(DeriveFfcWizardTest, DonorChosenInTheGridIsTheGroupsOnlyDonor)
     m_group.RecalculateQMED();
     EXPECT_EQ(fmt::format("{:.3f}", m_group.GetQmed()), expected);
     EXPECT_EQ(fmt::format("{:.3f}", m_document.GetGroupFfcQmed()), expected);
+}
+
+// 2025: URBEXT2015 typed as 0.3 (the descriptors hold no URBEXT2015 inputs).
+// The last step shows the UAF of 0.3, which the group keeps as its
+// user-defined URBEXT; the wizard run again starts from that value and its
+// last step shows the same UAF.
+TEST_F(DeriveFfcWizardTest, AnURBEXT2015TypedInTheFirstStepIsTheOneTheGroupUses)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2025);
+    const double uaf = DeriveFfcWizardUAF2025(0.3, 0.5);
+    EXPECT_NEAR(uaf, 1.5890, 1e-4);  // 1.09^1.8838 (1 + 0.09 (70 / 35.1574 - 1))^3.52
+    const std::string uafText =
+        fmt::format("The Urban Adjustment Factor (UAF) is {:.3f}, calculated using methods in Tovrand (2009).", uaf);
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1237")->click();
+        MethodPage(wizard)->findChild<CEditFloat*>("1242")->setText("0.3");
+        wizard.next();
+        PageChild<QRadioButton>(wizard, 193, "1208")->click();
+        wizard.next();
+        EXPECT_EQ(PageText(wizard, 195, "1472").toStdString(), uafText);
+        PageChild<QRadioButton>(wizard, 195, "1255")->click();
+        wizard.button(QWizard::FinishButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
+    EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), uaf, 1e-6);
+    EXPECT_EQ(m_group.IsUrbanUserDefined(), 1);
+    EXPECT_EQ(m_group.GetUserValueType(), CPoolingGroup::kUserValueURBEXT);
+    EXPECT_DOUBLE_EQ(m_group.GetUrbanUserValue(), 0.3);
+    EXPECT_EQ(m_group.IsModified(), 1);
+    EXPECT_FALSE(m_site->IsEditedInProject());
+
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        EXPECT_EQ(PageChild<QPlainTextEdit>(wizard, 187, "1274")->toPlainText(),
+                  "The current URBEXT value is a user-supplied value of 0.3000.");
+        EXPECT_TRUE(PageChild<QRadioButton>(wizard, 187, "1237")->isChecked());  // "No"
+        EXPECT_TRUE(MethodRadio(wizard, "1237")->isChecked());
+        EXPECT_EQ(MethodPage(wizard)->findChild<CEditFloat*>("1242")->text(), "0.3000");
+        wizard.next();
+        wizard.next();
+        EXPECT_EQ(PageText(wizard, 195, "1472").toStdString(), uafText);
+        wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+}
+
+// 2008: a typed URBEXT above 1 is held to 1, the largest the site's
+// descriptors take, so that the UAF the last step shows is the group's.
+TEST_F(DeriveFfcWizardTest, ATypedURBEXTIsHeldToWhatTheDescriptorsTake)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    const double uaf = DeriveFfcWizardUAF2008(1.567, 0.5);
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1237")->click();
+        auto* user = MethodPage(wizard)->findChild<CEditFloat*>("1242");
+        user->setText("1.5");
+        wizard.next();
+        EXPECT_EQ(user->text(), "1.0000");
+        PageChild<QRadioButton>(wizard, 193, "1208")->click();
+        wizard.next();
+        EXPECT_EQ(PageText(wizard, 195, "1472").toStdString(),
+                  fmt::format("The Urban Adjustment Factor (UAF) is {:.3f}, calculated using methods in Tovrand "
+                              "(2009).",
+                              uaf));
+        PageChild<QRadioButton>(wizard, 195, "1255")->click();
+        wizard.button(QWizard::FinishButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
+    EXPECT_DOUBLE_EQ(m_site->GetDescriptors()->GetURBEXTUser(2000), 1.0);
+    EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), uaf, 1e-5);
 }
 
 // Without donor candidates "Donor station" cannot be chosen and the grid

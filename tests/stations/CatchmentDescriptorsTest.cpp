@@ -765,4 +765,57 @@ TEST(CatchmentDescriptorsXml, AKindFourOutletReadsBackBritish)
     EXPECT_EQ(back.GetNotes(id::kFpext), "x");
 }
 
+// The inputs of an URBEXT value in use (basis, expansion year, user value,
+// URBAN50K) follow the descriptors once set, exactly, and are read back into
+// a fresh object; an element without them (the golden one above) is written
+// as before, and an input out of its range in an element is skipped.
+TEST(CatchmentDescriptorsXml, UrbextInputsTravelOnceSet)
+{
+    CCatchmentDescriptors d;
+    d.SetGridReference(412345, 456789, "GB");
+    ASSERT_TRUE(d.SetURBEXT(0.1628, 2000));
+    ASSERT_TRUE(d.SetURBEXTBasis(2, 2000));
+    ASSERT_TRUE(d.SetURBEXTExpansionYear(2031, 2000));
+    ASSERT_TRUE(d.SetURBEXTUser(0.12345, 2000));  // more decimals than a descriptor is written with
+    ASSERT_TRUE(d.SetURBAN50K(0.2, 2000));
+    ASSERT_TRUE(d.SetURBEXTBasis(3, 1990));
+    pugi::xml_document doc;
+    d.WriteXml(doc);
+    const pugi::xml_node element = doc.child("CatchmentDescriptors");
+    EXPECT_EQ(Print(element.child("urbext2000_basis")), "<urbext2000_basis>2</urbext2000_basis>\n");
+    EXPECT_EQ(Print(element.child("urbext2000_year")), "<urbext2000_year>2031</urbext2000_year>\n");
+    EXPECT_EQ(Print(element.child("urbext2000_user")), "<urbext2000_user>0.12345</urbext2000_user>\n");
+    EXPECT_EQ(Print(element.child("urbext2000_urban50k")), "<urbext2000_urban50k>0.2</urbext2000_urban50k>\n");
+    EXPECT_EQ(Print(element.child("urbext1990_basis")), "<urbext1990_basis>3</urbext1990_basis>\n");
+    // Only the inputs that were set; after every descriptor.
+    EXPECT_FALSE(element.child("urbext1990_user"));
+    EXPECT_STREQ(element.last_child().name(), "urbext2000_urban50k");
+    EXPECT_STREQ(element.child("urbext1990_basis").previous_sibling().name(), "urbext2015");
+
+    CCatchmentDescriptors back;
+    ASSERT_TRUE(back.ReadXml(element));
+    EXPECT_FALSE(back.IsModified());
+    EXPECT_EQ(back.GetURBEXTBasis(2000), 2);
+    EXPECT_EQ(back.GetURBEXTExpansionYear(2000), 2031);
+    EXPECT_EQ(back.GetURBEXTUser(2000), 0.12345);
+    EXPECT_EQ(back.GetURBAN50K(2000), 0.2);
+    EXPECT_EQ(back.GetURBEXTBasis(1990), 3);
+    EXPECT_FALSE(back.IsSet(id::kUrbext1990User));
+    pugi::xml_document again;
+    back.WriteXml(again);
+    EXPECT_EQ(Print(again), Print(doc));
+
+    pugi::xml_document outOfRange;
+    CCatchmentDescriptors refused;
+    ASSERT_TRUE(refused.ReadXml(ParseElement(outOfRange, "<CatchmentDescriptors>"
+                                                         "<urbext2000_user>1.5</urbext2000_user>"
+                                                         "<URBEXT2000_BASIS>7</URBEXT2000_BASIS>"
+                                                         "<urbext2000_year>2031</urbext2000_year>"
+                                                         "</CatchmentDescriptors>")));
+    EXPECT_FALSE(refused.IsSet(id::kUrbext2000User));
+    EXPECT_FALSE(refused.IsSet(id::kUrbext2000Basis));
+    EXPECT_EQ(refused.GetURBEXTExpansionYear(2000), 2031);
+}
+
 }  // namespace
+

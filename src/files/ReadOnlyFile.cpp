@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,7 +46,8 @@ const char* DescribeFileType(unsigned type)
 CReadOnlyFile::CReadOnlyFile(const std::string& path, const FileSizeLimit& limit) : m_limit(limit)
 {
     // Without O_NONBLOCK, opening a named pipe waits until a writer opens it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    CFileDescriptor opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = opened.Get();
     if (fd < 0)
     {
         m_error = errno;
@@ -65,7 +67,6 @@ CReadOnlyFile::CReadOnlyFile(const std::string& path, const FileSizeLimit& limit
     if (::fstat(fd, &info) != 0)
     {
         m_error = errno;
-        ::close(fd);
         return;
     }
     if (!S_ISREG(info.st_mode))
@@ -73,27 +74,19 @@ CReadOnlyFile::CReadOnlyFile(const std::string& path, const FileSizeLimit& limit
         m_notRegular = true;
         m_type = static_cast<unsigned>(info.st_mode & S_IFMT);
         m_error = S_ISDIR(info.st_mode) ? EISDIR : 0;
-        ::close(fd);
         return;
     }
     m_size = static_cast<std::uint64_t>(info.st_size);
     if (m_size > m_limit.largest)
     {
         m_tooLarge = true;
-        ::close(fd);
         return;
     }
     // Reads of the regular file wait as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    m_fd = fd;
-}
-
-CReadOnlyFile::~CReadOnlyFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
+    m_fd = std::move(opened);
 }
 
 std::string CReadOnlyFile::DescribeProblem() const
@@ -115,27 +108,21 @@ std::string CReadOnlyFile::DescribeProblem() const
 bool CReadOnlyFile::ReadBlock(void* buffer, std::size_t size, std::size_t& got)
 {
     got = 0;
-    if (m_fd < 0)
+    if (!m_fd.IsOpen())
         return false;
-    for (;;)
+    const ssize_t read = ReadRetrying(m_fd.Get(), buffer, size);
+    if (read < 0)
     {
-        const ssize_t read = ::read(m_fd, buffer, size);
-        if (read >= 0)
-        {
-            got = static_cast<std::size_t>(read);
-            return true;
-        }
-        if (errno != EINTR)
-        {
-            m_error = errno;
-            return false;
-        }
+        m_error = errno;
+        return false;
     }
+    got = static_cast<std::size_t>(read);
+    return true;
 }
 
 bool CReadOnlyFile::ReadRest(std::string& content)
 {
-    if (m_fd < 0)
+    if (!m_fd.IsOpen())
         return false;
     const std::size_t before = content.size();
     std::size_t used = before;
@@ -150,7 +137,7 @@ bool CReadOnlyFile::ReadRest(std::string& content)
             if (used == content.size())
             {
                 struct stat info = {};
-                const std::uint64_t now = ::fstat(m_fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+                const std::uint64_t now = ::fstat(m_fd.Get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
                 const std::uint64_t read = used - before;
                 const std::uint64_t wanted = std::max<std::uint64_t>(now, read + kGrowthBlock);
                 if (read > m_limit.largest || now > m_limit.largest)
@@ -162,9 +149,7 @@ bool CReadOnlyFile::ReadRest(std::string& content)
                 }
                 content.resize(before + static_cast<std::size_t>(std::min(wanted, m_limit.largest)) + 1);
             }
-            const ssize_t got = ::read(m_fd, content.data() + used, content.size() - used);
-            if (got < 0 && errno == EINTR)
-                continue;
+            const ssize_t got = ReadRetrying(m_fd.Get(), content.data() + used, content.size() - used);
             if (got < 0)
             {
                 m_error = errno;
@@ -190,34 +175,17 @@ bool CReadOnlyFile::ReadRest(std::string& content)
 bool CReadOnlyFile::ReadAt(std::uint64_t offset, std::size_t length, std::string& bytes)
 {
     bytes.assign(length, '\0');
-    if (m_fd < 0)
+    if (!m_fd.IsOpen())
         return false;
-    std::size_t used = 0;
-    while (used < length)
+    const ssize_t got = ReadUpTo(m_fd.Get(), bytes.data(), length, static_cast<std::int64_t>(offset));
+    if (got < 0)
     {
-        const ssize_t got =
-            ::pread(m_fd, bytes.data() + used, length - used, static_cast<off_t>(offset + used));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-        {
-            m_error = errno;
-            bytes.resize(used);
-            return false;
-        }
-        if (got == 0)
-            break;
-        used += static_cast<std::size_t>(got);
+        m_error = errno;
+        bytes.clear();
+        return false;
     }
-    bytes.resize(used);
+    bytes.resize(static_cast<std::size_t>(got));
     return true;
-}
-
-int CReadOnlyFile::Release()
-{
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
 }
 
 std::string FormatFileSize(std::uint64_t bytes)

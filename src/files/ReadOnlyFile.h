@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/FileDescriptor.h"
+
 // The largest file of a kind that is read: its name for the message that
 // refuses a larger one ("a project file") and its size in bytes.
 struct FileSizeLimit
@@ -55,13 +57,12 @@ public:
     // Opens the file at path, a regular file of no more than limit.largest
     // bytes; IsOpen tells whether it was.
     CReadOnlyFile(const std::string& path, const FileSizeLimit& limit);
-    ~CReadOnlyFile();
     CReadOnlyFile(const CReadOnlyFile&) = delete;
     CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd.IsOpen(); }
     // The descriptor, owned by this object; -1 when not open.
-    int GetDescriptor() const { return m_fd; }
+    int GetDescriptor() const { return m_fd.Get(); }
     // The size of the file when it was opened.
     std::uint64_t GetSize() const { return m_size; }
 
@@ -99,10 +100,10 @@ public:
     bool ReadAt(std::uint64_t offset, std::size_t length, std::string& bytes);
     // Gives the descriptor to the caller, who closes it; this object then
     // holds none.
-    int Release();
+    int Release() { return m_fd.Release(); }
 
 private:
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     int m_error = 0;
     bool m_notRegular = false;
     bool m_tooLarge = false;

@@ -1,6 +1,7 @@
 #include "files/TemporaryFileSet.h"
 
 #include "files/AtomicFile.h"
+#include "files/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -141,16 +142,8 @@ std::string ReadNoteText(int fd)
     if (::fstat(fd, &status) != 0 || status.st_size <= 0 || status.st_size > kMaxNoteSize)
         return {};
     std::string note(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t read = 0;
-    while (read < note.size())
-    {
-        const ssize_t part = ::pread(fd, note.data() + read, note.size() - read, static_cast<off_t>(read));
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part <= 0)
-            return {};
-        read += static_cast<std::size_t>(part);
-    }
+    if (ReadUpTo(fd, note.data(), note.size(), 0) != static_cast<ssize_t>(note.size()))
+        return {};
     return note;
 }
 
@@ -174,10 +167,13 @@ std::optional<CTemporaryFileSet::PlacingNote::File> NotedIdentity(const struct s
     return file;
 }
 
-bool IsNotedFile(const struct stat& status, const CTemporaryFileSet::PlacingNote::File& noted)
+// Whether the file is the one noted: the same inode and time of last
+// modification, and the same device unless the note's devices are to be
+// passed over (the folder's disk came back as another device).
+bool IsNotedFile(const struct stat& status, const CTemporaryFileSet::PlacingNote::File& noted, bool sameDevice)
 {
     const std::optional<CTemporaryFileSet::PlacingNote::File> identity = NotedIdentity(status);
-    return identity && identity->device == noted.device && identity->inode == noted.inode &&
+    return identity && (!sameDevice || identity->device == noted.device) && identity->inode == noted.inode &&
            identity->modifiedSeconds == noted.modifiedSeconds &&
            identity->modifiedNanoseconds == noted.modifiedNanoseconds;
 }
@@ -193,22 +189,29 @@ bool IsWrittenOnlyByOwner(const struct stat& status)
 // note, unless anything is under the last of them (the one put in place
 // last): the set was then complete, and the files are the save's. Only the
 // files the set put there: the same file as noted, a regular file of this
-// user.
+// user. A folder whose disk came back (mounted again, the machine started
+// again) may have another device number than the note gives: where none of
+// the note's devices is the folder's, inode and time alone tell the file.
 void RemovePlacedFiles(int lockFd, int folderFd, const CTemporaryFileSet::NameForms& forms)
 {
     const std::optional<CTemporaryFileSet::PlacingNote> note =
         CTemporaryFileSet::ParseNote(ReadNoteText(lockFd), forms);
-    if (!note)
+    struct stat folder{};
+    if (!note || ::fstat(folderFd, &folder) != 0)
         return;
     struct stat status{};
     const std::string last = note->stamp + note->files.back().end;
     if (::fstatat(folderFd, last.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
         return;
+    const std::uint64_t folderDevice = static_cast<std::uint64_t>(folder.st_dev);
+    const bool sameDevice =
+        std::any_of(note->files.begin(), note->files.end(),
+                    [folderDevice](const CTemporaryFileSet::PlacingNote::File& file) { return file.device == folderDevice; });
     for (const CTemporaryFileSet::PlacingNote::File& file : note->files)
     {
         const std::string name = note->stamp + file.end;
         if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnFile(status) &&
-            IsNotedFile(status, file))
+            IsNotedFile(status, file, sameDevice))
             ::unlinkat(folderFd, name.c_str(), 0);
     }
 }
@@ -225,21 +228,6 @@ int OpenCandidateLock(int folderFd, const char* name)
         return fd;
     return ::openat(folderFd, name, O_RDONLY | kFlags);
 }
-
-// A descriptor, closed when the object goes.
-struct COpenFile
-{
-    explicit COpenFile(int descriptor) : fd(descriptor) {}
-    ~COpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    COpenFile(const COpenFile&) = delete;
-    COpenFile& operator=(const COpenFile&) = delete;
-
-    const int fd;
-};
 
 // An open folder, closed when the object goes.
 class CFolderListing
@@ -268,6 +256,122 @@ public:
 private:
     DIR* m_dir;
 };
+
+// The steps of RemoveStaleSets.
+
+// The names of the folder's files that start with the prefix (every file
+// of a set does), in order, so that a stem's files are found together.
+std::vector<std::string> NamesOfPrefix(CFolderListing& listing, std::string_view prefix)
+{
+    std::vector<std::string> names;
+    while (const char* entry = listing.Next())
+        if (std::string_view(entry).starts_with(prefix))
+            names.emplace_back(entry);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether the file under a lock file's name can be a lock file of this
+// user's set: a regular file of this user with no other name (a hard link
+// of another file is not).
+bool IsOwnSetLock(const struct stat& status)
+{
+    return IsOwnFile(status) && status.st_nlink == 1;
+}
+
+// The lock files of this user's sets to look at: from the first whose
+// name comes after startAfter, round, kMaxSetsLooked at most. Lock files
+// of other users, or with other names, are passed over uncounted, so that
+// they never keep a dead set of this user's from being looked at.
+std::vector<const std::string*> SetsToLookAt(const std::vector<std::string>& names, std::string_view prefix,
+                                             std::string_view startAfter, int folderFd)
+{
+    std::vector<const std::string*> locks;
+    for (const std::string& name : names)
+        if (IsSetLockName(name, prefix) && name != startAfter)
+            locks.push_back(&name);
+    const auto first = std::find_if(locks.begin(), locks.end(),
+                                    [startAfter](const std::string* name) { return *name > startAfter; });
+    std::rotate(locks.begin(), first, locks.end());
+    std::vector<const std::string*> own;
+    for (const std::string* name : locks)
+    {
+        if (own.size() == CTemporaryFileSet::kMaxSetsLooked)
+            break;
+        struct stat status{};
+        if (::fstatat(folderFd, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnSetLock(status))
+            own.push_back(name);
+    }
+    return own;
+}
+
+// Opens the lock file of a set that no live set holds and that has not
+// changed for the stale age; none otherwise. Looked at before it is opened:
+// a FIFO or a device under the name is none of a set's, nor a file of
+// another user or with another name (a hard link), and a recent lock file
+// may be a live set's. openStatus receives what the open file is.
+CFileDescriptor OpenUnheldLock(int folderFd, const std::string& lockName, std::time_t folderNow,
+                               const CTemporaryFileSet::LockCall& lock, struct stat& openStatus)
+{
+    struct stat lockStatus{};
+    if (::fstatat(folderFd, lockName.c_str(), &lockStatus, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnSetLock(lockStatus) ||
+        IsRecent(lockStatus, folderNow))
+        return CFileDescriptor();
+    CFileDescriptor candidate(OpenCandidateLock(folderFd, lockName.c_str()));
+    const int fd = candidate.Get();
+    if (fd < 0 || ::fstat(fd, &openStatus) != 0 || !S_ISREG(openStatus.st_mode) ||
+        !IsSameFile(openStatus, lockStatus))
+        return CFileDescriptor();
+    // A live set holds its lock; a set whose save ended without removing
+    // it (killed) holds nothing. Where locks cannot be had at all, the age
+    // of the set's files alone decides.
+    if (TakeLock(lock, fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
+        return CFileDescriptor();
+    if (!IsFileAtName(fd, folderFd, lockName.c_str()) || ::fstat(fd, &openStatus) != 0 || !IsOwnSetLock(openStatus))
+        return CFileDescriptor();
+    return candidate;
+}
+
+// The set's files to remove: only this user's regular files of the
+// writers' forms are the set's. False when any regular file under the stem
+// changed lately: a sign of a save still running where the lock locks
+// nothing.
+bool CollectStaleFiles(const std::vector<std::string>& names, const std::string& lockName, int folderFd,
+                       const CTemporaryFileSet::NameForms& forms, std::time_t folderNow,
+                       std::vector<const std::string*>& files)
+{
+    const std::string_view lockExtension = CTemporaryFileSet::kLockExtension;
+    const std::string_view stem = std::string_view(lockName).substr(0, lockName.size() - lockExtension.size());
+    for (auto name = std::lower_bound(names.begin(), names.end(), stem);
+         name != names.end() && name->starts_with(stem); ++name)
+    {
+        if (*name == lockName || !IsOfStem(*name, stem))
+            continue;
+        struct stat status{};
+        if (::fstatat(folderFd, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (IsRecent(status, folderNow))
+            return false;
+        if (IsOwnFile(status) && forms.isEnd != nullptr && forms.isEnd(name->substr(stem.size())))
+            files.push_back(&*name);
+    }
+    return true;
+}
+
+// Removes a dead set: the files it put in place first (as its note says,
+// when nobody else may write the lock file), then its files, the lock file
+// last, so that a clean-up cut short leaves the lock that leads the next
+// one to the rest.
+void RemoveSet(int lockFd, const struct stat& lockStatus, int folderFd, const std::string& lockName,
+               const CTemporaryFileSet::NameForms& forms, const std::vector<const std::string*>& files)
+{
+    if (IsWrittenOnlyByOwner(lockStatus))
+        RemovePlacedFiles(lockFd, folderFd, forms);
+    for (const std::string* name : files)
+        ::unlinkat(folderFd, name->c_str(), 0);
+    if (IsFileAtName(lockFd, folderFd, lockName.c_str()))
+        ::unlinkat(folderFd, lockName.c_str(), 0);
+}
 
 } // namespace
 
@@ -345,7 +449,7 @@ CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix, Nam
     struct stat status{};
     try
     {
-        if (::fstat(m_lockFd, &status) == 0)
+        if (::fstat(m_lockFd.Get(), &status) == 0)
             m_staleSetsRemoved = RemoveStaleSets(m_folder, m_prefix, m_forms, status.st_mtime, m_lock,
                                                  m_stem + kLockExtension);
     }
@@ -357,12 +461,29 @@ CTemporaryFileSet::CTemporaryFileSet(std::string folder, std::string prefix, Nam
 CTemporaryFileSet::~CTemporaryFileSet()
 {
     Discard();
-    if (m_lockFd >= 0)
-    {
-        // Removed while still held: no other set can take it as stale.
+    // Removed while still held: no other set can take it as stale. A note
+    // kept for the clean-up stays, and the lock is let go with the
+    // descriptor.
+    if (!m_keepNote)
+        RemoveLockFile();
+}
+
+void CTemporaryFileSet::RemoveLockFile()
+{
+    if (m_lockFd.IsOpen() && !m_lockRemoved && IsFileAtPath(m_lockFd.Get(), m_lockPath))
         ::unlink(m_lockPath.c_str());
-        ::close(m_lockFd);
-    }
+    m_lockRemoved = true;
+}
+
+bool CTemporaryFileSet::Release()
+{
+    m_files.clear();
+    if (!m_lockFd.IsOpen() || m_lockRemoved)
+        return true;
+    if (::ftruncate(m_lockFd.Get(), 0) == 0 && ::fdatasync(m_lockFd.Get()) == 0)
+        return true;
+    RemoveLockFile();
+    return false;
 }
 
 bool CTemporaryFileSet::Claim()
@@ -404,7 +525,7 @@ bool CTemporaryFileSet::Claim()
         }
         m_stem = stem;
         m_lockPath = lockPath;
-        m_lockFd = fd;
+        m_lockFd.Reset(fd);
         return true;
     }
     m_error = lockHeld ? fmt::format(kLocksUnusableMessage, m_folder)
@@ -432,7 +553,7 @@ void CTemporaryFileSet::Discard()
 void CTemporaryFileSet::DiscardAll() noexcept
 {
     Discard();
-    if (m_lockFd < 0)
+    if (!m_lockFd.IsOpen())
         return;
     CFolderListing listing(m_folder.c_str());
     if (!listing.IsOpen())
@@ -461,7 +582,7 @@ bool CTemporaryFileSet::HasLostFiles() const
 
 bool CTemporaryFileSet::NotePlacing(std::string_view stamp)
 {
-    if (m_lockFd < 0 || m_files.empty() || m_forms.isStamp == nullptr || m_forms.isEnd == nullptr ||
+    if (!m_lockFd.IsOpen() || m_lockRemoved || m_files.empty() || m_forms.isStamp == nullptr || m_forms.isEnd == nullptr ||
         !m_forms.isStamp(stamp) || !IsPlainName(stamp) || stamp.find(kNoteLineEnd) != std::string_view::npos)
         return false;
     PlacingNote note;
@@ -484,11 +605,12 @@ bool CTemporaryFileSet::NotePlacing(std::string_view stamp)
         return false;
     // Emptied first: a note cut short by a kill is no whole note. On disk
     // before any file takes its final name.
-    if (::ftruncate(m_lockFd, 0) != 0 || ::lseek(m_lockFd, 0, SEEK_SET) != 0)
+    const int fd = m_lockFd.Get();
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
         return false;
-    if (WriteAll(m_lockFd, text) && ::fdatasync(m_lockFd) == 0)
+    if (WriteAll(fd, text) && ::fdatasync(fd) == 0)
         return true;
-    ::ftruncate(m_lockFd, 0);
+    ::ftruncate(fd, 0);
     return false;
 }
 
@@ -499,87 +621,17 @@ int CTemporaryFileSet::RemoveStaleSets(const std::string& folder, std::string_vi
     if (!listing.IsOpen())
         return 0;
     const int folderFd = listing.GetFd();
-    // Only names of the prefix: every file of a set starts with it. In
-    // order, so that a stem's files are found together.
-    std::vector<std::string> names;
-    while (const char* entry = listing.Next())
-        if (std::string_view(entry).starts_with(prefix))
-            names.emplace_back(entry);
-    std::sort(names.begin(), names.end());
-
-    // The sets looked at: from the first lock file after startAfter, round.
-    std::vector<const std::string*> locks;
-    for (const std::string& name : names)
-        if (IsSetLockName(name, prefix) && name != startAfter)
-            locks.push_back(&name);
-    const auto first = std::find_if(locks.begin(), locks.end(),
-                                    [startAfter](const std::string* name) { return *name > startAfter; });
-    std::rotate(locks.begin(), first, locks.end());
-    if (locks.size() > kMaxSetsLooked)
-        locks.resize(kMaxSetsLooked);
-
-    const std::string_view lockExtension = kLockExtension;
+    const std::vector<std::string> names = NamesOfPrefix(listing, prefix);
     int removed = 0;
-    for (const std::string* lockEntry : locks)
+    for (const std::string* lockName : SetsToLookAt(names, prefix, startAfter, folderFd))
     {
-        const std::string& lockName = *lockEntry;
-        // Looked at before it is opened: a FIFO or a device under the name
-        // is none of a set's, nor a file of another user or with another
-        // name (a hard link), and a recent lock file may be a live set's.
-        // Any of them is left as it is.
         struct stat lockStatus{};
-        if (::fstatat(folderFd, lockName.c_str(), &lockStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !IsOwnFile(lockStatus) || lockStatus.st_nlink != 1 || IsRecent(lockStatus, folderNow))
-            continue;
-        const COpenFile candidate(OpenCandidateLock(folderFd, lockName.c_str()));
-        const int fd = candidate.fd;
-        if (fd < 0)
-            continue;
-        struct stat openStatus{};
-        if (::fstat(fd, &openStatus) != 0 || !S_ISREG(openStatus.st_mode) || !IsSameFile(openStatus, lockStatus))
-            continue;
-        // A live set holds its lock; a set whose save ended without removing
-        // it (killed) holds nothing. Where locks cannot be had at all, the
-        // age of the set's files alone decides.
-        if (TakeLock(lock, fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
-            continue;
-        if (!IsFileAtName(fd, folderFd, lockName.c_str()) || ::fstat(fd, &openStatus) != 0 ||
-            !IsOwnFile(openStatus) || openStatus.st_nlink != 1)
-            continue;
-        // The set's regular files; any of them written lately is a sign of
-        // a save still running where the lock locks nothing. Only this
-        // user's files of the writers' forms are the set's.
-        const std::string_view stem = std::string_view(lockName).substr(0, lockName.size() - lockExtension.size());
+        const CFileDescriptor candidate = OpenUnheldLock(folderFd, *lockName, folderNow, lock, lockStatus);
         std::vector<const std::string*> files;
-        bool live = false;
-        for (auto name = std::lower_bound(names.begin(), names.end(), stem);
-             name != names.end() && name->starts_with(stem); ++name)
-        {
-            if (*name == lockName || !IsOfStem(*name, stem))
-                continue;
-            struct stat status{};
-            if (::fstatat(folderFd, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
-                continue;
-            if (IsRecent(status, folderNow))
-            {
-                live = true;
-                break;
-            }
-            if (IsOwnFile(status) && forms.isEnd != nullptr && forms.isEnd(name->substr(stem.size())))
-                files.push_back(&*name);
-        }
-        if (!live)
-        {
-            // The files put in place first, the lock file last: a clean-up
-            // cut short leaves the lock that leads the next one to the rest.
-            if (IsWrittenOnlyByOwner(openStatus))
-                RemovePlacedFiles(fd, folderFd, forms);
-            for (const std::string* name : files)
-                ::unlinkat(folderFd, name->c_str(), 0);
-            if (IsFileAtName(fd, folderFd, lockName.c_str()))
-                ::unlinkat(folderFd, lockName.c_str(), 0);
-            ++removed;
-        }
+        if (!candidate.IsOpen() || !CollectStaleFiles(names, *lockName, folderFd, forms, folderNow, files))
+            continue;
+        RemoveSet(candidate.Get(), lockStatus, folderFd, *lockName, forms, files);
+        ++removed;
     }
     return removed;
 }

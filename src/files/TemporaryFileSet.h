@@ -12,6 +12,12 @@
 // own. Before the files are put in place, the set notes in its lock file the
 // stamp whose names they take and each file's identity.
 //
+// The note says what to undo only until the save's commit point: once the
+// last file (the project file) is in place, the note is emptied (Release)
+// before anything else happens, so that nothing the save put in place is
+// ever taken for a killed save's, also when the program dies later and the
+// user then renames or moves the files.
+//
 // A set whose save was killed leaves its lock file with no holder: the next
 // set made in that folder with the same prefix removes that set's files and
 // its lock file, and the files it had already put in place when its last
@@ -25,13 +31,15 @@
 //   stamp and ends have the writers' forms, in a lock file nobody else may
 //   write), only the very files the set put in place: the same file
 //   (device, inode and time of last modification, which a rename keeps)
-//   of that user;
+//   of that user; where no noted device is the folder's (its disk came
+//   back as another device), inode and time alone;
 // - only once no file of the set has changed for kStaleAge, measured on the
 //   folder's own clock (the time of change of the lock file the new set has
 //   just made there): on a shared folder whose locks lock nothing between
 //   machines (NFS mounted without locks), an unheld lock file may belong to
 //   a save still running on another machine, whose clock may differ.
-// Each set looks at kMaxSetsLooked sets at most, from a place its own
+// Each set looks at kMaxSetsLooked sets of this user's at most (lock files
+// of other users, or with other names, do not count), from a place its own
 // random stem chooses: the others at later saves.
 
 #include <chrono>
@@ -42,6 +50,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/FileDescriptor.h"
 
 class CTemporaryFileSet
 {
@@ -97,7 +107,7 @@ public:
     CTemporaryFileSet(const CTemporaryFileSet&) = delete;
     CTemporaryFileSet& operator=(const CTemporaryFileSet&) = delete;
 
-    bool IsClaimed() const { return m_lockFd >= 0; }
+    bool IsClaimed() const { return m_lockFd.IsOpen(); }
     // Why no stem could be claimed: names the folder, never a temporary
     // file, and ends with the system's reason, or says that the folder's
     // locks cannot be used (every lock said held at once).
@@ -111,9 +121,17 @@ public:
     void Add(const std::string& path);
     // The files recorded, in the order added.
     const std::vector<std::string>& GetFiles() const { return m_files; }
-    // The files are in place under their final names: none is removed any
-    // more.
-    void Release() { m_files.clear(); }
+    // The files are in place under their final names, the save's commit
+    // point: none is removed any more, and the lock file's note is emptied
+    // at once and flushed, before anything else can happen. False when the
+    // note could not be emptied: the lock file then goes at once, note and
+    // all, and the set goes on without one.
+    bool Release();
+    // Some files put in place could not be put back under their temporary
+    // names: when the set goes, its lock file stays with its note, unheld,
+    // as after a kill, so that a later set's clean-up removes them once
+    // they are stale. The files recorded still go.
+    void KeepPlacingNote() { m_keepNote = true; }
     // Removes the files recorded now (the save has failed); the stem stays
     // claimed.
     void Discard();
@@ -140,8 +158,9 @@ public:
     // file no live set holds and none of whose files has changed for
     // kStaleAge before folderNow (a time on the folder's clock), and those
     // lock files, as told above. At most kMaxSetsLooked sets are looked at:
-    // the first whose lock file's name comes after startAfter, in the
-    // names' order, then round from the first. The number of sets removed.
+    // the first of this user's whose lock file's name comes after
+    // startAfter, in the names' order, then round from the first. The
+    // number of sets removed.
     static int RemoveStaleSets(const std::string& folder, std::string_view prefix, const NameForms& forms,
                                std::time_t folderNow, const LockCall& lock = {}, std::string_view startAfter = {});
     // The number of stale sets the set removed when it was made.
@@ -163,11 +182,13 @@ public:
     // spends between two of its files, so that a save still running on
     // another machine is never taken for dead.
     static constexpr std::chrono::seconds kStaleAge = std::chrono::hours(1);
-    // How many sets of other saves one set looks at.
+    // How many sets of other saves of this user's one set looks at.
     static constexpr std::size_t kMaxSetsLooked = 200;
 
 private:
     bool Claim();
+    // Removes the lock file now, if it is still the set's.
+    void RemoveLockFile();
 
     std::string m_folder;
     std::string m_prefix;
@@ -175,7 +196,9 @@ private:
     LockCall m_lock;
     std::string m_stem;
     std::string m_lockPath;
-    int m_lockFd = -1;
+    CFileDescriptor m_lockFd;
+    bool m_lockRemoved = false;
+    bool m_keepNote = false;
     std::string m_error;
     std::vector<std::string> m_files;
     int m_staleSetsRemoved = 0;

@@ -4,9 +4,13 @@
 #include <atomic>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace
 {
+
+constexpr char kTooLongMessage[] = "The file's text is longer than a text in memory can be.";
+constexpr char kPrintFailedMessage[] = "The file's text could not be printed whole.";
 
 // The size past which every text stream fails (CTextStream::CFailureScope).
 std::atomic<std::size_t> g_largestText{std::numeric_limits<std::size_t>::max()};
@@ -20,8 +24,17 @@ CTextStream::CTextStream() : std::ostream(nullptr)
 
 std::string CTextStream::TakeText()
 {
-    if (!good())
+    switch (m_buffer.failure)
+    {
+    case CBuffer::Failure::OutOfMemory:
         throw std::bad_alloc();
+    case CBuffer::Failure::TooLong:
+        throw std::length_error(kTooLongMessage);
+    case CBuffer::Failure::None:
+        break;
+    }
+    if (!good())
+        throw std::runtime_error(kPrintFailedMessage);
     std::string text = std::move(m_buffer.text);
     m_buffer.text.clear();
     return text;
@@ -53,7 +66,16 @@ std::streamsize CTextStream::CBuffer::xsputn(const char* bytes, std::streamsize 
     }
     catch (const std::bad_alloc&)
     {
+        failure = Failure::OutOfMemory;
         return 0;
     }
+    catch (const std::length_error&)
+    {
+        failure = Failure::TooLong;
+        return 0;
+    }
+    // The room of a failure scope ran out: as if memory had.
+    if (taken < static_cast<std::size_t>(count))
+        failure = Failure::OutOfMemory;
     return static_cast<std::streamsize>(taken);
 }

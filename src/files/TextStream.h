@@ -1,11 +1,12 @@
 #pragma once
 
 // A file's text printed in memory through a stream. A stream whose text can
-// grow no further (not enough memory) fails quietly: it sets badbit,
-// swallows the allocation failure and keeps only the text printed until
-// then, which ends anywhere, inside an element or a number. TakeText gives
-// the text only when the stream never failed, so that no file is ever made
-// from part of its text.
+// grow no further (not enough memory, or longer than a text can be) fails
+// quietly: it sets badbit, swallows the failure and keeps only the text
+// printed until then, which ends anywhere, inside an element or a number.
+// So does a stream whose printing failed otherwise. TakeText gives the text
+// only when the stream never failed, so that no file is ever made from part
+// of its text, and otherwise says why.
 
 #include <cstddef>
 #include <ostream>
@@ -19,9 +20,12 @@ public:
     CTextStream(const CTextStream&) = delete;
     CTextStream& operator=(const CTextStream&) = delete;
 
-    // The whole text printed, which the stream then no longer holds. Throws
-    // std::bad_alloc when the stream failed: the text could not be made
-    // whole.
+    // The whole text printed, which the stream then no longer holds. When
+    // the stream failed the text could not be made whole, and the cause is
+    // thrown: std::bad_alloc when there was not enough memory for it,
+    // std::length_error when it grew longer than a text can be, and
+    // std::runtime_error when printing failed for a reason of the stream's
+    // own; the what() of the last two is a sentence for the user.
     std::string TakeText();
 
     // For tests: while an object of this class lives, every text stream
@@ -45,7 +49,15 @@ private:
     class CBuffer : public std::streambuf
     {
     public:
+        // Why the text could not grow.
+        enum class Failure
+        {
+            None,
+            OutOfMemory,
+            TooLong,
+        };
         std::string text;
+        Failure failure = Failure::None;
 
     protected:
         int_type overflow(int_type c) override;

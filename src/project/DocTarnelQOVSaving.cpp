@@ -256,6 +256,9 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     if (saved)
         return true;
     PutBack(renames, placed);
+    // Files that cannot go back are left to a later save's clean-up.
+    if (placed > 0)
+        set.KeepPlacingNote();
     set.DiscardAll();
     try
     {
@@ -335,6 +338,9 @@ bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString
         // Nothing of the set is left when the user is told.
         const std::string why = set.HasLostFiles() ? fmt::format(kTemporaryFilesRemovedMessage, m_exportFolder)
                                                    : SystemReason(reason);
+        // Files that could not go back are left to a later save's clean-up.
+        if (placed > 0)
+            set.KeepPlacingNote();
         set.Discard();
         ReportSaveFailures(stamp, &why, failed);
         return false;
@@ -392,10 +398,11 @@ bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString
                 continue;
             break;
         }
-        // In place: from here on the save has succeeded.
+        // In place: from here on the save has succeeded, and its lock file
+        // no longer names anything to undo.
+        set.Release();
         saved = true;
         placed = 0;
-        set.Release();
         SyncFolder(m_exportFolder);
         if (m_packageFileObserver)
             m_packageFileObserver(target);

@@ -1,6 +1,7 @@
 #include "project/SettingsStore.h"
 
 #include "files/AtomicFile.h"
+#include "files/FileDescriptor.h"
 #include "files/ReadOnlyFile.h"
 
 #include <algorithm>
@@ -73,31 +74,21 @@ class SettingsFileLock
 {
 public:
     explicit SettingsFileLock(const std::string& path)
+        : m_fd(::open((path + std::string(kLockSuffix)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
     {
-        m_fd = ::open((path + std::string(kLockSuffix)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
+        if (!m_fd.IsOpen())
             return;
         int result = 0;
-        while ((result = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR)
+        while ((result = ::flock(m_fd.Get(), LOCK_EX)) != 0 && errno == EINTR)
         {
         }
         if (result != 0)
-        {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+            m_fd.Close();
     }
-    ~SettingsFileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    SettingsFileLock(const SettingsFileLock&) = delete;
-    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
-    bool IsHeld() const { return m_fd >= 0; }
+    bool IsHeld() const { return m_fd.IsOpen(); }
 
 private:
-    int m_fd = -1;
+    CFileDescriptor m_fd;
 };
 
 char LowerAscii(char c)

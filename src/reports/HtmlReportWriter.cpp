@@ -138,7 +138,7 @@ bool CHtmlReportWriter::WriteReportFile(const pugi::xml_document& page, const CE
     {
         return WriteFileAtomically(path, GetReportText(page));
     }
-    catch (const std::bad_alloc&)
+    catch (const std::exception&)
     {
         // The page's text could not be made whole: the old file stays.
         return false;

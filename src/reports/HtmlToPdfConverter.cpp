@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include "files/FileDescriptor.h"
 #include "reports/PdfReportFile.h"
 
 extern char** environ;
@@ -85,26 +86,6 @@ std::vector<char*> PointersOf(std::vector<std::string>& texts)
     pointers.push_back(nullptr);
     return pointers;
 }
-
-// Closes the descriptor when it goes.
-class CFileDescriptor
-{
-public:
-    explicit CFileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~CFileDescriptor() { Close(); }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    void Close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
 
 // The converter's arguments for one run: quiet, the page's size and
 // margins, and pages that read their images from the temporary folder and

@@ -4,6 +4,7 @@
 #include "reports/XmlReportWriter.h"
 
 #include <array>
+#include <exception>
 #include <new>
 
 #include "pooling/DonorGroup.h"
@@ -77,6 +78,11 @@ bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
     catch (const std::bad_alloc&)
     {
         reason = kOutOfMemoryReason;
+    }
+    catch (const std::exception& error)
+    {
+        // The text could not be made whole for another reason it names.
+        reason = error.what();
     }
     if (CIMessageService* messages = document->GetMessageService())
         messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,

@@ -3,6 +3,7 @@
 
 #include "files/AtomicFile.h"
 
+#include "FaultInjection.h"
 #include "project/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -357,6 +359,39 @@ TEST(AtomicFileTest, RenamesWithoutReplacingGoBackWhenANameIsTaken)
         expected.insert(c.taken.begin(), c.taken.end());
         EXPECT_EQ(Names(folder), expected) << c.name;
     }
+}
+
+TEST(AtomicFileTest, RenamesThatMustGoBackGoBackBeforeAnythingIsAllocated)
+{
+    // The last new name is taken, and no memory is left: the files already
+    // renamed go back before the reason is put into words (which then
+    // fails), so that none is left under its new name.
+    ScratchFolder folder;
+    for (const char* from : {".a", ".b", ".c"})
+        Write(FileIn(folder, from), from);
+    Write(FileIn(folder, "c.txml"), "theirs");
+    const std::vector<FileRename> renames = {{FileIn(folder, ".a"), FileIn(folder, "a.xml")},
+                                             {FileIn(folder, ".b"), FileIn(folder, "b.xml")},
+                                             {FileIn(folder, ".c"), FileIn(folder, "c.txml")}};
+    std::string error;
+    bool taken = false;
+    std::size_t placed = 99;
+    bool threw = false;
+    {
+        const files_test::CAllocationFailureScope noMemory;
+        try
+        {
+            RenameWithoutReplacing(renames, &error, &taken, &placed);
+        }
+        catch (const std::bad_alloc&)
+        {
+            threw = true;
+        }
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(placed, 0u);
+    EXPECT_EQ(Names(folder), (std::set<std::string>{".a", ".b", ".c", "c.txml"}));
+    EXPECT_EQ(Read(FileIn(folder, "c.txml")), "theirs");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // is a file larger than any real file of its kind, before any byte of it is
 // read.
 
+#include "FaultInjection.h"
 #include "project/TestFolders.h"
 
 #include "files/ReadOnlyFile.h"
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -118,6 +120,59 @@ TEST(ReadOnlyFile, TooLittleMemoryToReadAFileIsSaidAndDoesNotEndTheProgram)
         return fmt::format("{} {} {}: {}", read, file.IsOutOfMemory(), content, file.DescribeProblem());
     });
     EXPECT_EQ(answer, "false true kept: there was not enough memory to read it (768 MB)");
+}
+
+TEST(ReadOnlyFile, ReadsInterruptedByASignalAreReadAgain)
+{
+    // Every other read is interrupted by a signal before it reads anything:
+    // each way of reading still gives the whole text.
+    TempFolder folder;
+    const std::string path = folder / "events.csv";
+    const std::string text = "1875,200\n1894,310\n1947,455\n";
+    WriteBytes(path, text);
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(CReadOnlyFile&)> read;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the rest of the file",
+         [](CReadOnlyFile& file) {
+             std::string content = "kept ";
+             return file.ReadRest(content) ? content : "failed: " + file.DescribeProblem();
+         },
+         "kept " + text},
+        {"a block",
+         [](CReadOnlyFile& file) {
+             std::string block(9, '\0');
+             std::size_t got = 0;
+             if (!file.ReadBlock(block.data(), block.size(), got))
+                 return "failed: " + file.DescribeProblem();
+             block.resize(got);
+             return block;
+         },
+         "1875,200\n"},
+        {"bytes at an offset",
+         [](CReadOnlyFile& file) {
+             std::string bytes;
+             return file.ReadAt(9, 100, bytes) ? bytes : "failed: " + file.DescribeProblem();
+         },
+         "1894,310\n1947,455\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CReadOnlyFile file(path, FileSizeLimits::kSeriesText);
+        ASSERT_TRUE(file.IsOpen());
+        std::string answer;
+        {
+            const files_test::CInterruptedReadsScope interrupted;
+            answer = c.read(file);
+            EXPECT_GT(interrupted.GetInterruptions(), 0u);
+        }
+        EXPECT_EQ(answer, c.expected);
+    }
 }
 
 }  // namespace

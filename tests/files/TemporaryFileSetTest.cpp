@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FaultInjection.h"
 #include "project/TestFolders.h"
 
 namespace
@@ -595,6 +596,30 @@ TEST_F(TemporaryFileSetTest, ANoteRemovesOnlyTheFilesItsOwnSetPutInPlace)
     }
 }
 
+TEST_F(TemporaryFileSetTest, AFileLinkedUnderALocksNameIsLeftAlone)
+{
+    // One of this user's files, whose text is a note naming this user's
+    // file with its identity, linked under a lock's name (by anyone who may
+    // write the folder): it is no set's lock, and neither it nor the file
+    // it names is acted on or removed, however stale.
+    const fs::path& path = m_folder.Path();
+    const std::string stamp = "2026_03_05_1407_09";
+    const std::string linked = ".tn-package-00000000000000a2";
+    Touch(stamp + "_0.xml");
+    CTemporaryFileSet::PlacingNote note;
+    note.stamp = stamp;
+    note.files = {NotedFile(path / (stamp + "_0.xml"), "_0.xml"), {"_5.xml", 1, 1, 1, 1}};
+    tarnel_test::WriteBytes(path / "notes.txt", CTemporaryFileSet::FormatNote(note));
+    ASSERT_EQ(::chmod((path / "notes.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::link((path / "notes.txt").c_str(), (path / (linked + ".lock")).c_str()), 0);
+    Touch(linked + "_1.xml");
+    AgeAll();
+
+    const std::set<std::string> expected = Files();
+    EXPECT_EQ(CleanUpLater(path.string()), 0);
+    EXPECT_EQ(Files(), expected);
+}
+
 TEST_F(TemporaryFileSetTest, LockFilesOfOtherUsersOrWithOtherNamesAreLeftAlone)
 {
     // In a folder that several users share (mode 1777), another user plants
@@ -678,6 +703,216 @@ TEST_F(TemporaryFileSetTest, EachCleanUpLooksAtABoundedNumberOfSets)
         left.insert({stem(i) + ".lock", stem(i) + "_0.xml"});
     EXPECT_EQ(Files(), left);
     EXPECT_EQ(CleanUp(folder), 50);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(TemporaryFileSetTest, LockFilesNotOfThisUsersSetsDoNotCountTowardsTheBound)
+{
+    // More lock files than a clean-up looks at, named to sort just before
+    // a dead set of this user's, that are no sets of this user's: links of
+    // one file under lock names, and (as root) files of another user. The
+    // dead set is still looked at, and removed; the others stay.
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kOther = 65534;
+    const fs::path& path = m_folder.Path();
+    const auto stem = [](std::size_t i) { return fmt::format(".tn-package-{:016x}", i); };
+    constexpr std::size_t kOthers = CTemporaryFileSet::kMaxSetsLooked + 10;
+    Touch("notes.txt");
+    std::set<std::string> others = {"notes.txt"};
+    for (std::size_t i = 1; i <= kOthers; ++i)
+    {
+        const std::string lock = stem(i) + ".lock";
+        if (root && i % 2 == 0)
+        {
+            Touch(lock);
+            ASSERT_EQ(::chown((path / lock).c_str(), kOther, kOther), 0);
+        }
+        else
+            ASSERT_EQ(::link((path / "notes.txt").c_str(), (path / lock).c_str()), 0);
+        others.insert(lock);
+    }
+    const std::string dead = stem(kOthers + 1);
+    Touch(dead + ".lock");
+    Touch(dead + "_0.xml");
+    AgeAll();
+    // Starting just after the first name: every other lock file comes
+    // before the dead set's.
+    EXPECT_EQ(CTemporaryFileSet::RemoveStaleSets(path.string(), kPrefix, kForms, std::time(nullptr), {},
+                                                 stem(0) + ".lock"),
+              1);
+    EXPECT_EQ(Files(), others);
+}
+
+TEST_F(TemporaryFileSetTest, AKilledSetsFilesAreFoundWhenTheFoldersDeviceNumberChanged)
+{
+    // A killed set's note gives its files' device, inode and time; when the
+    // folder's disk comes back as another device (mounted again), no noted
+    // device is the folder's, and inode and time alone tell the set's
+    // files. Where one noted device is the folder's, the device counts for
+    // every file.
+    const fs::path& path = m_folder.Path();
+    const std::string stem = ".tn-package-0123456789abcdef";
+    const std::string stamp = "2026_03_05_1407_09";
+    struct stat folder{};
+    ASSERT_EQ(::stat(path.c_str(), &folder), 0);
+    const std::uint64_t other = static_cast<std::uint64_t>(folder.st_dev) + 1;
+    struct Case
+    {
+        const char* name;
+        bool firstOnOtherDevice;
+        bool secondOnOtherDevice;
+        std::set<std::string> left;
+    };
+    const Case cases[] = {
+        {"on the folder's device", false, false, {}},
+        {"the disk came back as another device", true, true, {}},
+        {"one file noted on another device", false, true, {stamp + "_0_ffc.png"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Touch(stamp + "_0.xml");
+        Touch(stamp + "_0_ffc.png");
+        CTemporaryFileSet::PlacingNote note;
+        note.stamp = stamp;
+        note.files = {NotedFile(path / (stamp + "_0.xml"), "_0.xml"),
+                      NotedFile(path / (stamp + "_0_ffc.png"), "_0_ffc.png"), {".txml", 1, 1, 1, 1}};
+        if (c.firstOnOtherDevice)
+            note.files[0].device = other;
+        if (c.secondOnOtherDevice)
+            note.files[1].device = other;
+        tarnel_test::WriteBytes(path / (stem + ".lock"), CTemporaryFileSet::FormatNote(note));
+        ASSERT_EQ(::chmod((path / (stem + ".lock")).c_str(), 0600), 0);
+        EXPECT_EQ(CleanUpLater(path.string()), 1);
+        EXPECT_EQ(Files(), c.left);
+        fs::remove_all(path);
+        fs::create_directory(path);
+    }
+}
+
+// The folder's clock of AgeIsMeasuredOnTheFoldersClockAtEverySet: two
+// hours behind this machine's. The lock call is the first thing a new set
+// does with its lock file: it sets the file's times as such a folder's
+// file system would have given them.
+int LockOnAClockTwoHoursBehind(int fd, int operation)
+{
+    const std::time_t behind = std::time(nullptr) - 2 * 3600;
+    const timespec times[2] = {{behind, 0}, {behind, 0}};
+    if (::futimens(fd, times) != 0)
+        return -1;
+    return ::flock(fd, operation);
+}
+
+TEST_F(TemporaryFileSetTest, AgeIsMeasuredOnTheFoldersClockAtEverySet)
+{
+    // A dead set unchanged for two hours by this machine's clock, and a
+    // new set made in a folder whose clock runs two hours behind: by the
+    // folder's clock the dead set was written a moment ago, and stays.
+    const std::string dead = ".tn-package-00000000000000aa";
+    for (const char* end : {".lock", "_0.xml"})
+        Touch(dead + end);
+    const std::time_t now = std::time(nullptr);
+    const timespec times[2] = {{now - 2 * 3600 + 60, 0}, {now - 2 * 3600 + 60, 0}};
+    for (const std::string& name : Files())
+        ASSERT_EQ(::utimensat(AT_FDCWD, (m_folder.Path() / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    {
+        CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms, &LockOnAClockTwoHoursBehind);
+        ASSERT_TRUE(set.IsClaimed()) << set.GetError();
+        EXPECT_EQ(set.GetStaleSetsRemoved(), 0);
+    }
+    EXPECT_EQ(Files(), (std::set<std::string>{dead + ".lock", dead + "_0.xml"}));
+    // On this machine's clock it is long dead.
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
+    EXPECT_EQ(set.GetStaleSetsRemoved(), 1);
+}
+
+TEST_F(TemporaryFileSetTest, TheNoteIsEmptiedAtTheCommitAndKeptWhereFilesCouldNotGoBack)
+{
+    // A set notes its files, puts them in place, and is then killed: once
+    // its files are all in place (Release), the note is gone, and the files
+    // stay even when its last one is renamed by the user afterwards. A set
+    // whose files could not all go back keeps its note when it goes, and a
+    // later clean-up removes them.
+    const std::string stamp = "2026_03_05_1407_09";
+    const std::vector<std::string> ends = {"_0.xml", "_0_ffc.png", ".txml"};
+    struct Case
+    {
+        const char* name;
+        bool released;  // Release once in place, then killed
+        bool killed;    // else the set goes, its note kept
+        std::set<std::string> left;
+    };
+    const Case cases[] = {
+        {"killed after the commit", true, true, {stamp + "_0.xml", stamp + "_0_ffc.png", "renamed.txml"}},
+        {"files that could not go back", false, false, {"renamed.txml"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_folder.Path().string();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            {
+                CTemporaryFileSet set(folder, kPrefix, kForms);
+                for (const std::string& end : ends)
+                {
+                    tarnel_test::WriteBytes(set.PathOf(end), end);
+                    set.Add(set.PathOf(end));
+                }
+                if (!set.NotePlacing(stamp))
+                    ::_exit(1);
+                for (const std::string& end : ends)
+                    fs::rename(set.PathOf(end), m_folder.Path() / (stamp + end));
+                if (c.released && !set.Release())
+                    ::_exit(2);
+                if (c.killed)
+                    ::raise(SIGKILL);
+                set.KeepPlacingNote();
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(WIFSIGNALED(status), c.killed) << status;
+        if (!c.killed)
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+        // The lock file stays either way, nobody holding it.
+        ASSERT_EQ(Files().size(), ends.size() + 1);
+        fs::rename(m_folder.Path() / (stamp + ".txml"), m_folder.Path() / "renamed.txml");
+        // Only the lock file: the files in place keep their times, which
+        // their noted identities hold.
+        for (const std::string& name : Files())
+            if (name.ends_with(".lock"))
+                Age(name);
+        EXPECT_EQ(CleanUp(folder), 1);
+        EXPECT_EQ(Files(), c.left);
+        fs::remove_all(m_folder.Path());
+        fs::create_directory(m_folder.Path());
+    }
+}
+
+TEST_F(TemporaryFileSetTest, InterruptedReadsOfANoteAreReadAgain)
+{
+    // A dead set's note read while signals interrupt every other read: the
+    // clean-up still reads it whole, and removes the file it names.
+    const fs::path& path = m_folder.Path();
+    const std::string stem = ".tn-package-0123456789abcdef";
+    const std::string stamp = "2026_03_05_1407_09";
+    Touch(stamp + "_0.xml");
+    CTemporaryFileSet::PlacingNote note;
+    note.stamp = stamp;
+    note.files = {NotedFile(path / (stamp + "_0.xml"), "_0.xml"), {".txml", 1, 1, 1, 1}};
+    tarnel_test::WriteBytes(path / (stem + ".lock"), CTemporaryFileSet::FormatNote(note));
+    ASSERT_EQ(::chmod((path / (stem + ".lock")).c_str(), 0600), 0);
+    int removed = 0;
+    {
+        const files_test::CInterruptedReadsScope interrupted;
+        removed = CleanUpLater(path.string());
+        EXPECT_GT(interrupted.GetInterruptions(), 0u);
+    }
+    EXPECT_EQ(removed, 1);
     EXPECT_TRUE(Files().empty());
 }
 

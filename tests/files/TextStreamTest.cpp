@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -52,6 +55,56 @@ TEST(TextStream, AStreamThatCouldNotHoldItsTextGivesNone)
     CTextStream stream;
     stream << std::string(100, 'x');
     EXPECT_EQ(stream.TakeText().size(), 100u);
+}
+
+TEST(TextStream, AStreamThatFailedSaysWhy)
+{
+    // Each cause of a failed stream is named, not all taken for want of
+    // memory: memory (a text that could not grow), a text longer than any
+    // text can be (the length asked for passes the largest a string can
+    // hold, refused before a byte is read), and printing that failed for a
+    // reason of the stream's own.
+    struct Case
+    {
+        const char* name;
+        std::function<void(CTextStream&)> fail;
+        std::string thrown;
+    };
+    const char byte = 'x';
+    const Case cases[] = {
+        {"not enough memory",
+         [](CTextStream& stream) {
+             const CTextStream::CFailureScope scope(4);
+             stream << "<Report/>";
+         },
+         "std::bad_alloc"},
+        {"longer than a text can be",
+         [&byte](CTextStream& stream) { stream.write(&byte, std::numeric_limits<std::streamsize>::max()); },
+         "The file's text is longer than a text in memory can be."},
+        {"printing failed", [](CTextStream& stream) { stream.setstate(std::ios_base::failbit); },
+         "The file's text could not be printed whole."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTextStream stream;
+        stream << "<Report>";
+        c.fail(stream);
+        std::string thrown = "nothing";
+        try
+        {
+            stream.TakeText();
+        }
+        catch (const std::bad_alloc&)
+        {
+            thrown = "std::bad_alloc";
+        }
+        catch (const std::exception& error)
+        {
+            thrown = error.what();
+        }
+        EXPECT_EQ(thrown, c.thrown);
+    }
 }
 
 }  // namespace

@@ -767,6 +767,119 @@ TEST_F(ProjectSavingTest, AKilledPackageSaveLeavesNothingAfterALaterSave)
     m_shell.packageImages.clear();
 }
 
+TEST_F(ProjectSavingTest, AKilledSaveWhoseProjectFileWasInPlaceKeepsItsPackage)
+{
+    // The project file has taken its name, and the program dies while the
+    // save's box of failed images is open: the lock file is left, but no
+    // longer names anything to undo. The user then renames the project
+    // file; a later save into the folder, an hour on, removes the lock file
+    // and leaves every file of the saved package.
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    m_shell.reportText = ReportOf;
+    m_shell.packageImages = {"ffc", "pooling_group_ukmap"};
+    m_shell.failingImages = {"pooling_group_ukmap"};
+    const fs::path output = m_folder.Path() / "committed";
+    {
+        CDocTarnelQOV& document = NorthAndSouthPackage(output);
+        document.SetPackageFileObserver([](const CExtString& path) {
+            if (static_cast<const std::string&>(path).ends_with(".txml"))
+                ::raise(SIGKILL);
+        });
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(document.SaveProject("") ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    m_shell.failingImages.clear();
+    const std::string stamp = kSameSecondStamp;
+    const std::set<std::string> package = {"renamed.txml", stamp + "_0.xml", stamp + "_1.xml", stamp + "_0_ffc.png",
+                                           stamp + "_1_ffc.png"};
+    fs::rename(output / (stamp + ".txml"), output / "renamed.txml");
+    std::set<std::string> left = FileNames(output);
+    for (const std::string& name : package)
+        EXPECT_EQ(left.erase(name), 1u) << name;
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.begin()->ends_with(".lock")) << *left.begin();
+    AgeTemporaryFiles(output);
+
+    CDocTarnelQOV& next = NorthAndSouthPackage(output);
+    ASSERT_TRUE(next.SaveProject(""));
+    const std::string later = stamp + "_2";
+    std::set<std::string> expected = package;
+    expected.insert({later + ".txml", later + "_0.xml", later + "_1.xml", later + "_0_ffc.png",
+                     later + "_1_ffc.png", later + "_0_pooling_group_ukmap.png",
+                     later + "_1_pooling_group_ukmap.png"});
+    EXPECT_EQ(FileNames(output), expected);
+    EXPECT_EQ(ReadBytes(output / (stamp + "_1.xml")), "<Report group=\"South\"/>\n");
+    m_shell.reportText = nullptr;
+    m_shell.packageImages.clear();
+    SetLocalClock(previousClock);
+}
+
+TEST_F(ProjectSavingTest, FilesOfAFailedSaveThatCannotGoBackAreLeftToALaterSave)
+{
+    // The save fails once its reports and images are in place (the project
+    // file's temporary file removed by another program, or out of memory),
+    // and the first report cannot go back under its temporary name (a
+    // folder was made there): the lock file stays with its note, and the
+    // next save into the folder, an hour on, removes the report left under
+    // its final name.
+    struct Case
+    {
+        const char* name;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"the project file's temporary file removed", false},
+        {"out of memory", true},
+    };
+    const LocalClockFunction previousClock = SetLocalClock(&SameSecond);
+    m_shell.reportText = ReportOf;
+    int caseIndex = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_shell.messages.clear();
+        const fs::path output = m_folder.Path() / ("stuck" + std::to_string(caseIndex++));
+        CDocTarnelQOV& document = NorthAndSouthPackage(output);
+        fs::path blocked;
+        document.SetPackageFileObserver([&](const CExtString& path) {
+            const std::string name = fs::path(static_cast<const std::string&>(path)).filename().string();
+            if (!name.ends_with("_1.xml"))
+                return;
+            for (const std::string& other : FileNames(output))
+            {
+                if (other.ends_with(".lock"))
+                    blocked = output / (other.substr(0, other.size() - 5) + "_0.xml");
+                else if (other.ends_with(".txml") && other.starts_with(".tn-package-"))
+                    fs::remove(output / other);
+            }
+            fs::create_directory(blocked);
+            if (c.throws)
+                throw std::bad_alloc();
+        });
+        EXPECT_FALSE(document.SaveProject(""));
+        ASSERT_EQ(m_shell.messages.size(), 1u);
+        const std::string stamp = kSameSecondStamp;
+        fs::remove(blocked);
+        std::set<std::string> left = FileNames(output);
+        EXPECT_EQ(left.erase(stamp + "_0.xml"), 1u);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_TRUE(left.begin()->ends_with(".lock")) << *left.begin();
+        AgeTemporaryFiles(output);
+
+        CDocTarnelQOV& next = NorthAndSouthPackage(output);
+        ASSERT_TRUE(next.SaveProject(""));
+        EXPECT_EQ(FileNames(output),
+                  (std::set<std::string>{stamp + ".txml", stamp + "_0.xml", stamp + "_1.xml"}));
+    }
+    m_shell.reportText = nullptr;
+    SetLocalClock(previousClock);
+}
+
 TEST_F(ProjectSavingTest, APackageSaveWhoseTemporaryFilesWereRemovedSaysSo)
 {
     // Another program removes the first report's temporary file while the

@@ -1,5 +1,6 @@
 #include "controls/DlgEditModeControl.h"
 
+#include "controls/CommandGuard.h"
 #include "controls/ControlPictures.h"
 #include "controls/HelpPages.h"
 #include "controls/IEditable.h"
@@ -55,8 +56,11 @@ CDlgEditModeControl::CDlgEditModeControl(const QString& idleCaption, const QStri
     }
     m_editButton->setMinimumWidth(width);
 
-    connect(m_editButton, &QPushButton::clicked, this, &CDlgEditModeControl::OnEdit);
-    connect(m_cancelButton, &QPushButton::clicked, this, &CDlgEditModeControl::OnCancelEdit);
+    // Saving or putting back the edits may run out of memory: one box, and
+    // the panel keeps its state.
+    connect(m_editButton, &QPushButton::clicked, this, [this] { CCommandGuard::Run(this, [this] { OnEdit(); }); });
+    connect(m_cancelButton, &QPushButton::clicked, this,
+            [this] { CCommandGuard::Run(this, [this] { OnCancelEdit(); }); });
     ShowState(false);
 }
 

@@ -9,6 +9,7 @@
 
 #include "controls/DlgPrintAllPages.h"
 
+#include "controls/CommandGuard.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/PrintHelper.h"
 #include "controls/PrintJobParts.h"
@@ -25,6 +26,9 @@
 
 namespace
 {
+
+// Why a print-out stopped when memory ran out.
+constexpr char kPrintOutOfMemoryMessage[] = "There was not enough memory to finish the print-out.";
 
 using ViewGetter = CIDocView* (CDocTarnelQOV::*)() const;
 
@@ -356,15 +360,28 @@ void CDlgPrintAllPages::OnEndPrinting(CPrintSurface& surface, CPrintInfo& info)
 
 void CDlgPrintAllPages::OnPrintAll()
 {
-    OnFilePrint();
     // Also when the print-out could not be begun, which skips the loop's
-    // end step.
+    // end step, and when it stopped by an exception (memory running out):
+    // the chosen file is left as it was (CPrintOutFile).
+    try
+    {
+        OnFilePrint();
+    }
+    catch (...)
+    {
+        RestoreOwnJobs();
+        ClearPageNumbers();
+        throw;
+    }
     RestoreOwnJobs();
 }
 
 void CDlgPrintAllPages::OnPrintButton()
 {
-    OnPrintAll();
+    // A print-out stopped by an exception is told in one box and the page
+    // stays open.
+    if (!CCommandGuard::Run(this, [this] { OnPrintAll(); }, kPrintOutOfMemoryMessage))
+        return;
     if (CFrmTarnelBase* frame = GetParentFrame())
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
 }

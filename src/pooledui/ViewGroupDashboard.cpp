@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "controls/CommandGuard.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
 #include "controls/MainFrameLink.h"
@@ -38,6 +39,9 @@
 
 namespace
 {
+
+// Why the "Report" button's command stopped when memory ran out.
+constexpr char kReportOutOfMemoryMessage[] = "There was not enough memory to make the report.";
 
 QString DashboardNumber(const char* format, double value)
 {
@@ -396,8 +400,15 @@ void CViewGroupDashboard::OnReport()
     CDocTarnelQOV* document = GetDocument();
     if (document == nullptr || m_group == nullptr)
         return;
-    m_map->SetPoolingGroup(m_group);
-    RunDesignFloodReport(*document, *m_group, *m_map);
+    // The report's own failures are told by the report command; whatever
+    // else stops it is caught here, never left to the event loop.
+    CCommandGuard::Run(
+        this,
+        [this, document] {
+            m_map->SetPoolingGroup(m_group);
+            RunDesignFloodReport(*document, *m_group, *m_map);
+        },
+        kReportOutOfMemoryMessage);
 }
 
 void CViewGroupDashboard::RefreshAll()

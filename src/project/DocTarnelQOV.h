@@ -279,6 +279,12 @@ public:
     // name (the project file last): for tests of the order.
     using PackageFileObserver = std::function<void(const CExtString& path)>;
     void SetPackageFileObserver(PackageFileObserver observer) { m_packageFileObserver = std::move(observer); }
+    // Called as the text of a package save's failure box is made: for tests,
+    // which throw from it as memory running out there would.
+    void SetSaveFailuresTextObserver(std::function<void()> observer)
+    {
+        m_saveFailuresTextObserver = std::move(observer);
+    }
     // The forms of a package set's names: a stamp ("2026_03_05_1407_09",
     // then "_2" and on for another set in the same second), and the ends
     // after it of the project file (".txml"), a group's report ("_0.xml")
@@ -732,7 +738,8 @@ private:
     // Tells the user, in one box, which files of the set under the stamp
     // could not be written: the project file first when it could not (its
     // reason), then the reports and images (the end of each name after the
-    // stamp and the reason). Nothing when nothing failed.
+    // stamp and the reason). Nothing when nothing failed. When the text
+    // cannot be made (memory runs out) a short fixed text says what failed.
     void ReportSaveFailures(const CExtString& stamp, const std::string* projectFailure,
                             const std::vector<std::pair<std::string, std::string>>& failed) const;
     // Makes path the project's file and its title; the host hears of it
@@ -831,6 +838,7 @@ private:
     CExtString m_exportDescriptorFile;
     bool m_exportSiteNotes = false;
     PackageFileObserver m_packageFileObserver;
+    std::function<void()> m_saveFailuresTextObserver;
 
     std::vector<std::unique_ptr<CStation>> m_stations;
     // Dataset stations handed to donor groups by LoadDonorStation, by number

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -50,6 +51,12 @@ constexpr char kMoreFilesMessage[] = "\n... and {} more files.";
 // Why a save stopped by an exception failed.
 constexpr char kSaveOutOfMemoryMessage[] = "There was not enough memory to finish the save.";
 constexpr char kSaveStoppedMessage[] = "The save stopped before it finished.";
+// The failure box's texts when its full text cannot be made.
+constexpr char kProjectNotSavedShortMessage[] =
+    "The project file was not saved. There was not enough memory to say more.";
+constexpr char kFilesNotSavedShortMessage[] =
+    "The project file was saved, but some of its reports or images could not be written. There was not enough "
+    "memory to list them.";
 // Why a save failed whose temporary files something else removed meanwhile.
 constexpr char kTemporaryFilesRemovedMessage[] =
     "The save's temporary files in '{}' were removed before it finished, perhaps by another program or by "
@@ -418,31 +425,45 @@ void CDocTarnelQOV::ReportSaveFailures(const CExtString& stamp, const std::strin
     if ((projectFailure == nullptr && failed.empty()) || m_messages == nullptr)
         return;
     // One box for the whole save, a line for each file, at most a dozen.
-    std::vector<std::string> lines;
-    if (projectFailure != nullptr)
-        lines.push_back(fmt::format(kPackageSaveFailedMessage,
-                                    CombinePath(m_exportFolder, stamp + X::kProjectExtension), *projectFailure));
-    std::size_t imagesLeft = 0;
-    std::size_t left = 0;
-    for (const auto& [suffix, why] : failed)
-    {
-        if (lines.size() == kMaxListedFiles)
-        {
-            ++left;
-            imagesLeft += suffix.ends_with(kImageExtension) ? 1 : 0;
-            continue;
-        }
-        const CExtString path = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffix);
-        const std::string system = SystemReason(why);
-        lines.push_back(system.empty() ? fmt::format(kReportNotSavedMessage, path)
-                                       : fmt::format(kReportFailedMessage, path, system));
-    }
+    // Memory may run out while its text is made: a fixed text then says
+    // what failed, so that a failed file is never passed over in silence.
     std::string text;
-    for (const std::string& line : lines)
-        text += (text.empty() ? "" : "\n") + line;
-    if (left > 0)
-        text += imagesLeft == left ? fmt::format(kMoreImagesMessage, left) : fmt::format(kMoreFilesMessage, left);
-    m_messages->ShowMessage(text, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
+    try
+    {
+        if (m_saveFailuresTextObserver)
+            m_saveFailuresTextObserver();
+        std::vector<std::string> lines;
+        if (projectFailure != nullptr)
+            lines.push_back(fmt::format(kPackageSaveFailedMessage,
+                                        CombinePath(m_exportFolder, stamp + X::kProjectExtension), *projectFailure));
+        std::size_t imagesLeft = 0;
+        std::size_t left = 0;
+        for (const auto& [suffix, why] : failed)
+        {
+            if (lines.size() == kMaxListedFiles)
+            {
+                ++left;
+                imagesLeft += suffix.ends_with(kImageExtension) ? 1 : 0;
+                continue;
+            }
+            const CExtString path = CombinePath(m_exportFolder, static_cast<const std::string&>(stamp) + suffix);
+            const std::string system = SystemReason(why);
+            lines.push_back(system.empty() ? fmt::format(kReportNotSavedMessage, path)
+                                           : fmt::format(kReportFailedMessage, path, system));
+        }
+        for (const std::string& line : lines)
+            text += (text.empty() ? "" : "\n") + line;
+        if (left > 0)
+            text += imagesLeft == left ? fmt::format(kMoreImagesMessage, left) : fmt::format(kMoreFilesMessage, left);
+    }
+    catch (...)
+    {
+        text.clear();
+    }
+    const std::string_view shown = !text.empty()                ? std::string_view(text)
+                                   : projectFailure != nullptr ? std::string_view(kProjectNotSavedShortMessage)
+                                                               : std::string_view(kFilesNotSavedShortMessage);
+    m_messages->ShowMessage(shown, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
 }
 
 void CDocTarnelQOV::ClearObjectsModified()

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -31,6 +33,10 @@ namespace
 {
 
 constexpr char kReportFailedMessage[] = "Failed to create report {}";
+// The same with why the report's work stopped.
+constexpr char kReportFailedReasonMessage[] = "Failed to create report {}. {}";
+constexpr char kReportOutOfMemoryReason[] = "There was not enough memory to make the report.";
+constexpr char kReportStoppedReason[] = "The report stopped before it finished.";
 constexpr char kReportNotShownMessage[] =
     "No web browser could be started to show the report.\n\nThe report is at:\n{}";
 constexpr char kReportExtensionMessage[] =
@@ -244,20 +250,51 @@ void CDocTarnelQOV::ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastlin
             return;
     }
 
+    // Whatever the report's work throws (memory running out, a thread of
+    // the PDF conversion that cannot start) fails the report: the chosen
+    // file is left as it was, the temporary files go, and one box says why.
     bool written = false;
-    if (extension == "pdf")
-        written = CreatePdfReport(*group, map, path);
-    else if (extension == "html")
+    std::string why;
+    try
     {
-        written = CreateHtmlReport(*group, map, path);
-        if (written && state != nullptr)
-            state->SetLastExportDirectory(
-                std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string());
+        if (extension == "pdf")
+            written = CreatePdfReport(*group, map, path);
+        else if (extension == "html")
+        {
+            written = CreateHtmlReport(*group, map, path);
+            if (written && state != nullptr)
+                state->SetLastExportDirectory(
+                    std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string());
+        }
+        else
+            written = CreateXmlReport(*group, path);
     }
-    else
-        written = CreateXmlReport(*group, path);
+    catch (const std::bad_alloc&)
+    {
+        why = kReportOutOfMemoryReason;
+    }
+    catch (const std::exception& error)
+    {
+        why = error.what();
+        spdlog::warn("Report: {} not written: {}", path, why);
+    }
+    catch (...)
+    {
+        why = kReportStoppedReason;
+    }
 
-    if (!written && m_messages != nullptr)
-        m_messages->ShowMessage(fmt::format(kReportFailedMessage, path), CIMessageService::Icon::Warning,
-                                CIMessageService::Buttons::Ok);
+    if (written || m_messages == nullptr)
+        return;
+    std::string text;
+    try
+    {
+        text = why.empty() ? fmt::format(kReportFailedMessage, path)
+                           : fmt::format(kReportFailedReasonMessage, path, why);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not even the box's text could be made: a fixed one says it.
+    }
+    m_messages->ShowMessage(text.empty() ? std::string_view(kReportOutOfMemoryReason) : std::string_view(text),
+                            CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 }

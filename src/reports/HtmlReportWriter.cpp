@@ -3,6 +3,7 @@
 
 #include "reports/HtmlReportWriter.h"
 
+#include <exception>
 #include <filesystem>
 #include <new>
 
@@ -24,6 +25,9 @@ namespace
 {
 
 constexpr char kHtmlSaveFailedMessage[] = "Unable to save report file {}";
+// The same with why the page could not be made.
+constexpr char kHtmlSaveFailedReasonMessage[] = "Unable to save report file {}. {}";
+constexpr char kHtmlOutOfMemoryReason[] = "There was not enough memory to make the report.";
 constexpr char kHtmlIndent[] = "\t";
 // Indented, without a declaration (the page has its document type) and
 // without the serialiser's escaping (project texts are escaped as placed).
@@ -108,20 +112,37 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
     const CDocTarnelQOV* document = GetProjectDocument();
     if (document == nullptr)
         return false;
-    const CExtString prefix;
-    const CExtString folder = std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string();
-    pugi::xml_document page;
-    BuildReport(page, group, withCharts, prefix, forPdf);
-    // The images beside the page, before the page is saved; their result is
-    // not the page's.
-    if (withCharts)
-        if (CIHost* host = document->GetHost())
-            host->WriteReportCharts(group, folder, prefix);
-    if (WriteReportFile(page, path))
-        return true;
+    // Whatever stops the page being made (memory running out in the tree,
+    // its PDF arrangement or the chart images) fails the save as a file
+    // that cannot be written does, with the reason.
+    std::string reason;
+    try
+    {
+        const CExtString prefix;
+        const CExtString folder =
+            std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string();
+        pugi::xml_document page;
+        BuildReport(page, group, withCharts, prefix, forPdf);
+        // The images beside the page, before the page is saved; their result
+        // is not the page's.
+        if (withCharts)
+            if (CIHost* host = document->GetHost())
+                host->WriteReportCharts(group, folder, prefix);
+        if (WriteReportFile(page, path))
+            return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        reason = kHtmlOutOfMemoryReason;
+    }
+    catch (const std::exception& error)
+    {
+        reason = error.what();
+    }
     if (CIMessageService* messages = document->GetMessageService())
-        messages->ShowMessage(fmt::format(kHtmlSaveFailedMessage, path), CIMessageService::Icon::Warning,
-                              CIMessageService::Buttons::Ok);
+        messages->ShowMessage(reason.empty() ? fmt::format(kHtmlSaveFailedMessage, path)
+                                             : fmt::format(kHtmlSaveFailedReasonMessage, path, reason),
+                              CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
     return false;
 }
 

@@ -49,7 +49,10 @@ public:
     // UTF-8, without an XML declaration. With charts the host writes the
     // chart images into the path's folder first. On failure "Unable to save
     // report file <path>" is shown (OK, warning icon), the old file is left
-    // as it was and the result is false. False without an open project.
+    // as it was and the result is false; when the page could not be made
+    // (an exception of any of its work) the box adds ". " and the reason
+    // ("There was not enough memory to make the report." when memory ran
+    // out). False without an open project.
     bool Save(CPoolingGroup& group, const CExtString& path, bool withCharts, bool forPdf);
     // The whole page into out; an empty document without an open project.
     // Chart file names are the prefix and the chart's name.

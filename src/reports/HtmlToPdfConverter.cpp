@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -111,7 +112,8 @@ CHtmlToPdfConverter::Setup CHtmlToPdfConverter::SetSetup(Setup setup)
 }
 
 CHtmlToPdfConverter::CHtmlToPdfConverter()
-    : m_program(ConverterSetup().program.value_or(FindProgram())), m_timeLimit(ConverterSetup().timeLimit)
+    : m_program(ConverterSetup().program.value_or(FindProgram())), m_timeLimit(ConverterSetup().timeLimit),
+      m_beforeThreadStart(ConverterSetup().beforeThreadStart)
 {
 }
 
@@ -241,19 +243,56 @@ bool CHtmlToPdfConverter::ConvertWithOverlay(const Files& files)
     const std::string headerPdf = (folder / kHeaderPdfName).string();
     const std::string footerPdf = (folder / kFooterPdfName).string();
 
-    // The three runs at once: the two small pages take no longer than the
-    // report's own.
-    const auto start = [this, &files](std::vector<std::string> arguments) {
-        return std::async(std::launch::async, [this, arguments = std::move(arguments), folder = files.folder] {
-            return Run(arguments, m_timeLimit, folder);
-        });
-    };
-    std::future<RunResult> pageRun = start(BuildArguments(false, files));
-    std::future<RunResult> headerRun = start(BuildBandArguments(true, files));
-    std::future<RunResult> footerRun = start(BuildBandArguments(false, files));
-    const RunResult results[] = {pageRun.get(), headerRun.get(), footerRun.get()};
-    const std::pair<const char*, const std::string*> made[] = {
+    constexpr std::size_t kRuns = 3;
+    const std::pair<const char*, const std::string*> made[kRuns] = {
         {"report page", &pagePdf}, {"header page", &headerPdf}, {"footer page", &footerPdf}};
+    const std::vector<std::string> arguments[kRuns] = {BuildArguments(false, files), BuildBandArguments(true, files),
+                                                  BuildBandArguments(false, files)};
+
+    // The three runs at once: the two small pages take no longer than the
+    // report's own. A thread that cannot be started (the system's limit of
+    // threads, or of memory for a thread's stack) fails the conversion;
+    // the runs already started are waited for. The futures go before the
+    // arguments they refer to: each waits for its run when it goes.
+    std::future<RunResult> runs[kRuns];
+    for (std::size_t i = 0; i < kRuns; ++i)
+    {
+        try
+        {
+            if (m_beforeThreadStart)
+                m_beforeThreadStart(static_cast<int>(i));
+            runs[i] = std::async(std::launch::async, [this, &arguments, &files, i] {
+                return Run(arguments[i], m_timeLimit, files.folder);
+            });
+        }
+        catch (const std::system_error& error)
+        {
+            m_error = fmt::format("{}: no thread could be started to convert it: {}", made[i].first, error.what());
+            break;
+        }
+    }
+    // Every run started ends before anything is looked at; the first
+    // exception of a run's thread is thrown once they all have.
+    RunResult results[kRuns];
+    std::exception_ptr thrown;
+    for (std::size_t i = 0; i < kRuns; ++i)
+    {
+        if (!runs[i].valid())
+            continue;
+        try
+        {
+            results[i] = runs[i].get();
+        }
+        catch (...)
+        {
+            if (!thrown)
+                thrown = std::current_exception();
+        }
+    }
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (!m_error.empty())
+        return false;
 
     for (std::size_t i = 0; i < std::size(made) && m_error.empty(); ++i)
     {

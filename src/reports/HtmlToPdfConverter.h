@@ -16,6 +16,7 @@
 // is run on the offscreen platform.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ public:
     {
         std::optional<CExtString> program;
         std::chrono::milliseconds timeLimit = kDefaultTimeLimit;
+        // Called just before the thread of each of the unpatched build's
+        // runs is started (0 the report page, 1 the header page, 2 the
+        // footer page). Tests throw std::system_error from it, as the start
+        // of a thread throws when the system can start no more.
+        std::function<void(int run)> beforeThreadStart;
     };
     // Makes the setup the program's; the one it replaces.
     static Setup SetSetup(Setup setup);
@@ -91,7 +97,10 @@ public:
     static std::vector<std::string> BuildBandArguments(bool header, const Files& files);
 
     // Runs the conversion. True when every run exited with status 0 and the
-    // output is a complete PDF.
+    // output is a complete PDF. A run whose thread cannot be started fails
+    // the conversion (the runs already started are waited for). An
+    // exception of a run's thread (std::bad_alloc) is thrown here once
+    // every run has ended.
     bool Convert(const Files& files);
     // Why the last run failed, for the log.
     const std::string& GetError() const { return m_error; }
@@ -116,6 +125,7 @@ private:
 
     CExtString m_program;
     std::chrono::milliseconds m_timeLimit;
+    std::function<void(int run)> m_beforeThreadStart;
     std::optional<bool> m_patched;
     std::string m_error;
 };

@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -146,17 +147,27 @@ bool CBaseRecord::IsWrittenAsIgnored(const CStationValue& value, const std::set<
 }
 
 CBaseRecord::CRevivalHold::CRevivalHold(CBaseRecord& record)
-    : m_record(record)
+    : m_record(record), m_exceptions(std::uncaught_exceptions())
 {
     ++m_record.m_revivalHolds;
 }
 
-CBaseRecord::CRevivalHold::~CRevivalHold()
+CBaseRecord::CRevivalHold::~CRevivalHold() noexcept(false)
 {
     if (--m_record.m_revivalHolds > 0 || !m_record.m_revivalDue)
         return;
+    // Unwinding: a revival, which allocates, could throw again and end the
+    // program. It stays due.
+    if (std::uncaught_exceptions() > m_exceptions)
+        return;
     m_record.m_revivalDue = false;
-    m_record.ReviveKeptEntries();
+    try {
+        m_record.ReviveKeptEntries();
+    }
+    catch (...) {
+        m_record.m_revivalDue = true;
+        throw;
+    }
 }
 
 bool CBaseRecord::AddRejectedPeriod(std::unique_ptr<CStationGap>& period)

@@ -108,16 +108,22 @@ public:
 
     // While a hold lives, the record's edits call for ReviveKeptEntries only
     // once, when the last hold ends: for a command that edits many values.
+    // A hold that ends by an exception thrown inside it (a command cut short
+    // by lack of memory) leaves the revival due: the record's next revival
+    // (an edit's, or a hold's end) does it. A revival that fails at the end
+    // of a hold stays due and its exception goes on to the command.
     class CRevivalHold
     {
     public:
         explicit CRevivalHold(CBaseRecord& record);
-        ~CRevivalHold();
+        ~CRevivalHold() noexcept(false);
         CRevivalHold(const CRevivalHold&) = delete;
         CRevivalHold& operator=(const CRevivalHold&) = delete;
 
     private:
         CBaseRecord& m_record;
+        // The exceptions in flight when the hold began.
+        int m_exceptions;
     };
     const CValueList& GetValues() const { return m_values; }
 

@@ -1,6 +1,9 @@
 #include "shell/CommandTable.h"
 
+#include "controls/CommandGuard.h"
+
 #include <QAction>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -45,10 +48,14 @@ CCommandState CCommandTable::GetState(int id) const
 
 bool CCommandTable::Execute(int id)
 {
+    // Whatever a command throws ends the command, told in one box; the
+    // event loop never sees it.
     bool ran = false;
-    if (m_routeExecute && m_routeExecute(id, ran))
-        return ran;
-    return ExecuteOwn(id);
+    bool routed = false;
+    if (!CCommandGuard::Run(qobject_cast<QWidget*>(parent()),
+                            [this, id, &ran, &routed] { routed = m_routeExecute && m_routeExecute(id, ran); }))
+        return true;
+    return routed ? ran : ExecuteOwn(id);
 }
 
 CCommandState CCommandTable::GetOwnState(int id) const
@@ -72,7 +79,7 @@ bool CCommandTable::ExecuteOwn(int id)
     // The handler may replace the table's entries (or close the window):
     // run a copy.
     const Handler handler = m_entries[id].handler;
-    handler();
+    CCommandGuard::Run(qobject_cast<QWidget*>(parent()), handler);
     return true;
 }
 

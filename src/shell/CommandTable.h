@@ -52,9 +52,11 @@ public:
     // nobody handles the command.
     CCommandState GetState(int id) const;
     // Applies the rule; runs the handler when the command is enabled. True
-    // when it ran.
+    // when it ran. Whatever the handler throws is caught and told in one
+    // warning box over the table's parent window (CCommandGuard); such a
+    // command counts as run.
     bool Execute(int id);
-    // The same, by the table's own entries only.
+    // The same, by the table's own entries only (with the same catch).
     CCommandState GetOwnState(int id) const;
     bool ExecuteOwn(int id);
     // Applies every rule to the bound actions.

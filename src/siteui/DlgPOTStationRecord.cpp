@@ -151,10 +151,16 @@ CDlgPOTStationRecord::CDlgPOTStationRecord()
     // and the key.
     PlacePanels(threshold, gross, gapsBox);
 
-    connect(m_gaps, &CSpreadGrid::RightClick, this, &CDlgPOTStationRecord::OnGapsRightClick);
+    connect(m_gaps, &CSpreadGrid::RightClick, this, [this](int type, int column, int row, int x, int y) {
+        RunEdit([&] { OnGapsRightClick(type, column, row, x, y); });
+    });
     connect(m_gaps, &CSpreadGrid::BlockSelected, this, &CDlgPOTStationRecord::OnGapsBlockSelected);
-    connect(m_gaps, &CSpreadGrid::Change, this, &CDlgPOTStationRecord::OnGapsChange);
-    connect(m_gaps, &CSpreadGrid::KeyDown, this, &CDlgPOTStationRecord::OnGapsKeyDown, Qt::DirectConnection);
+    connect(m_gaps, &CSpreadGrid::Change, this,
+            [this](int column, int row) { RunEdit([&] { OnGapsChange(column, row); }); });
+    connect(
+        m_gaps, &CSpreadGrid::KeyDown, this,
+        [this](int& key, Qt::KeyboardModifiers modifiers) { RunEdit([&] { OnGapsKeyDown(key, modifiers); }); },
+        Qt::DirectConnection);
 }
 
 CDlgPOTStationRecord::~CDlgPOTStationRecord() = default;

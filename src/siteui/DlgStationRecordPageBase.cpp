@@ -1,5 +1,6 @@
 #include "siteui/DlgStationRecordPageBase.h"
 
+#include "controls/CommandGuard.h"
 #include "controls/DlgEditModeControl.h"
 #include "controls/PageGridPrinting.h"
 #include "controls/SpreadGrid.h"
@@ -26,6 +27,8 @@ namespace
 
 // Both rejected-periods grids have two columns: start and end.
 constexpr int kRecordPageRejectedLastColumn = 2;
+// Why an edit of the record stopped when memory ran out.
+constexpr char kEditOutOfMemoryMessage[] = "There was not enough memory to finish the edit.";
 
 }  // namespace
 
@@ -60,15 +63,45 @@ CDlgStationRecordPageBase::CDlgStationRecordPageBase(const CPageSetup& setup)
     m_editAnchor = new QLabel(content);
     m_editAnchor->setObjectName(QStringLiteral("1455"));
 
+    // The grids' edits, keys and menus run as edits of the record (RunEdit).
     using Page = CDlgStationRecordPageBase;
-    connect(m_values, &CSpreadGrid::RightClick, this, &Page::OnValuesRightClick);
+    connect(m_values, &CSpreadGrid::RightClick, this, [this](int type, int column, int row, int x, int y) {
+        RunEdit([&] { OnValuesRightClick(type, column, row, x, y); });
+    });
     connect(m_values, &CSpreadGrid::BlockSelected, this, &Page::OnValuesBlockSelected);
-    connect(m_values, &CSpreadGrid::KeyDown, this, &Page::OnValuesKeyDown, Qt::DirectConnection);
-    connect(m_values, &CSpreadGrid::Change, this, &Page::OnValuesChange);
+    connect(
+        m_values, &CSpreadGrid::KeyDown, this,
+        [this](int& key, Qt::KeyboardModifiers modifiers) { RunEdit([&] { OnValuesKeyDown(key, modifiers); }); },
+        Qt::DirectConnection);
+    connect(m_values, &CSpreadGrid::Change, this,
+            [this](int column, int row) { RunEdit([&] { OnValuesChange(column, row); }); });
     connect(m_rejected, &CSpreadGrid::BlockSelected, this, &Page::OnRejectedBlockSelected);
-    connect(m_rejected, &CSpreadGrid::Change, this, &Page::OnRejectedChange);
-    connect(m_rejected, &CSpreadGrid::KeyDown, this, &Page::OnRejectedKeyDown, Qt::DirectConnection);
-    connect(m_rejected, &CSpreadGrid::RightClick, this, &Page::OnRejectedRightClick);
+    connect(m_rejected, &CSpreadGrid::Change, this,
+            [this](int column, int row) { RunEdit([&] { OnRejectedChange(column, row); }); });
+    connect(
+        m_rejected, &CSpreadGrid::KeyDown, this,
+        [this](int& key, Qt::KeyboardModifiers modifiers) { RunEdit([&] { OnRejectedKeyDown(key, modifiers); }); },
+        Qt::DirectConnection);
+    connect(m_rejected, &CSpreadGrid::RightClick, this, [this](int type, int column, int row, int x, int y) {
+        RunEdit([&] { OnRejectedRightClick(type, column, row, x, y); });
+    });
+}
+
+void CDlgStationRecordPageBase::RunEdit(const std::function<void()>& edit)
+{
+    if (CCommandGuard::Run(this, edit, kEditOutOfMemoryMessage))
+        return;
+    // The edit may have changed the record before it stopped: every view
+    // shows the record as it is now. A refresh that fails too leaves the
+    // views as they were; the user has been told.
+    try
+    {
+        if (m_station != nullptr)
+            SendHint(m_changedHint);
+    }
+    catch (...)
+    {
+    }
 }
 
 CDlgStationRecordPageBase::~CDlgStationRecordPageBase() = default;
@@ -260,7 +293,7 @@ void CDlgStationRecordPageBase::OnRejectedKeyDown(int& key, Qt::KeyboardModifier
 QAction* CDlgStationRecordPageBase::AddMenuAction(QMenu& menu, const char* text, std::function<void()> run)
 {
     QAction* action = menu.addAction(QString::fromUtf8(text));
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { RunEdit(run); });
     return action;
 }
 

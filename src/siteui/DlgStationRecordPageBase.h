@@ -133,6 +133,11 @@ protected:
         return AddMenuAction(menu, text, [page, handler] { (page->*handler)(); });
     }
     QAction* AddMenuAction(QMenu& menu, const char* text, std::function<void()> run);
+    // Runs a command, key or cell edit of the page (the grids' signals and
+    // the menu entries come through here). Whatever it throws (memory
+    // running out) ends it with one warning box, never the program; the
+    // views are then told of the record as the edit left it.
+    void RunEdit(const std::function<void()>& edit);
 
     CSpreadGrid* m_values;    // 1029
     CSpreadGrid* m_rejected;  // 1059

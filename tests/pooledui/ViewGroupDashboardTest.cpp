@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <new>
+#include <system_error>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -584,6 +587,49 @@ TEST_F(ViewGroupDashboardTest, GroupUpdateRefillsMemberPages)
     EXPECT_EQ(view->GetMemberTabs()->GetDescriptorPage()->GetSheet().GetText(1, row),
               m_document.FormatStationLabel(Station(Number(10))));
     m_group.RemoveAllStations();
+}
+
+// Whatever the report's work throws (memory running out, a thread that
+// cannot start) ends the report, not the program: one warning box says why,
+// and the button works again.
+TEST_F(ViewGroupDashboardTest, AReportStoppedByAnExceptionIsToldInOneBox)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    CViewGroupDashboard* view = OpenDashboard();
+    QPushButton* report = view->findChild<QPushButton*>("1504");
+    ASSERT_NE(report, nullptr);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> work;
+        std::string text;
+    };
+    const std::system_error noThread(std::make_error_code(std::errc::resource_unavailable_try_again), "thread");
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "There was not enough memory to make the report."},
+        {"no thread", [&noThread] { throw noThread; }, noThread.what()},
+        {"not an exception", [] { throw 7; }, "The command stopped before it finished."},
+    };
+    int reports = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const CDesignFloodReportRunner previous =
+            SetDesignFloodReportRunner([&](CDocTarnelQOV&, CPoolingGroup&, CWndUKCoastline&) { c.work(); });
+        m_hooks.messageBoxes.clear();
+        m_hooks.ExpectMessageBox(QMessageBox::Ok);
+        report->click();
+        SetDesignFloodReportRunner(previous);
+        ASSERT_EQ(m_hooks.messageBoxes.size(), 1u);
+        EXPECT_EQ(m_hooks.messageBoxes[0].text.toStdString(), c.text);
+        EXPECT_EQ(m_hooks.messageBoxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(m_hooks.messageBoxes[0].caption, QStringLiteral("TARNEL 5"));
+    }
+    const CDesignFloodReportRunner previous =
+        SetDesignFloodReportRunner([&reports](CDocTarnelQOV&, CPoolingGroup&, CWndUKCoastline&) { ++reports; });
+    report->click();
+    SetDesignFloodReportRunner(previous);
+    EXPECT_EQ(reports, 1);
 }
 
 // "Report" sets the hidden map to the group's stations at that moment and

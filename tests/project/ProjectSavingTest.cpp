@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <new>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -981,6 +982,53 @@ TEST_F(ProjectSavingTest, APackageSaveWhoseProjectFileIsInPlaceHasSucceeded)
     EXPECT_EQ(static_cast<const std::string&>(document.GetProjectPath()), (output / (stamp + ".txml")).string());
     EXPECT_FALSE(document.IsModified());
     EXPECT_TRUE(m_shell.messages.empty());
+}
+
+TEST_F(ProjectSavingTest, APackageSaveWhoseFailureTextCannotBeMadeStillSaysItFailed)
+{
+    // Memory runs out while the failure box's text is made: a short fixed
+    // text says what failed, so that a failed save, or a saved set with
+    // files missing, is never passed over as a success.
+    struct Case
+    {
+        const char* what;
+        bool reportsSucceed;
+        bool projectFits;  // the project file can be written
+        bool saved;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"reports left out of a saved set", false, true, true,
+         "The project file was saved, but some of its reports or images could not be written. There was not "
+         "enough memory to list them."},
+        {"the project file not written", false, false, false,
+         "The project file was not saved. There was not enough memory to say more."},
+    };
+    int caseIndex = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_shell.messages.clear();
+        m_shell.reportsSucceed = c.reportsSucceed;
+        const fs::path output = m_folder.Path() / ("no-text" + std::to_string(caseIndex++));
+        CDocTarnelQOV& document = NorthAndSouthPackage(output);
+        document.SetSaveFailuresTextObserver([] { throw std::bad_alloc(); });
+        bool saved = false;
+        {
+            std::optional<tarnel_test::FileSizeLimit> limit;
+            if (!c.projectFits)
+            {
+                limit.emplace(100);
+                ASSERT_TRUE(limit->IsSet());
+            }
+            saved = document.SaveProject("");
+        }
+        EXPECT_EQ(saved, c.saved);
+        ASSERT_EQ(m_shell.messages.size(), 1u);
+        EXPECT_EQ(m_shell.messages[0].text, c.text);
+        EXPECT_EQ(fs::is_empty(output), !c.saved);
+    }
+    m_shell.reportsSucceed = true;
 }
 
 TEST_F(ProjectSavingTest, APackageSaveLeavesTheFilesThatForgedNotesNameAlone)

@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
     }
     bool WriteReportCharts(CPoolingGroup&, const CExtString& folder, const CExtString& prefix) override
     {
+        if (chartsRunOutOfMemory)
+            throw std::bad_alloc();
         for (const std::string& name : kPdfChartNames)
             tarnel_test::WriteBytes(fs::path(static_cast<const std::string&>(folder)) /
                                         fmt::format("{}{}.svg", prefix, name),
@@ -106,6 +109,7 @@ public:
     }
 
     std::string chartBytes = "image";
+    bool chartsRunOutOfMemory = false;  // drawing the images throws std::bad_alloc
     std::string answer;  // the dialog's chosen path; empty: Cancel
     std::string selectedExtension = "pdf";  // of the filter the dialog closes on
     bool openerStarts = true;
@@ -760,6 +764,67 @@ TEST_F(PdfReportTest, FailedConversionsLeaveTheChosenFile)
         EXPECT_EQ(FolderNames(m_out), std::vector<std::string>{"Report.pdf"});
         EXPECT_TRUE(FolderNames(m_systemTemp).empty());
     }
+}
+
+TEST_F(PdfReportTest, AConversionThreadThatCannotStartFailsTheReport)
+{
+    // The system starts no more threads (an address-space limit): the
+    // conversion fails once the runs already started have ended, as a failed
+    // run fails it. The chosen file stays, no temporary file is left, and
+    // the report says so in its box; the program goes on.
+    CPoolingGroup* group = MakeReportProject();
+    const std::string path = (m_out / "Report.pdf").string();
+    const char* const runs[] = {"report page", "header page", "footer page"};
+    for (int failing = 0; failing < 3; ++failing)
+    {
+        SCOPED_TRACE(runs[failing]);
+        InstallProgram(kCopyFixture);
+        CHtmlToPdfConverter::Setup setup = CHtmlToPdfConverter::SetSetup({});
+        setup.beforeThreadStart = [failing](int run) {
+            if (run == failing)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                        "thread");
+        };
+        CHtmlToPdfConverter::SetSetup(setup);
+
+        CHtmlToPdfConverter converter;
+        const fs::path own = m_work / fmt::format("own-{}", failing);
+        fs::create_directories(own);
+        EXPECT_FALSE(converter.Convert(ConverterFiles(own)));
+        EXPECT_TRUE(converter.GetError().starts_with(fmt::format("{}: no thread could be started", runs[failing])))
+            << converter.GetError();
+        EXPECT_FALSE(fs::exists(own / "report.pdf"));
+
+        tarnel_test::WriteBytes(path, "earlier report");
+        m_host.messages.clear();
+        m_host.answer = path;
+        m_document->ExportDesignFloodReport(group, nullptr);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Failed to create report " + path});
+        EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
+        EXPECT_EQ(FolderNames(m_out), std::vector<std::string>{"Report.pdf"});
+        EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+    }
+}
+
+TEST_F(PdfReportTest, AReportStoppedByLackOfMemorySaysSoAndLeavesTheChosenFile)
+{
+    // Memory runs out while the chart images are drawn: the page is not
+    // saved, the report is not made, and the boxes say why.
+    CPoolingGroup* group = MakeReportProject();
+    InstallProgram(kCopyFixture);
+    const std::string path = (m_out / "Report.pdf").string();
+    tarnel_test::WriteBytes(path, "earlier report");
+    m_host.chartsRunOutOfMemory = true;
+    m_host.answer = path;
+    m_document->ExportDesignFloodReport(group, nullptr);
+    m_host.chartsRunOutOfMemory = false;
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].starts_with("Unable to save report file " + m_systemTemp.string() + "/")) << texts[0];
+    EXPECT_TRUE(texts[0].ends_with("/report.html. There was not enough memory to make the report.")) << texts[0];
+    EXPECT_EQ(texts[1], "Failed to create report " + path);
+    EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
+    EXPECT_TRUE(FolderNames(m_systemTemp).empty());
 }
 
 TEST_F(PdfReportTest, TheConverterRunsWithTheDefaultFileSizeSignal)

@@ -13,6 +13,8 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -409,6 +411,61 @@ TEST_F(SeriesKeptEntriesTest, EditsUnderAHoldReviveOnceWhenItEnds)
                                                         "1977-11-01 09:00:00 25.000"}));
     EXPECT_EQ(am.GetKeptEntries().size(), 1u);
     ExpectReadsBackAsShown(am, m_folder, "AM");
+}
+
+// An annual-maximum series whose revival runs out of memory while
+// failRevival is set (its read-back record cannot be made).
+class CRevivalFailingMaxima : public CAnnualMaxima
+{
+public:
+    bool failRevival = false;
+    mutable int revivalsTried = 0;
+
+protected:
+    std::unique_ptr<CBaseRecord> NewEmptyRecord() const override
+    {
+        ++revivalsTried;
+        if (failRevival)
+            throw std::bad_alloc();
+        return CAnnualMaxima::NewEmptyRecord();
+    }
+};
+
+TEST_F(SeriesKeptEntriesTest, AHoldEndedByAnExceptionLeavesTheRevivalDue)
+{
+    // A command under a hold stopped by lack of memory: while its exception
+    // is in flight the hold's end revives nothing (a revival allocates; a
+    // second exception would end the program). The revival stays due: one
+    // that fails at a hold's end goes to the command, and the next hold's
+    // end does it. Removing 20 (water year 1976) revives its refused 30.
+    CRevivalFailingMaxima am;
+    ASSERT_EQ(Read(am, kAmTwoPerYear), 0);
+    am.failRevival = true;
+    am.revivalsTried = 0;
+    EXPECT_THROW(
+        {
+            const CBaseRecord::CRevivalHold hold(am);
+            EXPECT_TRUE(am.RemoveValue(1));
+            throw std::bad_alloc();
+        },
+        std::bad_alloc);
+    EXPECT_EQ(am.revivalsTried, 0);
+    EXPECT_TRUE(am.TakeRevivedValues().empty());
+    EXPECT_EQ(am.GetKeptEntries().size(), 3u);
+
+    EXPECT_THROW({ const CBaseRecord::CRevivalHold hold(am); }, std::bad_alloc);
+    EXPECT_EQ(am.revivalsTried, 1);
+    EXPECT_TRUE(am.TakeRevivedValues().empty());
+    EXPECT_EQ(am.GetKeptEntries().size(), 3u);
+
+    am.failRevival = false;
+    {
+        const CBaseRecord::CRevivalHold hold(am);
+    }
+    EXPECT_EQ(am.TakeRevivedValues(), (std::vector<CBaseRecord::RevivedValue>{{"01 Mar 1977", "30.000", 1976}}));
+    EXPECT_EQ(UsedValues(am), (std::vector<std::string>{"1975-12-01 09:00:00 17.753", "1977-03-01 09:00:00 30.000",
+                                                        "1977-11-01 09:00:00 25.000"}));
+    EXPECT_EQ(am.GetKeptEntries().size(), 2u);
 }
 
 TEST_F(SeriesKeptEntriesTest, EditsThatLeaveEveryYearAValueReviveNothing)

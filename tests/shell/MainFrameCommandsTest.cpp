@@ -22,6 +22,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace
 {
@@ -204,6 +209,46 @@ TEST_F(MainFrameCommandsTest, UpdateRulesOfTheProjectCommands)
         Frame().ExecuteCommand(id);
     EXPECT_TRUE(Frame().GetMdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(m_ui.dialogs.empty());
+}
+
+TEST_F(MainFrameCommandsTest, ACommandStoppedByAnExceptionIsToldInOneBox)
+{
+    // Whatever a menu command throws ends the command, not the program: one
+    // warning box over the main window says why, the project stays open and
+    // the next command runs.
+    constexpr int kCommand = 0x7f00;  // an id no menu uses
+    QAction action(QStringLiteral("Throwing"), &Frame());
+    CCommandTable& commands = Frame().GetCommands();
+    commands.Bind(kCommand, &action);
+    const std::system_error noThread(std::make_error_code(std::errc::resource_unavailable_try_again), "thread");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> work;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "There was not enough memory to finish the command."},
+        {"no thread", [&noThread] { throw noThread; }, noThread.what()},
+        {"a reason of its own", [] { throw std::runtime_error("The folder went away."); }, "The folder went away."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        commands.Add(kCommand, c.work);
+        m_ui.messageBoxes.clear();
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        action.trigger();
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(), c.text);
+        EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(Frame().GetProject(), m_project);
+    }
+    int ran = 0;
+    commands.Add(kCommand, [&ran] { ++ran; });
+    EXPECT_TRUE(Frame().ExecuteCommand(kCommand));
+    EXPECT_EQ(ran, 1);
+    commands.Add(kCommand, {});
 }
 
 TEST_F(MainFrameCommandsTest, CheckMarksFollowTheOpenViews)

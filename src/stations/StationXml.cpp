@@ -14,6 +14,7 @@
 #include "series/CaseInsensitiveLookup.h"
 #include "series/Crc32.h"
 #include "series/Date.h"
+#include "series/XmlMemory.h"
 #include "series/XmlOutput.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/FilePaths.h"
@@ -260,15 +261,20 @@ std::uint32_t CStation::ComputeChecksum() const
 {
     if (m_keptChecksum.has_value() && m_keptChecksumSeparator == CDate::GetSeparator())
         return *m_keptChecksum;
-    m_keptChecksum = PrintedChecksum();
-    if (!m_keptChecksum)
+    // A checksum printed from a tree that lost a part is none: it is never
+    // kept.
+    const CXmlMemory::CCheck whole;
+    std::optional<std::uint32_t> computed = PrintedChecksum();
+    if (!computed)
     {
         // (The whole tree holds the kept entries too; the printed form
         // above is the one the checksum is defined by.)
         pugi::xml_document document;
         WriteXml(document);
-        m_keptChecksum = ComputeChecksum(document);
+        computed = ComputeChecksum(document);
     }
+    whole.Require();
+    m_keptChecksum = computed;
     m_keptChecksumSeparator = CDate::GetSeparator();
     if (m_storedChecksumPending)
     {
@@ -317,8 +323,12 @@ bool CStation::CopyFrom(const CStation& other)
     m_supplementary = other.m_supplementary;
     m_edited = other.m_edited;
     m_filePath = other.m_filePath;
+    const CXmlMemory::CCheck whole;
     pugi::xml_document document;
     other.WriteXml(document);
+    // A copy made from a tree that lost a part would lack it.
+    if (!whole.IsWhole())
+        return false;
     return ReadXml(document.child(X::kStation));
 }
 

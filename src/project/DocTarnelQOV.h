@@ -208,13 +208,11 @@ public:
     static bool CheckProjectFile(const CExtString& path, std::string& message);
     // Writes the project file to the path (temporary file beside it, renamed
     // over it). On failure "Unable to save project file <path>. <reason>" is
-    // shown and the old file stays as it was, also when there is not enough
-    // memory to build the file's tree whole. No modified flag changes here.
+    // shown and the old file stays as it was. No modified flag changes here.
     bool WriteProjectXml(const CExtString& path);
     // The project file's text as WriteProjectXml writes it, "created" being
     // the given local date-time (WriteProjectXml: the clock of
-    // CDateTime::Now), or the local time of the given time value. Throws
-    // std::bad_alloc when the tree could not be built whole (CXmlMemory).
+    // CDateTime::Now), or the local time of the given time value.
     std::string BuildProjectXml(const CDateTime& created) const;
     std::string BuildProjectXml(std::time_t created) const;
     // Clears the modified flag of every pooling group and the unsaved-change

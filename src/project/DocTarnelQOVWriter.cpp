@@ -74,6 +74,8 @@ std::string CDocTarnelQOV::BuildProjectXml(std::time_t created) const
                                      local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec));
 }
 
+// Throws std::bad_alloc when the tree could not be built whole: a file
+// without a part of the project is never written.
 std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
 {
     // The tree, the stations' trees copied into it and their checksums.
@@ -161,6 +163,8 @@ std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
     return SaveXmlDocument(document, kIndent, pugi::format_indent);
 }
 
+// A tree that could not be built whole fails the save as any other failure:
+// the box, the old file kept.
 bool CDocTarnelQOV::WriteProjectXml(const CExtString& path)
 {
     std::string reason;

@@ -58,10 +58,9 @@ public:
 
     // Copies the other station's supplementary flag, edited flag and file
     // path, then its "Station" document (WriteXml, read back with ReadXml);
-    // returns the reader's result; false, nothing read, when that document
-    // could not be built whole (not enough memory). Not copied: file
-    // comments, load errors, distance, pooling groups and the AM/POT file
-    // flags. The other station's modified flags are left as they were.
+    // returns the reader's result. Not copied: file comments, load errors,
+    // distance, pooling groups and the AM/POT file flags. The other station's
+    // modified flags are left as they were.
     bool CopyFrom(const CStation& other);
 
     // --- Identity
@@ -262,8 +261,7 @@ public:
     // CRC-32 of the "Station" document printed without "checksum" and
     // without the series' kept entries (of the whole document should
     // that printed form fail). Kept until something it covers may
-    // have changed, so asking again costs nothing. Throws std::bad_alloc,
-    // keeping nothing, when the tree it prints could not be built whole.
+    // have changed, so asking again costs nothing.
     std::uint32_t ComputeChecksum() const;
     // Whether ComputeChecksum would answer from its kept value.
     bool IsChecksumKept() const;

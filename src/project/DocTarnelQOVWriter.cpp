@@ -4,6 +4,7 @@
 #include "project/DocTarnelQOV.h"
 
 #include <ctime>
+#include <new>
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -14,6 +15,7 @@
 #include "series/TextConversion.h"
 #include "files/AtomicFile.h"
 #include "series/Date.h"
+#include "series/XmlMemory.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 #include "stations/StationChecksums.h"
@@ -27,6 +29,8 @@ namespace X = ProjectXml;
 
 constexpr char kSaveFailedMessage[] = "Unable to save project file {}. {}";
 constexpr char kIndent[] = "\t";
+// Why a project file whose tree could not be built whole was not saved.
+constexpr char kOutOfMemoryReason[] = "There was not enough memory to finish the save.";
 
 const char* BoolText(bool value)
 {
@@ -70,8 +74,12 @@ std::string CDocTarnelQOV::BuildProjectXml(std::time_t created) const
                                      local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec));
 }
 
+// Throws std::bad_alloc when the tree could not be built whole: a file
+// without a part of the project is never written.
 std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
 {
+    // The tree, the stations' trees copied into it and their checksums.
+    const CXmlMemory::CCheck whole;
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute(StationXml::kAttrVersion).set_value(StationXml::kXmlVersion);
@@ -151,14 +159,24 @@ std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
     }
 
     CleanXmlTree(document);
+    whole.Require();
     return SaveXmlDocument(document, kIndent, pugi::format_indent);
 }
 
+// A tree that could not be built whole fails the save as any other failure:
+// the box, the old file kept.
 bool CDocTarnelQOV::WriteProjectXml(const CExtString& path)
 {
     std::string reason;
-    if (WriteFileAtomically(path, BuildProjectXml(CDateTime::Now()), &reason))
-        return true;
+    try
+    {
+        if (WriteFileAtomically(path, BuildProjectXml(CDateTime::Now()), &reason))
+            return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        reason = kOutOfMemoryReason;
+    }
     if (m_messages)
         m_messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
                                 CIMessageService::Buttons::Ok);

@@ -18,6 +18,7 @@
 #include "project/MD5.h"
 #include "project/PeakFlowsDataset.h"
 #include "files/TextStream.h"
+#include "series/XmlMemory.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
 
@@ -372,6 +373,7 @@ std::string StationFileText(const SyntheticStation& s)
     descriptors.SetOutletGridText(outlet.Format(' '));
     descriptors.SetCentroidGridText(descriptors.GetCentroidGridRef().Format(' '));
 
+    const CXmlMemory::CCheck whole;
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -393,6 +395,7 @@ std::string StationFileText(const SyntheticStation& s)
     suitability.WriteXml(gauge);
     root.append_child(kTrendsElement);
 
+    whole.Require();
     CTextStream out;
     document.save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
     return out.TakeText();
@@ -571,6 +574,7 @@ bool WriteSyntheticDataset(const std::string& folder, const SyntheticDatasetOpti
         return false;
     }
 
+    const CXmlMemory::CCheck whole;
     pugi::xml_document manifest;
     pugi::xml_node declaration = manifest.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -597,6 +601,7 @@ bool WriteSyntheticDataset(const std::string& folder, const SyntheticDatasetOpti
         }
     }
 
+    whole.Require();
     CTextStream out;
     manifest.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     if (!WriteText(FilePath(folder, kManifestFileName), out.TakeText(), error))

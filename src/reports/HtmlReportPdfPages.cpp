@@ -5,6 +5,7 @@
 
 #include "project/DocTarnelQOV.h"
 #include "reports/HtmlReportWriter.h"
+#include "series/XmlMemory.h"
 #include "stations/IMessageService.h"
 
 namespace
@@ -29,9 +30,10 @@ pugi::xml_node BuildPdfPageSkeleton(pugi::xml_document& page)
     return body;
 }
 
-bool SavePdfPage(const pugi::xml_document& page, const CExtString& path)
+// The page is saved only when it was built whole.
+bool SavePdfPage(const pugi::xml_document& page, const CXmlMemory::CCheck& whole, const CExtString& path)
 {
-    if (CHtmlReportWriter::WriteReportFile(page, path))
+    if (whole.IsWhole() && CHtmlReportWriter::WriteReportFile(page, path))
         return true;
     if (const CDocTarnelQOV* document = GetProjectDocument())
         if (CIMessageService* messages = document->GetMessageService())
@@ -44,14 +46,16 @@ bool SavePdfPage(const pugi::xml_document& page, const CExtString& path)
 
 bool CHtmlReportWriter::WriteHeaderPage(const CExtString& path)
 {
+    const CXmlMemory::CCheck whole;
     pugi::xml_document page;
     AppendPdfHeader(BuildPdfPageSkeleton(page));
-    return SavePdfPage(page, path);
+    return SavePdfPage(page, whole, path);
 }
 
 bool CHtmlReportWriter::WriteFooterPage(const CExtString& path)
 {
+    const CXmlMemory::CCheck whole;
     pugi::xml_document page;
     AppendPdfFooter(BuildPdfPageSkeleton(page));
-    return SavePdfPage(page, path);
+    return SavePdfPage(page, whole, path);
 }

@@ -17,6 +17,7 @@
 #include "series/BaseRecord.h"
 #include "series/PeakOverThreshold.h"
 #include "files/TextStream.h"
+#include "series/XmlMemory.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
@@ -121,6 +122,8 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
         const CExtString prefix;
         const CExtString folder =
             std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string();
+        // A page that lost a part to a refused allocation is not saved.
+        const CXmlMemory::CCheck whole;
         pugi::xml_document page;
         BuildReport(page, group, withCharts, prefix, forPdf);
         // The images beside the page, before the page is saved; their result
@@ -128,7 +131,9 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
         if (withCharts)
             if (CIHost* host = document->GetHost())
                 host->WriteReportCharts(group, folder, prefix);
-        if (WriteReportFile(page, path))
+        if (!whole.IsWhole())
+            reason = kHtmlOutOfMemoryReason;
+        else if (WriteReportFile(page, path))
             return true;
     }
     catch (const std::bad_alloc&)
@@ -228,7 +233,19 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
     if (withCharts)
         WriteAppendix(page);
     if (forPdf)
-        ArrangeForPdfPages(body);
+    {
+        try
+        {
+            ArrangeForPdfPages(body);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The layout's queries throw where the nodes do not: the page
+            // is not whole either way, and is left empty.
+            CXmlMemory::NoteRefusal();
+            return;
+        }
+    }
     out.reset(built);
 }
 

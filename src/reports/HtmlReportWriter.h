@@ -50,12 +50,15 @@ public:
     // chart images into the path's folder first. On failure "Unable to save
     // report file <path>" is shown (OK, warning icon), the old file is left
     // as it was and the result is false; when the page could not be made
-    // (an exception of any of its work) the box adds ". " and the reason
+    // (an exception of any of its work, or a tree that lost a part to a
+    // refused allocation: CXmlMemory) the box adds ". " and the reason
     // ("There was not enough memory to make the report." when memory ran
     // out). False without an open project.
     bool Save(CPoolingGroup& group, const CExtString& path, bool withCharts, bool forPdf);
     // The whole page into out; an empty document without an open project.
-    // Chart file names are the prefix and the chart's name.
+    // Chart file names are the prefix and the chart's name. A page whose
+    // PDF layout runs out of memory is left empty and counted as not whole
+    // (CXmlMemory::NoteRefusal).
     void BuildReport(pugi::xml_document& out, CPoolingGroup& group, bool withCharts, const CExtString& prefix,
                      bool forPdf);
     // A page's text as Save writes it. Throws std::bad_alloc when the text
@@ -71,7 +74,7 @@ public:
     // or "footer" (the program and its version), saved like the report
     // (atomically, tab-indented, without a declaration). On failure
     // "Unable to save report header file <path>" is shown (OK, no icon) and
-    // the result is false.
+    // the result is false, also for a page not built whole.
     bool WriteHeaderPage(const CExtString& path);
     bool WriteFooterPage(const CExtString& path);
     // The header and footer blocks, appended to the body; the block.

@@ -22,6 +22,7 @@
 #include "series/Date.h"
 #include "series/PeakOverThreshold.h"
 #include "files/TextStream.h"
+#include "series/XmlMemory.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
@@ -99,8 +100,10 @@ bool CXmlReportWriter::SaveSetMember(CPoolingGroup& group, const CExtString& pat
 
 std::string CXmlReportWriter::BuildReportText(CPoolingGroup& group)
 {
+    const CXmlMemory::CCheck whole;
     pugi::xml_document report = BuildReport(group);
     CleanXmlTree(report);
+    whole.Require();
     CTextStream text;
     report.save(text, kIndent, kSaveFlags, pugi::encoding_utf8);
     return text.TakeText();

@@ -53,7 +53,7 @@ public:
     // project.
     pugi::xml_document BuildReport(CPoolingGroup& group);
     // The report's text as Save writes it. Throws std::bad_alloc when the
-    // text cannot be made whole (CTextStream).
+    // tree or its text cannot be made whole (CXmlMemory, CTextStream).
     std::string BuildReportText(CPoolingGroup& group);
 
     // "&", double quote, "'", "<" and ">" as "&amp;", "&quot;", "&apos;",

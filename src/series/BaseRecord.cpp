@@ -9,6 +9,7 @@
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
+#include "series/XmlMemory.h"
 #include "series/XmlOutput.h"
 
 #include <fmt/format.h>
@@ -399,14 +400,16 @@ void CBaseRecord::ReviveKeptEntries()
         m_revivalDue = true;
         return;
     }
-    // The series as the project file would now hold it, read back.
+    // The series as the project file would now hold it, read back; not
+    // from a tree that lost a part.
+    const CXmlMemory::CCheck whole;
     pugi::xml_document document;
     {
         CXmlTreeOutput out(document);
         WriteXml(out, true);
     }
     const std::unique_ptr<CBaseRecord> readBack = NewEmptyRecord();
-    if (!document.first_child() || readBack->LoadXml(document.first_child()) != 0)
+    if (!whole.IsWhole() || !document.first_child() || readBack->LoadXml(document.first_child()) != 0)
         return;
 
     // The written elements are the values, then the kept entries in order;

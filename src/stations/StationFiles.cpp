@@ -11,6 +11,7 @@
 #include "series/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
 #include "series/StringTable.h"
+#include "series/XmlMemory.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/StationXmlNames.h"
@@ -27,6 +28,8 @@ constexpr char kSeriesExtensionMessage[] =
     "file.";
 constexpr char kSaveFailedMessage[] = "The station was not saved, and none of its files was changed. {}";
 constexpr char kSeriesFailedMessage[] = "The series of the station could not be written out.";
+// The station file's tree could not be built whole.
+constexpr char kOutOfMemoryMessage[] = "There was not enough memory to write the station file.";
 // A series file that is not a regular file: station, path, why.
 constexpr char kSeriesNotRegularMessage[] = "Station {}, file {}: {}; it was not read.";
 // A station file that could not be loaded, with why when the path is not a
@@ -256,9 +259,15 @@ bool CStation::SaveStationXml(const std::string& path, CIMessageService* message
 
     // Every file goes to its temporary file first and all are renamed
     // together, so the station file and its series files always agree.
+    const CXmlMemory::CCheck whole;
     pugi::xml_document document;
     WriteXmlBody(document);
     CleanXmlTree(document);
+    if (!whole.IsWhole())
+    {
+        Tell(messages, fmt::format(kSaveFailedMessage, kOutOfMemoryMessage));
+        return false;
+    }
     const std::string stationText = SaveXmlDocument(document, kSaveIndent, pugi::format_indent);
     // The series files: AM and PT, and HIST when the historic series holds
     // a historic value or kept entries.

@@ -14,6 +14,7 @@
 #include "series/CaseInsensitiveLookup.h"
 #include "series/Crc32.h"
 #include "series/Date.h"
+#include "series/XmlMemory.h"
 #include "series/XmlOutput.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/FilePaths.h"
@@ -47,6 +48,9 @@ constexpr char kFalse[] = "false";
 // The descriptors every usable station file holds.
 constexpr int kEssentialDescriptors[] = {DescriptorId::kArea, DescriptorId::kBfihost19, DescriptorId::kFarl,
                                          DescriptorId::kFpext, DescriptorId::kSaar6190, DescriptorId::kUrbext2000};
+
+// The load error of a station whose kept elements could not be copied.
+constexpr char kOutOfMemoryLoadError[] = "There was not enough memory to read the station.";
 
 // The kept DDF elements in writing order.
 constexpr const char* kKeptElementOrder[] = {X::kCatchmentAverageDdf, X::kPointDdf, X::kCatchmentAverageDdf2013};
@@ -260,15 +264,20 @@ std::uint32_t CStation::ComputeChecksum() const
 {
     if (m_keptChecksum.has_value() && m_keptChecksumSeparator == CDate::GetSeparator())
         return *m_keptChecksum;
-    m_keptChecksum = PrintedChecksum();
-    if (!m_keptChecksum)
+    // A checksum printed from a tree that lost a part is none: it is never
+    // kept, and std::bad_alloc fails whatever asked for it (a save).
+    const CXmlMemory::CCheck whole;
+    std::optional<std::uint32_t> computed = PrintedChecksum();
+    if (!computed)
     {
         // (The whole tree holds the kept entries too; the printed form
         // above is the one the checksum is defined by.)
         pugi::xml_document document;
         WriteXml(document);
-        m_keptChecksum = ComputeChecksum(document);
+        computed = ComputeChecksum(document);
     }
+    whole.Require();
+    m_keptChecksum = computed;
     m_keptChecksumSeparator = CDate::GetSeparator();
     if (m_storedChecksumPending)
     {
@@ -317,8 +326,13 @@ bool CStation::CopyFrom(const CStation& other)
     m_supplementary = other.m_supplementary;
     m_edited = other.m_edited;
     m_filePath = other.m_filePath;
+    const CXmlMemory::CCheck whole;
     pugi::xml_document document;
     other.WriteXml(document);
+    // A copy made from a tree that lost a part would lack it: false, the
+    // station not read.
+    if (!whole.IsWhole())
+        return false;
     return ReadXml(document.child(X::kStation));
 }
 
@@ -434,6 +448,9 @@ bool CStation::ReadDescriptorsXml(pugi::xml_node root)
         }
     }
 
+    // The kept elements are written back as read: a station whose copy of
+    // them lost a part is not read (false, with a load error).
+    const CXmlMemory::CCheck whole;
     for (const char* name : kKeptElementOrder)
     {
         const pugi::xml_node element = root.child(name);
@@ -443,6 +460,12 @@ bool CStation::ReadDescriptorsXml(pugi::xml_node root)
             m_keptElements = std::make_unique<pugi::xml_document>();
         m_keptElements->remove_child(name);
         m_keptElements->append_copy(element);
+    }
+    if (!whole.IsWhole())
+    {
+        m_keptElements.reset();
+        m_loadErrors.emplace_back(kOutOfMemoryLoadError);
+        result = false;
     }
 
     m_modified = 0;

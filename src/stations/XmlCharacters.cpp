@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "files/ReadOnlyFile.h"
+#include "series/XmlMemory.h"
 
 namespace
 {
@@ -239,10 +240,18 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
     try
     {
         CleanXmlCharacterReferences(bytes);
-        const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
+        // A text the cleaning could not replace is as much a refusal as a
+        // node the parser could not make.
+        const CXmlMemory::CCheck whole;
+        pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
         if (result)
             CleanXmlTree(document);
-        else if (result.status == pugi::status_out_of_memory && problem)
+        if (result && !whole.IsWhole())
+        {
+            document.reset();
+            result.status = pugi::status_out_of_memory;
+        }
+        if (result.status == pugi::status_out_of_memory && problem)
             *problem = fmt::format(kOutOfMemoryProblem, FormatFileSize(size));
         return result;
     }

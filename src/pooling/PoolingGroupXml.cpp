@@ -16,6 +16,7 @@
 #include "pooling/QMEDCalc.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "series/DirectionControls.h"
 #include "series/StringTable.h"
 #include "series/TextConversion.h"
 #include "stations/FilePaths.h"
@@ -137,11 +138,12 @@ void ReadFloat(const pugi::xml_node& parent, const char* name, float& field)
     CExtString(parent.child(name).text().get()).GetFloat(field);
 }
 
-// A warning of the reading through the project's message service.
+// A warning of the reading through the project's message service; the
+// texts of the file it quotes show their direction controls as escapes.
 void TellProject(const CIPoolingContext* project, const CExtString& text)
 {
     if (project != nullptr && project->GetPoolingMessageService() != nullptr)
-        project->GetPoolingMessageService()->ShowMessage(text, CIMessageService::Icon::Warning,
+        project->GetPoolingMessageService()->ShowMessage(ShowDirectionControls(text), CIMessageService::Icon::Warning,
                                                   CIMessageService::Buttons::Ok);
 }
 

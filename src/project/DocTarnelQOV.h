@@ -259,8 +259,11 @@ public:
     // setting left at its default, series entries of the project's stations
     // that could not be read, which stay in the file but take part in no
     // figure). The main window shows the notes once the project is open.
+    // The texts of the file they quote (names, paths, entries) show their
+    // direction controls as escapes (ShowDirectionControls), so that none
+    // turns a note around.
     const std::vector<CExtString>& GetLoadErrors() const { return m_loadMessages; }
-    void AddLoadError(const CExtString& message) { m_loadMessages.push_back(message); }
+    void AddLoadError(const CExtString& message);
     void ClearLoadErrors() { m_loadMessages.clear(); }
     // The version attribute of the project file last read.
     unsigned GetFileVersion() const { return m_fileVersion; }
@@ -751,8 +754,11 @@ private:
     // Loads a station file with this project's supplementary folder when it
     // uses one (DocTarnelQOVOperations.cpp).
     bool LoadStationFile(CStation& station, std::string_view path) const;
-    // A warning box with OK, when there is a message service.
+    // A warning box with OK, when there is a message service; the texts it
+    // quotes show their direction controls as escapes.
     void ShowWarning(const CExtString& text) const;
+    // A load note, unless the notes hold it already.
+    void AddLoadErrorOnce(const CExtString& message);
     // The station's load warnings (entries of its series that could not be
     // used) in one warning box; nothing when it has none. While a project
     // file is read they go to the load notes instead, each text once.

@@ -54,11 +54,10 @@ std::unique_ptr<CStation> CDocTarnelQOV::LoadDatasetStation(std::uint32_t number
     if (m_datasetStationsNotLoaded)
     {
         m_datasetStationsNotLoaded->insert(number);
-        m_loadMessages.push_back(message);
+        AddLoadError(message);
         return nullptr;
     }
-    if (m_messages != nullptr)
-        m_messages->ShowMessage(message, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+    ShowWarning(message);
     return nullptr;
 }
 

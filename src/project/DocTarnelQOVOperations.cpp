@@ -11,6 +11,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
 #include "files/ReadOnlyFile.h"
+#include "series/DirectionControls.h"
 #include "series/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -60,7 +61,20 @@ bool CDocTarnelQOV::LoadStationFile(CStation& station, std::string_view path) co
 void CDocTarnelQOV::ShowWarning(const CExtString& text) const
 {
     if (m_messages)
-        m_messages->ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        m_messages->ShowMessage(ShowDirectionControls(text), CIMessageService::Icon::Warning,
+                                CIMessageService::Buttons::Ok);
+}
+
+void CDocTarnelQOV::AddLoadError(const CExtString& message)
+{
+    m_loadMessages.push_back(ShowDirectionControls(message));
+}
+
+void CDocTarnelQOV::AddLoadErrorOnce(const CExtString& message)
+{
+    CExtString note(ShowDirectionControls(message));
+    if (std::find(m_loadMessages.begin(), m_loadMessages.end(), note) == m_loadMessages.end())
+        m_loadMessages.push_back(std::move(note));
 }
 
 void CDocTarnelQOV::ShowLoadWarnings(const CStation& station)
@@ -70,10 +84,7 @@ void CDocTarnelQOV::ShowLoadWarnings(const CStation& station)
     if (m_datasetStationsNotLoaded)
     {
         for (const CExtString& warning : station.GetLoadWarnings())
-        {
-            if (std::find(m_loadMessages.begin(), m_loadMessages.end(), warning) == m_loadMessages.end())
-                m_loadMessages.push_back(warning);
-        }
+            AddLoadErrorOnce(warning);
         return;
     }
     CExtString text;

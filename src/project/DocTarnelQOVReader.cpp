@@ -19,6 +19,7 @@
 #include "project/ProgramVersion.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/ProjectXmlNames.h"
+#include "series/DirectionControls.h"
 #include "series/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
@@ -108,7 +109,7 @@ void ReadSetting(const pugi::xml_node& parent, const char* name, Set set, const 
         if (setting == value)
             return;
     }
-    messages.push_back(fmt::format(kBadSettingMessage, name, child.child_value()));
+    messages.push_back(ShowDirectionControls(fmt::format(kBadSettingMessage, name, child.child_value())));
 }
 
 // A "Standardise" child: one of the four standardisation options, else a
@@ -129,7 +130,7 @@ void ReadStandardisation(const pugi::xml_node& parent, CDlgRegStandardize& recor
 void ShowNote(CIMessageService* messages, const std::string& text, CIMessageService::Icon icon)
 {
     if (messages)
-        messages->ShowMessage(text, icon, CIMessageService::Buttons::Ok);
+        messages->ShowMessage(ShowDirectionControls(text), icon, CIMessageService::Buttons::Ok);
 }
 
 // Keeps what one reading gathers (the shared donor stations, the dataset
@@ -161,8 +162,8 @@ bool CDocTarnelQOV::CheckProjectFile(const CExtString& path, std::string& messag
     // In the words of the load's message (LoadXmlFileAsXmlText).
     pugi::xml_parse_result result;
     result.status = file.IsRefused() ? pugi::status_io_error : pugi::status_file_not_found;
-    message = fmt::format(kUnparsableMessage, path,
-                          file.IsRefused() ? file.DescribeProblem() : std::string(result.description()));
+    message = ShowDirectionControls(fmt::format(
+        kUnparsableMessage, path, file.IsRefused() ? file.DescribeProblem() : std::string(result.description())));
     return false;
 }
 
@@ -176,7 +177,7 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     {
         // The project read so far is incomplete: its owner closes it.
         m_loadMessages.clear();
-        m_loadMessages.push_back(fmt::format(kUnparsableMessage, path, kOutOfMemoryProblem));
+        AddLoadError(fmt::format(kUnparsableMessage, path, kOutOfMemoryProblem));
         ClearSettingsModified();
         return kLoadUnreadable;
     }
@@ -196,7 +197,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {
-        m_loadMessages.push_back(
+        AddLoadError(
             parsed ? fmt::format(kNotProjectMessage, path)
                    : fmt::format(kUnparsableMessage, path,
                                  fileProblem.empty() ? std::string(parsed.description()) : fileProblem));
@@ -233,7 +234,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
         if (!StringToUInt(method.value(), year) || !SetMethodYear(static_cast<int>(year)))
         {
             bits |= kLoadBadMethod;
-            m_loadMessages.push_back(fmt::format(kBadMethodMessage, path));
+            AddLoadError(fmt::format(kBadMethodMessage, path));
             return bits;
         }
     }
@@ -247,7 +248,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     if (fileVersion > X::kFileVersion2025)
     {
         bits |= kLoadNewerFile;
-        m_loadMessages.push_back(fmt::format(kNewerFileMessage, path));
+        AddLoadError(fmt::format(kNewerFileMessage, path));
         return bits;
     }
     if (fileVersion < X::kFileVersion2008)
@@ -266,7 +267,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     CPeakFlowsDataset* registered = registry ? registry->FindByName(datasetName) : nullptr;
     if (registered == nullptr)
     {
-        m_loadMessages.push_back(fmt::format(kUnknownDatasetMessage, datasetName));
+        AddLoadError(fmt::format(kUnknownDatasetMessage, datasetName));
         return bits | kLoadDatasetUnknown;
     }
     if (!registered->IsVerified())
@@ -277,9 +278,9 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
         }
         if (!registered->IsVerified())
         {
-            m_loadMessages.push_back(kDatasetFailedMessage);
+            AddLoadError(kDatasetFailedMessage);
             for (const CExtString& problem : registered->GetProblems())
-                m_loadMessages.push_back(problem);
+                AddLoadError(problem);
             return bits | kLoadDatasetUnverified;
         }
     }
@@ -333,7 +334,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
                 if (StringToInt(seed.child_value(), value))
                     m_randomSeed = value;
                 else
-                    m_loadMessages.push_back(fmt::format(kBadSettingMessage, X::kSeed, seed.child_value()));
+                    AddLoadError(fmt::format(kBadSettingMessage, X::kSeed, seed.child_value()));
             }
             int display = static_cast<int>(m_ciDisplay);
             ReadSetting(intervals, X::kDisplay, [this, &display](int value) {
@@ -349,7 +350,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
         if (CExtString(options.child_value(X::kPotDispersion)).GetDouble(dispersion))
             SetPotDispersion(dispersion);
         if (options.child(X::kPotDispersion) && dispersion != m_potDispersion)
-            m_loadMessages.push_back(
+            AddLoadError(
                 fmt::format(kBadSettingMessage, X::kPotDispersion, options.child_value(X::kPotDispersion)));
         m_useRejectedPeriods = ReadBool(options, X::kUseRejectedPeriods) ? 1 : 0;
         m_usePotQmed = ReadBool(options, X::kEstimateQmedFromPot) ? 1 : 0;
@@ -425,10 +426,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
             // The entries its stations could not use are told with the site's,
             // once per text (a station may be read for several groups).
             for (const CExtString& warning : group->GetStationLoadWarnings())
-            {
-                if (std::find(m_loadMessages.begin(), m_loadMessages.end(), warning) == m_loadMessages.end())
-                    AddLoadError(warning);
-            }
+                AddLoadErrorOnce(warning);
             CPoolingGroup* added = group.get();
             AppendPoolingGroup(group);
             if (m_host)

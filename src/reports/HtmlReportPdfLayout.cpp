@@ -519,13 +519,51 @@ std::vector<std::size_t> ShareOut(const std::vector<double>& heights, std::size_
     return part;
 }
 
+// The part of each of the rows of these heights, of a run that fits the
+// page (`page` high) row by row, cut into the fewest parts of about equal
+// height (ShareOut) none of which is taller than the page unless it is a
+// single row; the rows alone when no such count of parts is found. The
+// headings (`before`) go with the first part, the foot (`after`) with the
+// last. Parts are counted from `first`; a part may be left empty.
+std::vector<std::size_t> CutRun(const std::vector<double>& heights, double page, double before, double after,
+                                std::size_t first)
+{
+    const std::size_t count = heights.size();
+    const double total = before + std::accumulate(heights.begin(), heights.end(), 0.0) + after;
+    // At least the parts the whole height needs, at most one a row.
+    const double fewest = std::clamp(std::ceil(total / page - 1e-9), 1.0, static_cast<double>(count));
+    std::vector<std::size_t> part(count, 0);
+    bool fits = false;
+    for (std::size_t parts = static_cast<std::size_t>(fewest); parts <= count && !fits; ++parts)
+    {
+        part = ShareOut(heights, parts, before, after);
+        std::vector<double> partHeight(parts, 0);
+        std::vector<std::size_t> partRows(parts, 0);
+        for (std::size_t i = 0; i < count; ++i)
+            partHeight[part[i]] += heights[i], ++partRows[part[i]];
+        partHeight.front() += before;
+        partHeight.back() += after;
+        fits = true;
+        for (std::size_t k = 0; k < parts; ++k)
+            fits = fits && (partHeight[k] <= page || partRows[k] <= 1);
+    }
+    if (!fits)
+        std::iota(part.begin(), part.end(), std::size_t{0});
+    for (std::size_t& number : part)
+        number += first;
+    return part;
+}
+
 // A table taller than a page (with the headings before it, which go with
 // it, and its foot) as the fewest tables of about equal height that each
-// fit a page under the table's head (a part of a single row taller than a
-// page the only exception): each starts a page, the first with the
-// headings, each further one under a copy of the head, and the last takes
-// the foot. The heights are the converter's (RowHeight): every row's cells
-// wrapped at their columns' widths (ColumnWidths) of the page's width.
+// fit a page under the table's head, a row taller than a page (a long
+// comment) a table of its own, which the converter cuts over its pages:
+// each table starts a page, the first with the headings, each further one
+// under a copy of the head, and the last takes the foot. The rows between
+// two rows taller than a page are cut apart from the others. The heights
+// are the converter's (RowHeight): every row's cells wrapped at their
+// columns' widths (ColumnWidths) of the page's width. A head that leaves no
+// room on a page is not repeated: the table stays whole.
 void CutIntoPages(pugi::xml_node table)
 {
     const TableText text = ReadTable(table);
@@ -556,34 +594,38 @@ void CutIntoPages(pugi::xml_node table)
     const double headings = HeadingsHeight(table);
     const double page = kPageTextHeight * kPageFill - head - kRowBorder;
     const double total = std::accumulate(heights.begin(), heights.end(), 0.0);
-    if (headings + total + foot <= page)
+    if (page <= 0.0 || headings + total + foot <= page)
         return;
 
-    // The fewest parts none of which is taller than a page, unless it is
-    // a single row.
+    // Each run of rows that fit a page cut on its own, each row taller than
+    // a page a part of its own.
     std::vector<std::size_t> part;
-    for (std::size_t parts = static_cast<std::size_t>(std::ceil((headings + total + foot) / page - 1e-9));
-         parts <= rows.size(); ++parts)
+    part.reserve(rows.size());
+    for (std::size_t begin = 0; begin < rows.size();)
     {
-        part = ShareOut(heights, parts, headings, foot);
-        std::vector<double> partHeight(parts, 0);
-        std::vector<std::size_t> partRows(parts, 0);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            partHeight[part[i]] += heights[i], ++partRows[part[i]];
-        partHeight.front() += headings;
-        partHeight.back() += foot;
-        bool fits = true;
-        for (std::size_t k = 0; k < parts; ++k)
-            fits = fits && (partHeight[k] <= page || partRows[k] <= 1);
-        if (fits)
-            break;
+        const std::size_t next = part.empty() ? 0 : part.back() + 1;
+        if (heights[begin] > page)
+        {
+            part.push_back(next);
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin;
+        while (end < rows.size() && heights[end] <= page)
+            ++end;
+        const std::vector<double> run(heights.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      heights.begin() + static_cast<std::ptrdiff_t>(end));
+        const std::vector<std::size_t> runParts =
+            CutRun(run, page, begin == 0 ? headings : 0.0, end == rows.size() ? foot : 0.0, next);
+        part.insert(part.end(), runParts.begin(), runParts.end());
+        begin = end;
     }
+    // A new table where a row's part is not the one before it (parts left
+    // empty take none); the first part's rows stay where they are.
     pugi::xml_node previous = table;
     pugi::xml_node previousBody;
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t i = 1; i < rows.size(); ++i)
     {
-        if (part[i] == 0)
-            continue;
         if (part[i] != part[i - 1])
         {
             pugi::xml_node next = table.parent().insert_child_after("table", previous);
@@ -595,9 +637,10 @@ void CutIntoPages(pugi::xml_node table)
             previousBody = next.append_child("tbody");
             previous = next;
         }
-        previousBody.append_move(rows[i]);
+        if (previousBody)
+            previousBody.append_move(rows[i]);
     }
-    if (const pugi::xml_node tableFoot = table.child("tfoot"))
+    if (const pugi::xml_node tableFoot = table.child("tfoot"); tableFoot && previous != table)
         previous.append_move(tableFoot);
     // The first part fills most of a page, and the converter moves a block
     // that tall to the next page without the heading before it: the table

@@ -10,6 +10,7 @@
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
+#include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
 #include "stations/IMessageService.h"
 #include "project/ProgramVersion.h"
@@ -275,7 +276,10 @@ void CXmlReportWriter::WriteAnalysisSettings(pugi::xml_node parent, pugi::xml_no
         AppendBool(growthCurve, X::kUseAtSiteData, group.GetUseAtSiteGrowthCurve());
         AppendBool(growthCurve, X::kDeurbaniseSite, group.GetDeurbaniseSiteLMoments());
     }
-    const bool atSiteCurve = gauged && group.GetUseAtSiteGrowthCurve();
+    // A site that is not a member gives the growth curve nothing: its notes
+    // are left out, its options kept.
+    const bool atSiteCurve =
+        gauged && group.GetUseAtSiteGrowthCurve() && !CDeriveFfcModel::IsSiteOutOfGroup(group);
     if (atSiteCurve && !suitablePooling)
         AppendText(notes, X::kNote, X::kNoteNotSuitableForPooling);
     const int recordLength = site != nullptr ? site->GetRecordLength(useRejected) : 0;

@@ -549,6 +549,73 @@ TEST_F(ProjectFileReaderTest, AMemberWhoseStationElementCannotBeReadIsNamedInThe
     }
 }
 
+TEST_F(ProjectFileReaderTest, DirectionControlsInTheFileDoNotTurnTheNotesAround)
+{
+    // Texts of the file that hold a right-to-left override (U+202E) or
+    // another direction control: in the notes and boxes of the reading each
+    // shows as an escape where it stood, and the program's own words around
+    // it read in order.
+    const std::string rlo = "\u202E";
+    const std::string group = [&](std::string_view name, std::string_view method, std::string_view entry) {
+        return fmt::format("<PoolingGroups><PoolingGroup name=\"{}\">"
+                           "<SiteOfInterest number=\"1001\" includeInGroup=\"false\" />"
+                           "<ReturnPeriod>800</ReturnPeriod><URBEXTYear>2000</URBEXTYear>"
+                           "<QMED><EstimationMethod>{}</EstimationMethod></QMED>"
+                           "<Stations><NRFA><Station number=\"1003\" modified=\"false\" /></NRFA>"
+                           "<Supplementary>{}</Supplementary></Stations>"
+                           "</PoolingGroup></PoolingGroups>\n",
+                           name, method, entry);
+    }("Mill " + rlo + "puorg", "5" + rlo + "x", "<Station number=\"9\u2067" "5002\" modified=\"false\" />");
+    std::string settings = SettingsBody();
+    settings.replace(settings.find("999"), 3, "12\u200F");
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::string attributes;
+        std::string body;
+        std::vector<CExtString> notes;  // "{}" stands for the path
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"a group's name, a member's number and a QMED method", "p.txml", Attributes2008(), SettingsBody() + group,
+         {"Failed to load station 9<U+2067>5002 into pooling group 'Mill <U+202E>puorg'."},
+         {"Unknown QMED estimation method '5<U+202E>x' in pooling group 'Mill <U+202E>puorg'; the default method "
+          "is used."}},
+        {"a setting's value", "p.txml", Attributes2008(), settings,
+         {"The project setting Resampling has the value '12<U+200F>', which is not allowed; the default is used."},
+         {}},
+        {"a dataset's name", "p.txml", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"NRFA " + rlo + "99\"",
+         SettingsBody(),
+         {"This project was created with Peak Flow Dataset version 'NRFA <U+202E>99'. You need to "
+          "download/register this version of the Peak Flow Dataset with TARNEL"},
+         {}},
+        {"the file's name", "p" + rlo + "lmxt.txml", "version=\"8\" tarnelMethod=\"2025\"", SettingsBody(),
+         {"The project {} was created with a newer version of TARNEL, you need to upgrade your TARNEL "
+          "installation in order to open it."},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_shell.messages.clear();
+        CDocTarnelQOV& document = NewDocument();
+        const std::string path = WriteProject(c.file, c.attributes, c.body);
+        document.LoadProjectXml(path);
+        std::string shownPath = path;
+        if (const std::size_t at = shownPath.rfind(rlo); at != std::string::npos)
+            shownPath.replace(at, rlo.size(), "<U+202E>");
+        std::vector<CExtString> notes;
+        for (const CExtString& note : c.notes)
+            notes.push_back(fmt::format(fmt::runtime(note), shownPath));
+        EXPECT_EQ(document.GetLoadErrors(), notes);
+        std::vector<std::string> boxes;
+        for (const tarnel_test::CScriptedShell::Message& message : m_shell.messages)
+            boxes.push_back(message.text);
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
 namespace
 {
 

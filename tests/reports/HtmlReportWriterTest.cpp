@@ -585,6 +585,120 @@ TEST(HtmlReportElementTest, ThePdfFormCutsLongTablesIntoEvenParts)
     }
 }
 
+// A comment of a pasted paragraph makes a row taller than a page: such a row
+// is a part of its own (the converter cuts it over its pages), the rows
+// around it are cut as any others, and every row is laid out once. Heights
+// by hand as above: 793.95 for the rows under the head, 29 for the heading
+// and 22 for a row of one line (the total's too). A comment of n words of
+// "nnnn" (25.36 px, 28.54 with the space after it): in the table of the
+// station and its comment, the comment's column is 1135.57 less its padding
+// of 7.5, 39 words a line: 1,500 words 39 lines, 592 px; 3,000 words 77
+// lines, 1,162; 8,000 words 206 lines, 3,097. Six number columns of
+// "1234567.890" (66.78, each with its padding of 15, 81.78) leave it 644.89
+// less 7.5, 22 words a line: 1,500 words 69 lines, 1,042 px, and longer
+// comments more. A head with a title of 3,000 bold words over the two
+// columns of the table as wide as its texts (48.43 and 67.18: "Comments" in
+// bold with its padding), three a line, is far taller than a page: the
+// table stays whole, its head once.
+TEST(HtmlReportElementTest, ThePdfFormLaysOutRowsTallerThanAPage)
+{
+    const auto paragraph = [](std::size_t words) {
+        std::string text = "nnnn";
+        for (std::size_t i = 1; i < words; ++i)
+            text += " nnnn";
+        return text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::size_t numberColumns;
+        std::vector<std::size_t> words;  // of each row's comment; 0: "Beck"
+        std::size_t titleWords;          // of a title row in the head
+        std::vector<std::size_t> parts;
+    };
+    const Case cases[] = {
+        // 29 + 592 + 22 = 643: one page.
+        {"1,500 words alone", 0, {1500}, 0, {1}},
+        {"3,000 words alone", 0, {3000}, 0, {1}},
+        {"8,000 words alone", 0, {8000}, 0, {1}},
+        // 29 + 22 + 592 + 22 + 22 = 687: one page.
+        {"1,500 words between short rows", 0, {0, 1500, 0}, 0, {3}},
+        {"3,000 words between short rows", 0, {0, 3000, 0}, 0, {1, 1, 1}},
+        {"8,000 words first", 0, {8000, 0}, 0, {1, 1}},
+        {"8,000 words last", 0, {0, 0, 8000}, 0, {2, 1}},
+        {"1,500 words in a narrow column", 6, {1500}, 0, {1}},
+        {"1,500 words after a short row", 6, {0, 1500}, 0, {1, 1}},
+        {"3,000 words before short rows", 6, {3000, 0, 0}, 0, {1, 2}},
+        {"8,000 words between short rows", 6, {0, 8000, 0}, 0, {1, 1, 1}},
+        {"three long comments", 6, {1500, 3000, 8000}, 0, {1, 1, 1}},
+        {"a head taller than a page", 0, {0, 0, 0}, 3000, {3}},
+        {"a head taller than a page over tall rows", 0, {3000, 0, 8000}, 3000, {3}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document page;
+        pugi::xml_node body = page.append_child("body");
+        pugi::xml_node section = body.append_child("section");
+        section.append_child("h3").text().set("Donors");
+        pugi::xml_node table = section.append_child("table");
+        pugi::xml_node head = table.append_child("thead");
+        if (c.titleWords > 0)
+        {
+            pugi::xml_node title = head.append_child("tr").append_child("th");
+            title.append_attribute("colspan").set_value(c.numberColumns + 2);
+            title.text().set(paragraph(c.titleWords).c_str());
+        }
+        pugi::xml_node headings = head.append_child("tr");
+        headings.append_child("th").text().set("Station");
+        for (std::size_t j = 0; j < c.numberColumns; ++j)
+            headings.append_child("th").text().set("Value");
+        headings.append_child("th").text().set("Comments");
+        pugi::xml_node tbody = table.append_child("tbody");
+        for (std::size_t i = 0; i < c.words.size(); ++i)
+        {
+            pugi::xml_node row = tbody.append_child("tr");
+            row.append_child("td").text().set(std::to_string(i + 1).c_str());
+            for (std::size_t j = 0; j < c.numberColumns; ++j)
+                row.append_child("td").text().set("1234567.890");
+            row.append_child("td").text().set(c.words[i] > 0 ? paragraph(c.words[i]).c_str() : "Beck");
+        }
+        table.append_child("tfoot").append_child("tr").append_child("td").text().set("Total");
+        section.append_child("p").text().set("After");
+
+        CHtmlReportWriter::ArrangeForPdfPages(body);
+
+        const pugi::xpath_node_set parts = body.select_nodes("//table");
+        ASSERT_EQ(parts.size(), c.parts.size());
+        std::vector<std::size_t> sizes;
+        std::vector<std::string> numbers;
+        std::vector<std::size_t> lengths;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+        {
+            const pugi::xml_node part = parts[i].node();
+            sizes.push_back(part.select_nodes("tbody/tr").size());
+            for (const pugi::xpath_node row : part.select_nodes("tbody/tr"))
+            {
+                numbers.push_back(row.node().child("td").text().get());
+                lengths.push_back(std::string_view(row.node().last_child().text().get()).size());
+            }
+            EXPECT_EQ(part.select_nodes("thead/tr").size(), c.titleWords > 0 ? 2u : 1u);
+            EXPECT_EQ(std::string(part.attribute("class").value()), i == 0 ? "" : "br-before");
+            EXPECT_EQ(static_cast<bool>(part.child("tfoot")), i + 1 == parts.size());
+        }
+        EXPECT_EQ(sizes, c.parts);
+        // Every row once, in order, its comment whole.
+        ASSERT_EQ(numbers.size(), c.words.size());
+        for (std::size_t i = 0; i < c.words.size(); ++i)
+        {
+            EXPECT_EQ(numbers[i], std::to_string(i + 1));
+            EXPECT_EQ(lengths[i], c.words[i] > 0 ? 5 * c.words[i] - 1 : 4);
+        }
+        const pugi::xpath_node_set order = body.select_nodes("//table | //p");
+        EXPECT_EQ(std::string(order[order.size() - 1].node().name()), "p");
+    }
+}
+
 // The PDF form marks the cells whose texts would widen their table past the
 // page, so that the style sheet lets their lines break; other cells keep
 // their words whole and a station's label on one line.

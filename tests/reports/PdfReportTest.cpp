@@ -1228,3 +1228,65 @@ TEST_F(PdfReportTest, LongNamesWithoutSpacesStayOnThePages)
         EXPECT_GT(pagesWithRows, 0u);
     }
 }
+
+// A member's comment of a pasted paragraph (1,500 words) in a group of three:
+// its row of the suitability table is taller than a page. The report is
+// made, the comment's words are all in it, each once and in order, every
+// one within the text area of its page and over no other word, and the
+// rows of the other members are there once each.
+TEST_F(PdfReportTest, ACommentTallerThanAPageIsLaidOutWhole)
+{
+    if (CHtmlToPdfConverter::FindProgram().empty() || !pdf_test::HavePdfTools())
+        GTEST_SKIP() << "wkhtmltopdf, pdftotext or pdfinfo is not installed";
+    CPoolingGroup* group = MakeReportProject();
+    std::vector<std::string> comment;
+    for (int i = 1; i <= 1500; ++i)
+        comment.push_back(fmt::format("gauge{:04}", i));
+    group->SetStationComment(1002, CExtString(fmt::format("{}", fmt::join(comment, " "))));
+    group->SetStationComment(1003, "Weirpool 1003 stable");
+    m_host.chartBytes = kSmallSvg;
+    const std::string path = (m_out / "Comment.pdf").string();
+    m_host.answer = path;
+    m_document->ExportDesignFloodReport(group, nullptr);
+    ASSERT_TRUE(m_host.messages.empty()) << MessageTexts().front();
+    if (const char* keep = std::getenv("TARNEL_SCREENSHOT_DIR"))
+        fs::copy_file(path, fs::path(keep) / "design_flood_report_comment.pdf", fs::copy_options::overwrite_existing);
+
+    // The text between the header band (2.5 cm less its 5 mm spacing) and
+    // the footer band (the page's last 1 cm), in points from the top.
+    const double pointsPerCm = 72.0 / 2.54;
+    const double bodyTop = 2.5 * pointsPerCm;
+    const double footerTop = 595.0 - 1.0 * pointsPerCm;
+    const std::vector<std::vector<pdf_test::Word>> pages = pdf_test::ReadPageWords(path);
+    ASSERT_FALSE(pages.empty());
+    std::vector<std::string> found;
+    std::size_t pagesWithComment = 0;
+    std::size_t otherComments = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+    {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        bool any = false;
+        for (const pdf_test::Word& word : pages[p])
+        {
+            if (word.text == "Weirpool")
+                ++otherComments;
+            if (word.text.rfind("gauge", 0) != 0)
+                continue;
+            any = true;
+            found.push_back(word.text);
+            EXPECT_GE(word.top, bodyTop - 1.0) << word.text;
+            EXPECT_LE(word.bottom, footerTop + 1.0) << word.text;
+            for (const pdf_test::Word& other : pages[p])
+            {
+                const double across = std::min(word.right, other.right) - std::max(word.left, other.left);
+                const double down = std::min(word.bottom, other.bottom) - std::max(word.top, other.top);
+                EXPECT_FALSE(&other != &word && across > 0.5 && down > 0.5)
+                    << word.text << " over " << other.text;
+            }
+        }
+        pagesWithComment += any ? 1 : 0;
+    }
+    EXPECT_EQ(found, comment);
+    EXPECT_GE(pagesWithComment, 2u);
+    EXPECT_EQ(otherComments, 1u);
+}

@@ -395,6 +395,55 @@ TEST_F(ReportTest, NotesInTheirOrder)
     }
 }
 
+// A site that is not a member of its group (an urban site leaves it at the
+// end of the flood-frequency-curve wizard) while the group keeps its at-site
+// options: as in the HTML report, none of the notes on at-site data the
+// growth curve does not use; the options and the QMED note stay.
+TEST_F(ReportTest, NotesOfASiteThatIsNotAMember)
+{
+    const struct
+    {
+        bool member;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {true,
+         {"Note the station is designated as 'not suitable for pooling'.", "Short record length (3yrs).",
+          "The application of deurbanisation of L-moments is inconsistent.\nPlease see guidance.",
+          "Note the station is designated as 'not suitable for QMED'."}},
+        {false, {"Note the station is designated as 'not suitable for QMED'."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.member ? "member" : "not a member");
+        CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+        pooling_test::CatchmentValues values;
+        values.urbext2000 = 0.2;
+        CStation* site = AddStation(document, 1001, {10.0f, 20.0f, 15.0f}, values);
+        site->GetSuitability()->SetSuitableForPooling(false, true);
+        site->GetSuitability()->SetSuitableForQmed(false, true);
+        CPoolingGroup* group = AddGroup(document, site, {site, AddStation(document, 1002, report_test::kFlowsB)});
+        group->SetURBEXTYear(2000);
+        group->SetUrbextLimit(0.1f);
+        group->SetUseAtSiteGrowthCurve(true);
+        group->SetUseAtSiteQMED(true);
+        group->SetDeurbaniseGroupLMoments(true);
+        group->SetDeurbaniseSiteLMoments(false);
+        if (!c.member)
+        {
+            ASSERT_TRUE(group->RemoveStation(site));
+        }
+        const pugi::xml_document report = Build(*group);
+        std::vector<std::string> notes;
+        for (const pugi::xpath_node note : report.select_nodes("//Notes/Note"))
+            notes.emplace_back(note.node().text().get());
+        EXPECT_EQ(notes, c.notes);
+        const pugi::xml_node settings = report.select_node("//AnalysisSettings").node();
+        EXPECT_EQ(Text(settings, "GrowthCurveSettings/UseAtSiteData"), "true");
+        EXPECT_EQ(Text(settings, "GrowthCurveSettings/DeurbaniseAtSiteLMoments"), "false");
+        EXPECT_EQ(Text(settings, "AtSiteData/SuitablePooling"), "false");
+    }
+}
+
 TEST_F(ReportTest, ProjectTextsAreEscapedOnceInTheSavedFile)
 {
     tarnel_test::TempFolder folder;

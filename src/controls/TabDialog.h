@@ -11,6 +11,7 @@
 class CDocTarnelQOV;
 class CIDocView;
 class CObject;
+class CPoolingGroup;
 
 class CTabDialog : public QWidget, public CTNPrintingDialog
 {
@@ -28,6 +29,9 @@ public:
     CDocTarnelQOV* GetDocument() const { return m_document; }
 
     virtual void OnUpdate(CIDocView* sender, unsigned hint, CObject* object);
+    // The pooling group the page holds (compared, never read, by its view);
+    // none by default.
+    virtual const CPoolingGroup* GetShownPoolingGroup() const { return nullptr; }
     // Copies the selection of the focused grid, when a grid has the focus.
     virtual void OnCopyGrid();
     // Draws the page on a painter (the tab view's own printing).

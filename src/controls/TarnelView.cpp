@@ -5,6 +5,7 @@
 #include "controls/PrintOutFile.h"
 #include "controls/QtMessageService.h"
 #include "controls/UiHooks.h"
+#include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 
 #include <QPainter>
@@ -44,6 +45,28 @@ void CTarnelView::OnUpdate(CIDocView*, unsigned, CObject*)
 
 void CTarnelView::OnDraw(QPainter&)
 {
+}
+
+bool CTarnelView::ShowsPoolingGroup(const CPoolingGroup&) const
+{
+    return false;
+}
+
+bool CTarnelView::TakeCloseFrameHint(unsigned hint, CObject* object)
+{
+    if (m_frameClosing)
+        return true;
+    if (hint != CDocTarnelQOV::kHintCloseFrame)
+        return false;
+    const auto* group = dynamic_cast<const CPoolingGroup*>(object);
+    if (object && !(group && ShowsPoolingGroup(*group)))
+        return true;
+    if (CFrmTarnelBase* frame = GetParentFrame())
+    {
+        m_frameClosing = true;
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void CTarnelView::paintEvent(QPaintEvent*)

@@ -17,6 +17,8 @@
 
 class CDocTarnelQOV;
 class CFrmTarnelBase;
+class CObject;
+class CPoolingGroup;
 class QPainter;
 class QPrinter;
 
@@ -57,6 +59,12 @@ public:
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     virtual void OnDraw(QPainter& painter);
 
+    // Whether the view shows the pooling group (its frame closes when the
+    // group is removed); by default no view shows one.
+    virtual bool ShowsPoolingGroup(const CPoolingGroup& group) const;
+    // The frame's close has been posted: the view takes no more hints.
+    bool IsFrameClosing() const { return m_frameClosing; }
+
     // The print loop: OnPreparePrinting, OnBeginPrinting, OnPrint for each
     // page of the range chosen (taken after OnBeginPrinting, which may count
     // again on the chosen printer), OnEndPrinting. One surface over the
@@ -78,6 +86,13 @@ public:
     QPrinter* GetLastPrinter() const { return m_printer.get(); }
 
 protected:
+    // The close-frame hint (CDocTarnelQOV::kHintCloseFrame) is meant for the
+    // view when it comes with no object, or with a pooling group the view
+    // shows: its frame then closes once the document has told every view.
+    // True when the view is to take nothing of the hint: a close-frame hint,
+    // meant for it or not, and any hint after its frame's close was posted.
+    bool TakeCloseFrameHint(unsigned hint, CObject* object);
+
     virtual bool OnPreparePrinting(CPrintInfo& info);
     virtual void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info);
     // By default draws the view with OnDraw.
@@ -93,4 +108,5 @@ private:
 
     CDocTarnelQOV* m_document = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    bool m_frameClosing = false;
 };

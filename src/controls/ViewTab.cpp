@@ -184,17 +184,18 @@ void CViewTab::OnInitialUpdate()
 
 void CViewTab::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (hint == CDocTarnelQOV::kHintViewClosing)
+    if (hint == CDocTarnelQOV::kHintViewClosing || TakeCloseFrameHint(hint, object))
         return;
-    if (hint == CDocTarnelQOV::kHintCloseFrame)
-    {
-        // Closed once the document has told every view.
-        if (CFrmTarnelBase* frame = GetParentFrame())
-            QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
     if (CTabDialog* page = GetCurrentPage())
         page->OnUpdate(sender, hint, object);
+}
+
+bool CViewTab::ShowsPoolingGroup(const CPoolingGroup& group) const
+{
+    for (const CTabDialog* page : m_pages)
+        if (page->GetShownPoolingGroup() == &group)
+            return true;
+    return false;
 }
 
 void CViewTab::OnDraw(QPainter& painter)

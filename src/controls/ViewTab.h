@@ -48,7 +48,12 @@ public:
     void CreateView();
 
     void OnInitialUpdate() override;
+    // The close-frame hint closes the view's frame (with a pooling group,
+    // when one of its pages shows that group); 0x100000 is ignored; every
+    // other hint goes to the current page.
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+    // Whether any page, shown or not, holds the group.
+    bool ShowsPoolingGroup(const CPoolingGroup& group) const override;
     void OnDraw(QPainter& painter) override;
     // Ctrl+Tab and Ctrl+Shift+Tab cycle the tabs; Enter and Escape are
     // swallowed unless a grid cell of the page is being edited.

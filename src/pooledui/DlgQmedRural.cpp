@@ -116,6 +116,10 @@ void CDlgQmedRural::OnInitDialog()
     grid->addWidget(m_donorEdit, 5, 2);
     grid->addWidget(m_channelEdit, 6, 2);
     grid->addWidget(m_flowEdit, 7, 2);
+    m_amNote = NameQmedControl(new QLabel(this), "amQmedNote");
+    m_potNote = NameQmedControl(new QLabel(this), "potQmedNote");
+    grid->addWidget(m_amNote, 1, 3, 1, 2);
+    grid->addWidget(m_potNote, 2, 3, 1, 2);
     m_donorCount = NameQmedControl(new QLabel(this), "1541");
     grid->addWidget(m_donorCount, 5, 1, Qt::AlignRight);
 
@@ -208,6 +212,8 @@ void CDlgQmedRural::FillTexts()
     const bool atSite = GetGroup() != nullptr && GetGroup()->GetUseAtSiteQMED();
     SetQmedText(m_amEdit, FormatAtSiteQmedFigure(values.amQmed, atSite));
     SetQmedText(m_potEdit, FormatAtSiteQmedFigure(values.potQmed, atSite));
+    m_amNote->setText(QString::fromStdString(FormatAtSiteQmedNote(values.amQmed, atSite)));
+    m_potNote->setText(QString::fromStdString(FormatAtSiteQmedNote(values.potQmed, atSite)));
     SetQmedText(m_cdEdit, FormatQmedFigure(values.cdQmed, "NA"));
     SetQmedText(m_channelEdit, FormatQmedFigure(values.channelWidthQmed, "-"));
     SetQmedText(m_flowEdit, FormatQmedFigure(values.flowQmed, "-"));

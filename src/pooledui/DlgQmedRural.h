@@ -56,6 +56,9 @@ private:
     std::array<QRadioButton*, 7> m_radioButtons{};
     QLineEdit* m_amEdit = nullptr;
     QLineEdit* m_potEdit = nullptr;
+    // Beside the AM and POT figures: they are the gauged QMED ÷ UAF.
+    QLabel* m_amNote = nullptr;
+    QLabel* m_potNote = nullptr;
     CEditFloat* m_userEdit = nullptr;
     QLineEdit* m_cdEdit = nullptr;
     QLineEdit* m_channelEdit = nullptr;

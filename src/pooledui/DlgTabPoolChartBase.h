@@ -44,6 +44,7 @@ public:
 
     // The group of the last update that carried one; null before.
     CPoolingGroup* GetGroup() const { return m_group; }
+    const CPoolingGroup* GetShownPoolingGroup() const override { return m_group; }
     // Stores the group an update carries.
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 

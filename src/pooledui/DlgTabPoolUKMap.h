@@ -43,6 +43,7 @@ public:
     // The pooling group last shown (not owned); it may since have been removed
     // from the project.
     CPoolingGroup* GetLastGroup() const { return m_group; }
+    const CPoolingGroup* GetShownPoolingGroup() const override { return m_group; }
 
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     // The focused grid's copy (a map page has none), then the map as a picture.

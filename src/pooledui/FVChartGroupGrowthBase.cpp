@@ -43,6 +43,8 @@ void CFVChartGroupGrowthBase::OnInitialUpdate()
 
 void CFVChartGroupGrowthBase::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    if (TakeCloseFrameHint(hint, object))
+        return;
     CFVChartBaseFrequency::OnUpdate(sender, hint, object);
     if (!dynamic_cast<CPoolingGroup*>(object))
         return;
@@ -60,6 +62,7 @@ void CFVChartGroupGrowthBase::DrawChart(CChartViewer* viewer)
     CPoolingGroup* group = document ? document->GetActivePoolingGroup() : nullptr;
     if (!viewer || !group)
         return;
+    m_shownGroup = group;
     // The common chart frame: the client is the viewer and the row above it.
     const int width = viewer->width();
     const int height = viewer->height() + kGroupChartTopRow;

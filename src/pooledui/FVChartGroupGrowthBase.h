@@ -37,6 +37,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     void DrawChart(CChartViewer* viewer) override;
+    // The group whose curves the chart last drew.
+    bool ShowsPoolingGroup(const CPoolingGroup& group) const override { return m_shownGroup == &group; }
 
     // The labels ("100 yr") and the two tables of the active group, one value
     // per return period under each chosen distribution's short name.
@@ -55,4 +57,6 @@ private:
     QStringList m_labels;
     std::map<QString, std::vector<double>> m_growthFactors;
     std::map<QString, std::vector<double>> m_flows;
+    // Compared only: it may be gone.
+    const CPoolingGroup* m_shownGroup = nullptr;
 };

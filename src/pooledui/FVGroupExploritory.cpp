@@ -241,11 +241,14 @@ void CFVGroupHeterogeneity::OnInitialUpdate()
 
 void CFVGroupHeterogeneity::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    if (TakeCloseFrameHint(hint, object))
+        return;
     CFVGroupExploritory::OnUpdate(sender, hint, object);
     if (!(hint & kHintHeterogeneity) || !dynamic_cast<CPoolingGroup*>(object))
         return;
     CDocTarnelQOV* document = GetDocument();
     CPoolingGroup* group = document ? document->GetActivePoolingGroup() : nullptr;
+    m_shownGroup = group;
     {
         const CPooledWaitCursor wait;
         m_result.reset();
@@ -363,10 +366,13 @@ void CFVGroupGoodness::OnInitialUpdate()
 
 void CFVGroupGoodness::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    if (TakeCloseFrameHint(hint, object))
+        return;
     CFVGroupExploritory::OnUpdate(sender, hint, object);
     auto* group = dynamic_cast<CPoolingGroup*>(object);
     if (!(hint & kHintGoodness) || !group)
         return;
+    m_shownGroup = group;
     {
         const CPooledWaitCursor wait;
         m_result.reset();

@@ -49,6 +49,8 @@ public:
     void OnCancel();
     // The view's read-outs as text on the clipboard.
     virtual void OnCopy() = 0;
+    // The group of the last result shown.
+    bool ShowsPoolingGroup(const CPoolingGroup& group) const override { return m_shownGroup == &group; }
 
 protected:
     // The simulations row (label, edit, Apply, copy button) for the form's
@@ -58,6 +60,9 @@ protected:
     // Range, length, the document's count, Apply disabled.
     void InitialiseSimulations();
     void ShowSimulations(long long count);
+
+    // Compared only: it may be gone.
+    const CPoolingGroup* m_shownGroup = nullptr;
 
 private:
     void OnSimulationsChanged();

@@ -132,6 +132,8 @@ void CFVGroupFittingsBase::FillColumn(const CPooledFittingColumn& column)
 
 void CFVGroupFittingsBase::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    if (TakeCloseFrameHint(hint, object))
+        return;
     CFVSpreadSheet::OnUpdate(sender, hint, object);
     if (!(hint & kHintMask) || !dynamic_cast<CPoolingGroup*>(object) || !GetDocument())
         return;
@@ -142,6 +144,7 @@ void CFVGroupFittingsBase::RefreshReturnPeriodGrid()
 {
     CDocTarnelQOV& document = *GetDocument();
     const CPooledWaitCursor wait;
+    m_shownGroup = document.GetActivePoolingGroup();
     const CPooledFittingsTable table = BuildPooledFittingsTable(document, m_floodFrequencyCurve);
     CGridSheetModel& sheet = m_returnPeriods->GetSheet();
     sheet.SetRedraw(false);
@@ -248,6 +251,8 @@ void CFVGroupFittings::OnInitialUpdate()
 
 void CFVGroupFittings::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    if (TakeCloseFrameHint(hint, object))
+        return;
     auto* group = dynamic_cast<CPoolingGroup*>(object);
     CDocTarnelQOV* document = GetDocument();
     if (!(hint & kHintMask) || !group || !document)
@@ -337,6 +342,8 @@ void CFVGroupFFCFittings::OnInitialUpdate()
 
 void CFVGroupFFCFittings::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    if (TakeCloseFrameHint(hint, object))
+        return;
     CFVGroupFittingsBase::OnUpdate(sender, hint, object);
     auto* group = dynamic_cast<CPoolingGroup*>(object);
     CDocTarnelQOV* document = GetDocument();

@@ -56,6 +56,8 @@ public:
     ~CFVGroupFittingsBase() override;
 
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+    // The group whose table the view last filled.
+    bool ShowsPoolingGroup(const CPoolingGroup& group) const override { return m_shownGroup == &group; }
     // Measures the grids again in the window's font and style before the
     // frame is fitted to the form.
     void OnFrameCreated() override;
@@ -125,6 +127,8 @@ private:
     bool m_floodFrequencyCurve;
     SlotGetter m_slotGetter = nullptr;
     SlotSetter m_slotSetter = nullptr;
+    // Compared only: it may be gone.
+    const CPoolingGroup* m_shownGroup = nullptr;
 };
 
 class CFVGroupFittings : public CFVGroupFittingsBase

@@ -192,7 +192,11 @@ QGroupBox* CViewGroupDashboard::BuildQmedBox()
     qmed->setObjectName(DashboardId(1581));
     m_texts[1581] = qmed;
     grid->addWidget(qmed, 3, 1);
-    grid->setRowStretch(4, 1);
+    m_qmedNote = new QLabel;
+    m_qmedNote->setObjectName(QStringLiteral("qmedNote"));
+    m_qmedNote->setTextFormat(Qt::PlainText);
+    grid->addWidget(m_qmedNote, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
     return box;
 }
 
@@ -423,13 +427,8 @@ void CViewGroupDashboard::RefreshAll()
 
 void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (hint == CDocTarnelQOV::kHintCloseFrame)
-    {
-        // Closed once the document has told every view.
-        if (CFrmTarnelBase* frame = GetParentFrame())
-            QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    if (TakeCloseFrameHint(hint, object))
         return;
-    }
     CDocTarnelQOV* document = GetDocument();
     if (object != nullptr && document != nullptr)
     {
@@ -460,6 +459,11 @@ void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
         }
     }
     CViewBaseForm::OnUpdate(sender, hint, object);
+}
+
+bool CViewGroupDashboard::ShowsPoolingGroup(const CPoolingGroup& group) const
+{
+    return m_group == &group;
 }
 
 void CViewGroupDashboard::UpdateTitle()
@@ -525,6 +529,7 @@ void CViewGroupDashboard::FillQmedPanel()
     // The urbanised read-out names where its QMED came from.
     m_texts[1580]->setText(
         QString::fromStdString(CPoolingGroup::GetQMEDReadoutType(m_group->GetQMEDMethod(), urbanised)));
+    m_qmedNote->setText(QString::fromStdString(m_group->GetQMEDReadoutNote(urbanised)));
 }
 
 void CViewGroupDashboard::FillUafText()

@@ -33,9 +33,13 @@ public:
     explicit CViewGroupDashboard(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
+    // The close-frame hint closes the frame (with a pooling group, when it
+    // is the group shown); any other hint with an object takes the active
+    // group again and, with a group bit, refreshes everything.
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 
     CPoolingGroup* GetGroup() const { return m_group; }
+    bool ShowsPoolingGroup(const CPoolingGroup& group) const override;
     // The member pages (1483); null until the view knows its project.
     CGroupMembersTabCtrl* GetMemberTabs() const { return m_memberTabs; }
     // The map handed to the design-flood report; never shown.
@@ -109,6 +113,9 @@ private:
     QLabel* m_recordLengthCaption = nullptr;
     QLabel* m_noDataText = nullptr;
     QLabel* m_urbextCaption = nullptr;
+    // Beside the QMED figure: where a rural figure comes from when it is
+    // the gauged QMED divided by the UAF.
+    QLabel* m_qmedNote = nullptr;
     std::map<int, QLabel*> m_notices;
     // Said in words when the group has fewer than two stations.
     QLabel* m_tooFewStations = nullptr;

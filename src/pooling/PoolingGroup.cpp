@@ -520,6 +520,14 @@ bool CPoolingGroup::IsUndividedQMEDMethod(int method)
     return method == QMEDDonorStations || method == QMEDCatchmentDescriptors || method == QMEDUserDefined;
 }
 
+CExtString CPoolingGroup::GetQMEDReadoutNote(bool urbanised) const
+{
+    if (urbanised || m_site == nullptr || m_site->IsUngauged() || !IsObservedQMEDMethod(m_qmedMethod) ||
+        !(m_qmed > 0.0) || !(m_uaf > 0.0))
+        return CExtString();
+    return kGaugedRuralQMEDNote;
+}
+
 CExtString CPoolingGroup::GetQMEDReadoutType(int method, bool urbanised)
 {
     if (!urbanised)

@@ -243,6 +243,13 @@ public:
     // QMED x UAF (urbanised) "Observed" when the QMED came from the site's
     // own data, else "Urban (...)" naming the method it came from.
     static CExtString GetQMEDReadoutType(int method, bool urbanised);
+    // The note beside a rural QMED that is a gauged site's own QMED (from
+    // its annual maxima or peaks over threshold) divided by the UAF.
+    static constexpr const char* kGaugedRuralQMEDNote = "(gauged QMED ÷ UAF)";
+    // The note beside the QMED read-out: kGaugedRuralQMEDNote for the rural
+    // read-out (not urbanised) of a gauged site of interest whose QMED came
+    // from its own data and was divided by the UAF; else empty.
+    CExtString GetQMEDReadoutNote(bool urbanised) const;
     // The current method's display name; empty for an unknown code.
     CExtString GetQMEDMethodName() const;
     const std::map<int, CExtString>& GetQMEDMethodNames() const { return m_qmedMethodNames; }

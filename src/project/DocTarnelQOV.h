@@ -116,7 +116,9 @@ public:
     // bit (0x7F) and the current group for a group bit (0xFFE80); a station
     // or a pooling group becomes the current one whatever the bits; any other
     // object changes nothing. Then the host's project tree is told, then
-    // every view except the sender, in list order (see CDocumentBase).
+    // every view except the sender, in list order (see CDocumentBase). The
+    // close-frame hint (0x80000000) goes to the views alone: its object,
+    // which may be about to go, becomes current nowhere.
     void UpdateAllViewsEx(CIDocView* sender, unsigned hint, CObject* object);
     // A view leaving the list also leaves the registered-view slots.
     void RemoveView(CIDocView* view) override;
@@ -201,10 +203,12 @@ public:
     // load messages.
     int LoadProjectXml(const CExtString& path);
     int OpenProject(const CExtString& path) { return LoadProjectXml(path); }
-    // Whether the file at path can be opened as a project file is read (a
-    // regular file, no larger than a project file can be), before the open
-    // project is closed for it; else false, message receiving what the load
-    // would say of it.
+    // Whether the file at path can be read as a project file, before the
+    // open project is closed for it: a regular file, no larger than a
+    // project file can be, that parses (memory allowing), has the "Project"
+    // root, a method year the program knows and a file version it reads.
+    // Else false, message receiving what the load would say of it. Nothing
+    // of the project is loaded.
     static bool CheckProjectFile(const CExtString& path, std::string& message);
     // Writes the project file to the path (temporary file beside it, renamed
     // over it). On failure "Unable to save project file <path>. <reason>" is
@@ -302,6 +306,8 @@ public:
     int GetMethodYear() const { return m_methodYear; }
     bool IsMethodYear2025() const { return m_methodYear == kMethodYear2025; }
     bool SetMethodYear(int year);
+    // Whether the year is one of the two method years.
+    static bool IsKnownMethodYear(int year) { return year == kMethodYear2008 || year == kMethodYear2025; }
     // "Method: 2025" and the like, for captions and report headings.
     CExtString GetMethodText() const;
     // Once locked, the pooling-group dialog offers no choice of method.
@@ -392,12 +398,13 @@ public:
     void ViewPoolingGroupSettings(CPoolingGroup* group);
     // Empties the group's station lists, then removes and deletes it when it
     // is in the list (the document modified, 1); -1 for a null group or one
-    // not in the list. An empty list afterwards closes the dashboards. A
-    // deleted current group stops being current.
+    // not in the list. Before it goes, the close-frame hint with the group
+    // closes every window that shows it. An empty list afterwards closes
+    // the dashboards. A deleted current group stops being current.
     int RemovePoolingGroup(CPoolingGroup* group);
-    // Deletes every pooling group (each leaves the tree first), closes the
-    // dashboards and deletes every station but the site of interest; the
-    // document is marked modified.
+    // Deletes every pooling group (each closes the windows that show it and
+    // leaves the tree first), closes the dashboards and deletes every
+    // station but the site of interest; the document is marked modified.
     void DeleteAllPoolingGroups();
     // The first group whose name equals the text ignoring letter case, or
     // null.

@@ -304,6 +304,8 @@ int CDocTarnelQOV::RemovePoolingGroup(CPoolingGroup* group)
                                         [group](const std::unique_ptr<CPoolingGroup>& g) { return g.get() == group; });
         if (found != m_poolingGroups.end())
         {
+            // Every window that shows the group closes before it goes.
+            UpdateAllViewsEx(nullptr, kHintCloseFrame, group);
             if (m_currentGroup == group)
                 m_currentGroup = nullptr;
             m_poolingGroups.erase(found);
@@ -320,6 +322,7 @@ void CDocTarnelQOV::DeleteAllPoolingGroups()
 {
     for (std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
     {
+        UpdateAllViewsEx(nullptr, kHintCloseFrame, group.get());
         if (m_host)
             m_host->RemovePoolingGroupFromTree(group.get());
         if (m_currentGroup == group.get())

@@ -11,7 +11,7 @@
 
 bool CDocTarnelQOV::SetMethodYear(int year)
 {
-    if (year != kMethodYear2008 && year != kMethodYear2025)
+    if (!IsKnownMethodYear(year))
         return false;
     m_methodYear = year;
     return true;

@@ -152,19 +152,81 @@ private:
     std::unique_ptr<Gathered>& m_gathered;
 };
 
+// The project file parsed into document: its "Project" root, or a null one
+// with the load's message when the file could not be read or parsed or has
+// no such root.
+pugi::xml_node ParseProjectFile(pugi::xml_document& document, const CExtString& path, std::string& message)
+{
+    std::string fileProblem;
+    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, FileSizeLimits::kProject, kParseFlags,
+                                                               pugi::encoding_auto, &fileProblem);
+    const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
+    if (!root)
+        message = parsed ? fmt::format(kNotProjectMessage, path)
+                         : fmt::format(kUnparsableMessage, path,
+                                       fileProblem.empty() ? std::string(parsed.description()) : fileProblem);
+    return root;
+}
+
+// What the root says of the file before anything of the project is read:
+// its file version (UINT_MAX when too large to read) and method year (2008
+// when it names none). The load's stopping bit with its message when the
+// method is not a method year or the version is newer than the program
+// reads; 0 when neither.
+int ReadProjectHead(const pugi::xml_node root, const CExtString& path, unsigned& fileVersion, int& methodYear,
+                    std::string& message)
+{
+    fileVersion = 0;
+    // A version too large to read is newer than any this program knows.
+    if (IsDigitsBeyondUInt(root.attribute(X::kAttrVersion).value()))
+        fileVersion = UINT_MAX;
+    else
+        StringToUInt(root.attribute(X::kAttrVersion).value(), fileVersion);
+    methodYear = CDocTarnelQOV::kMethodYear2008;
+    if (const pugi::xml_attribute method = root.attribute(X::kAttrTarnelMethod))
+    {
+        unsigned year = 0;
+        if (!StringToUInt(method.value(), year) || year > static_cast<unsigned>(INT_MAX) ||
+            !CDocTarnelQOV::IsKnownMethodYear(static_cast<int>(year)))
+        {
+            message = fmt::format(kBadMethodMessage, path);
+            return CDocTarnelQOV::kLoadBadMethod;
+        }
+        methodYear = static_cast<int>(year);
+    }
+    if (fileVersion > X::kFileVersion2025)
+    {
+        message = fmt::format(kNewerFileMessage, path);
+        return CDocTarnelQOV::kLoadNewerFile;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool CDocTarnelQOV::CheckProjectFile(const CExtString& path, std::string& message)
 {
-    const CReadOnlyFile file(path, FileSizeLimits::kProject);
-    if (file.IsOpen())
-        return true;
-    // In the words of the load's message (LoadXmlFileAsXmlText).
-    pugi::xml_parse_result result;
-    result.status = file.IsRefused() ? pugi::status_io_error : pugi::status_file_not_found;
-    message = ShowDirectionControls(fmt::format(
-        kUnparsableMessage, path, file.IsRefused() ? file.DescribeProblem() : std::string(result.description())));
-    return false;
+    try
+    {
+        pugi::xml_document document;
+        const pugi::xml_node root = ParseProjectFile(document, path, message);
+        if (!root)
+        {
+            message = ShowDirectionControls(message);
+            return false;
+        }
+        unsigned fileVersion = 0;
+        int methodYear = kMethodYear2008;
+        if (ReadProjectHead(root, path, fileVersion, methodYear, message) == 0)
+            return true;
+        message = ShowDirectionControls(message);
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        message = ShowDirectionControls(fmt::format(kUnparsableMessage, path, kOutOfMemoryProblem));
+        return false;
+    }
 }
 
 int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
@@ -191,16 +253,11 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     m_loadMessages.clear();
 
     pugi::xml_document document;
-    std::string fileProblem;
-    const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, FileSizeLimits::kProject, kParseFlags,
-                                                               pugi::encoding_auto, &fileProblem);
-    const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
+    std::string refusal;
+    const pugi::xml_node root = ParseProjectFile(document, path, refusal);
     if (!root)
     {
-        AddLoadError(
-            parsed ? fmt::format(kNotProjectMessage, path)
-                   : fmt::format(kUnparsableMessage, path,
-                                 fileProblem.empty() ? std::string(parsed.description()) : fileProblem));
+        AddLoadError(refusal);
         ClearSettingsModified();
         return kLoadUnreadable;
     }
@@ -218,38 +275,26 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
 
     // File version and the program version that wrote it.
     unsigned fileVersion = 0;
-    // A version too large to read is newer than any this program knows.
-    if (IsDigitsBeyondUInt(root.attribute(X::kAttrVersion).value()))
-        fileVersion = UINT_MAX;
-    else
-        StringToUInt(root.attribute(X::kAttrVersion).value(), fileVersion);
+    int methodYear = kMethodYear2008;
+    const int headRefused = ReadProjectHead(root, path, fileVersion, methodYear, refusal);
     m_fileVersion = fileVersion;
     const pugi::xml_attribute writerAttribute = root.attribute(X::kAttrTarnelVersion);
     const VersionNumber writerVersion(writerAttribute ? writerAttribute.value()
                                                       : root.attribute(X::kAttrVersion).value());
 
-    if (const pugi::xml_attribute method = root.attribute(X::kAttrTarnelMethod))
+    if (headRefused == kLoadBadMethod)
     {
-        unsigned year = 0;
-        if (!StringToUInt(method.value(), year) || !SetMethodYear(static_cast<int>(year)))
-        {
-            bits |= kLoadBadMethod;
-            AddLoadError(fmt::format(kBadMethodMessage, path));
-            return bits;
-        }
+        AddLoadError(refusal);
+        return bits | kLoadBadMethod;
     }
-    else
-    {
-        SetMethodYear(kMethodYear2008);
-    }
+    SetMethodYear(methodYear);
     LockMethodYear();
 
     const CFileVersionNumbers program = GetFileVersionNumbers();
-    if (fileVersion > X::kFileVersion2025)
+    if (headRefused == kLoadNewerFile)
     {
-        bits |= kLoadNewerFile;
-        AddLoadError(fmt::format(kNewerFileMessage, path));
-        return bits;
+        AddLoadError(refusal);
+        return bits | kLoadNewerFile;
     }
     if (fileVersion < X::kFileVersion2008)
         ShowNote(m_messages,

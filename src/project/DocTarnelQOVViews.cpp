@@ -30,6 +30,13 @@ constexpr double kNoGroupValue = 1.0;
 
 void CDocTarnelQOV::UpdateAllViewsEx(CIDocView* sender, unsigned hint, CObject* object)
 {
+    // Closing windows changes nothing the tree or the current objects follow:
+    // the object may be about to go.
+    if (hint == kHintCloseFrame)
+    {
+        UpdateAllViews(sender, hint, object);
+        return;
+    }
     if (!object)
     {
         if (hint & kHintStationBits)

@@ -166,6 +166,12 @@ std::string FormatAtSiteQmedFigure(double value, bool atSite)
     return atSite ? FormatQmedFigure(value, "NA") : std::string("NA");
 }
 
+std::string FormatAtSiteQmedNote(double value, bool atSite)
+{
+    return FormatAtSiteQmedFigure(value, atSite) == "NA" ? std::string()
+                                                         : std::string(CPoolingGroup::kGaugedRuralQMEDNote);
+}
+
 std::string FormatDonorRatio(double donorQmed, double descriptorQmed)
 {
     if (!(donorQmed >= 0.0) || !(descriptorQmed > 0.0))

@@ -76,6 +76,9 @@ CQmedInputCheck CheckQmedFlowInputs(int method, float q5, float q10, float bfi, 
 std::string FormatQmedFigure(double value, const char* unavailable);
 // The AM and POT previews: "NA" also when the group does not use at-site data.
 std::string FormatAtSiteQmedFigure(double value, bool atSite);
+// The note beside an AM or POT preview that shows a figure: the site's
+// gauged QMED divided by its UAF ("(gauged QMED ÷ UAF)"); else empty.
+std::string FormatAtSiteQmedNote(double value, bool atSite);
 // "%0.3f" of donor / descriptor QMED, "-" unless the donor QMED is not
 // negative and the descriptor QMED above 0.
 std::string FormatDonorRatio(double donorQmed, double descriptorQmed);

@@ -48,7 +48,7 @@ void CViewTabSiteSummary::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
         CViewTab::OnUpdate(sender, hint, object);
         return;
     }
-    if (!(hint & (kHintSummary | kHintStationSaved)))
+    if (!(hint & (kHintSummary | kHintStationSaved | kHintRecordsEdited)))
         return;
     UpdateWindowTitle();
     UpdatePages();

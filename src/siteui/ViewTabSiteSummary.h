@@ -28,6 +28,9 @@ public:
     static constexpr unsigned kHintPotPage = 0x800000;
     static constexpr unsigned kHintQmedPage = 0xc00000;
     static constexpr unsigned kHintPageRefresh = 0x7f;
+    // The station's AM or POT records were edited (each edit of a record
+    // page, before it is saved).
+    static constexpr unsigned kHintRecordsEdited = 0xc00000;
 
     explicit CViewTabSiteSummary(QWidget* parent = nullptr);
     // Unregisters and tells the other views (hint 0x100000 with the current
@@ -35,6 +38,8 @@ public:
     ~CViewTabSiteSummary() override;
 
     void OnInitialUpdate() override;
+    // Every page is refreshed for the current station on 0x2, on 0x200000
+    // and on each edit of its AM or POT records (0x400000, 0x800000).
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     // Shows the pages that apply to the current station and refreshes them;
     // the selected page stays selected when it still applies.

@@ -1,7 +1,7 @@
 // The pooled graph tab views opened from the main window's commands on the
 // sample dataset: captions, the map page's opening update, the descriptor
 // tabs of the project's method year, and the map printed after its group
-// was removed through the project tree.
+// was removed through the project tree, before its window closes.
 
 #include "shell/ProjectWindowTestSupport.h"
 
@@ -15,8 +15,10 @@
 #include "qtsupport/UiHooksTestScope.h"
 
 #include <QImage>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 
 namespace
 {
@@ -90,7 +92,9 @@ TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
     QCoreApplication::processEvents();
 
     // Both groups removed through the tree: Beta first (Alpha, its sibling,
-    // is then told to the views), then Alpha with no sibling left.
+    // is then told to the views), then Alpha with no sibling left, which
+    // closes the window once the events run.
+    const QPointer<QMdiSubWindow> graphs = frame;
     Frame().GetMdiArea()->setActiveSubWindow(frame);
     Bar().GetTreeCtrl()->setCurrentItem(Bar().FindGroupItem(m_beta));
     m_ui.ExpectMessageBox(QMessageBox::Yes);
@@ -128,6 +132,9 @@ TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
         map->GetMap()->DrawCoastline(painter, 250, 500 + lineHeight, 4750, 6750);
     }
     EXPECT_EQ(page, expected);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(graphs.isNull());
 }
 
 }  // namespace

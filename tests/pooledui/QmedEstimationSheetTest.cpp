@@ -117,6 +117,10 @@ TEST_P(QmedEstimationSheetTest, AtSiteGroupGetsTheMethodPageAlone)
         EXPECT_TRUE(Control<QRadioButton>(page, "1504")->isChecked());
         // AM median of 10, 11, 12, ... (20 years): 11; URBEXT 0 so no UAF.
         EXPECT_EQ(Text(page, "1379"), "11.000");
+        // Beside it, where the figure comes from; the POT figure likewise
+        // when there is one.
+        EXPECT_EQ(Text(page, "amQmedNote"), "(gauged QMED ÷ UAF)");
+        EXPECT_EQ(Text(page, "potQmedNote"), Text(page, "1380") == "NA" ? "" : "(gauged QMED ÷ UAF)");
         EXPECT_EQ(Text(page, "1381"), GetParam() == 2008 ? "29.750" : "25.759");
         // No donors: the donor preview is the descriptor QMED.
         EXPECT_EQ(Text(page, "1383"), Text(page, "1381"));
@@ -145,6 +149,8 @@ TEST_P(QmedEstimationSheetTest, UserValueIsCheckedAndApplied)
         CDlgQmedRural& page = *sheet.GetMethodPage();
         EXPECT_EQ(page.GetRadioIndex(), kQmedRadioCDs);
         EXPECT_EQ(Text(page, "1379"), "NA");
+        EXPECT_EQ(Text(page, "amQmedNote"), "");
+        EXPECT_EQ(Text(page, "potQmedNote"), "");
         EXPECT_FALSE(Control<QLineEdit>(page, "1254")->isEnabled());
 
         page.ClickRadio(kQmedRadioUser);

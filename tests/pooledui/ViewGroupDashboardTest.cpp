@@ -232,6 +232,60 @@ TEST_F(ViewGroupDashboardTest, AtSiteQmedTypeIsObserved)
     EXPECT_TRUE(DashboardBox(*view, 1576)->isChecked());
 }
 
+// Beside the rural QMED of a gauged site taken from its own annual maxima,
+// the note that it is the gauged QMED divided by the UAF (user URBEXT 0.1 of
+// 2025: UAF 1.172117, so 11 / 1.172117 = 9.385); nothing beside the urbanised
+// (observed) figure, a figure from catchment descriptors, or at an ungauged
+// site.
+TEST_P(ViewGroupDashboardTableTest, GaugedRuralQmedIsSaidToBeDividedByTheUaf)
+{
+    const double x = 0.1;
+    const double handUaf =
+        std::pow(1.0 + 0.3 * x, 1.8838) * std::pow(1.0 + 0.3 * x * (70.0 / (67.0674 - 63.82 * 0.5) - 1.0), 3.52);
+    struct Case
+    {
+        const char* name;
+        int siteYears;
+        bool atSite;
+        bool urbanised;
+        std::string qmed;
+        const char* type;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"gauged, at-site, rural", 20, true, false, fmt::format("{:.3f}", 11.0 / handUaf), "Rural",
+         "(gauged QMED ÷ UAF)"},
+        {"gauged, at-site, urbanised", 20, true, true, "11.000", "Observed", ""},
+        {"gauged, descriptors", 20, false, false, "", "Rural", ""},
+        {"ungauged", 0, false, false, "", "Rural", ""},
+    };
+    ASSERT_EQ(cases[0].qmed, "9.385");
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), std::size(cases));
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(c.name);
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025, c.siteYears);
+    ASSERT_EQ(m_site->IsUngauged(), c.siteYears == 0);
+    m_group.SetUrbanUserDefined(1);
+    m_group.SetUrbanValueKind(CPoolingGroup::kUserValueURBEXT);
+    m_group.SetUrbanUserValue(x);
+    if (c.atSite)
+    {
+        m_group.SetUseAtSiteQMED(true);
+        m_group.SetQMEDMethod(2);
+    }
+    CViewGroupDashboard* view = OpenDashboard();
+    if (c.urbanised)
+        DashboardBox(*view, 1512)->click();
+    EXPECT_EQ(DashboardText(*view, 1580), c.type);
+    if (!c.qmed.empty())
+        EXPECT_EQ(DashboardText(*view, 1581).toStdString(), c.qmed);
+    auto* note = view->findChild<QLabel*>(QStringLiteral("qmedNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text().toStdString(), c.note);
+    // The note's whole text in sight beside the figure.
+    EXPECT_GE(note->width(), note->sizeHint().width());
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, ViewGroupDashboardTableTest, ::testing::Range(0, 4));
 
 // The record notice of a gauged site whose growth curve uses its own data,

@@ -3,6 +3,8 @@
 
 #include "AppTestSupport.h"
 
+#include "controls/FrmTarnelBase.h"
+#include "controls/TarnelView.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/DistributionMethodMask.h"
 #include "shell/DocTemplates.h"
@@ -15,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -23,6 +26,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include <sys/stat.h>
 
@@ -406,6 +411,72 @@ TEST_F(AppStartupTest, AFileThatCannotBeOpenedKeepsTheOpenProject)
         EXPECT_EQ(Frame().GetProject(), open);
         EXPECT_EQ(std::string(open->GetProjectPath()), project.string());
     }
+}
+
+// A file picked to open in place of the open project that opens but cannot
+// be read as a project (damaged, empty, XML that is no project, a method
+// year or file version the program does not know) is refused with the
+// load's words before the open project is closed: the project and its
+// windows stay. The same from the recent-file list.
+TEST_F(AppStartupTest, AFileThatCannotBeReadKeepsTheOpenProjectAndItsWindows)
+{
+    PrepareSettings();
+    const fs::path project = m_home.Path() / "kept.txml";
+    fs::copy_file(kSamples / "project" / "sample.txml", project);
+    struct Case
+    {
+        const char* file;
+        const char* content;
+        const char* noun;  // the load's message: "The <noun> <path><said>"
+        const char* said;
+    };
+    const Case cases[] = {
+        {"damaged.txml", "<?xml version=\"1.0\"?>\n<Project version=\"3\"><Options></Project>", "project",
+         " could not be read: Start-end tags mismatch"},
+        {"empty.txml", "", "project", " could not be read: No document element found"},
+        {"other.txml", "<?xml version=\"1.0\"?>\n<Station number=\"1\"/>", "file", " is not a TARNEL project."},
+        {"method.txml", "<Project version=\"7\" tarnelMethod=\"2016\"/>", "project",
+         " has an invalid value for TARNEL method."},
+        {"newer.txml", "<Project version=\"99\"/>", "project", " was created with a newer version of TARNEL"},
+    };
+    ASSERT_TRUE(Start({QString::fromStdString(project.string())}));
+    CDocTarnelQOV* open = Frame().GetProject();
+    ASSERT_NE(open, nullptr);
+    auto* child = new CFrmTarnelBase;
+    child->setWindowTitle(QStringLiteral("Child"));
+    child->Create({new CTarnelView});
+    const QPointer<QMdiSubWindow> window = child;
+    QCoreApplication::processEvents();
+    for (const bool recent : {false, true})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.file) + (recent ? " from the recent files" : " from Open Project"));
+            const fs::path path = m_home.Path() / c.file;
+            std::ofstream(path, std::ios::binary) << c.content;
+            m_ui.messageBoxes.clear();
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+            if (recent)
+            {
+                m_app->AddRecentFile(path.string());
+                ASSERT_EQ(m_app->GetRecentFile(0), path.string());
+                EXPECT_FALSE(m_app->OnOpenRecentFile(0));
+            }
+            else
+            {
+                m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(path.string())}, {}});
+                EXPECT_TRUE(Frame().ExecuteCommand(TC::kOpenProject));
+            }
+            ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+            const std::string text = m_ui.messageBoxes[0].text.toStdString();
+            EXPECT_EQ(text.rfind(fmt::format("The {} {}{}", c.noun, path.string(), c.said), 0), 0u) << text;
+            EXPECT_EQ(Frame().GetProject(), open);
+            EXPECT_EQ(std::string(open->GetProjectPath()), project.string());
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(window.isNull());
+        }
+    }
+    Frame().CloseAllChildren();
 }
 
 TEST_F(AppStartupTest, MenusHoldExactlyTheirItems)

@@ -10,6 +10,9 @@
 #include "pooling/QMEDCalc.h"
 #include "project/SiteFixtureStation.h"
 #include "shell/DocTemplates.h"
+#include "controls/DlgEditModeControl.h"
+#include "controls/SpreadGrid.h"
+#include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgTabSiteSummary.h"
 #include "siteui/FrmSiteSummary.h"
 #include "siteui/SiteFrames.h"
@@ -170,6 +173,31 @@ TEST_F(SiteSummaryTest, AmPageOfTheFixtureStation)
                                           QStringLiteral(". Method: 2008"));
     EXPECT_EQ(m_doc->GetSiteSummaryView(), &view);
     tarnel_test::SaveScreenshot(*m_frame, QStringLiteral("site-summary-am"));
+}
+
+// Opened while the station's AM records are being edited, the summary
+// follows each later edit, before it is saved.
+TEST_F(SiteSummaryTest, FollowsLaterEditsOfTheAmRecords)
+{
+    CDlgAMStationRecords& records = ShowPage<CDlgAMStationRecords>(m_fixture);
+    records.GetEditModePanel()->OnEdit();
+    CViewTabSiteSummary& view = Open(m_fixture);
+    ASSERT_EQ(Text(*view.GetAmPage(), 1040), QStringLiteral("65.100"));
+    // The 2007 water year's 120.6 (row 8) becomes 60.6. By hand: the sum
+    // 651.0 - 60.0 = 591.0 over ten values, mean 59.100; sorted, the middle
+    // two are 55.1 and 60.6, median (and QMEDobs) 57.850; the largest is now
+    // 92.4 of water year 2003 (dated February 2004), the smallest still 38.7.
+    // Cancelling the edit puts the mean back.
+    ASSERT_TRUE(records.GetValuesGrid().CommitUserText(3, 8, "60.6"));
+    const std::pair<int, const char*> expected[] = {
+        {1037, "10"}, {1040, "59.100"}, {1041, "57.850"}, {1046, "92.400"}, {1047, "38.700"}};
+    for (const auto& [id, text] : expected)
+        EXPECT_EQ(Text(*view.GetAmPage(), id), QString::fromLatin1(text)) << id;
+    const QString maximumDate = Text(*view.GetAmPage(), 1048);
+    EXPECT_TRUE(maximumDate.contains(QStringLiteral("2004"))) << maximumDate.toStdString();
+    EXPECT_EQ(Text(*view.GetQmedPage(), 1283), QStringLiteral("57.850"));
+    records.GetEditModePanel()->OnCancelEdit();
+    EXPECT_EQ(Text(*view.GetAmPage(), 1040), QStringLiteral("65.100"));
 }
 
 TEST_F(SiteSummaryTest, AmPageEdgeSeries)

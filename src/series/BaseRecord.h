@@ -395,8 +395,8 @@ protected:
     // refusedBit is added to the load errors. The inserted value, or null
     // when it was not inserted: the caller then keeps the entry
     // (KeepXmlEntry, KeepTextEntry).
-    CStationValue* AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord, int ownErrors,
-                      std::string_view entryText, int refusedBit);
+    CStationValue* AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
+                                int ownErrors, std::string_view entryText, int refusedBit);
     void AddLoadErrors(int bits) { m_loadErrors |= bits; }
     // Keeps the element, or the line with its date and flow fields, as a
     // kept entry (see KeptEntry); refused: the entry was readable.

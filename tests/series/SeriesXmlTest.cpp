@@ -120,7 +120,8 @@ TEST_F(SeriesXmlTest, APeriodOfRecordIsWrittenOnlyWhereTheSeriesHasOne)
         {"empty record with a period",
          "<PeaksOverThreshold><PeriodOfRecord start=\"01 Oct 1978\" end=\"30 Sep 2010\"/>"
          "<Threshold value=\"30.000\"/><POTGaps/><POTRejected/><POTValues/></PeaksOverThreshold>",
-         true, "<PeriodOfRecord start=\"01 Oct 1978\" end=\"30 Sep 2010\"/>", "RECORD PERIOD,01 Oct 1978,30 Sep 2010\n"},
+         true, "<PeriodOfRecord start=\"01 Oct 1978\" end=\"30 Sep 2010\"/>",
+         "RECORD PERIOD,01 Oct 1978,30 Sep 2010\n"},
     };
     ScratchFolder folder;
     for (const Case& c : cases) {

@@ -259,16 +259,18 @@ std::uint32_t CBaseRecord::GetStationNumber() const
     return m_owner ? m_owner->GetNumber() : CIRecordOwner::kNumberNone;
 }
 
-bool CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
-                               int ownErrors, std::string_view entryText, int refusedBit)
+CStationValue* CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
+                                         int ownErrors, std::string_view entryText, int refusedBit)
 {
     auto value = std::make_unique<CStationValue>(date, flow, historic);
     value->SetFlags(errorWord);
     if (ignored)
         value->SetIgnored(1);
     value->SetModified(0);
-    if (ownErrors == 0 && m_values.AddValue(value) != m_values.end())
-        return true;
+    if (ownErrors == 0) {
+        if (const auto inserted = m_values.AddValue(value); inserted != m_values.end())
+            return inserted->get();
+    }
     if (ownErrors != 0) {
         m_unreadableEntries.emplace_back(entryText);
     } else {
@@ -288,13 +290,14 @@ bool CBaseRecord::AddReadValue(const CDate& date, float flow, int historic, bool
     m_refusedValues.AddTail(std::move(value));
     if (errorWord != 0)
         m_loadErrors |= refusedBit;
-    return false;
+    return nullptr;
 }
 
 int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit)
 {
     namespace X = SeriesXml;
     SeriesReading::CValueDateReader dates;
+    std::vector<CStationValue*> markedMissing;
     try {
         for (pugi::xml_node node = container.child(childName); node; node = node.next_sibling(childName)) {
             const char* dateText = node.attribute(X::kDate).value();
@@ -308,14 +311,34 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
                 ownErrors |= SeriesReading::kBadFlow;
             errorWord |= ownErrors;
             const bool ignored = SeriesReading::IsIgnoredText(node.attribute(X::kIgnored).value());
-            if (!AddReadValue(date, flow, 0, ignored, errorWord, ownErrors,
-                              SeriesReading::DescribeXmlEntry(dateText, flowText), refusedBit))
+            CStationValue* value = AddReadValue(date, flow, 0, ignored, errorWord, ownErrors,
+                                                SeriesReading::DescribeXmlEntry(dateText, flowText), refusedBit);
+            if (!value)
                 KeepXmlEntry(node, ownErrors == 0);
+            else if (ignored && m_values.IsAnnualMaxima() &&
+                     SeriesReading::IsIgnoredText(node.attribute(X::kMissing).value()))
+                markedMissing.push_back(value);
         }
+        MarkReadValuesMissing(markedMissing);
     } catch (const std::bad_alloc&) {
+        // Values not marked yet stay ignored: out of every figure all the same.
         return -2;
     }
     return 0;
+}
+
+void CBaseRecord::MarkReadValuesMissing(const std::vector<CStationValue*>& values)
+{
+    if (values.empty())
+        return;
+    const std::set<int> refusedYears = RefusedWaterYears();
+    for (CStationValue* value : values) {
+        const int waterYear = value->GetDate().GetWaterYear(m_values.GetYearStart());
+        if (!refusedYears.contains(waterYear))
+            continue;
+        value->SetMarkedMissing();
+        value->SetModified(0);
+    }
 }
 
 void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withKept) const
@@ -331,6 +354,8 @@ void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool sk
         out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
         if (value->IsIgnored() || asIgnored)
             out.Attribute(X::kIgnored, X::kTrue);
+        if (asIgnored)
+            out.Attribute(X::kMissing, X::kTrue);
         out.EndElement();
     }
     if (withKept)
@@ -441,7 +466,7 @@ void CBaseRecord::ReviveKeptEntries()
     }
     std::vector<const CStationValue*> newValues;
     for (const auto& value : readBack->m_values) {
-        if (value->IsRejected() && readBack->m_values.IsAnnualMaxima())
+        if (value->IsRejected() && !value->IsMarkedMissing() && readBack->m_values.IsAnnualMaxima())
             continue;  // a missing year between values
         const auto found = written.find(key(*value));
         if (found != written.end())

@@ -95,12 +95,13 @@ public:
     // IsWrittenAsIgnored).
     void TrimMissingYears();
     // A value the user marked missing in a water year of an annual-maximum
-    // series that holds a refused value: the files write it as ignored, so
-    // that the year stays out of every figure and its refused values stay
-    // unused when the series is read again (a year without a value would
-    // take its first refused value). The text file, which has no ignored
-    // form, leaves it out with the refused values of its year (see
-    // FormatTextFile). refusedYears: RefusedWaterYears().
+    // series that holds a refused value: the files write it as ignored and
+    // missing, so that the year stays out of every figure and its refused
+    // values stay unused when the series is read again (a year without a
+    // value would take its first refused value), and it reads back marked
+    // missing. The text file, which has no ignored form, leaves it out with
+    // the refused values of its year (see FormatTextFile). refusedYears:
+    // RefusedWaterYears().
     bool IsWrittenAsIgnored(const CStationValue& value, const std::set<int>& refusedYears) const;
     // The water years of the refused values of an annual-maximum series
     // (none for other series).
@@ -397,11 +398,11 @@ protected:
     // inserted (its date or flow is unknown) and goes, like a value the list
     // refuses, to the refused values; entryText, the entry as written, goes to
     // the unreadable or refused entries. When the value carries error bits,
-    // refusedBit is added to the load errors. False when the value was not
-    // inserted: the caller then keeps the entry (KeepXmlEntry,
-    // KeepTextEntry).
-    bool AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord, int ownErrors,
-                      std::string_view entryText, int refusedBit);
+    // refusedBit is added to the load errors. The inserted value, or null
+    // when it was not inserted: the caller then keeps the entry
+    // (KeepXmlEntry, KeepTextEntry).
+    CStationValue* AddReadValue(const CDate& date, float flow, int historic, bool ignored, int errorWord,
+                                int ownErrors, std::string_view entryText, int refusedBit);
     void AddLoadErrors(int bits) { m_loadErrors |= bits; }
     // Keeps the element, or the line with its date and flow fields, as a
     // kept entry (see KeptEntry); refused: the entry was readable.
@@ -423,15 +424,23 @@ protected:
     void ReviveKeptEntries();
 
     // The values of an annual-maximum or peaks-over-threshold list: the
-    // childName children of container ("date", "flow", "ignored"), dates in the
-    // form fixed by the first one. errorWord collects the read-error bits of the
-    // whole element. -2 when a value cannot be created (what was read stays),
-    // else 0.
+    // childName children of container ("date", "flow", "ignored", "missing"),
+    // dates in the form fixed by the first one. errorWord collects the
+    // read-error bits of the whole element. An annual maximum written as
+    // ignored and missing is marked missing again once the whole list is
+    // read (marked earlier, the first refused value of its year would take
+    // its place), where IsWrittenAsIgnored then holds for it; elsewhere it
+    // stays ignored, so that it is written back as it was read. -2 when a
+    // value cannot be created (what was read stays), else 0.
     int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
+    // ReadXmlValues' last step on the values read as ignored and missing.
+    void MarkReadValuesMissing(const std::vector<CStationValue*>& values);
     // Appends one childName child per value to container: ISO date, flow and
     // ignored="true" for ignored values; rejected values are left out when
     // skipRejected is set, but for those IsWrittenAsIgnored names, written
-    // as ignored. The kept entries follow the values when withKept is set.
+    // as ignored with missing="true" beside it (a reader that knows only
+    // "ignored" keeps the year out of every figure all the same). The kept
+    // entries follow the values when withKept is set.
     void WriteXmlValues(CXmlOutput& out, const char* childName, bool skipRejected, bool withKept) const;
     // The lines of a values section of an annual-maximum or peaks-over-
     // threshold file ("date, flow"), with one read-error word for the section.

@@ -76,6 +76,7 @@ void CPeakOverThreshold::SetThreshold(float flow)
 void CPeakOverThreshold::SetRecordPeriod(const CDate& a, const CDate& b)
 {
     m_recordPeriod.SetDates(a, b);
+    m_hasRecordPeriod = true;
     m_modified = 1;
 }
 
@@ -189,6 +190,7 @@ void CPeakOverThreshold::SetReadRecordPeriod(const CDate& start, const CDate& en
     m_recordPeriod.SetDates(start, end);
     m_recordPeriod.SetType(errorWord);
     m_recordPeriod.SetModified(0);
+    m_hasRecordPeriod = true;
     if (errorWord != 0)
         m_loadErrors |= kErrorRecordPeriod;
 }
@@ -199,6 +201,7 @@ int CPeakOverThreshold::LoadXml(pugi::xml_node element)
     ClearReadValues();
     m_gaps.DeleteAll();
     m_refusedGaps.DeleteAll();
+    m_hasRecordPeriod = false;
     if (!element)
         return -1;
 
@@ -330,10 +333,12 @@ void CPeakOverThreshold::WriteXml(CXmlOutput& out, bool withKept) const
     constexpr int kRejectedStyle = CDate::kStyleDayMonYear;
 
     out.StartElement(X::kPeaksOverThreshold);
-    out.StartElement(X::kPeriodOfRecord);
-    out.Attribute(X::kStart, m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator));
-    out.Attribute(X::kEnd, m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator));
-    out.EndElement();
+    if (m_hasRecordPeriod) {
+        out.StartElement(X::kPeriodOfRecord);
+        out.Attribute(X::kStart, m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator));
+        out.Attribute(X::kEnd, m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator));
+        out.EndElement();
+    }
     out.StartElement(X::kThreshold);
     out.Attribute(X::kValue, SeriesReading::FormatFlow(m_threshold));
     out.EndElement();
@@ -372,10 +377,13 @@ void CPeakOverThreshold::WriteTextBody(std::ostream& out, const std::vector<std:
     constexpr int kGapStyle = CDate::kStyleDay2MonYear;
     constexpr int kRejectedStyle = CDate::kStyleDayMonYear;
 
-    out << fmt::format("{}\n{},{},{}\n{}, {}\n{}\n", T::kPotDetails, T::kRecordPeriod,
-                       m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str(),
-                       m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator).c_str(), T::kThreshold,
-                       SeriesReading::FormatFlow(m_threshold), T::kEnd);
+    out << T::kPotDetails << '\n';
+    if (m_hasRecordPeriod) {
+        out << fmt::format("{},{},{}\n", T::kRecordPeriod,
+                           m_recordPeriod.GetStart().Format(kGapStyle, CDate::kFileSeparator).c_str(),
+                           m_recordPeriod.GetEnd().Format(kGapStyle, CDate::kFileSeparator).c_str());
+    }
+    out << fmt::format("{}, {}\n{}\n", T::kThreshold, SeriesReading::FormatFlow(m_threshold), T::kEnd);
     if (!m_gaps.IsEmpty()) {
         out << T::kPotGaps << '\n';
         for (const auto& gap : m_gaps) {

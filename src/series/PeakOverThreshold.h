@@ -41,6 +41,11 @@ public:
     // modified (and its statistics dropped) only when a peak was deleted.
     void SetThreshold(float flow);
 
+    // Whether the series has a period of record: one was set or read. A
+    // station without a peaks-over-threshold record has none; its period
+    // then holds the dates of its making, which no page shows and no file
+    // writes.
+    bool HasRecordPeriod() const { return m_hasRecordPeriod; }
     void GetRecordPeriod(CDate& start, CDate& end) const { m_recordPeriod.GetDates(start, end); }
     const CStationGap& GetRecordPeriodGap() const { return m_recordPeriod; }
     // The earlier date becomes the start; marks the record modified.
@@ -85,14 +90,17 @@ public:
 
     // Appends a "PeaksOverThreshold" element as the last child of parent; then
     // the record, every value, rejected period and gap and the period of
-    // record are not modified.
+    // record are not modified. The element and the text file write the
+    // period of record only when the series has one (HasRecordPeriod).
     void BuildXml(pugi::xml_node parent);
     // The same element through any output, leaving the marks alone; with
     // withKept false, without the kept entries (the station checksum covers
     // the values the series uses, not those it could not read or refused).
     void WriteXml(CXmlOutput& out, bool withKept = true) const override;
-    // Replaces the series by the element's. 0 when read; -1 for an empty node
-    // (the series has then been emptied); -2 when a value cannot be created.
+    // Replaces the series by the element's (without a "PeriodOfRecord"
+    // child, the series has no period of record). 0 when read; -1 for an
+    // empty node (the series has then been emptied); -2 when a value cannot
+    // be created.
     int LoadXml(pugi::xml_node element) override;
 
 protected:
@@ -120,5 +128,6 @@ private:
     CGapList m_gaps;
     float m_threshold = 0.0f;
     CStationGap m_recordPeriod;
+    bool m_hasRecordPeriod = false;
     CGapList m_refusedGaps;
 };

@@ -41,6 +41,8 @@ inline constexpr const char* kEnd = "end";
 inline constexpr const char* kDate = "date";
 inline constexpr const char* kFlow = "flow";
 inline constexpr const char* kIgnored = "ignored";
+// Beside "ignored": an annual maximum the user marked missing.
+inline constexpr const char* kMissing = "missing";
 inline constexpr const char* kTrue = "true";
 }  // namespace SeriesXml
 

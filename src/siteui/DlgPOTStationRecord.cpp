@@ -219,11 +219,20 @@ void CDlgPOTStationRecord::FillGrid(CStation* station, bool repaint)
     setUpdatesEnabled(false);
     CPeakOverThreshold& record = Record();
 
-    CDate start;
-    CDate end;
-    record.GetRecordPeriod(start, end);
-    m_recordStart->setText(ToQString(start.Format(CDate::kStyleDayMonthYear)));
-    m_recordEnd->setText(ToQString(end.Format(CDate::kStyleDayMonthYear)));
+    // A station without a peaks-over-threshold record has no period to show.
+    if (record.HasRecordPeriod())
+    {
+        CDate start;
+        CDate end;
+        record.GetRecordPeriod(start, end);
+        m_recordStart->setText(ToQString(start.Format(CDate::kStyleDayMonthYear)));
+        m_recordEnd->setText(ToQString(end.Format(CDate::kStyleDayMonthYear)));
+    }
+    else
+    {
+        m_recordStart->clear();
+        m_recordEnd->clear();
+    }
     m_threshold->setText(QString::fromStdString(fmt::sprintf("%.3f", record.GetThreshold())));
 
     CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();

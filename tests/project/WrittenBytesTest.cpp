@@ -35,19 +35,24 @@ TEST(WrittenBytesTest, ProjectAndStationFilesAreUnchanged)
 }
 
 // A station read without a peaks-over-threshold file gets an empty record
-// whose period of record is the day it was read, and the checksum covers it:
-// the pinned values are those of 14 December 2026.
+// without a period of record (pinned again when the day it was read stopped
+// being written as its period): whatever the day, the checksum is the same.
+CDateTime g_writtenBytesReadingDay(2026, 12, 14, 12, 0, 0);
 CDateTime WrittenBytesReadingDay()
 {
-    return CDateTime(2026, 12, 14, 12, 0, 0);
+    return g_writtenBytesReadingDay;
 }
 
 TEST(WrittenBytesTest, LoadedChecksumsOfTheTestStationsAreUnchanged)
 {
     const LocalClockFunction previous = SetLocalClock(WrittenBytesReadingDay);
     const std::string stations = std::string(TARNEL_SOURCE_DIR) + "/tests/data/stations/";
-    EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001.xml"), 1573422236u);
-    EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001-tabs.xml"), 1573422236u);
+    for (const CDateTime& day : {CDateTime(2026, 12, 14, 12, 0, 0), CDateTime(2031, 7, 2, 8, 30, 0)})
+    {
+        g_writtenBytesReadingDay = day;
+        EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001.xml"), 3595373043u);
+        EXPECT_EQ(written_files::LoadedChecksum(stations + "station-12001-tabs.xml"), 3595373043u);
+    }
     SetLocalClock(previous);
 }
 

@@ -305,19 +305,19 @@ TEST_F(SeriesKeptEntriesTest, AYearMarkedMissingStaysMissingAndItsRefusedValuesS
          {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5"/>)"},
          0,
          {20.0f, 25.0f},
-         R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" ignored="true"/>)"},
+         R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" ignored="true" missing="true"/>)"},
         {"two refused values, first year",
          {R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5"/>)",
           R"(<AMValue date="1976-03-02 09:00:00Z" flow="88.25"/>)"},
          0,
          {20.0f, 25.0f},
-         R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" ignored="true"/>)"},
+         R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" ignored="true" missing="true"/>)"},
         {"two refused values, inner year",
          {R"(<AMValue date="1977-01-07 09:00:00Z" flow="99999.5"/>)",
           R"(<AMValue date="1977-03-02 09:00:00Z" flow="88.25"/>)"},
          1,
          {17.753f, 25.0f},
-         R"(<AMValue date="1976-11-01 09:00:00Z" flow="20.000" ignored="true"/>)"},
+         R"(<AMValue date="1976-11-01 09:00:00Z" flow="20.000" ignored="true" missing="true"/>)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,16 +347,19 @@ TEST_F(SeriesKeptEntriesTest, AYearMarkedMissingStaysMissingAndItsRefusedValuesS
         am.TrimMissingYears();
         EXPECT_EQ(am.GetValues().GetCount(), 3) << "a year the files write is no missing end";
 
-        // The project element writes the marked value as ignored; read
-        // again it is that, the year out of every figure, and the refused
-        // values are kept unused. Marked valid, it is used again.
+        // The project element writes the marked value as ignored and
+        // missing; read again it is marked missing, the year out of every
+        // figure, and the refused values are kept unused. Marked valid, it
+        // is used again.
         const std::string written = Written(am);
         EXPECT_NE(written.find(c.writtenAsIgnored), std::string::npos) << written;
         CAnnualMaxima reopened;
         ASSERT_EQ(Read(reopened, written), 0);
         EXPECT_EQ(Counted(reopened), c.countedMissing);
         EXPECT_EQ(reopened.GetKeptEntries(), kept);
-        EXPECT_TRUE(reopened.GetValues().GetAt(c.row)->IsIgnored());
+        EXPECT_TRUE(reopened.GetValues().GetAt(c.row)->IsRejected());
+        EXPECT_TRUE(reopened.GetValues().GetAt(c.row)->IsMarkedMissing());
+        EXPECT_FALSE(reopened.IsModified());
         EXPECT_EQ(Written(reopened), written);
         ASSERT_TRUE(reopened.SetValueStatus(c.row, CStationValue::kStatusValid));
         EXPECT_EQ(Counted(reopened), all);
@@ -387,6 +390,76 @@ TEST_F(SeriesKeptEntriesTest, AYearMarkedMissingStaysMissingAndItsRefusedValuesS
         ASSERT_TRUE(am.FormatTextFile(text, &leftOut));
         EXPECT_TRUE(leftOut.empty());
         ExpectReadsBackAsShown(am, m_folder, "AM");
+    }
+}
+
+TEST_F(SeriesKeptEntriesTest, AMissingMarkCountsOnlyBesideIgnoredInAYearWithARefusedValue)
+{
+    // Elements this program does not write: each value reads as a reader
+    // that knows only "ignored" reads it; an ignored value is written back
+    // as that.
+    struct Case
+    {
+        const char* name;
+        const char* first;  // the AMValue of water year 1975
+        const char* refused;  // a second value of 1975, or empty
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"no refused value in its year",
+         R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" ignored="true" missing="true"/>)", "",
+         CStationValue::kStatusIgnored},
+        {"missing without ignored", R"(<AMValue date="1975-12-01 09:00:00Z" flow="17.753" missing="true"/>)",
+         R"(<AMValue date="1976-01-07 09:00:00Z" flow="99999.5"/>)", CStationValue::kStatusValid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = std::string("<AnnualMaxima><YearType value=\"Water year\"/>"
+                                            "<StartMonth value=\"October\"/><AMRejected/><AMValues>") +
+                                c.first + R"(<AMValue date="1976-11-01 09:00:00Z" flow="20.000"/>)" + c.refused +
+                                "</AMValues></AnnualMaxima>";
+        CAnnualMaxima am;
+        ASSERT_EQ(Read(am, xml), 0);
+        EXPECT_EQ(am.GetValues().GetAt(0)->GetStatus(), c.status);
+        EXPECT_FALSE(am.GetValues().GetAt(0)->IsMarkedMissing());
+        if (c.status == CStationValue::kStatusIgnored) {
+            std::string asIgnored = xml;
+            asIgnored.erase(asIgnored.find(" missing=\"true\""), 15);
+            EXPECT_EQ(Written(am), asIgnored);
+        }
+    }
+}
+
+TEST_F(SeriesKeptEntriesTest, AYearEmptiedBesideAYearMarkedMissingTakesItsRefusedValue)
+{
+    // Water years 1975 (17.753, refused 99999.5), 1976 (20, refused 88.25)
+    // and 1977 (25). 1975 marked missing, then 1976 deleted: 1976 takes its
+    // refused value, as the project file read again gives it, while 1975
+    // stays missing, also when read from the file saved before the delete.
+    const std::string xml = "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
+                            "<AMRejected/><AMValues>"
+                            "<AMValue date=\"1975-12-01 09:00:00Z\" flow=\"17.753\"/>"
+                            "<AMValue date=\"1976-11-01 09:00:00Z\" flow=\"20\"/>"
+                            "<AMValue date=\"1977-11-01 09:00:00Z\" flow=\"25\"/>"
+                            "<AMValue date=\"1976-01-07 09:00:00Z\" flow=\"99999.5\"/>"
+                            "<AMValue date=\"1977-03-02 09:00:00Z\" flow=\"88.25\"/>"
+                            "</AMValues></AnnualMaxima>";
+    CAnnualMaxima session;
+    ASSERT_EQ(Read(session, xml), 0);
+    ASSERT_TRUE(session.SetValueStatus(0, CStationValue::kStatusRejected));
+    CAnnualMaxima reopened;
+    ASSERT_EQ(Read(reopened, Written(session)), 0);
+    for (CAnnualMaxima* am : {&session, &reopened}) {
+        SCOPED_TRACE(am == &session ? "session" : "reopened");
+        ASSERT_TRUE(am->RemoveValue(1));
+        EXPECT_EQ(am->TakeRevivedValues(),
+                  (std::vector<CBaseRecord::RevivedValue>{{"02 Mar 1977", "88.250", 1976}}));
+        EXPECT_TRUE(am->GetValues().GetAt(0)->IsMarkedMissing());
+        EXPECT_EQ(UsedValues(*am),
+                  (std::vector<std::string>{"1977-03-02 09:00:00 88.250", "1977-11-01 09:00:00 25.000"}));
+        EXPECT_FLOAT_EQ(am->GetMean(0), (88.25f + 25.0f) / 2.0f);
+        EXPECT_EQ(am->GetKeptEntries().size(), 1u);
+        ExpectReadsBackAsShown(*am, m_folder, "AM");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,15 +88,80 @@ TEST_F(SeriesXmlTest, HistoricDataElementNamesAndFormats)
 TEST_F(SeriesXmlTest, EmptySeriesWriteEveryElement)
 {
     CAnnualMaxima am;
-    CPeakOverThreshold pot;  // period of record: construction time, the test clock
+    CPeakOverThreshold pot;  // no period of record: none is written
     CHistoricData hist;
     EXPECT_EQ(Written(am), "<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
                            "<AMRejected/><AMValues/></AnnualMaxima>");
-    EXPECT_EQ(Written(pot), "<PeaksOverThreshold><PeriodOfRecord start=\"15 Jun 2026\" end=\"15 Jun 2026\"/>"
+    EXPECT_EQ(Written(pot), "<PeaksOverThreshold>"
                             "<Threshold value=\"0.000\"/><POTGaps/><POTRejected/><POTValues/>"
                             "</PeaksOverThreshold>");
     EXPECT_EQ(Written(hist), "<HistoricData><PerceptionThreshold>-1.000000</PerceptionThreshold>"
                              "<PeriodYears>-1</PeriodYears><HistoricValues/></HistoricData>");
+}
+
+TEST_F(SeriesXmlTest, APeriodOfRecordIsWrittenOnlyWhereTheSeriesHasOne)
+{
+    // A series without a peaks-over-threshold record (the test clock's day
+    // would be its period) against an empty record whose file gives its
+    // period, each through the element and the text file and back.
+    struct Case
+    {
+        const char* name;
+        const char* element;  // read first; null: a new series
+        bool hasPeriod;
+        const char* writtenPeriod;  // the element's "PeriodOfRecord", or null
+        const char* textLine;       // the text file's "RECORD PERIOD" line, or null
+    };
+    const std::vector<Case> cases = {
+        {"new series", nullptr, false, nullptr, nullptr},
+        {"element without a period",
+         "<PeaksOverThreshold><Threshold value=\"0.000\"/><POTGaps/><POTRejected/><POTValues/></PeaksOverThreshold>",
+         false, nullptr, nullptr},
+        {"empty record with a period",
+         "<PeaksOverThreshold><PeriodOfRecord start=\"01 Oct 1978\" end=\"30 Sep 2010\"/>"
+         "<Threshold value=\"30.000\"/><POTGaps/><POTRejected/><POTValues/></PeaksOverThreshold>",
+         true, "<PeriodOfRecord start=\"01 Oct 1978\" end=\"30 Sep 2010\"/>",
+         "RECORD PERIOD,01 Oct 1978,30 Sep 2010\n"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPeakOverThreshold series;
+        if (c.element)
+            ASSERT_EQ(Read(series, c.element), 0);
+        EXPECT_EQ(series.HasRecordPeriod(), c.hasPeriod);
+        EXPECT_EQ(series.GetValues().GetCount(), 0);
+
+        const std::string xml = Written(series);
+        EXPECT_EQ(xml.find("PeriodOfRecord") != std::string::npos, c.writtenPeriod != nullptr) << xml;
+        if (c.writtenPeriod)
+            EXPECT_NE(xml.find(c.writtenPeriod), std::string::npos) << xml;
+        if (c.element)
+            EXPECT_EQ(xml, c.element);
+        CPeakOverThreshold reread;
+        ASSERT_EQ(Read(reread, xml), 0);
+        EXPECT_EQ(reread.HasRecordPeriod(), c.hasPeriod);
+        EXPECT_EQ(Written(reread), xml);
+
+        std::string text;
+        ASSERT_TRUE(series.FormatTextFile(text));
+        EXPECT_EQ(text.find("RECORD PERIOD") != std::string::npos, c.textLine != nullptr) << text;
+        if (c.textLine)
+            EXPECT_NE(text.find(c.textLine), std::string::npos) << text;
+        const std::string path = folder.File("period.PT");
+        std::ofstream(path, std::ios::binary) << text;
+        CPeakOverThreshold fromText;
+        ASSERT_EQ(fromText.LoadTextFile(path), 0);
+        EXPECT_EQ(fromText.HasRecordPeriod(), c.hasPeriod);
+        EXPECT_EQ(Written(fromText), xml);
+    }
+
+    // An element without a period read over a series with one replaces it.
+    CPeakOverThreshold replaced;
+    replaced.SetRecordPeriod(CDate(1978, 10, 1, 9, 0, 0), CDate(2010, 9, 30, 9, 0, 0));
+    EXPECT_TRUE(replaced.HasRecordPeriod());
+    ASSERT_EQ(Read(replaced, cases[1].element), 0);
+    EXPECT_FALSE(replaced.HasRecordPeriod());
 }
 
 TEST_F(SeriesXmlTest, DatesIgnoreTheDisplaySeparator)

@@ -404,6 +404,39 @@ TEST_F(AmStationRecordsTest, MissingAndExclude)
     EXPECT_EQ(CountHints(kChanged), 0);
 }
 
+TEST_F(AmStationRecordsTest, AYearMarkedMissingReadFromTheProjectIsMissingOnThePage)
+{
+    // The series as a project file holds it after Missing on 1990, whose
+    // water year holds a refused second value: the menu shows Missing
+    // checked, and Missing makes the year valid again.
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_string("<AnnualMaxima><YearType value=\"Water year\"/><StartMonth value=\"October\"/>"
+                                  "<AMRejected/><AMValues>"
+                                  "<AMValue date=\"1990-11-01 09:00:00Z\" flow=\"120.500\" ignored=\"true\" "
+                                  "missing=\"true\"/>"
+                                  "<AMValue date=\"1991-11-01 09:00:00Z\" flow=\"80.250\"/>"
+                                  "<AMValue date=\"1992-11-01 09:00:00Z\" flow=\"200.000\"/>"
+                                  "<AMValue date=\"1991-01-07 09:00:00Z\" flow=\"99999.5\"/>"
+                                  "</AMValues></AnnualMaxima>"));
+    CAnnualMaxima& am = Am();
+    ASSERT_EQ(am.LoadXml(saved.first_child()), 0);
+    CDlgAMStationRecords& page = Page();
+    Edit(page);
+
+    QStringList seen;
+    m_ui.ExpectPopupMenu([&seen](QMenu& menu) {
+        seen = MenuState(menu);
+        return nullptr;
+    });
+    page.OnValuesRightClick(CSpreadGrid::ClickCell, 2, 1, 5, 5);
+    EXPECT_EQ(seen, (QStringList{"Missing+*", "Exclude within project-", "Add value+", "Delete value+"}));
+
+    page.OnMissing();
+    EXPECT_EQ(ValueOfYear(1990)->GetStatus(), CStationValue::kStatusValid);
+    EXPECT_FLOAT_EQ(am.GetMean(0), (120.5f + 80.25f + 200.0f) / 3.0f);
+    EXPECT_EQ(am.GetKeptEntries().size(), 1u);
+}
+
 TEST_F(AmStationRecordsTest, AddValue)
 {
     auto station = std::make_unique<CStation>();

@@ -195,6 +195,34 @@ TEST_F(PotStationRecordTest, Fill)
     EXPECT_FALSE(page.GetMergedStatic().isVisibleTo(&page));
 }
 
+TEST_F(PotStationRecordTest, AStationWithoutPeaksShowsNoPeriodOfRecord)
+{
+    // A station without a peaks-over-threshold record (its period would be
+    // the clock's day, 10 June 2020) against an empty record with a period.
+    CDlgPOTStationRecord& page = Page();
+    const struct
+    {
+        const char* name;
+        bool withPeriod;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"no record", false, "", ""},
+        {"empty record with a period", true, "1 October 1997", "30 September 1999"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto station = std::make_unique<CStation>();
+        if (c.withPeriod)
+            station->GetPeakOverThreshold()->SetRecordPeriod(CDate(1997, 10, 1, 9, 0, 0), CDate(1999, 9, 30, 9, 0, 0));
+        ShowStation(AddStation(std::move(station)));
+        EXPECT_EQ(page.findChild<QLabel*>("1006")->text(), c.start);
+        EXPECT_EQ(page.findChild<QLabel*>("1007")->text(), c.end);
+        EXPECT_EQ(page.GetValuesGrid().GetSheet().GetRowCount(), 1);
+    }
+}
+
 // --- Gaps
 
 TEST_F(PotStationRecordTest, InsertGapExtendsTheGapBefore)

@@ -325,8 +325,8 @@ TEST_F(SiteWindowsUnreadEntriesTest, MissingOnAYearWithARefusedValueKeepsTheYear
     EXPECT_FLOAT_EQ(am.GetMean(0), mean);
     EXPECT_EQ(grid.GetSheet().GetDisplayText(3, 1), "17.753");
 
-    // Missing, Save, and the project saved and opened again: the year holds
-    // its value excluded, out of every figure, the refused value unused.
+    // Missing, Save, and the project saved and opened again: the year is
+    // still marked missing, out of every figure, the refused value unused.
     missingOnRowOne();
     page.GetEditModePanel()->OnEdit();
     QCoreApplication::processEvents();
@@ -339,7 +339,8 @@ TEST_F(SiteWindowsUnreadEntriesTest, MissingOnAYearWithARefusedValueKeepsTheYear
     EXPECT_EQ(reread.GetValueCount(CBaseRecord::kCountUsed, 0, 0), years - 1);
     EXPECT_NEAR(reread.GetMean(0), meanWithout, 1e-3);
     EXPECT_EQ(reread.GetKeptEntries(), am.GetKeptEntries());
-    EXPECT_TRUE(reread.GetValues().GetHead()->IsIgnored());
+    EXPECT_TRUE(reread.GetValues().GetHead()->IsRejected());
+    EXPECT_TRUE(reread.GetValues().GetHead()->IsMarkedMissing());
     ASSERT_TRUE(reread.SetValueStatus(0, CStationValue::kStatusValid));
     EXPECT_FLOAT_EQ(reread.GetMean(0), mean);
     EXPECT_EQ(m_ui.messageBoxes.size(), 1u);

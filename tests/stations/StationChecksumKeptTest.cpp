@@ -163,10 +163,10 @@ CDateTime ChecksumKeptClock()
 TEST_F(StationChecksumKeptTest, StationWithoutPeaksFileAgreesWithItselfOnLaterDays)
 {
     // A station read without a peaks-over-threshold file holds an empty
-    // record whose period of record is the day it was read. The day is part
-    // of the station's content from then on: neither a checksum first asked
-    // for on a later day nor the "Station" element read again on a later day
-    // makes the station differ from the checksum it was read with.
+    // record without a period of record: the day it was read is no part of
+    // its content, so neither a checksum first asked for on a later day nor
+    // the "Station" element read again on a later day makes the station
+    // differ from the checksum it was read with.
     // (The "Station" reader keeps no top-level comments of the station file:
     // the station file here has none.)
     std::filesystem::remove(m_folder.File("12001.PT"));
@@ -187,8 +187,8 @@ TEST_F(StationChecksumKeptTest, StationWithoutPeaksFileAgreesWithItselfOnLaterDa
     EXPECT_EQ(loaded->ComputeChecksum(), stored);
     pugi::xml_document written;
     loaded->WriteXml(written);
-    EXPECT_STREQ(written.child("Station").child("PeaksOverThreshold").child("PeriodOfRecord").attribute("start").value(),
-                 "14 Dec 2026");
+    ASSERT_TRUE(written.child("Station").child("PeaksOverThreshold"));
+    EXPECT_FALSE(written.child("Station").child("PeaksOverThreshold").child("PeriodOfRecord"));
 
     g_checksumKeptDay = CDateTime(2027, 3, 2, 9, 30, 0);
     CStation reread;

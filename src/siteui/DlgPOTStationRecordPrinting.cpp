@@ -120,9 +120,13 @@ void CDlgPOTStationRecord::PrintSectionHeading(int section, CPrintLine& line)
                   line);
         PrintRule(line);
         NextLine(line);
-        PrintText(QStringLiteral("Period of record, Start: %1, Finish: %2")
-                      .arg(GetDlgItemTextString(this, 1006), GetDlgItemTextString(this, 1007)),
-                  line);
+        // A station without a peaks-over-threshold record has no period.
+        if (GetDlgItemTextString(this, 1006).isEmpty() && GetDlgItemTextString(this, 1007).isEmpty())
+            PrintText(QStringLiteral("Period of record: none"), line);
+        else
+            PrintText(QStringLiteral("Period of record, Start: %1, Finish: %2")
+                          .arg(GetDlgItemTextString(this, 1006), GetDlgItemTextString(this, 1007)),
+                      line);
         break;
     case 1:
         PrintGridHeading(GetPrintCaption(1115), line);

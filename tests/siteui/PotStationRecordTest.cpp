@@ -220,6 +220,15 @@ TEST_F(PotStationRecordTest, AStationWithoutPeaksShowsNoPeriodOfRecord)
         EXPECT_EQ(page.findChild<QLabel*>("1006")->text(), c.start);
         EXPECT_EQ(page.findChild<QLabel*>("1007")->text(), c.end);
         EXPECT_EQ(page.GetValuesGrid().GetSheet().GetRowCount(), 1);
+        // The printed page says so in words, not with empty dates.
+        CRecordingPrintSurface surface;
+        page.SetupPage(surface);
+        CPrintLine line = page.GetPageRect();
+        page.PrintSectionHeading(0, line);
+        ASSERT_EQ(surface.Texts().size(), 3u);
+        EXPECT_EQ(surface.Texts()[2], c.withPeriod ? QStringLiteral("Period of record, Start: %1, Finish: %2")
+                                                         .arg(QString::fromUtf8(c.start), QString::fromUtf8(c.end))
+                                                   : QStringLiteral("Period of record: none"));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "pooling/IPoolingContext.h"
 #include "pooling/SimilarityDistance.h"
 #include "series/CaseInsensitiveLookup.h"
+#include "series/DirectionControls.h"
 #include "series/StringTable.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
@@ -223,8 +224,11 @@ CIPoolingContext* CStationPool::Context() const
 void CStationPool::ShowWarning(const CExtString& text) const
 {
     LogWarning(text);
+    // The warnings quote file and folder names: their direction controls
+    // are shown as escapes, so that none turns the rest of the box around.
     if (m_messages)
-        m_messages->ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        m_messages->ShowMessage(ShowDirectionControls(text), CIMessageService::Icon::Warning,
+                                CIMessageService::Buttons::Ok);
 }
 
 int CStationPool::CountStationFiles(const CExtString& folder)

@@ -169,6 +169,20 @@ TEST_F(StationPoolTest, MissingDatasetFileFailsTheBuild)
     EXPECT_EQ(m_pool.GetStationPool()->size(), 8u);
 }
 
+TEST_F(StationPoolTest, FileNamesInTheWarningsShowTheirDirectionControls)
+{
+    // A file named with a right-to-left override: the warning quotes it with
+    // the control as an escape, and the box's own words stay in order.
+    UseSupplementaryFolder();
+    std::ofstream(SupplementaryFolder() + "/bad\u202Elmx.xml") << "garbage";
+    ASSERT_NE(m_pool.GetStationPool(), nullptr);
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_EQ(m_messages.texts[0], "The following station files were not loaded from the folder " +
+                                       SupplementaryFolder() +
+                                       " as they are invalid or not compatible with the chosen method: "
+                                       "bad<U+202E>lmx.xml ");
+}
+
 TEST_F(StationPoolTest, DatasetFileThatDoesNotLoadIsLeftOutSilently)
 {
     std::ofstream(DatasetFolder() + "/1004.xml", std::ios::trunc) << "<not a station";

@@ -46,7 +46,8 @@ bool CCommandGuard::Run(QWidget* parent, const std::function<void()>& work, std:
         text = kStoppedMessage;
     try
     {
-        CUiHooks::MessageBox(parent != nullptr ? parent : QApplication::activeWindow(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+        QWidget* const owner = parent != nullptr ? parent : QApplication::activeWindow();
+        CUiHooks::MessageBox(owner, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                              QString::fromUtf8(CIMessageService::kCaption), QMessageBox::Warning, QMessageBox::Ok);
     }
     catch (...)

@@ -29,8 +29,8 @@ ssize_t ReadRetrying(int fd, void* buffer, std::size_t size, std::int64_t offset
 {
     for (;;)
     {
-        const ssize_t got =
-            offset == kCurrentPosition ? ::read(fd, buffer, size) : ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        const ssize_t got = offset == kCurrentPosition ? ::read(fd, buffer, size)
+                                                       : ::pread(fd, buffer, size, static_cast<off_t>(offset));
         if (got >= 0 || errno != EINTR)
             return got;
     }
@@ -42,7 +42,8 @@ ssize_t ReadUpTo(int fd, void* buffer, std::size_t size, std::int64_t offset)
     std::size_t used = 0;
     while (used < size)
     {
-        const std::int64_t at = offset == kCurrentPosition ? kCurrentPosition : offset + static_cast<std::int64_t>(used);
+        const std::int64_t at =
+            offset == kCurrentPosition ? kCurrentPosition : offset + static_cast<std::int64_t>(used);
         const ssize_t got = ReadRetrying(fd, bytes + used, size - used, at);
         if (got < 0)
             return -1;

@@ -99,7 +99,7 @@ std::string CReadOnlyFile::DescribeProblem() const
                                          : fmt::format("{} ({} bytes)", FormatFileSize(m_size), m_size),
                            m_limit.kind, FormatFileSize(m_limit.largest));
     if (m_outOfMemory)
-        return fmt::format(kOutOfMemoryMessage, FormatFileSize(m_size));
+        return DescribeOutOfMemory(m_size);
     if (m_error != 0)
         return std::strerror(m_error);
     return {};
@@ -137,7 +137,8 @@ bool CReadOnlyFile::ReadRest(std::string& content)
             if (used == content.size())
             {
                 struct stat info = {};
-                const std::uint64_t now = ::fstat(m_fd.Get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+                const std::uint64_t now =
+                    ::fstat(m_fd.Get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
                 const std::uint64_t read = used - before;
                 const std::uint64_t wanted = std::max<std::uint64_t>(now, read + kGrowthBlock);
                 if (read > m_limit.largest || now > m_limit.largest)
@@ -204,6 +205,11 @@ std::string FormatFileSize(std::uint64_t bytes)
     if (text.ends_with(".0"))
         text.resize(text.size() - 2);
     return fmt::format("{} {}", text, kUnits[unit]);
+}
+
+std::string DescribeOutOfMemory(std::uint64_t bytes)
+{
+    return fmt::format(kOutOfMemoryMessage, FormatFileSize(bytes));
 }
 
 bool ReadRegularFile(const std::string& path, std::string& content, const FileSizeLimit& limit,

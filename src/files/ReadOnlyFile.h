@@ -117,6 +117,11 @@ private:
 // of 1,024 bytes, an MB of 1,024 KB ...).
 std::string FormatFileSize(std::uint64_t bytes);
 
+// Why a file of the given size could not be read for want of memory, as
+// the readers' messages end: "there was not enough memory to read it
+// (500 MB)".
+std::string DescribeOutOfMemory(std::uint64_t bytes);
+
 // The whole file at path into content (replaced). False when it is not a
 // regular file of at most limit.largest bytes or cannot be opened or read;
 // problem, when given, then receives CReadOnlyFile::DescribeProblem.

@@ -204,9 +204,10 @@ void RemovePlacedFiles(int lockFd, int folderFd, const CTemporaryFileSet::NameFo
     if (::fstatat(folderFd, last.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
         return;
     const std::uint64_t folderDevice = static_cast<std::uint64_t>(folder.st_dev);
-    const bool sameDevice =
-        std::any_of(note->files.begin(), note->files.end(),
-                    [folderDevice](const CTemporaryFileSet::PlacingNote::File& file) { return file.device == folderDevice; });
+    const bool sameDevice = std::any_of(note->files.begin(), note->files.end(),
+                                        [folderDevice](const CTemporaryFileSet::PlacingNote::File& file) {
+                                            return file.device == folderDevice;
+                                        });
     for (const CTemporaryFileSet::PlacingNote::File& file : note->files)
     {
         const std::string name = note->stamp + file.end;
@@ -582,8 +583,8 @@ bool CTemporaryFileSet::HasLostFiles() const
 
 bool CTemporaryFileSet::NotePlacing(std::string_view stamp)
 {
-    if (!m_lockFd.IsOpen() || m_lockRemoved || m_files.empty() || m_forms.isStamp == nullptr || m_forms.isEnd == nullptr ||
-        !m_forms.isStamp(stamp) || !IsPlainName(stamp) || stamp.find(kNoteLineEnd) != std::string_view::npos)
+    if (!m_lockFd.IsOpen() || m_lockRemoved || m_files.empty() || m_forms.isStamp == nullptr ||
+        m_forms.isEnd == nullptr || !m_forms.isStamp(stamp) || !IsPlainName(stamp) || stamp.find(kNoteLineEnd) != std::string_view::npos)
         return false;
     PlacingNote note;
     note.stamp = stamp;

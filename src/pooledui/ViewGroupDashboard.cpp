@@ -26,6 +26,7 @@
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
+#include "reports/ReportValues.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
 #include "shell/TarnelQOVApp.h"
@@ -39,9 +40,6 @@
 
 namespace
 {
-
-// Why the "Report" button's command stopped when memory ran out.
-constexpr char kReportOutOfMemoryMessage[] = "There was not enough memory to make the report.";
 
 QString DashboardNumber(const char* format, double value)
 {
@@ -412,7 +410,7 @@ void CViewGroupDashboard::OnReport()
             m_map->SetPoolingGroup(m_group);
             RunDesignFloodReport(*document, *m_group, *m_map);
         },
-        kReportOutOfMemoryMessage);
+        kReportOutOfMemoryReason);
 }
 
 void CViewGroupDashboard::RefreshAll()

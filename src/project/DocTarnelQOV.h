@@ -745,6 +745,9 @@ private:
     // is in place (the save has succeeded, whatever fails after).
     bool WritePackageFileSet(CTemporaryFileSet& set, const CExtString& base, CExtString& target,
                              std::vector<FileRename>& renames, std::size_t& placed, bool& saved);
+    // Why a save failed when memory ran out (the project file's tree, the
+    // package set).
+    static constexpr char kSaveOutOfMemoryReason[] = "There was not enough memory to finish the save.";
     // Tells the user, in one box, which files of the set under the stamp
     // could not be written: the project file first when it could not (its
     // reason), then the reports and images (the end of each name after the

@@ -49,7 +49,6 @@ constexpr char kImageExtension[] = ".png";
 constexpr char kMoreImagesMessage[] = "\n... and {} more images.";
 constexpr char kMoreFilesMessage[] = "\n... and {} more files.";
 // Why a save stopped by an exception failed.
-constexpr char kSaveOutOfMemoryMessage[] = "There was not enough memory to finish the save.";
 constexpr char kSaveStoppedMessage[] = "The save stopped before it finished.";
 // The failure box's texts when its full text cannot be made.
 constexpr char kProjectNotSavedShortMessage[] =
@@ -276,7 +275,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
         }
         catch (const std::bad_alloc&)
         {
-            why = kSaveOutOfMemoryMessage;
+            why = kSaveOutOfMemoryReason;
         }
         catch (const std::exception& error)
         {

@@ -29,8 +29,6 @@ namespace X = ProjectXml;
 
 constexpr char kSaveFailedMessage[] = "Unable to save project file {}. {}";
 constexpr char kIndent[] = "\t";
-// Why a project file whose tree could not be built whole was not saved.
-constexpr char kOutOfMemoryReason[] = "There was not enough memory to finish the save.";
 
 const char* BoolText(bool value)
 {
@@ -175,7 +173,7 @@ bool CDocTarnelQOV::WriteProjectXml(const CExtString& path)
     }
     catch (const std::bad_alloc&)
     {
-        reason = kOutOfMemoryReason;
+        reason = kSaveOutOfMemoryReason;
     }
     if (m_messages)
         m_messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,

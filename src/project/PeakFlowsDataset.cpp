@@ -31,8 +31,6 @@ const VersionNumber kReferenceVersion(13, 0, 4, 0);
 
 // A file of the dataset that cannot be read: its path and why.
 constexpr const char* kUnreadableFileMessage = "File {} cannot be read: {}";
-// The manifest read whole, but too little memory left for its tree.
-constexpr const char* kOutOfMemoryProblem = "there was not enough memory to read it ({})";
 
 // Problems reported at most by FormatLoadErrors.
 constexpr std::size_t kMaxReportedProblems = 5;
@@ -132,7 +130,7 @@ bool CPeakFlowsDataset::ReadManifest()
     if (parsed.status == pugi::status_out_of_memory)
     {
         m_problems.push_back(CExtString(fmt::format(
-            kUnreadableFileMessage, *found, fmt::format(kOutOfMemoryProblem, FormatFileSize(bytes.size())))));
+            kUnreadableFileMessage, *found, DescribeOutOfMemory(bytes.size()))));
         return false;
     }
     if (!parsed)

@@ -23,6 +23,7 @@
 #include "project/ProjectDocumentScope.h"
 #include "reports/HtmlReportWriter.h"
 #include "reports/HtmlToPdfConverter.h"
+#include "reports/ReportValues.h"
 #include "reports/XmlReportWriter.h"
 #include "files/AtomicFile.h"
 #include "files/ReadOnlyFile.h"
@@ -35,7 +36,6 @@ namespace
 constexpr char kReportFailedMessage[] = "Failed to create report {}";
 // The same with why the report's work stopped.
 constexpr char kReportFailedReasonMessage[] = "Failed to create report {}. {}";
-constexpr char kReportOutOfMemoryReason[] = "There was not enough memory to make the report.";
 constexpr char kReportStoppedReason[] = "The report stopped before it finished.";
 constexpr char kReportNotShownMessage[] =
     "No web browser could be started to show the report.\n\nThe report is at:\n{}";

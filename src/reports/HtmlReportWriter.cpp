@@ -12,6 +12,7 @@
 #include "project/IHost.h"
 #include "project/ProgramVersion.h"
 #include "reports/HtmlReportPage.h"
+#include "reports/ReportValues.h"
 #include "series/AnnualMaxima.h"
 #include "files/AtomicFile.h"
 #include "series/BaseRecord.h"
@@ -28,7 +29,6 @@ namespace
 constexpr char kHtmlSaveFailedMessage[] = "Unable to save report file {}";
 // The same with why the page could not be made.
 constexpr char kHtmlSaveFailedReasonMessage[] = "Unable to save report file {}. {}";
-constexpr char kHtmlOutOfMemoryReason[] = "There was not enough memory to make the report.";
 constexpr char kHtmlIndent[] = "\t";
 // Indented, without a declaration (the page has its document type) and
 // without the serialiser's escaping (project texts are escaped as placed).
@@ -132,13 +132,13 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
             if (CIHost* host = document->GetHost())
                 host->WriteReportCharts(group, folder, prefix);
         if (!whole.IsWhole())
-            reason = kHtmlOutOfMemoryReason;
+            reason = kReportOutOfMemoryReason;
         else if (WriteReportFile(page, path))
             return true;
     }
     catch (const std::bad_alloc&)
     {
-        reason = kHtmlOutOfMemoryReason;
+        reason = kReportOutOfMemoryReason;
     }
     catch (const std::exception& error)
     {

@@ -12,6 +12,9 @@
 
 #include "series/ExtString.h"
 
+// Why a report was not made when memory ran out while it was made.
+inline constexpr char kReportOutOfMemoryReason[] = "There was not enough memory to make the report.";
+
 class CDocTarnelQOV;
 class CPoolingGroup;
 class CStation;

@@ -37,8 +37,6 @@ namespace X = XmlReport;
 using namespace XmlReportText;
 
 constexpr char kSaveFailedMessage[] = "Unable to save report file {}. {}";
-// Why a report whose text could not be made whole was not saved.
-constexpr char kOutOfMemoryReason[] = "There was not enough memory to make the report.";
 constexpr char kIndent[] = "\t";
 // Indented, without the serialiser's declaration (the document has its own)
 // and without its escaping (the writer escapes project texts itself).
@@ -79,7 +77,7 @@ bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
     }
     catch (const std::bad_alloc&)
     {
-        reason = kOutOfMemoryReason;
+        reason = kReportOutOfMemoryReason;
     }
     catch (const std::exception& error)
     {

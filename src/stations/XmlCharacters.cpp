@@ -15,7 +15,6 @@ namespace
 {
 constexpr char kReplacement = ' ';
 // As CReadOnlyFile says it of a file it had no memory to read.
-constexpr char kOutOfMemoryProblem[] = "there was not enough memory to read it ({})";
 
 // The length of the well-formed UTF-8 sequence at the start of text and its
 // code point; 0 when the first byte does not start one.
@@ -252,14 +251,14 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
             result.status = pugi::status_out_of_memory;
         }
         if (result.status == pugi::status_out_of_memory && problem)
-            *problem = fmt::format(kOutOfMemoryProblem, FormatFileSize(size));
+            *problem = DescribeOutOfMemory(size);
         return result;
     }
     catch (const std::bad_alloc&)
     {
         document.reset();
         if (problem)
-            *problem = fmt::format(kOutOfMemoryProblem, FormatFileSize(size));
+            *problem = DescribeOutOfMemory(size);
         pugi::xml_parse_result result;
         result.status = pugi::status_out_of_memory;
         return result;

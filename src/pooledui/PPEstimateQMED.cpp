@@ -1,5 +1,6 @@
 #include "pooledui/PPEstimateQMED.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -223,6 +225,19 @@ void CPPEstimateQMED::ShowDonorOptions(bool show)
     m_grid->setVisible(show);
     m_show->setVisible(show);
     m_note->setVisible(show);
+    if (!show || layout() == nullptr)
+        return;
+    // The donor options stand beside the methods: the wizard grows to hold
+    // both whole, within the screen.
+    const QSize needed = layout()->minimumSize();
+    const QSize extra(std::max(0, needed.width() - width()), std::max(0, needed.height() - height()));
+    if (extra.isNull())
+        return;
+    QWidget* const wizard = window();
+    QSize wanted = wizard->size() + extra;
+    if (const QScreen* screen = wizard->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(20, 40));
+    wizard->resize(wanted);
 }
 
 bool CPPEstimateQMED::IsSuitableOnly() const

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -228,6 +229,12 @@ TEST_F(DeriveFfcWizardTest, DonorChosenInTheGridIsTheGroupsOnlyDonor)
         EXPECT_TRUE(grid->isVisible());
         EXPECT_TRUE(show->isVisible());
         EXPECT_TRUE(PageChild<QLabel>(wizard, 193, "1477")->isVisible());
+        // The wizard grows to hold the donor options beside the methods:
+        // every choice stays whole (the read-outs beside them too, where
+        // the screen is wide enough: the test screen is narrower).
+        QApplication::processEvents();
+        for (const QAbstractButton* radio : wizard.page(193)->findChildren<QRadioButton*>())
+            EXPECT_GE(radio->width(), radio->sizeHint().width()) << radio->text().toStdString();
         // The project's donor option (on by default) lists the candidates
         // suitable for QMED first.
         const CGridSheetModel& sheet = grid->GetSheet();

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/FileDescriptor.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -66,7 +68,7 @@ fs::path ResolveTarget(const std::string& path)
 // Checks the target and opens a new, empty temporary file beside it. The
 // file is created with mode 0666 for the kernel to apply the file-creation
 // mask, and takes an existing target's permissions.
-bool OpenTemporary(const std::string& path, PendingFile& pending, int& fd, std::string* error)
+bool OpenTemporary(const std::string& path, PendingFile& pending, CFileDescriptor& fd, std::string* error)
 {
     pending.target = ResolveTarget(path);
     struct stat existing{};
@@ -89,17 +91,17 @@ bool OpenTemporary(const std::string& path, PendingFile& pending, int& fd, std::
     fs::path folder = pending.target.parent_path();
     if (folder.empty())
         folder = ".";
-    fd = -1;
+    fd.Reset();
     int failure = 0;
-    for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt)
+    for (int attempt = 0; attempt < kTempNameAttempts && !fd.IsOpen(); ++attempt)
     {
         pending.temp = (folder / (kTempPrefix + RandomSuffix())).string();
-        fd = ::open(pending.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd.Reset(::open(pending.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         failure = errno;
-        if (fd < 0 && failure != EEXIST)
+        if (!fd.IsOpen() && failure != EEXIST)
             break;
     }
-    if (fd < 0)
+    if (!fd.IsOpen())
     {
         SetError(error, "Cannot create a temporary file in '" + folder.string() + "'", failure);
         return false;
@@ -107,7 +109,7 @@ bool OpenTemporary(const std::string& path, PendingFile& pending, int& fd, std::
 
     // Best effort: the content matters more than the permission bits.
     if (exists)
-        (void)::fchmod(fd, existing.st_mode & 07777);
+        (void)::fchmod(fd.Get(), existing.st_mode & 07777);
     return true;
 }
 
@@ -122,14 +124,14 @@ enum class Flush
 
 // Writes the content to the open file, flushes it as asked and closes it;
 // 0, or the first failure's errno.
-int WriteAndClose(int fd, std::string_view content, Flush flush)
+int WriteAndClose(CFileDescriptor& fd, std::string_view content, Flush flush)
 {
-    int failure = WriteAll(fd, content) ? 0 : errno;
-    if (failure == 0 && flush == Flush::Wait && ::fsync(fd) != 0)
+    int failure = WriteAll(fd.Get(), content) ? 0 : errno;
+    if (failure == 0 && flush == Flush::Wait && ::fsync(fd.Get()) != 0)
         failure = errno;
     if (failure == 0 && flush == Flush::Start)
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::close(fd) != 0 && failure == 0)
+        ::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (!fd.Close() && failure == 0)
         failure = errno;
     return failure;
 }
@@ -137,19 +139,17 @@ int WriteAndClose(int fd, std::string_view content, Flush flush)
 // Flushes a written file to disk by its name; 0, or errno.
 int SyncFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return errno;
-    const int failure = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return failure;
+    return ::fsync(fd.Get()) == 0 ? 0 : errno;
 }
 
 // Writes content to a new temporary file beside the target.
 bool WriteTemporary(const std::string& path, std::string_view content, bool syncToDisk, PendingFile& pending,
                     std::string* error)
 {
-    int fd = -1;
+    CFileDescriptor fd;
     if (!OpenTemporary(path, pending, fd, error))
         return false;
     if (const int failure = WriteAndClose(fd, content, syncToDisk ? Flush::Wait : Flush::None); failure != 0)
@@ -196,8 +196,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 
 bool WriteNewFile(const std::string& path, std::string_view content, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    CFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.IsOpen())
     {
         SetError(error, "Cannot create '" + path + "'", errno);
         return false;
@@ -214,23 +214,16 @@ bool WriteNewFile(const std::string& path, std::string_view content, std::string
 
 void SyncFolder(const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const CFileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen())
+        ::fsync(fd.Get());
 }
 
 bool FlushFilesToDisk(const std::string& folder, const std::vector<std::string>& paths, std::string* reason)
 {
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        const bool synced = ::syncfs(folderFd) == 0;
-        ::close(folderFd);
-        if (synced)
-            return true;
-    }
+    if (const CFileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folderFd.IsOpen() && ::syncfs(folderFd.Get()) == 0)
+        return true;
     for (const std::string& path : paths)
     {
         if (const int failure = SyncFile(path); failure != 0)
@@ -314,16 +307,12 @@ bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string*
             continue;
         }
         const int failure = errno;
-        // The files just renamed are this call's own: they go back, last
-        // first, before anything that may allocate (and throw). One that
-        // cannot go back stays counted with those before it.
-        for (std::size_t j = i; j-- > 0;)
-        {
-            if (::rename(renames[j].to.c_str(), renames[j].from.c_str()) != 0)
-                break;
-            if (placed)
-                *placed = j;
-        }
+        // The files just renamed are this call's own: they go back before
+        // anything that may allocate (and throw).
+        std::size_t left = i;
+        PutBackRenames(renames, left);
+        if (placed)
+            *placed = left;
         if (taken)
             *taken = failure == EEXIST;
         SetError(error, "Cannot create '" + renames[i].to + "'", failure);
@@ -332,14 +321,20 @@ bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string*
     return true;
 }
 
+void PutBackRenames(const std::vector<FileRename>& renames, std::size_t& placed) noexcept
+{
+    while (placed > 0 && ::rename(renames[placed - 1].to.c_str(), renames[placed - 1].from.c_str()) == 0)
+        --placed;
+}
+
 bool BeginFileReplacement(const std::string& path, FileReplacement& replacement, std::string* error)
 {
     replacement = FileReplacement{path, {}, {}};
     PendingFile pending;
-    int fd = -1;
+    CFileDescriptor fd;
     if (!OpenTemporary(path, pending, fd, error))
         return false;
-    ::close(fd);
+    fd.Close();
     replacement.target = pending.target.string();
     replacement.temp = pending.temp;
     return true;

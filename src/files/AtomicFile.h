@@ -105,3 +105,9 @@ struct FileRename
 // files the caller must put back.
 bool RenameWithoutReplacing(const std::vector<FileRename>& renames, std::string* error = nullptr,
                             bool* taken = nullptr, std::size_t* placed = nullptr);
+
+// Puts the first `placed` renames back under their old names, last first,
+// as far as it can (a file that cannot go back stops it, so that the files
+// still under their new names are always the first ones); placed then
+// counts those still under their new names. Allocates no memory.
+void PutBackRenames(const std::vector<FileRename>& renames, std::size_t& placed) noexcept;

@@ -25,6 +25,12 @@ void CFileDescriptor::Reset(int fd) noexcept
     m_fd = fd;
 }
 
+bool CFileDescriptor::Close() noexcept
+{
+    const int fd = Release();
+    return fd < 0 || ::close(fd) == 0;
+}
+
 ssize_t ReadRetrying(int fd, void* buffer, std::size_t size, std::int64_t offset)
 {
     for (;;)

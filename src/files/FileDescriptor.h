@@ -27,7 +27,10 @@ public:
     int Release() noexcept;
     // Closes the descriptor held, if any, and holds fd instead.
     void Reset(int fd = -1) noexcept;
-    void Close() noexcept { Reset(); }
+    // Closes the descriptor held, if any; this object then holds none.
+    // False (errno set) when the close fails: a write not yet on disk may
+    // be lost (NFS tells a failed write only here).
+    bool Close() noexcept;
 
 private:
     int m_fd;

@@ -17,7 +17,6 @@ namespace
 
 constexpr char kNotRegularMessage[] = "it is {}, not a regular file";
 constexpr char kTooLargeMessage[] = "it is {}, larger than {} can be (at most {})";
-constexpr char kOutOfMemoryMessage[] = "there was not enough memory to read it ({})";
 // The room added when a file that grew while it was read does not tell its
 // new size (a file of the system's own, whose size reads as 0).
 constexpr std::size_t kGrowthBlock = 64 * 1024;
@@ -98,8 +97,6 @@ std::string CReadOnlyFile::DescribeProblem() const
                            m_size < 1024 ? FormatFileSize(m_size)
                                          : fmt::format("{} ({} bytes)", FormatFileSize(m_size), m_size),
                            m_limit.kind, FormatFileSize(m_limit.largest));
-    if (m_outOfMemory)
-        return DescribeOutOfMemory(m_size);
     if (m_error != 0)
         return std::strerror(m_error);
     return {};
@@ -205,11 +202,6 @@ std::string FormatFileSize(std::uint64_t bytes)
     if (text.ends_with(".0"))
         text.resize(text.size() - 2);
     return fmt::format("{} {}", text, kUnits[unit]);
-}
-
-std::string DescribeOutOfMemory(std::uint64_t bytes)
-{
-    return fmt::format(kOutOfMemoryMessage, FormatFileSize(bytes));
 }
 
 bool ReadRegularFile(const std::string& path, std::string& content, const FileSizeLimit& limit,

@@ -479,6 +479,11 @@ void CTemporaryFileSet::RemoveLockFile()
 bool CTemporaryFileSet::Release()
 {
     m_files.clear();
+    // The renames that put the files in place reach the disk before the
+    // note goes: a note emptied on disk while a rename is not yet there
+    // would leave, after a crash, files in place without the one put last,
+    // and nothing to remove them.
+    SyncFolder(m_folder);
     if (!m_lockFd.IsOpen() || m_lockRemoved)
         return true;
     if (::ftruncate(m_lockFd.Get(), 0) == 0 && ::fdatasync(m_lockFd.Get()) == 0)

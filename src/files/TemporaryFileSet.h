@@ -13,10 +13,10 @@
 // stamp whose names they take and each file's identity.
 //
 // The note says what to undo only until the save's commit point: once the
-// last file (the project file) is in place, the note is emptied (Release)
-// before anything else happens, so that nothing the save put in place is
-// ever taken for a killed save's, also when the program dies later and the
-// user then renames or moves the files.
+// last file (the project file) is in place and its name on disk, the note
+// is emptied (Release) before anything else happens, so that nothing the
+// save put in place is ever taken for a killed save's, also when the
+// program dies later and the user then renames or moves the files.
 //
 // A set whose save was killed leaves its lock file with no holder: the next
 // set made in that folder with the same prefix removes that set's files and
@@ -122,10 +122,11 @@ public:
     // The files recorded, in the order added.
     const std::vector<std::string>& GetFiles() const { return m_files; }
     // The files are in place under their final names, the save's commit
-    // point: none is removed any more, and the lock file's note is emptied
-    // at once and flushed, before anything else can happen. False when the
-    // note could not be emptied: the lock file then goes at once, note and
-    // all, and the set goes on without one.
+    // point: none is removed any more; the folder's entries (the renames
+    // that put them there) are flushed to disk, then the lock file's note
+    // is emptied and flushed, before anything else can happen. False when
+    // the note could not be emptied: the lock file then goes at once, note
+    // and all, and the set goes on without one.
     bool Release();
     // Some files put in place could not be put back under their temporary
     // names: when the set goes, its lock file stays with its note, unheld,

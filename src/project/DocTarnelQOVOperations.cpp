@@ -11,6 +11,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 #include "series/DirectionControls.h"
 #include "series/StringTable.h"
 #include "stations/IMessageService.h"

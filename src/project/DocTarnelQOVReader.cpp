@@ -23,6 +23,7 @@
 #include "series/TextConversion.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"

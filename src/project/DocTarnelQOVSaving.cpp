@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -50,12 +50,16 @@ constexpr char kMoreImagesMessage[] = "\n... and {} more images.";
 constexpr char kMoreFilesMessage[] = "\n... and {} more files.";
 // Why a save stopped by an exception failed.
 constexpr char kSaveStoppedMessage[] = "The save stopped before it finished.";
-// The failure box's texts when its full text cannot be made.
+// The failure box's texts when its full text cannot be made: for want of
+// memory, or for another failure, which claims nothing of memory.
 constexpr char kProjectNotSavedShortMessage[] =
     "The project file was not saved. There was not enough memory to say more.";
 constexpr char kFilesNotSavedShortMessage[] =
     "The project file was saved, but some of its reports or images could not be written. There was not enough "
     "memory to list them.";
+constexpr char kProjectNotSavedPlainMessage[] = "The project file was not saved.";
+constexpr char kFilesNotSavedPlainMessage[] =
+    "The project file was saved, but some of its reports or images could not be written.";
 // Why a save failed whose temporary files something else removed meanwhile.
 constexpr char kTemporaryFilesRemovedMessage[] =
     "The save's temporary files in '{}' were removed before it finished, perhaps by another program or by "
@@ -108,14 +112,6 @@ bool IsChartNameText(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
     });
-}
-
-// Puts the first `placed` renames back, last first, as far as it can;
-// placed then counts those still under their new names.
-void PutBack(const std::vector<FileRename>& renames, std::size_t& placed) noexcept
-{
-    while (placed > 0 && ::rename(renames[placed - 1].to.c_str(), renames[placed - 1].from.c_str()) == 0)
-        --placed;
 }
 
 constexpr CTemporaryFileSet::NameForms kPackageNameForms{&CDocTarnelQOV::IsPackageStamp,
@@ -261,7 +257,7 @@ bool CDocTarnelQOV::SavePackageFileSet(CExtString& target)
     }
     if (saved)
         return true;
-    PutBack(renames, placed);
+    PutBackRenames(renames, placed);
     // Files that cannot go back are left to a later save's clean-up.
     if (placed > 0)
         set.KeepPlacingNote();
@@ -399,17 +395,17 @@ bool CDocTarnelQOV::WritePackageFileSet(CTemporaryFileSet& set, const CExtString
         if (!RenameWithoutReplacing({{tempProject, target}}, &reason, &nameTaken))
         {
             // The others go back to their temporary names.
-            PutBack(renames, placed);
+            PutBackRenames(renames, placed);
             if (nameTaken && placed == 0)
                 continue;
             break;
         }
-        // In place: from here on the save has succeeded, and its lock file
-        // no longer names anything to undo.
+        // In place: from here on the save has succeeded. Release makes the
+        // renames durable first, then empties the lock file's note, which
+        // then no longer names anything to undo.
         set.Release();
         saved = true;
         placed = 0;
-        SyncFolder(m_exportFolder);
         if (m_packageFileObserver)
             m_packageFileObserver(target);
         ReportSaveFailures(stamp, nullptr, failed);
@@ -424,9 +420,12 @@ void CDocTarnelQOV::ReportSaveFailures(const CExtString& stamp, const std::strin
     if ((projectFailure == nullptr && failed.empty()) || m_messages == nullptr)
         return;
     // One box for the whole save, a line for each file, at most a dozen.
-    // Memory may run out while its text is made: a fixed text then says
-    // what failed, so that a failed file is never passed over in silence.
+    // Memory may run out while its text is made, or the text fail
+    // otherwise: a fixed text then says what failed, so that a failed file
+    // is never passed over in silence, and says that memory ran out only
+    // when it did.
     std::string text;
+    bool outOfMemory = false;
     try
     {
         if (m_saveFailuresTextObserver)
@@ -455,13 +454,20 @@ void CDocTarnelQOV::ReportSaveFailures(const CExtString& stamp, const std::strin
         if (left > 0)
             text += imagesLeft == left ? fmt::format(kMoreImagesMessage, left) : fmt::format(kMoreFilesMessage, left);
     }
+    catch (const std::bad_alloc&)
+    {
+        text.clear();
+        outOfMemory = true;
+    }
     catch (...)
     {
         text.clear();
     }
-    const std::string_view shown = !text.empty()                ? std::string_view(text)
-                                   : projectFailure != nullptr ? std::string_view(kProjectNotSavedShortMessage)
-                                                               : std::string_view(kFilesNotSavedShortMessage);
+    std::string_view shown = text;
+    if (text.empty() && projectFailure != nullptr)
+        shown = outOfMemory ? kProjectNotSavedShortMessage : kProjectNotSavedPlainMessage;
+    else if (text.empty())
+        shown = outOfMemory ? kFilesNotSavedShortMessage : kFilesNotSavedPlainMessage;
     m_messages->ShowMessage(shown, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
 }
 

@@ -2,6 +2,7 @@
 
 #include "series/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 #include "project/MD5.h"
 
 #include <algorithm>
@@ -118,10 +119,10 @@ bool CPeakFlowsDataset::ReadManifest()
     }
 
     std::string bytes;
-    std::string fileProblem;
-    if (!ReadRegularFile(*found, bytes, FileSizeLimits::kDatasetFile, &fileProblem))
+    CReadOnlyFile file(*found, FileSizeLimits::kDatasetFile);
+    if (!file.IsOpen() || !file.ReadRest(bytes))
     {
-        m_problems.push_back(CExtString(fmt::format(kUnreadableFileMessage, *found, fileProblem)));
+        m_problems.push_back(CExtString(fmt::format(kUnreadableFileMessage, *found, DescribeReadProblem(file))));
         return false;
     }
     pugi::xml_document document;

@@ -1,8 +1,9 @@
 #include "project/SettingsStore.h"
 
 #include "files/AtomicFile.h"
-#include "files/FileDescriptor.h"
+#include "files/FileLock.h"
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +15,6 @@
 
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace
 {
@@ -68,28 +65,12 @@ std::string QuoteIfNeeded(std::string_view value)
     return std::string(value);
 }
 
-// An exclusive advisory lock on the lock file beside a settings file, held
-// while the object lives.
-class SettingsFileLock
+// The lock taken around every change of a settings file: on the lock file
+// beside it.
+CFileLock LockSettingsFile(const std::string& path)
 {
-public:
-    explicit SettingsFileLock(const std::string& path)
-        : m_fd(::open((path + std::string(kLockSuffix)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
-    {
-        if (!m_fd.IsOpen())
-            return;
-        int result = 0;
-        while ((result = ::flock(m_fd.Get(), LOCK_EX)) != 0 && errno == EINTR)
-        {
-        }
-        if (result != 0)
-            m_fd.Close();
-    }
-    bool IsHeld() const { return m_fd.IsOpen(); }
-
-private:
-    CFileDescriptor m_fd;
-};
+    return CFileLock(path + std::string(kLockSuffix));
+}
 
 char LowerAscii(char c)
 {
@@ -160,7 +141,7 @@ bool LoadLines(const std::string& path, IniLines& out, std::string* problem = nu
     CReadOnlyFile file(path, FileSizeLimits::kSettings);
     const auto fail = [&] {
         if (problem)
-            *problem = file.DescribeProblem();
+            *problem = DescribeReadProblem(file);
         return false;
     };
     if (!file.IsOpen())
@@ -364,7 +345,7 @@ bool CSettingsStore::WriteString(std::string_view section, std::string_view key,
 {
     if (!IsWritableName(section, key) || HasLineBreak(value))
         return false;
-    const SettingsFileLock lock(m_path);
+    const CFileLock lock = LockSettingsFile(m_path);
     IniLines ini;
     if (!lock.IsHeld() || !LoadLines(m_path, ini))
         return false;
@@ -405,7 +386,7 @@ bool CSettingsStore::WriteInt(std::string_view section, std::string_view key, in
 
 bool CSettingsStore::DeleteKey(std::string_view section, std::string_view key)
 {
-    const SettingsFileLock lock(m_path);
+    const CFileLock lock = LockSettingsFile(m_path);
     IniLines ini;
     if (!lock.IsHeld() || !LoadLines(m_path, ini))
         return false;
@@ -441,7 +422,7 @@ bool CSettingsStore::ReplaceSection(std::string_view section, const Entries& ent
         if (!IsWritableName(section, key) || HasLineBreak(value))
             return false;
     }
-    const SettingsFileLock lock(m_path);
+    const CFileLock lock = LockSettingsFile(m_path);
     IniLines ini;
     if (!lock.IsHeld() || !LoadLines(m_path, ini))
         return false;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <numbers>
 #include <string_view>
@@ -17,10 +16,12 @@
 
 #include "project/MD5.h"
 #include "project/PeakFlowsDataset.h"
+#include "files/AtomicFile.h"
 #include "files/TextStream.h"
 #include "series/XmlMemory.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
+#include "series/FileKinds.h"
 
 namespace
 {
@@ -407,34 +408,11 @@ std::string FilePath(const std::string& folder, const std::string& name)
 }
 
 // Writes to a temporary file beside the target and renames it over the
-// target. Test data need no flush to disk, which would make a dataset of a
-// thousand stations take minutes to write.
+// target (WriteFileAtomically). Test data need no flush to disk, which would
+// make a dataset of a thousand stations take minutes to write.
 bool WriteText(const std::string& path, const std::string& text, std::string* error)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            if (error)
-                *error = fmt::format("Cannot write '{}'", path);
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code)
-    {
-        std::filesystem::remove(temporary, code);
-        if (error)
-            *error = fmt::format("Cannot write '{}'", path);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, text, error, false);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // group's name, a path, an entry of a series file. A message box shows its
 // text as plain text, where a character that sets the direction of the text
 // after it (a right-to-left override in a group's name) would turn the rest
-// of the message around, the program's own words included.
+// of the message around, the program's own words included; a line break
+// other than the program's own would stand the file's text on a line of its
+// own, as if it were the program's words; and a character of no width would
+// make a value that cannot be read look whole ("17.753" with a zero-width
+// space between its first digits).
 
 #include <string>
 #include <string_view>
@@ -14,8 +18,17 @@
 // U+200E, U+200F and U+061C.
 bool IsDirectionControl(char32_t code);
 
-// The UTF-8 text with each direction control shown as its code point in
-// angle brackets ("<U+202E>"), the rest as it is (bytes that are not UTF-8
-// included). The program's own words hold none, so a message made of them
-// and quoted entries shows every entry where it stands and reads in order.
+// Whether the character is shown as an escape in a message: a direction
+// control, a line break that is not the program's own (the next line
+// U+0085, the line and paragraph separators U+2028 and U+2029), or a
+// character of no width (the zero-width space, non-joiner and joiner
+// U+200B to U+200D, the word joiner U+2060 and the zero-width no-break
+// space or byte order mark U+FEFF).
+bool IsShownAsEscape(char32_t code);
+
+// The UTF-8 text with each character IsShownAsEscape takes shown as its
+// code point in angle brackets ("<U+202E>", "<U+200B>"), the rest as it is
+// (bytes that are not UTF-8 included). The program's own words hold none,
+// so a message made of them and quoted entries shows every entry where it
+// stands, reads in order and breaks its lines only where the program does.
 std::string ShowDirectionControls(std::string_view text);

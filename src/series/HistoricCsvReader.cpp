@@ -4,6 +4,7 @@
 #include "series/ExtString.h"
 #include "series/HistoricData.h"
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
 
@@ -170,7 +171,7 @@ HistoricCsvImport ImportHistoricCsvFileOrThrow(const std::string& path, CHistori
                            : file.IsOutOfMemory()                       ? kHistoricCsvFileOutOfMemory
                            : file.IsNotRegular() && file.GetError() == 0 ? kHistoricCsvFileNotRegular
                                                                         : HistoricCsvFileErrorCause(file.GetError());
-        result.fileProblem = file.DescribeProblem();
+        result.fileProblem = DescribeReadProblem(file);
         return result;
     }
     result.opened = true;

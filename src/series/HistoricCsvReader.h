@@ -36,7 +36,7 @@ struct HistoricCsvImport
 {
     bool opened = false;
     int fileError = 0;        // the cause when the file was not opened
-    std::string fileProblem;  // why, in words (CReadOnlyFile::DescribeProblem)
+    std::string fileProblem;  // why, in words (DescribeReadProblem)
     int stopCode = kHistoricCsvRead;
     int added = 0;            // events added to the record
     bool refused = false;     // the caller's check refused the events read

@@ -1,6 +1,7 @@
 #include "series/PdfFileCheck.h"
 
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 
 #include <algorithm>
 #include <charconv>

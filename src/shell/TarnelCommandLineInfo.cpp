@@ -2,6 +2,7 @@
 
 #include "project/DocTarnelQOV.h"
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 
 #include <filesystem>
 #include <system_error>

@@ -11,6 +11,7 @@
 #include <shapefil.h>
 
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 
 namespace
 {

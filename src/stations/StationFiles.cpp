@@ -10,6 +10,7 @@
 #include "files/AtomicFile.h"
 #include "series/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 #include "series/StringTable.h"
 #include "series/XmlMemory.h"
 #include "stations/FilePaths.h"

@@ -23,6 +23,7 @@
 #include "stations/Suitability.h"
 #include "stations/XmlCharacters.h"
 #include "stations/XmlText.h"
+#include "series/FileKinds.h"
 
 namespace
 {

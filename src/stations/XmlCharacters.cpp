@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 #include "series/XmlMemory.h"
 
 namespace
@@ -224,7 +225,7 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
     if (!file.IsOpen() || !file.ReadRest(bytes))
     {
         if (problem && file.IsRefused())
-            *problem = file.DescribeProblem();
+            *problem = DescribeReadProblem(file);
         pugi::xml_parse_result result;
         // As the library's own loader tells them: a file that cannot be
         // opened is not found, one that cannot be read is an I/O error.

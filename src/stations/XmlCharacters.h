@@ -41,7 +41,7 @@ void CleanXmlCharacterReferences(std::string& bytes);
 // a regular file of at most limit.largest bytes is read (CReadOnlyFile): for
 // a path that names anything else or a larger file the status is
 // status_io_error and problem (when given) receives
-// CReadOnlyFile::DescribeProblem ("it is a named pipe, not a regular file").
+// DescribeReadProblem ("it is a named pipe, not a regular file").
 // When there is not enough memory to read or clean the file the status is
 // status_out_of_memory and problem says so.
 pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path,

@@ -1,10 +1,12 @@
 #pragma once
 
 // Faults the file-safety tests bring about in this test program: every
-// allocation failing, and reads interrupted by a signal. Each is on only
-// while its scope lives.
+// allocation failing, and reads interrupted by a signal; and a log of the
+// flushes and truncations the file code asks of the system, in order. Each
+// is on only while its scope lives.
 
 #include <cstddef>
+#include <string>
 
 namespace files_test
 {
@@ -32,6 +34,22 @@ public:
 
     // How many reads were interrupted so far.
     std::size_t GetInterruptions() const;
+};
+
+// While an object lives, the flushes to disk (fsync, fdatasync) and the
+// truncations (ftruncate) of every file are noted in the order made.
+class CFileSyncLog
+{
+public:
+    CFileSyncLog();
+    ~CFileSyncLog();
+    CFileSyncLog(const CFileSyncLog&) = delete;
+    CFileSyncLog& operator=(const CFileSyncLog&) = delete;
+
+    // The calls so far, one word each, space-separated: "folder-flushed"
+    // (fsync of a folder), "file-flushed" (fsync or fdatasync of a file),
+    // "emptied" (ftruncate to no bytes), "truncated" (to some bytes).
+    std::string GetCalls() const;
 };
 
 }  // namespace files_test

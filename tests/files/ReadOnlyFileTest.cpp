@@ -27,6 +27,9 @@ using tarnel_test::TempFolder;
 using tarnel_test::WriteBytes;
 using tarnel_test::WriteSparseFile;
 
+// The limit a reader of event files would give.
+constexpr FileSizeLimit kEventsFile{"a file of events", std::uint64_t{64} << 20};
+
 TEST(ReadOnlyFile, ReadsOnlyRegularFilesAndSaysWhyNot)
 {
     TempFolder folder;
@@ -60,7 +63,7 @@ TEST(ReadOnlyFile, ReadsOnlyRegularFilesAndSaysWhyNot)
         std::string problem;
         bool read = false;
         EXPECT_TRUE(ReturnsPromptly(
-            pipe, [&] { read = ReadRegularFile(c.path, content, FileSizeLimits::kSeriesText, &problem); }));
+            pipe, [&] { read = ReadRegularFile(c.path, content, kEventsFile, &problem); }));
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(content, c.read ? "1875,200\n" : "");
         EXPECT_EQ(problem, c.problem);
@@ -93,7 +96,7 @@ TEST(ReadOnlyFile, AFileLargerThanItsKindIsRefusedBeforeItIsRead)
     // A file longer than its size said when it was opened (one of the
     // system's, whose size reads as 0) is read to its end, within the limit.
     const std::string status = "/proc/self/status";
-    EXPECT_TRUE(ReadRegularFile(status, content, FileSizeLimits::kSeriesText, &problem));
+    EXPECT_TRUE(ReadRegularFile(status, content, kEventsFile, &problem));
     EXPECT_TRUE(content.starts_with("Name:")) << content;
     EXPECT_TRUE(content.ends_with('\n')) << content;
     constexpr FileSizeLimit kSixteen{"a tiny file", 16};
@@ -108,7 +111,8 @@ TEST(ReadOnlyFile, TooLittleMemoryToReadAFileIsSaidAndDoesNotEndTheProgram)
         GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
     // In a child process whose address space cannot grow by more than
     // 256 MB, a file of 768 MB (sparse, under a limit of its own of 1 GB)
-    // is read: the buffer cannot be made, and the reader says so.
+    // is read: the buffer cannot be made, and the reader says so (the
+    // system's words; the program's readers say it in their own).
     TempFolder folder;
     const std::string large = folder / "large.xml";
     ASSERT_TRUE(WriteSparseFile(large, std::uint64_t{768} << 20));
@@ -119,7 +123,7 @@ TEST(ReadOnlyFile, TooLittleMemoryToReadAFileIsSaidAndDoesNotEndTheProgram)
         const bool read = file.ReadRest(content);
         return fmt::format("{} {} {}: {}", read, file.IsOutOfMemory(), content, file.DescribeProblem());
     });
-    EXPECT_EQ(answer, "false true kept: there was not enough memory to read it (768 MB)");
+    EXPECT_EQ(answer, "false true kept: Cannot allocate memory");  // strerror(ENOMEM)
 }
 
 TEST(ReadOnlyFile, ReadsInterruptedByASignalAreReadAgain)
@@ -163,7 +167,7 @@ TEST(ReadOnlyFile, ReadsInterruptedByASignalAreReadAgain)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CReadOnlyFile file(path, FileSizeLimits::kSeriesText);
+        CReadOnlyFile file(path, kEventsFile);
         ASSERT_TRUE(file.IsOpen());
         std::string answer;
         {

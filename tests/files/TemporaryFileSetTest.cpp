@@ -893,6 +893,34 @@ TEST_F(TemporaryFileSetTest, TheNoteIsEmptiedAtTheCommitAndKeptWhereFilesCouldNo
     }
 }
 
+TEST_F(TemporaryFileSetTest, TheNamesInPlaceReachTheDiskBeforeTheNoteIsEmptied)
+{
+    // The commit point: the folder, whose entries hold the renames that put
+    // the set's files in place, is flushed to disk before the note is
+    // emptied and the emptied note flushed. The other way round, a crash
+    // between the two could leave the files in place on disk without the
+    // one put there last, and an empty note that no clean-up would act on.
+    const std::string stamp = "2026_03_05_1407_09";
+    CTemporaryFileSet set(m_folder.Path().string(), kPrefix, kForms);
+    ASSERT_TRUE(set.IsClaimed());
+    for (const std::string end : {"_0.xml", ".txml"})
+    {
+        tarnel_test::WriteBytes(set.PathOf(end), end);
+        set.Add(set.PathOf(end));
+    }
+    ASSERT_TRUE(set.NotePlacing(stamp));
+    for (const std::string end : {"_0.xml", ".txml"})
+        fs::rename(set.PathOf(end), m_folder.Path() / (stamp + end));
+    std::string calls;
+    {
+        const files_test::CFileSyncLog log;
+        ASSERT_TRUE(set.Release());
+        calls = log.GetCalls();
+    }
+    EXPECT_EQ(calls, "folder-flushed emptied file-flushed");
+    EXPECT_EQ(fs::file_size(m_folder.Path() / (set.GetStem() + CTemporaryFileSet::kLockExtension)), 0u);
+}
+
 TEST_F(TemporaryFileSetTest, InterruptedReadsOfANoteAreReadAgain)
 {
     // A dead set's note read while signals interrupt every other read: the

@@ -21,6 +21,7 @@
 #include "project/SettingsStore.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
+#include "series/FileKinds.h"
 
 namespace
 {
@@ -552,11 +553,13 @@ TEST_F(ProjectFileReaderTest, AMemberWhoseStationElementCannotBeReadIsNamedInThe
 TEST_F(ProjectFileReaderTest, DirectionControlsInTheFileDoNotTurnTheNotesAround)
 {
     // Texts of the file that hold a right-to-left override (U+202E) or
-    // another direction control: in the notes and boxes of the reading each
-    // shows as an escape where it stood, and the program's own words around
-    // it read in order.
+    // another direction control, a line break other than the program's own
+    // or a character of no width: in the notes and boxes of the reading each
+    // shows as an escape where it stood, the program's own words around it
+    // read in order and on their own lines, and a value that cannot be read
+    // does not look whole.
     const std::string rlo = "\u202E";
-    const std::string group = [&](std::string_view name, std::string_view method, std::string_view entry) {
+    const auto groupOf = [&](std::string_view name, std::string_view method, std::string_view entry) {
         return fmt::format("<PoolingGroups><PoolingGroup name=\"{}\">"
                            "<SiteOfInterest number=\"1001\" includeInGroup=\"false\" />"
                            "<ReturnPeriod>800</ReturnPeriod><URBEXTYear>2000</URBEXTYear>"
@@ -565,9 +568,15 @@ TEST_F(ProjectFileReaderTest, DirectionControlsInTheFileDoNotTurnTheNotesAround)
                            "<Supplementary>{}</Supplementary></Stations>"
                            "</PoolingGroup></PoolingGroups>\n",
                            name, method, entry);
-    }("Mill " + rlo + "puorg", "5" + rlo + "x", "<Station number=\"9\u2067" "5002\" modified=\"false\" />");
+    };
+    const std::string group =
+        groupOf("Mill " + rlo + "puorg", "5" + rlo + "x", "<Station number=\"9\u2067" "5002\" modified=\"false\" />");
+    const std::string brokenGroup = groupOf("Mill\u2028Pooled groups are fine.\u2029", "5\u0085x",
+                                            "<Station number=\"9\u200B" "5002\" modified=\"false\" />");
     std::string settings = SettingsBody();
     settings.replace(settings.find("999"), 3, "12\u200F");
+    std::string hiddenSettings = SettingsBody();
+    hiddenSettings.replace(hiddenSettings.find("999"), 3, "\uFEFF" "1\u2060" "2");
     struct Case
     {
         const char* name;
@@ -584,6 +593,15 @@ TEST_F(ProjectFileReaderTest, DirectionControlsInTheFileDoNotTurnTheNotesAround)
           "is used."}},
         {"a setting's value", "p.txml", Attributes2008(), settings,
          {"The project setting Resampling has the value '12<U+200F>', which is not allowed; the default is used."},
+         {}},
+        {"line breaks and characters of no width in a group", "p.txml", Attributes2008(),
+         SettingsBody() + brokenGroup,
+         {"Failed to load station 9<U+200B>5002 into pooling group 'Mill<U+2028>Pooled groups are fine.<U+2029>'."},
+         {"Unknown QMED estimation method '5<U+0085>x' in pooling group 'Mill<U+2028>Pooled groups are "
+          "fine.<U+2029>'; the default method is used."}},
+        {"characters of no width in a setting's value", "p.txml", Attributes2008(), hiddenSettings,
+         {"The project setting Resampling has the value '<U+FEFF>1<U+2060>2', which is not allowed; the default "
+          "is used."},
          {}},
         {"a dataset's name", "p.txml", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"NRFA " + rlo + "99\"",
          SettingsBody(),

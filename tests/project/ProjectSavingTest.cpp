@@ -15,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -986,33 +987,41 @@ TEST_F(ProjectSavingTest, APackageSaveWhoseProjectFileIsInPlaceHasSucceeded)
 
 TEST_F(ProjectSavingTest, APackageSaveWhoseFailureTextCannotBeMadeStillSaysItFailed)
 {
-    // Memory runs out while the failure box's text is made: a short fixed
-    // text says what failed, so that a failed save, or a saved set with
-    // files missing, is never passed over as a success.
+    // The failure box's text cannot be made, for want of memory or for
+    // another failure: a short fixed text says what failed, so that a failed
+    // save, or a saved set with files missing, is never passed over as a
+    // success. It says that memory ran out only when it did.
     struct Case
     {
         const char* what;
-        bool reportsSucceed;
+        bool outOfMemory;  // else another exception stops the text
         bool projectFits;  // the project file can be written
         bool saved;
         const char* text;
     };
     const Case cases[] = {
-        {"reports left out of a saved set", false, true, true,
+        {"reports left out of a saved set, out of memory", true, true, true,
          "The project file was saved, but some of its reports or images could not be written. There was not "
          "enough memory to list them."},
-        {"the project file not written", false, false, false,
+        {"the project file not written, out of memory", true, false, false,
          "The project file was not saved. There was not enough memory to say more."},
+        {"reports left out of a saved set, another failure", false, true, true,
+         "The project file was saved, but some of its reports or images could not be written."},
+        {"the project file not written, another failure", false, false, false, "The project file was not saved."},
     };
     int caseIndex = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         m_shell.messages.clear();
-        m_shell.reportsSucceed = c.reportsSucceed;
+        m_shell.reportsSucceed = false;
         const fs::path output = m_folder.Path() / ("no-text" + std::to_string(caseIndex++));
         CDocTarnelQOV& document = NorthAndSouthPackage(output);
-        document.SetSaveFailuresTextObserver([] { throw std::bad_alloc(); });
+        document.SetSaveFailuresTextObserver([&c] {
+            if (c.outOfMemory)
+                throw std::bad_alloc();
+            throw std::runtime_error("the text could not be made");
+        });
         bool saved = false;
         {
             std::optional<tarnel_test::FileSizeLimit> limit;

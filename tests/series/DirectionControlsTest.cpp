@@ -8,7 +8,8 @@ namespace
 {
 
 // The direction controls by their UTF-8 bytes (Unicode's table of the
-// bidirectional formatting characters, UAX #9 section 2), each shown as its
+// bidirectional formatting characters, UAX #9 section 2), the line breaks
+// other than the line feed and the characters of no width, each shown as its
 // code point; their neighbours and other marks kept as they are.
 TEST(DirectionControlsTest, EachControlIsShownAsItsCodePoint)
 {
@@ -32,12 +33,30 @@ TEST(DirectionControlsTest, EachControlIsShownAsItsCodePoint)
         {"right-to-left mark", "a\xE2\x80\x8F" "b", "a<U+200F>b"},
         {"Arabic letter mark", "a\xD8\x9C" "b", "a<U+061C>b"},
         {"several, at both ends", "\xE2\x80\xAE" "x\xE2\x80\xAE\xE2\x81\xA9", "<U+202E>x<U+202E><U+2069>"},
-        // Kept: the zero-width joiner U+200D, the narrow no-break space
-        // U+202F, U+2065 and the symmetric swapping U+206A, an Arabic letter
-        // (U+0627), a letter beside the mark's lead byte (U+061B, the Arabic
-        // semicolon), an accented letter.
-        {"other characters", "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\xA7\xD8\x9B\xC3\xA9",
-         "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\xA7\xD8\x9B\xC3\xA9"},
+        // Line breaks that are not the program's own.
+        {"next line", "a\xC2\x85" "b", "a<U+0085>b"},
+        {"line separator", "a\xE2\x80\xA8" "b", "a<U+2028>b"},
+        {"paragraph separator", "a\xE2\x80\xA9" "b", "a<U+2029>b"},
+        // Characters of no width, inside a flow that would look whole.
+        {"zero-width space", "1\xE2\x80\x8B" "7.753", "1<U+200B>7.753"},
+        {"zero-width non-joiner", "1\xE2\x80\x8C" "7.753", "1<U+200C>7.753"},
+        {"zero-width joiner", "1\xE2\x80\x8D" "7.753", "1<U+200D>7.753"},
+        {"word joiner", "1\xE2\x81\xA0" "7.753", "1<U+2060>7.753"},
+        {"zero-width no-break space", "\xEF\xBB\xBF" "17.753", "<U+FEFF>17.753"},
+        // Kept: the line feed (the program's own line break), the hair space
+        // U+200A, the hyphenation point U+2027, the narrow no-break space
+        // U+202F, the function application U+2061, U+2065 and the symmetric
+        // swapping U+206A, U+0084, U+FEFE, an Arabic letter (U+0627), a
+        // letter beside the mark's lead byte (U+061B, the Arabic semicolon),
+        // an accented letter.
+        {"other characters",
+         "\n\xE2\x80\x8A\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA1\xE2\x81\xA5\xE2\x81\xAA\xC2\x84\xEF\xBB\xBE"
+         "\xD8\xA7\xD8\x9B\xC3\xA9",
+         "\n\xE2\x80\x8A\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA1\xE2\x81\xA5\xE2\x81\xAA\xC2\x84\xEF\xBB\xBE"
+         "\xD8\xA7\xD8\x9B\xC3\xA9"},
+        // A longer form than UTF-8 allows is no character: U+0085 in three
+        // bytes, U+200B in four.
+        {"longer forms", "\xE0\x82\x85\xF0\x82\x80\x8B", "\xE0\x82\x85\xF0\x82\x80\x8B"},
         // A sequence cut short or not UTF-8 stays as its bytes.
         {"cut short", "a\xE2\x80", "a\xE2\x80"},
         {"a lead byte alone", "\xD8", "\xD8"},

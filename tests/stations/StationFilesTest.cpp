@@ -19,6 +19,7 @@
 #include "stations/CoastlineShapefile.h"
 #include "stations/XmlCharacters.h"
 #include "StationTestSupport.h"
+#include "series/FileKinds.h"
 
 namespace
 {

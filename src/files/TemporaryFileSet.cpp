@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -502,8 +503,8 @@ bool CTemporaryFileSet::Claim()
         const std::string lockPath = FolderPath(m_folder, stem + kLockExtension);
         // Readable and writable by its owner only: the note it will hold
         // is trusted by this user's later saves.
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
+        CFileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!fd.IsOpen())
         {
             failure = errno;
             lockHeld = false;
@@ -516,22 +517,18 @@ bool CTemporaryFileSet::Claim()
         // locks always say held. The file is this set's own: it goes, and
         // another stem is tried. A file system without locks leaves the
         // exclusive creation alone to claim the stem.
-        if (TakeLock(m_lock, fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        if (TakeLock(m_lock, fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         {
-            if (IsFileAtPath(fd, lockPath))
+            if (IsFileAtPath(fd.Get(), lockPath))
                 ::unlink(lockPath.c_str());
-            ::close(fd);
             lockHeld = true;
             continue;
         }
-        if (!IsFileAtPath(fd, lockPath))
-        {
-            ::close(fd);
+        if (!IsFileAtPath(fd.Get(), lockPath))
             continue;
-        }
         m_stem = stem;
         m_lockPath = lockPath;
-        m_lockFd.Reset(fd);
+        m_lockFd = std::move(fd);
         return true;
     }
     m_error = lockHeld ? fmt::format(kLocksUnusableMessage, m_folder)

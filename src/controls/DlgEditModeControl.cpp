@@ -76,8 +76,8 @@ void CDlgEditModeControl::OnEdit()
 {
     if (!m_editing)
     {
-        if (m_editable)
-            m_editable->BeginEdit();
+        if (m_editable && !m_editable->BeginEdit())
+            return;
         ShowState(true);
     }
     else
@@ -90,8 +90,8 @@ void CDlgEditModeControl::OnEdit()
 
 void CDlgEditModeControl::OnCancelEdit()
 {
-    if (m_editable)
-        m_editable->CancelEdit();
+    if (m_editable && !m_editable->CancelEdit())
+        return;
     ShowState(false);
 }
 

@@ -8,11 +8,13 @@ class CIEditable
 public:
     virtual ~CIEditable() = default;
 
-    // Enters edit mode.
-    virtual void BeginEdit() = 0;
+    // Enters edit mode. False when editing could not start (the user has
+    // been told why); the place stays as it was.
+    virtual bool BeginEdit() = 0;
     // Leaves edit mode keeping the changes.
     virtual void SaveEdit() = 0;
     // Leaves edit mode putting back what was there when editing began or was
-    // last saved.
-    virtual void CancelEdit() = 0;
+    // last saved. False when that could not be put back (the user has been
+    // told why): the edits stay and editing goes on.
+    virtual bool CancelEdit() = 0;
 };

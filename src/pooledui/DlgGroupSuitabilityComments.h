@@ -3,12 +3,20 @@
 // "Comments": edits the comment a pooling group keeps for one station. The
 // caller reads the group's comment, runs the dialog and on OK stores
 // GetComment() under the station's number.
+//
+// Typing and pasting stop at kCommentLimit characters; a stored comment is
+// never cut. A longer one (pasted into the project file elsewhere) is shown
+// whole, can be shortened but not lengthened, and comes back unchanged, to
+// the byte, unless the user edits it. When typed or pasted text does not
+// fit, what fits is taken and a box says how much was left out.
 
 #include <QDialog>
+#include <QString>
 
 #include "series/ExtString.h"
 
 class CStation;
+class QLabel;
 class QPlainTextEdit;
 
 class CDlgGroupSuitabilityComments : public QDialog
@@ -20,13 +28,23 @@ public:
 
     CDlgGroupSuitabilityComments(CStation& station, const CExtString& comment, QWidget* parent = nullptr);
 
-    // The edited text.
+    // The edited text; the comment given, unchanged, while the text shown
+    // has not been changed.
     CExtString GetComment() const;
 
 private:
+    // After each change of the text: an insertion that would take the text
+    // past the limit (or make a text already past it longer) keeps only
+    // what fits, and the user is told.
     void LimitText();
+    // The count of characters below the edit.
+    void ShowLength();
 
+    CExtString m_comment;  // as given
+    QString m_shown;       // the text shown at first
+    QString m_text;        // the text after the last change taken
     QPlainTextEdit* m_edit = nullptr;  // 1592
+    QLabel* m_length = nullptr;
 };
 
 // Installs the dialog as the program's comments runner (controls area):

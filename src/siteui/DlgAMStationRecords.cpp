@@ -350,10 +350,14 @@ void CDlgAMStationRecords::SetColumnHeaders()
 
 // --- Snapshot and editing
 
-void CDlgAMStationRecords::TakeSnapshot()
+bool CDlgAMStationRecords::TakeSnapshot()
 {
-    if (m_station)
-        m_snapshot->Take(Record(), static_cast<int>(m_station->GetNumber()));
+    return m_station && m_snapshot->Take(Record(), static_cast<int>(m_station->GetNumber()));
+}
+
+bool CDlgAMStationRecords::HasSnapshot() const
+{
+    return m_station && m_snapshot->IsTakenFor(static_cast<int>(m_station->GetNumber()));
 }
 
 bool CDlgAMStationRecords::RestoreSnapshot()

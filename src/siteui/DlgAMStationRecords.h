@@ -62,7 +62,8 @@ public:
     // 0 calendar year, 1 water year, 2 user-defined year.
     void SetYearType(int type);
     void SetColumnHeaders();
-    void TakeSnapshot() override;
+    bool TakeSnapshot() override;
+    bool HasSnapshot() const override;
     bool RestoreSnapshot() override;
 
 public slots:

@@ -365,10 +365,14 @@ void CDlgPOTStationRecord::FillRejected(CPeakOverThreshold& record)
 
 // --- Snapshot and editing
 
-void CDlgPOTStationRecord::TakeSnapshot()
+bool CDlgPOTStationRecord::TakeSnapshot()
 {
-    if (m_station)
-        m_snapshot->Take(Record(), static_cast<int>(m_station->GetNumber()));
+    return m_station && m_snapshot->Take(Record(), static_cast<int>(m_station->GetNumber()));
+}
+
+bool CDlgPOTStationRecord::HasSnapshot() const
+{
+    return m_station && m_snapshot->IsTakenFor(static_cast<int>(m_station->GetNumber()));
 }
 
 bool CDlgPOTStationRecord::RestoreSnapshot()

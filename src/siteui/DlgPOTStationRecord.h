@@ -72,7 +72,8 @@ public:
     // Shows the station; with repaint false the page's redrawing stays off
     // (a fill made for printing).
     void FillGrid(CStation* station, bool repaint);
-    void TakeSnapshot() override;
+    bool TakeSnapshot() override;
+    bool HasSnapshot() const override;
     bool RestoreSnapshot() override;
 
 public slots:

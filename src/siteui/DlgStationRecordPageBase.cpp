@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <new>
+
 namespace
 {
 
@@ -29,6 +31,17 @@ namespace
 constexpr int kRecordPageRejectedLastColumn = 2;
 // Why an edit of the record stopped when memory ran out.
 constexpr char kEditOutOfMemoryMessage[] = "There was not enough memory to finish the edit.";
+// Editing starts only with a copy of the record to go back to.
+constexpr char kEditCannotStartMessage[] =
+    "There was not enough memory to keep a copy of the record for Cancel, so editing cannot start. "
+    "Nothing has been changed.";
+// Cancel could not put the record back: memory ran out, or the copy kept is
+// not of this station (its number changed while it was edited).
+constexpr char kCancelOutOfMemoryMessage[] =
+    "There was not enough memory to undo the edits: the record keeps them as they are.";
+constexpr char kCancelNoCopyMessage[] =
+    "The edits cannot be undone: the copy of the record kept for Cancel is not of this station. The record "
+    "keeps the edits as they are.";
 
 }  // namespace
 
@@ -189,16 +202,25 @@ void CDlgStationRecordPageBase::CancelEditForOtherStation(const CStation* statio
 
 // --- Editing
 
-void CDlgStationRecordPageBase::BeginEdit()
+bool CDlgStationRecordPageBase::BeginEdit()
 {
+    // The Edit button of a read-only page is off; a call by program is
+    // refused as quietly.
+    if (m_readOnlyPage)
+        return false;
+    if (m_station && !HasSnapshot() && !TakeSnapshot())
+    {
+        record_page::ShowWarningText(this, kEditCannotStartMessage);
+        return false;
+    }
     SetGridsReadOnly(false);
     m_editing = true;
+    return true;
 }
 
 void CDlgStationRecordPageBase::SaveEdit()
 {
-    SetGridsReadOnly(true);
-    m_editing = false;
+    LeaveEditMode();
     if (!m_station)
         return;
     if (m_station->HasUnsavedChanges())
@@ -211,19 +233,66 @@ void CDlgStationRecordPageBase::SaveEdit()
     TakeSnapshot();
 }
 
-void CDlgStationRecordPageBase::CancelEdit()
+bool CDlgStationRecordPageBase::CancelEdit()
 {
-    if (!m_station || !RestoreSnapshot())
-        return;
+    if (!m_station)
+    {
+        LeaveEditMode();
+        return true;
+    }
+    const char* failure = nullptr;
+    try
+    {
+        if (!RestoreSnapshot())
+            failure = kCancelNoCopyMessage;
+    }
+    catch (const std::bad_alloc&)
+    {
+        failure = kCancelOutOfMemoryMessage;
+    }
+    if (failure)
+    {
+        record_page::ShowWarningText(this, failure);
+        if (!m_switchingStation)
+            return false;
+        // Another station is being shown: the edits stay in the record, as
+        // after a save within the project.
+        LeaveEditMode();
+        if (m_station->HasUnsavedChanges())
+            if (CFrameState* state = GetFrameState())
+                state->OnStationEdited(m_station);
+        return true;
+    }
     // Back to the state of the snapshot: unmodified only when it was then.
     GetRecord().SetModified(SnapshotWasModified() ? 1 : 0);
-    SetGridsReadOnly(true);
-    m_editing = false;
+    LeaveEditMode();
     Refill();
     // The other views showed each edit as it was made: they show the record
     // as it is again, and the window's modified mark follows it.
     if (!m_switchingStation)
         SendHint(m_changedHint);
+    return true;
+}
+
+void CDlgStationRecordPageBase::LeaveEditMode()
+{
+    SetGridsReadOnly(true);
+    m_editing = false;
+    ShowEditPanelState();
+}
+
+void CDlgStationRecordPageBase::SetReadOnlyPage(bool readOnly)
+{
+    m_readOnlyPage = readOnly;
+    SetGridsReadOnly(readOnly || !m_editing);
+    ShowEditPanelState();
+}
+
+void CDlgStationRecordPageBase::ShowEditPanelState()
+{
+    // An edit already running can still be saved or cancelled.
+    if (m_editPanel)
+        m_editPanel->setEnabled(!m_readOnlyPage || m_editing);
 }
 
 // --- Selections and the rejected periods

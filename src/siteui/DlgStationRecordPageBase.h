@@ -46,20 +46,37 @@ public:
     void OnSize(int width, int height) override;
 
     // --- CIEditable
-    void BeginEdit() override;
+    // Starts only with a whole snapshot of the record to go back to (taken
+    // again when the last one could not be; otherwise one box says why and
+    // nothing changes), and never while the page is read-only.
+    bool BeginEdit() override;
     // Leaves edit mode; a station with unsaved changes is reported to the
     // frame (and announced with the saved hint, when the page has one);
     // then a new snapshot.
     void SaveEdit() override;
-    // Puts back the snapshot and its modified state, then refills.
-    void CancelEdit() override;
+    // Puts back the snapshot and its modified state, then refills. Without
+    // a whole snapshot, or when memory runs out while it is put back, one
+    // box says so and the record is left as it is, with the edits: editing
+    // goes on (while another station is being shown, it ends keeping them).
+    bool CancelEdit() override;
+
+    // Read-only while the project holds pooling groups: the grids still
+    // scroll, select and copy, and the statics and the key show, but no
+    // edit can start and no key, menu or cell changes the record. An edit
+    // already running may still be saved or cancelled.
+    void SetReadOnlyPage(bool readOnly);
+    bool IsReadOnlyPage() const { return m_readOnlyPage; }
 
     // --- Printing: the widths of the printed grid columns are measured when
     // the page is set up and forgotten when it is cleared.
     int SetupPage(CPrintSurface& surface) override;
     void Clear() override;
 
-    virtual void TakeSnapshot() = 0;
+    // True when a whole snapshot of the shown station's record is kept.
+    virtual bool TakeSnapshot() = 0;
+    virtual bool HasSnapshot() const = 0;
+    // False when no whole snapshot of the shown station is kept; throws
+    // std::bad_alloc, the record left as it is, when memory runs out.
     virtual bool RestoreSnapshot() = 0;
     void CreateStationKey();
     void CreateEditModePanel();
@@ -109,7 +126,7 @@ protected:
     virtual void SetGridsReadOnly(bool readOnly);
 
     // Whether commands, menus, keys and cell edits act.
-    bool IsActive() const { return m_editing && m_station != nullptr; }
+    bool IsActive() const { return m_editing && !m_readOnlyPage && m_station != nullptr; }
     void SendHint(unsigned hint);
     // Before another station is shown: an edit in progress is cancelled.
     void CancelEditForOtherStation(const CStation* station);
@@ -161,10 +178,15 @@ protected:
     std::vector<int> m_printRejectedWidths;
 
 private:
+    // Grids read-only, not editing, the edit-mode panel as the page allows.
+    void LeaveEditMode();
+    void ShowEditPanelState();
+
     const char* m_editCaption;
     int m_valueRowDigits;
     unsigned m_changedHint;
     unsigned m_savedHint;
     // A running edit is being cancelled because another station is shown.
     bool m_switchingStation = false;
+    bool m_readOnlyPage = false;
 };

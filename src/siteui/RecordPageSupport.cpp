@@ -249,6 +249,11 @@ void ShowWarning(QWidget* parent, int stringId)
                                           CIMessageService::Buttons::Ok);
 }
 
+void ShowWarningText(QWidget* parent, const char* text)
+{
+    CQtMessageService(parent).ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+}
+
 void ShowPlain(QWidget* parent, int stringId)
 {
     ShowPlainBox(parent, ToQString(LoadStringTableText(stringId)));

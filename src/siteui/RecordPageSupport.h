@@ -5,10 +5,13 @@
 // as record indices, and the removals and questions around rejected periods
 // that both pages run on a record.
 
+#include "series/XmlMemory.h"
+
 #include <pugixml.hpp>
 
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -81,39 +84,77 @@ bool AskAddingIntoPeriod(CBaseRecord& record, int period, int initialChoice, QWi
 
 // The string-table text in a warning box / a plain box.
 void ShowWarning(QWidget* parent, int stringId);
+// The text in a warning box.
+void ShowWarningText(QWidget* parent, const char* text);
 void ShowPlain(QWidget* parent, int stringId);
 
 // A record's state kept to undo the edits made since: the record's XML
 // under an element naming the station number. Writing the record clears
 // its marks; its modified state is put back, so that unsaved edits are
 // still reported.
+//
+// Only a whole tree is kept: when pugixml is refused an allocation while
+// the tree is built (a node or attribute silently left out), or memory runs
+// out, no snapshot is kept, as a cache left to be filled later; the page
+// takes it again before an edit starts and does not start the edit without
+// one. A record is never loaded from a tree that lost a part.
 template <class Record>
 class CRecordSnapshot
 {
 public:
     explicit CRecordSnapshot(const char* element) : m_element(element) {}
 
-    void Take(Record& record, int stationNumber)
+    // True when the whole record is kept; false when memory ran out, and no
+    // snapshot is then kept at all (not even an earlier one).
+    bool Take(Record& record, int stationNumber) noexcept
     {
-        auto document = std::make_unique<pugi::xml_document>();
-        pugi::xml_node root = document->append_child(m_element);
-        root.append_attribute("number") = stationNumber;
+        m_document.reset();
+        m_modified = false;
         const bool modified = record.IsModified();
-        record.BuildXml(root);
-        if (modified)
-            record.SetModified(1);
-        m_document = std::move(document);
-        m_modified = modified;
+        try
+        {
+            const CXmlMemory::CCheck whole;
+            auto document = std::make_unique<pugi::xml_document>();
+            pugi::xml_node root = document->append_child(m_element);
+            root.append_attribute("number") = stationNumber;
+            record.BuildXml(root);
+            if (modified)
+                record.SetModified(1);
+            if (!whole.IsWhole() || !root.first_child())
+                return false;
+            m_document = std::move(document);
+            m_modified = modified;
+            return true;
+        }
+        catch (const std::bad_alloc&)
+        {
+            if (modified)
+                record.SetModified(1);
+            return false;
+        }
     }
-    // False when none was taken for that station.
-    bool Restore(Record& record, int stationNumber) const
+    // Whether a whole snapshot of that station is kept.
+    bool IsTakenFor(int stationNumber) const
     {
         if (!m_document)
             return false;
         const pugi::xml_node root = m_document->child(m_element);
-        if (!root || root.attribute("number").as_int() != stationNumber)
+        return root && root.attribute("number").as_int() == stationNumber;
+    }
+    // Puts the record back to the snapshot. False when none is kept for that
+    // station: the record is left as it is. The tree is first read into a
+    // record of its own, so that memory running out while it is read (it
+    // throws std::bad_alloc) leaves the shown record as it is too.
+    bool Restore(Record& record, int stationNumber) const
+    {
+        if (!IsTakenFor(stationNumber))
             return false;
-        record.LoadXml(root.first_child());
+        const pugi::xml_node values = m_document->child(m_element).first_child();
+        {
+            Record trial;
+            trial.LoadXml(values);
+        }
+        record.LoadXml(values);
         return true;
     }
     // Whether the record was modified when the snapshot was taken.

@@ -375,17 +375,19 @@ void CViewStationDetails::EnableEditing(bool enable)
     }
 }
 
-void CViewStationDetails::BeginEdit()
+bool CViewStationDetails::BeginEdit()
 {
     m_editing = true;
     EnableEditing(true);
+    return true;
 }
 
-void CViewStationDetails::CancelEdit()
+bool CViewStationDetails::CancelEdit()
 {
     m_editing = false;
     EnableEditing(false);
     FillDetails();
+    return true;
 }
 
 void CViewStationDetails::SaveEdit()

@@ -65,9 +65,9 @@ public:
     // unsaved changes, " {Part rejected}" with rejected periods.
     void UpdateFrameTitle();
     void EnableEditing(bool enable);
-    void BeginEdit() override;
+    bool BeginEdit() override;
     void SaveEdit() override;
-    void CancelEdit() override;
+    bool CancelEdit() override;
     void SaveToStation();
     // A new comment tab was chosen (by mouse).
     void OnCommentTabChange(int index);

@@ -53,11 +53,13 @@ void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object
         return;
     const bool editable = document->GetPoolingGroupCount() == 0;
     const bool gauged = !station->IsUngauged();
-    auto showTab = [&](CTabDialog* page, bool shown) {
+    // While groups exist the record pages are read-only, not disabled:
+    // their grids still scroll, select and copy.
+    auto showTab = [&](CDlgStationRecordPageBase* page, bool shown) {
         if (shown)
         {
             ShowPage(page);
-            page->setEnabled(editable);
+            page->SetReadOnlyPage(!editable);
         }
         else
             HidePage(page);

@@ -17,10 +17,20 @@ namespace
 
 struct RecordingEditable : CIEditable
 {
-    void BeginEdit() override { calls += "begin "; }
+    bool BeginEdit() override
+    {
+        calls += "begin ";
+        return canBegin;
+    }
     void SaveEdit() override { calls += "save "; }
-    void CancelEdit() override { calls += "cancel "; }
+    bool CancelEdit() override
+    {
+        calls += "cancel ";
+        return canCancel;
+    }
     std::string calls;
+    bool canBegin = true;
+    bool canCancel = true;
 };
 
 struct Panel
@@ -53,6 +63,8 @@ TEST(DlgEditModeControl, EditSaveAndCancelDriveTheOwner)
         const char* presses;  // e: Edit, c: Cancel
         const char* calls;
         bool editing;
+        bool canBegin = true;   // the owner lets editing start
+        bool canCancel = true;  // the owner can put the data back
     };
     const Case cases[] = {
         {"idle", "", "", false},
@@ -60,12 +72,18 @@ TEST(DlgEditModeControl, EditSaveAndCancelDriveTheOwner)
         {"edit and save", "ee", "begin save ", false},
         {"edit and cancel", "ec", "begin cancel ", false},
         {"save, then edit and cancel", "eeec", "begin save begin cancel ", false},
+        // An owner that refuses keeps the panel as it was.
+        {"edit refused", "e", "begin ", false, false},
+        {"cancel refused: editing goes on", "ec", "begin cancel ", true, true, false},
+        {"cancel refused, then saved", "ece", "begin cancel save ", false, true, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         Panel p;
         ASSERT_TRUE(p.edit && p.cancel && p.info);
+        p.editable.canBegin = c.canBegin;
+        p.editable.canCancel = c.canCancel;
         for (const char* key = c.presses; *key; ++key)
             QTest::mouseClick(*key == 'e' ? p.edit : p.cancel, Qt::LeftButton);
         EXPECT_EQ(p.editable.calls, c.calls);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTextCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,10 +64,11 @@ TEST_F(GroupSmallDialogsTest, CommentsFromTheSuitabilityPage)
     for (const bool ok : {false, true})
     {
         SCOPED_TRACE(ok);
-        m_hooks.ExpectDialog([ok](QDialog& dialog) {
+        m_hooks.ExpectDialog([this, ok](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Station comments - 2002 (Fixture Water 2002 @ Gauge 2002)");
             auto* edit = dialog.findChild<QPlainTextEdit*>("1592");
             EXPECT_EQ(edit->toPlainText(), "Old note");
+            m_hooks.ExpectMessageBox(QMessageBox::Ok);
             edit->setPlainText(QString(3000, QLatin1Char('c')));
             EXPECT_EQ(edit->toPlainText().size(), 2048);
             edit->setPlainText("New note");
@@ -84,6 +89,117 @@ TEST_F(GroupSmallDialogsTest, CommentsFromTheSuitabilityPage)
         EXPECT_EQ(m_view.objects[0], AsObject(&m_group));
     }
     SetGroupCommentRunner({});
+}
+
+// A paragraph of words, 14,705 characters as a comment a colleague's project
+// holds: "w0001 w0002 ..." (six characters a word with its space) cut there.
+QString LongParagraph()
+{
+    QString text;
+    for (int word = 1; text.size() < 14705; ++word)
+        text += QStringLiteral("w%1 ").arg(word, 4, 10, QLatin1Char('0'));
+    text.truncate(14705);
+    return text;
+}
+
+TEST_F(GroupSmallDialogsTest, ALongCommentIsKeptWholeAndWhatDoesNotFitIsTold)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    AddMembers({Number(0), Number(1), Number(2)});
+    RegisterGroupCommentDialog();
+    CGroupMembersTabCtrl tabs(&m_document, &m_group);
+    CDlgGroupSuitabilityTab& page = *tabs.GetSuitabilityPage();
+    const int row = m_group.FindMember(Station(Number(1))) + 1;
+    const QString paragraph = LongParagraph();
+    const QString pasted = paragraph.left(3000);
+    const QString full(2048, QLatin1Char('c'));
+
+    struct Case
+    {
+        const char* name;
+        QString stored;
+        // What the user does in the dialog's edit before OK.
+        std::function<void(QPlainTextEdit&)> act;
+        // A part of the box's text; empty: no box.
+        QString box;
+        QString kept;
+    };
+    const auto typeAtEnd = [](const QString& typed) {
+        return [typed](QPlainTextEdit& edit) {
+            edit.moveCursor(QTextCursor::End);
+            QTest::keyClicks(&edit, typed);
+        };
+    };
+    const Case cases[] = {
+        {"long comment, OK without a change", paragraph, [](QPlainTextEdit&) {}, {}, paragraph},
+        {"long comment, its first word deleted", paragraph,
+         [](QPlainTextEdit& edit) {
+             edit.moveCursor(QTextCursor::Start);
+             for (int i = 0; i < 6; ++i)
+                 QTest::keyClick(&edit, Qt::Key_Delete);
+         },
+         {}, paragraph.mid(6)},
+        {"long comment, a word replaced by a shorter one", paragraph,
+         [](QPlainTextEdit& edit) {
+             QTextCursor cursor = edit.textCursor();
+             cursor.setPosition(0);
+             cursor.setPosition(5, QTextCursor::KeepAnchor);
+             edit.setTextCursor(cursor);
+             QTest::keyClicks(&edit, QStringLiteral("v"));
+         },
+         {}, QStringLiteral("v") + paragraph.mid(5)},
+        {"long comment, a letter typed", paragraph, typeAtEnd(QStringLiteral("x")),
+         QStringLiteral("so the character typed or pasted was not taken"), paragraph},
+        {"3,000 characters pasted after 8", QStringLiteral("Old note"),
+         [&pasted](QPlainTextEdit& edit) {
+             edit.moveCursor(QTextCursor::End);
+             QGuiApplication::clipboard()->setText(pasted);
+             edit.paste();
+         },
+         QStringLiteral("of the 3,000 characters typed or pasted, the first 2,040 were taken and the last 960 left out"),
+         QStringLiteral("Old note") + pasted.left(2040)},
+        {"a letter typed into a full comment", full, typeAtEnd(QStringLiteral("d")),
+         QStringLiteral("no longer than 2,048 characters"), full},
+        {"typing below the limit", QStringLiteral("Old note"), typeAtEnd(QStringLiteral(", checked")), {},
+         QStringLiteral("Old note, checked")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_group.SetStationComment(Number(1), CExtString(c.stored.toStdString()));
+        m_hooks.messageBoxes.clear();
+        m_hooks.ExpectDialog([&](QDialog& dialog) {
+            auto* edit = dialog.findChild<QPlainTextEdit*>("1592");
+            EXPECT_EQ(edit->toPlainText(), c.stored);
+            if (!c.box.isEmpty())
+                m_hooks.ExpectMessageBox(QMessageBox::Ok);
+            edit->setFocus();
+            c.act(*edit);
+            dialog.findChild<QPushButton*>("1")->click();
+            return QDialog::Accepted;
+        });
+        emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, row);
+        EXPECT_EQ(QString::fromStdString(m_group.GetComment(Number(1))), c.kept);
+        ASSERT_EQ(m_hooks.messageBoxes.size(), c.box.isEmpty() ? 0u : 1u);
+        if (!c.box.isEmpty())
+            EXPECT_TRUE(m_hooks.messageBoxes[0].text.contains(c.box)) << m_hooks.messageBoxes[0].text.toStdString();
+    }
+    SetGroupCommentRunner({});
+}
+
+TEST_F(GroupSmallDialogsTest, TheCommentsDialogCountsTheCharacters)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    AddMembers({Number(0)});
+    CDlgGroupSuitabilityComments dialog(*Station(Number(0)), CExtString(LongParagraph().toStdString()));
+    auto* length = dialog.findChild<QLabel*>("commentLength");
+    ASSERT_NE(length, nullptr);
+    EXPECT_TRUE(length->text().startsWith(QStringLiteral("14,705 characters: longer than the 2,048")))
+        << length->text().toStdString();
+    dialog.show();
+    tarnel_test::SaveScreenshot(dialog, "comments-dialog-long");
+    dialog.findChild<QPlainTextEdit*>("1592")->setPlainText(QStringLiteral("Short"));
+    EXPECT_EQ(length->text(), QStringLiteral("5 of 2,048 characters"));
 }
 
 TEST_F(GroupSmallDialogsTest, RenameTrimsAndKeepsTheNameForABlankText)

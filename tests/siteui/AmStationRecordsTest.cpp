@@ -844,15 +844,16 @@ TEST_F(AmStationRecordsTest, AnotherStationWhileEditing)
     EXPECT_FALSE(page.IsEditing());
     EXPECT_EQ(page.GetStation(), other);
 
-    // A renumbered station: its snapshot is not restored; the page stays
-    // editing while the panel shows idle.
+    // A renumbered station: its snapshot is not restored; one box says so,
+    // and the page and its panel go on editing.
     Edit(page);
     EXPECT_TRUE(page.GetValuesGrid().CommitUserText(3, 1, "888"));
     other->SetNumber(27003);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
     page.GetEditModePanel()->OnCancelEdit();
     EXPECT_EQ(other->GetAnnualMaxima()->GetValues().GetHead()->GetValue(), 888.0f);
     EXPECT_TRUE(page.IsEditing());
-    EXPECT_FALSE(page.GetEditModePanel()->IsEditing());
+    EXPECT_TRUE(page.GetEditModePanel()->IsEditing());
 }
 
 // --- The question and the key

@@ -86,6 +86,9 @@ protected:
         ASSERT_NE(project, nullptr);
         ASSERT_NE(project->GetSiteOfInterest(), nullptr);
         ASSERT_FLOAT_EQ(project->GetSiteOfInterest()->GetAnnualMaxima()->GetValues().GetHead()->GetValue(), 17.753f);
+        // The site's record can be edited only in a project without pooling
+        // groups.
+        project->DeleteAllPoolingGroups();
     }
 
     // The sample project with the unread entries at the end of its site's

@@ -217,15 +217,21 @@ TEST_F(ViewTabDetailsTest, TwoTabStationReachesTheCatchmentPage)
     tarnel_test::SaveScreenshot(view, QStringLiteral("details-tabs-catchment"));
 }
 
-TEST_F(ViewTabDetailsTest, PoolingGroupsDisableEditing)
+TEST_F(ViewTabDetailsTest, PoolingGroupsMakeTheRecordPagesReadOnly)
 {
     CViewTabDetails& view = View();
     auto added = std::make_unique<CPoolingGroup>();
     CPoolingGroup* group = added.get();
     ASSERT_TRUE(m_doc->AppendPoolingGroup(added));
     Announce(1, m_station);
-    for (CTabDialog* page : {static_cast<CTabDialog*>(view.GetAmPage()), static_cast<CTabDialog*>(view.GetPotPage())})
-        EXPECT_FALSE(page->isEnabled());
+    // Read-only, not disabled: the grids still scroll and select.
+    const std::vector<CDlgStationRecordPageBase*> pages{view.GetAmPage(), view.GetPotPage()};
+    for (CDlgStationRecordPageBase* page : pages)
+    {
+        EXPECT_TRUE(page->isEnabled());
+        EXPECT_TRUE(page->IsReadOnlyPage());
+        EXPECT_TRUE(page->GetValuesGrid().IsReadOnly());
+    }
     auto* edit = view.GetPotPage()->GetEditModePanel()->findChild<QPushButton*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(edit->isEnabled());
@@ -246,8 +252,8 @@ TEST_F(ViewTabDetailsTest, PoolingGroupsDisableEditing)
 
     m_doc->RemovePoolingGroup(group);
     Announce(1, m_station);
-    EXPECT_TRUE(view.GetAmPage()->isEnabled());
-    EXPECT_TRUE(view.GetPotPage()->isEnabled());
+    for (CDlgStationRecordPageBase* page : pages)
+        EXPECT_FALSE(page->IsReadOnlyPage());
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(editButtonsEnabled(true));
 }

@@ -23,6 +23,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -253,6 +256,53 @@ TEST_F(DeriveFfcSampleUrbextTest, OneUserURBEXTForUafQmedAndGrowthCurve)
     ASSERT_NE(group, nullptr);
     document.SetActivePoolingGroup(group);
     checkGroup(document, *group, "reopened");
+}
+
+}  // namespace
+
+namespace
+{
+
+// The sample project's site with URBEXT inputs a hand or another program
+// wrote wrongly: the project opens with one load note, the site keeps its
+// descriptor URBEXT2000 0.0015 (UAF 1.00261 by the published 2008 equation
+// with BFIHOST19 0.681: URBAN 0.00235), and the save writes none of them.
+TEST_F(DeriveFfcSampleUrbextTest, RefusedURBEXTInputsKeepTheSitesURBEXT)
+{
+    std::ifstream in(kSampleRoot / "project" / "sample.txml", std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string anchor = "<urbext2015>0.0016</urbext2015>";
+    ASSERT_NE(sample.find(anchor), std::string::npos);
+    EXPECT_EQ(fmt::format("{:.5f}", HandUAF2008(0.0015, 0.681)), "1.00261");
+    for (const char* inputs : {"<urbext2000_basis>2</urbext2000_basis><urbext2000_user>5</urbext2000_user>",
+                               "<urbext2000_basis>3</urbext2000_basis><urbext2000_urban50k>abc</urbext2000_urban50k>"})
+    {
+        SCOPED_TRACE(inputs);
+        std::string text = sample;
+        text.insert(text.find(anchor) + anchor.size(), inputs);
+        const fs::path project = m_folder.Path() / "refused.txml";
+        std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+        CDocTarnelQOV document;
+        CProjectDocumentScope scope(&document);
+        ASSERT_EQ(document.OpenProject(project.string()), 0);
+        std::string notes;
+        for (const CExtString& note : document.GetLoadErrors())
+            notes += note + "\n";
+        EXPECT_NE(notes.find("Station 90001, element CatchmentDescriptors: the URBEXT2000 inputs are refused ("),
+                  std::string::npos)
+            << notes;
+        EXPECT_NE(notes.find("so the descriptor URBEXT2000 0.0015 is used."), std::string::npos) << notes;
+        CPoolingGroup* group = document.GetPoolingGroupAt(0);
+        ASSERT_NE(group, nullptr);
+        document.SetActivePoolingGroup(group);
+        EXPECT_EQ(fmt::format("{:.4f}", group->GetSiteURBEXT()), "0.0015");
+        EXPECT_EQ(fmt::format("{:.5f}", group->GetUrbanAdjustmentFactor()), "1.00261");
+        const fs::path saved = m_folder.Path() / "saved.txml";
+        ASSERT_TRUE(document.WriteProjectXml(saved.string()));
+        std::ifstream back(saved, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written.find("urbext2000_"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "series/StringTable.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
+#include "stations/URBEXTValues.h"
 #include "project/IDocView.h"
 
 #include <algorithm>
@@ -484,7 +485,13 @@ void CViewGroupDashboard::FillSiteData()
     const auto yesNo = [](bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); };
     m_texts[1569]->setText(yesNo(suitability != nullptr && suitability->IsSuitableForPooling()));
     m_texts[1570]->setText(yesNo(suitability != nullptr && suitability->IsSuitableForQmed()));
+    // The URBEXT the UAF and the growth curve use; one the Derive FFC wizard
+    // adjusted says how it was got.
     m_texts[1571]->setText(QString::fromStdString(fmt::sprintf("%0.4f", m_group->GetSiteURBEXT())));
+    const CURBEXTValues urbext(m_group->GetURBEXTYear(), site->GetDescriptors());
+    m_texts[1571]->setToolTip(m_group->IsUrbanUserDefined() == 0 && urbext.IsAdjusted()
+                                  ? QString::fromStdString(urbext.FormatBasisText())
+                                  : QString());
     CDocTarnelQOV* document = GetDocument();
     const int methodYear = document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2025;
     if (m_group->IsUrbanUserDefined() != 0)

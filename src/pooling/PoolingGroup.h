@@ -358,8 +358,10 @@ public:
     double GetUserURBEXT2025() const;
     // By the project's method year.
     double GetUserURBEXT() const;
-    // The user URBEXT when user defined, else the site's URBEXT descriptor of
-    // the group's URBEXT year (0 without a site).
+    // The user URBEXT when user defined, else the site's URBEXT in use for
+    // the group's URBEXT year (the one the Derive FFC wizard adjusted, else
+    // the descriptor; 0 without a site): the URBEXT of the group's UAF and
+    // growth curve.
     double GetSiteURBEXT() const;
     double GetUrbanAdjustmentFactor() const { return m_uaf; }
     void SetUrbanAdjustmentFactor(double uaf) { m_uaf = uaf; }

@@ -266,5 +266,5 @@ double CPoolingGroup::GetSiteURBEXT() const
     if (m_urbanUserDefined != 0)
         return GetUserURBEXT();
     const CCatchmentDescriptors* descriptors = m_site != nullptr ? m_site->GetDescriptors() : nullptr;
-    return descriptors != nullptr ? descriptors->GetURBEXT(m_urbextYear) : 0.0;
+    return descriptors != nullptr ? CURBEXTValues(m_urbextYear, descriptors).GetURBEXTInUse() : 0.0;
 }

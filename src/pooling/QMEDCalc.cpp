@@ -223,25 +223,10 @@ float CQMEDCalc::GetFlowVariabilityQMED(float q5, float q10, float bfi) const
 
 // --- Urban adjustment factor
 
-namespace
-{
-
-// An URBEXT adjusted by the user (expanded, typed or from URBAN50K) is the
-// one in use; the descriptor basis keeps the URBEXT as read.
-bool IsAdjustedUrbextBasis(const CURBEXTValues& values)
-{
-    const int basis = values.GetBasis();
-    return basis == CURBEXTValues::kBasisExpanded || basis == CURBEXTValues::kBasisUser ||
-           basis == CURBEXTValues::kBasisUrban50k;
-}
-
-}  // namespace
-
 float CQMEDCalc::GetURBAN(const CURBEXTValues& values) const
 {
     const double factor = m_methodYear == kMethodYear2025 ? kUrbanPerUrbext2025 : kUrbanPerUrbext2008;
-    const double urbext = IsAdjustedUrbextBasis(values) ? values.GetValue() : values.GetURBEXT();
-    return static_cast<float>(urbext * factor);
+    return static_cast<float>(values.GetURBEXTInUse() * factor);
 }
 
 float CQMEDCalc::CalcUAF(const CURBEXTValues& values)
@@ -253,7 +238,7 @@ float CQMEDCalc::CalcUAF(const CURBEXTValues& values)
         const CCatchmentDescriptors* d = StationDescriptors();
         if (d == nullptr)
             return 1.0f;
-        const double urbext = IsAdjustedUrbextBasis(values) ? values.GetValue() : d->GetURBEXT(kUrbextYear2015);
+        const double urbext = values.IsAdjusted() ? values.GetValue() : d->GetURBEXT(kUrbextYear2015);
         return static_cast<float>(CalcUAF2025(urbext, d->GetBFIHOST19Scaled()));
     }
     return 1.0f;

@@ -91,7 +91,7 @@ CUrbanAdjustmentStrategyV4::CUrbanAdjustmentStrategyV4(CPoolingGroup* group)
 float CUrbanAdjustmentStrategyV4::GetURBAN() const
 {
     if (m_group == nullptr || m_group->IsUrbanUserDefined() != 1)
-        return static_cast<float>(kURBANPerURBEXT * m_siteUrbext->GetURBEXT());
+        return static_cast<float>(kURBANPerURBEXT * m_siteUrbext->GetURBEXTInUse());
     const CCatchmentDescriptors* descriptors = SiteDescriptors(m_group);
     const double area = descriptors != nullptr ? descriptors->GetArea() : 0.0;
     const double urbanArea = m_group->GetUrbanArea();
@@ -141,7 +141,7 @@ double CUrbanAdjustmentStrategy2025::GetURBEXT() const
 {
     if (m_group != nullptr && m_group->IsUrbanUserDefined() != 0)
         return m_group->GetUserURBEXT2025();
-    return m_siteUrbext->GetURBEXT();
+    return m_siteUrbext->GetURBEXTInUse();
 }
 
 double CUrbanAdjustmentStrategy2025::UrbaniseLCV(double lcv) const

@@ -24,7 +24,9 @@ class CUrbanAdjustmentStrategy
 {
 public:
     // Reads the site's URBEXT record of urbextYear from the group's site of
-    // interest (an empty record without a site). Neither is owned.
+    // interest (an empty record without a site), as it is when the strategy
+    // is made: whoever changes the site's URBEXT inputs makes the group's
+    // strategy anew. Neither is owned.
     CUrbanAdjustmentStrategy(CPoolingGroup* group, int urbextYear);
     CUrbanAdjustmentStrategy(const CUrbanAdjustmentStrategy&) = delete;
     CUrbanAdjustmentStrategy& operator=(const CUrbanAdjustmentStrategy&) = delete;
@@ -74,14 +76,15 @@ public:
     double DeurbaniseLSkew(double lskew, double urbext) const override;
     double DeurbaniseSiteLSkew(double lskew) const override;
 
-    // URBAN of the site as a float: 1.567 x the site's URBEXT2000, or, with a
+    // URBAN of the site as a float: 1.567 x the site's URBEXT2000 in use (the
+    // one the wizard adjusted, else the descriptor), or, with a
     // user-defined urbanisation, urban area / AREA (-1 unless AREA > 0 and the
     // urban area >= 0).
     float GetURBAN() const;
 };
 
 // 2025 method, on URBEXT X (the group's user URBEXT when user defined, else
-// the site's URBEXT2015): urbanise L-CV x 0.5269^X; de-urbanise L-CV /
+// the site's URBEXT2015 in use): urbanise L-CV x 0.5269^X; de-urbanise L-CV /
 // 0.5269^u. L-skewness is never adjusted.
 class CUrbanAdjustmentStrategy2025 : public CUrbanAdjustmentStrategy
 {

@@ -64,6 +64,7 @@ CDeriveFfcModel::CDeriveFfcModel(CDocTarnelQOV& document, CPoolingGroup& group)
         }
     }
     m_adjustedValues = std::make_unique<CURBEXTValues>(*m_siteValues);
+    m_initialUrbextMethod = group.GetURBEXTMethod();
     m_qmed = document.GetGroupFfcQmed();
     m_uaf = document.GetGroupUAF();
 }
@@ -147,8 +148,10 @@ void CDeriveFfcModel::ApplyUrbextStep(bool adjust, UrbextChoice choice, int expa
     }
     else
     {
-        // "No" after a "Yes" and Back: the site's URBEXT as it is.
+        // "No" after a "Yes" and Back: the site's URBEXT as it is, and the
+        // group's URBEXT method as it was before.
         *m_adjustedValues = *m_siteValues;
+        m_group.SetURBEXTMethod(m_initialUrbextMethod);
     }
     m_urbextAdjusted = adjust;
     m_urbextStepDone = true;
@@ -257,10 +260,21 @@ bool CDeriveFfcModel::AdjustedRecordSetsGroupUrbanisation() const
            m_adjustedValues->GetYear() == kDeriveFfcUrbextYearWithoutInputs;
 }
 
+bool CDeriveFfcModel::AdjustedRecordKeepsGroupUrbanisation() const
+{
+    // The record of a user-defined group gives its URBEXT as a typed value,
+    // rounded to the four decimals the wizard shows: "Yes" with that value
+    // (or another user basis that comes to it) changes nothing.
+    return m_group.IsUrbanUserDefined() != 0 &&
+           m_adjustedValues->GetBasis() != CURBEXTValues::kBasisDescriptor &&
+           m_siteValues->GetBasis() != CURBEXTValues::kBasisDescriptor &&
+           m_adjustedValues->GetValue() == m_siteValues->GetValue();
+}
+
 double CDeriveFfcModel::CalcStepUAF() const
 {
     CQMEDCalc calc = MakeDeriveFfcCalculator(m_document, m_site);
-    if (AdjustedRecordSetsGroupUrbanisation())
+    if (AdjustedRecordSetsGroupUrbanisation() && !AdjustedRecordKeepsGroupUrbanisation())
     {
         // What the group computes once Finish has stored the record.
         if (m_adjustedValues->GetBasis() == CURBEXTValues::kBasisDescriptor)
@@ -430,8 +444,8 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     if (removedSite != nullptr)
         *removedSite = nullptr;
     m_urbanAdjustment = adjust;
-    m_group.SetUrbanStrategy(adjust);
-    if (m_urbextStepDone && m_site != nullptr)
+    const bool storeURBEXT = m_urbextStepDone && m_site != nullptr;
+    if (storeURBEXT)
     {
         // Writing back inputs the site already gives would only mark its
         // descriptors, and so the station, as edited.
@@ -439,10 +453,14 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
             StoreAdjustedURBEXTInGroup();
         else if (DeriveFfcInputsDiffer(*m_adjustedValues, *m_siteValues))
             m_adjustedValues->StoreToDescriptors(m_site->GetDescriptors());
-        if (m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0 && m_group.RemoveStation(m_site) &&
-            removedSite != nullptr)
-            *removedSite = m_site;
     }
+    // The strategy reads the site's URBEXT when it is made: made after the
+    // store, it urbanises the growth curve with the URBEXT of the UAF and
+    // QMED below, as the project reader's strategy does after reopening.
+    m_group.SetUrbanStrategy(adjust);
+    if (storeURBEXT && m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0 &&
+        m_group.RemoveStation(m_site) && removedSite != nullptr)
+        *removedSite = m_site;
     // The group's UAF and QMED come from the inputs just stored, by the same
     // rule as on every other road (views, the project reader), so that the
     // curve is the same after the views' update and after reopening. Without
@@ -456,6 +474,10 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
 
 void CDeriveFfcModel::StoreAdjustedURBEXTInGroup()
 {
+    // The user's own kind of value (an URBAN or built-up proportion) and its
+    // figure stay when the URBEXT they give was kept.
+    if (AdjustedRecordKeepsGroupUrbanisation())
+        return;
     const bool userDefined = m_adjustedValues->GetBasis() != CURBEXTValues::kBasisDescriptor;
     const double urbext = m_adjustedValues->GetValue();
     const bool changed = userDefined != (m_group.IsUrbanUserDefined() != 0) ||

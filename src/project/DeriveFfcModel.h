@@ -94,7 +94,8 @@ public:
     // Next of step 1: with "Yes" the adjusted record gets the choice's basis,
     // the expansion year, user value and URBAN50K, and the group the
     // matching URBEXT method (3, 1, 2, 4); "No" puts the adjusted record
-    // back to the site's. Either answer marks the step done.
+    // back to the site's and the group's URBEXT method back to the one it
+    // had when the wizard opened. Either answer marks the step done.
     void ApplyUrbextStep(bool adjust, UrbextChoice choice, int expansionYear, double userValue, double urban50k);
     // Whether the last Next of step 1 answered "Yes".
     bool IsURBEXTAdjusted() const { return m_urbextAdjusted; }
@@ -189,6 +190,9 @@ private:
     // Under the 2025 method (URBEXT2015) after "Yes" on step 1: the adjusted
     // record sets the group's urbanisation at Finish.
     bool AdjustedRecordSetsGroupUrbanisation() const;
+    // A user-defined group whose URBEXT the adjusted record keeps: its user
+    // value and value type stay as they are.
+    bool AdjustedRecordKeepsGroupUrbanisation() const;
     // The group's urbanisation from the adjusted record (see Finish).
     void StoreAdjustedURBEXTInGroup();
 
@@ -197,6 +201,7 @@ private:
     CStation* m_site = nullptr;
     std::unique_ptr<CURBEXTValues> m_siteValues;
     std::unique_ptr<CURBEXTValues> m_adjustedValues;
+    int m_initialUrbextMethod = 0;
     bool m_urbextStepDone = false;
     bool m_urbextAdjusted = false;
     double m_qmed = -1.0;

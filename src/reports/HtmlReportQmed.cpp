@@ -34,7 +34,9 @@ void AddQmedCells(pugi::xml_node row, const CDocTarnelQOV& document, CStation& s
     CQMEDCalc calc(&station, document.GetUseRejectedPeriods() != 0, document.GetMethodYear());
     const double observed = calc.GetObservedQMED(0);
     const double deurbanised = calc.GetDeurbanisedObservedQMED();
-    const double urban = calc.GetCDsQMEDWithUAF();
+    // Urbanised whatever the station's URBEXT, as the QMED sheet's column
+    // of the same name.
+    const double urban = calc.GetCDsQMEDUrban();
     const double rural = calc.GetCDsQMED();
     CHtmlReportWriter::AddCell(row, YesNo(useDeurbanised));
     CHtmlReportWriter::AddCell(row, FlowText(observed, 3), !useDeurbanised);

@@ -85,7 +85,9 @@ void CHtmlReportWriter::WriteSiteDetails(Page& page)
         bfihost = Fixed(y2025 ? d->GetBFIHOST19Scaled() : d->GetBFIHOST19(), 3);
         fpext = Fixed(d->GetFPEXT(), 3);
         farl = Fixed(y2025 ? d->GetFARL2015() : d->GetFARL(), 3);
-        urbext = Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 4);
+        // The URBEXT in use: the one the Derive FFC wizard adjusted, as the
+        // UAF and growth curve use it.
+        urbext = Fixed(CURBEXTValues(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000, d).GetURBEXTInUse(), 4);
     }
     AddNameValueRow(tbody, y2025 ? "SAAR9120" : "SAAR6190", saar);
     AddNameValueRow(tbody, y2025 ? "BFIHOST19scaled" : "BFIHOST19", bfihost);

@@ -48,7 +48,9 @@ void CXmlReportWriter::WriteStationQmed(pugi::xml_node parent, CPoolingGroup& gr
     CQMEDCalc calc(&station, document->GetUseRejectedPeriods() != 0, document->GetMethodYear());
     const double observed = calc.GetObservedQMED();
     const double deurbanised = calc.GetDeurbanisedObservedQMED();
-    const double urban = calc.GetCDsQMEDWithUAF();
+    // Urbanised whatever the station's URBEXT, as the QMED sheet's column
+    // of the same name.
+    const double urban = calc.GetCDsQMEDUrban();
     const double rural = calc.GetCDsQMED();
     AppendFixed(parent, X::kDistance, station.GetDistance(), 2);
     AppendBool(parent, X::kUseQmedObsDeurbanised, useDeurbanised);

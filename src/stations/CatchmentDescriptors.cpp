@@ -3,11 +3,15 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace
 {
@@ -189,6 +193,43 @@ constexpr KeyInfo kUrbextInputKeys[] = {
     {DescriptorId::kUrbext2000Urban50k, "urbext2000_urban50k", false},
 };
 
+// The two URBEXT years with inputs, each with its four keys in
+// kUrbextInputKeys (basis, expansion year, user value, URBAN50K).
+constexpr int kUrbextInputYears[] = {kUrbextYear1990, kUrbextYear2000};
+constexpr std::size_t kUrbextInputsPerYear = 4;
+constexpr std::size_t kUrbextInputBasis = 0;
+// Quoted file text is cut to this many characters in a note.
+constexpr std::size_t kQuotedTextLimit = 40;
+
+// One input child as read, before the year's inputs are taken.
+struct UrbextInputRead
+{
+    bool present = false;
+    double real = 0.0;
+    int integer = 0;
+    CExtString refusal;  // why it is refused; empty when it can be taken
+};
+
+std::string_view TrimXmlText(std::string_view s)
+{
+    constexpr std::string_view kSpace = " \t\n\r\v\f";
+    const std::size_t first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string QuoteXmlText(std::string_view text)
+{
+    if (text.size() <= kQuotedTextLimit)
+        return fmt::format("\"{}\"", text);
+    // Whole UTF-8 characters only.
+    std::size_t end = kQuotedTextLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return fmt::format("\"{}...\"", text.substr(0, end));
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     return CExtString(a).CompareNoCase(b) == 0;
@@ -206,6 +247,83 @@ const KeyInfo* FindKey(std::string_view name)
         }
     }
     return nullptr;
+}
+
+void ReadUrbextInput(const CDataValueBase* entry, const KeyInfo& key, std::string_view text, UrbextInputRead& input)
+{
+    input.present = true;
+    const std::string_view number = TrimXmlText(text);
+    const char* const end = number.data() + number.size();
+    bool whole = false;
+    if (key.isInt)
+    {
+        const auto [last, error] = std::from_chars(number.data(), end, input.integer);
+        whole = error == std::errc() && last == end;
+    }
+    else
+    {
+        const auto [last, error] = std::from_chars(number.data(), end, input.real);
+        whole = error == std::errc() && last == end && std::isfinite(input.real);
+    }
+    if (number.empty() || !whole)
+    {
+        input.refusal = fmt::format("{} {} is no number", key.key, QuoteXmlText(text));
+        return;
+    }
+    // The catalogue's range decides, as for a value typed in.
+    std::unique_ptr<CDataValueBase> probe = entry != nullptr ? entry->Clone() : nullptr;
+    if (probe == nullptr)
+        return;
+    const bool taken = key.isInt ? probe->SetInt(input.integer, true) : probe->SetDouble(input.real, true);
+    if (taken)
+        return;
+    const auto* range = dynamic_cast<const CDataValueDouble*>(entry);
+    const auto* intRange = dynamic_cast<const CDataValueInt*>(entry);
+    if (range != nullptr && range->HasRange())
+        input.refusal = fmt::format("{} {} is outside {} to {}", key.key, QuoteXmlText(text), range->GetMinimum(),
+                                    range->GetMaximum());
+    else if (intRange != nullptr && intRange->HasRange())
+        input.refusal = fmt::format("{} {} is outside {} to {}", key.key, QuoteXmlText(text), intRange->GetMinimum(),
+                                    intRange->GetMaximum());
+    else
+        input.refusal = fmt::format("{} {} is refused", key.key, QuoteXmlText(text));
+}
+
+// Takes one URBEXT year's inputs into the descriptors when every one can be
+// taken; else takes none and returns the note that says why.
+std::optional<std::string> TakeUrbextInputs(CCatchmentDescriptors& descriptors, int year,
+                                            std::span<const UrbextInputRead> inputs, std::span<const KeyInfo> keys)
+{
+    std::vector<std::string> refusals;
+    for (const UrbextInputRead& input : inputs)
+        if (input.present && !input.refusal.empty())
+            refusals.push_back(input.refusal);
+    // A basis other than the descriptor's is computed from one of the inputs
+    // after it: expanded from the year, typed, or from URBAN50K.
+    const UrbextInputRead& basis = inputs[kUrbextInputBasis];
+    if (basis.present && basis.refusal.empty() && basis.integer > 0 &&
+        static_cast<std::size_t>(basis.integer) < inputs.size() &&
+        !inputs[static_cast<std::size_t>(basis.integer)].present)
+        refusals.push_back(fmt::format("{} {} has no {}", keys[kUrbextInputBasis].key, basis.integer,
+                                       keys[static_cast<std::size_t>(basis.integer)].key));
+    if (!refusals.empty())
+    {
+        std::string list;
+        for (const std::string& refusal : refusals)
+            list += (list.empty() ? "" : "; ") + refusal;
+        return fmt::format("the URBEXT{} inputs are refused ({}), so the descriptor URBEXT{} {} is used.", year, list,
+                           year, CCatchmentDescriptors::FormatXmlReal(descriptors.GetURBEXT(year)));
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        if (!inputs[i].present)
+            continue;
+        if (keys[i].isInt)
+            descriptors.SetInt(keys[i].id, inputs[i].integer);
+        else
+            descriptors.SetDouble(keys[i].id, inputs[i].real);
+    }
+    return std::nullopt;
 }
 
 CGridReference MakeNamedReference(std::uint32_t easting, std::uint32_t northing, std::string_view gridName)
@@ -276,6 +394,8 @@ bool CCatchmentDescriptors::ReadXml(pugi::xml_node element)
     SetGridReference(outletX, outletY, grid);
     m_outletGridText = element.attribute(kAttrNgr).value();
 
+    m_loadNotes.clear();
+    std::array<UrbextInputRead, std::size(kUrbextInputKeys)> inputs;
     int ihdtmCount = 0;
     std::uint32_t ihdtmEasting = 0;
     std::uint32_t ihdtmNorthing = 0;
@@ -311,6 +431,12 @@ bool CCatchmentDescriptors::ReadXml(pugi::xml_node element)
         }
         else if (const KeyInfo* key = FindKey(name))
         {
+            if (key >= std::begin(kUrbextInputKeys) && key < std::end(kUrbextInputKeys))
+            {
+                ReadUrbextInput(Find(key->id), *key, text,
+                                inputs[static_cast<std::size_t>(key - std::begin(kUrbextInputKeys))]);
+                continue;
+            }
             if (key->id == DescriptorId::kArea)
             {
                 // Stored even when empty; no positive area marks AREA missing.
@@ -337,8 +463,22 @@ bool CCatchmentDescriptors::ReadXml(pugi::xml_node element)
     else
         SetIhdtmNgr(outletX, outletY, grid);
 
+    for (std::size_t y = 0; y < std::size(kUrbextInputYears); ++y)
+    {
+        const std::size_t first = y * kUrbextInputsPerYear;
+        if (std::optional<std::string> note =
+                TakeUrbextInputs(*this, kUrbextInputYears[y], std::span(inputs).subspan(first, kUrbextInputsPerYear),
+                                 std::span(kUrbextInputKeys).subspan(first, kUrbextInputsPerYear)))
+            m_loadNotes.emplace_back(std::move(*note));
+    }
+
     ClearModified();
     return true;
+}
+
+std::vector<CExtString> CCatchmentDescriptors::TakeLoadNotes()
+{
+    return std::exchange(m_loadNotes, {});
 }
 
 void CCatchmentDescriptors::WriteXml(pugi::xml_node parent) const

@@ -129,7 +129,15 @@ public:
     // silently. AREA that is not positive and a centroid with a zero coordinate
     // set their missing bits. Afterwards no entry is modified. False only when
     // the element is missing (a null node).
+    // The inputs of an URBEXT year (basis, expansion year, user value,
+    // URBAN50K) are taken together or not at all: a child that is no number
+    // or that its range refuses, or a basis without the input it is computed
+    // from, refuses the year's inputs, so that the year's URBEXT stays the
+    // descriptor as read; each refusal gives a load note (TakeLoadNotes).
     bool ReadXml(pugi::xml_node element);
+    // The notes of the last ReadXml, emptied: what was refused and what is
+    // used instead, in words for the user.
+    std::vector<CExtString> TakeLoadNotes();
     // Appends a "CatchmentDescriptors" element to parent; after the
     // descriptors, the inputs of the 1990 and 2000 URBEXT values in use
     // (basis, expansion year, user value, URBAN50K) that are set, which
@@ -229,6 +237,7 @@ public:
     bool HasURBEXT(int year) const;
 
 private:
+    std::vector<CExtString> m_loadNotes;
     CExtString m_centroidGridText;
     CExtString m_outletGridText;
     CGridReference m_outlet;

@@ -430,6 +430,8 @@ bool CStation::ReadDescriptorsXml(pugi::xml_node root)
     if (const pugi::xml_node descriptors = root.child(X::kCatchmentDescriptors))
     {
         result = m_descriptors->ReadXml(descriptors);
+        for (const CExtString& note : m_descriptors->TakeLoadNotes())
+            m_loadWarnings.emplace_back(fmt::format("Station {}, element {}: {}", m_number, X::kCatchmentDescriptors, note));
         for (const int id : kEssentialDescriptors)
         {
             if (!m_descriptors->HasDescriptor(id))

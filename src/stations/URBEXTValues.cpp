@@ -107,6 +107,16 @@ double CURBEXTValues::GetValue() const
     return std::floor(value * kRoundingSteps + 0.5) / kRoundingSteps;
 }
 
+bool CURBEXTValues::IsAdjusted() const
+{
+    return m_basis == kBasisExpanded || m_basis == kBasisUser || m_basis == kBasisUrban50k;
+}
+
+double CURBEXTValues::GetURBEXTInUse() const
+{
+    return IsAdjusted() ? GetValue() : m_urbext;
+}
+
 void CURBEXTValues::StoreToDescriptors(CCatchmentDescriptors* descriptors) const
 {
     if (!descriptors)

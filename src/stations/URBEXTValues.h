@@ -42,6 +42,14 @@ public:
     // other years: 0.7851 + 0.2124 atan((Y - 1967.5) / 20.32).
     static double GetExpansionFactor(int urbextYear, int expansionYear);
 
+    // The URBEXT every figure of the catchment uses (UAF, URBAN of the urban
+    // adjustment of growth curves, the pool limit, what the windows and
+    // reports show): GetValue when the user adjusted it (expanded, typed or
+    // from URBAN50K), else the stored URBEXT as read.
+    double GetURBEXTInUse() const;
+    // The basis is one the user chose: expanded, typed or from URBAN50K.
+    bool IsAdjusted() const;
+
     int GetYear() const { return m_year; }
     double GetURBEXT() const { return m_urbext; }
     int GetBasis() const { return m_basis; }

@@ -22,6 +22,7 @@
 #include "pooling/DonorGroup.h"
 #include "pooledui/PSConstructFFC.h"
 #include "pooling/PoolingGroup.h"
+#include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/QmedDialogRunners.h"
@@ -388,6 +389,65 @@ TEST_F(DeriveFfcWizardTest, ATypedURBEXTIsHeldToWhatTheDescriptorsTake)
     EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
     EXPECT_DOUBLE_EQ(m_site->GetDescriptors()->GetURBEXTUser(2000), 1.0);
     EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), uaf, 1e-5);
+}
+
+// "Yes" with a typed URBEXT2000 of 0.3, Next, Back, then "No": the later
+// steps, Finish and the next opening of the wizard see the site's URBEXT2000
+// 0.1 and the group's URBEXT method as they were; nothing of the "Yes" is
+// left in the site, the group or the urbanised growth curve.
+TEST_F(DeriveFfcWizardTest, NoAfterYesAndBackLeavesTheSitesURBEXT)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    const int urbextMethod = m_group.GetURBEXTMethod();
+    const double typedUaf = DeriveFfcWizardUAF2008(static_cast<float>(1.567 * 0.3), 0.5);
+    const double siteUaf = DeriveFfcWizardUAF2008(static_cast<float>(1.567 * 0.1), 0.5);
+    // The UAF the descriptor QMED's read-out names.
+    const auto kindText = [](double uaf) { return fmt::format("(x UAF {:.3f})", uaf); };
+    ASSERT_NE(kindText(typedUaf), kindText(siteUaf));
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1237")->click();
+        MethodPage(wizard)->findChild<CEditFloat*>("1242")->setText("0.3");
+        wizard.next();
+        EXPECT_TRUE(PageText(wizard, 193, "qmedKindDescriptors").toStdString().ends_with(kindText(typedUaf)));
+        wizard.back();
+        EXPECT_EQ(wizard.currentId(), 187);
+        PageChild<QRadioButton>(wizard, 187, "1237")->click();  // "No"
+        wizard.next();
+        EXPECT_TRUE(PageText(wizard, 193, "qmedKindDescriptors").toStdString().ends_with(kindText(siteUaf)))
+            << PageText(wizard, 193, "qmedKindDescriptors").toStdString();
+        PageChild<QRadioButton>(wizard, 193, "1208")->click();
+        wizard.next();
+        EXPECT_EQ(PageText(wizard, 195, "1472").toStdString(),
+                  fmt::format("The Urban Adjustment Factor (UAF) is {:.3f}, calculated using methods in Tovrand "
+                              "(2009).",
+                              siteUaf));
+        EXPECT_EQ(PageText(wizard, 195, "1289").indexOf("heavily"), -1);
+        PageChild<QRadioButton>(wizard, 195, "1255")->click();
+        wizard.button(QWizard::FinishButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
+    EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000), CURBEXTValues::kBasisDescriptor);
+    EXPECT_FALSE(m_site->IsEditedInProject());
+    EXPECT_EQ(m_group.GetURBEXTMethod(), urbextMethod);
+    EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), siteUaf, 1e-5);
+    EXPECT_DOUBLE_EQ(m_group.GetSiteURBEXT(), 0.1);
+    // The curve is urbanised with the site's URBAN 0.1567.
+    ASSERT_NE(m_group.GetUrbanStrategy(), nullptr);
+    EXPECT_NEAR(m_group.GetUrbanStrategy()->UrbaniseLCV(0.2), 0.2 * std::pow(0.68654, static_cast<float>(0.1567)),
+                1e-12);
+
+    // The wizard opened again starts from the site's URBEXT and "No".
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        EXPECT_TRUE(PageChild<QRadioButton>(wizard, 187, "1237")->isChecked());
+        EXPECT_TRUE(MethodRadio(wizard, "1270")->isChecked());
+        wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
 }
 
 // Without donor candidates "Donor station" cannot be chosen and the grid

@@ -509,3 +509,53 @@ TEST_F(DeriveFfcModelTest, FinishWithoutTheAdjustmentKeepsTheSitesUAFAndTheUserQ
 }
 
 }  // namespace
+
+namespace
+{
+
+// 2025, a group whose urbanisation the user defined as an URBAN proportion
+// of 0.4 (URBEXT 0.4 x 0.7806 = 0.31224, shown as 0.3122): "Yes" on the
+// first step with that value kept leaves the user's kind of value, its
+// figure and the group's UAF; a value the user changes becomes the group's
+// user URBEXT.
+TEST_F(DeriveFfcModelTest, KeptUserURBANOfA2025GroupStaysAnURBAN)
+{
+    struct Case
+    {
+        double typed;
+        int kind;
+        double value;
+        bool changed;
+    };
+    const Case cases[] = {
+        {0.31224, CPoolingGroup::kUserValueURBAN, 0.4, false},
+        {0.3122, CPoolingGroup::kUserValueURBAN, 0.4, false},
+        {0.35, CPoolingGroup::kUserValueURBEXT, 0.35, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        OpenUrbanSite(CDocTarnelQOV::kMethodYear2025);
+        m_group.SetUrbanUserDefined(1);
+        m_group.SetUrbanValueKind(CPoolingGroup::kUserValueURBAN);
+        m_group.SetUrbanUserValue(0.4);
+        m_group.CalcUAF();
+        const double groupUaf = m_group.GetUrbanAdjustmentFactor();
+        CDeriveFfcModel model(m_document, m_group);
+        EXPECT_EQ(fmt::format("{:.4f}", model.GetSiteURBEXTValues().GetValue()), "0.3122");
+        model.ApplyUrbextStep(true, CDeriveFfcModel::kUrbextUserValue, 2015, c.typed, 0.0);
+        ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDescriptors, 0.0, nullptr));
+        if (!c.changed)
+            EXPECT_NEAR(model.GetUAF(), groupUaf, 1e-6);
+        model.Finish(true);
+        EXPECT_EQ(m_group.IsUrbanUserDefined(), 1);
+        EXPECT_EQ(m_group.GetUserValueType(), c.kind);
+        EXPECT_DOUBLE_EQ(m_group.GetUrbanUserValue(), c.value);
+        if (!c.changed)
+            EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), groupUaf, 1e-9);
+        else
+            EXPECT_NEAR(m_group.GetUrbanAdjustmentFactor(), model.GetUAF(), 1e-6);
+    }
+}
+
+}  // namespace

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -50,7 +52,8 @@ std::vector<std::string> HtmlRowTexts(const pugi::xml_node& row)
 // Donor candidates of the site: the site itself and stations 2001 to 2003
 // at 0, 10 and 50 km, with URBEXT2000 0.04 apart from the site; the donors
 // chosen as given (number, use de-urbanised).
-void HtmlSetDonors(CPoolingGroup& group, const std::vector<std::pair<std::uint32_t, bool>>& chosen)
+void HtmlSetDonors(CPoolingGroup& group, const std::vector<std::pair<std::uint32_t, bool>>& chosen,
+                   double donorUrbext = 0.04)
 {
     auto donors = std::make_unique<CDonorGroup>(group.GetSiteOfInterest(), 10, true, 0.03f, false);
     const std::vector<std::pair<std::uint32_t, double>> candidates = {
@@ -60,7 +63,7 @@ void HtmlSetDonors(CPoolingGroup& group, const std::vector<std::pair<std::uint32
         pooling_test::CatchmentValues values;
         values.centroidEasting = 400000 + number;
         values.centroidNorthing = 300000;
-        values.urbext2000 = number == 1001 ? 0.0 : 0.04;
+        values.urbext2000 = number == 1001 ? 0.0 : donorUrbext;
         values.urbext2015 = values.urbext2000;
         std::unique_ptr<CStation> candidate = pooling_test::MakeStation(number, values);
         pooling_test::AddAnnualMaxima(*candidate, report_test::kFlowsB);
@@ -221,6 +224,40 @@ TEST_F(HtmlReportTest, DonorTables)
         EXPECT_EQ(unusedRows[1][9], "402001");
         EXPECT_EQ(unusedRows[1][15], "10");
         EXPECT_EQ(unusedRows[1][16], "Near &amp; far");
+    }
+}
+
+// "QMED CDs urban" of the donor tables holds the descriptor QMED times the
+// station's UAF whatever its URBEXT, as the QMED sheet's column of that
+// name: for a donor below the urban threshold too (URBEXT2000 0.02, BFIHOST19
+// 0.5: URBAN 0.03134, UAF by the published 2008 equation 1.02338).
+TEST_F(HtmlReportTest, DonorCDsUrbanColumnIsUrbanisedBelowTheUrbanThreshold)
+{
+    const double urban = static_cast<float>(1.567 * 0.02);
+    const double fu = 0.3 * urban;
+    const double uaf = std::pow(1.0 + fu, 1.25) * std::pow(1.0 + fu * (70.0 / (69.366 - 65.686 * 0.5) - 1.0), 1.33);
+    EXPECT_NEAR(uaf, 1.02338, 1e-5);
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+    CPoolingGroup* group = MakeProject(document);
+    group->SetQMEDMethod(QMEDDonorStations);
+    group->SetURBEXTYear(2000);
+    HtmlSetDonors(*group, {{2002, false}}, 0.02);
+    const pugi::xml_document page = html_test::BuildDom(*group);
+    for (const char* table : {"Donor stations", "Unused Donor stations"})
+    {
+        SCOPED_TRACE(table);
+        const pugi::xml_node rows = Table(page, table);
+        const std::vector<std::string> columns = Columns(rows);
+        const std::size_t urbanColumn = std::find(columns.begin(), columns.end(), "QMED CDs urban") - columns.begin();
+        ASSERT_LT(urbanColumn + 1, columns.size());
+        ASSERT_EQ(columns[urbanColumn + 1], "QMED CDs rural");
+        const char* station = std::string_view(table) == "Donor stations" ? "2002" : "2001";
+        const std::vector<std::string> texts = HtmlRowTexts(RowStarting(rows, station));
+        ASSERT_EQ(texts.size(), columns.size());
+        const double rural = std::stod(texts[urbanColumn + 1]);
+        EXPECT_GT(rural, 0.0);
+        EXPECT_NEAR(std::stod(texts[urbanColumn]), rural * uaf, 0.0015);
+        EXPECT_NE(texts[urbanColumn], texts[urbanColumn + 1]);
     }
 }
 

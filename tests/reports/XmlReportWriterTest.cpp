@@ -553,6 +553,7 @@ TEST_F(ReportTest, DonorsAndUnusedDonors)
         pooling_test::CatchmentValues values;
         values.centroidEasting = 400000 + number;
         values.centroidNorthing = 300000;
+        values.urbext2000 = 0.02;  // below the urban threshold
         std::unique_ptr<CStation> candidate = pooling_test::MakeStation(number, values);
         pooling_test::AddAnnualMaxima(*candidate, report_test::kFlowsB);
         candidate->ClearModified();  // as read from the dataset: no "*"
@@ -583,6 +584,10 @@ TEST_F(ReportTest, DonorsAndUnusedDonors)
     EXPECT_EQ(Text(donor, "Suitability/Comments"), "Donor &lt;A&gt;");
     const double ratio = std::stod(Text(donor, "QmedObs")) / std::stod(Text(donor, "QmedCDsRural"));
     EXPECT_NEAR(std::stod(Text(donor, "QmedRatio")), ratio, 0.002);
+    // QmedCDsUrban is urbanised below the urban threshold too, as the QMED
+    // sheet's "QMED CDs Urban": URBEXT2000 0.02, BFIHOST19 0.5 give the 2008
+    // UAF 1.02338 (URBAN 0.03134, by the published equation).
+    EXPECT_NEAR(std::stod(Text(donor, "QmedCDsUrban")), std::stod(Text(donor, "QmedCDsRural")) * 1.02338, 0.0015);
 
     // The unused candidates in candidate order; the site carries neither its
     // QMED figures nor YearsOfData and Weight.

@@ -1,5 +1,7 @@
 #include "stations/CatchmentDescriptors.h"
+#include "stations/URBEXTValues.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -768,7 +770,7 @@ TEST(CatchmentDescriptorsXml, AKindFourOutletReadsBackBritish)
 // The inputs of an URBEXT value in use (basis, expansion year, user value,
 // URBAN50K) follow the descriptors once set, exactly, and are read back into
 // a fresh object; an element without them (the golden one above) is written
-// as before, and an input out of its range in an element is skipped.
+// as before.
 TEST(CatchmentDescriptorsXml, UrbextInputsTravelOnceSet)
 {
     CCatchmentDescriptors d;
@@ -779,6 +781,7 @@ TEST(CatchmentDescriptorsXml, UrbextInputsTravelOnceSet)
     ASSERT_TRUE(d.SetURBEXTUser(0.12345, 2000));  // more decimals than a descriptor is written with
     ASSERT_TRUE(d.SetURBAN50K(0.2, 2000));
     ASSERT_TRUE(d.SetURBEXTBasis(3, 1990));
+    ASSERT_TRUE(d.SetURBAN50K(0.05, 1990));
     pugi::xml_document doc;
     d.WriteXml(doc);
     const pugi::xml_node element = doc.child("CatchmentDescriptors");
@@ -800,21 +803,143 @@ TEST(CatchmentDescriptorsXml, UrbextInputsTravelOnceSet)
     EXPECT_EQ(back.GetURBEXTUser(2000), 0.12345);
     EXPECT_EQ(back.GetURBAN50K(2000), 0.2);
     EXPECT_EQ(back.GetURBEXTBasis(1990), 3);
+    EXPECT_EQ(back.GetURBAN50K(1990), 0.05);
     EXPECT_FALSE(back.IsSet(id::kUrbext1990User));
+    EXPECT_TRUE(back.TakeLoadNotes().empty());
     pugi::xml_document again;
     back.WriteXml(again);
     EXPECT_EQ(Print(again), Print(doc));
+}
 
-    pugi::xml_document outOfRange;
-    CCatchmentDescriptors refused;
-    ASSERT_TRUE(refused.ReadXml(ParseElement(outOfRange, "<CatchmentDescriptors>"
-                                                         "<urbext2000_user>1.5</urbext2000_user>"
-                                                         "<URBEXT2000_BASIS>7</URBEXT2000_BASIS>"
-                                                         "<urbext2000_year>2031</urbext2000_year>"
-                                                         "</CatchmentDescriptors>")));
-    EXPECT_FALSE(refused.IsSet(id::kUrbext2000User));
-    EXPECT_FALSE(refused.IsSet(id::kUrbext2000Basis));
-    EXPECT_EQ(refused.GetURBEXTExpansionYear(2000), 2031);
+// Each of the eight input elements by its name in the file: written under
+// it, and read from it into the value of its year (beside the basis that
+// uses it, so that the year's inputs are whole).
+TEST(CatchmentDescriptorsXml, EachUrbextInputElementByItsName)
+{
+    struct Case
+    {
+        const char* name;
+        int year;
+        const char* text;  // as written
+        std::function<bool(CCatchmentDescriptors&)> set;
+        std::function<double(const CCatchmentDescriptors&)> get;
+        double value;
+        int basis;  // the basis that uses the input
+    };
+    const Case cases[] = {
+        {"urbext1990_basis", 1990, "2", [](CCatchmentDescriptors& d) { return d.SetURBEXTBasis(2, 1990); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBEXTBasis(1990); }, 2, 0},
+        {"urbext1990_year", 1990, "2024", [](CCatchmentDescriptors& d) { return d.SetURBEXTExpansionYear(2024, 1990); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBEXTExpansionYear(1990); }, 2024, 1},
+        {"urbext1990_user", 1990, "0.25", [](CCatchmentDescriptors& d) { return d.SetURBEXTUser(0.25, 1990); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBEXTUser(1990); }, 0.25, 2},
+        {"urbext1990_urban50k", 1990, "1.5", [](CCatchmentDescriptors& d) { return d.SetURBAN50K(1.5, 1990); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBAN50K(1990); }, 1.5, 3},
+        {"urbext2000_basis", 2000, "3", [](CCatchmentDescriptors& d) { return d.SetURBEXTBasis(3, 2000); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBEXTBasis(2000); }, 3, 0},
+        {"urbext2000_year", 2000, "2030", [](CCatchmentDescriptors& d) { return d.SetURBEXTExpansionYear(2030, 2000); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBEXTExpansionYear(2000); }, 2030, 1},
+        {"urbext2000_user", 2000, "0.3", [](CCatchmentDescriptors& d) { return d.SetURBEXTUser(0.3, 2000); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBEXTUser(2000); }, 0.3, 2},
+        {"urbext2000_urban50k", 2000, "0.75", [](CCatchmentDescriptors& d) { return d.SetURBAN50K(0.75, 2000); },
+         [](const CCatchmentDescriptors& d) { return d.GetURBAN50K(2000); }, 0.75, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCatchmentDescriptors written;
+        ASSERT_TRUE(c.set(written));
+        pugi::xml_document doc;
+        written.WriteXml(doc);
+        EXPECT_STREQ(doc.child("CatchmentDescriptors").child(c.name).text().get(), c.text);
+
+        std::string element = std::string("<CatchmentDescriptors><") + c.name + ">" + c.text + "</" + c.name + ">";
+        if (c.basis > 0)
+            element += fmt::format("<urbext{}_basis>{}</urbext{}_basis>", c.year, c.basis, c.year);
+        else
+            element += fmt::format("<urbext{0}_user>0.5</urbext{0}_user><urbext{0}_year>2020</urbext{0}_year>"
+                                   "<urbext{0}_urban50k>1</urbext{0}_urban50k>",
+                                   c.year);
+        element += "</CatchmentDescriptors>";
+        pugi::xml_document in;
+        CCatchmentDescriptors read;
+        ASSERT_TRUE(read.ReadXml(ParseElement(in, element.c_str())));
+        EXPECT_EQ(c.get(read), c.value);
+        EXPECT_TRUE(read.TakeLoadNotes().empty());
+        // The other year is untouched.
+        EXPECT_EQ(read.GetURBEXTBasis(c.year == 1990 ? 2000 : 1990), 0);
+    }
+}
+
+// An URBEXT input in a file that is no number, that its range refuses, or a
+// basis without the input it is computed from, refuses the year's inputs:
+// the URBEXT in use stays the descriptor (not 0), a note says so, and the
+// element written back holds none of the year's inputs.
+TEST(CatchmentDescriptorsXml, RefusedUrbextInputsKeepTheDescriptorURBEXT)
+{
+    struct Case
+    {
+        int year;
+        const char* inputs;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>5</urbext2000_user>",
+         "urbext2000_user \"5\" is outside 0 to 1"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>-0.3</urbext2000_user>",
+         "urbext2000_user \"-0.3\" is outside 0 to 1"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>1e308</urbext2000_user>",
+         "urbext2000_user \"1e308\" is outside 0 to 1"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>inf</urbext2000_user>",
+         "urbext2000_user \"inf\" is no number"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>nan</urbext2000_user>",
+         "urbext2000_user \"nan\" is no number"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>abc</urbext2000_user>",
+         "urbext2000_user \"abc\" is no number"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>0.3x</urbext2000_user>",
+         "urbext2000_user \"0.3x\" is no number"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user></urbext2000_user>",
+         "urbext2000_user \"\" is no number"},
+        {2000, "<urbext2000_basis>3</urbext2000_basis><urbext2000_user></urbext2000_user>"
+               "<urbext2000_urban50k>0.5</urbext2000_urban50k>",
+         "urbext2000_user \"\" is no number"},
+        {2000, "<urbext2000_basis>3</urbext2000_basis><urbext2000_urban50k>5</urbext2000_urban50k>",
+         "urbext2000_urban50k \"5\" is outside 0 to 3"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis>", "urbext2000_basis 2 has no urbext2000_user"},
+        {2000, "<urbext2000_basis>3</urbext2000_basis><urbext2000_user>0.3</urbext2000_user>",
+         "urbext2000_basis 3 has no urbext2000_urban50k"},
+        {2000, "<urbext2000_basis>7</urbext2000_basis><urbext2000_user>0.3</urbext2000_user>",
+         "urbext2000_basis \"7\" is outside 0 to 3"},
+        {2000, "<urbext2000_basis>1</urbext2000_basis><urbext2000_year>1850</urbext2000_year>",
+         "urbext2000_year \"1850\" is outside 1900 to 2099"},
+        {1990, "<urbext1990_basis>2</urbext1990_basis><urbext1990_user>5</urbext1990_user>",
+         "urbext1990_user \"5\" is outside 0 to 1"},
+        {1990, "<urbext1990_basis>3</urbext1990_basis><urbext1990_urban50k>abc</urbext1990_urban50k>",
+         "urbext1990_urban50k \"abc\" is no number"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.inputs);
+        const std::string text = std::string("<CatchmentDescriptors><urbext1990>0.0234</urbext1990>"
+                                             "<urbext2000>0.0015</urbext2000>") +
+                                 c.inputs + "</CatchmentDescriptors>";
+        pugi::xml_document in;
+        CCatchmentDescriptors d;
+        ASSERT_TRUE(d.ReadXml(ParseElement(in, text.c_str())));
+        const char* urbext = c.year == 1990 ? "0.0234" : "0.0015";
+        EXPECT_EQ(d.GetURBEXTBasis(c.year), 0);
+        EXPECT_EQ(fmt::format("{:.4f}", CURBEXTValues(c.year, &d).GetURBEXTInUse()), urbext);
+        const std::vector<CExtString> notes = d.TakeLoadNotes();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0], fmt::format("the URBEXT{0} inputs are refused ({1}), so the descriptor URBEXT{0} {2} is used.",
+                                        c.year, c.refusal, urbext));
+        EXPECT_TRUE(d.TakeLoadNotes().empty());
+        pugi::xml_document out;
+        d.WriteXml(out);
+        const std::string prefix = fmt::format("urbext{}_", c.year);
+        for (pugi::xml_node child : out.child("CatchmentDescriptors").children())
+            EXPECT_NE(std::string(child.name()).rfind(prefix, 0), 0u) << child.name();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 CGridCellDelegate::CGridCellDelegate(CSpreadGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid)
@@ -135,8 +136,39 @@ void CGridCellDelegate::RefuseOnEnter(QWidget* editor, int column, int row, cons
     if (!self)
         return;
     m_editorUnderBox = nullptr;
-    if (guard)
-        guard->setFocus();
+    if (!guard)
+        return;
+    guard->activateWindow();
+    guard->setFocus();
+    if (!guard->hasFocus())
+        EndEditWhenFocusGoesElsewhere(guard);
+}
+
+void CGridCellDelegate::EndEditWhenFocusGoesElsewhere(QWidget* editor)
+{
+    // The window manager may leave the grid's window inactive when the box
+    // closes: the editor then never learns that the user went on elsewhere
+    // (a click in the window gives the focus straight to what was clicked).
+    // The edit ends as leaving the cell ends it, unless the focus comes back
+    // to the editor first.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(qApp, &QApplication::focusChanged, editor,
+                          [self = QPointer<CGridCellDelegate>(this), guard = QPointer<QWidget>(editor),
+                           connection](QWidget*, QWidget* now) {
+                              if (!self || !guard)
+                              {
+                                  QObject::disconnect(*connection);
+                                  return;
+                              }
+                              if (!now || QApplication::activePopupWidget())
+                                  return;
+                              QObject::disconnect(*connection);
+                              if (now == guard || guard->isAncestorOf(now))
+                                  return;
+                              emit self->commitData(guard);
+                              if (guard)
+                                  emit self->closeEditor(guard, QAbstractItemDelegate::NoHint);
+                          });
 }
 
 void CGridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -39,6 +39,8 @@ private:
     QString RefusalText(int column, int row, const QString& typed) const;
     // Enter on a refused text: the box over the open editor.
     void RefuseOnEnter(QWidget* editor, int column, int row, const QString& typed);
+    // Ends the edit when the focus next goes anywhere but the editor.
+    void EndEditWhenFocusGoesElsewhere(QWidget* editor);
     // The refusal of a closed editor, told when the grid is free to tell it.
     void TellClosedEditorRefusal() const;
 

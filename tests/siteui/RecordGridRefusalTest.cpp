@@ -284,4 +284,27 @@ TEST_F(RecordGridRefusalTest, ARefusedTextLeftOtherwiseIsToldAfterTheClickAndOnl
     }
 }
 
+// After the box the editor is still open; a click on Cancel then closes it
+// with the edit, with no second box and nothing stored.
+TEST_F(RecordGridRefusalTest, CancelAfterTheBoxClosesTheEditor)
+{
+    auto& page = static_cast<CDlgAMStationRecords&>(EditPage(EPage::AnnualMaxima));
+    CSpreadGrid& grid = page.GetValuesGrid();
+    const std::string before = RecordsXml();
+    CShownMessageBoxScope boxes(CShownMessageBoxScope::Answer::OkButton);
+    TypeAndReturn(grid, 3, 1, QStringLiteral("abc"));
+    ASSERT_EQ(boxes.messageBoxes.size(), 1u);
+    ASSERT_NE(Editor(grid), nullptr);
+    auto* cancel = page.GetEditModePanel()->findChild<QAbstractButton*>(QStringLiteral("buttonCancelEdit"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Editor(grid), nullptr);
+    EXPECT_TRUE(grid.IsReadOnly());
+    EXPECT_EQ(boxes.messageBoxes.size(), 1u);
+    EXPECT_EQ(grid.GetSheet().GetText(3, 1), "120.500000");
+    EXPECT_EQ(RecordsXml(), before);
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include "controls/EditDate.h"
 
-#include "controls/UiHooks.h"
 
 CEditDate::CEditDate(QWidget* parent)
     : CValidatingEdit(parent), m_minimum(1000, 1, 1), m_maximum(2099, 1, 1)
@@ -74,18 +73,33 @@ bool CEditDate::AcceptsCharacter(QChar character, int caret) const
 
 void CEditDate::CheckText()
 {
-    m_value.SetFromString(ToUtf8(text()));  // a text that is no date keeps the value
+    const QString shown = text();
+    const bool typedByUser = isModified();
+    // A text that is no date keeps the value.
+    bool replaced = m_value.SetFromString(ToUtf8(shown)) == 0 && !shown.trimmed().isEmpty();
     ShowValue();
     // The limits are days: the time of day the value carries does not count.
-    if (m_minimum.GetPackedDate() != m_maximum.GetPackedDate())
+    bool limited = m_minimum.GetPackedDate() != m_maximum.GetPackedDate();
+    if (limited)
     {
         if (m_value.GetPackedDate() < m_minimum.GetPackedDate())
             m_value = m_minimum;
         else if (m_value.GetPackedDate() > m_maximum.GetPackedDate())
             m_value = m_maximum;
         else
-            return;
-        CUiHooks::Beep();
-        ShowValue();
+            limited = false;
+        if (limited)
+        {
+            ShowValue();
+            replaced = true;
+        }
     }
+    if (!replaced)
+        return;
+    const QString rule = m_minimum.GetPackedDate() != m_maximum.GetPackedDate()
+                             ? QStringLiteral("Enter a date from %1 to %2.")
+                                   .arg(QString::fromStdString(m_minimum.Format(m_style)),
+                                        QString::fromStdString(m_maximum.Format(m_style)))
+                             : QStringLiteral("Enter a date.");
+    TellReplaced(typedByUser, shown, rule);
 }

@@ -1,6 +1,5 @@
 #include "controls/EditFloat.h"
 
-#include "controls/UiHooks.h"
 #include "series/StringToDouble.h"
 
 namespace
@@ -47,7 +46,7 @@ void CEditFloat::SetRange(double a, double b)
 
 double CEditFloat::GetValue()
 {
-    CheckText();
+    CheckForOwner();
     return m_value;
 }
 
@@ -70,9 +69,14 @@ void CEditFloat::CheckText()
         m_value = 0.0;
         return;
     }
+    const bool typedByUser = isModified();
     double number = 0.0;
+    bool replaced = false;
     if (!StringToDouble(ToUtf8(shown), number))
-        CUiHooks::Beep();
+    {
+        // No number ("-", "."): the field holds 0, and shows it.
+        replaced = true;
+    }
     if (number != m_value)
     {
         m_value = number;
@@ -80,9 +84,14 @@ void CEditFloat::CheckText()
     }
     if (m_minimum != m_maximum && (m_value < m_minimum || m_value > m_maximum))
     {
-        CUiHooks::Beep();
-        SetValue(m_value < m_minimum ? m_minimum : m_maximum);
+        m_value = m_value < m_minimum ? m_minimum : m_maximum;
+        replaced = true;
+    }
+    if (replaced)
+    {
+        UpdateText();
         setModified(true);
+        TellReplaced(typedByUser, shown, NumberRule(m_minimum, m_maximum));
     }
 }
 

@@ -24,6 +24,11 @@ bool CEditGrid::AcceptsCharacter(QChar character, int caret) const
 
 void CEditGrid::CheckText()
 {
-    if (!m_value.Parse(ToUtf8(text())))
+    const QString shown = text();
+    const bool typedByUser = isModified();
+    if (!m_value.Parse(ToUtf8(shown)))
+    {
         setText(QString::fromStdString(m_value.Format(m_separator)));
+        TellReplaced(typedByUser, shown, QStringLiteral("Enter a grid reference."));
+    }
 }

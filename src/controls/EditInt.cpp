@@ -1,6 +1,5 @@
 #include "controls/EditInt.h"
 
-#include "controls/UiHooks.h"
 #include "series/ExtString.h"
 
 namespace
@@ -43,15 +42,20 @@ void CEditInt::CheckText()
     const QString shown = text();
     if (shown.isEmpty())
         return;
+    const bool typedByUser = isModified();
     CExtString typed(ToUtf8(shown));
+    bool replaced = false;
     if (!typed.GetInt(m_value))
     {
-        CUiHooks::Beep();
+        // Beyond the whole numbers a field holds: the last one it held.
         SetValue(m_value);
+        replaced = true;
     }
     if (m_minimum != m_maximum && (m_value < m_minimum || m_value > m_maximum))
     {
-        CUiHooks::Beep();
         SetValue(m_value < m_minimum ? m_minimum : m_maximum);
+        replaced = true;
     }
+    if (replaced)
+        TellReplaced(typedByUser, shown, WholeNumberRule(m_minimum, m_maximum));
 }

@@ -14,6 +14,9 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 CGridCellDelegate::CGridCellDelegate(CSpreadGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid)
 {
 }
@@ -95,6 +98,10 @@ QWidget* CGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
 
 bool CGridCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    // The editor gives the focus to a box or question it brought up: the
+    // view must not commit and close it behind that window.
+    if (event->type() == QEvent::FocusOut && m_editorUnderBox && object == m_editorUnderBox.data())
+        return false;
     if (event->type() == QEvent::KeyPress)
     {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -106,17 +113,62 @@ bool CGridCellDelegate::eventFilter(QObject* object, QEvent* event)
             if (!m_grid.GetSheet().AcceptsInput(column, row, line->text().toStdString()))
             {
                 // The cell stays in edit; the user is told what it takes.
-                CUiHooks::Beep();
-                const QString message = RefusalText(column, row, line->text());
-                if (!message.isEmpty())
-                    CUiHooks::MessageBox(&m_grid, message, QStringLiteral("Invalid value"), QMessageBox::Warning,
-                                         QMessageBox::Ok);
-                line->setFocus();
+                // The editor may be gone when the box closes: the event is
+                // taken here either way.
+                RefuseOnEnter(line, column, row, line->text());
                 return true;
             }
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void CGridCellDelegate::RefuseOnEnter(QWidget* editor, int column, int row, const QString& typed)
+{
+    CUiHooks::Beep();
+    const QString message = RefusalText(column, row, typed);
+    if (message.isEmpty())
+        return;
+    const QPointer<QWidget> guard(editor);
+    const QPointer<CGridCellDelegate> self(this);
+    m_editorUnderBox = editor;
+    CUiHooks::MessageBox(&m_grid, message, QStringLiteral("Invalid value"), QMessageBox::Warning, QMessageBox::Ok);
+    if (!self)
+        return;
+    m_editorUnderBox = nullptr;
+    if (!guard)
+        return;
+    guard->activateWindow();
+    guard->setFocus();
+    if (!guard->hasFocus())
+        EndEditWhenFocusGoesElsewhere(guard);
+}
+
+void CGridCellDelegate::EndEditWhenFocusGoesElsewhere(QWidget* editor)
+{
+    // The window manager may leave the grid's window inactive when the box
+    // closes: the editor then never learns that the user went on elsewhere
+    // (a click in the window gives the focus straight to what was clicked).
+    // The edit ends as leaving the cell ends it, unless the focus comes back
+    // to the editor first.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(qApp, &QApplication::focusChanged, editor,
+                          [self = QPointer<CGridCellDelegate>(this), guard = QPointer<QWidget>(editor),
+                           connection](QWidget*, QWidget* now) {
+                              if (!self || !guard)
+                              {
+                                  QObject::disconnect(*connection);
+                                  return;
+                              }
+                              if (!now || QApplication::activePopupWidget())
+                                  return;
+                              QObject::disconnect(*connection);
+                              if (now == guard || guard->isAncestorOf(now))
+                                  return;
+                              emit self->commitData(guard);
+                              if (guard)
+                                  emit self->closeEditor(guard, QAbstractItemDelegate::NoHint);
+                          });
 }
 
 void CGridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -145,17 +197,44 @@ void CGridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
     if (m_grid.GetItemModel().IsEditable(column, row) && !m_grid.GetSheet().AcceptsInput(column, row, typed))
     {
         // Left by a click elsewhere (or by Tab): the editor closes with the
-        // cell's value as it was, and the user is told why once it shows.
+        // cell's value as it was, and the user is told why once the grid is
+        // free to tell it.
         CUiHooks::Beep();
         QString message = RefusalText(column, row, line->text());
         if (message.isEmpty())
             return;
-        message += QStringLiteral(" The cell keeps its value.");
-        QTimer::singleShot(0, &m_grid, [grid = &m_grid, message] {
-            CUiHooks::MessageBox(grid, message, QStringLiteral("Invalid value"), QMessageBox::Warning,
-                                 QMessageBox::Ok);
-        });
+        m_closedEditorRefusal = message + QStringLiteral(" The cell keeps its value.");
+        QTimer::singleShot(0, this, [this] { TellClosedEditorRefusal(); });
         return;
     }
+    // The grid's owner may ask a question about the edit: the editor stays
+    // open behind it, and is closed by the view once the commit is done.
+    const QPointer<QWidget> outer = m_editorUnderBox;
+    const QPointer<const CGridCellDelegate> self(this);
+    m_editorUnderBox = editor;
     m_grid.CommitUserText(column, row, typed);
+    if (self)
+        m_editorUnderBox = outer;
+}
+
+void CGridCellDelegate::TellClosedEditorRefusal() const
+{
+    // Polled while a mouse button is down or a popup is up.
+    constexpr int kWaitMilliseconds = 50;
+    if (m_closedEditorRefusal.isEmpty())
+        return;
+    // The click that closed the editor lands first (on a button, another
+    // cell, a menu it opened); the box comes after it.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
+    {
+        QTimer::singleShot(kWaitMilliseconds, this, [this] { TellClosedEditorRefusal(); });
+        return;
+    }
+    const QString message = std::exchange(m_closedEditorRefusal, QString());
+    // Nothing to tell when the click ended the editing, closed or hid the
+    // grid, or when another question is up (the one that took the focus).
+    QWidget* modal = QApplication::activeModalWidget();
+    if (m_grid.IsReadOnly() || !m_grid.isVisible() || (modal && modal != m_grid.window()))
+        return;
+    CUiHooks::MessageBox(&m_grid, message, QStringLiteral("Invalid value"), QMessageBox::Warning, QMessageBox::Ok);
 }

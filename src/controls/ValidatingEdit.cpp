@@ -1,7 +1,15 @@
 #include "controls/ValidatingEdit.h"
 
+#include "controls/UiHooks.h"
+#include "controls/gridmodel/GridCellType.h"
+
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <climits>
 
 #include <fmt/printf.h>
 
@@ -43,6 +51,78 @@ void CValidatingEdit::focusOutEvent(QFocusEvent* event)
     if (event->reason() != Qt::PopupFocusReason)
         CheckText();
     QLineEdit::focusOutEvent(event);
+}
+
+namespace
+{
+
+// Polled while a mouse button is down or a popup is up.
+constexpr int kWaitMilliseconds = 50;
+
+// The box for a replaced value, once the click that took the focus away
+// has landed. A value the owner read is told even when the field's window
+// has closed since: it is in use. A field gone after it lost the focus was
+// closed with its window, and its value is not.
+void TellWhenFree(QPointer<QWidget> field, const QString& message, bool ownerRead)
+{
+    QTimer::singleShot(0, qApp, [field, message, ownerRead] {
+        if (!field && !ownerRead)
+            return;
+        if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
+        {
+            QTimer::singleShot(kWaitMilliseconds, qApp,
+                               [field, message, ownerRead] { TellWhenFree(field, message, ownerRead); });
+            return;
+        }
+        QWidget* parent = field && field->isVisible() ? field->window() : QApplication::activeWindow();
+        CUiHooks::MessageBox(parent, message, QStringLiteral("Invalid value"), QMessageBox::Warning,
+                             QMessageBox::Ok);
+    });
+}
+
+}  // namespace
+
+void CValidatingEdit::TellReplaced(bool typedByUser, const QString& typed, const QString& rule)
+{
+    CUiHooks::Beep();
+    // A field checked as its window closes (Cancel, the close button) holds
+    // nothing the owner goes on to use.
+    if (!typedByUser || !isVisible())
+        return;
+    QString message = QStringLiteral("\"%1\" is not accepted here.").arg(typed);
+    if (!rule.isEmpty())
+        message += QLatin1Char(' ') + rule;
+    message += QStringLiteral(" The field now holds %1.").arg(text());
+    TellWhenFree(QPointer<QWidget>(this), message, m_ownerReading);
+}
+
+void CValidatingEdit::CheckForOwner()
+{
+    m_ownerReading = true;
+    CheckText();
+    m_ownerReading = false;
+}
+
+QString CValidatingEdit::WholeNumberRule(int minimum, int maximum)
+{
+    if (minimum == maximum)
+    {
+        minimum = INT_MIN;
+        maximum = INT_MAX;
+    }
+    return QString::fromStdString(CGridCellType::Integer(minimum, maximum).DescribeAllowedInput());
+}
+
+QString CValidatingEdit::NumberRule(double minimum, double maximum)
+{
+    // Equal limits are no limits; the grid's rule names none beyond these.
+    constexpr double kNoLimit = 1e300;
+    if (minimum == maximum)
+    {
+        minimum = -kNoLimit;
+        maximum = kNoLimit;
+    }
+    return QString::fromStdString(CGridCellType::Real(0, minimum, maximum).DescribeAllowedInput());
 }
 
 std::string ToUtf8(const QString& text)

@@ -31,6 +31,19 @@ protected:
     // Called at every change of the text; announces it unless kept back.
     virtual void OnTextChanged();
 
+    // The check replaced a text the field refuses: a beep and, when the user
+    // typed the text (the field's modified flag, read before the check
+    // changed the text) and the field is still shown, once the focus has moved on and any mouse button is up,
+    // one box that says what the field takes and what it holds now, the
+    // value its owner uses. The rule is a sentence ("Enter a whole number
+    // from 1 to 10."); empty for none.
+    void TellReplaced(bool typedByUser, const QString& typed, const QString& rule);
+    // The check run when the owner asks for the value, which it then uses.
+    void CheckForOwner();
+    // The rules in the words the grids use.
+    static QString WholeNumberRule(int minimum, int maximum);
+    static QString NumberRule(double minimum, double maximum);
+
     // While false, changes of the text are not announced.
     void SetNotify(bool notify) { m_notify = notify; }
     bool GetNotify() const { return m_notify; }
@@ -40,6 +53,7 @@ protected:
 
 private:
     bool m_notify = true;
+    bool m_ownerReading = false;
 };
 
 // The text as UTF-8, for the core's readers.

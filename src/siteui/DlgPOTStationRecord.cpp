@@ -325,8 +325,22 @@ void CDlgPOTStationRecord::FillGaps(CPeakOverThreshold& record)
     sheet.SetRowCount(std::max(count + 1, kMinimumGapRows));
     sheet.ClearTexts(CGridRange::All());
     m_gaps->ClearSelection();
-    sheet.SetCellType(CGridRange::Columns(kColumnStart, kColumnEnd),
-                      CGridCellType::Date(kGridEarliestDate, kGridLatestDate));
+    // A gap lies within the period of record: a date typed outside it is
+    // refused, as the cell's rule says.
+    std::string earliest(kGridEarliestDate);
+    std::string latest(kGridLatestDate);
+    if (record.HasRecordPeriod())
+    {
+        CDate start;
+        CDate end;
+        record.GetRecordPeriod(start, end);
+        const auto key = [](const CDate& date) {
+            return date.GetYear() * 10000L + date.GetMonth() * 100L + date.GetDay();
+        };
+        earliest = GridStoredDateFromKey(key(start));
+        latest = GridStoredDateFromKey(key(end));
+    }
+    sheet.SetCellType(CGridRange::Columns(kColumnStart, kColumnEnd), CGridCellType::Date(earliest, latest));
     sheet.SetCellType(CGridRange::Columns(kColumnMerged, kColumnMerged), CGridCellType::StaticText());
     sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
     sheet.SetText(kColumnMerged, 0, "Merged");

@@ -312,4 +312,59 @@ TEST(FieldStartFilter, ACaretMovedThroughTheAccessibilityInterfaceStays)
     }
 }
 
+// A caret that the user or the program puts at the start of a field the
+// program filled, after it stood elsewhere, stays at the start when the
+// field next takes the focus: what is typed goes in front ("3" before
+// "12.5" makes "312.5"). Only a caret the filter itself put at the start
+// goes to the end.
+TEST(FieldStartFilter, ACaretPutAtTheStartStaysThere)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(FieldWindow&)> putAtStart;
+    };
+    const Case cases[] = {
+        {"by the program",
+         [](FieldWindow& window) {
+             window.edit->setCursorPosition(2);
+             window.edit->setCursorPosition(0);
+         }},
+        {"through the accessibility interface",
+         [](FieldWindow& window) {
+             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.edit);
+             ASSERT_NE(accessible, nullptr);
+             ASSERT_NE(accessible->textInterface(), nullptr);
+             accessible->textInterface()->setCursorPosition(3);
+             accessible->textInterface()->setCursorPosition(0);
+         }},
+        {"by the user's keys",
+         [](FieldWindow& window) {
+             window.edit->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(window.edit, Qt::Key_End);
+             QTest::keyClick(window.edit, Qt::Key_Home);
+             QCoreApplication::processEvents();
+             window.narrow->setFocus(Qt::OtherFocusReason);
+         }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        FieldWindow window;
+        window.narrow->setFocus(Qt::OtherFocusReason);
+        window.edit->setText(QStringLiteral("12.5"));
+        ASSERT_EQ(window.edit->cursorPosition(), 0);
+        test.putAtStart(window);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(window.edit->hasFocus());
+        ASSERT_EQ(window.edit->cursorPosition(), 0);
+        // As a frame gives it back when it is activated (Tab would select
+        // the whole text).
+        window.edit->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(window.edit->cursorPosition(), 0);
+        QTest::keyClicks(window.edit, QStringLiteral("3"));
+        EXPECT_EQ(window.edit->text(), QStringLiteral("312.5"));
+    }
+}
+
 }  // namespace

@@ -59,6 +59,27 @@ struct EditWindow
     QLineEdit* other = nullptr;
 };
 
+// The box that tells of a replaced value comes once the event loop turns
+// after the focus has left: expected when a message is given, and checked.
+void ExpectRefusal(CUiHooksTestScope& ui, const char* message)
+{
+    if (*message)
+        ui.ExpectMessageBox(QMessageBox::Ok);
+}
+
+void CheckRefusal(CUiHooksTestScope& ui, const char* message)
+{
+    QCoreApplication::processEvents();
+    if (!*message)
+    {
+        EXPECT_TRUE(ui.messageBoxes.empty());
+        return;
+    }
+    ASSERT_EQ(ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(ui.messageBoxes[0].caption, QStringLiteral("Invalid value"));
+    EXPECT_EQ(ui.messageBoxes[0].text.toStdString(), message);
+}
+
 }  // namespace
 
 TEST(EditFloat, KeystrokesAreFilteredSilently)
@@ -97,6 +118,8 @@ TEST(EditFloat, KeystrokesAreFilteredSilently)
 
 TEST(EditFloat, LeavingTheBoxReadsAndHoldsTheValue)
 {
+    // A refused text is replaced by the value the box holds, and the user is
+    // told what was refused and what is held now.
     struct Case
     {
         const char* name;
@@ -105,18 +128,24 @@ TEST(EditFloat, LeavingTheBoxReadsAndHoldsTheValue)
         int beeps;
         const char* shown;
         double value;
-        int beepsOfGetValue;  // the text is checked again when the value is read
+        const char* message;  // empty: none
     };
     const Case cases[] = {
-        {"above the range", 1, 10, "12", 1, "10.00", 10, 0},
-        {"below the range", 10, 1, "0.5", 1, "1.00", 1, 0},
-        {"at the limit, as typed", 1, 10, "10", 0, "10", 10, 0},
-        {"inside the range", 1, 10, "2.5", 0, "2.5", 2.5, 0},
-        {"equal limits check nothing", 5, 5, "12", 0, "12", 12, 0},
-        {"empty box", 1, 10, "", 0, "", 0, 0},
-        {"a lone minus", 0, 0, "-", 1, "-", 0, 1},
-        {"a lone point", 0, 0, ".", 1, ".", 0, 1},
-        {"negative", -5, 5, "-2.25", 0, "-2.25", -2.25, 0},
+        {"above the range", 1, 10, "12", 1, "10.00", 10,
+         "\"12\" is not accepted here. Enter a number from 1 to 10. The field now holds 10.00."},
+        {"below the range", 10, 1, "0.5", 1, "1.00", 1,
+         "\"0.5\" is not accepted here. Enter a number from 1 to 10. The field now holds 1.00."},
+        {"a fraction above its range", 0, 1, "5", 1, "1.00", 1,
+         "\"5\" is not accepted here. Enter a number from 0 to 1. The field now holds 1.00."},
+        {"at the limit, as typed", 1, 10, "10", 0, "10", 10, ""},
+        {"inside the range", 1, 10, "2.5", 0, "2.5", 2.5, ""},
+        {"equal limits check nothing", 5, 5, "12", 0, "12", 12, ""},
+        {"empty box", 1, 10, "", 0, "", 0, ""},
+        {"a lone minus", 0, 0, "-", 1, "0.00", 0,
+         "\"-\" is not accepted here. Enter a number. The field now holds 0.00."},
+        {"a lone point", 0, 0, ".", 1, "0.00", 0,
+         "\".\" is not accepted here. Enter a number. The field now holds 0.00."},
+        {"negative", -5, 5, "-2.25", 0, "-2.25", -2.25, ""},
     };
     for (const Case& c : cases)
     {
@@ -127,11 +156,54 @@ TEST(EditFloat, LeavingTheBoxReadsAndHoldsTheValue)
         w.edit->SetRange(c.rangeA, c.rangeB);
         w.edit->setText(QString());
         w.Type(QString::fromLatin1(c.typed));
+        ExpectRefusal(ui, c.message);
         w.Leave();
         EXPECT_EQ(ui.beeps, c.beeps);
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
+        // Reading the value checks the text again: nothing more to tell.
         EXPECT_DOUBLE_EQ(w.edit->GetValue(), c.value);
-        EXPECT_EQ(ui.beeps, c.beeps + c.beepsOfGetValue);
+        EXPECT_EQ(ui.beeps, c.beeps);
+        CheckRefusal(ui, c.message);
+    }
+}
+
+// A text the program put in the box is not the user's: corrected with a
+// beep, but no box.
+TEST(EditFloat, AProgramTextOutOfRangeIsCorrectedWithoutABox)
+{
+    CUiHooksTestScope ui;
+    EditWindow<CEditFloat> w;
+    w.edit->SetRange(0, 1);
+    w.edit->SetValue(5, "%.4f");
+    EXPECT_DOUBLE_EQ(w.edit->GetValue(), 1.0);
+    EXPECT_EQ(w.edit->text(), QStringLiteral("1.000000"));
+    EXPECT_EQ(ui.beeps, 1);
+    CheckRefusal(ui, "");
+}
+
+// The owner reads a corrected value and closes the dialog (OK): the value
+// is in use, and the box still says what was refused. A box closed without
+// its value read (Cancel) tells nothing.
+TEST(EditFloat, AValueTheOwnerReadIsToldAfterItsWindowCloses)
+{
+    for (const bool ownerReads : {true, false})
+    {
+        SCOPED_TRACE(ownerReads ? "read by the owner" : "closed unread");
+        CUiHooksTestScope ui;
+        {
+            EditWindow<CEditFloat> w;
+            w.edit->SetRange(0, 1);
+            w.edit->SetFormat("%.4f");
+            w.edit->setText(QString());
+            w.Type(QStringLiteral("5"));
+            if (ownerReads)
+            {
+                ui.ExpectMessageBox(QMessageBox::Ok);
+                EXPECT_DOUBLE_EQ(w.edit->GetValue(), 1.0);
+            }
+        }
+        CheckRefusal(ui, ownerReads ? "\"5\" is not accepted here. Enter a number from 0 to 1. The field now holds 1.0000."
+                                    : "");
     }
 }
 
@@ -179,7 +251,9 @@ TEST(EditFloatNoNotify, OnlyTypingReachesTheOwner)
     EXPECT_EQ(changes, 1);
     // The range correction is the box's own change, too.
     w.edit->SetRange(0, 10);
+    ExpectRefusal(ui, "x");
     w.Leave();
+    CheckRefusal(ui, "\"34\" is not accepted here. Enter a number from 0 to 10. The field now holds 10.000000.");
     EXPECT_EQ(w.edit->text(), QStringLiteral("10.000000"));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(ui.beeps, 1);
@@ -197,15 +271,27 @@ TEST(EditInt, KeysChangesAndLeaving)
         int beeps;
         const char* shown;
         int value;
+        const char* message;  // empty: none
     };
     const Case cases[] = {
-        {"zero below the range", 1, 99999, 5, "0", 0, 1, "1", 1},
-        {"a lone minus restores the value", 0, 0, 25, "-", 25, 1, "25", 25},
-        {"above the range", 1, 99, 5, "120", 120, 1, "99", 99},
-        {"negative", -10, 10, 5, "-7", -7, 0, "-7", -7},
-        {"an empty box is left alone", 1, 9, 5, "", 5, 0, "", 5},
-        {"letters and points are refused", 0, 0, 5, "4a.2", 42, 0, "42", 42},
-        {"minus after the first digit refused", 0, 0, 5, "4-2", 42, 0, "42", 42},
+        {"zero below the range", 1, 99999, 5, "0", 0, 1, "1", 1,
+         "\"0\" is not accepted here. Enter a whole number from 1 to 99999. The field now holds 1."},
+        {"a year below the range", 2000, 2100, 2010, "7", 7, 1, "2000", 2000,
+         "\"7\" is not accepted here. Enter a whole number from 2000 to 2100. The field now holds 2000."},
+        {"a lone minus restores the value", 0, 0, 25, "-", 25, 1, "25", 25,
+         "\"-\" is not accepted here. Enter a whole number from -2147483648 to 2147483647. "
+         "The field now holds 25."},
+        // The value follows the text while it is a whole number the box can
+        // hold: the last digit is one too many.
+        {"beyond the whole numbers a box holds", 0, 0, 5, "2147483648", 214748364, 1, "214748364", 214748364,
+         "\"2147483648\" is not accepted here. Enter a whole number from -2147483648 to 2147483647. "
+         "The field now holds 214748364."},
+        {"above the range", 1, 99, 5, "120", 120, 1, "99", 99,
+         "\"120\" is not accepted here. Enter a whole number from 1 to 99. The field now holds 99."},
+        {"negative", -10, 10, 5, "-7", -7, 0, "-7", -7, ""},
+        {"an empty box is left alone", 1, 9, 5, "", 5, 0, "", 5, ""},
+        {"letters and points are refused", 0, 0, 5, "4a.2", 42, 0, "42", 42, ""},
+        {"minus after the first digit refused", 0, 0, 5, "4-2", 42, 0, "42", 42, ""},
     };
     for (const Case& c : cases)
     {
@@ -217,10 +303,12 @@ TEST(EditInt, KeysChangesAndLeaving)
         w.edit->clear();
         w.Type(QString::fromLatin1(c.typed));
         EXPECT_EQ(w.edit->GetValue(), c.valueWhileTyped);
+        ExpectRefusal(ui, c.message);
         w.Leave();
         EXPECT_EQ(ui.beeps, c.beeps);
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(w.edit->GetValue(), c.value);
+        CheckRefusal(ui, c.message);
     }
 }
 
@@ -272,15 +360,22 @@ TEST(EditDate, LeavingShowsTheDateInTheStyleWithinItsLimits)
         const char* typed;
         int beeps;
         const char* shown;
-        int date;  // yyyymmdd
+        int date;             // yyyymmdd
+        const char* message;  // empty: none
     };
     const Case cases[] = {
-        {"a date", "3/10/2005", 0, "3 October 2005", 20051003},
-        {"after the maximum", "31/12/2100", 1, "1 January 2099", 20990101},
-        {"the maximum itself", "1/1/2099", 0, "1 January 2099", 20990101},
-        {"before the minimum", "31/12/999", 1, "1 January 1000", 10000101},
-        {"the minimum itself", "1/1/1000", 0, "1 January 1000", 10000101},
-        {"no date keeps the previous value", "32/13/2005", 0, "15 June 1990", 19900615},
+        {"a date", "3/10/2005", 0, "3 October 2005", 20051003, ""},
+        {"after the maximum", "31/12/2100", 1, "1 January 2099", 20990101,
+         "\"31/12/2100\" is not accepted here. Enter a date from 1 January 1000 to 1 January 2099. "
+         "The field now holds 1 January 2099."},
+        {"the maximum itself", "1/1/2099", 0, "1 January 2099", 20990101, ""},
+        {"before the minimum", "31/12/999", 1, "1 January 1000", 10000101,
+         "\"31/12/999\" is not accepted here. Enter a date from 1 January 1000 to 1 January 2099. "
+         "The field now holds 1 January 1000."},
+        {"the minimum itself", "1/1/1000", 0, "1 January 1000", 10000101, ""},
+        {"no date keeps the previous value", "32/13/2005", 1, "15 June 1990", 19900615,
+         "\"32/13/2005\" is not accepted here. Enter a date from 1 January 1000 to 1 January 2099. "
+         "The field now holds 15 June 1990."},
     };
     for (const Case& c : cases)
     {
@@ -291,10 +386,12 @@ TEST(EditDate, LeavingShowsTheDateInTheStyleWithinItsLimits)
         EXPECT_EQ(w.edit->text(), QStringLiteral("15 June 1990"));
         w.edit->clear();
         w.Type(QString::fromLatin1(c.typed));
+        ExpectRefusal(ui, c.message);
         w.Leave();
         EXPECT_EQ(ui.beeps, c.beeps);
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(w.edit->GetDate().GetPackedDate(), c.date);
+        CheckRefusal(ui, c.message);
     }
 }
 
@@ -325,25 +422,32 @@ TEST(EditGrid, KeysAndLeaving)
         const char* typed;
         const char* afterTyping;
         const char* afterLeaving;
+        const char* message;  // empty: none
     };
     const Case cases[] = {
-        {"plain numbers refuse letters", false, "G12 34", "12 34", "12 34"},
-        {"named reference takes letters", true, "GB 1 2", "GB 1 2", "GB 1 2"},
+        {"plain numbers refuse letters", false, "G12 34", "12 34", "12 34", ""},
+        {"named reference takes letters", true, "GB 1 2", "GB 1 2", "GB 1 2", ""},
         // Shown again as "%7.4ld %7.4ld" with the grid name in front.
-        {"plain numbers, unreadable", false, "12", "12", "   0000    0000"},
-        {"named reference, unreadable", true, "XX 1 2", "XX 1 2", "GB  412345  512345"},
-        {"other characters refused", false, "1,2;3", "123", "   0000    0000"},
+        {"plain numbers, unreadable", false, "12", "12", "   0000    0000",
+         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000."},
+        {"named reference, unreadable", true, "XX 1 2", "XX 1 2", "GB  412345  512345",
+         "\"XX 1 2\" is not accepted here. Enter a grid reference. The field now holds GB  412345  512345."},
+        {"other characters refused", false, "1,2;3", "123", "   0000    0000",
+         "\"123\" is not accepted here. Enter a grid reference. The field now holds    0000    0000."},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        CUiHooksTestScope ui;
         EditWindow<CEditGrid> w(c.gridName);
         if (c.gridName)
             w.edit->SetGridReference(CGridReference(CGridReference::kKindLongNamed, 412345, 512345, false));
         w.edit->clear();
         w.Type(QString::fromLatin1(c.typed));
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterTyping));
+        ExpectRefusal(ui, c.message);
         w.Leave();
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterLeaving));
+        CheckRefusal(ui, c.message);
     }
 }

@@ -636,4 +636,41 @@ TEST_F(PotStationRecordTest, PrintedBeforeShownThenRepaints)
     EXPECT_FLOAT_EQ(firstFlow(), 45.0f);
 }
 
+// A gap lies within the period of record (1 October 1997 to 1 October
+// 1999): a date outside it is refused in either column of the gaps grid,
+// with the grid's rule; the record's first and last days are taken.
+TEST_F(PotStationRecordTest, GapDatesOutsideTheRecordAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        int column;
+        int row;
+        const char* typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a gap ending before the record starts", 2, 1, "30 09 1997", false},
+        {"a new gap 75 years before the record", 1, 2, "15 06 1922", false},
+        {"a new gap after the record ends", 1, 2, "02 10 1999", false},
+        {"the record's first day", 1, 2, "01 10 1997", true},
+        {"the record's last day", 1, 2, "01 10 1999", true},
+    };
+    CDlgPOTStationRecord& page = Page();
+    Edit(page);
+    CSpreadGrid& grid = page.GetGapsGrid();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(grid.GetSheet().AcceptsInput(c.column, c.row, c.typed), c.taken);
+        EXPECT_EQ(grid.GetSheet().GetCellType(c.column, c.row).DescribeAllowedInput(),
+                  "Enter a valid date within the record.");
+    }
+    // Through the grid's commit: the refused date changes nothing.
+    const std::string before = PotXml();
+    EXPECT_FALSE(grid.CommitUserText(2, 1, "30 09 1997"));
+    EXPECT_EQ(PotXml(), before);
+    EXPECT_EQ(Gap(0).GetEnd(), CDate(1998, 3, 3, 8, 59, 59));
+}
+
 }  // namespace

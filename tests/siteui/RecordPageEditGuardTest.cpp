@@ -40,12 +40,14 @@ TEST_F(RecordPageEditGuardTest, AnEditStoppedByMemoryIsToldAsAnEdit)
     // The views were told of the record.
     EXPECT_FALSE(m_hints.hints.empty());
 
-    // The next edit works: its menu shows.
+    // The next edit works: its menu shows (the one that could not be made
+    // was never shown).
     m_ui.ExpectPopupMenu(QString());
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cell);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
-    EXPECT_EQ(m_ui.menus.size(), 2u);
+    ASSERT_EQ(m_ui.menus.size(), 1u);
+    EXPECT_FALSE(m_ui.menus[0].actions.isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The TARNEL program: the Qt application object and the application object
-// of the program, which runs start-up, the event loop and the exit.
+// The TARNEL program: the Qt application object (with the net that catches
+// whatever an event handler throws) and the application object of the
+// program, which runs start-up, the event loop and the exit.
 
+#include "controls/TarnelApplication.h"
 #include "pooledui/DesignFloodReports.h"
 #include "pooledui/ProgramWindows.h"
 #include "files/AtomicFile.h"
@@ -21,7 +23,7 @@ int main(int argc, char** argv)
     // the station-search map gets its shared context when the map's module is
     // loaded (LoadMapPageModule).
     IgnoreFileSizeLimitSignal();
-    QApplication application(argc, argv);
+    CTarnelApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterProgramWindows();
 #ifdef TARNEL_HAVE_MAPPAGE

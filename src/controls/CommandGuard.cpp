@@ -8,19 +8,16 @@
 
 #include <exception>
 #include <new>
-#include <string>
 
-bool CCommandGuard::Run(QWidget* parent, const std::function<void()>& work, std::string_view outOfMemory) noexcept
+std::string_view CCommandGuard::DescribeCurrentException(std::string& storage, std::string_view outOfMemory) noexcept
 {
     // The reason is copied only once the exception is caught: when memory
     // ran out the text is a constant, and a copy that fails falls back to
     // one.
-    std::string reason;
     std::string_view text;
     try
     {
-        work();
-        return true;
+        throw;
     }
     catch (const std::bad_alloc&)
     {
@@ -30,8 +27,8 @@ bool CCommandGuard::Run(QWidget* parent, const std::function<void()>& work, std:
     {
         try
         {
-            reason = error.what();
-            text = reason;
+            storage = error.what();
+            text = storage;
         }
         catch (...)
         {
@@ -42,8 +39,11 @@ bool CCommandGuard::Run(QWidget* parent, const std::function<void()>& work, std:
     {
         text = kStoppedMessage;
     }
-    if (text.empty())
-        text = kStoppedMessage;
+    return text.empty() ? std::string_view(kStoppedMessage) : text;
+}
+
+void CCommandGuard::ShowFailure(QWidget* parent, std::string_view text) noexcept
+{
     try
     {
         QWidget* const owner = parent != nullptr ? parent : QApplication::activeWindow();
@@ -55,5 +55,10 @@ bool CCommandGuard::Run(QWidget* parent, const std::function<void()>& work, std:
         // Not even the box could be made: the command has still ended and
         // the program goes on.
     }
-    return false;
+}
+
+void CCommandGuard::TellCurrentException(QWidget* parent, std::string_view outOfMemory) noexcept
+{
+    std::string storage;
+    ShowFailure(parent, DescribeCurrentException(storage, outOfMemory));
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-// The catch around a command's work. Qt's event loop must never meet an
-// exception: whatever a menu command, a button or an edit of a record page
-// throws (memory running out, a thread that cannot be started, any other
-// failure) ends the command, not the program, and the user is told in one
-// warning box; the project stays open. Every message box goes through the UI
-// hooks, so tests answer it.
+// The catch around a command's work, and the one box that tells a failure.
+// Qt's event loop must never meet an exception: whatever a menu command, a
+// button or an edit of a record page throws (memory running out, a thread
+// that cannot be started, any other failure) ends the command, not the
+// program, and the user is told in one warning box; the project stays open.
+// What escapes every command's own catch is caught below the event handlers
+// by the application object (CTarnelApplication::notify), which tells it in
+// the same box. Every message box goes through the UI hooks, so tests answer
+// it.
 
-#include <functional>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -21,10 +24,34 @@ public:
     static constexpr char kStoppedMessage[] = "The command stopped before it finished.";
 
     // Runs the work. True when it ended normally; false when it threw, after
-    // one warning box over parent: outOfMemory for std::bad_alloc, the
-    // exception's own text for any other std::exception (std::system_error
-    // included), kStoppedMessage for anything else. Nothing escapes, not even
-    // a failure to show the box.
-    static bool Run(QWidget* parent, const std::function<void()>& work,
-                    std::string_view outOfMemory = kOutOfMemoryMessage) noexcept;
+    // one warning box over parent (TellCurrentException). Nothing escapes,
+    // not even a failure to show the box. The work is called as it is given:
+    // a lambda is not wrapped into anything that allocates, so nothing can
+    // fail before the catch is entered.
+    template <class Work>
+    static bool Run(QWidget* parent, Work&& work, std::string_view outOfMemory = kOutOfMemoryMessage) noexcept
+    {
+        try
+        {
+            work();
+            return true;
+        }
+        catch (...)
+        {
+            TellCurrentException(parent, outOfMemory);
+            return false;
+        }
+    }
+
+    // Only inside a catch block: the box's text for the exception being
+    // handled. outOfMemory for std::bad_alloc, the exception's own text for
+    // any other std::exception (std::system_error included), kStoppedMessage
+    // for anything else or an empty text. A text that must be copied is
+    // copied into storage; when even that copy fails, outOfMemory.
+    static std::string_view DescribeCurrentException(std::string& storage, std::string_view outOfMemory) noexcept;
+    // The one warning box of a failure, over parent (the active window when
+    // null). Never throws: a box that cannot be shown is left out.
+    static void ShowFailure(QWidget* parent, std::string_view text) noexcept;
+    // Only inside a catch block: the box of the exception being handled.
+    static void TellCurrentException(QWidget* parent, std::string_view outOfMemory = kOutOfMemoryMessage) noexcept;
 };

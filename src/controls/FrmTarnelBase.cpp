@@ -9,6 +9,9 @@
 #include <QMdiArea>
 #include <QVBoxLayout>
 
+#include <array>
+#include <cstddef>
+
 CFrmTarnelBase::CFrmTarnelBase(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -143,21 +146,33 @@ CFrmTarnelBase* FindParentFrame(const QWidget* widget)
 
 namespace
 {
-// The maps of the chain, view first; empty without a current child.
-std::vector<const CCommandMap*> CommandChain(const QMdiArea* area)
+// The maps of the chain, view first; empty without a current child. Held
+// in place: asking for a command's state, which the event loop does
+// whenever it is about to wait, allocates nothing here.
+struct CCommandChain
 {
-    std::vector<const CCommandMap*> chain;
+    std::array<const CCommandMap*, 2> maps{};
+    std::size_t count = 0;
+
+    void Add(const CCommandMap& map) { maps[count++] = &map; }
+    const CCommandMap* const* begin() const { return maps.data(); }
+    const CCommandMap* const* end() const { return maps.data() + count; }
+};
+
+CCommandChain CommandChain(const QMdiArea* area)
+{
+    CCommandChain chain;
     QMdiSubWindow* child = area ? area->currentSubWindow() : nullptr;
     if (!child)
         return chain;
     if (auto* frame = qobject_cast<CFrmTarnelBase*>(child))
     {
         if (CTarnelView* view = frame->GetActiveView())
-            chain.push_back(&view->GetCommandMap());
-        chain.push_back(&frame->GetCommandMap());
+            chain.Add(view->GetCommandMap());
+        chain.Add(frame->GetCommandMap());
     }
     else if (auto* target = dynamic_cast<CICommandTarget*>(child->widget()))
-        chain.push_back(&target->GetCommandMap());
+        chain.Add(target->GetCommandMap());
     return chain;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/CommandTable.h"
 
 #include "controls/CommandGuard.h"
+#include "controls/TarnelApplication.h"
 
 #include <QAction>
 #include <QWidget>
@@ -49,13 +50,18 @@ CCommandState CCommandTable::GetState(int id) const
 bool CCommandTable::Execute(int id)
 {
     // Whatever a command throws ends the command, told in one box; the
-    // event loop never sees it.
+    // event loop never sees it. Nothing is built before the guard is
+    // entered: the work is a lambda the guard calls as it is.
     bool ran = false;
-    bool routed = false;
-    if (!CCommandGuard::Run(qobject_cast<QWidget*>(parent()),
-                            [this, id, &ran, &routed] { routed = m_routeExecute && m_routeExecute(id, ran); }))
+    if (!CCommandGuard::Run(qobject_cast<QWidget*>(parent()), [this, id, &ran] {
+            bool routedRan = false;
+            if (m_routeExecute && m_routeExecute(id, routedRan))
+                ran = routedRan;
+            else
+                ran = RunOwn(id);
+        }))
         return true;
-    return routed ? ran : ExecuteOwn(id);
+    return ran;
 }
 
 CCommandState CCommandTable::GetOwnState(int id) const
@@ -74,16 +80,46 @@ CCommandState CCommandTable::GetOwnState(int id) const
 
 bool CCommandTable::ExecuteOwn(int id)
 {
+    bool ran = false;
+    if (!CCommandGuard::Run(qobject_cast<QWidget*>(parent()), [this, id, &ran] { ran = RunOwn(id); }))
+        return true;
+    return ran;
+}
+
+bool CCommandTable::RunOwn(int id)
+{
     if (!GetOwnState(id).enabled)
         return false;
     // The handler may replace the table's entries (or close the window):
     // run a copy.
-    const Handler handler = m_entries[id].handler;
-    CCommandGuard::Run(qobject_cast<QWidget*>(parent()), handler);
+    const auto entry = m_entries.find(id);
+    const Handler handler = entry->second.handler;
+    handler();
     return true;
 }
 
-void CCommandTable::Refresh()
+void CCommandTable::Refresh() noexcept
+{
+    // The refresh runs whenever the event loop is about to wait, outside
+    // any event: what a rule throws would pass through the event loop and
+    // end the program. The actions keep the states they had, and the user
+    // is told once, not at every later refresh that fails the same way.
+    try
+    {
+        RefreshActions();
+        m_refreshFailed = false;
+    }
+    catch (...)
+    {
+        if (!m_refreshFailed)
+        {
+            m_refreshFailed = true;
+            CTarnelApplication::TellEscaped();
+        }
+    }
+}
+
+void CCommandTable::RefreshActions()
 {
     m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
                                     [](const Binding& binding) { return binding.action.isNull(); }),

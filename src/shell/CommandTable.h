@@ -59,10 +59,16 @@ public:
     // The same, by the table's own entries only (with the same catch).
     CCommandState GetOwnState(int id) const;
     bool ExecuteOwn(int id);
-    // Applies every rule to the bound actions.
-    void Refresh();
+    // Applies every rule to the bound actions. Nothing escapes: a rule that
+    // throws leaves the actions as they were, and the failure is told once
+    // (CTarnelApplication::TellEscaped) until a refresh succeeds again.
+    void Refresh() noexcept;
 
 private:
+    // ExecuteOwn's work, inside the guard.
+    bool RunOwn(int id);
+    void RefreshActions();
+
     struct Entry
     {
         Handler handler;
@@ -79,4 +85,5 @@ private:
     RouteState m_routeState;
     RouteExecute m_routeExecute;
     std::vector<Binding> m_bindings;
+    bool m_refreshFailed = false;
 };

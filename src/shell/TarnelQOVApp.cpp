@@ -1,6 +1,7 @@
 #include "shell/TarnelQOVApp.h"
 
 #include "controls/KeyRouting.h"
+#include "controls/TarnelApplication.h"
 #include "controls/QtMessageService.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
@@ -13,6 +14,9 @@
 #include "shell/DlgPeakFlowsRegistry.h"
 #include "shell/WelcomeScreenSetting.h"
 #include "shell/TarnelCommandLineInfo.h"
+#include "shell/WorkgroupDlgBar.h"
+#include "pooling/PoolingGroup.h"
+#include "stations/Station.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +25,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 #include <QStandardPaths>
 
 #include <fmt/format.h>
@@ -118,6 +125,7 @@ CTarnelQOVApp::CTarnelQOVApp()
         m_startupFolder = current.string();
     FillDistributionMethodMask();
     g_app = this;
+    m_previousRecovery = CTarnelApplication::SetRecovery([this] { RefreshAfterFailure(); });
 }
 
 CTarnelQOVApp::~CTarnelQOVApp()
@@ -130,8 +138,30 @@ CTarnelQOVApp::~CTarnelQOVApp()
         spdlog::set_default_logger(
             std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::null_sink_mt>()));
     }
+    CTarnelApplication::SetRecovery(std::move(m_previousRecovery));
     if (g_app == this)
         g_app = nullptr;
+}
+
+void CTarnelQOVApp::RefreshAfterFailure()
+{
+    if (!m_frame)
+        return;
+    m_frame->RefreshCommands();
+    CDocTarnelQOV* project = m_frame->GetProject();
+    if (!project)
+        return;
+    // The tree follows the objects of the updates; it is put back on the
+    // item it had, without acting on the selection again.
+    QTreeWidget* tree = m_frame->GetWorkgroupBar() ? m_frame->GetWorkgroupBar()->GetTree() : nullptr;
+    const QPersistentModelIndex selected = tree ? QPersistentModelIndex(tree->currentIndex()) : QPersistentModelIndex();
+    const QSignalBlocker blockTree(tree);
+    if (CStation* station = project->GetCurrentStation())
+        project->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationBits, station);
+    if (CPoolingGroup* group = project->GetActivePoolingGroup())
+        project->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, group);
+    if (tree && selected.isValid())
+        tree->setCurrentIndex(selected);
 }
 
 void CTarnelQOVApp::DestroyFrame()

@@ -6,7 +6,9 @@
 // recent-file list and the routing of key presses to the active view. The
 // Qt application object itself belongs to main() (or to the test program);
 // this object may be made and destroyed several times in one process, and
-// everything it sets globally is reset when it goes.
+// everything it sets globally is reset when it goes. While it lives, a
+// failure that the application object's net caught is followed by a refresh
+// of the open project's views (RefreshAfterFailure).
 
 #include <QStringList>
 
@@ -86,6 +88,13 @@ public:
     // the main window's MDI area was made or replaced.
     void InstallKeyRouting();
 
+    // After a failure that escaped an event handler (CTarnelApplication):
+    // the command states, then every view of the open project through the
+    // document's updates, the current station's bits with the current
+    // station and the active group's bits with the active group. The
+    // project tree keeps the item it had selected.
+    void RefreshAfterFailure();
+
 private:
     bool CheckDefaultDataset();
     // Start-up ends because the user agreed to close: the settings are
@@ -105,6 +114,7 @@ private:
     std::vector<std::string> m_recentFiles;
     bool m_loggingStarted = false;
     bool m_starting = false;
+    std::function<void()> m_previousRecovery;
 };
 
 // The program's application object; null when there is none.

@@ -1,5 +1,7 @@
 #include "shell/WorkgroupDlgBar.h"
 
+#include "controls/TarnelApplication.h"
+
 #include "controls/UiHooks.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
@@ -99,8 +101,20 @@ bool CWorkgroupDlgBar::CreateBar(QMainWindow& frame)
     setWidget(m_tree);
     m_siteHeader = AddHeader(kSiteHeaderCreated);
     m_pooledHeader = AddHeader(kPooledHeader);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelectionChanged(current); });
+    // The selection also changes while Qt removes an item (its destructor
+    // moves the current item): nothing may pass from here into Qt's code,
+    // which would end the program. A failure is told as the application
+    // object's net tells it.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+        try
+        {
+            OnSelectionChanged(current);
+        }
+        catch (...)
+        {
+            CTarnelApplication::TellEscaped();
+        }
+    });
     connect(m_tree, &CExtTreeCtrl::ItemDoubleClicked, this, [this] { OnDoubleClick(); });
     connect(m_tree, &CExtTreeCtrl::RightButtonReleased, this, &CWorkgroupDlgBar::OnRightButtonUp);
     connect(m_tree, &CExtTreeCtrl::KeyPressed, this, &CWorkgroupDlgBar::OnKeyDown);

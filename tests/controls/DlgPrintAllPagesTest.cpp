@@ -32,6 +32,7 @@
 
 #include <array>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ public:
     }
     void PrintJob(CPrintSurface& surface, CPrintInfo& info) override
     {
+        if (info.currentPage == throwOnPage)
+            throw std::bad_alloc();
         printed.push_back(info.currentPage);
         ownJobWhilePrinting.push_back(ownJob);
         DrawPrintAllLine(surface, QString::fromStdString(name + " page " + std::to_string(info.currentPage)));
@@ -106,6 +109,7 @@ public:
     int ended = 0;
     std::vector<int> printed;
     std::vector<bool> ownJobWhilePrinting;
+    int throwOnPage = 0;  // the job page whose printing runs out of memory
 };
 
 // A form view of pages pages (or as counted); records each page printed
@@ -589,6 +593,48 @@ TEST_F(DlgPrintAllPagesTest, WriteProtectedPrintOutIsRefused)
     EXPECT_EQ(kept.readAll(), "old print-out");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("all.pdf")});
     EXPECT_TRUE(details.ownJob);
+}
+
+// A print-out stopped by memory running out on a collector's page: one box,
+// the chosen file left as it was, the page stays open, and the collectors
+// print as jobs of their own again with no page range kept from the job.
+TEST_F(DlgPrintAllPagesTest, APrintOutStoppedByAnExceptionResetsTheJob)
+{
+    CPrintAllPrinterScope printer;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("all.pdf");
+    m_details.throwOnPage = 2;
+    m_document.SetStationDetailsView(&m_details);
+    m_document.SetSiteSummaryView(&m_summary);
+    CDlgPrintAllPages* view = OpenView();
+    Announce();
+    view->GetBox(CDlgPrintAllPages::kBoxStationDetails).setChecked(true);
+    view->GetBox(CDlgPrintAllPages::kBoxSummary).setChecked(true);
+    m_ui.ExpectDialog(tarnel_test::PrintToPdf(path));
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->GetPrintButton().click();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("There was not enough memory to finish the print-out."));
+    EXPECT_EQ(m_details.printed, std::vector<int>{1});
+    EXPECT_TRUE(m_details.ownJob);
+    EXPECT_TRUE(m_summary.ownJob);
+    EXPECT_EQ(view->GetDetailsFirstPage(), 0);
+    EXPECT_EQ(view->GetDetailsLastPage(), 0);
+    EXPECT_EQ(view->GetSummaryFirstPage(), 0);
+    EXPECT_EQ(view->GetSummaryLastPage(), 0);
+    EXPECT_FALSE(QFile::exists(path));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_area.subWindowList().size(), 1);
+
+    // The next print-out is whole.
+    m_details.throwOnPage = 0;
+    m_details.printed.clear();
+    m_ui.ExpectDialog(tarnel_test::PrintToPdf(path));
+    ASSERT_TRUE(view->OnFilePrint());
+    EXPECT_EQ(m_details.printed, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(m_details.ownJob);
 }
 
 }  // namespace

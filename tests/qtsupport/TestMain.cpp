@@ -1,8 +1,10 @@
 // The main of every test program of the Qt areas: one application object for
-// the whole run, offscreen unless the environment names a platform, and UI
-// hooks that fail the test instead of opening a window when no scope of
-// scripted answers is active.
+// the whole run, the program's own (with its net below the event handlers
+// and the thread pool's threads kept), offscreen unless the environment names
+// a platform, and UI hooks that fail the test instead of opening a window
+// when no scope of scripted answers is active.
 
+#include "controls/TarnelApplication.h"
 #include "controls/UiHooks.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +70,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     g_defaultMessageHandler = qInstallMessageHandler(FilterMessages);
-    QApplication application(argc, argv);
+    CTarnelApplication application(argc, argv);
     CUnscriptedUiHandler unscripted;
     CUiHooks::InstallHandler(&unscripted);
     const int result = RUN_ALL_TESTS();

@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -90,6 +91,8 @@ public:
     bool OpenFile(const CExtString& path) override
     {
         opened.push_back(path);
+        if (!openerFailure.empty())
+            throw std::runtime_error(openerFailure);
         return openerStarts;
     }
     Answer ShowMessage(std::string_view text, Icon icon, Buttons buttons) override
@@ -113,6 +116,7 @@ public:
     std::string answer;  // the dialog's chosen path; empty: Cancel
     std::string selectedExtension = "pdf";  // of the filter the dialog closes on
     bool openerStarts = true;
+    std::string openerFailure;  // not empty: opening the report throws std::runtime_error with it
     Answer questionAnswer = Answer::No;
     std::vector<CFileDialogRequest> requests;
     std::vector<std::string> opened;
@@ -825,6 +829,29 @@ TEST_F(PdfReportTest, AReportStoppedByLackOfMemorySaysSoAndLeavesTheChosenFile)
     EXPECT_EQ(texts[1], "Failed to create report " + path);
     EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
     EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+}
+
+TEST_F(PdfReportTest, AFailureOtherThanMemoryIsToldWithItsOwnText)
+{
+    // Anything else the report's work throws that is a std::exception (here
+    // the opening of the written page) fails the report with the
+    // exception's own text in the one box, and the program goes on.
+    CPoolingGroup* group = MakeReportProject();
+    const std::string path = (m_out / "Report.html").string();
+    m_host.answer = path;
+    m_host.openerFailure = "the browser could not be asked";
+    m_document->ExportDesignFloodReport(group, nullptr);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Failed to create report " + path + ". the browser could not be asked"});
+    EXPECT_EQ(m_host.messages.back().icon, Icon::Warning);
+
+    // The next report is made and shown.
+    m_host.openerFailure.clear();
+    m_host.messages.clear();
+    m_host.opened.clear();
+    m_document->ExportDesignFloodReport(group, nullptr);
+    EXPECT_TRUE(m_host.messages.empty());
+    EXPECT_EQ(m_host.opened, std::vector<std::string>{path});
 }
 
 TEST_F(PdfReportTest, TheConverterRunsWithTheDefaultFileSizeSignal)

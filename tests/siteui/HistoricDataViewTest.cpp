@@ -15,6 +15,7 @@
 #include "series/HistoricData.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
+#include "controls/CommandGuard.h"
 #include "siteui/DlgTabSiteChartTS.h"
 #include "siteui/FrmStationHistoricData.h"
 #include "siteui/ViewStationHistoricData.h"
@@ -33,7 +34,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -42,8 +45,14 @@ namespace
 class CHistoricHintSpy : public CIDocView
 {
 public:
-    void OnUpdate(CIDocView*, unsigned hint, CObject* object) override { hints.emplace_back(hint, object); }
+    void OnUpdate(CIDocView*, unsigned hint, CObject* object) override
+    {
+        hints.emplace_back(hint, object);
+        if (std::exchange(throwOnUpdate, false))
+            throw std::bad_alloc();
+    }
     std::vector<std::pair<unsigned, CObject*>> hints;
+    bool throwOnUpdate = false;  // the next update runs out of memory
 };
 
 class HistoricDataViewTest : public siteui_test::SiteViewsHarness
@@ -321,6 +330,35 @@ TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)
     EXPECT_EQ(view->GetThresholdEdit().text(), "120");
     EXPECT_EQ(view->GetToleranceEdit().text(), "0.00000001");
     EXPECT_EQ(view->GetPeriodEdit().text(), "130");
+}
+
+// Apply stores the inputs, then a view cannot show them for want of memory:
+// nothing catches that between the button and the event loop but the
+// application object's net, which tells it in one box; the record keeps what
+// was applied and the next Apply works.
+TEST_F(HistoricDataViewTest, AnApplyStoppedByAViewIsToldOnceAndTheNextWorks)
+{
+    AddHistoricEvent(*m_station, CDate(1871, 3, 15, 12, 0, 0), 150.0f);  // water year 1870
+    CViewStationHistoricData* view = OpenHistoricView();
+    TypeInto(view->GetPeriodEdit(), "130");
+    TypeInto(view->GetThresholdEdit(), "120");
+    m_spy.throwOnUpdate = true;
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    QTest::mouseClick(&view->GetApplyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text, QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage));
+    EXPECT_EQ(m_station->GetHistoricData()->GetPerceptionThreshold(), 120.0f);
+    EXPECT_EQ(m_station->GetHistoricData()->GetPeriodYears(), 130);
+
+    TypeInto(view->GetThresholdEdit(), "110");
+    m_spy.hints.clear();
+    QTest::mouseClick(&view->GetApplyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_station->GetHistoricData()->GetPerceptionThreshold(), 110.0f);
+    ASSERT_FALSE(m_spy.hints.empty());
+    EXPECT_EQ(m_spy.hints.back(), std::make_pair(0x70u, static_cast<CObject*>(m_station)));
 }
 
 // REQMIN shows its whole value at the view's own size (the default

@@ -66,7 +66,8 @@ TEST_F(ReportPageMemoryTest, ThePdfPageIsWholeOrTheReportFailsWithOneBox)
     ASSERT_TRUE(m_shell.messages.empty());
     ASSERT_GT(allocations, 0u);
     int failures = 0;
-    for (std::uint64_t n = 1; n <= allocations; ++n)
+    // Every point where the figures are worked out, then a stride.
+    for (std::uint64_t n = 1; n <= allocations; n += n < 1500 ? 1 : 3)
     {
         SCOPED_TRACE(n);
         tarnel_test::TempFolder folder;

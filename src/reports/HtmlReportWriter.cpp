@@ -164,10 +164,6 @@ bool CHtmlReportWriter::WriteReportFile(const pugi::xml_document& page, const CE
     {
         return WriteFileAtomically(path, GetReportText(page));
     }
-    catch (const std::bad_alloc&)
-    {
-        throw;  // the save says why
-    }
     catch (const std::exception&)
     {
         // The page's text could not be made whole: the old file stays.

@@ -255,6 +255,26 @@ bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::stri
         pending.push_back(std::move(written));
     }
 
+    // The folders to sync are named before the first rename: after it the
+    // files are in place, and nothing may fail for want of memory.
+    std::vector<std::string> folders;
+    try
+    {
+        if (syncToDisk)
+        {
+            folders.reserve(pending.size());
+            for (const PendingFile& file : pending)
+            {
+                const fs::path folder = file.target.parent_path();
+                folders.push_back(folder.empty() ? std::string(".") : folder.string());
+            }
+        }
+    }
+    catch (...)
+    {
+        discard();
+        throw;
+    }
     for (std::size_t i = 0; i < pending.size(); ++i)
     {
         if (::rename(pending[i].temp.c_str(), pending[i].target.c_str()) != 0)
@@ -266,11 +286,8 @@ bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::stri
         }
     }
     // Make the renames themselves durable; a failure here loses nothing.
-    if (syncToDisk)
-    {
-        for (const PendingFile& file : pending)
-            SyncParentFolder(file.target);
-    }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
     return true;
 }
 

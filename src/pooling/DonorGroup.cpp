@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "pooling/IPoolingContext.h"
 #include "pooling/StationScale.h"
@@ -120,6 +121,10 @@ int CDonorGroup::FindCandidates(const std::vector<CStationScale>& pool)
         const CStation* projectStation = document != nullptr ? document->FindStation(record.number) : nullptr;
         const bool obtained = projectStation != nullptr ? station->CopyFrom(*projectStation)
                                                         : station->LoadFile(record.filePath, supplementaryFolder);
+        // A station that could not be read for want of memory is not passed
+        // over: the search fails.
+        if (!obtained && station->IsLoadOutOfMemory())
+            throw std::bad_alloc();
         if (!obtained)
             continue;
         // Only now, with the nearer station in hand, does the farthest one go.

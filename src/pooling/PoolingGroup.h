@@ -406,7 +406,8 @@ public:
     // or without a finite weight takes no part, in the weights nor in the
     // sums. False, with both outputs 0, when no member takes part. Stores the
     // six weighted L-moment results (1, L-CV, L-skewness, 0, L-CV, 0; zeros
-    // on failure).
+    // on failure). Memory running out is no failure of the average: the
+    // results are zeros and std::bad_alloc goes on to the caller.
     bool CalcWeightedLMoments(bool nonFloodYears, double& lskew, double& lcv);
     // The same as the six values the growth curve hands the fit: l1 = 1,
     // l2 = pooled L-CV, the pooled L-skewness, t4 = 0, the pooled L-CV again
@@ -438,15 +439,16 @@ public:
     // Discordancy of every member, in member order, from the sample
     // L-moments of its annual maxima divided by its standardising value; a
     // member without L-moments takes part with a row of zeros. count is the
-    // number of values. Empty (count 0) without members, when the measure
-    // cannot be computed or memory runs out.
+    // number of values. Empty (count 0) without members or when the measure
+    // cannot be computed; std::bad_alloc when memory runs out.
     std::vector<double> CalcDiscordancy(int& count);
     // Runs the regional heterogeneity and goodness-of-fit test on the
     // members with L-moments (unstandardised, with the non-flood-years flag
     // for record lengths and L-moments), the group's seed and the project's
     // number of simulations, and keeps inputs and outputs in the workspace
     // (GetRegionalTests), replacing those of the last run. 1 on success; 0
-    // on any failure, with the workspace emptied. maxThreads as for the
+    // when the test fails, with the workspace emptied (also when memory
+    // runs out, which throws std::bad_alloc on). maxThreads as for the
     // simulation (0: one per core); the result does not depend on it.
     int CalcHeterogeneity(bool nonFloodYears, int maxThreads = 0);
     // The result records of a new test run; null without members or when

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -189,8 +190,12 @@ CStation* CPoolingGroupBuilder::ObtainStation(const CStationScale& candidate, bo
         return station;
     auto station = std::make_unique<CStation>();
     CExtString problem;
-    if (!station->LoadFile(candidate.filePath, GetPoolingSupplementaryFolder(m_group.GetContext())) ||
-        !station->Validate(problem))
+    const bool loaded = station->LoadFile(candidate.filePath, GetPoolingSupplementaryFolder(m_group.GetContext()));
+    // A station that could not be read for want of memory is not passed
+    // over: the building fails.
+    if (!loaded && station->IsLoadOutOfMemory())
+        throw std::bad_alloc();
+    if (!loaded || !station->Validate(problem))
         return nullptr;
     station->SetSupplementary(candidate.supplementary);
     m_loadedStations.push_back(std::move(station));
@@ -305,6 +310,8 @@ void CPoolingGroup::RebuildRejectedStations(CStationPool& pool)
             auto loaded = std::make_unique<CStation>();
             if (document == nullptr || !loaded->LoadFile(record.filePath, GetPoolingSupplementaryFolder(document)))
             {
+                if (loaded->IsLoadOutOfMemory())
+                    throw std::bad_alloc();
                 if (CIMessageService* messages = MessageService(document))
                     messages->ShowMessage(CStation::DescribeLoadFailure(record.filePath),
                                           CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);

@@ -5,7 +5,6 @@
 
 #include "pooling/PoolingGroup.h"
 
-#include <exception>
 #include <vector>
 
 #include "pooling/IPoolingContext.h"
@@ -129,11 +128,12 @@ bool CPoolingGroup::CalcWeightedLMoments(double& l1, double& l2, double& lskew, 
                               static_cast<float>(pooledLcv), 0.0f};
         return true;
     }
-    catch (const std::exception&)
+    catch (...)
     {
-        // Out of memory: no pooled L-moments.
+        // Memory ran out (or a station could not be read): no pooled
+        // L-moments are left behind, and whatever asked fails with it.
         l1 = l2 = lskew = t4 = lcv = t5 = 0.0;
         m_weightedLMoments = {};
-        return false;
+        throw;
     }
 }

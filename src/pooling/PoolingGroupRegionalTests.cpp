@@ -74,9 +74,11 @@ std::vector<double> CPoolingGroup::CalcDiscordancy(int& count)
         count = static_cast<int>(members);
         return d;
     }
-    catch (const std::exception&)
+    catch (...)
     {
-        return {};
+        // Memory ran out: no discordancy, and whatever asked fails with it.
+        count = 0;
+        throw;
     }
 }
 
@@ -130,10 +132,12 @@ int CPoolingGroup::CalcHeterogeneity(bool nonFloodYears, int maxThreads)
         w.tau4Sd = r.tau4Sd;
         return 1;
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        // Memory ran out: no results are left behind, and whatever asked
+        // fails with it.
         w.Clear();
-        return 0;
+        throw;
     }
 }
 

@@ -242,11 +242,24 @@ const std::vector<CStationScale>* CStationPool::GetStationPool()
 {
     if (!m_pool)
     {
-        if (m_progress)
-            m_progress->ShowWaitNotice(kWaitTitle, kWaitText);
+        // The notice goes also when the build throws.
+        struct CWaitNotice
+        {
+            explicit CWaitNotice(CIProgress* progress) : shown(progress)
+            {
+                if (shown)
+                    shown->ShowWaitNotice(kWaitTitle, kWaitText);
+            }
+            ~CWaitNotice()
+            {
+                if (shown)
+                    shown->HideWaitNotice();
+            }
+            CWaitNotice(const CWaitNotice&) = delete;
+            CWaitNotice& operator=(const CWaitNotice&) = delete;
+            CIProgress* shown;
+        } notice(m_progress);
         BuildStationPool();
-        if (m_progress)
-            m_progress->HideWaitNotice();
     }
     return m_pool ? &*m_pool : nullptr;
 }
@@ -301,7 +314,10 @@ bool CStationPool::BuildStationPool()
     // 5. Progress over both lists.
     CProgressScope progress(m_progress, static_cast<int>(datasetFiles.size() + supplementaryFiles.size()));
 
-    // 6. Dataset records; files that do not load are left out silently.
+    // 6. Dataset records; files that do not load are left out silently, but
+    // a file that could not be read for want of memory fails the build
+    // (std::bad_alloc from the readers): no pool is kept, and the next use
+    // builds it again.
     std::vector<CStationScale> records;
     records.reserve(datasetFiles.size() + supplementaryFiles.size());
     std::set<std::uint32_t> datasetNumbers;

@@ -43,7 +43,10 @@ public:
     void SetProgress(CIProgress* progress) { m_progress = progress; }
 
     // The pool, built first (behind the wait notice) when there is none; null
-    // when that build fails. A pool may be empty. Owned by this object and
+    // when that build fails. A pool may be empty. A station file that could
+    // not be read for want of memory fails the build with std::bad_alloc
+    // (never a pool without the station); the command that asked fails, and
+    // its next use builds the pool again. Owned by this object and
     // valid until the next clear or build.
     const std::vector<CStationScale>* GetStationPool();
     // Builds the pool anew; false (and no pool) on failure, after a message.

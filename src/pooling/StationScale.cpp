@@ -1,6 +1,7 @@
 #include "pooling/StationScale.h"
 
 #include <cmath>
+#include <new>
 
 #include "pooling/IPoolingContext.h"
 #include "pooling/SimilarityDistance.h"
@@ -33,7 +34,13 @@ bool CStationScale::LoadFromFile(const CExtString& path, CCaseInsensitiveLookup*
     const CExtString supplementaryFolder = GetPoolingSupplementaryFolder(GetPoolingContext());
     CStation station;
     if (!station.LoadFile(path, supplementaryFolder, lookup))
+    {
+        // A file that could not be read for want of memory is no file
+        // found wanting: whoever reads it fails with it.
+        if (station.IsLoadOutOfMemory())
+            throw std::bad_alloc();
         return false;
+    }
     filePath = path;
     return FillFromStation(station);
 }

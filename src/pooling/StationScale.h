@@ -26,7 +26,8 @@ public:
 
     // Fills the record from the station file at path: a temporary station
     // loads it (only the extension "XML", letter case ignored). False when
-    // loading fails; the record then keeps what it had. Otherwise filePath
+    // loading fails, the record then keeping what it had; std::bad_alloc
+    // when it fails for want of memory. Otherwise filePath
     // becomes the path and the result is FillFromStation's. The optional
     // lookup is handed to the station loader (one lookup for many files
     // lists each folder once).

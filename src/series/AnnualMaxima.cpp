@@ -11,6 +11,7 @@
 
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 namespace
 {
@@ -111,6 +112,14 @@ void CAnnualMaxima::AddRejectedYears(std::string_view startText, std::string_vie
     period->SetModified(0);
     if (m_rejectedPeriods.AddGap(std::move(period), 1, 0) == m_rejectedPeriods.end())
         m_loadErrors |= kErrorRejectedPeriod;
+}
+
+void CAnnualMaxima::SwapContents(CBaseRecord& other) noexcept
+{
+    CBaseRecord::SwapContents(other);
+    auto& series = static_cast<CAnnualMaxima&>(other);
+    std::swap(m_yearType, series.m_yearType);
+    std::swap(m_yearStart, series.m_yearStart);
 }
 
 int CAnnualMaxima::LoadXml(pugi::xml_node element)

@@ -49,6 +49,7 @@ public:
     // Replaces the series by the element's. 0 when read; -1 for an empty node
     // (the series has then been emptied); -2 when a value cannot be created.
     int LoadXml(pugi::xml_node element) override;
+    void SwapContents(CBaseRecord& other) noexcept override;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

@@ -23,6 +23,7 @@
 #include <new>
 #include <set>
 #include <sstream>
+#include <utility>
 
 CBaseRecord::CBaseRecord()
 {
@@ -413,6 +414,36 @@ int CBaseRecord::LoadXml(pugi::xml_node)
     return -1;
 }
 
+void CBaseRecord::SwapContents(CBaseRecord& other) noexcept
+{
+    using std::swap;
+    swap(m_filePath, other.m_filePath);
+    swap(m_values, other.m_values);
+    swap(m_modified, other.m_modified);
+    swap(m_loadErrors, other.m_loadErrors);
+    swap(m_refusedValues, other.m_refusedValues);
+    swap(m_unreadableEntries, other.m_unreadableEntries);
+    swap(m_refusedEntries, other.m_refusedEntries);
+    swap(m_keptEntries, other.m_keptEntries);
+    swap(m_revivedValues, other.m_revivedValues);
+    swap(m_revivalDue, other.m_revivalDue);
+    swap(m_rejectedPeriods, other.m_rejectedPeriods);
+    swap(m_mean, other.m_mean);
+    swap(m_upperMean, other.m_upperMean);
+    swap(m_meanOption, other.m_meanOption);
+    swap(m_median, other.m_median);
+    swap(m_upperMedian, other.m_upperMedian);
+    swap(m_medianOption, other.m_medianOption);
+    swap(m_ascending, other.m_ascending);
+    swap(m_ascendingUpper, other.m_ascendingUpper);
+    swap(m_ascendingOption, other.m_ascendingOption);
+    swap(m_descending, other.m_descending);
+    swap(m_descendingUpper, other.m_descendingUpper);
+    swap(m_descendingOption, other.m_descendingOption);
+    swap(m_scale, other.m_scale);
+    swap(m_cacheBits, other.m_cacheBits);
+}
+
 std::vector<CBaseRecord::RevivedValue> CBaseRecord::TakeRevivedValues()
 {
     return std::exchange(m_revivedValues, {});
@@ -588,14 +619,10 @@ void CBaseRecord::ReadTextContent(std::string_view content)
 {
     SeriesReading::CTextLines lines(content);
     std::string_view line;
-    while (lines.Next(line)) {
-        try {
-            ReadTextSection(line, lines);
-        } catch (const std::bad_alloc&) {
-            // A value that cannot be created ends its section; the rest of the
-            // file is still read.
-        }
-    }
+    // A value that cannot be created for want of memory fails the read
+    // (std::bad_alloc): a series read in part is never taken as the file.
+    while (lines.Next(line))
+        ReadTextSection(line, lines);
     m_modified = 0;
     FinishTextRead();
 }

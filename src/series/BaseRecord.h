@@ -340,6 +340,10 @@ public:
     // Reads the series' element (see the derived series); the base series
     // reads nothing and answers -1.
     virtual int LoadXml(pugi::xml_node element);
+    // Exchanges everything the series holds (values, periods, kept entries,
+    // marks, statistics) with other, a series of the same kind; the owners
+    // and the revival holds stay with their series.
+    virtual void SwapContents(CBaseRecord& other) noexcept;
 
     // --- Text file
     // Reads the file at path (empty: the record's own file path) and adds what

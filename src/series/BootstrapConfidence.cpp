@@ -62,14 +62,9 @@ BootstrapCurves ResampleQuantileCurves(std::span<const float> sample, const Boot
 {
     if (settings.resampleCount < 1 || settings.resampleCount > kMaximumResampleCount)
         return {};
-    try
-    {
-        return ResampleWithinLimits(sample, settings);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return {};
-    }
+    // A run that cannot get its memory throws std::bad_alloc on: bounds
+    // drawn without it would pass for bounds that could not be found.
+    return ResampleWithinLimits(sample, settings);
 }
 
 namespace

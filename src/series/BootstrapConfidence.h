@@ -69,8 +69,9 @@ struct BootstrapCurves
 // skewness code; a resample whose fit or quantiles fail gives an empty
 // curve, except that with technique MLE it is refitted by LMOM, and a curve
 // from that fit counts as a success and a fallback. An empty sample gives W
-// empty curves. A count outside 1 to kMaximumResampleCount, or a run that
-// cannot get its memory, gives no curves at all and no successes.
+// empty curves. A count outside 1 to kMaximumResampleCount gives no curves at
+// all and no successes; a run that cannot get its memory throws
+// std::bad_alloc.
 BootstrapCurves ResampleQuantileCurves(std::span<const float> sample, const BootstrapSettings& settings);
 
 // The rank k of the percentile bounds (formula above); 0 or less: no bounds.
@@ -131,7 +132,7 @@ enum class BootstrapOutcome : int
 // 1. unless settingsChanged, bounds stored under the same key stand (Reused);
 // 2. a sample with kMinimumDistinctForBootstrap or fewer distinct values, no
 //    return periods, or a resample count outside 1 to kMaximumResampleCount
-//    fails (at once); so does a run that cannot get its memory;
+//    fails (at once); a run that cannot get its memory throws std::bad_alloc;
 // 3. ResampleQuantileCurves; the success count is stored;
 // 4. k = BootstrapSelectionRank; k <= 0 fails;
 // 5. SelectPercentileRows, then PercentileBounds with central() (the

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 #include <numbers>
 
 namespace
@@ -97,8 +98,13 @@ bool AdjustLMomentsForExcludedYears(double& lcv, double& lskew, int n, int m)
         };
         k = boost::math::tools::brent_find_minima(mismatch, kShapeLow, kShapeHigh, kMinimiserBits).first;
     }
+    catch (const std::bad_alloc&)
+    {
+        throw;  // no failure of the search: whoever asked fails
+    }
     catch (const std::exception&)
     {
+        // The minimiser's own failures (an evaluation it could not make).
         return false;
     }
 

@@ -10,6 +10,7 @@
 
 #include <new>
 #include <ostream>
+#include <utility>
 
 namespace
 {
@@ -87,6 +88,22 @@ int CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_v
     if (AddReadValue(date, flow, 1, false, errorWord, ownErrors, entryText, kErrorRefusedValue))
         return -1;
     return ownErrors;
+}
+
+void CHistoricData::SwapContents(CBaseRecord& other) noexcept
+{
+    CBaseRecord::SwapContents(other);
+    auto& series = static_cast<CHistoricData&>(other);
+    std::swap(m_startDate, series.m_startDate);
+    std::swap(m_endDate, series.m_endDate);
+    std::swap(m_perceptionThreshold, series.m_perceptionThreshold);
+    std::swap(m_periodYears, series.m_periodYears);
+    std::swap(m_tolerance, series.m_tolerance);
+    std::swap(m_lowerCurves, series.m_lowerCurves);
+    std::swap(m_upperCurves, series.m_upperCurves);
+    std::swap(m_curveAbscissae, series.m_curveAbscissae);
+    std::swap(m_returnPeriodTables, series.m_returnPeriodTables);
+    std::swap(m_differenceStep, series.m_differenceStep);
 }
 
 int CHistoricData::LoadXml(pugi::xml_node element)

@@ -205,6 +205,7 @@ public:
     // Adds the element's values to the series and takes its settings. 0 when
     // read; -1 for an empty node; -2 when a value cannot be created.
     int LoadXml(pugi::xml_node element) override;
+    void SwapContents(CBaseRecord& other) noexcept override;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 
 namespace ublas = boost::numeric::ublas;
 
@@ -35,6 +36,10 @@ bool InvertMatrix(const ublas::matrix<double>& input, ublas::matrix<double>& out
         ublas::lu_substitute(factors, pivots, inverse);
         output = inverse;
         return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw;  // no failure of the matrix: whoever asked fails
     }
     catch (const std::exception&)
     {

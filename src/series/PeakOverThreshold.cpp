@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 namespace
 {
@@ -193,6 +194,17 @@ void CPeakOverThreshold::SetReadRecordPeriod(const CDate& start, const CDate& en
     m_hasRecordPeriod = true;
     if (errorWord != 0)
         m_loadErrors |= kErrorRecordPeriod;
+}
+
+void CPeakOverThreshold::SwapContents(CBaseRecord& other) noexcept
+{
+    CBaseRecord::SwapContents(other);
+    auto& series = static_cast<CPeakOverThreshold&>(other);
+    std::swap(m_gaps, series.m_gaps);
+    std::swap(m_threshold, series.m_threshold);
+    std::swap(m_recordPeriod, series.m_recordPeriod);
+    std::swap(m_hasRecordPeriod, series.m_hasRecordPeriod);
+    std::swap(m_refusedGaps, series.m_refusedGaps);
 }
 
 int CPeakOverThreshold::LoadXml(pugi::xml_node element)

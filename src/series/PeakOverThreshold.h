@@ -102,6 +102,7 @@ public:
     // empty node (the series has then been emptied); -2 when a value cannot
     // be created.
     int LoadXml(pugi::xml_node element) override;
+    void SwapContents(CBaseRecord& other) noexcept override;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

@@ -116,8 +116,12 @@ bool ReadCoastlineShapefile(const std::string& path, CCoastlineShapes& out)
         if (ReadCoastlineRecords(handle.get(), out))
             return true;
     }
-    catch (const std::bad_alloc&)
+    catch (...)
     {
+        // Memory ran out: no coastline is left behind, and the map that
+        // wanted it is not drawn without it.
+        out = CCoastlineShapes{};
+        throw;
     }
     out = CCoastlineShapes{};
     return false;

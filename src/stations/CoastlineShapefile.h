@@ -28,5 +28,6 @@ struct CCoastlineShapes
 };
 
 // Reads the shapefile at path into out. False, with out emptied, when the file
-// (or its index) cannot be opened or a record cannot be read; never throws.
+// (or its index) cannot be opened or a record cannot be read; std::bad_alloc,
+// with out emptied, when memory runs out.
 bool ReadCoastlineShapefile(const std::string& path, CCoastlineShapes& out);

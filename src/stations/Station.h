@@ -58,9 +58,11 @@ public:
 
     // Copies the other station's supplementary flag, edited flag and file
     // path, then its "Station" document (WriteXml, read back with ReadXml);
-    // returns the reader's result. Not copied: file comments, load errors,
-    // distance, pooling groups and the AM/POT file flags. The other station's
-    // modified flags are left as they were.
+    // returns the reader's result. Not copied: load errors, distance,
+    // pooling groups and the AM/POT file flags. The other station's
+    // modified flags are left as they were. The copy is read into a fresh
+    // station and taken over whole: when the reader fails (false) or memory
+    // runs out (std::bad_alloc), this station is left as it was.
     bool CopyFrom(const CStation& other);
 
     // --- Identity
@@ -278,12 +280,17 @@ public:
     static std::uint32_t ComputeChecksum(pugi::xml_document& written);
     // Reads a "Station" element. The stored checksum becomes its "checksum"
     // attribute first; false without "QOVDescriptors"; otherwise the
-    // descriptor reader's result.
+    // descriptor reader's result. Throws std::bad_alloc when memory runs
+    // out while the element is read (the station then holds part of it).
     bool ReadXml(pugi::xml_node station);
     // Loads a station file: descriptors, identity, comments, suitability,
     // trend and the series text files beside it. The optional lookup finds
     // the text files when their names differ in letter case.
     bool LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLookup* lookup = nullptr);
+    // Whether the last LoadDescriptorXmlFile (or LoadFile) failed for want
+    // of memory (its load error says so): the file was not found wanting,
+    // and whoever leaves the station out for it must fail instead.
+    bool IsLoadOutOfMemory() const { return m_loadOutOfMemory; }
     // Loads a station file when the trimmed path has the extension XML (any
     // letter case); any other path loads nothing and gives false. Then, with
     // a supplementary folder given (not empty), the supplementary flag
@@ -328,12 +335,26 @@ public:
                         std::vector<std::string>* leftOut = nullptr);
 
 private:
-    void ForgetChecksum()
+    // Never throws: a stored checksum that cannot be worked out now (for
+    // want of memory) stays pending, marked unsure, and is worked out later
+    // from the station file as read (SourceChecksum).
+    void ForgetChecksum() noexcept
     {
-        if (m_storedChecksumPending)
-            ComputeChecksum();
+        if (m_storedChecksumPending && !m_storedChecksumUnsure)
+            SettlePendingChecksum();
         m_keptChecksum.reset();
     }
+    // Takes over what CopyFrom copies from a station read for it (the two
+    // exchange it) and adds its load errors and warnings to this station's,
+    // for which the lists have room.
+    void TakeContentsOf(CStation& copy) noexcept;
+    // Works out the pending stored checksum from the station as it is; when
+    // that fails, marks it unsure.
+    void SettlePendingChecksum() noexcept;
+    // The checksum of the station as its file reads now: the stored
+    // checksum of a station that may have changed since it was read while
+    // its own could not be worked out.
+    std::uint32_t SourceChecksum() const;
     // The CRC-32 of the text ComputeChecksum covers, printed without building
     // the series elements as a tree; none when the header does not print as
     // expected.
@@ -386,6 +407,11 @@ private:
     // change what the checksum covers works it out first).
     mutable std::uint32_t m_storedChecksum = 0;
     mutable bool m_storedChecksumPending = false;
+    // Pending, and the station may have changed since it was read: the
+    // checksum is that of the station file read again.
+    mutable bool m_storedChecksumUnsure = false;
+    // The last file load failed for want of memory.
+    bool m_loadOutOfMemory = false;
     bool m_numberGenerated = false;
     bool m_potFileLoaded = false;
     bool m_amFileLoaded = false;

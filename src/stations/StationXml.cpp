@@ -10,6 +10,9 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <new>
+#include <utility>
 
 #include "series/CaseInsensitiveLookup.h"
 #include "series/Crc32.h"
@@ -280,7 +283,7 @@ std::uint32_t CStation::ComputeChecksum() const
     whole.Require();
     m_keptChecksum = computed;
     m_keptChecksumSeparator = CDate::GetSeparator();
-    if (m_storedChecksumPending)
+    if (m_storedChecksumPending && !m_storedChecksumUnsure)
     {
         // Nothing has changed since the station was read.
         m_storedChecksum = *m_keptChecksum;
@@ -291,15 +294,46 @@ std::uint32_t CStation::ComputeChecksum() const
 
 std::uint32_t CStation::GetStoredChecksum() const
 {
-    if (m_storedChecksumPending)
+    if (m_storedChecksumPending && m_storedChecksumUnsure)
+    {
+        m_storedChecksum = SourceChecksum();
+        m_storedChecksumPending = false;
+        m_storedChecksumUnsure = false;
+    }
+    else if (m_storedChecksumPending)
         ComputeChecksum();
     return m_storedChecksum;
 }
 
 bool CStation::IsChecksumKept() const
 {
-    return m_storedChecksumPending ||
+    return (m_storedChecksumPending && !m_storedChecksumUnsure) ||
            (m_keptChecksum.has_value() && m_keptChecksumSeparator == CDate::GetSeparator());
+}
+
+void CStation::SettlePendingChecksum() noexcept
+{
+    try
+    {
+        ComputeChecksum();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Whatever asked may change the station now: its checksum as read
+        // is taken from its file when it is next needed.
+        m_storedChecksumUnsure = true;
+    }
+}
+
+std::uint32_t CStation::SourceChecksum() const
+{
+    // The file as read, with the date separator of now, as the pending
+    // checksum would have been worked out.
+    CStation source;
+    source.LoadDescriptorXmlFile(m_filePath);
+    if (source.IsLoadOutOfMemory())
+        throw std::bad_alloc();
+    return source.ComputeChecksum();
 }
 
 std::uint32_t CStation::ComputeChecksum(pugi::xml_document& written)
@@ -324,17 +358,59 @@ bool CStation::CopyFrom(const CStation& other)
 {
     if (&other == this)
         return true;
-    m_supplementary = other.m_supplementary;
-    m_edited = other.m_edited;
-    m_filePath = other.m_filePath;
+    // A copy made from a tree that lost a part would lack it: memory ran
+    // out (std::bad_alloc), and this station is left as it was.
     const CXmlMemory::CCheck whole;
     pugi::xml_document document;
     other.WriteXml(document);
-    // A copy made from a tree that lost a part would lack it: false, the
-    // station not read.
-    if (!whole.IsWhole())
+    whole.Require();
+    CStation copy;
+    copy.m_supplementary = other.m_supplementary;
+    copy.m_edited = other.m_edited;
+    copy.m_filePath = other.m_filePath;
+    if (!copy.ReadXml(document.child(X::kStation)))
         return false;
-    return ReadXml(document.child(X::kStation));
+    whole.Require();
+    // Only now does this station change, without a step that can fail.
+    m_loadErrors.reserve(m_loadErrors.size() + copy.m_loadErrors.size());
+    m_loadWarnings.reserve(m_loadWarnings.size() + copy.m_loadWarnings.size());
+    TakeContentsOf(copy);
+    return true;
+}
+
+void CStation::TakeContentsOf(CStation& copy) noexcept
+{
+    using std::swap;
+    swap(m_trend, copy.m_trend);
+    m_annualMaxima.SwapContents(copy.m_annualMaxima);
+    m_historicData.SwapContents(copy.m_historicData);
+    m_peaksOverThreshold.SwapContents(copy.m_peaksOverThreshold);
+    swap(m_descriptors, copy.m_descriptors);
+    swap(m_suitability, copy.m_suitability);
+    swap(m_hasUsages, copy.m_hasUsages);
+    swap(m_filePath, copy.m_filePath);
+    swap(m_creator, copy.m_creator);
+    swap(m_number, copy.m_number);
+    swap(m_name, copy.m_name);
+    swap(m_location, copy.m_location);
+    swap(m_commentTexts, copy.m_commentTexts);
+    swap(m_commentTitles, copy.m_commentTitles);
+    swap(m_commentCount, copy.m_commentCount);
+    swap(m_modified, copy.m_modified);
+    swap(m_fileComments, copy.m_fileComments);
+    swap(m_keptElements, copy.m_keptElements);
+    swap(m_supplementary, copy.m_supplementary);
+    swap(m_edited, copy.m_edited);
+    swap(m_numberGenerated, copy.m_numberGenerated);
+    swap(m_storedChecksum, copy.m_storedChecksum);
+    swap(m_storedChecksumPending, copy.m_storedChecksumPending);
+    swap(m_storedChecksumUnsure, copy.m_storedChecksumUnsure);
+    m_keptChecksum.reset();
+    // The lists have room for these (moved, not copied).
+    m_loadErrors.insert(m_loadErrors.end(), std::make_move_iterator(copy.m_loadErrors.begin()),
+                        std::make_move_iterator(copy.m_loadErrors.end()));
+    m_loadWarnings.insert(m_loadWarnings.end(), std::make_move_iterator(copy.m_loadWarnings.begin()),
+                          std::make_move_iterator(copy.m_loadWarnings.end()));
 }
 
 // Reading -------------------------------------------------------------------------
@@ -343,6 +419,8 @@ bool CStation::ReadXml(pugi::xml_node station)
 {
     // The stored checksum is replaced by the one read.
     m_storedChecksumPending = false;
+    m_storedChecksumUnsure = false;
+    m_loadOutOfMemory = false;
     ForgetChecksum();
     m_storedChecksum = ReadUnsigned(station.attribute(X::kAttrChecksum).value());
     const pugi::xml_node root = station.child(X::kQovDescriptors);
@@ -358,23 +436,32 @@ bool CStation::ReadXml(pugi::xml_node station)
             m_fileComments.emplace_back(node.value());
     }
     const bool result = ReadDescriptorsXml(root);
+    if (m_loadOutOfMemory)
+        throw std::bad_alloc();
     // Each series read notes the entries it could not use; the AM and POT
-    // readers start their lists afresh, the historic one adds to them.
+    // readers start their lists afresh, the historic one adds to them. A
+    // series that ran out of memory while it was read (-2) is no series
+    // read: the reading fails.
+    constexpr int kSeriesOutOfMemory = -2;
+    const auto read = [](CBaseRecord& series, pugi::xml_node element) {
+        if (series.LoadXml(element) == kSeriesOutOfMemory)
+            throw std::bad_alloc();
+    };
     if (const pugi::xml_node element = station.child(X::kAnnualMaxima))
     {
-        m_annualMaxima.LoadXml(element);
+        read(m_annualMaxima, element);
         NoteUnusedEntries(m_annualMaxima, 0, 0, fmt::format("element {}", X::kAnnualMaxima));
     }
     if (const pugi::xml_node element = station.child(X::kPeaksOverThreshold))
     {
-        m_peaksOverThreshold.LoadXml(element);
+        read(m_peaksOverThreshold, element);
         NoteUnusedEntries(m_peaksOverThreshold, 0, 0, fmt::format("element {}", X::kPeaksOverThreshold));
     }
     if (const pugi::xml_node element = station.child(X::kHistoricData))
     {
         const std::size_t unreadable = m_historicData.GetUnreadableEntries().size();
         const std::size_t refused = m_historicData.GetRefusedEntries().size();
-        m_historicData.LoadXml(element);
+        read(m_historicData, element);
         NoteUnusedEntries(m_historicData, unreadable, refused, fmt::format("element {}", X::kHistoricData));
     }
     m_modified = 0;
@@ -468,6 +555,7 @@ bool CStation::ReadDescriptorsXml(pugi::xml_node root)
     {
         m_keptElements.reset();
         m_loadErrors.emplace_back(kOutOfMemoryLoadError);
+        m_loadOutOfMemory = true;
         result = false;
     }
 
@@ -478,6 +566,7 @@ bool CStation::ReadDescriptorsXml(pugi::xml_node root)
 bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLookup* lookup)
 {
     ForgetChecksum();
+    m_loadOutOfMemory = false;
     m_filePath = path;
     pugi::xml_document document;
     std::string fileProblem;
@@ -486,6 +575,7 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
     if (!parsed)
     {
         m_loadErrors.emplace_back(fileProblem.empty() ? std::string(parsed.description()) : fileProblem);
+        m_loadOutOfMemory = parsed.status == pugi::status_out_of_memory;
         return false;
     }
 
@@ -505,7 +595,7 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
             m_fileComments.push_back(std::move(text));
     }
 
-    const bool result = ReadDescriptorsXml(root);
+    bool result = ReadDescriptorsXml(root);
 
     if (m_number == kNumberNone)
     {
@@ -519,16 +609,28 @@ bool CStation::LoadDescriptorXmlFile(const std::string& path, CCaseInsensitiveLo
     }
 
     // The three series files share one listing of the folder.
+    // A series that could not be read whole for want of memory fails the
+    // load as the descriptors would.
     const CCaseInsensitiveLookupScope folderListings;
-    LoadAmTextFile("", lookup);
-    LoadPotTextFile("", lookup);
-    LoadHistoricTextFile("", lookup);
+    try
+    {
+        LoadAmTextFile("", lookup);
+        LoadPotTextFile("", lookup);
+        LoadHistoricTextFile("", lookup);
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_loadErrors.emplace_back(kOutOfMemoryLoadError);
+        m_loadOutOfMemory = true;
+        result = false;
+    }
 
     m_modified = 0;
     // The stored checksum is that of the station as read; it is worked out
     // when first needed (many loaded stations are only read).
     m_keptChecksum.reset();
     m_storedChecksumPending = true;
+    m_storedChecksumUnsure = false;
     return result;
 }
 

@@ -10,11 +10,13 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <new>
 
 #include "pooling/PoolingTestSupport.h"
 #include "project/SyntheticDataset.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TestFolders.h"
+#include "series/XmlMemory.h"
 
 namespace
 {
@@ -190,6 +192,57 @@ TEST_F(StationPoolTest, DatasetFileThatDoesNotLoadIsLeftOutSilently)
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(Numbers(*pool), (std::vector<std::uint32_t>{1001, 1002, 1003, 1005, 1006, 1007, 1008}));
     EXPECT_TRUE(m_messages.texts.empty());
+}
+
+TEST_F(StationPoolTest, AStationFileReadWithoutEnoughMemoryFailsTheBuild)
+{
+    // Each of pugixml's allocations refused in turn: the pool holds every
+    // station, or there is none and the build throws std::bad_alloc (the
+    // command that asked fails); no station is left out without a word.
+    std::uint64_t allocations = 0;
+    {
+        const CXmlMemory::CFailureScope counting(0);
+        ASSERT_NE(m_pool.GetStationPool(), nullptr);
+        allocations = counting.GetAllocationCount();
+    }
+    ASSERT_GT(allocations, 0u);
+    const std::vector<std::uint32_t> all = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008};
+    int failures = 0;
+    for (std::uint64_t n = 1; n <= allocations; ++n)
+    {
+        SCOPED_TRACE(n);
+        m_pool.ClearStationPool();
+        m_progress.calls.clear();
+        const std::vector<CStationScale>* pool = nullptr;
+        bool threw = false;
+        {
+            const CXmlMemory::CFailureScope refuse(n);
+            try
+            {
+                pool = m_pool.GetStationPool();
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+        }
+        EXPECT_TRUE(m_messages.texts.empty());
+        if (!threw)
+        {
+            ASSERT_NE(pool, nullptr);
+            EXPECT_EQ(Numbers(*pool), all);
+            continue;
+        }
+        ++failures;
+        EXPECT_FALSE(m_pool.HasStationPool());
+        // The wait notice and the progress went with the failed build.
+        ASSERT_FALSE(m_progress.calls.empty());
+        EXPECT_EQ(m_progress.calls.back(), "hide");
+        // The next use builds the whole pool.
+        ASSERT_NE(m_pool.GetStationPool(), nullptr);
+        EXPECT_EQ(Numbers(*m_pool.GetStationPool()), all);
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST_F(StationPoolTest, SupplementaryStations)

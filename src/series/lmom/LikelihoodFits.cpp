@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace lmom {
@@ -336,7 +337,10 @@ LocationScaleFit FitGumbelLikelihood(std::span<const float> x)
             return fit;
         }
         alpha = 0.5 * (bracket.first + bracket.second);
+    } catch (const std::bad_alloc&) {
+        throw;  // no failure of the fit: whoever asked fails
     } catch (...) {
+        // The root finder's own failures (no bracket, an evaluation error).
         fit.status = 2;
         return fit;
     }

@@ -1,0 +1,187 @@
+// The package save with its images drawn, while pugixml is refused one
+// allocation (each in turn at first, then with a stride): the whole set,
+// images included, equals a save without faults byte for byte, or the save
+// fails with its one box and leaves nothing. A refusal while the charts are
+// drawn (a station working out its checksum as its annual maxima are read
+// for the pooled growth curve) is no chart without curves.
+
+#include "reports/XmlReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "charts/PackageChartWriter.h"
+#include "pooling/StationScale.h"
+#include "project/TestFolders.h"
+#include "series/XmlMemory.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+using FolderFiles = std::map<std::string, std::string>;
+
+FolderFiles ReadFolder(const fs::path& folder)
+{
+    FolderFiles files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = tarnel_test::ReadBytes(entry.path());
+    return files;
+}
+
+// The names of the files that are not in both sets or differ.
+std::string Differences(const FolderFiles& found, const FolderFiles& expected)
+{
+    std::string differences;
+    for (const auto& [name, bytes] : found)
+    {
+        const auto other = expected.find(name);
+        if (other == expected.end())
+            differences += name + " not expected; ";
+        else if (bytes != other->second)
+            differences += name + " differs; ";
+    }
+    for (const auto& [name, bytes] : expected)
+        if (!found.contains(name))
+            differences += name + " missing; ";
+    return differences;
+}
+
+// Pool records for the histograms: rural and suitable, every descriptor
+// swept over its range.
+std::vector<CStationScale> HistogramPool(int count)
+{
+    std::vector<CStationScale> pool(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        CStationScale& r = pool[static_cast<std::size_t>(i)];
+        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
+        r.number = static_cast<std::uint32_t>(50000 + i);
+        r.suitableForPooling = r.suitableForQmed = 1;
+        r.area = 5.0f + 900.0f * t * t;
+        r.farl = r.farl2015 = 0.7f + 0.3f * t;
+        r.bfihost19 = r.bfihost19Scaled = 0.2f + 0.7f * t;
+        r.saar = r.saar9120 = 600.0f + 2000.0f * t;
+        r.propwet = 0.25f + 0.5f * t;
+        r.urbext2000 = r.urbext2015 = 0.0f;
+        r.fpext = 0.01f + 0.2f * t;
+    }
+    return pool;
+}
+
+// The report shell with the program's package chart writer.
+class CImageShell : public report_test::CReportShell
+{
+public:
+    std::unique_ptr<CIPackageCharts> BeginPackageCharts(const CExtString& folder, int) override
+    {
+        auto writer = std::make_unique<CPackageChartWriter>("", folder);
+        writer->SetStationPool(&pool);
+        return writer;
+    }
+
+    std::vector<CStationScale> pool = HistogramPool(30);
+};
+
+class PackageSaveMemoryTest : public report_test::ReportTest
+{
+protected:
+    // A station of the sample dataset read from its file: its stored
+    // checksum is worked out when first something may change it.
+    CStation* LoadStation(CDocTarnelQOV& document, int number)
+    {
+        auto station = std::make_unique<CStation>();
+        EXPECT_TRUE(station->LoadFile(fmt::format("{}/samples/dataset/{}.xml", TARNEL_SOURCE_DIR, number)));
+        CStation* added = station.get();
+        document.AddStation(station, false);
+        return added;
+    }
+
+    // A modified package project of the site and two groups of sample
+    // stations, writing into the folder with its images.
+    CDocTarnelQOV& PackageProject(const fs::path& folder)
+    {
+        CDocTarnelQOV& document = NewPackageDocument(folder);
+        m_images.messages.clear();
+        m_images.document = &document;
+        document.SetHost(&m_images);
+        document.SetMessageService(&m_images);
+        CStation* site = LoadStation(document, 90001);
+        CStation* b = LoadStation(document, 90002);
+        CStation* c = LoadStation(document, 90003);
+        CStation* d = LoadStation(document, 90004);
+        AddGroup(document, site, {site, b, c});
+        AddGroup(document, site, {site, c, d});
+        document.SetSeedUseTime(0);
+        document.SetRandomSeed(12345);
+        document.SetModifiedFlag(true);
+        return document;
+    }
+
+    CImageShell m_images;
+};
+
+TEST_F(PackageSaveMemoryTest, ASaveWithItsImagesIsWholeOrFailsWithItsBox)
+{
+    std::uint64_t allocations = 0;
+    FolderFiles whole;
+    {
+        tarnel_test::TempFolder folder;
+        CDocTarnelQOV& document = PackageProject(folder.Path());
+        {
+            const CXmlMemory::CFailureScope counting(0);
+            ASSERT_TRUE(document.SaveProject(""));
+            allocations = counting.GetAllocationCount();
+        }
+        ASSERT_TRUE(m_images.messages.empty()) << m_images.messages.front().text;
+        whole = ReadFolder(folder.Path());
+        m_images.document = nullptr;
+        m_documents.clear();
+    }
+    // The project file, two reports and the images of both groups.
+    std::size_t images = 0;
+    for (const auto& [name, bytes] : whole)
+        images += name.ends_with(".png") ? 1 : 0;
+    ASSERT_GT(images, 10u);
+    ASSERT_EQ(whole.size(), images + 3);
+    ASSERT_GT(allocations, 0u);
+
+    // Every point at first (the charts are drawn first), then a stride.
+    for (std::uint64_t n = 1; n <= allocations; n += n < 40 ? 1 : 23)
+    {
+        SCOPED_TRACE(n);
+        tarnel_test::TempFolder folder;
+        CDocTarnelQOV& document = PackageProject(folder.Path());
+        bool saved = false;
+        {
+            const CXmlMemory::CFailureScope refuse(n);
+            saved = document.SaveProject("");
+        }
+        if (saved)
+        {
+            EXPECT_EQ(Differences(ReadFolder(folder.Path()), whole), "");
+            EXPECT_TRUE(m_images.messages.empty());
+        }
+        else
+        {
+            EXPECT_TRUE(fs::is_empty(folder.Path()));
+            ASSERT_EQ(m_images.messages.size(), 1u);
+            EXPECT_NE(m_images.messages[0].text.find("There was not enough memory"), std::string::npos)
+                << m_images.messages[0].text;
+            EXPECT_TRUE(document.IsModified());
+        }
+        m_images.document = nullptr;
+        m_documents.clear();
+    }
+}
+
+}  // namespace

@@ -141,8 +141,12 @@ TEST_F(ProjectFileReaderTest, UnreadableFileIsAProblemAndNotTheProjectPath)
         const char* message;  // "{}" the path
     };
     const Case cases[] = {
-        {"not XML", "<Project version=\"6\"><Options>", "The project {} could not be read: Start-end tags mismatch"},
-        {"empty", "", "The project {} could not be read: No document element found"},
+        {"not XML", "<Project version=\"6\"><Options>",
+         "The project {} could not be read: the file is damaged or is not a TARNEL project file (XML parser: "
+         "Start-end tags mismatch)"},
+        {"empty", "",
+         "The project {} could not be read: the file is damaged or is not a TARNEL project file (XML parser: "
+         "No document element found)"},
         {"other root", "<?xml version=\"1.0\"?><QOVDescriptors/>", "The file {} is not a TARNEL project."},
     };
     for (const Case& c : cases)

@@ -409,7 +409,9 @@ TEST_F(ProjectFileReaderTest, StationWithoutDescriptorsIsStillTheSite)
     EXPECT_EQ(document.GetStationAt(0), document.GetSiteOfInterest());
     EXPECT_EQ(document.GetSiteOfInterest()->IsModified(), 1);
     EXPECT_EQ(document.GetSiteOfInterest()->GetStoredChecksum(), 17u);
-    // The tree hears of the station.
+    // The tree hears of the station when the document lists itself there.
+    EXPECT_EQ(std::find(m_shell.calls.begin(), m_shell.calls.end(), "tree add station"), m_shell.calls.end());
+    document.ShowInProjectTree();
     EXPECT_NE(std::find(m_shell.calls.begin(), m_shell.calls.end(), "tree add station"), m_shell.calls.end());
 }
 

@@ -197,4 +197,45 @@ void BM_OpenProjectInPlaceOfOpenProject(benchmark::State& state)
 }
 BENCHMARK(BM_OpenProjectInPlaceOfOpenProject)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// For comparison, on the same build: the road that checked the file by a
+// parse of its own, closed the open project and then read the file.
+void BM_OpenProjectCheckedClosedThenRead(benchmark::State& state)
+{
+    BenchProgram& program = Program();
+    if (!program.Started())
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const int groups = static_cast<int>(state.range(0));
+    const std::string path = program.File(fmt::format("groups-{}.txml", groups));
+    std::ofstream(path, std::ios::binary) << ManyGroupsProject(groups);
+    const std::string sample = (kSamples / "project" / "sample.txml").string();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        program.Frame().CloseProject();
+        program.Frame().OpenProject(sample);
+        state.ResumeTiming();
+        std::string problem;
+        if (!CDocTarnelQOV::CheckProjectFile(path, problem))
+        {
+            state.SkipWithError("the project did not pass its check");
+            break;
+        }
+        program.Frame().CloseProject();
+        program.Frame().OpenProject(path);
+        CDocTarnelQOV* project = program.Frame().GetProject();
+        if (project == nullptr || project->GetPoolingGroupCount() != groups)
+        {
+            state.SkipWithError("the project did not open with its groups");
+            break;
+        }
+    }
+    state.PauseTiming();
+    program.Frame().CloseProject();
+    state.ResumeTiming();
+}
+BENCHMARK(BM_OpenProjectCheckedClosedThenRead)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -147,7 +147,7 @@ void CWorkgroupDlgBar::FitWidthToLabels()
     const int edges = width() - m_tree->viewport()->width();
     int wanted = m_tree->columnWidth(0) + edges + m_tree->verticalScrollBar()->sizeHint().width();
     if (const QScreen* screen = m_frame->screen())
-        wanted = std::min(wanted, screen->availableGeometry().width() / 4);
+        wanted = std::min(wanted, screen->availableGeometry().width() / kMostScreenShare);
     if (wanted > width())
         m_frame->resizeDocks({this}, {wanted}, Qt::Horizontal);
 }

@@ -188,9 +188,8 @@ void BM_OpenProjectInPlaceOfOpenProject(benchmark::State& state)
             break;
         }
     }
-    state.PauseTiming();
+    // The loop's timing has ended.
     program.Frame().CloseProject();
-    state.ResumeTiming();
     state.counters["groups"] = groups;
     state.counters["peakMiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
     state.counters["peakGrowthMiB"] = static_cast<double>(PeakResidentKiB() - before) / 1024.0;
@@ -232,9 +231,8 @@ void BM_OpenProjectCheckedClosedThenRead(benchmark::State& state)
             break;
         }
     }
-    state.PauseTiming();
+    // The loop's timing has ended.
     program.Frame().CloseProject();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_OpenProjectCheckedClosedThenRead)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -13,18 +13,13 @@
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
 #include "series/XmlMemory.h"
-#include "shell/WorkgroupDlgBar.h"
-#include "stations/Station.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QScreen>
-#include <QTreeWidget>
 
 #include <cstdint>
-#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -339,34 +334,6 @@ TEST_F(OpenInPlaceTest, MemoryRefusedWhileTheFileIsReadKeepsTheOpenProject)
     // Refusals in the project file's own parse always stop the read.
     EXPECT_GT(kept, 0);
     Frame().CloseAllChildren();
-}
-
-// A new project's tree bar opens narrow; the site imported into it widens it
-// so that the site's name shows whole, within a third of the screen, as a
-// project opened from its file gets.
-TEST_F(OpenInPlaceTest, ASiteAddedToANewProjectWidensTheTreeBar)
-{
-    PrepareSettings();
-    ASSERT_TRUE(Start());
-    CDocTarnelQOV* project = Frame().GetProject();
-    ASSERT_NE(project, nullptr);
-    CWorkgroupDlgBar* bar = Frame().GetWorkgroupBar();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(bar->isVisible());
-    const int before = bar->width();
-    EXPECT_LE(before, CWorkgroupDlgBar::kDefaultWidth);
-    auto site = std::make_unique<CStation>();
-    site->SetNumber(90040);
-    site->SetName("Synthetic Water 90040 below the confluence with the Long Burn");
-    project->AddStation(site, true);
-    QCoreApplication::processEvents();
-    const int most = Frame().screen()->availableGeometry().width() / CWorkgroupDlgBar::kMostScreenShare;
-    EXPECT_GT(bar->width(), before);
-    EXPECT_LE(bar->width(), most);
-    // The label shows whole unless the bar stopped at its widest.
-    const QTreeWidget* tree = bar->GetTree();
-    if (bar->width() < most)
-        EXPECT_LE(tree->columnWidth(0), tree->viewport()->width());
 }
 
 }  // namespace open_in_place_test

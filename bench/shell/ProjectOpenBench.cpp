@@ -1,7 +1,9 @@
 // Opening a project with many pooling groups in the main window: the sample
 // project's group copied under shuffled names, read from a file and shown in
 // the tree bar. Time and memory should grow no faster than the number of
-// groups (1,000 groups of 20 members: within 2 s and 1 GB).
+// groups (1,000 groups of 20 members: within 2 s and 1 GB). Also the Open
+// Project command's road with the sample project open: the file chosen is
+// read in place of the open project.
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +92,7 @@ public:
     }
     bool Started() const { return m_started; }
     CFrmTarnelQOV& Frame() { return *m_app.GetFrame(); }
+    CTarnelQOVApp& App() { return m_app; }
     std::string File(const std::string& name) const { return (m_home / name).string(); }
 
 private:
@@ -155,5 +158,82 @@ BENCHMARK(BM_OpenProjectWithGroups)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The sample project is open (unmodified) when the Open Project command's
+// road opens the project of many groups in its place.
+void BM_OpenProjectInPlaceOfOpenProject(benchmark::State& state)
+{
+    BenchProgram& program = Program();
+    if (!program.Started())
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const int groups = static_cast<int>(state.range(0));
+    const std::string path = program.File(fmt::format("groups-{}.txml", groups));
+    std::ofstream(path, std::ios::binary) << ManyGroupsProject(groups);
+    const std::string sample = (kSamples / "project" / "sample.txml").string();
+    const long before = PeakResidentKiB();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        program.Frame().CloseProject();
+        program.Frame().OpenProject(sample);
+        state.ResumeTiming();
+        program.Frame().OpenProjectInstead(path);
+        CDocTarnelQOV* project = program.Frame().GetProject();
+        if (project == nullptr || project->GetPoolingGroupCount() != groups)
+        {
+            state.SkipWithError("the project did not open with its groups");
+            break;
+        }
+    }
+    // The loop's timing has ended.
+    program.Frame().CloseProject();
+    state.counters["groups"] = groups;
+    state.counters["peakMiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+    state.counters["peakGrowthMiB"] = static_cast<double>(PeakResidentKiB() - before) / 1024.0;
+}
+BENCHMARK(BM_OpenProjectInPlaceOfOpenProject)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// For comparison, on the same build: the road that checked the file by a
+// parse of its own, closed the open project and then read the file.
+void BM_OpenProjectCheckedClosedThenRead(benchmark::State& state)
+{
+    BenchProgram& program = Program();
+    if (!program.Started())
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const int groups = static_cast<int>(state.range(0));
+    const std::string path = program.File(fmt::format("groups-{}.txml", groups));
+    std::ofstream(path, std::ios::binary) << ManyGroupsProject(groups);
+    const std::string sample = (kSamples / "project" / "sample.txml").string();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        program.Frame().CloseProject();
+        program.Frame().OpenProject(sample);
+        state.ResumeTiming();
+        std::string problem;
+        if (!CDocTarnelQOV::CheckProjectFile(path, problem))
+        {
+            state.SkipWithError("the project did not pass its check");
+            break;
+        }
+        program.Frame().CloseProject();
+        program.Frame().OpenProject(path);
+        CDocTarnelQOV* project = program.Frame().GetProject();
+        if (project == nullptr || project->GetPoolingGroupCount() != groups)
+        {
+            state.SkipWithError("the project did not open with its groups");
+            break;
+        }
+    }
+    // The loop's timing has ended.
+    program.Frame().CloseProject();
+}
+BENCHMARK(BM_OpenProjectCheckedClosedThenRead)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

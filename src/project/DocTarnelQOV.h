@@ -201,8 +201,18 @@ public:
     // message, as do the load warnings of the site's station. Not enough
     // memory to read the file is a problem of the file (0x4), told in the
     // load messages.
+    // The read tells the project tree nothing: a document read beside the
+    // open project leaves the open project's tree alone until it takes its
+    // place (ShowInProjectTree).
     int LoadProjectXml(const CExtString& path);
     int OpenProject(const CExtString& path) { return LoadProjectXml(path); }
+    // The name of the peak-flow dataset the file last read names (empty when
+    // it names none or the read stopped before it): what the user registers
+    // when the read stopped with kLoadDatasetUnknown.
+    const CExtString& GetFileDatasetName() const { return m_fileDatasetName; }
+    // Has the host's project tree list the site of interest and the pooling
+    // groups (a project read from its file, once it is the open project).
+    void ShowInProjectTree();
     // Whether the file at path can be read as a project file, before the
     // open project is closed for it: a regular file, no larger than a
     // project file can be, that parses (memory allowing), has the "Project"
@@ -849,6 +859,7 @@ private:
     CExtString m_projectPath;
     std::vector<CExtString> m_loadMessages;
     unsigned m_fileVersion = kNoFileVersion;
+    CExtString m_fileDatasetName;
     bool m_exportMode = false;
     CExtString m_exportFolder;
     CExtString m_exportDescriptorFile;

@@ -36,6 +36,9 @@ namespace X = ProjectXml;
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
 
 constexpr char kUnparsableMessage[] = "The project {} could not be read: {}";
+// Why a file that opened could not be parsed: in the user's words first, the
+// XML parser's after them.
+constexpr char kDamagedProblem[] = "the file is damaged or is not a TARNEL project file (XML parser: {})";
 // Why a project whose reading ran out of memory could not be read.
 constexpr char kOutOfMemoryProblem[] = "there was not enough memory to read it";
 constexpr char kNotProjectMessage[] = "The file {} is not a TARNEL project.";
@@ -163,9 +166,19 @@ pugi::xml_node ParseProjectFile(pugi::xml_document& document, const CExtString& 
                                                                pugi::encoding_auto, &fileProblem);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
-        message = parsed ? fmt::format(kNotProjectMessage, path)
-                         : fmt::format(kUnparsableMessage, path,
-                                       fileProblem.empty() ? std::string(parsed.description()) : fileProblem);
+    {
+        // The parser's own statuses from "unrecognized tag" on are what it
+        // found in the text; those before are of the file or of memory.
+        const bool damaged = parsed.status >= pugi::status_unrecognized_tag;
+        if (parsed)
+            message = fmt::format(kNotProjectMessage, path);
+        else if (!fileProblem.empty())
+            message = fmt::format(kUnparsableMessage, path, fileProblem);
+        else
+            message = fmt::format(kUnparsableMessage, path,
+                                  damaged ? fmt::format(kDamagedProblem, parsed.description())
+                                          : std::string(parsed.description()));
+    }
     return root;
 }
 
@@ -246,12 +259,23 @@ int CDocTarnelQOV::LoadProjectXml(const CExtString& path)
     }
 }
 
+void CDocTarnelQOV::ShowInProjectTree()
+{
+    if (m_host == nullptr)
+        return;
+    if (m_siteOfInterest)
+        m_host->AddStationToTree(m_siteOfInterest);
+    for (int i = 0; i < GetPoolingGroupCount(); ++i)
+        m_host->AddPoolingGroupToTree(GetPoolingGroupAt(i));
+}
+
 int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
 {
     // The stations of the project come mostly from one or two folders.
     const CCaseInsensitiveLookupScope folderListings;
     int bits = 0;
     m_loadMessages.clear();
+    m_fileDatasetName.clear();
 
     pugi::xml_document document;
     std::string refusal;
@@ -262,17 +286,6 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
         ClearSettingsModified();
         return kLoadUnreadable;
     }
-
-    // Stations and pooling groups read the open project (its supplementary
-    // folder, method year, dataset and station list): this one is the open
-    // project while it is read, whoever opens it.
-    const CProjectDocumentScope openWhileReading(this);
-    // Donor groups share the dataset stations they read (identical reference
-    // data) until the project has been read.
-    const CWhileReadingScope shareDonorStations(m_sharedDonorStations);
-    // A dataset station that does not load is told once in the load notes,
-    // however many groups name it.
-    const CWhileReadingScope tellNotLoadedOnce(m_datasetStationsNotLoaded);
 
     // File version and the program version that wrote it.
     unsigned fileVersion = 0;
@@ -307,6 +320,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
 
     // The peak-flow dataset: registered, and verified once per run.
     const std::string datasetName = root.attribute(X::kAttrPeakFlowsDataset).value();
+    m_fileDatasetName = datasetName;
     if (datasetName.empty())
         return bits | kLoadNoDataset;
     CPeakFlowsRegistry* registry = GetPeakFlowsRegistry();
@@ -331,6 +345,24 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
         }
     }
     SetPeakFlowsDataset(*registered);
+
+    // The groups load their stations: the notice says so while they are read.
+    // It shows (and paints) before this document stands in for the open
+    // project, as do the notes above: the open project's windows, painted
+    // meanwhile, see their own project.
+    std::optional<CHostWaitScope> loading;
+    if (root.child(X::kPoolingGroups).child(X::kPoolingGroup))
+        loading.emplace(m_host, HostWaitNotice::StationLoading);
+    // Stations and pooling groups read the open project (its supplementary
+    // folder, method year, dataset and station list): this one is the open
+    // project while it is read, whoever opens it.
+    const CProjectDocumentScope openWhileReading(this);
+    // Donor groups share the dataset stations they read (identical reference
+    // data) until the project has been read.
+    const CWhileReadingScope shareDonorStations(m_sharedDonorStations);
+    // A dataset station that does not load is told once in the load notes,
+    // however many groups name it.
+    const CWhileReadingScope tellNotLoadedOnce(m_datasetStationsNotLoaded);
 
     const pugi::xml_node supplementary = root.child(X::kSupplementaryStationPath);
     m_useSupplementaryData = std::string_view(supplementary.attribute(X::kAttrActive).value()) == X::kTrue;
@@ -438,7 +470,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
                 AddLoadError(warning);
             station->SetEdited(edited ? 1 : 0);
             m_siteOfInterest = station.get();
-            AddStation(station, true);
+            AddStation(station, false);
         }
     }
     else
@@ -458,10 +490,6 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
                     SetGroupDistributionSelected(code, selected != 0);
             }
         }
-        // The groups load their stations: the notice says so while they are read.
-        std::optional<CHostWaitScope> loading;
-        if (groups.child(X::kPoolingGroup))
-            loading.emplace(m_host, HostWaitNotice::StationLoading);
         for (const pugi::xml_node element : groups.children(X::kPoolingGroup))
         {
             auto group = std::make_unique<CPoolingGroup>();
@@ -473,10 +501,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
             // once per text (a station may be read for several groups).
             for (const CExtString& warning : group->GetStationLoadWarnings())
                 AddLoadErrorOnce(warning);
-            CPoolingGroup* added = group.get();
             AppendPoolingGroup(group);
-            if (m_host)
-                m_host->AddPoolingGroupToTree(added);
         }
     }
 

@@ -247,12 +247,17 @@ public:
     // Opens a project file; the outcome is the window's state. Refused while
     // a project is open.
     void OpenProject(const CExtString& path);
+    // Opens a project file in place of the open project, if any (the caller
+    // has asked about saving it): the file is read whole into a new document
+    // first, and the open project is closed only once that document has
+    // read it without a problem. A file naming a peak-flow dataset not
+    // registered here is said, and the registry dialog runs: when the user
+    // registered it there, the file is read again; else, as on any problem
+    // of the file, the user is told and the open project stays as it was,
+    // its windows and title with it. True when the file was opened.
+    bool OpenProjectInstead(const CExtString& path);
     // The Open Project command: 1 when a file was chosen, else 2.
     int BrowseAndOpenProject();
-    // Whether the project file at path can be opened in place of the open
-    // project (always, when none is open); else says why and keeps the open
-    // project: a file that cannot even be opened closes nothing.
-    bool CanOpenInsteadOfProject(const CExtString& path);
     // An empty project "Untitled" on the default dataset (the caller has
     // closed any open one).
     void NewProject();
@@ -350,6 +355,11 @@ private:
     void UpdateRecentFileMenu(QMenu& menu);
     bool IsExportMode() const;
     bool AskToCloseForDataset();
+    // OpenProjectInstead's read: the new document, or null once the user
+    // has been told why the file could not be opened.
+    std::unique_ptr<CDocTarnelQOV> ReadProjectFile(const CExtString& path);
+    // The read's load messages joined, or the problem bits when it gave none.
+    void ShowLoadFailure(const CDocTarnelQOV& document, int result);
 
     CTarnelQOVApp& m_app;
     CSettingsStore& m_store;

@@ -49,47 +49,60 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
         m_messages.ShowMessage(kProjectAlreadyOpen, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
         return;
     }
-    m_state.SetProject(std::make_unique<CDocTarnelQOV>());
+    OpenProjectInstead(path);
+}
+
+bool CFrmTarnelQOV::OpenProjectInstead(const CExtString& path)
+{
+    std::unique_ptr<CDocTarnelQOV> document = ReadProjectFile(path);
+    if (!document)
+        return false;
+    CloseProject();
     m_state.GetStationPool().ClearStationPool();
+    m_state.SetProject(std::move(document));
     CDocTarnelQOV* project = GetProject();
     // The groups read go into the tree bar as one batch: sorted once.
     m_treeBar->BeginGroupBatch();
-    const int result = project->OpenProject(path);
+    project->ShowInProjectTree();
     m_treeBar->EndGroupBatch();
-    if (result != 0)
+    m_app.AddRecentFile(path);
+    m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
+    OnProjectOpened();
+    // What the open project holds differently from its file is said once,
+    // as a damaged entry of a dataset station is.
+    const std::string notes = JoinLoadErrors(project->GetLoadErrors());
+    if (!notes.empty())
+        m_messages.ShowMessage(notes, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+    return true;
+}
+
+std::unique_ptr<CDocTarnelQOV> CFrmTarnelQOV::ReadProjectFile(const CExtString& path)
+{
+    auto document = std::make_unique<CDocTarnelQOV>();
+    int result = document->OpenProject(path);
+    if ((result & CDocTarnelQOV::kLoadDatasetUnknown) != 0)
     {
-        const std::string errors = JoinLoadErrors(project->GetLoadErrors());
-        m_messages.ShowMessage(errors.empty() ? fmt::format(kLoadErrorCode, result) : errors,
-                               CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
-        // A project whose load failed is closed without the offer to save:
-        // saving would write the half-read project over its file.
-        CloseAllChildren();
-        m_state.CloseProject();
-        OnProjectClosed();
-        if (m_state.GetOpenRetries() > m_state.GetOpenRetryLimit() && AskToCloseForDataset())
-            return;
-        if ((result & CDocTarnelQOV::kLoadDatasetUnknown) != 0)
-        {
-            RunPeakFlowsRegistryDialog(m_state, this);
-            if (!m_state.GetPeakFlowsRegistry().GetDefaultDataset() && AskToCloseForDataset())
-                return;
-            m_state.SetOpenRetries(m_state.GetOpenRetries() + 1);
-            OpenProject(path);
-            return;
-        }
+        // The dataset the file names may be registered now; the file is read
+        // again only when it was, else the attempt ends here.
+        ShowLoadFailure(*document, result);
+        RunPeakFlowsRegistryDialog(m_state, this);
+        const CExtString dataset = document->GetFileDatasetName();
+        if (!m_state.GetPeakFlowsRegistry().FindByName(dataset))
+            return nullptr;
+        document = std::make_unique<CDocTarnelQOV>();
+        result = document->OpenProject(path);
     }
-    else
-    {
-        m_app.AddRecentFile(path);
-        m_treeBar->SetProjectName(QString::fromStdString(project->GetProjectStem()));
-        OnProjectOpened();
-        // What the open project holds differently from its file is said
-        // once, as a damaged entry of a dataset station is.
-        const std::string notes = JoinLoadErrors(project->GetLoadErrors());
-        if (!notes.empty())
-            m_messages.ShowMessage(notes, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
-    }
-    m_state.SetOpenRetries(1);
+    if (result == 0)
+        return document;
+    ShowLoadFailure(*document, result);
+    return nullptr;
+}
+
+void CFrmTarnelQOV::ShowLoadFailure(const CDocTarnelQOV& document, int result)
+{
+    const std::string errors = JoinLoadErrors(document.GetLoadErrors());
+    m_messages.ShowMessage(errors.empty() ? fmt::format(kLoadErrorCode, result) : errors,
+                           CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 }
 
 // The question whether to close the program for want of a default dataset:
@@ -117,21 +130,10 @@ int CFrmTarnelQOV::BrowseAndOpenProject()
     request.multiSelect = false;
     request.initialFolder = m_state.GetLastSaveDirectory();
     const std::vector<CExtString> files = PromptForFiles(request);
-    if (files.empty() || !CanOpenInsteadOfProject(files.front()))
+    if (files.empty())
         return 2;
-    CloseProject();
-    m_state.SetOpenRetries(0);
-    OpenProject(files.front());
+    OpenProjectInstead(files.front());
     return 1;
-}
-
-bool CFrmTarnelQOV::CanOpenInsteadOfProject(const CExtString& path)
-{
-    std::string problem;
-    if (!GetProject() || CDocTarnelQOV::CheckProjectFile(path, problem))
-        return true;
-    m_messages.ShowMessage(problem, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
-    return false;
 }
 
 void CFrmTarnelQOV::NewProject()

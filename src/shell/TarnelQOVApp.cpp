@@ -388,11 +388,9 @@ bool CTarnelQOVApp::OnOpenRecentFile(int index)
     if (!SaveAllModified())
         return false;
     const std::string path = GetRecentFile(index);
-    if (!path.empty() && !m_frame->CanOpenInsteadOfProject(path))
-        return false;
-    m_frame->CloseProject();
     if (!path.empty())
-        m_frame->OpenProject(path);
+        return m_frame->OpenProjectInstead(path);
+    m_frame->CloseProject();
     return true;
 }
 

@@ -147,6 +147,9 @@ void CWorkgroupDlgBar::SetProjectName(const QString& name)
         m_siteHeader->setText(0, WithName(kSiteHeaderOpen, trimmed));
     if (m_pooledHeader)
         m_pooledHeader->setText(0, WithName(kPooledHeader, trimmed));
+    // The headers grow with the name (a new project saved under one).
+    if (isVisible())
+        FitWidthToLabels();
 }
 
 void CWorkgroupDlgBar::FitWidthToLabels()
@@ -158,7 +161,7 @@ void CWorkgroupDlgBar::FitWidthToLabels()
     const int edges = width() - m_tree->viewport()->width();
     int wanted = m_tree->columnWidth(0) + edges + m_tree->verticalScrollBar()->sizeHint().width();
     if (const QScreen* screen = m_frame->screen())
-        wanted = std::min(wanted, screen->availableGeometry().width() / 4);
+        wanted = std::min(wanted, screen->availableGeometry().width() / kMostScreenShare);
     if (wanted > width())
         m_frame->resizeDocks({this}, {wanted}, Qt::Horizontal);
 }
@@ -179,6 +182,10 @@ void CWorkgroupDlgBar::AddStation(CStation* station)
 {
     const CDocTarnelQOV* project = m_frame ? m_frame->GetProject() : nullptr;
     m_tree->InsertItemWithData(m_siteHeader, StationLabel(project, station), station);
+    // A site added to a shown tree (a new project's) is named in full, as
+    // the site of a project opened from its file is.
+    if (isVisible())
+        FitWidthToLabels();
 }
 
 QTreeWidgetItem* CWorkgroupDlgBar::FindGroupItem(const CPoolingGroup* group) const

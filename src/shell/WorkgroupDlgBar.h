@@ -30,6 +30,10 @@ class CWorkgroupDlgBar : public QDockWidget
 
 public:
     static constexpr int kDefaultWidth = 250;
+    // FitWidthToLabels widens the bar to at most this part of the screen's
+    // width (a quarter: the site's label fits on a 1366 px screen, and the
+    // windows beside the bar keep their room).
+    static constexpr int kMostScreenShare = 4;
     // Positions of the tree popups in the main window's popup menu 192.
     static constexpr int kStationMenu = 0;
     static constexpr int kGroupMenu = 4;
@@ -50,7 +54,8 @@ public:
     // stay.
     void ResetTree();
     // Widens the docked bar so that its longest shown label fits, up to a
-    // quarter of the screen; never narrows it.
+    // quarter of the screen; never narrows it. Also done when a site is added
+    // or the project named while the bar is shown.
     void FitWidthToLabels();
 
     // --- Items

@@ -142,8 +142,12 @@ TEST_F(ProjectFileReaderTest, UnreadableFileIsAProblemAndNotTheProjectPath)
         const char* message;  // "{}" the path
     };
     const Case cases[] = {
-        {"not XML", "<Project version=\"6\"><Options>", "The project {} could not be read: Start-end tags mismatch"},
-        {"empty", "", "The project {} could not be read: No document element found"},
+        {"not XML", "<Project version=\"6\"><Options>",
+         "The project {} could not be read: the file is damaged or is not a TARNEL project file (XML parser: "
+         "Start-end tags mismatch)"},
+        {"empty", "",
+         "The project {} could not be read: the file is damaged or is not a TARNEL project file (XML parser: "
+         "No document element found)"},
         {"other root", "<?xml version=\"1.0\"?><QOVDescriptors/>", "The file {} is not a TARNEL project."},
     };
     for (const Case& c : cases)
@@ -406,7 +410,9 @@ TEST_F(ProjectFileReaderTest, StationWithoutDescriptorsIsStillTheSite)
     EXPECT_EQ(document.GetStationAt(0), document.GetSiteOfInterest());
     EXPECT_EQ(document.GetSiteOfInterest()->IsModified(), 1);
     EXPECT_EQ(document.GetSiteOfInterest()->GetStoredChecksum(), 17u);
-    // The tree hears of the station.
+    // The tree hears of the station when the document lists itself there.
+    EXPECT_EQ(std::find(m_shell.calls.begin(), m_shell.calls.end(), "tree add station"), m_shell.calls.end());
+    document.ShowInProjectTree();
     EXPECT_NE(std::find(m_shell.calls.begin(), m_shell.calls.end(), "tree add station"), m_shell.calls.end());
 }
 

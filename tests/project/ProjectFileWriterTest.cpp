@@ -416,6 +416,10 @@ TEST_F(ProjectFileWriterTest, RoundTripKeepsGroups)
     EXPECT_EQ(second.GetStationCount(), 3);
     EXPECT_TRUE(second.HasStation(1002));
     EXPECT_TRUE(second.HasStation(1003));
+    // The read tells the tree nothing (the open project's tree is not the
+    // file's); the document lists its site and groups when asked.
+    EXPECT_EQ(std::count(m_shell.calls.begin(), m_shell.calls.end(), "tree add group"), 0);
+    second.ShowInProjectTree();
     EXPECT_EQ(std::count(m_shell.calls.begin(), m_shell.calls.end(), "tree add group"), 2);
     EXPECT_FALSE(second.IsModifiedDeep());
     ASSERT_TRUE(second.WriteProjectXml(path));

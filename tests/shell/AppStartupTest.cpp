@@ -432,8 +432,11 @@ TEST_F(AppStartupTest, AFileThatCannotBeReadKeepsTheOpenProjectAndItsWindows)
     };
     const Case cases[] = {
         {"damaged.txml", "<?xml version=\"1.0\"?>\n<Project version=\"3\"><Options></Project>", "project",
-         " could not be read: Start-end tags mismatch"},
-        {"empty.txml", "", "project", " could not be read: No document element found"},
+         " could not be read: the file is damaged or is not a TARNEL project file (XML parser: Start-end tags "
+         "mismatch)"},
+        {"empty.txml", "", "project",
+         " could not be read: the file is damaged or is not a TARNEL project file (XML parser: No document "
+         "element found)"},
         {"other.txml", "<?xml version=\"1.0\"?>\n<Station number=\"1\"/>", "file", " is not a TARNEL project."},
         {"method.txml", "<Project version=\"7\" tarnelMethod=\"2016\"/>", "project",
          " has an invalid value for TARNEL method."},
@@ -542,16 +545,13 @@ namespace
 
 using namespace app_test;
 
-// A project whose dataset is not registered: the registry dialog after each
-// failed open, four times while the user registers nothing new, then the
-// question to close, whose OK closes the window.
-TEST_F(AppStartupTest, CloseAgreedDuringStartUpEndsStartUp)
+// A project on the command line whose dataset is not registered: the load
+// message and the registry dialog once; Cancel there ends the attempt to open
+// it, never the program. With a default dataset start-up goes on without a
+// project; without one, start-up's own dataset loop asks for one, and its
+// Cancel ends start-up (InitInstance false) as it does without any project.
+TEST_F(AppStartupTest, AnUnregisteredDatasetOnTheCommandLineIsAskedForOnce)
 {
-    // A project on the command line whose dataset is not registered: the
-    // load message and the registry dialog until the retries run out (with a
-    // default dataset), or once (without one); then "will now close". OK
-    // ends start-up there: no start-up screen, no second registry dialog,
-    // the settings written, and InitInstance false (the program exits 1).
     std::string text = ReadFile(kSamples / "project" / "sample.txml");
     const std::string name = "peakFlowsDataset=\"Synthetic Peak Flows\"";
     ASSERT_NE(text.find(name), std::string::npos);
@@ -565,47 +565,43 @@ TEST_F(AppStartupTest, CloseAgreedDuringStartUpEndsStartUp)
         bool withDefault;
         QStringList arguments;
         int registryDialogs;
+        bool started;
     };
     const QString path = QString::fromStdString(project.string());
     const QString output = QString::fromStdString(m_home.Path().string());
     const Case cases[] = {
-        {"default dataset, plain", true, {path}, 4},
+        {"default dataset, plain", true, {path}, 1, true},
         {"default dataset, automation", true, {QStringLiteral("-vl"), QStringLiteral("-p"), path,
-                                               QStringLiteral("-o"), output}, 4},
-        {"no default dataset", false, {path}, 1},
+                                               QStringLiteral("-o"), output}, 1, true},
+        {"no default dataset", false, {path}, 2, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(SettingsFolder());
-        PrepareSettings(false, c.withDefault ? (kSamples / "dataset").string() : std::string());
+        PrepareSettings(true, c.withDefault ? (kSamples / "dataset").string() : std::string());
         m_ui.messageBoxes.clear();
         m_ui.dialogs.clear();
-        for (int i = 0; i < c.registryDialogs; ++i)
-        {
-            m_ui.ExpectMessageBox(QMessageBox::Ok);
-            m_ui.ExpectDialog(QDialog::Rejected);
-        }
-        // With a default dataset the last retry's load message comes before
-        // the question.
-        const std::size_t loadMessages = static_cast<std::size_t>(c.registryDialogs) + (c.withDefault ? 1 : 0);
-        if (c.withDefault)
-            m_ui.ExpectMessageBox(QMessageBox::Ok);
         m_ui.ExpectMessageBox(QMessageBox::Ok);
-        EXPECT_FALSE(Start(c.arguments));
+        for (int i = 0; i < c.registryDialogs; ++i)
+            m_ui.ExpectDialog(QDialog::Rejected);
+        EXPECT_EQ(Start(c.arguments), c.started);
         ASSERT_EQ(m_ui.dialogs.size(), static_cast<std::size_t>(c.registryDialogs));
         for (const auto& dialog : m_ui.dialogs)
             EXPECT_EQ(dialog.className, QStringLiteral("CDlgPeakFlowsRegistry"));
-        ASSERT_FALSE(m_ui.messageBoxes.empty());
-        EXPECT_EQ(m_ui.messageBoxes.back().text,
-                  QStringLiteral("A default Peak Flow Dataset must be set, TARNEL will now close."));
-        EXPECT_EQ(m_ui.messageBoxes.size(), loadMessages + 1);
-        EXPECT_EQ(m_app->GetFrame(), nullptr);
-        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
-                    std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                                 [](const QWidget* widget) { return widget->isVisible(); }));
-        // The settings were written.
-        EXPECT_EQ(ReadSetting("Main Options", "MaxDonorGroupSize"), "10");
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        EXPECT_NE(m_ui.messageBoxes[0].text.toStdString().find("You need to download/register"), std::string::npos);
+        if (c.started)
+        {
+            EXPECT_EQ(Frame().GetProject(), nullptr);
+            EXPECT_FALSE(Frame().IsCloseAsked());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Frame().isVisible());
+        }
+        else
+        {
+            EXPECT_EQ(m_app->GetFrame(), nullptr);
+        }
         m_app.reset();
     }
 }
@@ -640,38 +636,6 @@ TEST_F(AppStartupTest, FileNamesThatAreNotUtf8OpenFromTheCommandLine)
         m_app.reset();
         m_ui.messageBoxes.clear();
     }
-}
-
-TEST_F(AppStartupTest, UnregisteredDatasetRetriesThroughTheRegistryDialog)
-{
-    PrepareSettings();
-    ASSERT_TRUE(Start());
-    Frame().CloseProject();
-    std::string text = ReadFile(kSamples / "project" / "sample.txml");
-    const std::string name = "peakFlowsDataset=\"Synthetic Peak Flows\"";
-    ASSERT_NE(text.find(name), std::string::npos);
-    text.replace(text.find(name), name.size(), "peakFlowsDataset=\"Unregistered Peak Flows\"");
-    const fs::path project = m_home.Path() / "other.txml";
-    std::ofstream(project, std::ios::binary) << text;
-
-    for (int i = 0; i < 4; ++i)
-    {
-        m_ui.ExpectMessageBox(QMessageBox::Ok);
-        m_ui.ExpectDialog(QDialog::Rejected);
-    }
-    m_ui.ExpectMessageBox(QMessageBox::Ok);
-    m_ui.ExpectMessageBox(QMessageBox::Ok);
-    Frame().GetState().SetOpenRetries(0);
-    Frame().OpenProject(project.string());
-    EXPECT_EQ(Frame().GetProject(), nullptr);
-    EXPECT_EQ(m_ui.dialogs.size(), 4u);
-    ASSERT_EQ(m_ui.messageBoxes.size(), 6u);
-    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(m_ui.messageBoxes[5].text,
-              QStringLiteral("A default Peak Flow Dataset must be set, TARNEL will now close."));
-    EXPECT_EQ(m_ui.messageBoxes[5].buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Frame().isVisible());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "SitePageTestSupport.h"
 
 #include "controls/DlgEditModeControl.h"
+#include "controls/SpreadGrid.h"
 #include "controls/TabCtrlExt.h"
 #include "pooling/PoolingGroup.h"
 #include "siteui/DialogEntryChild.h"

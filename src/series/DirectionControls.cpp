@@ -12,7 +12,7 @@ bool IsDirectionControl(char32_t code)
            code == 0x200F || code == 0x061C;
 }
 
-std::string ShowDirectionControls(std::string_view text)
+std::string EscapeDirectionControls(std::string_view text)
 {
     std::string shown;
     shown.reserve(text.size());

@@ -18,4 +18,4 @@ bool IsDirectionControl(char32_t code);
 // angle brackets ("<U+202E>"), the rest as it is (bytes that are not UTF-8
 // included). The program's own words hold none, so a message made of them
 // and quoted entries shows every entry where it stands and reads in order.
-std::string ShowDirectionControls(std::string_view text);
+std::string EscapeDirectionControls(std::string_view text);

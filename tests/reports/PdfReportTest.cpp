@@ -39,6 +39,7 @@
 #include "project/TestFolders.h"
 #include "reports/HtmlReportWriter.h"
 #include "reports/HtmlToPdfConverter.h"
+#include "series/XmlMemory.h"
 
 namespace
 {
@@ -806,25 +807,45 @@ TEST_F(PdfReportTest, AConversionThreadThatCannotStartFailsTheReport)
     }
 }
 
-TEST_F(PdfReportTest, AReportStoppedByLackOfMemorySaysSoAndLeavesTheChosenFile)
+TEST_F(PdfReportTest, AReportStoppedByLackOfMemorySaysSoOnceAndLeavesTheChosenFile)
 {
-    // Memory runs out while the chart images are drawn: the page is not
-    // saved, the report is not made, and the boxes say why.
+    // Memory runs out while the report is made (the chart images drawn, or
+    // the first allocation of the report's tree refused): the report is not
+    // made, the chosen file stays, and one box names it with the reason,
+    // never a temporary page.
     CPoolingGroup* group = MakeReportProject();
     InstallProgram(kCopyFixture);
-    const std::string path = (m_out / "Report.pdf").string();
-    tarnel_test::WriteBytes(path, "earlier report");
-    m_host.chartsRunOutOfMemory = true;
-    m_host.answer = path;
-    m_document->ExportDesignFloodReport(group, nullptr);
-    m_host.chartsRunOutOfMemory = false;
-    const std::vector<std::string> texts = MessageTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_TRUE(texts[0].starts_with("Unable to save report file " + m_systemTemp.string() + "/")) << texts[0];
-    EXPECT_TRUE(texts[0].ends_with("/report.html. There was not enough memory to make the report.")) << texts[0];
-    EXPECT_EQ(texts[1], "Failed to create report " + path);
-    EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
-    EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        bool chartsFail;
+    };
+    const Case cases[] = {
+        {"PDF, chart images", "Report.pdf", true},
+        {"PDF, page tree", "Report.pdf", false},
+        {"HTML, page tree", "Report.html", false},
+        {"XML, report tree", "Report.xml", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = (m_out / c.file).string();
+        tarnel_test::WriteBytes(path, "earlier report");
+        m_host.messages.clear();
+        m_host.answer = path;
+        {
+            m_host.chartsRunOutOfMemory = c.chartsFail;
+            const CXmlMemory::CFailureScope refuse(c.chartsFail ? 0 : 1);
+            m_document->ExportDesignFloodReport(group, nullptr);
+            m_host.chartsRunOutOfMemory = false;
+        }
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Failed to create report " + path +
+                                                           ". There was not enough memory to make the report."});
+        EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
+        EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+        fs::remove(path);
+    }
 }
 
 TEST_F(PdfReportTest, TheConverterRunsWithTheDefaultFileSizeSignal)

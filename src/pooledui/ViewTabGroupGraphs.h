@@ -37,7 +37,7 @@ class CViewTabGroupGraphs : public CViewTabGroupPages
 public:
     // The hint a selected page gets with the group shown.
     static constexpr unsigned kHintPageSelected = ViewHint::kChartSettings | ViewHint::kSiteGrowthCurves |
-                                                ViewHint::kStationMap | ViewHint::kGroupSeasonality |
+                                                ViewHint::kStationMap | ViewHint::kGroupSpare1 | ViewHint::kGroupSeasonality |
                                                 ViewHint::kGroupLmoments;
 
     explicit CViewTabGroupGraphs(QWidget* parent = nullptr);

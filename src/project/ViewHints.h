@@ -25,7 +25,9 @@ inline constexpr unsigned kPooledFittings = 0x800;        // the pooled fittings
 inline constexpr unsigned kGroupLmoments = 0x1000;        // a group's L-moment charts
 inline constexpr unsigned kGroupCurves = 0x2000;          // the growth curve and flood-frequency-curve charts
 inline constexpr unsigned kGroupSeasonality = 0x4000;     // a group's flood seasonality chart
-inline constexpr unsigned kGroupOther = 0x18000;          // no meaning of their own: the rest of the group mask
+// Two bits without a meaning of their own: members of the group mask.
+inline constexpr unsigned kGroupSpare1 = 0x8000;
+inline constexpr unsigned kGroupSpare2 = 0x10000;
 inline constexpr unsigned kStationMap = 0x20000;          // the station map of a group
 inline constexpr unsigned kGroupDescriptors = 0x40000;    // a group's catchment-descriptor charts
 inline constexpr unsigned kSiteGrowthCurves = 0x80000;    // a group's site growth curves chart
@@ -55,7 +57,7 @@ inline constexpr unsigned kRecordData = kAmData | kPotData;
 inline constexpr unsigned kRegionalTests = kHeterogeneity | kGoodness;
 // Everything about a pooling group.
 inline constexpr unsigned kGroupBits = kGroupIdentity | kRegionalTests | kPooledFittings | kGroupLmoments |
-                                       kGroupCurves | kGroupSeasonality | kGroupOther | kStationMap |
+                                       kGroupCurves | kGroupSeasonality | kGroupSpare1 | kGroupSpare2 | kStationMap |
                                        kGroupDescriptors | kSiteGrowthCurves;
 
 static_assert(kStationBits == 0x7F && kGroupBits == 0xFFE80, "the station and group masks");

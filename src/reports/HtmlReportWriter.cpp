@@ -151,8 +151,13 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
             if (withCharts)
                 if (CIHost* host = document->GetHost())
                     host->WriteReportCharts(group, folder, prefix);
-            if (WriteFileAtomically(path, text))
+            // Why the file could not be written goes to a caller that tells
+            // it; the writer's own box names the file only.
+            std::string writeError;
+            if (WriteFileAtomically(path, text, &writeError))
                 return true;
+            if (m_failureReason != nullptr)
+                reason = writeError;
         }
     }
     catch (const std::bad_alloc&)

@@ -284,7 +284,7 @@ QMdiSubWindow* CFrmTarnelQOV::ShowNewSiteView()
 QMdiSubWindow* CFrmTarnelQOV::OnStationRecordParameters()
 {
     return OpenView({"CViewTabGroupGraphs", "CFrmTarnelBase", P::Project, C::Method, "Station Record Parameters. {}",
-                     {}, ViewHint::kChartSettings | ViewHint::kSiteGrowthCurves | ViewHint::kStationMap | ViewHint::kGroupOther |
+                     {}, ViewHint::kChartSettings | ViewHint::kSiteGrowthCurves | ViewHint::kStationMap | ViewHint::kGroupSpare1 | ViewHint::kGroupSpare2 |
                          ViewHint::kGroupSeasonality | ViewHint::kGroupCurves | ViewHint::kGroupLmoments, H::PoolingGroup});
 }
 

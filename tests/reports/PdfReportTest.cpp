@@ -564,7 +564,7 @@ TEST_F(PdfReportTest, AnHtmlReportNothingCanShowNamesItsFile)
     EXPECT_EQ(static_cast<const std::string&>(m_host.requests.back().initialFolder), m_out.string());
 }
 
-TEST_F(PdfReportTest, FailedReportsSayWhyThenFailed)
+TEST_F(PdfReportTest, FailedReportsSayWhyInOneBox)
 {
     CPoolingGroup* group = MakeReportProject();
     InstallProgram(kCopyFixture);
@@ -572,15 +572,14 @@ TEST_F(PdfReportTest, FailedReportsSayWhyThenFailed)
     struct Case
     {
         std::string path;
-        std::string firstMessage;  // begins so; empty: none before the failure
-        Icon firstIcon;
+        bool withReason;  // the box adds ". " and why the file was not written
         bool converted;
     };
     const std::vector<Case> cases = {
-        {missing + "/Report.html", "Unable to save report file " + missing + "/Report.html", Icon::Warning, false},
-        {missing + "/Report.xml", "Unable to save report file " + missing + "/Report.xml", Icon::None, false},
+        {missing + "/Report.html", true, false},
+        {missing + "/Report.xml", true, false},
         // Converted, then not copied into a folder that is not there.
-        {missing + "/Report.pdf", "", Icon::None, true},
+        {missing + "/Report.pdf", false, true},
     };
     for (const Case& c : cases)
     {
@@ -590,13 +589,12 @@ TEST_F(PdfReportTest, FailedReportsSayWhyThenFailed)
         fs::remove(m_work / "arguments-page");
         m_host.answer = c.path;
         m_document->ExportDesignFloodReport(group, nullptr);
-        ASSERT_EQ(m_host.messages.size(), c.firstMessage.empty() ? 1u : 2u);
-        if (!c.firstMessage.empty())
-        {
-            EXPECT_EQ(m_host.messages[0].text.rfind(c.firstMessage, 0), 0u) << m_host.messages[0].text;
-            EXPECT_EQ(m_host.messages[0].icon, c.firstIcon);
-        }
-        EXPECT_EQ(m_host.messages.back().text, "Failed to create report " + c.path);
+        ASSERT_EQ(m_host.messages.size(), 1u);
+        if (c.withReason)
+            EXPECT_EQ(m_host.messages.back().text.rfind("Failed to create report " + c.path + ". ", 0), 0u)
+                << m_host.messages.back().text;
+        else
+            EXPECT_EQ(m_host.messages.back().text, "Failed to create report " + c.path);
         EXPECT_EQ(m_host.messages.back().icon, Icon::Warning);
         EXPECT_TRUE(m_host.opened.empty());
         EXPECT_FALSE(fs::exists(c.path));

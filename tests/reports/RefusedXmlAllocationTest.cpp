@@ -206,9 +206,10 @@ TEST_F(RefusedXmlAllocationTest, ASingleXmlReportIsWholeOrKeepsTheOldFile)
     tarnel_test::TempFolder folder;
     CDocTarnelQOV& document = NewDocument();
     CPoolingGroup* group = MakeProject(document);
-    // A name the report's cleaning rewrites: a refusal while it is cleaned
-    // fails the report too.
-    group->SetName("Tarn\x01 group");
+    // A site name the report's cleaning rewrites: a refusal while it is
+    // cleaned fails the report too.
+    ASSERT_NE(group->GetSiteOfInterest(), nullptr);
+    group->GetSiteOfInterest()->SetName("Tarn\x01 site");
     const fs::path path = folder.Path() / "report.xml";
     std::uint64_t allocations = 0;
     {
@@ -217,7 +218,7 @@ TEST_F(RefusedXmlAllocationTest, ASingleXmlReportIsWholeOrKeepsTheOldFile)
         allocations = counting.GetAllocationCount();
     }
     const std::string whole = tarnel_test::ReadBytes(path);
-    ASSERT_NE(whole.find("Tarn  group"), std::string::npos);
+    ASSERT_NE(whole.find("<Name>Tarn  site</Name>"), std::string::npos);
     ASSERT_GT(allocations, 0u);
     for (std::uint64_t n = 1; n <= allocations; ++n)
     {

@@ -13,6 +13,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/ViewHints.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ void BM_DashboardGroupUpdate(benchmark::State& state)
         view.findChild<QLabel*>("1640")->clear();
         for (auto _ : state)
         {
-            document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);
+            document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &group);
             benchmark::DoNotOptimize(view.findChild<QLabel*>("1679")->text());
         }
         if (view.GetMemberTabs() == nullptr || view.GetMemberTabs()->GetTotalYears() <= 0 ||

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "project/ViewHints.h"
+
 #include <QApplication>
 
 #include <memory>
@@ -19,7 +21,7 @@
 namespace
 {
 
-constexpr unsigned kHintRecordChanged = 0x400001;
+constexpr unsigned kHintRecordChanged = ViewHint::kAmData | ViewHint::kStationDetails;
 
 std::unique_ptr<CStation> MakeStation()
 {

@@ -12,11 +12,11 @@
 #include "project/DlgSelectFittings.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/BootstrapStore.h"
 #include "series/FittingCodes.h"
 #include "series/StationValue.h"
-#include "siteui/SiteViewHints.h"
 #include "stations/Station.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +77,7 @@ void BM_SingleFittingDistributionChange(benchmark::State& state)
     auto* frame = new CFrmTarnelBase;
     frame->Create({view}, &area);
     QApplication::processEvents();
-    document.UpdateAllViewsEx(nullptr, SiteViewHint::kSingleFittingViewOpened, station);
+    document.UpdateAllViewsEx(nullptr, ViewHint::kSingleFitting, station);
     QApplication::processEvents();
     auto* distributions = view->findChild<QComboBox*>(QStringLiteral("1102"));
     if (!distributions)

@@ -6,6 +6,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
+#include "project/ViewHints.h"
 #include "siteui/DlgGetSite.h"
 #include "siteui/ViewStationManager.h"
 #include "stations/Station.h"
@@ -85,7 +86,7 @@ void BM_StationManagerFill(benchmark::State& state)
     Project();
     auto view = std::make_unique<CViewStationManager>();
     view->resize(1100, 600);
-    view->OnUpdate(nullptr, CDocTarnelQOV::kHintStationPool, nullptr);
+    view->OnUpdate(nullptr, ViewHint::kStationPool, nullptr);
     for (auto _ : state)
     {
         view->GetGrid().Fill(*view);

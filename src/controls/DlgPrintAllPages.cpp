@@ -14,6 +14,7 @@
 #include "controls/PrintHelper.h"
 #include "controls/PrintJobParts.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -65,17 +66,17 @@ struct CPrintAllRow
 };
 
 const CPrintAllRow kPrintAllRows[] = {
-    {0x100001,
+    {ViewHint::kViewClosing | ViewHint::kStationDetails,
      &CDocTarnelQOV::GetStationDetailsView,
      {CDlgPrintAllPages::kBoxStationDetails, CDlgPrintAllPages::kBoxCatchment, CDlgPrintAllPages::kBoxAnnualMaxima,
       CDlgPrintAllPages::kBoxPeaksOverThreshold}},
-    {0x100002, &CDocTarnelQOV::GetSiteSummaryView, {CDlgPrintAllPages::kBoxSummary}},
-    {0x100004, &CDocTarnelQOV::GetStatFittingsView, {CDlgPrintAllPages::kBoxStationFittings}},
-    {0x100008, &CDocTarnelQOV::GetStatSingleFittingView, {CDlgPrintAllPages::kBoxSingleFitting}},
-    {0x100200, &CDocTarnelQOV::GetGroupHeterogeneityView, {CDlgPrintAllPages::kBoxHeterogeneity}},
-    {0x100400, &CDocTarnelQOV::GetGroupGoodnessView, {CDlgPrintAllPages::kBoxGoodness}},
-    {0x100800, &CDocTarnelQOV::GetGroupFittingsView, {CDlgPrintAllPages::kBoxFittings}},
-    {0x100800, &CDocTarnelQOV::GetGroupFFCFittingsView, {CDlgPrintAllPages::kBoxFFCFittings}},
+    {ViewHint::kViewClosing | ViewHint::kStationSummary, &CDocTarnelQOV::GetSiteSummaryView, {CDlgPrintAllPages::kBoxSummary}},
+    {ViewHint::kViewClosing | ViewHint::kSiteFittings, &CDocTarnelQOV::GetStatFittingsView, {CDlgPrintAllPages::kBoxStationFittings}},
+    {ViewHint::kViewClosing | ViewHint::kSingleFitting, &CDocTarnelQOV::GetStatSingleFittingView, {CDlgPrintAllPages::kBoxSingleFitting}},
+    {ViewHint::kViewClosing | ViewHint::kHeterogeneity, &CDocTarnelQOV::GetGroupHeterogeneityView, {CDlgPrintAllPages::kBoxHeterogeneity}},
+    {ViewHint::kViewClosing | ViewHint::kGoodness, &CDocTarnelQOV::GetGroupGoodnessView, {CDlgPrintAllPages::kBoxGoodness}},
+    {ViewHint::kViewClosing | ViewHint::kPooledFittings, &CDocTarnelQOV::GetGroupFittingsView, {CDlgPrintAllPages::kBoxFittings}},
+    {ViewHint::kViewClosing | ViewHint::kPooledFittings, &CDocTarnelQOV::GetGroupFFCFittingsView, {CDlgPrintAllPages::kBoxFFCFittings}},
 };
 
 // The form views of the job by print order: their box and registered view.

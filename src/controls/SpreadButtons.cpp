@@ -6,6 +6,7 @@
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "stations/Station.h"
 
 #include <fmt/format.h>
@@ -19,7 +20,7 @@ namespace
 void AnnounceGroupChange(CPoolingGroup& group)
 {
     if (CDocTarnelQOV* document = GetProjectDocument())
-        document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);
+        document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &group);
 }
 
 void EditStationComment(CPoolingGroup& group, CStation& station)

@@ -7,6 +7,7 @@
 #include "controls/UiHooks.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -47,16 +48,27 @@ void CTarnelView::OnDraw(QPainter&)
 {
 }
 
-bool CTarnelView::ShowsPoolingGroup(const CPoolingGroup&) const
+bool CTarnelView::ShowsPoolingGroup(const CPoolingGroup& group) const
 {
-    return false;
+    return m_shownGroup == &group;
 }
 
-bool CTarnelView::TakeCloseFrameHint(unsigned hint, CObject* object)
+CPoolingGroup* CTarnelView::ShowGroupOfHint(CObject* object)
+{
+    if (m_frameClosing)
+        return nullptr;
+    if (auto* group = dynamic_cast<CPoolingGroup*>(object))
+        m_shownGroup = group;
+    else if (m_shownGroup == nullptr && m_document != nullptr)
+        m_shownGroup = m_document->GetActivePoolingGroup();
+    return m_shownGroup;
+}
+
+bool CTarnelView::IgnoresHint(unsigned hint, CObject* object)
 {
     if (m_frameClosing)
         return true;
-    if (hint != CDocTarnelQOV::kHintCloseFrame)
+    if (hint != ViewHint::kCloseFrame)
         return false;
     const auto* group = dynamic_cast<const CPoolingGroup*>(object);
     if (object && !(group && ShowsPoolingGroup(*group)))
@@ -64,6 +76,8 @@ bool CTarnelView::TakeCloseFrameHint(unsigned hint, CObject* object)
     if (CFrmTarnelBase* frame = GetParentFrame())
     {
         m_frameClosing = true;
+        // The group may go once the document has told every view.
+        m_shownGroup = nullptr;
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
     }
     return true;

@@ -9,6 +9,7 @@
 #include "controls/CommandMap.h"
 #include "controls/PrintSurface.h"
 #include "project/IDocView.h"
+#include "project/ViewHints.h"
 
 #include <QWidget>
 
@@ -59,8 +60,11 @@ public:
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     virtual void OnDraw(QPainter& painter);
 
-    // Whether the view shows the pooling group (its frame closes when the
-    // group is removed); by default no view shows one.
+    // The pooling group the view shows; null for a view of none. Its frame
+    // closes when that group is removed.
+    CPoolingGroup* GetShownGroup() const { return m_shownGroup; }
+    // Whether the view shows the pooling group: by default the group the
+    // view came to show through ShowGroupOfHint.
     virtual bool ShowsPoolingGroup(const CPoolingGroup& group) const;
     // The frame's close has been posted: the view takes no more hints.
     bool IsFrameClosing() const { return m_frameClosing; }
@@ -86,12 +90,18 @@ public:
     QPrinter* GetLastPrinter() const { return m_printer.get(); }
 
 protected:
-    // The close-frame hint (CDocTarnelQOV::kHintCloseFrame) is meant for the
-    // view when it comes with no object, or with a pooling group the view
-    // shows: its frame then closes once the document has told every view.
-    // True when the view is to take nothing of the hint: a close-frame hint,
-    // meant for it or not, and any hint after its frame's close was posted.
-    bool TakeCloseFrameHint(unsigned hint, CObject* object);
+    // The close-frame hint (ViewHint::kCloseFrame) is meant for the view when
+    // it comes with no object, or with a pooling group the view shows: its
+    // frame then closes once the document has told every view. True when the
+    // view ignores the hint: a close-frame hint, meant for it or not, and any
+    // hint after its frame's close was posted.
+    bool IgnoresHint(unsigned hint, CObject* object);
+    // The one rule by which a view of a pooling group comes to show one,
+    // called with each hint the view takes: a hint that carries a pooling
+    // group shows that group; any other keeps the group shown; a view that
+    // shows none yet shows the document's current group. Returns the group
+    // now shown (null when there is none).
+    CPoolingGroup* ShowGroupOfHint(CObject* object);
 
     virtual bool OnPreparePrinting(CPrintInfo& info);
     virtual void OnBeginPrinting(CPrintSurface& surface, CPrintInfo& info);
@@ -109,4 +119,5 @@ private:
     CDocTarnelQOV* m_document = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     bool m_frameClosing = false;
+    CPoolingGroup* m_shownGroup = nullptr;
 };

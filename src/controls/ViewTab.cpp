@@ -4,6 +4,7 @@
 #include "controls/TabCtrlExt.h"
 #include "controls/TabDialog.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -184,7 +185,7 @@ void CViewTab::OnInitialUpdate()
 
 void CViewTab::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (hint == CDocTarnelQOV::kHintViewClosing || TakeCloseFrameHint(hint, object))
+    if (hint == ViewHint::kViewClosing || IgnoresHint(hint, object))
         return;
     if (CTabDialog* page = GetCurrentPage())
         page->OnUpdate(sender, hint, object);
@@ -192,6 +193,8 @@ void CViewTab::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 
 bool CViewTab::ShowsPoolingGroup(const CPoolingGroup& group) const
 {
+    if (CTarnelView::ShowsPoolingGroup(group))
+        return true;
     for (const CTabDialog* page : m_pages)
         if (page->GetShownPoolingGroup() == &group)
             return true;

@@ -30,6 +30,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -488,7 +489,7 @@ void CDlgGroupMain::OnResetSupplementary()
     // Reset lets the user choose the folder anew.
     m_pathEdit->setEnabled(true);
     m_browse->setEnabled(true);
-    m_document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, nullptr);
+    m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, nullptr);
 }
 
 void CDlgGroupMain::OnHelp()

@@ -7,6 +7,7 @@
 #include "charts/XYChart.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -101,7 +102,7 @@ void CDlgTabPoolChartBaseRF::OnInitDialog()
 void CDlgTabPoolChartBaseRF::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
     CDlgTabPoolChartBase::OnUpdate(sender, hint, object);
-    if (dynamic_cast<CPoolingGroup*>(object) && (hint & kHintDescriptors) != 0)
+    if (dynamic_cast<CPoolingGroup*>(object) && (hint & ViewHint::kGroupDescriptors) != 0)
         DrawChart(GetViewer());
 }
 

@@ -32,11 +32,6 @@ class CDlgTabPoolChartBase : public CDlgTabChartBase
 public:
     static constexpr int kSaveId = 1493;
     // The hint bits the pages answer.
-    static constexpr unsigned kHintLmoments = 0x1000;
-    static constexpr unsigned kHintSeasonality = 0x4000;
-    static constexpr unsigned kHintDescriptors = 0x40000;
-    static constexpr unsigned kHintSiteGrowthCurves = 0x80000;
-    static constexpr unsigned kHintPooledStandardisation = 0x20000000;
     // The row of buttons above the viewer.
     static constexpr int kButtonHeight = kViewerTop;
 

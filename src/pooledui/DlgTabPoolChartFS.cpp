@@ -5,6 +5,7 @@
 #include "charts/PolarChart.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <memory>
 
@@ -18,7 +19,7 @@ void CDlgTabPoolChartFS::OnUpdate(CIDocView* sender, unsigned hint, CObject* obj
     CDlgTabPoolChartBase::OnUpdate(sender, hint, object);
     // The object need not be a group: the active one is drawn.
     CDocTarnelQOV* document = GetDocument();
-    if (document && document->GetActivePoolingGroup() && (hint & kHintSeasonality) != 0)
+    if (document && document->GetActivePoolingGroup() && (hint & ViewHint::kGroupSeasonality) != 0)
         DrawChart(GetViewer());
 }
 

@@ -5,6 +5,7 @@
 #include "charts/XYChart.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ CDlgTabPoolChartGroupSites::CDlgTabPoolChartGroupSites(unsigned templateId) : CD
 void CDlgTabPoolChartGroupSites::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
     CDlgTabPoolChartBase::OnUpdate(sender, hint, object);
-    if (dynamic_cast<CPoolingGroup*>(object) && (hint & (kHintSiteGrowthCurves | kHintPooledStandardisation)) != 0)
+    if (dynamic_cast<CPoolingGroup*>(object) && (hint & (ViewHint::kSiteGrowthCurves | ViewHint::kPooledStandardisation)) != 0)
         DrawChart(GetViewer());
 }
 

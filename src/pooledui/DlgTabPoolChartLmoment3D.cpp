@@ -5,6 +5,7 @@
 #include "charts/ThreeDScatterChart.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ CDlgTabPoolChartLmoment3D::CDlgTabPoolChartLmoment3D(unsigned templateId) : CDlg
 void CDlgTabPoolChartLmoment3D::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
     CDlgTabPoolChartBase::OnUpdate(sender, hint, object);
-    if (dynamic_cast<CPoolingGroup*>(object) && (hint & kHintLmoments) != 0)
+    if (dynamic_cast<CPoolingGroup*>(object) && (hint & ViewHint::kGroupLmoments) != 0)
         DrawChart(GetViewer());
 }
 

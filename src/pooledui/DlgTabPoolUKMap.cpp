@@ -8,6 +8,7 @@
 #include "controls/WndUKCoastline.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "shell/TarnelQOVApp.h"
 #include "stations/Station.h"
 
@@ -75,7 +76,7 @@ void CDlgTabPoolUKMap::OnUpdate(CIDocView* sender, unsigned hint, CObject* objec
     CTabDialog::OnUpdate(sender, hint, object);
     bool changed = false;
     CDocTarnelQOV* document = GetDocument();
-    if ((hint & (kHintSettings | kHintPoolingGroup)) && document)
+    if ((hint & (ViewHint::kChartSettings | ViewHint::kStationMap)) && document)
     {
         m_map->SetMarkerSize(document->GetMarkerSize());
         m_map->SetStationColour(document->GetMemberColour());
@@ -85,7 +86,7 @@ void CDlgTabPoolUKMap::OnUpdate(CIDocView* sender, unsigned hint, CObject* objec
         changed = true;
     }
     // Only a pooling group is taken: the group hint also comes with a station.
-    if (auto* group = dynamic_cast<CPoolingGroup*>(object); group && (hint & kHintPoolingGroup))
+    if (auto* group = dynamic_cast<CPoolingGroup*>(object); group && (hint & ViewHint::kStationMap))
     {
         m_group = group;
         m_map->SetPoolingGroup(group);

@@ -27,8 +27,6 @@ public:
     // The height of the button row above the map.
     static constexpr int kButtonRowHeight = 40;
     // Hint bits: the document's display settings, and a pooling group.
-    static constexpr unsigned kHintSettings = 0x2000000;
-    static constexpr unsigned kHintPoolingGroup = 0x20000;
     // The entry of the document's map colours that paints the map's background.
     static constexpr int kBackgroundColourEntry = 7;
     static constexpr const char* kSaveFileName = "uk_sites_map";

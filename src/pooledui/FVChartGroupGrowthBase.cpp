@@ -7,6 +7,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "series/FittingCodes.h"
 
 #include <fmt/format.h>
@@ -43,15 +44,16 @@ void CFVChartGroupGrowthBase::OnInitialUpdate()
 
 void CFVChartGroupGrowthBase::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (TakeCloseFrameHint(hint, object))
+    if (IgnoresHint(hint, object))
         return;
     CFVChartBaseFrequency::OnUpdate(sender, hint, object);
     if (!dynamic_cast<CPoolingGroup*>(object))
         return;
     // A change of the pooled distribution selection redraws too, so that no
     // curve of a distribution no longer chosen stays on the chart.
-    if ((hint & (kHintGroupCurves | kHintPooledStandardisation | kHintPooledFittingSelection)) == 0)
+    if ((hint & (ViewHint::kGroupCurves | ViewHint::kPooledStandardisation | ViewHint::kPooledFittingSelection)) == 0)
         return;
+    ShowGroupOfHint(object);
     BuildReadoutTables();
     DrawChart(GetViewer());
 }
@@ -59,10 +61,9 @@ void CFVChartGroupGrowthBase::OnUpdate(CIDocView* sender, unsigned hint, CObject
 void CFVChartGroupGrowthBase::DrawChart(CChartViewer* viewer)
 {
     CDocTarnelQOV* document = GetDocument();
-    CPoolingGroup* group = document ? document->GetActivePoolingGroup() : nullptr;
-    if (!viewer || !group)
+    CPoolingGroup* group = GetShownGroup();
+    if (!viewer || !document || !group)
         return;
-    m_shownGroup = group;
     // The common chart frame: the client is the viewer and the row above it.
     const int width = viewer->width();
     const int height = viewer->height() + kGroupChartTopRow;
@@ -85,8 +86,8 @@ void CFVChartGroupGrowthBase::BuildReadoutTables()
     m_growthFactors.clear();
     m_flows.clear();
     CDocTarnelQOV* document = GetDocument();
-    CPoolingGroup* group = document ? document->GetActivePoolingGroup() : nullptr;
-    if (!group)
+    CPoolingGroup* group = GetShownGroup();
+    if (!document || !group)
         return;
     const std::vector<double> years = document->GetReturnPeriods(0);
     const std::vector<double> probabilities = document->GetReturnPeriods(1);

@@ -24,9 +24,6 @@ public:
     // The hint bits a view answers when told of a pooling group: the group's
     // curves and graph options, the pooled standardisation, and the pooled
     // distribution selection.
-    static constexpr unsigned kHintGroupCurves = 0x2000;
-    static constexpr unsigned kHintPooledStandardisation = 0x20000000;
-    static constexpr unsigned kHintPooledFittingSelection = 0x8000000;
 
     explicit CFVChartGroupGrowthBase(unsigned templateId = kTemplate, bool floodFrequencyCurve = false,
                                      QWidget* parent = nullptr);
@@ -37,8 +34,6 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
     void DrawChart(CChartViewer* viewer) override;
-    // The group whose curves the chart last drew.
-    bool ShowsPoolingGroup(const CPoolingGroup& group) const override { return m_shownGroup == &group; }
 
     // The labels ("100 yr") and the two tables of the active group, one value
     // per return period under each chosen distribution's short name.
@@ -57,6 +52,4 @@ private:
     QStringList m_labels;
     std::map<QString, std::vector<double>> m_growthFactors;
     std::map<QString, std::vector<double>> m_flows;
-    // Compared only: it may be gone.
-    const CPoolingGroup* m_shownGroup = nullptr;
 };

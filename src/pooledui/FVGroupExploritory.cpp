@@ -10,6 +10,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/PooledRegionalTestTexts.h"
+#include "project/ViewHints.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -142,7 +143,7 @@ void CFVGroupExploritory::OnApply()
     if (document && m_simulations->GetValue() != document->GetHeterogeneitySimulations())
     {
         document->SetHeterogeneitySimulations(m_simulations->GetValue());
-        document->UpdateAllViewsEx(nullptr, kHintRegionalTests, document->GetActivePoolingGroup());
+        document->UpdateAllViewsEx(nullptr, ViewHint::kRegionalTests, ShowGroupOfHint(nullptr));
     }
     m_apply->setEnabled(false);
 }
@@ -241,14 +242,12 @@ void CFVGroupHeterogeneity::OnInitialUpdate()
 
 void CFVGroupHeterogeneity::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (TakeCloseFrameHint(hint, object))
+    if (IgnoresHint(hint, object))
         return;
     CFVGroupExploritory::OnUpdate(sender, hint, object);
-    if (!(hint & kHintHeterogeneity) || !dynamic_cast<CPoolingGroup*>(object))
+    if (!(hint & ViewHint::kHeterogeneity) || !dynamic_cast<CPoolingGroup*>(object))
         return;
-    CDocTarnelQOV* document = GetDocument();
-    CPoolingGroup* group = document ? document->GetActivePoolingGroup() : nullptr;
-    m_shownGroup = group;
+    CPoolingGroup* group = ShowGroupOfHint(object);
     {
         const CPooledWaitCursor wait;
         m_result.reset();
@@ -292,7 +291,7 @@ void CFVGroupHeterogeneity::OnNonFloodYears()
 {
     m_nonFloodYears = m_nonFloodYearsBox->isChecked();
     if (CDocTarnelQOV* document = GetDocument())
-        document->UpdateAllViewsEx(nullptr, kHintRegionalTests, document->GetActivePoolingGroup());
+        document->UpdateAllViewsEx(nullptr, ViewHint::kRegionalTests, ShowGroupOfHint(nullptr));
 }
 
 // --- CFVGroupGoodness
@@ -366,13 +365,13 @@ void CFVGroupGoodness::OnInitialUpdate()
 
 void CFVGroupGoodness::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (TakeCloseFrameHint(hint, object))
+    if (IgnoresHint(hint, object))
         return;
     CFVGroupExploritory::OnUpdate(sender, hint, object);
     auto* group = dynamic_cast<CPoolingGroup*>(object);
-    if (!(hint & kHintGoodness) || !group)
+    if (!(hint & ViewHint::kGoodness) || !group)
         return;
-    m_shownGroup = group;
+    ShowGroupOfHint(group);
     {
         const CPooledWaitCursor wait;
         m_result.reset();

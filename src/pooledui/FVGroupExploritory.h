@@ -32,9 +32,6 @@ class CFVGroupExploritory : public CFVNonResizing
     Q_OBJECT
 
 public:
-    static constexpr unsigned kHintHeterogeneity = 0x200;
-    static constexpr unsigned kHintGoodness = 0x400;
-    static constexpr unsigned kHintRegionalTests = 0x600;
 
     explicit CFVGroupExploritory(unsigned templateId, QWidget* parent = nullptr);
 
@@ -49,8 +46,6 @@ public:
     void OnCancel();
     // The view's read-outs as text on the clipboard.
     virtual void OnCopy() = 0;
-    // The group of the last result shown.
-    bool ShowsPoolingGroup(const CPoolingGroup& group) const override { return m_shownGroup == &group; }
 
 protected:
     // The simulations row (label, edit, Apply, copy button) for the form's
@@ -60,9 +55,6 @@ protected:
     // Range, length, the document's count, Apply disabled.
     void InitialiseSimulations();
     void ShowSimulations(long long count);
-
-    // Compared only: it may be gone.
-    const CPoolingGroup* m_shownGroup = nullptr;
 
 private:
     void OnSimulationsChanged();

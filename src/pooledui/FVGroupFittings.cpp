@@ -132,11 +132,12 @@ void CFVGroupFittingsBase::FillColumn(const CPooledFittingColumn& column)
 
 void CFVGroupFittingsBase::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (TakeCloseFrameHint(hint, object))
+    if (IgnoresHint(hint, object))
         return;
     CFVSpreadSheet::OnUpdate(sender, hint, object);
     if (!(hint & kHintMask) || !dynamic_cast<CPoolingGroup*>(object) || !GetDocument())
         return;
+    ShowGroupOfHint(object);
     RefreshReturnPeriodGrid();
 }
 
@@ -144,8 +145,7 @@ void CFVGroupFittingsBase::RefreshReturnPeriodGrid()
 {
     CDocTarnelQOV& document = *GetDocument();
     const CPooledWaitCursor wait;
-    m_shownGroup = document.GetActivePoolingGroup();
-    const CPooledFittingsTable table = BuildPooledFittingsTable(document, m_floodFrequencyCurve);
+    const CPooledFittingsTable table = BuildPooledFittingsTable(document, GetShownGroup(), m_floodFrequencyCurve);
     CGridSheetModel& sheet = m_returnPeriods->GetSheet();
     sheet.SetRedraw(false);
     SetupReturnPeriodGrid(static_cast<int>(table.returnPeriodLabels.size()));
@@ -251,7 +251,7 @@ void CFVGroupFittings::OnInitialUpdate()
 
 void CFVGroupFittings::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (TakeCloseFrameHint(hint, object))
+    if (IgnoresHint(hint, object))
         return;
     auto* group = dynamic_cast<CPoolingGroup*>(object);
     CDocTarnelQOV* document = GetDocument();
@@ -263,13 +263,12 @@ void CFVGroupFittings::OnUpdate(CIDocView* sender, unsigned hint, CObject* objec
     CGridSheetModel& parameters = m_parameters->GetSheet();
     parameters.SetRedraw(false);
 
-    CPoolingGroup* active = document->GetActivePoolingGroup();
-    if (active)
+    if (CPoolingGroup* shown = ShowGroupOfHint(group))
     {
-        const CPooledGrowthCurveReadout readout = MakePooledGrowthCurveReadout(*document, *active);
+        const CPooledGrowthCurveReadout readout = MakePooledGrowthCurveReadout(*document, *shown);
         m_standardisation->setText(QString::fromStdString(readout.standardisation));
         if (CFrmTarnelBase* frame = GetParentFrame())
-            frame->setWindowTitle(QString::fromStdString(MakePooledFittingsTitle(*document, *active, false)));
+            frame->setWindowTitle(QString::fromStdString(MakePooledFittingsTitle(*document, *shown, false)));
         m_lcv->setText(QString::fromStdString(readout.lcv));
         m_lskew->setText(QString::fromStdString(readout.lskew));
         m_lcvNonFloodYears->setText(QString::fromStdString(readout.lcvNonFloodYears));
@@ -342,16 +341,16 @@ void CFVGroupFFCFittings::OnInitialUpdate()
 
 void CFVGroupFFCFittings::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (TakeCloseFrameHint(hint, object))
+    if (IgnoresHint(hint, object))
         return;
     CFVGroupFittingsBase::OnUpdate(sender, hint, object);
     auto* group = dynamic_cast<CPoolingGroup*>(object);
     CDocTarnelQOV* document = GetDocument();
-    if (!(hint & kHintMask) || !group || !document || !document->GetActivePoolingGroup())
+    if (!(hint & kHintMask) || !group || !document || !GetShownGroup())
         return;
     if (CFrmTarnelBase* frame = GetParentFrame())
-        frame->setWindowTitle(QString::fromStdString(
-            MakePooledFittingsTitle(*document, *document->GetActivePoolingGroup(), true)));
+        frame->setWindowTitle(
+            QString::fromStdString(MakePooledFittingsTitle(*document, *GetShownGroup(), true)));
 }
 
 void CFVGroupFFCFittings::OnCalculator()

@@ -11,6 +11,7 @@
 
 #include "controls/PrintJobParts.h"
 #include "controls/ViewBaseForm.h"
+#include "project/ViewHints.h"
 
 #include <functional>
 
@@ -48,7 +49,8 @@ class CFVGroupFittingsBase : public CFVSpreadSheet, public CIPrintJobPages
 
 public:
     // Every hint the views answer (group changes, settings, opening).
-    static constexpr unsigned kHintMask = 0x68000800;
+    static constexpr unsigned kHintMask =
+        ViewHint::kPooledFittings | ViewHint::kPooledFittingSelection | ViewHint::kPooledStandardisation;
     static constexpr int kMinReturnPeriodRows = 8;
 
     CFVGroupFittingsBase(unsigned templateId, bool floodFrequencyCurve, QWidget* parent = nullptr);
@@ -56,8 +58,6 @@ public:
     ~CFVGroupFittingsBase() override;
 
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
-    // The group whose table the view last filled.
-    bool ShowsPoolingGroup(const CPoolingGroup& group) const override { return m_shownGroup == &group; }
     // Measures the grids again in the window's font and style before the
     // frame is fitted to the form.
     void OnFrameCreated() override;
@@ -127,8 +127,6 @@ private:
     bool m_floodFrequencyCurve;
     SlotGetter m_slotGetter = nullptr;
     SlotSetter m_slotSetter = nullptr;
-    // Compared only: it may be gone.
-    const CPoolingGroup* m_shownGroup = nullptr;
 };
 
 class CFVGroupFittings : public CFVGroupFittingsBase

@@ -11,6 +11,7 @@
 #include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 CGroupMembersTabCtrl::CGroupMembersTabCtrl(CDocTarnelQOV* document, CPoolingGroup* group, QWidget* parent)
     : QWidget(parent), m_document(document), m_group(group)
@@ -102,7 +103,7 @@ std::vector<CGroupMemberTab*> CGroupMembersTabCtrl::ChangeOrder() const
 void CGroupMembersTabCtrl::SendGroupUpdate()
 {
     if (m_document != nullptr)
-        m_document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, m_group);
+        m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, m_group);
 }
 
 void CGroupMembersTabCtrl::RemoveSelectedStation()

@@ -12,6 +12,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/QmedEstimationFigures.h"
+#include "project/ViewHints.h"
 #include "shell/QmedDialogRunners.h"
 #include "stations/Station.h"
 
@@ -136,7 +137,7 @@ void CPSQmedRural::Apply()
     }
     m_group->RecalculateQMED();
     if (m_document != nullptr)
-        m_document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, m_group);
+        m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, m_group);
 }
 
 HostDialogResult RunQmedEstimationSheet(CDocTarnelQOV& document, CPoolingGroup& group, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 
 #include <QApplication>
 
@@ -13,7 +14,7 @@ void LeavePooledViewSlot(CDocTarnelQOV& document, CIDocView* view, PooledViewSlo
     if ((document.*get)() == view)
         (document.*set)(nullptr);
     if (announce)
-        document.UpdateAllViewsEx(nullptr, kPooledViewClosingHint, document.GetActivePoolingGroup());
+        document.UpdateAllViewsEx(nullptr, ViewHint::kViewClosing, document.GetActivePoolingGroup());
 }
 
 CPooledWaitCursor::CPooledWaitCursor()

@@ -11,8 +11,6 @@ class CIDocView;
 using PooledViewSlotGetter = CIDocView* (CDocTarnelQOV::*)() const;
 using PooledViewSlotSetter = void (CDocTarnelQOV::*)(CIDocView*);
 
-inline constexpr unsigned kPooledViewClosingHint = 0x100000;
-
 void LeavePooledViewSlot(CDocTarnelQOV& document, CIDocView* view, PooledViewSlotGetter get,
                          PooledViewSlotSetter set, bool announce);
 

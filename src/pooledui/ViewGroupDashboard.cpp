@@ -26,6 +26,7 @@
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "reports/ReportValues.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
@@ -333,7 +334,7 @@ void CViewGroupDashboard::ConnectCommands()
             [] { ShowHelpPage("/Pooled-&-QMED-Analysis/Summary/"); });
     connect(m_buttons[1616], &QPushButton::clicked, this, [this] {
         if (CDocTarnelQOV* document = GetDocument())
-            document->ViewPoolingGroupSettings(m_group);
+            document->ViewPoolingGroupSettings(GetShownGroup());
     });
     connect(m_buttons[1589], &QPushButton::clicked, this, [this] {
         if (CDocTarnelQOV* document = GetDocument())
@@ -351,22 +352,20 @@ void CViewGroupDashboard::ConnectCommands()
 void CViewGroupDashboard::OnShowUrbanisedClicked()
 {
     CDocTarnelQOV* document = GetDocument();
-    if (m_group == nullptr || document == nullptr)
+    if (GetShownGroup() == nullptr || document == nullptr)
         return;
-    m_group->SetUrbanAdjustment(m_boxes[1512]->isChecked());
-    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
-    DashboardPlainUpdate(*document, 1, document->GetCurrentStation());
+    GetShownGroup()->SetUrbanAdjustment(m_boxes[1512]->isChecked());
+    DashboardPlainUpdate(*document, ViewHint::kGroupBits, GetShownGroup());
+    DashboardPlainUpdate(*document, ViewHint::kStationDetails, document->GetCurrentStation());
 }
 
 void CViewGroupDashboard::OnInitialUpdate()
 {
     CViewBaseForm::OnInitialUpdate();
-    if (CDocTarnelQOV* document = GetDocument())
-        m_group = document->GetActivePoolingGroup();
-    if (m_group == nullptr)
+    if (ShowGroupOfHint(nullptr) == nullptr)
         return;
-    m_group->RecalculateUAFAndQMED();
-    m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
+    GetShownGroup()->RecalculateUAFAndQMED();
+    m_boxes[1512]->setChecked(GetShownGroup()->GetUrbanAdjustment());
     EnsureMemberTabs();
     FillTotalYears();
     RefreshAll();
@@ -378,7 +377,7 @@ void CViewGroupDashboard::EnsureMemberTabs()
     if (m_memberTabs != nullptr || document == nullptr)
         return;
     // The pages fill themselves from the group as they are made.
-    m_memberTabs = new CGroupMembersTabCtrl(document, m_group);
+    m_memberTabs = new CGroupMembersTabCtrl(document, GetShownGroup());
     m_memberTabs->setMinimumSize(420, 240);
     m_memberTabsPlace->addWidget(m_memberTabs);
     // Shown at once rather than when the event loop next runs: the frame
@@ -388,28 +387,28 @@ void CViewGroupDashboard::EnsureMemberTabs()
 
 void CViewGroupDashboard::OnAddStation()
 {
-    if (m_memberTabs != nullptr && m_group != nullptr)
+    if (m_memberTabs != nullptr && GetShownGroup() != nullptr)
         m_memberTabs->AddStation();
 }
 
 void CViewGroupDashboard::OnRejectStation()
 {
-    if (m_memberTabs != nullptr && m_group != nullptr)
+    if (m_memberTabs != nullptr && GetShownGroup() != nullptr)
         m_memberTabs->RemoveSelectedStation();
 }
 
 void CViewGroupDashboard::OnReport()
 {
     CDocTarnelQOV* document = GetDocument();
-    if (document == nullptr || m_group == nullptr)
+    if (document == nullptr || GetShownGroup() == nullptr)
         return;
     // The report's own failures are told by the report command; whatever
     // else stops it is caught here, never left to the event loop.
     CCommandGuard::Run(
         this,
         [this, document] {
-            m_map->SetPoolingGroup(m_group);
-            RunDesignFloodReport(*document, *m_group, *m_map);
+            m_map->SetPoolingGroup(GetShownGroup());
+            RunDesignFloodReport(*document, *GetShownGroup(), *m_map);
         },
         kReportOutOfMemoryReason);
 }
@@ -426,33 +425,31 @@ void CViewGroupDashboard::RefreshAll()
 
 void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (TakeCloseFrameHint(hint, object))
+    if (IgnoresHint(hint, object))
         return;
-    CDocTarnelQOV* document = GetDocument();
-    if (object != nullptr && document != nullptr)
+    if (object != nullptr && (hint & ViewHint::kGroupBits) != 0)
     {
-        m_group = document->GetActivePoolingGroup();
-        if (m_group != nullptr && (hint & CDocTarnelQOV::kHintGroupBits) != 0)
+        if (CPoolingGroup* group = ShowGroupOfHint(object))
         {
-            const CStation* site = m_group->GetSiteOfInterest();
+            const CStation* site = group->GetSiteOfInterest();
             if (site != nullptr && site->IsUngauged() &&
-                (m_group->GetUseAtSiteQMED() || m_group->GetUseAtSiteGrowthCurve()))
+                (group->GetUseAtSiteQMED() || group->GetUseAtSiteGrowthCurve()))
             {
-                m_group->SetUseAtSiteQMED(false);
-                m_group->SetUseAtSiteGrowthCurve(false);
-                m_group->SetDefaultQMED();
-                m_group->SetDefaultUAF();
+                group->SetUseAtSiteQMED(false);
+                group->SetUseAtSiteGrowthCurve(false);
+                group->SetDefaultQMED();
+                group->SetDefaultUAF();
             }
             else
             {
-                m_group->RecalculateUAFAndQMED();
+                group->RecalculateUAFAndQMED();
             }
-            m_boxes[1512]->setChecked(m_group->GetUrbanAdjustment());
+            m_boxes[1512]->setChecked(group->GetUrbanAdjustment());
             RefreshAll();
             if (m_memberTabs == nullptr)
                 EnsureMemberTabs();
             else
-                m_memberTabs->SetGroup(m_group);
+                m_memberTabs->SetGroup(GetShownGroup());
             FillTotalYears();
             UpdateTitle();
         }
@@ -460,25 +457,20 @@ void CViewGroupDashboard::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
     CViewBaseForm::OnUpdate(sender, hint, object);
 }
 
-bool CViewGroupDashboard::ShowsPoolingGroup(const CPoolingGroup& group) const
-{
-    return m_group == &group;
-}
-
 void CViewGroupDashboard::UpdateTitle()
 {
     CFrmTarnelBase* frame = GetParentFrame();
     CDocTarnelQOV* document = GetDocument();
-    if (frame == nullptr || document == nullptr || m_group == nullptr)
+    if (frame == nullptr || document == nullptr || GetShownGroup() == nullptr)
         return;
-    const std::string title = fmt::format("{}  {}. {}", kCaption, GetPoolingGroupSeriesTitle(*m_group),
+    const std::string title = fmt::format("{}  {}. {}", kCaption, GetPoolingGroupSeriesTitle(*GetShownGroup()),
                                           document->GetMethodText());
     frame->setWindowTitle(QString::fromStdString(title));
 }
 
 void CViewGroupDashboard::FillSiteData()
 {
-    const CStation* site = m_group->GetSiteOfInterest();
+    const CStation* site = GetShownGroup()->GetSiteOfInterest();
     if (site == nullptr)
         return;
     const CSuitability* suitability = site->GetSuitability();
@@ -487,20 +479,20 @@ void CViewGroupDashboard::FillSiteData()
     m_texts[1570]->setText(yesNo(suitability != nullptr && suitability->IsSuitableForQmed()));
     // The URBEXT the UAF and the growth curve use; one the Derive FFC wizard
     // adjusted says how it was got.
-    m_texts[1571]->setText(QString::fromStdString(fmt::sprintf("%0.4f", m_group->GetSiteURBEXT())));
-    const CURBEXTValues urbext(m_group->GetURBEXTYear(), site->GetDescriptors());
-    m_texts[1571]->setToolTip(m_group->IsUrbanUserDefined() == 0 && urbext.IsAdjusted()
+    m_texts[1571]->setText(QString::fromStdString(fmt::sprintf("%0.4f", GetShownGroup()->GetSiteURBEXT())));
+    const CURBEXTValues urbext(GetShownGroup()->GetURBEXTYear(), site->GetDescriptors());
+    m_texts[1571]->setToolTip(GetShownGroup()->IsUrbanUserDefined() == 0 && urbext.IsAdjusted()
                                   ? QString::fromStdString(urbext.FormatBasisText())
                                   : QString());
     CDocTarnelQOV* document = GetDocument();
     const int methodYear = document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2025;
-    if (m_group->IsUrbanUserDefined() != 0)
+    if (GetShownGroup()->IsUrbanUserDefined() != 0)
         m_urbextCaption->setText(QStringLiteral("URBEXT:"));
     else
         m_urbextCaption->setText(QString::fromStdString(
             fmt::sprintf("URBEXT%i:", methodYear == CDocTarnelQOV::kMethodYear2025 ? 2015 : 2000)));
     m_texts[1574]->setText(
-        QString::fromStdString(fmt::sprintf("(Pool limit: %0.4f)", static_cast<double>(m_group->GetUrbextLimit()))));
+        QString::fromStdString(fmt::sprintf("(Pool limit: %0.4f)", static_cast<double>(GetShownGroup()->GetUrbextLimit()))));
 
     const bool gauged = !site->IsUngauged();
     m_recordLengthCaption->setVisible(gauged);
@@ -521,25 +513,25 @@ void CViewGroupDashboard::FillSiteData()
 
 void CViewGroupDashboard::FillQmedPanel()
 {
-    m_texts[1528]->setText(QString::fromStdString(fmt::sprintf("Method: %s", m_group->GetQMEDMethodName())));
+    m_texts[1528]->setText(QString::fromStdString(fmt::sprintf("Method: %s", GetShownGroup()->GetQMEDMethodName())));
     m_texts[1535]->setText(
-        QString::fromStdString(fmt::sprintf("Parameters: %s", m_group->GetUrbanisationText())));
+        QString::fromStdString(fmt::sprintf("Parameters: %s", GetShownGroup()->GetUrbanisationText())));
     const bool urbanised = m_boxes[1512]->isChecked();
-    const double qmed = m_group->GetQmed();
+    const double qmed = GetShownGroup()->GetQmed();
     // A negative QMED or UAF (a failed estimate or invalid inputs) shows "-"
     // rather than a product that looks like a flow.
-    const double uaf = m_group->GetUrbanAdjustmentFactor();
+    const double uaf = GetShownGroup()->GetUrbanAdjustmentFactor();
     const double shown = urbanised ? (qmed < 0.0 || uaf < 0.0 ? -1.0 : qmed * uaf) : qmed;
     m_texts[1581]->setText(DashboardNumber("%0.3f", shown));
     // The urbanised read-out names where its QMED came from.
     m_texts[1580]->setText(
-        QString::fromStdString(CPoolingGroup::GetQMEDReadoutType(m_group->GetQMEDMethod(), urbanised)));
-    m_qmedNote->setText(QString::fromStdString(m_group->GetQMEDReadoutNote(urbanised)));
+        QString::fromStdString(CPoolingGroup::GetQMEDReadoutType(GetShownGroup()->GetQMEDMethod(), urbanised)));
+    m_qmedNote->setText(QString::fromStdString(GetShownGroup()->GetQMEDReadoutNote(urbanised)));
 }
 
 void CViewGroupDashboard::FillUafText()
 {
-    m_texts[1533]->setText(DashboardNumber("%0.3f", m_group->GetUrbanAdjustmentFactor()));
+    m_texts[1533]->setText(DashboardNumber("%0.3f", GetShownGroup()->GetUrbanAdjustmentFactor()));
 }
 
 void CViewGroupDashboard::FillTotalYears()
@@ -553,8 +545,8 @@ void CViewGroupDashboard::FillWeightedMoments()
 {
     double lskew = 0.0;
     double lcv = 0.0;
-    const CUrbanAdjustmentStrategy* strategy = m_group->GetUrbanStrategy();
-    if (strategy == nullptr || !m_group->CalcWeightedLMoments(false, lskew, lcv))
+    const CUrbanAdjustmentStrategy* strategy = GetShownGroup()->GetUrbanStrategy();
+    if (strategy == nullptr || !GetShownGroup()->CalcWeightedLMoments(false, lskew, lcv))
     {
         // No pooled L-moments: say so rather than keep an earlier state's.
         m_texts[1640]->setText(QStringLiteral("-"));
@@ -572,28 +564,28 @@ void CViewGroupDashboard::UpdateFfcButtons()
     for (const int id : {1542, 1496, 1494, 1495})
         m_buttons[id]->setEnabled(derived);
     // The wizard that derives the curve can run whenever there is a group.
-    m_buttons[kDeriveFfcButtonId]->setEnabled(m_group != nullptr);
+    m_buttons[kDeriveFfcButtonId]->setEnabled(GetShownGroup() != nullptr);
 }
 
 bool CViewGroupDashboard::UsesSiteInGrowthCurve() const
 {
-    return m_group->GetUseAtSiteGrowthCurve() && !CDeriveFfcModel::IsSiteOutOfGroup(*m_group);
+    return GetShownGroup()->GetUseAtSiteGrowthCurve() && !GetShownGroup()->IsSiteOutOfGroup();
 }
 
 bool CViewGroupDashboard::DeurbanisesSiteShown() const
 {
-    return m_group->GetDeurbaniseSiteLMoments() && !CDeriveFfcModel::IsSiteOutOfGroup(*m_group);
+    return GetShownGroup()->GetDeurbaniseSiteLMoments() && !GetShownGroup()->IsSiteOutOfGroup();
 }
 
 void CViewGroupDashboard::LoadOptions()
 {
     // A site that is not a member gives the growth curve nothing, whatever
     // the group's options: the boxes show what the curve uses.
-    m_boxes[1576]->setChecked(m_group->GetUseAtSiteQMED());
+    m_boxes[1576]->setChecked(GetShownGroup()->GetUseAtSiteQMED());
     m_boxes[1637]->setChecked(UsesSiteInGrowthCurve());
     m_boxes[1579]->setChecked(DeurbanisesSiteShown());
-    m_boxes[1636]->setChecked(m_group->GetDeurbaniseGroupLMoments());
-    m_siteNotMember->setVisible(CDeriveFfcModel::IsSiteOutOfGroup(*m_group));
+    m_boxes[1636]->setChecked(GetShownGroup()->GetDeurbaniseGroupLMoments());
+    m_siteNotMember->setVisible(GetShownGroup()->IsSiteOutOfGroup());
 }
 
 void CViewGroupDashboard::OnOptionClicked()
@@ -604,7 +596,7 @@ void CViewGroupDashboard::OnOptionClicked()
 void CViewGroupDashboard::ApplyOptions()
 {
     CDocTarnelQOV* document = GetDocument();
-    if (m_group == nullptr || document == nullptr)
+    if (GetShownGroup() == nullptr || document == nullptr)
         return;
     const bool atSiteQmed = m_boxes[1576]->isChecked();
     const bool atSiteGrowthCurve = m_boxes[1637]->isChecked();
@@ -612,30 +604,30 @@ void CViewGroupDashboard::ApplyOptions()
     const bool deurbaniseGroup = m_boxes[1636]->isChecked();
     // Compared with what the boxes showed: for a site out of the group the
     // at-site boxes show off while the group's options may be on.
-    if (atSiteQmed == m_group->GetUseAtSiteQMED() && atSiteGrowthCurve == UsesSiteInGrowthCurve() &&
-        deurbaniseSite == DeurbanisesSiteShown() && deurbaniseGroup == m_group->GetDeurbaniseGroupLMoments())
+    if (atSiteQmed == GetShownGroup()->GetUseAtSiteQMED() && atSiteGrowthCurve == UsesSiteInGrowthCurve() &&
+        deurbaniseSite == DeurbanisesSiteShown() && deurbaniseGroup == GetShownGroup()->GetDeurbaniseGroupLMoments())
         return;
-    const bool siteOut = CDeriveFfcModel::IsSiteOutOfGroup(*m_group);
-    const bool atSiteQmedBefore = m_group->GetUseAtSiteQMED();
-    m_group->SetUseAtSiteQMED(atSiteQmed);
-    m_group->SetUseAtSiteGrowthCurve(atSiteGrowthCurve);
+    const bool siteOut = GetShownGroup()->IsSiteOutOfGroup();
+    const bool atSiteQmedBefore = GetShownGroup()->GetUseAtSiteQMED();
+    GetShownGroup()->SetUseAtSiteQMED(atSiteQmed);
+    GetShownGroup()->SetUseAtSiteGrowthCurve(atSiteGrowthCurve);
     // The de-urbanise-site box of a site out of the group is off and
     // disabled: the group keeps its own option.
     if (!siteOut)
-        m_group->SetDeurbaniseSiteLMoments(deurbaniseSite);
-    m_group->SetDeurbaniseGroupLMoments(deurbaniseGroup);
+        GetShownGroup()->SetDeurbaniseSiteLMoments(deurbaniseSite);
+    GetShownGroup()->SetDeurbaniseGroupLMoments(deurbaniseGroup);
 
     // QMED methods: 2 annual maxima, 3 peaks over threshold, 4 catchment
     // descriptors. The at-site option means an observed QMED (2 or 3): the
     // group keeps the option and the method in step.
-    const int method = m_group->GetQMEDMethod();
+    const int method = GetShownGroup()->GetQMEDMethod();
     if (atSiteQmed)
     {
         if (!CPoolingGroup::IsObservedQMEDMethod(method))
         {
             const int next =
                 CPoolingGroup::IsObservedQMEDMethod(m_lastAtSiteQmedMethod) ? m_lastAtSiteQmedMethod : 2;
-            m_group->SetQMEDMethod(next);
+            GetShownGroup()->SetQMEDMethod(next);
             m_lastAtSiteQmedMethod = next;
         }
         if (!atSiteQmedBefore)
@@ -650,65 +642,65 @@ void CViewGroupDashboard::ApplyOptions()
             const int next = m_lastOtherQmedMethod != 0 && !CPoolingGroup::IsObservedQMEDMethod(m_lastOtherQmedMethod)
                                  ? m_lastOtherQmedMethod
                                  : 4;
-            m_group->SetQMEDMethod(next);
+            GetShownGroup()->SetQMEDMethod(next);
             m_lastOtherQmedMethod = next;
         }
     }
 
     // The site is a member exactly when the growth curve uses its data.
-    if (CStation* site = m_group->GetSiteOfInterest())
+    if (CStation* site = GetShownGroup()->GetSiteOfInterest())
     {
-        const auto& members = m_group->GetMembers();
+        const auto& members = GetShownGroup()->GetMembers();
         const bool isMember = std::find(members.begin(), members.end(), site) != members.end();
         CIGroupTree* tree = GetGroupTree();
         if (isMember && !atSiteGrowthCurve)
         {
-            m_group->RemoveStation(site);
-            m_group->RebuildRejectedStations();
+            GetShownGroup()->RemoveStation(site);
+            GetShownGroup()->RebuildRejectedStations();
             if (tree != nullptr)
-                tree->RemoveGroupStation(*m_group, *site);
-            m_group->SetDeurbaniseSiteLMoments(false);
+                tree->RemoveGroupStation(*GetShownGroup(), *site);
+            GetShownGroup()->SetDeurbaniseSiteLMoments(false);
         }
-        else if (!isMember && atSiteGrowthCurve && m_group->AddStation(site))
+        else if (!isMember && atSiteGrowthCurve && GetShownGroup()->AddStation(site))
         {
-            m_group->RebuildRejectedStations();
+            GetShownGroup()->RebuildRejectedStations();
             if (tree != nullptr)
-                tree->AddGroupStation(*m_group, *site, nullptr, true);
-            m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
+                tree->AddGroupStation(*GetShownGroup(), *site, nullptr, true);
+            GetShownGroup()->SetDeurbaniseSiteLMoments(GetShownGroup()->GetDeurbaniseGroupLMoments());
         }
     }
     // The member and rejected grids refill from the group at the update.
-    m_group->RecalculateQMED();
-    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
+    GetShownGroup()->RecalculateQMED();
+    DashboardPlainUpdate(*document, ViewHint::kGroupBits, GetShownGroup());
 }
 
 bool CViewGroupDashboard::IsSiteUrbanForGroup() const
 {
-    if (m_group->GetUrbextLimit() > 0.0f)
-        return m_group->GetSiteURBEXT() >= m_group->GetUrbextLimit();
-    const CStation* site = m_group->GetSiteOfInterest();
-    return site != nullptr && site->IsUrban(m_group->GetURBEXTYear());
+    if (GetShownGroup()->GetUrbextLimit() > 0.0f)
+        return GetShownGroup()->GetSiteURBEXT() >= GetShownGroup()->GetUrbextLimit();
+    const CStation* site = GetShownGroup()->GetSiteOfInterest();
+    return site != nullptr && site->IsUrban(GetShownGroup()->GetURBEXTYear());
 }
 
 void CViewGroupDashboard::ApplyDeurbanise()
 {
     CDocTarnelQOV* document = GetDocument();
-    if (m_group == nullptr || document == nullptr)
+    if (GetShownGroup() == nullptr || document == nullptr)
         return;
-    m_group->SetDeurbaniseGroupLMoments(m_boxes[1636]->isChecked());
+    GetShownGroup()->SetDeurbaniseGroupLMoments(m_boxes[1636]->isChecked());
     if (!IsSiteUrbanForGroup())
         CopyDeurbaniseToSite();
-    DashboardPlainUpdate(*document, CDocTarnelQOV::kHintGroupBits, m_group);
+    DashboardPlainUpdate(*document, ViewHint::kGroupBits, GetShownGroup());
 }
 
 void CViewGroupDashboard::CopyDeurbaniseToSite()
 {
-    m_group->SetDeurbaniseSiteLMoments(m_group->GetDeurbaniseGroupLMoments());
+    GetShownGroup()->SetDeurbaniseSiteLMoments(GetShownGroup()->GetDeurbaniseGroupLMoments());
 }
 
 void CViewGroupDashboard::UpdateNotices()
 {
-    const CStation* site = m_group->GetSiteOfInterest();
+    const CStation* site = GetShownGroup()->GetSiteOfInterest();
     if (site != nullptr)
     {
         CDocTarnelQOV* document = GetDocument();
@@ -725,7 +717,7 @@ void CViewGroupDashboard::UpdateNotices()
             m_boxes[id]->setEnabled(gauged);
         m_boxes[1579]->setEnabled((!gauged || urban) && growthCurve);
         m_notices[1639]->setVisible(gauged && urban && growthCurve &&
-                                    m_group->GetDeurbaniseGroupLMoments() != DeurbanisesSiteShown());
+                                    GetShownGroup()->GetDeurbaniseGroupLMoments() != DeurbanisesSiteShown());
         const bool notPoolable = gauged && !pooling;
         const bool recordNotice = (notPoolable || shortRecord) && growthCurve;
         m_notices[1642]->setVisible(recordNotice);
@@ -740,11 +732,11 @@ void CViewGroupDashboard::UpdateNotices()
                 tip = LoadStringTableText(StringId::kNoticeNotSuitableForPooling);
             m_notices[1642]->setToolTip(QString::fromStdString(tip));
         }
-        m_notices[1643]->setVisible(gauged && m_group->GetUseAtSiteQMED() && !qmed);
+        m_notices[1643]->setVisible(gauged && GetShownGroup()->GetUseAtSiteQMED() && !qmed);
     }
-    m_notices[1644]->setVisible(m_group->GetSiteURBEXT() > m_group->GetUrbextLimit());
-    m_tooFewStations->setVisible(m_group->GetStationCount() < 2);
-    m_notices[1645]->setVisible(m_group->GetDashboardFlag());
+    m_notices[1644]->setVisible(GetShownGroup()->GetSiteURBEXT() > GetShownGroup()->GetUrbextLimit());
+    m_tooFewStations->setVisible(GetShownGroup()->GetStationCount() < 2);
+    m_notices[1645]->setVisible(GetShownGroup()->GetDashboardFlag());
     FillWeightedMoments();
 }
 

@@ -34,12 +34,11 @@ public:
 
     void OnInitialUpdate() override;
     // The close-frame hint closes the frame (with a pooling group, when it
-    // is the group shown); any other hint with an object takes the active
-    // group again and, with a group bit, refreshes everything.
+    // is the group shown); a hint with a group bit and an object refreshes
+    // everything for the group shown (ShowGroupOfHint).
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 
-    CPoolingGroup* GetGroup() const { return m_group; }
-    bool ShowsPoolingGroup(const CPoolingGroup& group) const override;
+    CPoolingGroup* GetGroup() const { return GetShownGroup(); }
     // The member pages (1483); null until the view knows its project.
     CGroupMembersTabCtrl* GetMemberTabs() const { return m_memberTabs; }
     // The map handed to the design-flood report; never shown.
@@ -101,7 +100,6 @@ private:
     bool UsesSiteInGrowthCurve() const;
     bool DeurbanisesSiteShown() const;
 
-    CPoolingGroup* m_group = nullptr;
     QGridLayout* m_resultsGrid = nullptr;
     QVBoxLayout* m_memberTabsPlace = nullptr;
     CGroupMembersTabCtrl* m_memberTabs = nullptr;

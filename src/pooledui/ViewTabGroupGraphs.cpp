@@ -13,17 +13,23 @@
 #include "series/ExtString.h"
 #include "shell/DocTemplates.h"
 
-void SendActiveGroupToCurrentPage(CViewTab& view, unsigned hint)
+void CViewTabGroupPages::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    CDocTarnelQOV* document = view.GetDocument();
-    CPoolingGroup* group = document ? document->GetActivePoolingGroup() : nullptr;
+    if (!IgnoresHint(hint, object) && dynamic_cast<CPoolingGroup*>(object))
+        ShowGroupOfHint(object);
+    CViewTab::OnUpdate(sender, hint, object);
+}
+
+void CViewTabGroupPages::SendShownGroupToCurrentPage(unsigned hint)
+{
+    CPoolingGroup* group = ShowGroupOfHint(nullptr);
     if (!group)
         return;
-    if (CTabDialog* page = view.GetCurrentPage())
+    if (CTabDialog* page = GetCurrentPage())
         page->OnUpdate(nullptr, hint, group);
 }
 
-CViewTabGroupGraphs::CViewTabGroupGraphs(QWidget* parent) : CViewTab(parent)
+CViewTabGroupGraphs::CViewTabGroupGraphs(QWidget* parent) : CViewTabGroupPages(parent)
 {
     AddPage(new CDlgTabPoolUKMap);
     AddPage(new CDlgTabPoolChartFS);
@@ -39,10 +45,10 @@ QSize CViewTabGroupGraphs::sizeHint() const
 
 void CViewTabGroupGraphs::OnPageSelected()
 {
-    SendActiveGroupToCurrentPage(*this, kHintPageSelected);
+    SendShownGroupToCurrentPage(kHintPageSelected);
 }
 
-CViewTabGroupRFGraphs::CViewTabGroupRFGraphs(QWidget* parent) : CViewTab(parent)
+CViewTabGroupRFGraphs::CViewTabGroupRFGraphs(QWidget* parent) : CViewTabGroupPages(parent)
 {
     const CDocTarnelQOV* project = GetProjectDocument();
     const bool method2025 = project && project->IsMethodYear2025();
@@ -57,7 +63,7 @@ QSize CViewTabGroupRFGraphs::sizeHint() const
 
 void CViewTabGroupRFGraphs::OnPageSelected()
 {
-    SendActiveGroupToCurrentPage(*this, kHintPageSelected);
+    SendShownGroupToCurrentPage(kHintPageSelected);
 }
 
 bool CViewTabGroupRFGraphs::OnPreparePrinting(CPrintInfo&)

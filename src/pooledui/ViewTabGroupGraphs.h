@@ -5,22 +5,40 @@
 // growth-curve pages, and prints its current page; CViewTabGroupRFGraphs
 // holds one histogram page per catchment descriptor, named as the open
 // project's method year names the descriptors, and prints nothing.
-// Selecting a tab gives its page the document's active pooling group with
-// the view's hint, so that a page shown for the first time draws its chart.
+// Selecting a tab gives its page the pooling group the view shows with the
+// view's hint, so that a page shown for the first time draws its chart.
 
 #include "controls/ViewTab.h"
+#include "project/ViewHints.h"
 
 #include <QSize>
 
 #include <array>
 
-class CViewTabGroupGraphs : public CViewTab
+// The tab view of one pooling group's pages: the view shows the group of
+// the last hint it took with one (ShowGroupOfHint).
+class CViewTabGroupPages : public CViewTab
 {
     Q_OBJECT
 
 public:
-    // The hint a selected page gets with the active group.
-    static constexpr unsigned kHintPageSelected = 0x20AD000;
+    using CViewTab::CViewTab;
+    void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
+
+protected:
+    // The current page gets the group shown with the hint.
+    void SendShownGroupToCurrentPage(unsigned hint);
+};
+
+class CViewTabGroupGraphs : public CViewTabGroupPages
+{
+    Q_OBJECT
+
+public:
+    // The hint a selected page gets with the group shown.
+    static constexpr unsigned kHintPageSelected = ViewHint::kChartSettings | ViewHint::kSiteGrowthCurves |
+                                                ViewHint::kStationMap | ViewHint::kGroupSpare1 | ViewHint::kGroupSeasonality |
+                                                ViewHint::kGroupLmoments;
 
     explicit CViewTabGroupGraphs(QWidget* parent = nullptr);
 
@@ -31,12 +49,12 @@ protected:
     void OnPageSelected() override;
 };
 
-class CViewTabGroupRFGraphs : public CViewTab
+class CViewTabGroupRFGraphs : public CViewTabGroupPages
 {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kHintPageSelected = 0x2040000;
+    static constexpr unsigned kHintPageSelected = ViewHint::kChartSettings | ViewHint::kGroupDescriptors;
     // The descriptors of the pages, in tab order, under each method year.
     static constexpr std::array<const char*, 7> kDescriptors2008 = {"Area",   "SAAR",    "BFIHOST19", "FARL",
                                                                     "PROPWET", "URBEXT", "FPEXT"};
@@ -56,10 +74,6 @@ protected:
 
 // The size the pooled graph views open at: their tabs and a chart in view.
 inline constexpr QSize kGroupGraphViewSize(800, 580);
-
-// Gives the view's current page the document's active pooling group with the
-// hint; nothing without a document, an active group or a current page.
-void SendActiveGroupToCurrentPage(CViewTab& view, unsigned hint);
 
 // Attaches the two views to their rows of the template table.
 void RegisterGroupGraphViews();

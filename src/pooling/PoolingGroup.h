@@ -217,6 +217,13 @@ public:
     bool GetUseAtSiteQMED() const { return m_useAtSiteQmed; }
     void SetUseAtSiteQMED(bool use);  // on change
     bool GetUseAtSiteGrowthCurve() const { return m_useAtSiteGrowthCurve; }
+    // The group asks for the site's data in its growth curve, but the site
+    // of interest is not among its members (an urban site leaves them when
+    // the curve is derived): its data are not used, whatever the option says.
+    bool IsSiteOutOfGroup() const
+    {
+        return m_site != nullptr && m_useAtSiteGrowthCurve && !IsMember(m_site);
+    }
     void SetUseAtSiteGrowthCurve(bool use);  // on change
     bool GetDeurbaniseGroupLMoments() const { return m_deurbaniseGroup; }
     void SetDeurbaniseGroupLMoments(bool deurbanise);  // on change

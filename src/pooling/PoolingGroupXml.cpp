@@ -143,7 +143,7 @@ void ReadFloat(const pugi::xml_node& parent, const char* name, float& field)
 void TellProject(const CIPoolingContext* project, const CExtString& text)
 {
     if (project != nullptr && project->GetPoolingMessageService() != nullptr)
-        project->GetPoolingMessageService()->ShowMessage(ShowDirectionControls(text), CIMessageService::Icon::Warning,
+        project->GetPoolingMessageService()->ShowMessage(EscapeDirectionControls(text), CIMessageService::Icon::Warning,
                                                   CIMessageService::Buttons::Ok);
 }
 

@@ -227,7 +227,7 @@ void CStationPool::ShowWarning(const CExtString& text) const
     // The warnings quote file and folder names: their direction controls
     // are shown as escapes, so that none turns the rest of the box around.
     if (m_messages)
-        m_messages->ShowMessage(ShowDirectionControls(text), CIMessageService::Icon::Warning,
+        m_messages->ShowMessage(EscapeDirectionControls(text), CIMessageService::Icon::Warning,
                                 CIMessageService::Buttons::Ok);
 }
 

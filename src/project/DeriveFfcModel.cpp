@@ -9,6 +9,7 @@
 #include "pooling/StationPool.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "series/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -25,7 +26,6 @@ constexpr int kDeriveFfcOldUrbextYear = 1990;
 // descriptors do not hold.
 constexpr int kDeriveFfcUrbextYearWithoutInputs = 2015;
 // The hint of the current station's views.
-constexpr unsigned kDeriveFfcStationHint = 0x1;
 
 const CCatchmentDescriptors* DeriveFfcDescriptors(const CStation* station)
 {
@@ -468,8 +468,8 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     // rural; the UAF still de-urbanises an observed QMED.
     m_group.RecalculateUAFAndQMED();
     m_group.SetQMEDCalculated(1);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
-    m_document.UpdateAllViewsEx(nullptr, kDeriveFfcStationHint, m_document.GetCurrentStation());
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, m_document.GetCurrentStation());
 }
 
 void CDeriveFfcModel::StoreAdjustedURBEXTInGroup()
@@ -512,8 +512,3 @@ CExtString CDeriveFfcModel::FormatRemovedSiteText(const CStation& site) const
     return text;
 }
 
-bool CDeriveFfcModel::IsSiteOutOfGroup(const CPoolingGroup& group)
-{
-    const CStation* site = group.GetSiteOfInterest();
-    return site != nullptr && group.GetUseAtSiteGrowthCurve() && !group.IsMember(site);
-}

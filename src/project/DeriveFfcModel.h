@@ -176,11 +176,8 @@ public:
     // station, why, and what the group keeps.
     CExtString FormatRemovedSiteText(const CStation& site) const;
 
-    // The group still asks for the site's data in its growth curve, but the
-    // site of interest is not among its members (an urban site leaves them
-    // at Finish): its data are not used, whatever the option says.
-    static bool IsSiteOutOfGroup(const CPoolingGroup& group);
-    // What the dashboard and the reports say then.
+    // What the dashboard and the reports say when the site is out of the
+    // group (CPoolingGroup::IsSiteOutOfGroup).
     static constexpr const char* kSiteNotMemberShort = "Site not a member of the group";
     static constexpr const char* kSiteNotMemberText =
         "The site of interest is not a member of this pooling group, so the growth curve does not use its data.";

@@ -3,6 +3,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationQMED.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/BootstrapStore.h"
 #include "stations/Station.h"
@@ -188,7 +189,7 @@ void CDocTarnelQOV::SetHistoricChartOption(int option)
         return;
     m_historicChartOption = option;
     SetModifiedFlag();
-    UpdateAllViewsEx(nullptr, kHintStationCharts, m_currentStation);
+    UpdateAllViewsEx(nullptr, ViewHint::kStationCharts, m_currentStation);
 }
 
 int CDocTarnelQOV::GetDistributionColour(int distribution) const

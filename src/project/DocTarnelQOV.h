@@ -84,13 +84,6 @@ public:
 
     // Update hints: each bit names what changed; a view refreshes only for
     // the bits it tests.
-    static constexpr unsigned kHintStationDetails = 0x1;
-    static constexpr unsigned kHintStationCharts = 0x70;    // AM, POT and frequency charts
-    static constexpr unsigned kHintStationBits = 0x7F;      // everything about a station
-    static constexpr unsigned kHintStationPool = 0x100;     // the station pool changed (in neither mask)
-    static constexpr unsigned kHintGroupBits = 0xFFE80;     // everything about a pooling group
-    static constexpr unsigned kHintViewClosing = 0x100000;
-    static constexpr unsigned kHintCloseFrame = 0x80000000;
 
     // Colour indices (0 to 15) of the distribution and map colour arrays.
     static constexpr int kColourSlots = 9;
@@ -235,8 +228,9 @@ public:
     // Writes the XML design-flood report of the group to the path (defined
     // with the report writers, src/reports/). This document is the open
     // project while the report is built. True when the file was written;
-    // on failure the user has been told.
-    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path);
+    // on failure the user has been told, or, with a reason given, nothing is
+    // shown and reason receives why (empty when no more is known).
+    bool CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string* reason = nullptr);
     // The XML report of the group as one file of a package save: created
     // at the path (a temporary name that must be free) without flushing it
     // to disk, which the save does once for its whole set. Shows nothing:
@@ -246,12 +240,15 @@ public:
     // screen form, without chart images (defined with the report writers).
     // The map is handed to the writer. Once written, the file is opened
     // through the host (OpenFile). True when the file was written; on
-    // failure the user has been told.
-    bool CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path);
+    // failure the user has been told, or reason receives why, as
+    // CreateXmlReport.
+    bool CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path,
+                          std::string* reason = nullptr);
     // The report command of the pooled dashboard (defined with the report
     // writers): asks the host for a PDF, HTML or XML file name (starting in
     // the remembered export folder, named after the group's site) and
-    // writes that report; "Failed to create report <path>" when it fails.
+    // writes that report; "Failed to create report <path>" when it fails,
+    // with the reason when one is known: one box, whatever failed.
     // A successful HTML report is opened and its folder remembered. Nothing
     // for a null group, a cancelled dialog or another extension.
     void ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastline* map);
@@ -260,8 +257,10 @@ public:
     // pages in a new temporary folder, converted by the wkhtmltopdf program
     // and put over the path only when the conversion succeeded. The
     // temporary folder is removed on every path. True when the PDF was
-    // written; a missing program and a failed page have been told.
-    bool CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path);
+    // written; a missing program has been told; a failed page has been told
+    // too, or, with a reason given, reason receives why and nothing is shown.
+    bool CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path,
+                         std::string* reason = nullptr);
 
     // --- Project file and automation fields
     const CExtString& GetProjectPath() const { return m_projectPath; }
@@ -274,7 +273,7 @@ public:
     // that could not be read, which stay in the file but take part in no
     // figure). The main window shows the notes once the project is open.
     // The texts of the file they quote (names, paths, entries) show their
-    // direction controls as escapes (ShowDirectionControls), so that none
+    // direction controls as escapes (EscapeDirectionControls), so that none
     // turns a note around.
     const std::vector<CExtString>& GetLoadErrors() const { return m_loadMessages; }
     void AddLoadError(const CExtString& message);
@@ -689,12 +688,6 @@ public:
 
     // --- Document commands (DocTarnelQOVCommands.cpp)
     // Hints of the settings editors.
-    static constexpr unsigned kHintSiteFrequencyChart = 0x40;
-    static constexpr unsigned kHintGroupSiteCurves = 0x82000;  // growth curves and site growth curves
-    static constexpr unsigned kHintSiteFittingSelection = 0x4000000;
-    static constexpr unsigned kHintPooledFittingSelection = 0x8000000;
-    static constexpr unsigned kHintSiteStandardisation = 0x10000000;
-    static constexpr unsigned kHintPooledStandardisation = 0x20000000;
     // Save: SaveProject to the project path, or through a prompt when the
     // project has none. True when written.
     bool OnFileSave();

@@ -5,6 +5,7 @@
 
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
+#include "project/ViewHints.h"
 #include "stations/Station.h"
 
 bool CDocTarnelQOV::OnFileSave()
@@ -44,33 +45,33 @@ HostDialogResult CDocTarnelQOV::RunSettingsCommand(HostSettingsEditor editor, un
 
 HostDialogResult CDocTarnelQOV::OnSiteFittingSelection()
 {
-    return RunSettingsCommand(HostSettingsEditor::SiteFittingSelection, kHintSiteFittingSelection, false);
+    return RunSettingsCommand(HostSettingsEditor::SiteFittingSelection, ViewHint::kSiteFittingSelection, false);
 }
 
 HostDialogResult CDocTarnelQOV::OnUserFittings()
 {
-    return RunSettingsCommand(HostSettingsEditor::UserFittings, kHintSiteFittingSelection, false);
+    return RunSettingsCommand(HostSettingsEditor::UserFittings, ViewHint::kSiteFittingSelection, false);
 }
 
 HostDialogResult CDocTarnelQOV::OnSiteStandardise()
 {
     m_siteStandardise.SetFlag(0);
-    return RunSettingsCommand(HostSettingsEditor::SiteStandardisation, kHintSiteStandardisation, false);
+    return RunSettingsCommand(HostSettingsEditor::SiteStandardisation, ViewHint::kSiteStandardisation, false);
 }
 
 HostDialogResult CDocTarnelQOV::OnHistoricStandardise()
 {
-    return RunSettingsCommand(HostSettingsEditor::HistoricStandardisation, kHintSiteStandardisation, false);
+    return RunSettingsCommand(HostSettingsEditor::HistoricStandardisation, ViewHint::kSiteStandardisation, false);
 }
 
 void CDocTarnelQOV::OnPooledFittingSelection()
 {
-    RunSettingsCommand(HostSettingsEditor::PooledFittingSelection, kHintPooledFittingSelection, true);
+    RunSettingsCommand(HostSettingsEditor::PooledFittingSelection, ViewHint::kPooledFittingSelection, true);
 }
 
 void CDocTarnelQOV::OnPooledStandardise()
 {
-    RunSettingsCommand(HostSettingsEditor::PooledStandardisation, kHintPooledStandardisation, true);
+    RunSettingsCommand(HostSettingsEditor::PooledStandardisation, ViewHint::kPooledStandardisation, true);
 }
 
 void CDocTarnelQOV::OnGroupSiteDistOptions()
@@ -80,9 +81,9 @@ void CDocTarnelQOV::OnGroupSiteDistOptions()
         !m_groupSiteDist.IsSelectionMade())
         return;
     if (m_currentGroup)
-        UpdateAllViewsEx(nullptr, kHintGroupSiteCurves, m_currentGroup);
+        UpdateAllViewsEx(nullptr, (ViewHint::kGroupCurves | ViewHint::kSiteGrowthCurves), m_currentGroup);
     if (m_currentStation)
-        UpdateAllViewsEx(nullptr, kHintSiteFrequencyChart, m_currentStation);
+        UpdateAllViewsEx(nullptr, ViewHint::kSiteFrequencyChart, m_currentStation);
 }
 
 void CDocTarnelQOV::OnGroupSettings()
@@ -98,5 +99,5 @@ void CPoolingGroup::RunFittingSelection()
         return;
     if (project->GetHost()->RunSettingsEditor(HostSettingsEditor::GroupFittingSelection, *project, this) ==
         HostDialogResult::Ok)
-        project->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintPooledFittingSelection, this);
+        project->UpdateAllViewsEx(nullptr, ViewHint::kPooledFittingSelection, this);
 }

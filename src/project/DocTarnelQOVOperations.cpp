@@ -11,6 +11,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
 #include "files/ReadOnlyFile.h"
+#include "project/ViewHints.h"
 #include "series/FileKinds.h"
 #include "series/DirectionControls.h"
 #include "series/StringTable.h"
@@ -62,18 +63,18 @@ bool CDocTarnelQOV::LoadStationFile(CStation& station, std::string_view path) co
 void CDocTarnelQOV::ShowWarning(const CExtString& text) const
 {
     if (m_messages)
-        m_messages->ShowMessage(ShowDirectionControls(text), CIMessageService::Icon::Warning,
+        m_messages->ShowMessage(EscapeDirectionControls(text), CIMessageService::Icon::Warning,
                                 CIMessageService::Buttons::Ok);
 }
 
 void CDocTarnelQOV::AddLoadError(const CExtString& message)
 {
-    m_loadMessages.push_back(ShowDirectionControls(message));
+    m_loadMessages.push_back(EscapeDirectionControls(message));
 }
 
 void CDocTarnelQOV::AddLoadErrorOnce(const CExtString& message)
 {
-    CExtString note(ShowDirectionControls(message));
+    CExtString note(EscapeDirectionControls(message));
     if (std::find(m_loadMessages.begin(), m_loadMessages.end(), note) == m_loadMessages.end())
         m_loadMessages.push_back(std::move(note));
 }
@@ -306,7 +307,7 @@ int CDocTarnelQOV::RemovePoolingGroup(CPoolingGroup* group)
         if (found != m_poolingGroups.end())
         {
             // Every window that shows the group closes before it goes.
-            UpdateAllViewsEx(nullptr, kHintCloseFrame, group);
+            UpdateAllViewsEx(nullptr, ViewHint::kCloseFrame, group);
             if (m_currentGroup == group)
                 m_currentGroup = nullptr;
             m_poolingGroups.erase(found);
@@ -323,7 +324,7 @@ void CDocTarnelQOV::DeleteAllPoolingGroups()
 {
     for (std::unique_ptr<CPoolingGroup>& group : m_poolingGroups)
     {
-        UpdateAllViewsEx(nullptr, kHintCloseFrame, group.get());
+        UpdateAllViewsEx(nullptr, ViewHint::kCloseFrame, group.get());
         if (m_host)
             m_host->RemovePoolingGroupFromTree(group.get());
         if (m_currentGroup == group.get())

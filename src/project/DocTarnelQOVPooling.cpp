@@ -6,6 +6,7 @@
 #include "pooling/StationPool.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
+#include "project/ViewHints.h"
 
 void CDocTarnelQOV::SetMaxDonorGroupSize(int size)
 {
@@ -37,7 +38,7 @@ CStationPool* CDocTarnelQOV::GetPoolingStationPool()
 
 void CDocTarnelQOV::OnStationPoolBuilt(CStationPool* pool)
 {
-    UpdateAllViewsEx(nullptr, kHintStationPool, pool);
+    UpdateAllViewsEx(nullptr, ViewHint::kStationPool, pool);
 }
 
 CIMessageService* CDocTarnelQOV::GetPoolingMessageService() const

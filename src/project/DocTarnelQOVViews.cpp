@@ -8,6 +8,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/IDocView.h"
 #include "project/IHost.h"
+#include "project/ViewHints.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -32,16 +33,16 @@ void CDocTarnelQOV::UpdateAllViewsEx(CIDocView* sender, unsigned hint, CObject* 
 {
     // Closing windows changes nothing the tree or the current objects follow:
     // the object may be about to go.
-    if (hint == kHintCloseFrame)
+    if (hint == ViewHint::kCloseFrame)
     {
         UpdateAllViews(sender, hint, object);
         return;
     }
     if (!object)
     {
-        if (hint & kHintStationBits)
+        if (hint & ViewHint::kStationBits)
             m_currentStation = nullptr;
-        if (hint & kHintGroupBits)
+        if (hint & ViewHint::kGroupBits)
             m_currentGroup = nullptr;
     }
     else if (auto* station = dynamic_cast<CStation*>(object))

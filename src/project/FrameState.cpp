@@ -7,6 +7,7 @@
 #include "project/ReturnPeriodSettings.h"
 #include "project/SettingsNames.h"
 #include "project/SettingsStore.h"
+#include "project/ViewHints.h"
 #include "series/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -140,13 +141,13 @@ void CFrameState::OnStationEdited(CStation* station)
                                     CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
     }
     if (refilled > 0)
-        project->UpdateAllViewsEx(nullptr, kHintStationPool, &m_stationPool);
+        project->UpdateAllViewsEx(nullptr, ViewHint::kStationPool, &m_stationPool);
 
     for (int i = 0; i < project->GetPoolingGroupCount(); ++i)
     {
         CPoolingGroup* group = project->GetPoolingGroupAt(i);
         if (group && GroupShowsStation(*group, *station, *project))
-            project->UpdateAllViewsEx(nullptr, kHintPoolingGroup, group);
+            project->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, group);
     }
 }
 

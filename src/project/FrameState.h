@@ -42,11 +42,6 @@ public:
     // How often opening a project is retried after a dataset problem.
     static constexpr int kOpenRetryLimit = 3;
 
-    // Hints sent after a station was edited: the station pool changed, and
-    // everything about a pooling group.
-    static constexpr unsigned kHintStationPool = 0x100;
-    static constexpr unsigned kHintPoolingGroup = 0xFFE80;
-
     // No project, empty registry and return periods, empty folders, the
     // default donor-group size and colours.
     CFrameState();

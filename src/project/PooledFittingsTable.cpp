@@ -115,8 +115,12 @@ CPooledParameterRow MakePooledParameterRow(const std::string& label, int code, s
 
 CPooledFittingsTable BuildPooledFittingsTable(CDocTarnelQOV& document, bool floodFrequencyCurve)
 {
+    return BuildPooledFittingsTable(document, document.GetActivePoolingGroup(), floodFrequencyCurve);
+}
+
+CPooledFittingsTable BuildPooledFittingsTable(CDocTarnelQOV& document, CPoolingGroup* group, bool floodFrequencyCurve)
+{
     CPooledFittingsTable table;
-    CPoolingGroup* group = document.GetActivePoolingGroup();
     if (!group)
         return table;
     const std::vector<double> years = document.GetReturnPeriods(0);

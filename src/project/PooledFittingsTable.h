@@ -62,6 +62,8 @@ struct CPooledFittingsTable
 // growth-curve view keeps growth factors. A user-defined distribution whose
 // quantiles fail shows "Error" in every cell.
 CPooledFittingsTable BuildPooledFittingsTable(CDocTarnelQOV& document, bool floodFrequencyCurve);
+// The same for a group given (none: an empty table).
+CPooledFittingsTable BuildPooledFittingsTable(CDocTarnelQOV& document, CPoolingGroup* group, bool floodFrequencyCurve);
 
 // The statics of the growth-curve view.
 struct CPooledGrowthCurveReadout

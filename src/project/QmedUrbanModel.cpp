@@ -5,6 +5,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 #include "stations/URBEXTValues.h"
@@ -41,7 +42,7 @@ void CommitQmedUrbanChoice(CDocTarnelQOV& document, CPoolingGroup& group, bool u
     group.RecalculateUAFAndQMED();
     if (changed)
         group.SetModified(1);
-    document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);
+    document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &group);
 }
 
 }  // namespace

@@ -126,11 +126,12 @@ std::string LowerExtension(const CExtString& path)
 
 }  // namespace
 
-bool CDocTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path)
+bool CDocTarnelQOV::CreateXmlReport(CPoolingGroup& group, const CExtString& path, std::string* reason)
 {
     // The writer reads the open project: make it this one.
     const CProjectDocumentScope open(this);
     CXmlReportWriter writer;
+    writer.SetFailureReason(reason);
     return writer.Save(group, path);
 }
 
@@ -141,12 +142,14 @@ bool CDocTarnelQOV::CreatePackageXmlReport(CPoolingGroup& group, const CExtStrin
     return writer.SaveSetMember(group, path, reason);
 }
 
-bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path)
+bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path,
+                                     std::string* reason)
 {
     bool saved = false;
     {
         const CProjectDocumentScope open(this);
         CHtmlReportWriter writer(map);
+        writer.SetFailureReason(reason);
         saved = writer.Save(group, path, false, false);
     }
     // The report is written: when nothing can show it, the user is told
@@ -157,7 +160,8 @@ bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map,
     return saved;
 }
 
-bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path)
+bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, const CExtString& path,
+                                    std::string* reason)
 {
     CHtmlToPdfConverter converter;
     if (!converter.IsAvailable())
@@ -183,6 +187,9 @@ bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, 
         // the report page carries neither.
         const CProjectDocumentScope open(this);
         CHtmlReportWriter writer(map);
+        // A page that fails names a temporary file: the caller names the
+        // chosen one.
+        writer.SetFailureReason(reason);
         if (!writer.Save(group, files.page, true, true) || !writer.WriteHeaderPage(files.header) ||
             !writer.WriteFooterPage(files.footer))
             return false;
@@ -258,17 +265,18 @@ void CDocTarnelQOV::ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastlin
     std::string why;
     try
     {
+        // The writers leave their reason here; the one box below tells it.
         if (extension == "pdf")
-            written = CreatePdfReport(*group, map, path);
+            written = CreatePdfReport(*group, map, path, &why);
         else if (extension == "html")
         {
-            written = CreateHtmlReport(*group, map, path);
+            written = CreateHtmlReport(*group, map, path, &why);
             if (written && state != nullptr)
                 state->SetLastExportDirectory(
                     std::filesystem::path(static_cast<const std::string&>(path)).parent_path().string());
         }
         else
-            written = CreateXmlReport(*group, path);
+            written = CreateXmlReport(*group, path, &why);
     }
     catch (const std::bad_alloc&)
     {

@@ -1,10 +1,13 @@
 // The header and footer pages of the PDF report.
 
+#include <string>
+
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "project/DocTarnelQOV.h"
 #include "reports/HtmlReportWriter.h"
+#include "reports/ReportValues.h"
 #include "series/XmlMemory.h"
 #include "stations/IMessageService.h"
 
@@ -30,11 +33,18 @@ pugi::xml_node BuildPdfPageSkeleton(pugi::xml_document& page)
     return body;
 }
 
-// The page is saved only when it was built whole.
-bool SavePdfPage(const pugi::xml_document& page, const CXmlMemory::CCheck& whole, const CExtString& path)
+// The page is saved only when it was built whole. A failure goes to reason
+// when one is given, else to a box.
+bool SavePdfPage(const pugi::xml_document& page, const CXmlMemory::CCheck& whole, const CExtString& path,
+                 std::string* reason)
 {
     if (whole.IsWhole() && CHtmlReportWriter::WriteReportFile(page, path))
         return true;
+    if (reason != nullptr)
+    {
+        *reason = whole.IsWhole() ? std::string() : std::string(kReportOutOfMemoryReason);
+        return false;
+    }
     if (const CDocTarnelQOV* document = GetProjectDocument())
         if (CIMessageService* messages = document->GetMessageService())
             messages->ShowMessage(fmt::format(kPdfPageSaveFailedMessage, path), CIMessageService::Icon::None,
@@ -49,7 +59,7 @@ bool CHtmlReportWriter::WriteHeaderPage(const CExtString& path)
     const CXmlMemory::CCheck whole;
     pugi::xml_document page;
     AppendPdfHeader(BuildPdfPageSkeleton(page));
-    return SavePdfPage(page, whole, path);
+    return SavePdfPage(page, whole, path, m_failureReason);
 }
 
 bool CHtmlReportWriter::WriteFooterPage(const CExtString& path)
@@ -57,5 +67,5 @@ bool CHtmlReportWriter::WriteFooterPage(const CExtString& path)
     const CXmlMemory::CCheck whole;
     pugi::xml_document page;
     AppendPdfFooter(BuildPdfPageSkeleton(page));
-    return SavePdfPage(page, whole, path);
+    return SavePdfPage(page, whole, path, m_failureReason);
 }

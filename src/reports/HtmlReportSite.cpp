@@ -5,7 +5,6 @@
 
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
-#include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProgramVersion.h"
 #include "series/TextConversion.h"
@@ -24,7 +23,6 @@ namespace
 using namespace HtmlReport;
 
 // A site with a record below this many years has a short record.
-constexpr int kHtmlShortSiteRecord = 5;
 // The 2008 urbanisation defaults: percentage impervious and impervious
 // factor of the urban area.
 constexpr double kHtmlDefaultPRimp = 70.0;
@@ -189,21 +187,21 @@ void CHtmlReportWriter::WriteAnalysisSettings(Page& page)
     AddNameValueRow(growth, "Deurbanise Pooling Group L-moments", YesNo(group.GetDeurbaniseGroupLMoments()));
     if (page.hasData)
     {
-        const bool aboveLimit = limit > 0.0f && group.GetSiteURBEXT() >= limit;
         // A site that is not a member gives the growth curve nothing, whatever
         // the group's option says (the XML report keeps the options).
-        const bool outOfGroup = CDeriveFfcModel::IsSiteOutOfGroup(group);
-        const bool atSite = group.GetUseAtSiteGrowthCurve() && !outOfGroup;
-        pugi::xml_node use =
-            AddNameValueRow(growth, "Use at-site data", outOfGroup ? std::string(kHtmlSiteNotMember) : YesNo(atSite));
-        if (atSite && !page.suitableForPooling)
+        const bool outOfGroup = group.IsSiteOutOfGroup();
+        const ReportValues::AtSiteCurveNotes notes =
+            ReportValues::MakeAtSiteCurveNotes(group, page.hasData, page.suitableForPooling, page.recordLength);
+        pugi::xml_node use = AddNameValueRow(growth, "Use at-site data",
+                                             outOfGroup ? std::string(kHtmlSiteNotMember) : YesNo(notes.atSiteCurve));
+        if (notes.notSuitableForPooling)
             warn(use, LoadStringTableText(StringId::kNoticeNotSuitableForPooling));
-        if (atSite && page.recordLength < kHtmlShortSiteRecord)
+        if (notes.shortRecord)
             warn(use, FormatStringTableText(StringId::kNoticeShortRecord, {page.recordLength}));
         pugi::xml_node deurbanise = AddNameValueRow(
             growth, "Deurbanise at-site L-moments",
             outOfGroup ? std::string(kHtmlSiteNotMember) : YesNo(group.GetDeurbaniseSiteLMoments()));
-        if (aboveLimit && atSite && group.GetDeurbaniseGroupLMoments() != group.GetDeurbaniseSiteLMoments())
+        if (notes.deurbanisationDiffers)
             warn(deurbanise, LoadStringTableText(StringId::kNoticeDeurbaniseInconsistent));
     }
     for (const auto& [text, n] : footnotes)

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
@@ -104,6 +105,16 @@ void AddFootnote(pugi::xml_node section, std::string_view text)
 
 // --- Writer ---------------------------------------------------------------------
 
+namespace
+{
+CHtmlReportWriter::PdfLayout g_pdfLayout = &CHtmlReportWriter::ArrangeForPdfPages;
+}  // namespace
+
+CHtmlReportWriter::PdfLayout CHtmlReportWriter::SetPdfLayout(PdfLayout layout)
+{
+    return std::exchange(g_pdfLayout, layout);
+}
+
 CHtmlReportWriter::CHtmlReportWriter(CWndUKCoastline* map) : m_map(map) {}
 
 CHtmlReportWriter::~CHtmlReportWriter() = default;
@@ -126,15 +137,28 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
         const CXmlMemory::CCheck whole;
         pugi::xml_document page;
         BuildReport(page, group, withCharts, prefix, forPdf);
-        // The images beside the page, before the page is saved; their result
-        // is not the page's.
-        if (withCharts)
-            if (CIHost* host = document->GetHost())
-                host->WriteReportCharts(group, folder, prefix);
         if (!whole.IsWhole())
+        {
             reason = kReportOutOfMemoryReason;
-        else if (WriteReportFile(page, path))
-            return true;
+        }
+        else
+        {
+            // The page is whole and its text made before any image is
+            // written: a report that fails on the way leaves an earlier
+            // report's images as they were. The images' result is not the
+            // page's.
+            const std::string text = GetReportText(page);
+            if (withCharts)
+                if (CIHost* host = document->GetHost())
+                    host->WriteReportCharts(group, folder, prefix);
+            // Why the file could not be written goes to a caller that tells
+            // it; the writer's own box names the file only.
+            std::string writeError;
+            if (WriteFileAtomically(path, text, &writeError))
+                return true;
+            if (m_failureReason != nullptr)
+                reason = writeError;
+        }
     }
     catch (const std::bad_alloc&)
     {
@@ -143,6 +167,11 @@ bool CHtmlReportWriter::Save(CPoolingGroup& group, const CExtString& path, bool 
     catch (const std::exception& error)
     {
         reason = error.what();
+    }
+    if (m_failureReason != nullptr)
+    {
+        *m_failureReason = reason;
+        return false;
     }
     if (CIMessageService* messages = document->GetMessageService())
         messages->ShowMessage(reason.empty() ? fmt::format(kHtmlSaveFailedMessage, path)
@@ -236,7 +265,7 @@ void CHtmlReportWriter::BuildReport(pugi::xml_document& out, CPoolingGroup& grou
     {
         try
         {
-            ArrangeForPdfPages(body);
+            g_pdfLayout(body);
         }
         catch (const std::bad_alloc&)
         {

@@ -55,6 +55,11 @@ public:
     // ("There was not enough memory to make the report." when memory ran
     // out). False without an open project.
     bool Save(CPoolingGroup& group, const CExtString& path, bool withCharts, bool forPdf);
+    // For a caller that tells the failure itself (the report command, which
+    // names the file the user chose): with a place given, Save and the PDF
+    // pages show no box and leave their reason there (empty when none is
+    // known). Null, the default: they show their boxes.
+    void SetFailureReason(std::string* reason) { m_failureReason = reason; }
     // The whole page into out; an empty document without an open project.
     // Chart file names are the prefix and the chart's name. A page whose
     // PDF layout runs out of memory is left empty and counted as not whole
@@ -102,6 +107,11 @@ public:
     static constexpr std::size_t kPdfLongLine = 60;
     static constexpr char kPdfLongTextClass[] = "long-text";
     static void ArrangeForPdfPages(pugi::xml_node body);
+    // The arrangement BuildReport runs for the PDF form: ArrangeForPdfPages,
+    // unless a test put another in to bring about a failure there. Returns
+    // the one it replaces.
+    using PdfLayout = void (*)(pugi::xml_node body);
+    static PdfLayout SetPdfLayout(PdfLayout layout);
 
     // --- Element operations. Each passes an empty node on without failing.
     // Puts the class first in the node's class attribute.
@@ -173,4 +183,5 @@ private:
     void WriteAppendix(Page& page);
 
     CWndUKCoastline* m_map = nullptr;
+    std::string* m_failureReason = nullptr;
 };

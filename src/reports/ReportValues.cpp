@@ -129,4 +129,19 @@ std::optional<ShownParameters> GetShownParameters(int code, std::span<const doub
     return shown;
 }
 
+AtSiteCurveNotes MakeAtSiteCurveNotes(const CPoolingGroup& group, bool gauged, bool suitableForPooling,
+                                      int recordLength)
+{
+    AtSiteCurveNotes notes;
+    notes.atSiteCurve = gauged && group.GetUseAtSiteGrowthCurve() && !group.IsSiteOutOfGroup();
+    if (!notes.atSiteCurve)
+        return notes;
+    notes.notSuitableForPooling = !suitableForPooling;
+    notes.shortRecord = recordLength < kShortSiteRecord;
+    const float limit = group.GetUrbextLimit();
+    notes.deurbanisationDiffers = limit > 0.0f && group.GetSiteURBEXT() >= limit &&
+                                  group.GetDeurbaniseGroupLMoments() != group.GetDeurbaniseSiteLMoments();
+    return notes;
+}
+
 }  // namespace ReportValues

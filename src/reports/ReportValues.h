@@ -85,4 +85,20 @@ struct ShownParameters
 };
 std::optional<ShownParameters> GetShownParameters(int code, std::span<const double> fit);
 
+// The notes both reports give on the at-site growth curve. They apply only
+// while the site's own data go into the curve: a gauged site, a member of
+// the group, and the group asks for them.
+inline constexpr int kShortSiteRecord = 5;
+struct AtSiteCurveNotes
+{
+    bool atSiteCurve = false;            // the site's data go into the growth curve
+    bool notSuitableForPooling = false;  // the site is not suitable for pooling
+    bool shortRecord = false;            // fewer than kShortSiteRecord years of record
+    // The site is at or above the group's URBEXT threshold and its L-moments
+    // are de-urbanised unlike the group's.
+    bool deurbanisationDiffers = false;
+};
+AtSiteCurveNotes MakeAtSiteCurveNotes(const CPoolingGroup& group, bool gauged, bool suitableForPooling,
+                                      int recordLength);
+
 }  // namespace ReportValues

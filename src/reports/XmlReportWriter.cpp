@@ -10,7 +10,6 @@
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
-#include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
 #include "stations/IMessageService.h"
 #include "project/ProgramVersion.h"
@@ -49,7 +48,6 @@ constexpr std::array<const char*, 8> kQmedMethodCodes = {
 
 // A gauged site with a record below this many counted years gets the
 // short-record note.
-constexpr int kShortSiteRecord = 5;
 // The 2008 urbanisation defaults: percentage impervious and impervious
 // factor of the urban area.
 constexpr double kDefaultPRimp = 70.0;
@@ -83,6 +81,11 @@ bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
     {
         // The text could not be made whole for another reason it names.
         reason = error.what();
+    }
+    if (m_failureReason != nullptr)
+    {
+        *m_failureReason = reason;
+        return false;
     }
     if (CIMessageService* messages = document->GetMessageService())
         messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
@@ -277,15 +280,14 @@ void CXmlReportWriter::WriteAnalysisSettings(pugi::xml_node parent, pugi::xml_no
     }
     // A site that is not a member gives the growth curve nothing: its notes
     // are left out, its options kept.
-    const bool atSiteCurve =
-        gauged && group.GetUseAtSiteGrowthCurve() && !CDeriveFfcModel::IsSiteOutOfGroup(group);
-    if (atSiteCurve && !suitablePooling)
-        AppendText(notes, X::kNote, X::kNoteNotSuitableForPooling);
     const int recordLength = site != nullptr ? site->GetRecordLength(useRejected) : 0;
-    if (atSiteCurve && recordLength < kShortSiteRecord)
+    const ReportValues::AtSiteCurveNotes curveNotes =
+        ReportValues::MakeAtSiteCurveNotes(group, gauged, suitablePooling, recordLength);
+    if (curveNotes.notSuitableForPooling)
+        AppendText(notes, X::kNote, X::kNoteNotSuitableForPooling);
+    if (curveNotes.shortRecord)
         AppendText(notes, X::kNote, fmt::format(X::kNoteShortRecord, recordLength));
-    if (atSiteCurve && urbextLimit > 0.0f && group.GetSiteURBEXT() >= urbextLimit &&
-        group.GetDeurbaniseGroupLMoments() != group.GetDeurbaniseSiteLMoments())
+    if (curveNotes.deurbanisationDiffers)
         AppendText(notes, X::kNote, X::kNoteDeurbanisation);
 
     // QMED settings, with the note on the at-site QMED.

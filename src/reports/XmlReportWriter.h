@@ -42,6 +42,9 @@ public:
     // there is not enough memory to make the report's text whole. False
     // without an open project.
     bool Save(CPoolingGroup& group, const CExtString& path);
+    // For a caller that tells the failure itself: with a place given, Save
+    // shows no box and leaves its reason there. Null, the default: the box.
+    void SetFailureReason(std::string* reason) { m_failureReason = reason; }
     // Save for one file of a set that the caller flushes to disk once,
     // renames and reports on: the report is created at the path, which
     // must be free (WriteNewFile: not flushed, nothing left on failure), and
@@ -122,4 +125,6 @@ private:
     void WriteFittedCurves(pugi::xml_node parent, pugi::xml_document& curves, const CDocTarnelQOV& document,
                            CPoolingGroup& group);
     void WriteQmedResults(pugi::xml_node parent, const CDocTarnelQOV& document, CPoolingGroup& group, CStation* site);
+
+    std::string* m_failureReason = nullptr;
 };

@@ -29,7 +29,7 @@ bool IsShownAsEscape(char32_t code)
            (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
 }
 
-std::string ShowDirectionControls(std::string_view text)
+std::string EscapeDirectionControls(std::string_view text)
 {
     std::string shown;
     shown.reserve(text.size());

@@ -31,4 +31,4 @@ bool IsShownAsEscape(char32_t code);
 // (bytes that are not UTF-8 included). The program's own words hold none,
 // so a message made of them and quoted entries shows every entry where it
 // stands, reads in order and breaks its lines only where the program does.
-std::string ShowDirectionControls(std::string_view text);
+std::string EscapeDirectionControls(std::string_view text);

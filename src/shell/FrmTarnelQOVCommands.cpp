@@ -8,6 +8,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationPool.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "shell/GroupRenameRunner.h"
 #include "shell/PSGeneralOptions.h"
 #include "shell/PSProjectfileOptions.h"
@@ -30,9 +31,6 @@ namespace TC = TarnelCommand;
 
 namespace
 {
-
-constexpr unsigned kHintNewGroup = 0x200000;
-constexpr unsigned kHintRenamedGroup = 0x2000080;
 // Catalogue ids of "DTM AREA", "BFIHOST19" and "SAAR6190".
 constexpr int kPooledDescriptorIds[] = {1, 5, 16};
 
@@ -290,7 +288,7 @@ void CFrmTarnelQOV::OnPooledAnalysis()
     if (CPoolingGroup* group = project->NewPoolingGroup())
     {
         if (CDocTarnelQOV* still = GetProject())
-            still->UpdateAllViewsEx(nullptr, kHintNewGroup, group);
+            still->UpdateAllViewsEx(nullptr, ViewHint::kGroupCreated, group);
     }
 }
 
@@ -315,7 +313,7 @@ void CFrmTarnelQOV::OnRenamePoolingGroup()
     RunGroupRenameDialog(*project, *group, this);
     // Whatever the dialog answered, the item shows the group as it is now.
     AddPoolingGroupToTree(group);
-    project->UpdateAllViewsEx(nullptr, kHintRenamedGroup, group);
+    project->UpdateAllViewsEx(nullptr, (ViewHint::kChartSettings | ViewHint::kGroupIdentity), group);
 }
 
 void CFrmTarnelQOV::OnHistoricStandardise()

@@ -9,6 +9,7 @@
 #include "pooling/PoolingGroupSeriesTitle.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
+#include "project/ViewHints.h"
 #include "shell/DocTemplates.h"
 #include "stations/Station.h"
 
@@ -213,18 +214,18 @@ const QSize kChartFrameSize(900, 600);
 
 QMdiSubWindow* CFrmTarnelQOV::OnSingleSiteAnalysis()
 {
-    return OpenView({"CViewStationDetails", "CFrmStationDetails", P::Project, C::Keep, "", {}, 0x1, H::Station});
+    return OpenView({"CViewStationDetails", "CFrmStationDetails", P::Project, C::Keep, "", {}, ViewHint::kStationDetails, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnHistoricalData()
 {
     return OpenView(
-        {"CViewStationHistoricData", "CFrmStationHistoricData", P::Project, C::Keep, "", {}, 0x1, H::Station});
+        {"CViewStationHistoricData", "CFrmStationHistoricData", P::Project, C::Keep, "", {}, ViewHint::kStationDetails, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnSummaryInformation()
 {
-    return OpenView({"CViewTabSiteSummary", "CFrmSiteSummary", P::Project, C::Keep, "", {}, 0x2, H::Station});
+    return OpenView({"CViewTabSiteSummary", "CFrmSiteSummary", P::Project, C::Keep, "", {}, ViewHint::kStationSummary, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnStationManager()
@@ -241,37 +242,37 @@ QMdiSubWindow* CFrmTarnelQOV::OnPooledDashboard()
 QMdiSubWindow* CFrmTarnelQOV::OnSiteTimeSeriesGraphs()
 {
     return OpenView({"CViewTabSiteGraphs", "CFrmTarnelBase", P::Project, C::Plain, "Single Site time series graphs",
-                     kGraphFrameSize, 0x2000070, H::Station});
+                     kGraphFrameSize, ViewHint::kChartSettings | ViewHint::kStationCharts, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnFittings()
 {
     return OpenView(
-        {"CFVStatFittings", "CFrmTarnelBase", P::Station, C::Plain, "Individual fittings", {}, 0x4, H::Station});
+        {"CFVStatFittings", "CFrmTarnelBase", P::Station, C::Plain, "Individual fittings", {}, ViewHint::kSiteFittings, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnSingleFitting()
 {
     return OpenView(
-        {"CFVStatSingleFitting", "CFrmTarnelBase", P::Station, C::Plain, "Individual fittings", {}, 0x8, H::Station});
+        {"CFVStatSingleFitting", "CFrmTarnelBase", P::Station, C::Plain, "Individual fittings", {}, ViewHint::kSingleFitting, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnFrequencyGraph()
 {
     return OpenView({"CFVChartSiteFrequency", "CFrmTarnelBase", P::Station, C::Plain, "Frequency graph", kChartFrameSize,
-                     0x2000040, H::Station});
+                     ViewHint::kChartSettings | ViewHint::kSiteFrequencyChart, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnHistoricFrequencyGraph()
 {
     return OpenView({"CFVChartSiteFrequencyHistoric", "CFrmTarnelBase", P::Station, C::Plain,
-                     "Frequency graph historical data", kChartFrameSize, 0x2000040, H::Station});
+                     "Frequency graph historical data", kChartFrameSize, ViewHint::kChartSettings | ViewHint::kSiteFrequencyChart, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnHistoricTimeSeriesGraph()
 {
     return OpenView({"CViewTabSiteGraphsHistoric", "CFrmTarnelBase", P::Project, C::Plain,
-                     "Single Site time series graph - historical data", kGraphFrameSize, 0x2000070, H::Station});
+                     "Single Site time series graph - historical data", kGraphFrameSize, ViewHint::kChartSettings | ViewHint::kStationCharts, H::Station});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::ShowNewSiteView()
@@ -283,49 +284,50 @@ QMdiSubWindow* CFrmTarnelQOV::ShowNewSiteView()
 QMdiSubWindow* CFrmTarnelQOV::OnStationRecordParameters()
 {
     return OpenView({"CViewTabGroupGraphs", "CFrmTarnelBase", P::Project, C::Method, "Station Record Parameters. {}",
-                     {}, 0x20bf000, H::PoolingGroup});
+                     {}, ViewHint::kChartSettings | ViewHint::kSiteGrowthCurves | ViewHint::kStationMap | ViewHint::kGroupSpare1 | ViewHint::kGroupSpare2 |
+                         ViewHint::kGroupSeasonality | ViewHint::kGroupCurves | ViewHint::kGroupLmoments, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGroupCatchmentDescriptors()
 {
     return OpenView({"CViewTabGroupRFGraphs", "CFrmTarnelBase", P::PoolingGroup, C::Plain, "Catchment Descriptors",
-                     {}, 0x2040000, H::PoolingGroup});
+                     {}, ViewHint::kChartSettings | ViewHint::kGroupDescriptors, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGoodnessOfFit()
 {
     return OpenView({"CFVGroupGoodness", "CFrmNonResizing", P::PoolingGroup, C::Plain, "Goodness of fit details", {},
-                     0x400, H::PoolingGroup});
+                     ViewHint::kGoodness, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnHeterogeneity()
 {
     return OpenView({"CFVGroupHeterogeneity", "CFrmNonResizing", P::PoolingGroup, C::Plain, "Heterogeneity measures",
-                     {}, 0x200, H::PoolingGroup});
+                     {}, ViewHint::kHeterogeneity, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGrowthCurveGraph()
 {
     return OpenView({"CFVChartGroupGrowth", "CFrmTarnelBase", P::PoolingGroup, C::Method, "Growth Curve graph. {}",
-                     kChartFrameSize, 0x2002000, H::PoolingGroup});
+                     kChartFrameSize, ViewHint::kChartSettings | ViewHint::kGroupCurves, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGroupFittings()
 {
     return OpenView(
-        {"CFVGroupFittings", "CFrmNonResizing", P::PoolingGroup, C::Keep, "", {}, 0x800, H::PoolingGroup});
+        {"CFVGroupFittings", "CFrmNonResizing", P::PoolingGroup, C::Keep, "", {}, ViewHint::kPooledFittings, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGroupFFCGraph()
 {
     return OpenView({"CFVChartGroupFFC", "CFrmTarnelBase", P::PoolingGroup, C::Method,
-                     "Flood Frequency Curve graph. {}", kChartFrameSize, 0x2002000, H::PoolingGroup});
+                     "Flood Frequency Curve graph. {}", kChartFrameSize, ViewHint::kChartSettings | ViewHint::kGroupCurves, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OnGroupFFCFittings()
 {
     return OpenView(
-        {"CFVGroupFFCFittings", "CFrmNonResizing", P::PoolingGroup, C::Keep, "", {}, 0x800, H::PoolingGroup});
+        {"CFVGroupFFCFittings", "CFrmNonResizing", P::PoolingGroup, C::Keep, "", {}, ViewHint::kPooledFittings, H::PoolingGroup});
 }
 
 QMdiSubWindow* CFrmTarnelQOV::OpenTemplateView(std::string_view viewClass, std::string_view frameClass)

@@ -4,6 +4,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "shell/ColourPalettes.h"
 #include "stations/Station.h"
 
@@ -31,19 +32,19 @@ struct ColourSetting
 constexpr ColourSetting kColourSettings[CPPInterfaceOptions::kListCount] = {
     {"Maximum ", "colourMax", [](const CFrameState& f) { return f.GetColourMax(); },
      [](CFrameState& f, int colour) { f.SetColourMax(colour); },
-     CPPInterfaceOptions::kHintColourOfValues},
+     ViewHint::kStationDetails},
     {"Minimum", "colourMin", [](const CFrameState& f) { return f.GetColourMin(); },
      [](CFrameState& f, int colour) { f.SetColourMin(colour); },
-     CPPInterfaceOptions::kHintColourOfValues},
+     ViewHint::kStationDetails},
     {"Missing", "colourMissing", [](const CFrameState& f) { return f.GetColourMissing(); },
      [](CFrameState& f, int colour) { f.SetColourMissing(colour); },
-     CPPInterfaceOptions::kHintColourOfValues},
+     ViewHint::kStationDetails},
     {"Excluded", "colourIgnore", [](const CFrameState& f) { return f.GetColourIgnore(); },
      [](CFrameState& f, int colour) { f.SetColourIgnore(colour); },
-     CPPInterfaceOptions::kHintColourOfValues},
+     ViewHint::kStationDetails},
     {"Invalid", "colourInvalid", [](const CFrameState& f) { return f.GetColourInvalid(); },
      [](CFrameState& f, int colour) { f.SetColourInvalid(colour); },
-     CPPInterfaceOptions::kHintInvalidColour},
+     ViewHint::kGroupBits},
 };
 
 constexpr int kDonorStep = 5;

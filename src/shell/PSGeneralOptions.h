@@ -16,8 +16,6 @@ class CPPInterfaceOptions : public CPPBasePage
     Q_OBJECT
 
 public:
-    static constexpr unsigned kHintColourOfValues = 0x1;
-    static constexpr unsigned kHintInvalidColour = 0xffe80;
     // The lists in the page's order: "Maximum ", "Minimum", "Missing",
     // "Excluded", "Invalid".
     static constexpr int kListCount = 5;

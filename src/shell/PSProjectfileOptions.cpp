@@ -5,6 +5,7 @@
 #include "controls/UiHooks.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "stations/Station.h"
 
 #include <QButtonGroup>
@@ -122,9 +123,9 @@ void CPPMainOptions::OnOK()
     if (!changed)
         return;
     if (CStation* station = m_document->GetCurrentStation())
-        m_document->UpdateAllViewsEx(nullptr, kHintStation, station);
+        m_document->UpdateAllViewsEx(nullptr, ViewHint::kStationBits, station);
     if (CPoolingGroup* group = m_document->GetActivePoolingGroup())
-        m_document->UpdateAllViewsEx(nullptr, kHintGroup, group);
+        m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, group);
 }
 
 // --- Confidence intervals

@@ -32,8 +32,6 @@ class CPPMainOptions : public CPPBasePage
 
 public:
     static constexpr double kDefaultDispersion = 1.38;
-    static constexpr unsigned kHintStation = 0x7f;
-    static constexpr unsigned kHintGroup = 0xffe80;
 
     explicit CPPMainOptions(CDocTarnelQOV* document) : CPPBasePage(QStringLiteral("General"), document) {}
 

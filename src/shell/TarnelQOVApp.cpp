@@ -8,6 +8,7 @@
 #include "project/Logging.h"
 #include "project/SettingsLocation.h"
 #include "project/SettingsStore.h"
+#include "project/ViewHints.h"
 #include "shell/DistributionMethodMask.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
@@ -157,9 +158,9 @@ void CTarnelQOVApp::RefreshAfterFailure()
     const QPersistentModelIndex selected = tree ? QPersistentModelIndex(tree->currentIndex()) : QPersistentModelIndex();
     const QSignalBlocker blockTree(tree);
     if (CStation* station = project->GetCurrentStation())
-        project->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationBits, station);
+        project->UpdateAllViewsEx(nullptr, ViewHint::kStationBits, station);
     if (CPoolingGroup* group = project->GetActivePoolingGroup())
-        project->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, group);
+        project->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, group);
     if (tree && selected.isValid())
         tree->setCurrentIndex(selected);
 }

@@ -6,6 +6,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
+#include "project/ViewHints.h"
 #include "shell/ExtTreeCtrl.h"
 #include "shell/FrmTarnelQOV.h"
 #include "stations/Station.h"
@@ -38,11 +39,6 @@ constexpr const char* kNoCurveMessage =
     "No Flood Frequency Curve or Growth Curve can be constructed\nfor this pooling-group.\n\nYou must run through "
     "the FFC wizard in order to have this funtionality on this pooling group.";
 constexpr const char* kGroupChartViewKinds[] = {"CFVChartGroupFFC", "CFVChartGroupGrowth"};
-
-constexpr unsigned kHintStation = 0x7f;
-constexpr unsigned kHintGroup = 0xffe80;
-constexpr unsigned kHintIgnoredByTree = 0x100000;
-constexpr unsigned kHintRelabel = 0x200000;
 
 QString WithName(const QString& caption, const QString& name)
 {
@@ -325,6 +321,10 @@ void CWorkgroupDlgBar::RemovePoolingGroup(CPoolingGroup* group)
 {
     if (!group)
         return;
+    // Taking the item away is no choice of the user's: the item the tree
+    // makes current in its place selects nothing, so that no window of the
+    // group is handed another group before it closes.
+    const QSignalBlocker quiet(m_tree);
     for (QTreeWidgetItem* item : ChildrenCarrying(m_pooledHeader, group))
     {
         if (item == m_batchLast)
@@ -377,7 +377,7 @@ void CWorkgroupDlgBar::RemoveSelectedItem()
     group->RemoveAllStations();
     RemovePoolingGroup(group);
     project->RemovePoolingGroup(group);
-    project->UpdateAllViewsEx(nullptr, kHintGroup, next);
+    project->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, next);
 }
 
 void CWorkgroupDlgBar::SortSiteItems(int sortKey, int direction)
@@ -410,12 +410,12 @@ void CWorkgroupDlgBar::RelabelStationItems()
 
 void CWorkgroupDlgBar::OnDocumentUpdate(unsigned hint, CObject* object)
 {
-    if ((hint & kHintIgnoredByTree) != 0 || !object)
+    if ((hint & ViewHint::kViewClosing) != 0 || !object)
         return;
     if (auto* station = dynamic_cast<CStation*>(object))
     {
         QTreeWidgetItem* item = m_tree->SelectItemByData(station, 1);
-        if (item && (hint & kHintRelabel) != 0)
+        if (item && (hint & ViewHint::kStationSaved) != 0)
             item->setText(0, StationLabel(m_frame ? m_frame->GetProject() : nullptr, station));
         return;
     }
@@ -468,7 +468,7 @@ void CWorkgroupDlgBar::OnStationSelected(QTreeWidgetItem* item)
     CStation* station = StationOf(item);
     if (!project || !station || item == m_siteHeader)
         return;
-    project->UpdateAllViewsEx(nullptr, kHintStation, station);
+    project->UpdateAllViewsEx(nullptr, ViewHint::kStationBits, station);
 }
 
 void CWorkgroupDlgBar::OnGroupSelected(QTreeWidgetItem* item)
@@ -508,7 +508,7 @@ void CWorkgroupDlgBar::OnGroupSelected(QTreeWidgetItem* item)
     }
     for (QMdiSubWindow* frame : toClose)
         frame->close();
-    project->UpdateAllViewsEx(nullptr, kHintGroup, group);
+    project->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, group);
 }
 
 void CWorkgroupDlgBar::OnDoubleClick()
@@ -519,7 +519,7 @@ void CWorkgroupDlgBar::OnDoubleClick()
         return;
     if ((IsSiteItem(item) || IsGroupStationItem(item)) && StationOf(item))
     {
-        project->UpdateAllViewsEx(nullptr, kHintStation, StationOf(item));
+        project->UpdateAllViewsEx(nullptr, ViewHint::kStationBits, StationOf(item));
         m_frame->OnSingleSiteAnalysis();
         return;
     }
@@ -529,7 +529,7 @@ void CWorkgroupDlgBar::OnDoubleClick()
         m_frame->OnPooledDashboard();
         // The dashboard may have changed the project; it is read again.
         if (CDocTarnelQOV* still = m_frame->GetProject())
-            still->UpdateAllViewsEx(nullptr, kHintGroup, group);
+            still->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, group);
     }
 }
 

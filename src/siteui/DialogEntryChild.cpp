@@ -2,6 +2,7 @@
 
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "siteui/DlgEditEntry.h"
 #include "siteui/SiteDialogHelpers.h"
 #include "stations/CatchmentDescriptors.h"
@@ -84,5 +85,5 @@ void CDialogEntryChild::OnEdit()
     // The echo may rebuild the page's rows, this one with them: nothing of
     // the row is used after it.
     if (CDocTarnelQOV* document = GetProjectDocument())
-        document->UpdateAllViewsEx(nullptr, kHintStationEdited, station);
+        document->UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, station);
 }

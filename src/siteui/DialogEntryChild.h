@@ -19,7 +19,6 @@ class CDialogEntryChild : public QWidget
 public:
     static constexpr unsigned kTemplateId = 244;
     // The hint a saved edit sends with the station.
-    static constexpr unsigned kHintStationEdited = 1;
 
     // value: the descriptor shown (not owned); station: the station whose
     // descriptors hold it (not owned), the one an edit marks and announces.

@@ -6,6 +6,7 @@
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
@@ -437,7 +438,7 @@ void CDlgAMStationRecords::OnExcludeWithinProject()
     }
     if (failed)
         ShowWarning(StringId::kUnableToModifyValues);
-    SendHint(kHintRecordExcluded);
+    SendHint(ViewHint::kAmData);
 }
 
 void CDlgAMStationRecords::OnAddValue()
@@ -552,7 +553,7 @@ void CDlgAMStationRecords::OnValuesKeyDown(int& key, Qt::KeyboardModifiers)
         ShowWarning(StringId::kUnableToRemoveValues);
     record.TrimMissingYears();
     record.SetModified(1);
-    SendHint(kHintRecordExcluded);
+    SendHint(ViewHint::kAmData);
     m_values->ClearSelection();
 }
 

@@ -11,6 +11,7 @@
 // the page. "Save within project" keeps the changes; Cancel puts the record
 // back to the snapshot taken when the station was shown or last saved.
 
+#include "project/ViewHints.h"
 #include "siteui/DlgStationRecordPageBase.h"
 
 #include <memory>
@@ -43,9 +44,8 @@ public:
     static constexpr int kCommandRemoveBlock = 32791;
 
     // Hints the page sends with the station.
-    static constexpr unsigned kHintRecordChanged = 0x400001;
-    static constexpr unsigned kHintRecordExcluded = 0x400000;
-    static constexpr unsigned kHintStationSaved = 0x200001;
+    static constexpr unsigned kHintRecordChanged = ViewHint::kAmData | ViewHint::kStationDetails;
+    static constexpr unsigned kHintStationSaved = ViewHint::kStationSaved | ViewHint::kStationDetails;
 
     CDlgAMStationRecords();
     ~CDlgAMStationRecords() override;

@@ -1,6 +1,7 @@
 #include "siteui/DlgCatchmentData.h"
 
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "siteui/DialogEntryChild.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -86,7 +87,7 @@ void CDlgCatchmentData::OnInitDialog()
 void CDlgCatchmentData::OnUpdate(CIDocView*, unsigned hint, CObject* object)
 {
     auto* station = dynamic_cast<CStation*>(object);
-    if (station == nullptr || (hint & kStationBits) == 0)
+    if (station == nullptr || (hint & kRefreshBits) == 0)
         return;
     // A page that shows no station yet takes this one, as does a page that
     // shows another.

@@ -9,6 +9,7 @@
 // no pooling groups.
 
 #include "controls/TabDialog.h"
+#include "project/ViewHints.h"
 
 #include <vector>
 
@@ -25,7 +26,7 @@ class CDlgCatchmentData : public CTabDialog
 public:
     static constexpr unsigned kTemplateId = 245;
     // The hint bits the page takes a station from.
-    static constexpr unsigned kStationBits = 0x1000001;
+    static constexpr unsigned kRefreshBits = ViewHint::kCatchmentData | ViewHint::kStationDetails;
     // The template: a 524 x 180 page whose first row of each column lies at
     // (7, 7, 204 x 14) and (214, 7, 203 x 14) dialog units.
     static constexpr int kRowHeightUnits = 14;

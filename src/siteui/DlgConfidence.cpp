@@ -2,6 +2,7 @@
 
 #include "project/DlgSelectFittings.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "series/FittingCodes.h"
 #include "siteui/SiteDialogHelpers.h"
 #include "stations/Station.h"
@@ -129,6 +130,6 @@ void CDlgConfidence::accept()
         m_document.SetSiteCISettings(fitting, CurrentData(*m_technique), CurrentData(*m_skewness));
     else
         m_document.SetSiteCISettings(fitting, -1, -1);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintSiteFrequencyChart, m_document.GetCurrentStation());
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteFrequencyChart, m_document.GetCurrentStation());
     QDialog::accept();
 }

@@ -6,6 +6,7 @@
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "series/PeakOverThreshold.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
@@ -439,7 +440,7 @@ void CDlgPOTStationRecord::OnExcludeWithinProject()
     }
     if (failed)
         ShowWarning(this, StringId::kUnableToModifyValues);
-    SendHint(kHintRecordExcluded);
+    SendHint(ViewHint::kPotData);
 }
 
 void CDlgPOTStationRecord::OnInsertValue()

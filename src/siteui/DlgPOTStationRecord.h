@@ -12,6 +12,7 @@
 // puts the record back to the snapshot taken when the station was shown or
 // last saved.
 
+#include "project/ViewHints.h"
 #include "siteui/DlgStationRecordPageBase.h"
 
 #include <memory>
@@ -46,9 +47,8 @@ public:
 
     // Hints the page sends with the station; it refills on any of the bits
     // kRefillBits.
-    static constexpr unsigned kHintRecordChanged = 0x800001;
-    static constexpr unsigned kHintRecordExcluded = 0x800000;
-    static constexpr unsigned kRefillBits = 0x80007F;
+    static constexpr unsigned kHintRecordChanged = ViewHint::kPotData | ViewHint::kStationDetails;
+    static constexpr unsigned kRefillBits = ViewHint::kPotData | ViewHint::kStationBits;
 
     CDlgPOTStationRecord();
     ~CDlgPOTStationRecord() override;

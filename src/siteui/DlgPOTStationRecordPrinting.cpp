@@ -121,7 +121,7 @@ void CDlgPOTStationRecord::PrintSectionHeading(int section, CPrintLine& line)
         PrintRule(line);
         NextLine(line);
         // A station without a peaks-over-threshold record has no period.
-        if (GetDlgItemTextString(this, 1006).isEmpty() && GetDlgItemTextString(this, 1007).isEmpty())
+        if (!m_station || !Record().HasRecordPeriod())
             PrintText(QStringLiteral("Period of record: none"), line);
         else
             PrintText(QStringLiteral("Period of record, Start: %1, Finish: %2")

@@ -9,6 +9,7 @@
 
 #include "charts/DlgTabChartBase.h"
 #include "controls/PictureButtons.h"
+#include "project/ViewHints.h"
 
 #include <QString>
 
@@ -56,7 +57,7 @@ class CDlgTabSiteChartTSAM : public CDlgTabSiteChartBaseTS
     Q_OBJECT
 
 public:
-    static constexpr unsigned kRedrawHints = 0x10 | 0x400000;
+    static constexpr unsigned kRedrawHints = ViewHint::kAmChart | ViewHint::kAmData;
 
     CDlgTabSiteChartTSAM();
 
@@ -72,7 +73,7 @@ class CDlgTabSiteChartTSPOT : public CDlgTabSiteChartBaseTS
     Q_OBJECT
 
 public:
-    static constexpr unsigned kRedrawHints = 0x20 | 0x800000;
+    static constexpr unsigned kRedrawHints = ViewHint::kPotChart | ViewHint::kPotData;
 
     CDlgTabSiteChartTSPOT();
 
@@ -87,7 +88,7 @@ class CDlgTabSiteChartTSHist : public CDlgTabSiteChartBaseTS
     Q_OBJECT
 
 public:
-    static constexpr unsigned kRedrawHints = 0x10 | 0x400000;
+    static constexpr unsigned kRedrawHints = ViewHint::kAmChart | ViewHint::kAmData;
 
     CDlgTabSiteChartTSHist();
 

@@ -7,6 +7,7 @@
 #include "pooling/QMEDCalc.h"
 #include "pooling/StationQMED.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/PeakOverThreshold.h"
 #include "series/StringTable.h"
@@ -26,9 +27,6 @@ namespace
 {
 
 constexpr const char* kSummaryFloatFormat = "%.3f";
-constexpr unsigned kSummaryHintAll = 0x2;
-constexpr unsigned kSummaryHintAm = 0x400000;
-constexpr unsigned kSummaryHintPot = 0x800000;
 constexpr const char* kDescriptorsCaption = "Using catchment descriptors";
 constexpr const char* kObservedCaption = "Using flood peak data";
 
@@ -256,7 +254,7 @@ bool CDlgTabSiteSeriesSummary::FillSeriesFields(CStation& station, CBaseRecord& 
     return true;
 }
 
-CDlgTabSiteAMSummary::CDlgTabSiteAMSummary() : CDlgTabSiteSeriesSummary(kTemplateId, kSummaryHintAll | kSummaryHintAm)
+CDlgTabSiteAMSummary::CDlgTabSiteAMSummary() : CDlgTabSiteSeriesSummary(kTemplateId, ViewHint::kStationSummary | ViewHint::kAmData)
 {
     setWindowTitle(QStringLiteral("AM"));
 }
@@ -297,7 +295,7 @@ void CDlgTabSiteAMSummary::Refresh(CStation& station)
 }
 
 CDlgTabSitePOTSummary::CDlgTabSitePOTSummary()
-    : CDlgTabSiteSeriesSummary(kTemplateId, kSummaryHintAll | kSummaryHintPot)
+    : CDlgTabSiteSeriesSummary(kTemplateId, ViewHint::kStationSummary | ViewHint::kPotData)
 {
     setWindowTitle(QStringLiteral("POT"));
 }
@@ -399,7 +397,7 @@ void CDlgTabSiteQMEDSummary::OnUpdate(CIDocView*, unsigned hint, CObject* object
     for (QLabel* unit : {m_ruralUnit, m_urbanUnit, m_observedUnit})
         unit->hide();
     auto* station = dynamic_cast<CStation*>(object);
-    if (!station || !(hint & (kSummaryHintAll | kSummaryHintAm | kSummaryHintPot)))
+    if (!station || !(hint & (ViewHint::kStationSummary | ViewHint::kAmData | ViewHint::kPotData)))
         return;
     Refresh(*station);
 }

@@ -19,6 +19,7 @@
 
 #include "charts/ChartCursorReadout.h"
 #include "charts/FVChartBaseFrequency.h"
+#include "project/ViewHints.h"
 
 #include <QStringList>
 
@@ -34,7 +35,8 @@ class CFVChartSiteFrequency : public CFVChartBaseFrequency
 
 public:
     // The hints that redraw the chart and rebuild the read-out.
-    static constexpr unsigned kRedrawHints = 0x40 | 0x4000000 | 0x10000000;
+    static constexpr unsigned kRedrawHints =
+        ViewHint::kSiteFrequencyChart | ViewHint::kSiteFittingSelection | ViewHint::kSiteStandardisation;
 
     explicit CFVChartSiteFrequency(QWidget* parent = nullptr);
 
@@ -71,7 +73,7 @@ class CFVChartSiteFrequencyHistoric : public CFVChartBaseFrequency
     Q_OBJECT
 
 public:
-    static constexpr unsigned kRedrawHints = 0x40 | 0x10000000;
+    static constexpr unsigned kRedrawHints = ViewHint::kSiteFrequencyChart | ViewHint::kSiteStandardisation;
 
     explicit CFVChartSiteFrequencyHistoric(QWidget* parent = nullptr);
 

@@ -4,9 +4,9 @@
 #include "controls/SpreadGrid.h"
 #include "project/DocTarnelQOV.h"
 #include "project/SiteFittingsTable.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/FittingCodes.h"
-#include "siteui/SiteViewHints.h"
 #include "siteui/SiteViewParts.h"
 #include "stations/Station.h"
 
@@ -155,7 +155,7 @@ void CFVStatFittings::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     CDocTarnelQOV* document = GetDocument();
     if (!station || !document)
         return;
-    if (hint & (SiteViewHint::kStationIdentity | SiteViewHint::kFittingsViewOpened))
+    if (hint & (ViewHint::kStationSaved | ViewHint::kSiteFittings))
     {
         const std::string place = fmt::format("{} @ {}", std::string_view(station->GetName()),
                                               std::string_view(station->GetLocation()));
@@ -164,10 +164,10 @@ void CFVStatFittings::OnUpdate(CIDocView*, unsigned hint, CObject* object)
         if (CFrmTarnelBase* frame = GetParentFrame())
             frame->setWindowTitle(QString::fromStdString("Station fittings - " + place));
     }
-    bool rebuild = (hint & (SiteViewHint::kStationData | CDocTarnelQOV::kHintSiteFittingSelection |
-                            SiteViewHint::kFittingsViewOpened)) != 0;
-    if (hint & (CDocTarnelQOV::kHintSiteStandardisation | SiteViewHint::kFittingsViewOpened |
-                SiteViewHint::kStationData))
+    bool rebuild = (hint & (ViewHint::kAmData | ViewHint::kSiteFittingSelection |
+                            ViewHint::kSiteFittings)) != 0;
+    if (hint & (ViewHint::kSiteStandardisation | ViewHint::kSiteFittings |
+                ViewHint::kAmData))
     {
         const int useRejected = document->GetUseRejectedPeriods();
         const int years = station->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountUsed, useRejected, 0);

@@ -9,10 +9,10 @@
 #include "project/DocTarnelQOV.h"
 #include "project/SingleFittingTable.h"
 #include "project/SiteFittingsTable.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/FittingCodes.h"
 #include "siteui/DlgCalculateRP.h"
-#include "siteui/SiteViewHints.h"
 #include "siteui/SiteViewParts.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -228,7 +228,7 @@ void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     CDocTarnelQOV* document = GetDocument();
     if (!station || !document)
         return;
-    if (hint & (SiteViewHint::kStationIdentity | SiteViewHint::kSingleFittingViewOpened))
+    if (hint & (ViewHint::kStationSaved | ViewHint::kSingleFitting))
     {
         const std::string name(station->GetName());
         const std::string location(station->GetLocation());
@@ -242,8 +242,8 @@ void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
                 QString::fromStdString(fmt::format("Individual distribution fits - {} @ {}", name, location)));
         }
     }
-    const bool refreshYears = (hint & (SiteViewHint::kStationData | CDocTarnelQOV::kHintSiteStandardisation |
-                                       SiteViewHint::kSingleFittingViewOpened)) != 0;
+    const bool refreshYears = (hint & (ViewHint::kAmData | ViewHint::kSiteStandardisation |
+                                       ViewHint::kSingleFitting)) != 0;
     if (refreshYears)
     {
         const int years = station->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountAll,
@@ -253,13 +253,13 @@ void CFVStatSingleFitting::OnUpdate(CIDocView*, unsigned hint, CObject* object)
         m_standardisationMode = standardisation.mode;
         SetFieldTextFitted(*m_standardisation, QString::fromStdString(standardisation.text));
     }
-    if (hint & (CDocTarnelQOV::kHintSiteFittingSelection | SiteViewHint::kSingleFittingViewOpened))
+    if (hint & (ViewHint::kSiteFittingSelection | ViewHint::kSingleFitting))
         RebuildDistributionList();
     if (refreshYears)
         FillResults();
     // At least 450 x 450, and room for the whole form: its texts and the
     // table's result rows.
-    if (hint & (SiteViewHint::kStationIdentity | SiteViewHint::kSingleFittingViewOpened))
+    if (hint & (ViewHint::kStationSaved | ViewHint::kSingleFitting))
     {
         if (CFrmTarnelBase* frame = GetParentFrame(); frame && frame->widget())
         {
@@ -473,7 +473,7 @@ void CFVStatSingleFitting::OnCalculateConfidenceIntervals()
     if (!document)
         return;
     document->SetSiteCISettings(GetDistribution(), GetMethod(), GetSkew());
-    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintSiteFittingSelection | SiteViewHint::kSiteFrequencyChart,
+    document->UpdateAllViewsEx(nullptr, ViewHint::kSiteFittingSelection | ViewHint::kSiteFrequencyChart,
                                document->GetCurrentStation());
 }
 

@@ -2,7 +2,7 @@
 
 #include "controls/SpreadGrid.h"
 #include "project/DocTarnelQOV.h"
-#include "siteui/SiteViewHints.h"
+#include "project/ViewHints.h"
 #include "stations/Station.h"
 
 #include <QFontMetrics>
@@ -43,5 +43,5 @@ void LeaveDocumentSlot(CDocTarnelQOV& document, CIDocView* view, ViewSlotGetter 
     document.RemoveView(view);
     if ((document.*get)() == view)
         (document.*set)(nullptr);
-    document.UpdateAllViewsEx(nullptr, SiteViewHint::kViewClosing, document.GetCurrentStation());
+    document.UpdateAllViewsEx(nullptr, ViewHint::kViewClosing, document.GetCurrentStation());
 }

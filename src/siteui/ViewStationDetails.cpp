@@ -7,6 +7,7 @@
 #include "controls/PictureButtons.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "shell/FrmTarnelQOV.h"
 #include "siteui/FrmStationDetails.h"
@@ -109,7 +110,7 @@ CViewStationDetails::~CViewStationDetails()
     {
         if (document->GetStationDetailsView() == this)
             document->SetStationDetailsView(nullptr);
-        document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintViewClosing, document->GetCurrentStation());
+        document->UpdateAllViewsEx(nullptr, ViewHint::kViewClosing, document->GetCurrentStation());
     }
 }
 
@@ -274,11 +275,11 @@ void CViewStationDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
 {
     auto* station = dynamic_cast<CStation*>(object);
     CDocTarnelQOV* document = GetDocument();
-    if ((hint & kHintButtons) && station)
+    if ((hint & ViewHint::kSiteFittingSelection) && station)
         UpdateButtons();
-    if (((hint & CDocTarnelQOV::kHintStationDetails) || (hint & CDocTarnelQOV::kHintGroupBits)) && m_editPanel)
+    if (((hint & ViewHint::kStationDetails) || (hint & ViewHint::kGroupBits)) && m_editPanel)
         m_editPanel->setEnabled(document && document->GetPoolingGroupCount() == 0);
-    if (!(hint & CDocTarnelQOV::kHintStationDetails))
+    if (!(hint & ViewHint::kStationDetails))
         return;
     CViewBaseForm::OnUpdate(sender, hint, object);
     if (!station)

@@ -20,6 +20,7 @@
 #include "controls/PrintingView.h"
 #include "controls/TNPrintingDialog.h"
 #include "controls/ViewBaseForm.h"
+#include "project/ViewHints.h"
 #include "series/ExtString.h"
 
 class CDlgEditModeControl;
@@ -45,8 +46,7 @@ class CViewStationDetails : public CViewBaseForm,
 public:
     static constexpr unsigned kTemplateId = 163;
     static constexpr int kMaxTabTitle = 30;
-    static constexpr unsigned kHintButtons = 0x4000000;
-    static constexpr unsigned kHintStationSaved = 0x200001;
+    static constexpr unsigned kHintStationSaved = ViewHint::kStationSaved | ViewHint::kStationDetails;
     static constexpr const char* kUserComments = "User comments";
     static constexpr const char* kQmedNotesTitle = "QMED Suitability";
     static constexpr const char* kPoolingNotesTitle = "Pooling Suitability";

@@ -13,6 +13,7 @@
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
+#include "project/ViewHints.h"
 #include "series/ExtString.h"
 #include "series/HistoricCsvReader.h"
 #include "series/HistoricData.h"
@@ -339,7 +340,7 @@ void CViewStationHistoricData::OnInitialUpdate()
 
 void CViewStationHistoricData::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (!(hint & (CDocTarnelQOV::kHintStationDetails | kHintStandardise)))
+    if (!(hint & (ViewHint::kStationDetails | ViewHint::kSiteStandardisation)))
         return;
     CViewBaseForm::OnUpdate(sender, hint, object);
     if (auto* station = dynamic_cast<CStation*>(object))
@@ -642,7 +643,7 @@ void CViewStationHistoricData::OnApply()
     if (CDocTarnelQOV* document = GetDocument())
     {
         document->SetModifiedFlag();
-        document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationCharts, m_station);
+        document->UpdateAllViewsEx(nullptr, ViewHint::kStationCharts, m_station);
     }
     UpdateFrameTitle();
 }
@@ -677,7 +678,7 @@ void CViewStationHistoricData::OnShowConfidenceIntervals()
     if (!document || (document->GetHistoricChartSetting() != 0) == m_showConfidence)
         return;
     document->SetHistoricChartSetting(m_showConfidence ? 1 : 0);
-    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationCharts, m_station);
+    document->UpdateAllViewsEx(nullptr, ViewHint::kStationCharts, m_station);
 }
 
 void CViewStationHistoricData::OnFrequencyCurve()

@@ -31,7 +31,6 @@ class CViewStationHistoricData : public CViewBaseForm
 
 public:
     static constexpr unsigned kFormId = 115;
-    static constexpr unsigned kHintStandardise = 0x10000000;
     static constexpr const char* kHelpPage = "/Historical-Data-Tool/";
     static constexpr unsigned kWarningColour = 0x00007F;  // RGB(127, 0, 0) as 0xBBGGRR
 

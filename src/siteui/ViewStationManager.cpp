@@ -8,6 +8,7 @@
 #include "controls/gridmodel/GridColour.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "project/ViewHints.h"
 #include "siteui/SiteManagerViews.h"
 #include "siteui/StationListGrid.h"
 #include "stations/Station.h"
@@ -192,12 +193,12 @@ void CViewStationManager::OnInitialUpdate()
 void CViewStationManager::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
     CViewBaseForm::OnUpdate(sender, hint, object);
-    if ((hint & CDocTarnelQOV::kHintStationPool) || !m_list.IsBuilt())
+    if ((hint & ViewHint::kStationPool) || !m_list.IsBuilt())
     {
         RefreshStationList();
         m_grid->Fill(*this);
     }
-    if (hint & CDocTarnelQOV::kHintGroupBits)
+    if (hint & ViewHint::kGroupBits)
         UpdateEditButton();
 }
 
@@ -271,7 +272,7 @@ void CViewStationManager::EditSite(const CStationScale& record)
         return;
     document->SetCurrentStation(station);
     if (ActivateStationDetailsView(*document))
-        document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationDetails, station);
+        document->UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, station);
 }
 
 void CViewStationManager::UpdateEditButton()

@@ -1,6 +1,7 @@
 #include "siteui/ViewTabDetails.h"
 
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"
@@ -45,7 +46,7 @@ void CViewTabDetails::OnInitialUpdate()
 
 void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (hint == kHintIgnored)
+    if (hint == ViewHint::kViewClosing)
         return;
     CDocTarnelQOV* document = GetDocument();
     CStation* station = document ? document->GetCurrentStation() : nullptr;
@@ -70,11 +71,11 @@ void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object
     ShowPage(m_catchment);
 
     CTabDialog* selected = nullptr;
-    if ((hint & kHintAmData) && FindTab(m_am) >= 0)
+    if ((hint & ViewHint::kAmData) && FindTab(m_am) >= 0)
         selected = m_am;
-    else if ((hint & kHintPotData) && FindTab(m_pot) >= 0)
+    else if ((hint & ViewHint::kPotData) && FindTab(m_pot) >= 0)
         selected = m_pot;
-    else if (hint & kHintCatchmentData)
+    else if (hint & ViewHint::kCatchmentData)
         selected = m_catchment;
     else
         selected = gauged ? static_cast<CTabDialog*>(m_am) : m_catchment;
@@ -94,9 +95,9 @@ void CViewTabDetails::OnPageSelected()
     if (!station)
         return;
     const CTabDialog* page = GetCurrentPage();
-    const unsigned hint = page == m_am    ? kHintAmData
-                          : page == m_pot ? kHintPotData
-                          : page == m_catchment ? kHintCatchmentData
+    const unsigned hint = page == m_am    ? ViewHint::kAmData
+                          : page == m_pot ? ViewHint::kPotData
+                          : page == m_catchment ? ViewHint::kCatchmentData
                                                 : 0;
     if (hint)
         document->UpdateAllViewsEx(nullptr, hint, station);

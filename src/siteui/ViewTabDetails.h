@@ -21,11 +21,7 @@ class CViewTabDetails : public CViewTab
     Q_OBJECT
 
 public:
-    static constexpr unsigned kHintAmData = 0x400000;
-    static constexpr unsigned kHintPotData = 0x800000;
-    static constexpr unsigned kHintCatchmentData = 0x1000000;
     // A hint the view leaves alone.
-    static constexpr unsigned kHintIgnored = 0x100000;
 
     explicit CViewTabDetails(QWidget* parent = nullptr);
     // Each page leaves first.

@@ -7,6 +7,7 @@
 // document's current station.
 
 #include "controls/ViewTab.h"
+#include "project/ViewHints.h"
 
 #include <initializer_list>
 
@@ -15,8 +16,8 @@ class CViewTabSiteGraphs : public CViewTab
     Q_OBJECT
 
 public:
-    static constexpr unsigned kHintAmPage = 0x2400010;
-    static constexpr unsigned kHintPotPage = 0x2800020;
+    static constexpr unsigned kHintAmPage = ViewHint::kChartSettings | ViewHint::kAmData | ViewHint::kAmChart;
+    static constexpr unsigned kHintPotPage = ViewHint::kChartSettings | ViewHint::kPotData | ViewHint::kPotChart;
 
     explicit CViewTabSiteGraphs(QWidget* parent = nullptr);
     // With the given pages (owned) in place of the chart pages.
@@ -32,7 +33,7 @@ class CViewTabSiteGraphsHistoric : public CViewTab
     Q_OBJECT
 
 public:
-    static constexpr unsigned kHintHistoricPage = 0x2400010;
+    static constexpr unsigned kHintHistoricPage = ViewHint::kChartSettings | ViewHint::kAmData | ViewHint::kAmChart;
 
     explicit CViewTabSiteGraphsHistoric(QWidget* parent = nullptr);
     // With the given page (owned) in place of the chart page.

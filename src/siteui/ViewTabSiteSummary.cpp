@@ -3,6 +3,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/TabCtrlExt.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/PeakOverThreshold.h"
 #include "siteui/DlgTabSiteSummary.h"
@@ -30,7 +31,7 @@ CViewTabSiteSummary::~CViewTabSiteSummary()
     {
         if (document->GetSiteSummaryView() == this)
             document->SetSiteSummaryView(nullptr);
-        document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintViewClosing, document->GetCurrentStation());
+        document->UpdateAllViewsEx(nullptr, ViewHint::kViewClosing, document->GetCurrentStation());
     }
 }
 
@@ -43,12 +44,12 @@ void CViewTabSiteSummary::OnInitialUpdate()
 
 void CViewTabSiteSummary::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
-    if (hint == CDocTarnelQOV::kHintCloseFrame)
+    if (hint == ViewHint::kCloseFrame)
     {
         CViewTab::OnUpdate(sender, hint, object);
         return;
     }
-    if (!(hint & (kHintSummary | kHintStationSaved | kHintRecordsEdited)))
+    if (!(hint & (ViewHint::kStationSummary | ViewHint::kStationSaved | ViewHint::kRecordData)))
         return;
     UpdateWindowTitle();
     UpdatePages();
@@ -87,7 +88,7 @@ bool CViewTabSiteSummary::UpdatePages()
         {
             changed |= ShowPage(page);
             if (station)
-                page->OnUpdate(this, kHintPageRefresh, station);
+                page->OnUpdate(this, ViewHint::kStationBits, station);
         }
         else
             changed |= HidePage(page);
@@ -116,7 +117,7 @@ void CViewTabSiteSummary::OnPageSelected()
     CTabDialog* page = GetCurrentPage();
     if (!station || !page)
         return;
-    const unsigned hint = page == m_am ? kHintAmPage : page == m_pot ? kHintPotPage : kHintQmedPage;
+    const unsigned hint = page == m_am ? ViewHint::kAmData : page == m_pot ? ViewHint::kPotData : ViewHint::kRecordData;
     page->OnUpdate(nullptr, hint, station);
 }
 

@@ -22,15 +22,8 @@ class CViewTabSiteSummary : public CViewTab, public CIPrintJobCollector
     Q_OBJECT
 
 public:
-    static constexpr unsigned kHintSummary = 0x2;
-    static constexpr unsigned kHintStationSaved = 0x200000;
-    static constexpr unsigned kHintAmPage = 0x400000;
-    static constexpr unsigned kHintPotPage = 0x800000;
-    static constexpr unsigned kHintQmedPage = 0xc00000;
-    static constexpr unsigned kHintPageRefresh = 0x7f;
     // The station's AM or POT records were edited (each edit of a record
     // page, before it is saved).
-    static constexpr unsigned kHintRecordsEdited = 0xc00000;
 
     explicit CViewTabSiteSummary(QWidget* parent = nullptr);
     // Unregisters and tells the other views (hint 0x100000 with the current

@@ -6,6 +6,7 @@
 #include "controls/ViewTab.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/ViewHints.h"
 #include "qtsupport/UiHooksTestScope.h"
 
 #include <gtest/gtest.h>
@@ -135,8 +136,8 @@ TEST_F(ViewTabTest, CreationUpdatesAndEmptyView)
     EXPECT_EQ(view->pages[0]->hints, std::vector<unsigned>({0u}));
     EXPECT_TRUE(view->pages[1]->hints.empty());
 
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintViewClosing, nullptr);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintViewClosing | 1u, nullptr);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kViewClosing, nullptr);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kViewClosing | 1u, nullptr);
     EXPECT_EQ(view->pages[0]->hints, std::vector<unsigned>({0u, 0x100001u}));
     EXPECT_TRUE(view->pages[1]->hints.empty());
     EXPECT_EQ(view->pages[0]->GetPageHeaderLines(), 7);
@@ -150,7 +151,7 @@ TEST_F(ViewTabTest, CreationUpdatesAndEmptyView)
 
     // The close hint closes the frames once the walk is over.
     QPointer<CFrmTarnelBase> frame = view->GetParentFrame();
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintCloseFrame, nullptr);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kCloseFrame, nullptr);
     EXPECT_FALSE(frame.isNull());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -21,6 +21,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/SettingsStore.h"
 #include "project/TestFolders.h"
+#include "project/ViewHints.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
@@ -947,7 +948,7 @@ TEST_F(WindowLayoutTest, NewGroupsDashboardOpensInsideTheAreaAtItsGridsFirstColu
     ASSERT_NE(document, nullptr) << m_handler.messages.join(QLatin1Char('\n')).toStdString();
     QMdiArea* area = Frame().GetMdiArea();
     ASSERT_LT(area->viewport()->height(), 710);
-    document->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationBits, document->GetSiteOfInterest());
+    document->UpdateAllViewsEx(nullptr, ViewHint::kStationBits, document->GetSiteOfInterest());
     m_handler.onDialog = [](QDialog& dialog) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
         {

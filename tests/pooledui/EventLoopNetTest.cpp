@@ -17,6 +17,7 @@
 #include "pooledui/ViewGroupDashboard.h"
 #include "qtsupport/ThreadStartFailure.h"
 #include "shell/FrmTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "siteui/DlgEditEntry.h"
 #include "stations/DataValueBase.h"
 
@@ -46,8 +47,8 @@ namespace
 using window_test::CScopedTemplates;
 using window_test::ProjectWindowTest;
 
-constexpr unsigned kStationBits = CDocTarnelQOV::kHintStationBits;
-constexpr unsigned kGroupBits = CDocTarnelQOV::kHintGroupBits;
+constexpr unsigned kStationBits = ViewHint::kStationBits;
+constexpr unsigned kGroupBits = ViewHint::kGroupBits;
 
 // A view of the document that, once armed, throws std::bad_alloc at the
 // first update with a bit of the mask (as a view that cannot allocate what

@@ -147,6 +147,89 @@ TEST_F(GroupRemovalWindowsTest, RemovingTheSampleGroupClosesEveryWindowOfIt)
     EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
 }
 
+// The sample project with a second group (the sample group without its last
+// member): the windows of the group removed through the project tree close
+// although another group is left, and none of them is handed the other
+// group. The windows then opened for the other group stay when the first
+// group goes, with the same figures.
+TEST_F(GroupRemovalWindowsTest, RemovingOneOfTwoGroupsClosesItsWindowsOnly)
+{
+    CScopedTemplates templates;
+    AddGroupWindowTemplates(templates);
+    PrepareSettings();
+    ASSERT_TRUE(Start({QString::fromStdString((app_test::kSamples / "project" / "sample.txml").string())}));
+    CDocTarnelQOV* project = Frame().GetProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->GetPoolingGroupList().size(), 1u);
+    CPoolingGroup* sample = project->GetPoolingGroupList().front().get();
+    auto copy = std::make_unique<CPoolingGroup>(*sample);
+    copy->SetName("Second");
+    ASSERT_TRUE(copy->RemoveStation(copy->GetMemberAt(copy->GetStationCount() - 1)));
+    CPoolingGroup* second = copy.get();
+    ASSERT_TRUE(project->AppendPoolingGroup(copy));
+    Frame().AddPoolingGroupToTree(second);
+    CWorkgroupDlgBar& bar = *Frame().GetWorkgroupBar();
+    Frame().resize(1400, 900);
+    Frame().show();
+
+    // The sample group's windows; its 100-year generalised logistic flow as a
+    // tester read it from the window.
+    bar.GetTreeCtrl()->setCurrentItem(bar.FindGroupItem(sample));
+    ASSERT_EQ(project->GetActivePoolingGroup(), sample);
+    const std::vector<COpenedWindow> opened = OpenGroupWindows(Frame());
+    auto* fittings = opened[2].frame ? opened[2].frame->findChild<CFVGroupFFCFittings*>() : nullptr;
+    ASSERT_NE(fittings, nullptr);
+    EXPECT_TRUE(GridHolds(fittings->GetReturnPeriodGrid(), "46.769"));
+    project->SetCurrentStation(project->GetSiteOfInterest());
+    QPointer<QMdiSubWindow> summary = Frame().OnSummaryInformation();
+    ASSERT_NE(summary, nullptr);
+    RunQueuedCloses();
+
+    m_ui.messageBoxes.clear();
+    m_ui.ExpectMessageBox(QMessageBox::Yes);
+    bar.GetTreeCtrl()->setCurrentItem(bar.FindGroupItem(sample));
+    bar.RemoveSelectedItem();
+    ASSERT_EQ(project->GetPoolingGroupList().size(), 1u);
+    RunQueuedCloses();
+    for (const COpenedWindow& window : opened)
+        EXPECT_TRUE(window.frame.isNull()) << window.name << " still open";
+    EXPECT_FALSE(summary.isNull());
+    EXPECT_EQ(project->GetActivePoolingGroup(), second);
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+
+    // The second group's windows stay, unchanged, when a group they do not
+    // show goes.
+    auto again = std::make_unique<CPoolingGroup>(*second);
+    again->SetName("Third");
+    CPoolingGroup* third = again.get();
+    ASSERT_TRUE(project->AppendPoolingGroup(again));
+    Frame().AddPoolingGroupToTree(third);
+    bar.GetTreeCtrl()->setCurrentItem(bar.FindGroupItem(second));
+    ASSERT_EQ(project->GetActivePoolingGroup(), second);
+    const std::vector<COpenedWindow> kept = OpenGroupWindows(Frame());
+    auto* secondFittings = kept[2].frame ? kept[2].frame->findChild<CFVGroupFFCFittings*>() : nullptr;
+    ASSERT_NE(secondFittings, nullptr);
+    const CGridSheetModel& sheet = secondFittings->GetReturnPeriodGrid().GetSheet();
+    std::vector<std::string> before;
+    for (int row = 0; row <= sheet.GetRowCount(); ++row)
+        for (int column = 0; column <= sheet.GetColumnCount(); ++column)
+            before.push_back(sheet.GetText(column, row));
+    EXPECT_FALSE(GridHolds(secondFittings->GetReturnPeriodGrid(), "46.769"));
+    RunQueuedCloses();
+
+    Frame().RemovePoolingGroupFromTree(third);
+    ASSERT_EQ(project->RemovePoolingGroup(third), 1);
+    RunQueuedCloses();
+    for (const COpenedWindow& window : kept)
+        EXPECT_FALSE(window.frame.isNull()) << window.name << " closed";
+    std::vector<std::string> after;
+    for (int row = 0; row <= sheet.GetRowCount(); ++row)
+        for (int column = 0; column <= sheet.GetColumnCount(); ++column)
+            after.push_back(sheet.GetText(column, row));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(project->GetActivePoolingGroup(), second);
+}
+
 using GroupRemovalOfTwoWindowsTest = window_test::ProjectWindowTest;
 
 // Of two groups, the windows show Beta: removing Alpha leaves them open;

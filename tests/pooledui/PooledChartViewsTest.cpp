@@ -142,11 +142,13 @@ TEST_F(PooledChartViewsTest, HintsThatRedraw)
         EXPECT_NE(curves->GetDataSet(i)->DataName(), "GEV");
     EXPECT_FALSE(view->GetGrowthFactors().contains("GEV"));
     EXPECT_TRUE(view->GetGrowthFactors().contains("GL"));
-    // Without an active group nothing is drawn and the last chart stays.
+    // The chart draws the group its hint carries, not the document's
+    // current group.
     const BaseChart* last = view->GetViewer()->GetChart();
     m_document.SetActivePoolingGroup(nullptr);
     view->OnUpdate(nullptr, 0x2002000, m_pooled);
-    EXPECT_EQ(view->GetViewer()->GetChart(), last);
+    EXPECT_NE(view->GetViewer()->GetChart(), last);
+    EXPECT_TRUE(view->GetGrowthFactors().contains("GL"));
 }
 
 TEST_F(PooledChartViewsTest, ReadoutTablesHoldGrowthFactorsAndFlows)

@@ -182,14 +182,16 @@ TEST_F(PooledGraphTabViewsTest, SelectedPageGetsTheActiveGroupOnce)
         Click(*view, last);
         EXPECT_EQ(recorder->updates, (std::vector<Update>{{c.hint, m_pooled}, {c.hint, m_pooled}}));
 
-        // Without an active group nothing is sent.
+        // The view keeps the group it shows: without a current group the
+        // selected page still gets it.
         m_document.SetActivePoolingGroup(nullptr);
         Click(*view, 0);
         Click(*view, last);
-        EXPECT_EQ(recorder->updates.size(), 2u);
+        EXPECT_EQ(recorder->updates.size(), 3u);
+        EXPECT_EQ(recorder->updates.back(), (Update{c.hint, m_pooled}));
         // Document updates reach the current page.
         m_document.UpdateAllViewsEx(nullptr, 0x1000, m_pooled);
-        EXPECT_EQ(recorder->updates.size(), 3u);
+        EXPECT_EQ(recorder->updates.size(), 4u);
         m_area.closeAllSubWindows();
     }
 }

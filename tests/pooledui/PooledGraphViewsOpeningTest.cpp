@@ -91,23 +91,18 @@ TEST_F(PooledGraphViewsOpeningTest, StationRecordParametersOpensOnTheGroupsMap)
     descriptors->close();
     QCoreApplication::processEvents();
 
-    // Both groups removed through the tree: Beta first (Alpha, its sibling,
-    // is then told to the views), then Alpha with no sibling left, which
-    // closes the window once the events run.
+    // Beta removed through the tree with its window open: the window is not
+    // handed Alpha, the sibling the tree selects next; it closes once the
+    // events run.
     const QPointer<QMdiSubWindow> graphs = frame;
     Frame().GetMdiArea()->setActiveSubWindow(frame);
     Bar().GetTreeCtrl()->setCurrentItem(Bar().FindGroupItem(m_beta));
+    const std::vector<CStationMapPoint> betaPoints = map->GetMap()->GetStationPoints();
     m_ui.ExpectMessageBox(QMessageBox::Yes);
     Bar().RemoveSelectedItem();
-    EXPECT_EQ(map->GetLastGroup(), m_alpha);
-    const std::vector<CStationMapPoint> alphaPoints = map->GetMap()->GetStationPoints();
-    ASSERT_EQ(alphaPoints.size(), 2u);
-    Bar().GetTreeCtrl()->setCurrentItem(Bar().FindGroupItem(m_alpha));
-    m_ui.ExpectMessageBox(QMessageBox::Yes);
-    Bar().RemoveSelectedItem();
-    ASSERT_TRUE(m_project->GetPoolingGroupList().empty());
-    m_beta = m_alpha = nullptr;
-    EXPECT_EQ(map->GetMap()->GetStationPoints(), alphaPoints);
+    m_beta = nullptr;
+    EXPECT_EQ(m_project->GetActivePoolingGroup(), m_alpha);
+    EXPECT_EQ(map->GetMap()->GetStationPoints(), betaPoints);
 
     // Printed: no number line, the map as it is drawn.
     QImage page(5000, 7000, QImage::Format_RGB32);

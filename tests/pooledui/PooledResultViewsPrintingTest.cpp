@@ -42,6 +42,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/ViewHints.h"
 #include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 
@@ -207,7 +208,7 @@ protected:
 TEST_F(PooledPrintingTest, GoodnessPage)
 {
     OpenGroup();
-    auto* view = Open<CFVGroupGoodness>(CFVGroupExploritory::kHintGoodness, "Goodness of fit details");
+    auto* view = Open<CFVGroupGoodness>(ViewHint::kGoodness, "Goodness of fit details");
     const CGoodnessOfFitResult* standard = view->GetResult();
     const CGoodnessOfFitResult* nfy = view->GetNonFloodYearsResult();
     ASSERT_NE(standard, nullptr);
@@ -482,7 +483,7 @@ TEST_F(PooledPrintingTest, PartOfALargerJobAndOnlyForTheOpenProject)
 TEST_F(PooledPrintingTest, HeterogeneityPageForThePrintAllJob)
 {
     OpenGroup();
-    auto* view = Open<CFVGroupHeterogeneity>(CFVGroupExploritory::kHintHeterogeneity, "Heterogeneity measures");
+    auto* view = Open<CFVGroupHeterogeneity>(ViewHint::kHeterogeneity, "Heterogeneity measures");
     auto* pages = dynamic_cast<CIPrintJobPages*>(m_document.GetGroupHeterogeneityView());
     ASSERT_EQ(pages, view);
     EXPECT_EQ(pages->CountJobPages(-1, -1, -1), 1);

@@ -37,6 +37,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/ProjectDocumentScope.h"
+#include "project/ViewHints.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/DocTemplates.h"
 #include "stations/Station.h"
@@ -152,7 +153,7 @@ protected:
 TEST_F(PooledResultViewsTest, HeterogeneityView)
 {
     OpenGroup();
-    auto* view = Open<CFVGroupHeterogeneity>(CFVGroupExploritory::kHintHeterogeneity);
+    auto* view = Open<CFVGroupHeterogeneity>(ViewHint::kHeterogeneity);
     EXPECT_EQ(m_document.GetGroupHeterogeneityView(), view);
     const QString observed = Text(*view, "1202");
     EXPECT_EQ(observed.toStdString(), fmt::format("{:5.4f} ", HandLcvDispersion(kResultMembers)));
@@ -244,7 +245,7 @@ TEST_F(PooledResultViewsTest, HeterogeneityOfAGroupWithFewerThanTwoStationsIsSai
     m_document.SetActivePoolingGroup(&m_group);
     m_area.resize(1200, 900);
     m_area.show();
-    auto* view = Open<CFVGroupHeterogeneity>(CFVGroupExploritory::kHintHeterogeneity);
+    auto* view = Open<CFVGroupHeterogeneity>(ViewHint::kHeterogeneity);
     EXPECT_EQ(Text(*view, "1138"), "Not measured: fewer than two stations");
     EXPECT_TRUE(Text(*view, "1137").startsWith("The pooling group has fewer than two stations"))
         << Text(*view, "1137").toStdString();
@@ -253,7 +254,7 @@ TEST_F(PooledResultViewsTest, HeterogeneityOfAGroupWithFewerThanTwoStationsIsSai
 TEST_F(PooledResultViewsTest, GoodnessView)
 {
     OpenGroup();
-    auto* view = Open<CFVGroupGoodness>(CFVGroupExploritory::kHintGoodness);
+    auto* view = Open<CFVGroupGoodness>(ViewHint::kGoodness);
     EXPECT_EQ(m_document.GetGroupGoodnessView(), view);
     const char* valueIds[] = {"1217", "1218", "1220", "1221", "1224", "1228"};
     const char* markIds[] = {"1222", "1223", "1225", "1226", "1227", "1229"};

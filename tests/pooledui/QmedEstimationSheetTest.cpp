@@ -35,6 +35,7 @@
 #include "project/PeakFlowsDataset.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/QmedEstimationFigures.h"
+#include "project/ViewHints.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/QmedDialogRunners.h"
 #include "stations/Station.h"
@@ -173,7 +174,7 @@ TEST_P(QmedEstimationSheetTest, UserValueIsCheckedAndApplied)
         EXPECT_FALSE(m_view.hints.empty());
         if (!m_view.hints.empty())
         {
-            EXPECT_EQ(m_view.hints.back(), static_cast<int>(CDocTarnelQOV::kHintGroupBits));
+            EXPECT_EQ(m_view.hints.back(), static_cast<int>(ViewHint::kGroupBits));
             EXPECT_EQ(m_view.objects.back(), pooledui_test::AsObject(&m_group));
         }
         // The donor and flow pages were never shown: still not built.

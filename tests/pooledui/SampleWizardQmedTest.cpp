@@ -36,6 +36,7 @@
 #include "project/PeakFlowsRegistry.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/TestFolders.h"
+#include "project/ViewHints.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "reports/XmlReportWriter.h"
 #include "shell/QmedDialogRunners.h"
@@ -126,7 +127,7 @@ TEST(SampleWizardQmedTest, DashboardFittingsAndReportShowTheWizardsQmed)
             QCoreApplication::processEvents();
         };
         auto* dashboard = new CViewGroupDashboard;
-        open(dashboard, CDocTarnelQOV::kHintGroupBits);
+        open(dashboard, ViewHint::kGroupBits);
         auto* fittings = new CFVGroupFFCFittings;
         open(fittings, 0x800);
 

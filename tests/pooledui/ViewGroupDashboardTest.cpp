@@ -40,6 +40,7 @@
 #include "pooledui/ViewGroupDashboard.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/DocTemplates.h"
 #include "stations/Suitability.h"
@@ -82,7 +83,7 @@ protected:
         auto* frame = new CFrmTarnelBase;
         frame->Create({view}, &m_area);
         QCoreApplication::processEvents();
-        m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
+        m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
         QCoreApplication::processEvents();
         return view;
     }
@@ -571,7 +572,7 @@ TEST_F(ViewGroupDashboardTest, CloseHintFreeCellAndTemplate)
     EXPECT_TRUE(row->factory);
 
     ASSERT_EQ(m_area.subWindowList().size(), 1);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintCloseFrame, nullptr);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kCloseFrame, nullptr);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_area.subWindowList().isEmpty());
@@ -634,7 +635,7 @@ TEST_F(ViewGroupDashboardTest, GroupUpdateRefillsMemberPages)
     EXPECT_EQ(view->GetMemberTabs()->GetNonFloodYearsPage(), nullptr);
     AddMembers({Number(10)});
     EXPECT_EQ(DashboardText(*view, 1679), "124");
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &m_group);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
     // 124 + 7 + 50 % 24.
     EXPECT_EQ(DashboardText(*view, 1679), "133");
     const int row = m_group.FindMember(Station(Number(10))) + 1;
@@ -790,7 +791,7 @@ TEST(PooledDashboardScreenshots, DashboardOnTheSampleDataset)
         auto* frame = new CFrmTarnelBase;
         frame->Create({view}, &area);
         QCoreApplication::processEvents();
-        document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, &group);
+        document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &group);
         frame->resize(940, 710);
         QCoreApplication::processEvents();
         tarnel_test::SaveScreenshot(*frame, "pooled-dashboard-sample");

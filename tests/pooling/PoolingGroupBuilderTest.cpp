@@ -18,6 +18,7 @@
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
 #include "project/TestFolders.h"
+#include "project/ViewHints.h"
 #include "stations/Station.h"
 
 namespace
@@ -88,7 +89,7 @@ protected:
     int PoolAnnouncements() const
     {
         return static_cast<int>(std::count(m_view.hints.begin(), m_view.hints.end(),
-                                           static_cast<int>(CDocTarnelQOV::kHintStationPool)));
+                                           static_cast<int>(ViewHint::kStationPool)));
     }
 
     CTreeHost m_host;

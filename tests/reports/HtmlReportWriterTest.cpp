@@ -840,7 +840,8 @@ TEST_F(HtmlReportTest, APageWhoseTextCannotBeMadeWholeIsNotSaved)
     EXPECT_EQ(tarnel_test::ReadBytes(report), whole);
     EXPECT_EQ(tarnel_test::ReadBytes(header), "old header");
     ASSERT_EQ(m_shell.messages.size(), 2u);
-    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + report.string());
+    EXPECT_EQ(m_shell.messages[0].text,
+              "Unable to save report file " + report.string() + ". There was not enough memory to make the report.");
     EXPECT_EQ(m_shell.messages[1].text, "Unable to save report header file " + header.string());
     std::vector<fs::path> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))

@@ -40,6 +40,7 @@
 #include "project/TestFolders.h"
 #include "reports/HtmlReportWriter.h"
 #include "reports/HtmlToPdfConverter.h"
+#include "series/XmlMemory.h"
 
 namespace
 {
@@ -567,7 +568,7 @@ TEST_F(PdfReportTest, AnHtmlReportNothingCanShowNamesItsFile)
     EXPECT_EQ(static_cast<const std::string&>(m_host.requests.back().initialFolder), m_out.string());
 }
 
-TEST_F(PdfReportTest, FailedReportsSayWhyThenFailed)
+TEST_F(PdfReportTest, FailedReportsSayWhyInOneBox)
 {
     CPoolingGroup* group = MakeReportProject();
     InstallProgram(kCopyFixture);
@@ -575,15 +576,14 @@ TEST_F(PdfReportTest, FailedReportsSayWhyThenFailed)
     struct Case
     {
         std::string path;
-        std::string firstMessage;  // begins so; empty: none before the failure
-        Icon firstIcon;
+        bool withReason;  // the box adds ". " and why the file was not written
         bool converted;
     };
     const std::vector<Case> cases = {
-        {missing + "/Report.html", "Unable to save report file " + missing + "/Report.html", Icon::Warning, false},
-        {missing + "/Report.xml", "Unable to save report file " + missing + "/Report.xml", Icon::None, false},
+        {missing + "/Report.html", true, false},
+        {missing + "/Report.xml", true, false},
         // Converted, then not copied into a folder that is not there.
-        {missing + "/Report.pdf", "", Icon::None, true},
+        {missing + "/Report.pdf", false, true},
     };
     for (const Case& c : cases)
     {
@@ -593,13 +593,12 @@ TEST_F(PdfReportTest, FailedReportsSayWhyThenFailed)
         fs::remove(m_work / "arguments-page");
         m_host.answer = c.path;
         m_document->ExportDesignFloodReport(group, nullptr);
-        ASSERT_EQ(m_host.messages.size(), c.firstMessage.empty() ? 1u : 2u);
-        if (!c.firstMessage.empty())
-        {
-            EXPECT_EQ(m_host.messages[0].text.rfind(c.firstMessage, 0), 0u) << m_host.messages[0].text;
-            EXPECT_EQ(m_host.messages[0].icon, c.firstIcon);
-        }
-        EXPECT_EQ(m_host.messages.back().text, "Failed to create report " + c.path);
+        ASSERT_EQ(m_host.messages.size(), 1u);
+        if (c.withReason)
+            EXPECT_EQ(m_host.messages.back().text.rfind("Failed to create report " + c.path + ". ", 0), 0u)
+                << m_host.messages.back().text;
+        else
+            EXPECT_EQ(m_host.messages.back().text, "Failed to create report " + c.path);
         EXPECT_EQ(m_host.messages.back().icon, Icon::Warning);
         EXPECT_TRUE(m_host.opened.empty());
         EXPECT_FALSE(fs::exists(c.path));
@@ -810,25 +809,45 @@ TEST_F(PdfReportTest, AConversionThreadThatCannotStartFailsTheReport)
     }
 }
 
-TEST_F(PdfReportTest, AReportStoppedByLackOfMemorySaysSoAndLeavesTheChosenFile)
+TEST_F(PdfReportTest, AReportStoppedByLackOfMemorySaysSoOnceAndLeavesTheChosenFile)
 {
-    // Memory runs out while the chart images are drawn: the page is not
-    // saved, the report is not made, and the boxes say why.
+    // Memory runs out while the report is made (the chart images drawn, or
+    // the first allocation of the report's tree refused): the report is not
+    // made, the chosen file stays, and one box names it with the reason,
+    // never a temporary page.
     CPoolingGroup* group = MakeReportProject();
     InstallProgram(kCopyFixture);
-    const std::string path = (m_out / "Report.pdf").string();
-    tarnel_test::WriteBytes(path, "earlier report");
-    m_host.chartsRunOutOfMemory = true;
-    m_host.answer = path;
-    m_document->ExportDesignFloodReport(group, nullptr);
-    m_host.chartsRunOutOfMemory = false;
-    const std::vector<std::string> texts = MessageTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_TRUE(texts[0].starts_with("Unable to save report file " + m_systemTemp.string() + "/")) << texts[0];
-    EXPECT_TRUE(texts[0].ends_with("/report.html. There was not enough memory to make the report.")) << texts[0];
-    EXPECT_EQ(texts[1], "Failed to create report " + path);
-    EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
-    EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        bool chartsFail;
+    };
+    const Case cases[] = {
+        {"PDF, chart images", "Report.pdf", true},
+        {"PDF, page tree", "Report.pdf", false},
+        {"HTML, page tree", "Report.html", false},
+        {"XML, report tree", "Report.xml", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = (m_out / c.file).string();
+        tarnel_test::WriteBytes(path, "earlier report");
+        m_host.messages.clear();
+        m_host.answer = path;
+        {
+            m_host.chartsRunOutOfMemory = c.chartsFail;
+            const CXmlMemory::CFailureScope refuse(c.chartsFail ? 0 : 1);
+            m_document->ExportDesignFloodReport(group, nullptr);
+            m_host.chartsRunOutOfMemory = false;
+        }
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Failed to create report " + path +
+                                                           ". There was not enough memory to make the report."});
+        EXPECT_EQ(tarnel_test::ReadBytes(path), "earlier report");
+        EXPECT_TRUE(FolderNames(m_systemTemp).empty());
+        fs::remove(path);
+    }
 }
 
 TEST_F(PdfReportTest, AFailureOtherThanMemoryIsToldWithItsOwnText)

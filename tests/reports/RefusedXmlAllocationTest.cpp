@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,10 @@ TEST_F(RefusedXmlAllocationTest, ASingleXmlReportIsWholeOrKeepsTheOldFile)
     tarnel_test::TempFolder folder;
     CDocTarnelQOV& document = NewDocument();
     CPoolingGroup* group = MakeProject(document);
+    // A site name the report's cleaning rewrites: a refusal while it is
+    // cleaned fails the report too.
+    ASSERT_NE(group->GetSiteOfInterest(), nullptr);
+    group->GetSiteOfInterest()->SetName("Tarn\x01 site");
     const fs::path path = folder.Path() / "report.xml";
     std::uint64_t allocations = 0;
     {
@@ -213,6 +218,7 @@ TEST_F(RefusedXmlAllocationTest, ASingleXmlReportIsWholeOrKeepsTheOldFile)
         allocations = counting.GetAllocationCount();
     }
     const std::string whole = tarnel_test::ReadBytes(path);
+    ASSERT_NE(whole.find("<Name>Tarn  site</Name>"), std::string::npos);
     ASSERT_GT(allocations, 0u);
     for (std::uint64_t n = 1; n <= allocations; ++n)
     {
@@ -308,6 +314,64 @@ TEST_F(RefusedXmlAllocationTest, AnHtmlReportAndThePdfPagesAreWholeOrNotSaved)
                                   : "Unable to save report header file " + path.string());
         }
     }
+}
+
+// The report's chart images are written only once its page is whole: a
+// report that fails for want of memory leaves an earlier report's images as
+// they were.
+TEST_F(RefusedXmlAllocationTest, AFailedHtmlReportWritesNoChartImages)
+{
+    CDocTarnelQOV& document = NewDocument();
+    CPoolingGroup* group = MakeProject(document);
+    tarnel_test::TempFolder folder;
+    const std::string path = (folder.Path() / "report.html").string();
+    std::uint64_t allocations = 0;
+    {
+        const CXmlMemory::CFailureScope counting(0);
+        ASSERT_TRUE(CHtmlReportWriter(nullptr).Save(*group, path, true, false));
+        allocations = counting.GetAllocationCount();
+    }
+    ASSERT_EQ(m_shell.calls.size(), 1u);
+    int failures = 0;
+    for (std::uint64_t n = 1; n <= allocations; ++n)
+    {
+        SCOPED_TRACE(n);
+        m_shell.calls.clear();
+        m_shell.messages.clear();
+        bool saved = false;
+        {
+            const CXmlMemory::CFailureScope refuse(n);
+            saved = CHtmlReportWriter(nullptr).Save(*group, path, true, false);
+        }
+        EXPECT_EQ(m_shell.calls.size(), saved ? 1u : 0u);
+        failures += saved ? 0 : 1;
+    }
+    EXPECT_GT(failures, 0);
+}
+
+// Memory running out in the PDF arrangement of the page (its queries throw
+// where the tree's nodes do not) fails the page as a refused node does: no
+// page is written and the reason says so.
+TEST_F(RefusedXmlAllocationTest, APdfLayoutOutOfMemoryFailsThePage)
+{
+    CDocTarnelQOV& document = NewDocument();
+    CPoolingGroup* group = MakeProject(document);
+    tarnel_test::TempFolder folder;
+    const fs::path path = folder.Path() / "report.html";
+    const CHtmlReportWriter::PdfLayout previous =
+        CHtmlReportWriter::SetPdfLayout([](pugi::xml_node) { throw std::bad_alloc(); });
+    std::string reason;
+    bool saved = true;
+    {
+        CHtmlReportWriter writer(nullptr);
+        writer.SetFailureReason(&reason);
+        saved = writer.Save(*group, path.string(), false, true);
+    }
+    CHtmlReportWriter::SetPdfLayout(previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(reason, "There was not enough memory to make the report.");
+    EXPECT_TRUE(ReadFolder(folder.Path()).empty());
+    EXPECT_TRUE(m_shell.messages.empty());
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(DirectionControlsTest, EachControlIsShownAsItsCodePoint)
         {"empty", "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShowDirectionControls(c.text), c.shown) << c.name;
+        EXPECT_EQ(EscapeDirectionControls(c.text), c.shown) << c.name;
 }
 
 }  // namespace

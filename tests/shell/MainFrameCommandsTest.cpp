@@ -7,6 +7,7 @@
 #include "controls/DlgPrintAllPages.h"
 #include "controls/ViewTab.h"
 #include "project/IHost.h"
+#include "project/ViewHints.h"
 #include "shell/GroupRenameRunner.h"
 #include "shell/QmedDialogRunners.h"
 #include "shell/ExtTreeCtrl.h"
@@ -506,7 +507,8 @@ TEST_F(MainFrameCommandsTest, NewGroupIsSelectedActiveAndGetsItsDashboard)
     EXPECT_EQ(Frame().GetMdiArea()->activeSubWindow()->windowTitle(),
               "Pooled & QMED analysis dashboard  Gamma - rural. Method: 2008");
     ASSERT_FALSE(Hints().empty());
-    EXPECT_EQ(Hints().back(), (CHint{0x200000, gamma}));
+    // The group's own bit: no single-site view takes it for a saved station.
+    EXPECT_EQ(Hints().back(), (CHint{ViewHint::kGroupCreated, gamma}));
 }
 
 TEST_F(MainFrameCommandsTest, ImportSiteUsesTheLastPeakFlowFolderAndRemembersTheNewOne)

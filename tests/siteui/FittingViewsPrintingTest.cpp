@@ -15,6 +15,7 @@
 #include "controls/SymbolButton.h"
 #include "controls/TarnelView.h"
 #include "controls/gridmodel/GridSheetModel.h"
+#include "project/ViewHints.h"
 #include "qtsupport/PdfTextReader.h"
 #include "series/FittingCodes.h"
 
@@ -166,7 +167,7 @@ protected:
         m_document.SetSelectedFittingOption(kDistributionGL, kPrintSetLMOM);
         m_document.SetSelectedFittingOption(kDistributionG, kPrintSetLMOM | kPrintSetLMED);
         m_document.SetSelectedFittingOption(kDistributionGEV, kPrintSetLMOM);
-        return Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
+        return Open<CFVStatFittings>(ViewHint::kSiteFittings);
     }
 
     // Prints the view's pages one after the other, as its own job.
@@ -277,7 +278,7 @@ TEST_F(FittingViewsPrintingTest, ParameterGridContinuesOnPageTwo)
     m_document.SetSelectedFittingOption(kDistributionGL, kPrintSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionG, kPrintSetLMOM | kPrintSetLMED);
     m_document.SetSelectedFittingOption(kDistributionGEV, kPrintSetLMOM | kPrintSetLMED);
-    auto* view = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
+    auto* view = Open<CFVStatFittings>(ViewHint::kSiteFittings);
     // 900 high: 13 lines of blocks, then 5 of the grid's 6 lines.
     const CPrintLine rect = FittingsPrintRect(900);
     ASSERT_EQ(view->GetPrintPageCount(50, 900, 0), 2);
@@ -345,7 +346,7 @@ TEST_F(FittingViewsPrintingTest, SingleFittingPage)
     m_document.SetSelectedFittingOption(kDistributionG, kPrintSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionGEV, kPrintSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionP3, kPrintSetWRC);
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     struct Case
     {
         const char* distribution;
@@ -407,8 +408,8 @@ TEST_F(FittingViewsPrintingTest, PrintCommandRoutesToBothViews)
 {
     CFittingsPrinterScope printer([] { return MakeFallbackPrinter(); });
     m_document.SetSelectedFittingOption(kDistributionG, kPrintSetLMOM);
-    auto* fittings = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
-    auto* single = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* fittings = Open<CFVStatFittings>(ViewHint::kSiteFittings);
+    auto* single = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     for (CTarnelView* view : std::vector<CTarnelView*>{fittings, single})
     {
         SCOPED_TRACE(view->metaObject()->className());
@@ -436,8 +437,8 @@ TEST_F(FittingViewsPrintingTest, PdfPrintOutsOfBothViews)
     CFittingsPrinterScope printer([] { return MakeFallbackPrinter(); });
     m_document.SetSelectedFittingOption(kDistributionG, kPrintSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionGEV, kPrintSetLMOM);
-    auto* fittings = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
-    auto* single = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* fittings = Open<CFVStatFittings>(ViewHint::kSiteFittings);
+    auto* single = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
 
     // Texts with "fi" are left out: pdftotext gives the font's ligature.
     int resolution = 0;

@@ -12,6 +12,7 @@
 #include "controls/EditInt.h"
 #include "controls/TabCtrlExt.h"
 #include "controls/TabDialog.h"
+#include "project/ViewHints.h"
 #include "series/HistoricData.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
@@ -83,7 +84,7 @@ protected:
         if (!ownSize)
             frame->resize(760, 860);
         QCoreApplication::processEvents();
-        m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationDetails, m_station);
+        m_document.UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, m_station);
         QCoreApplication::processEvents();
         return view;
     }
@@ -383,7 +384,7 @@ TEST_F(HistoricDataViewTest, ReqminShowsItsWholeValue)
     {
         SCOPED_TRACE(c.text);
         record.SetTolerance(c.tolerance);
-        m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationDetails, m_station);
+        m_document.UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, m_station);
         QCoreApplication::processEvents();
         EXPECT_EQ(edit.text().toStdString(), c.text);
         EXPECT_TRUE(ShowsWholeText(edit));
@@ -424,7 +425,7 @@ TEST_F(HistoricDataViewTest, FailedFitJoinsItsCellsUntilAFitSucceeds)
 
     // The standardise dialog's hint refreshes the view too.
     record.SetPeriodYears(150);
-    m_document.UpdateAllViewsEx(nullptr, CViewStationHistoricData::kHintStandardise, m_station);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteStandardisation, m_station);
     ASSERT_EQ(view->GetParameterRows()[2].fit.status, 0);
     EXPECT_EQ(std::find(spans.begin(), spans.end(), CGridRange{3, 3, 5, 3}), spans.end());
     EXPECT_EQ(view->GetParameterGrid().columnSpan(2, 2), 1);

@@ -13,6 +13,7 @@
 #include "controls/EditFloat.h"
 #include "controls/SymbolButton.h"
 #include "project/SingleFittingTable.h"
+#include "project/ViewHints.h"
 #include "series/FittingCodes.h"
 #include "shell/DocTemplates.h"
 
@@ -76,7 +77,7 @@ TEST_F(SiteFittingViewsTest, FittingsViewShowsTheFixtureTable)
     m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM | kSetLMED);
     m_document.SetSelectedFittingOption(kDistributionGEV, kSetLMOM);
-    auto* view = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
+    auto* view = Open<CFVStatFittings>(ViewHint::kSiteFittings);
     EXPECT_EQ(m_document.GetStatFittingsView(), view);
     EXPECT_EQ(Child<QLineEdit>(*view, "1156").text(), " 27001");
     EXPECT_EQ(Child<QLineEdit>(*view, "1157").text(), " Fixture Brook @ Ashford Mill");
@@ -129,13 +130,13 @@ TEST_F(SiteFittingViewsTest, FittingsViewShowsTheFixtureTable)
 TEST_F(SiteFittingViewsTest, FittingsViewFollowsItsHints)
 {
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
-    auto* view = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
+    auto* view = Open<CFVStatFittings>(ViewHint::kSiteFittings);
     const CSpreadGrid& periods = view->GetReturnPeriodGrid();
     ASSERT_EQ(Cell(periods, 1, kRowT100), "143.788");
 
     // Standardisation alone: the text and both grids follow the new factor.
     m_document.SetSiteStandardisation(CDocTarnelQOV::kStandardiseByMedian);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintSiteStandardisation, m_station);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteStandardisation, m_station);
     EXPECT_EQ(Child<QLineEdit>(*view, "1100").text(), "Standardised by median : 58.050");
     EXPECT_EQ(Cell(view->GetParameterGrid(), 1, 1), "0.927");
     EXPECT_EQ(Cell(periods, 1, kRowT100), "2.477");
@@ -149,25 +150,25 @@ TEST_F(SiteFittingViewsTest, FittingsViewFollowsItsHints)
 
     // "H" comes with the kappa row and stays without it.
     m_document.SetSelectedFittingOption(kDistributionKAP3, kSetLMED);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintSiteFittingSelection, m_station);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteFittingSelection, m_station);
     const int kappa = RowOf(view->GetParameterGrid(), "KAP3 - LMED");
     ASSERT_GT(kappa, 0);
     EXPECT_EQ(Cell(view->GetParameterGrid(), CFVStatFittings::kColumnH, kappa), "-0.400");
     EXPECT_FALSE(view->GetParameterGrid().GetSheet().IsColumnHidden(CFVStatFittings::kColumnH));
     m_document.SetSelectedFittingOption(kDistributionKAP3, 0);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintSiteFittingSelection, m_station);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteFittingSelection, m_station);
     EXPECT_EQ(RowOf(view->GetParameterGrid(), "KAP3 - LMED"), 0);
     EXPECT_FALSE(view->GetParameterGrid().GetSheet().IsColumnHidden(CFVStatFittings::kColumnH));
 
     // Nothing chosen: five empty rows and only the labels.
     m_document.SetSelectedFittingOption(kDistributionG, 0);
-    m_document.UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintSiteFittingSelection, m_station);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteFittingSelection, m_station);
     EXPECT_EQ(view->GetParameterGrid().GetSheet().GetRowCount(), 5);
     EXPECT_EQ(periods.GetSheet().GetColumnCount(), 0);
     EXPECT_EQ(Cell(periods, 0, 1), "2");
 
     m_station->SetNumber(999200);
-    m_document.UpdateAllViewsEx(nullptr, SiteViewHint::kStationIdentity, m_station);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kStationSaved, m_station);
     EXPECT_EQ(Child<QLineEdit>(*view, "1156").text(), " 999200");
 }
 
@@ -175,8 +176,8 @@ TEST_F(SiteFittingViewsTest, ClosingAViewClearsItsSlotAndTellsTheOthers)
 {
     CHintRecorder recorder;
     m_document.AddView(&recorder);
-    auto* fittings = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
-    auto* single = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* fittings = Open<CFVStatFittings>(ViewHint::kSiteFittings);
+    auto* single = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     ASSERT_EQ(m_document.GetStatSingleFittingView(), single);
     for (QWidget* frame : {static_cast<QWidget*>(fittings->GetParentFrame()),
                            static_cast<QWidget*>(single->GetParentFrame())})
@@ -184,7 +185,7 @@ TEST_F(SiteFittingViewsTest, ClosingAViewClearsItsSlotAndTellsTheOthers)
         recorder.hints.clear();
         delete frame;
         ASSERT_FALSE(recorder.hints.empty());
-        EXPECT_EQ(recorder.hints.back().first, SiteViewHint::kViewClosing);
+        EXPECT_EQ(recorder.hints.back().first, ViewHint::kViewClosing);
         EXPECT_EQ(recorder.hints.back().second, m_station);
     }
     EXPECT_EQ(m_document.GetStatFittingsView(), nullptr);
@@ -199,7 +200,7 @@ TEST_F(SiteFittingViewsTest, ParameterGridTakesTheRoomOfItsColumnsAndRows)
     // than its rows: no empty box around the numbers.
     m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionGEV, kSetLMOM);
-    auto* view = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
+    auto* view = Open<CFVStatFittings>(ViewHint::kSiteFittings);
     view->GetParentFrame()->resize(1600, 1000);
     QCoreApplication::processEvents();
     const CSpreadGrid& grid = view->GetParameterGrid();
@@ -223,7 +224,7 @@ TEST_F(SiteFittingViewsTest, EachChangeOfTheSingleFittingComputesItsResultsOnce)
     m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM | kSetLMED | kSetMOM | kSetMLE);
     m_document.SetSelectedFittingOption(kDistributionP3, kSetLMOM | 0x8 | 0x20);  // "WRC", "B. & R."
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     ASSERT_GE(view->GetResultComputations(), 1);
     auto& distributions = Child<QComboBox>(*view, "1102");
     auto& methods = Child<QComboBox>(*view, "1103");
@@ -247,7 +248,7 @@ TEST_F(SiteFittingViewsTest, SingleFittingListsFollowTheSelection)
     m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM | kSetLMED | kSetMOM | kSetMLE);
     m_document.SetSelectedFittingOption(kDistributionP3, kSetLMOM | 0x8 | 0x20);  // "WRC", "B. & R."
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     auto& distributions = Child<QComboBox>(*view, "1102");
     auto& methods = Child<QComboBox>(*view, "1103");
     auto& skews = Child<QComboBox>(*view, "1308");
@@ -285,7 +286,7 @@ TEST_F(SiteFittingViewsTest, SingleFittingDisplaysAndBound)
     m_document.SetSelectedFittingOption(kDistributionGL, kSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
     m_document.SetSelectedFittingOption(kDistributionKAP3, kSetLMED);
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     auto& distributions = Child<QComboBox>(*view, "1102");
 
     Choose(distributions, "Generalised Logistic");
@@ -320,7 +321,7 @@ TEST_F(SiteFittingViewsTest, ConfidenceIntervalsForTheSettingsFitting)
     m_document.SetSiteCISettings(kDistributionG, kMethodLMOM, 0);
     CHintRecorder recorder;
     m_document.AddView(&recorder);
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     auto& distributions = Child<QComboBox>(*view, "1102");
     Choose(distributions, "Gumbel");
     const CSingleFittingResults expected =
@@ -349,7 +350,7 @@ TEST_F(SiteFittingViewsTest, ConfidenceIntervalsForTheSettingsFitting)
     // A flood above the median edited: new intervals.
     const std::string before = Cell(view->GetTable(), 3, kRowT100);
     m_station->GetAnnualMaxima()->SetValue(7, 150.0f);
-    m_document.UpdateAllViewsEx(nullptr, SiteViewHint::kStationData, m_station);
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kAmData, m_station);
     EXPECT_NE(Cell(view->GetTable(), 3, kRowT100), before);
     m_document.RemoveView(&recorder);
 }
@@ -357,8 +358,8 @@ TEST_F(SiteFittingViewsTest, ConfidenceIntervalsForTheSettingsFitting)
 TEST_F(SiteFittingViewsTest, CalculatorAgreesWithTheViews)
 {
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
-    auto* fittings = Open<CFVStatFittings>(SiteViewHint::kFittingsViewOpened);
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* fittings = Open<CFVStatFittings>(ViewHint::kSiteFittings);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     const std::string magnitude = Cell(view->GetTable(), 2, kRowT100);
     EXPECT_EQ(Cell(fittings->GetReturnPeriodGrid(), 1, kRowT100), "143.788");
     std::string flow;
@@ -393,7 +394,7 @@ TEST_F(SiteFittingViewsTest, CalculatorAgreesWithTheViews)
 TEST_F(SiteFittingViewsTest, CalculatorRefusesAPeakFlowThatIsNotPositive)
 {
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     const char* const refused[] = {"-5", "0", "-0.001"};
     m_ui.ExpectDialog([&](QDialog& dialog) {
         for (const char* text : refused)
@@ -418,7 +419,7 @@ TEST_F(SiteFittingViewsTest, CalculatorDisabledWhileStandardised)
 {
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
     m_document.SetSiteStandardisation(CDocTarnelQOV::kStandardiseByUserValue);
-    auto* view = Open<CFVStatSingleFitting>(SiteViewHint::kSingleFittingViewOpened);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
     EXPECT_EQ(Child<QLineEdit>(*view, "1100").text(), "Standardised by user defined value : 1.000000");
     m_ui.ExpectMessageBox(QMessageBox::Ok);
     Child<QPushButton>(*view, "1309").click();

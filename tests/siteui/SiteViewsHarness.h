@@ -11,7 +11,6 @@
 #include "controls/SpreadGrid.h"
 #include "project/SiteFixtureStation.h"
 #include "qtsupport/UiHooksTestScope.h"
-#include "siteui/SiteViewHints.h"
 
 #include <gtest/gtest.h>
 

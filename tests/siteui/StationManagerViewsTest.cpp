@@ -15,6 +15,7 @@
 #include "project/PeakFlowsDataset.h"
 #include "project/ScriptedShell.h"
 #include "project/TestFolders.h"
+#include "project/ViewHints.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/DocTemplates.h"
 #include "siteui/DlgGetSite.h"
@@ -198,7 +199,7 @@ TEST_F(StationManagerViewsTest, ManagerOpensWithEveryStationByNumber)
 
     // Hint 0x100 refreshes the texts and the list.
     m_doc->SetSupplementaryData(false, CExtString());
-    m_doc->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintStationPool, nullptr);
+    m_doc->UpdateAllViewsEx(nullptr, ViewHint::kStationPool, nullptr);
     EXPECT_EQ(ManagerChild<QLabel>(*view, 1668)->text(), QStringLiteral("n/a"));
 }
 
@@ -332,7 +333,7 @@ TEST_F(StationManagerViewsTest, OpeningAStationReachesTheDetailsView)
     // With a pooling group "Edit Site" is disabled; a double-click opens.
     auto group = std::make_unique<CPoolingGroup>();
     m_doc->AppendPoolingGroup(group);
-    m_doc->UpdateAllViewsEx(nullptr, CDocTarnelQOV::kHintGroupBits, nullptr);
+    m_doc->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, nullptr);
     EXPECT_FALSE(ManagerChild<QAbstractButton>(*view, 1596)->isEnabled());
     emit grid.DblClick(1, 1);
     EXPECT_EQ(m_doc->GetCurrentStation(), m_doc->FindStation(90001));

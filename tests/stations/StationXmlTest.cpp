@@ -339,26 +339,17 @@ TEST(StationXmlTest, StationElementLayout)
     EXPECT_TRUE(station.HasUnsavedChanges());
 }
 
-TEST(StationXmlTest, PoolingGroupForms)
+TEST(StationXmlTest, PoolingGroupMemberForm)
 {
     CStation station;
     MakeCompleteStation(station);
     pugi::xml_document group;
     pugi::xml_node parent = group.append_child("PoolingGroup");
-    CStationPoolingXml::WriteStation(parent, &station, true);
     CStationPoolingXml::WriteStationNumber(parent, &station);
-    CStationPoolingXml::WriteStation(parent, nullptr, true);
     CStationPoolingXml::WriteStationNumber(parent, nullptr);
 
-    const pugi::xml_node full = parent.first_child();
-    std::vector<std::string> names;
-    for (const pugi::xml_attribute attribute : full.attributes())
-        names.emplace_back(attribute.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"number", "name", "checksum", "modified"}));
-    EXPECT_STREQ(full.attribute("modified").value(), "true");
-    EXPECT_TRUE(full.child("QOVDescriptors"));
-    EXPECT_EQ(Print(full.next_sibling(), "", pugi::format_raw), "<Station number=\"12345\" modified=\"false\"/>");
-    EXPECT_FALSE(full.next_sibling().next_sibling());
+    EXPECT_EQ(Print(parent.first_child(), "", pugi::format_raw), "<Station number=\"12345\" modified=\"false\"/>");
+    EXPECT_FALSE(parent.first_child().next_sibling());
 }
 
 TEST(StationXmlTest, ReadingAStationElement)

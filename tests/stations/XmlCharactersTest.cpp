@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "project/TestFolders.h"
+#include "series/XmlMemory.h"
 #include "stations/Station.h"
 #include "stations/XmlCharacters.h"
 
@@ -110,6 +111,52 @@ TEST(XmlCharactersTest, StationFileWithControlsReadsAndSavesAsXml)
     EXPECT_NE(text.find("kept after the NUL"), std::string::npos);
     EXPECT_TRUE(IsXmlText(text));
     EXPECT_EQ(text.find("&#"), std::string::npos);
+}
+
+// A file whose texts the cleaning rewrites (a control character in an
+// attribute and in a text): each allocation refused in turn, the file reads
+// with every text cleaned, or not at all for want of memory; never with a
+// text the cleaning could not replace.
+TEST(XmlCharactersTest, AFileReadWhileMemoryRunsOutIsCleanedOrNotRead)
+{
+    tarnel_test::TempFolder folder;
+    const std::string path = (folder.Path() / "station.xml").string();
+    tarnel_test::WriteBytes(path, "<Station name=\"Mill\x01" "Brook\"><Note>one\x02two &#1; three</Note></Station>");
+    const auto texts = [](const pugi::xml_document& document) {
+        const pugi::xml_node station = document.child("Station");
+        return std::string(station.attribute("name").value()) + "|" + station.child_value("Note");
+    };
+    std::uint64_t allocations = 0;
+    {
+        pugi::xml_document document;
+        const CXmlMemory::CFailureScope counting(0);
+        ASSERT_TRUE(LoadXmlFileAsXmlText(document, path, FileSizeLimits::kStation, pugi::parse_default));
+        allocations = counting.GetAllocationCount();
+        ASSERT_EQ(texts(document), "Mill Brook|one two   three");
+    }
+    ASSERT_GT(allocations, 0u);
+    int refused = 0;
+    for (std::uint64_t n = 1; n <= allocations + 1; ++n)
+    {
+        SCOPED_TRACE(n);
+        pugi::xml_document document;
+        std::string problem;
+        pugi::xml_parse_result result;
+        {
+            const CXmlMemory::CFailureScope refuse(n);
+            result = LoadXmlFileAsXmlText(document, path, FileSizeLimits::kStation, pugi::parse_default,
+                                          pugi::encoding_auto, &problem);
+        }
+        if (result)
+        {
+            EXPECT_EQ(texts(document), "Mill Brook|one two   three");
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(result.status, pugi::status_out_of_memory);
+        EXPECT_FALSE(problem.empty());
+    }
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "series/Date.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/HistoricCsvReader.h"
 #include "series/HistoricData.h"
 #include "series/StationValue.h"

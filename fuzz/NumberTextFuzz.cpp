@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/VersionNumber.h"
 
 #include <algorithm>

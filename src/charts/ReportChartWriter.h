@@ -27,7 +27,7 @@
 #include <QImage>
 
 #include "charts/ChartBase.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/Object.h"
 
 class QPainter;

@@ -1,6 +1,6 @@
 #include "controls/EditInt.h"
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 // gives a name typed without an extension the extension of the selected
 // filter line.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 // file with the FileTypeMask bits, the helper builds the filter and hands
 // back each chosen file split into folder, title and extension.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <cstdint>
 #include <memory>

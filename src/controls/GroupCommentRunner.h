@@ -4,7 +4,7 @@
 // for one station. The pooled dialogs install the dialog; tests install a
 // script. Without a runner nothing is edited.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <functional>
 #include <optional>

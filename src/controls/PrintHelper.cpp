@@ -3,8 +3,8 @@
 #include "controls/WindowHelpers.h"
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
-#include "series/ExtString.h"
-#include "series/StringTable.h"
+#include "text/ExtString.h"
+#include "text/StringTable.h"
 #include "stations/Station.h"
 
 #include <fmt/printf.h>

@@ -14,7 +14,7 @@
 // One active cell alone is no block.
 
 #include "controls/gridmodel/GridSheetModel.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <QTableView>
 

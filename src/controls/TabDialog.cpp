@@ -3,7 +3,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/SpreadGrid.h"
 #include "project/DocTarnelQOV.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // Small helpers over windows and file names that dialogs and pages all over
 // the program use. They keep no state.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class QLineEdit;
 class QString;

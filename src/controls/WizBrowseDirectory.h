@@ -2,7 +2,7 @@
 
 // The folder browser: a directories-only file dialog run through the hooks.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 struct CUiFolderCall;
 class QWidget;

@@ -13,7 +13,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CStation;
 class QLabel;

@@ -7,7 +7,7 @@
 // and a copy of the donor table as comma-separated text.
 
 #include "pooledui/PPQmedBase.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 class CEditFloat;

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "pooledui/PPQmedBase.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 class CEditFloat;

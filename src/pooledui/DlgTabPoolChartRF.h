@@ -5,7 +5,7 @@
 
 #include "pooledui/DlgTabPoolChartBase.h"
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDlgTabPoolChartRF : public CDlgTabPoolChartBaseRF
 {

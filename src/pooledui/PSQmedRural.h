@@ -9,7 +9,7 @@
 #include "controls/PropertySheet.h"
 #include "pooling/DonorGroup.h"
 #include "project/IHost.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDlgQmedDonors;
 class CDlgQmedFlow;

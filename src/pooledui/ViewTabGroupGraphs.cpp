@@ -10,7 +10,7 @@
 #include "pooledui/DlgTabPoolUKMap.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "shell/DocTemplates.h"
 
 void CViewTabGroupPages::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)

@@ -6,7 +6,7 @@
 
 #include "pooling/IPoolingContext.h"
 #include "pooling/StationScale.h"
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDonorGroup;
 class CIMessageService;

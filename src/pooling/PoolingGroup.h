@@ -20,7 +20,7 @@
 #include "series/Date.h"
 #include "series/Object.h"
 #include "stations/StationGroupLink.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <array>
 #include <cstdint>

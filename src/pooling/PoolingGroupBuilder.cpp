@@ -11,7 +11,7 @@
 #include "pooling/StationPool.h"
 #include "pooling/StationQMED.h"
 #include "pooling/StationScale.h"
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"

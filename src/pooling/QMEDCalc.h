@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CCatchmentDescriptors;
 class CDonorStationList;

@@ -16,9 +16,9 @@
 
 #include "pooling/IPoolingContext.h"
 #include "pooling/SimilarityDistance.h"
-#include "series/CaseInsensitiveLookup.h"
-#include "series/DirectionControls.h"
-#include "series/StringTable.h"
+#include "text/CaseInsensitiveLookup.h"
+#include "text/DirectionControls.h"
+#include "text/StringTable.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/IProgress.h"

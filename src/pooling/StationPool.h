@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "pooling/StationScale.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/Object.h"
 
 class CIPoolingContext;

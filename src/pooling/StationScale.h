@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "series/Date.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "stations/GridReference.h"
 
 class CCaseInsensitiveLookup;

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 class CDonorGroup;

@@ -23,7 +23,7 @@
 #include "project/DlgStandardize.h"
 #include "project/DocumentBase.h"
 #include "project/PeakFlowsDataset.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/ParameterSet.h"
 #include "series/UserParameters.h"
 

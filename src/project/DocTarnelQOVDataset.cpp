@@ -11,8 +11,8 @@
 #include "pooling/DonorGroup.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/PeakFlowsManifest.h"
-#include "series/CaseInsensitiveLookup.h"
-#include "series/StringTable.h"
+#include "text/CaseInsensitiveLookup.h"
+#include "text/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 

@@ -13,8 +13,8 @@
 #include "files/ReadOnlyFile.h"
 #include "project/ViewHints.h"
 #include "series/FileKinds.h"
-#include "series/DirectionControls.h"
-#include "series/StringTable.h"
+#include "text/DirectionControls.h"
+#include "text/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 

@@ -18,7 +18,7 @@
 #include "project/ProjectXmlNames.h"
 #include "files/AtomicFile.h"
 #include "files/TemporaryFileSet.h"
-#include "series/TextConversion.h"
+#include "text/TextConversion.h"
 #include "series/Date.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"

@@ -5,7 +5,7 @@
 // a view: each view adds itself when it is made and removes itself before it
 // goes.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 
 #include "pooling/StationPool.h"
 #include "project/PeakFlowsRegistry.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <memory>
 #include <string>

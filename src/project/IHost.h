@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 class CObject;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CStation;
 

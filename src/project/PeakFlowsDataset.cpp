@@ -1,6 +1,6 @@
 #include "project/PeakFlowsDataset.h"
 
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
 #include "series/FileKinds.h"
 #include "project/MD5.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/PeakFlowsManifest.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/VersionNumber.h"
 #include "stations/FilePaths.h"
 

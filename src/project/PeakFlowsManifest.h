@@ -1,6 +1,6 @@
 #pragma once
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/VersionNumber.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 class CDonorStationList;

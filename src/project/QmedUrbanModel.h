@@ -8,7 +8,7 @@
 // (CPoolingGroup::CalcUserUAF2008 / CalcUserUAF2025), so the read-out and
 // the UAF the group later recomputes are one figure.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 class CPoolingGroup;

@@ -9,7 +9,7 @@
 
 #include "pooling/StationScale.h"
 #include "project/StationListRow.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 

@@ -18,7 +18,7 @@
 #include "project/PeakFlowsDataset.h"
 #include "files/AtomicFile.h"
 #include "files/TextStream.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
 #include "series/FileKinds.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CCatchmentDescriptors;
 class CPeakFlowsDataset;

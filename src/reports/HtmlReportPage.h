@@ -13,7 +13,7 @@
 
 #include "reports/HtmlReportWriter.h"
 #include "reports/XmlReportText.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDocTarnelQOV;
 class CPoolingGroup;

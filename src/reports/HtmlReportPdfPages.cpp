@@ -8,7 +8,7 @@
 #include "project/DocTarnelQOV.h"
 #include "reports/HtmlReportWriter.h"
 #include "reports/ReportValues.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 #include "stations/IMessageService.h"
 
 namespace

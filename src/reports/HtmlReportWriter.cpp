@@ -19,7 +19,7 @@
 #include "series/BaseRecord.h"
 #include "series/PeakOverThreshold.h"
 #include "files/TextStream.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"

@@ -26,7 +26,7 @@
 
 #include <pugixml.hpp>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/Object.h"
 
 class CDocTarnelQOV;

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CHtmlToPdfConverter
 {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 // Why a report was not made when memory ran out while it was made.
 inline constexpr char kReportOutOfMemoryReason[] = "There was not enough memory to make the report.";

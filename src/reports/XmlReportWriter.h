@@ -23,7 +23,7 @@
 
 #include <pugixml.hpp>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/Object.h"
 
 class CDocTarnelQOV;

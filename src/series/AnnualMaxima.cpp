@@ -4,7 +4,7 @@
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
-#include "series/XmlOutput.h"
+#include "text/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

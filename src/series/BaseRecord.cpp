@@ -1,7 +1,7 @@
 #include "series/BaseRecord.h"
 
 #include "files/AtomicFile.h"
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 #include "series/Date.h"
 #include "series/IRecordOwner.h"
 #include "files/ReadOnlyFile.h"
@@ -10,8 +10,8 @@
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
-#include "series/XmlMemory.h"
-#include "series/XmlOutput.h"
+#include "text/XmlMemory.h"
+#include "text/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

@@ -10,7 +10,7 @@
 // series takes it over (the pointer is left empty); on refusal the caller keeps
 // it.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/GapList.h"
 #include "series/ParameterSet.h"
 #include "series/ValueList.h"

@@ -5,7 +5,7 @@
 #include "series/BaseRecord.h"
 
 #include "series/Date.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/PeakOverThreshold.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "text/TextConversion.h"
+
 namespace
 {
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -951,4 +953,35 @@ CDate& CDate::operator-=(int days)
 {
     StepDays(-days);
     return *this;
+}
+
+namespace
+{
+// The weekday (0 Sunday) of 30 December 1899, day 0 of the CDateTime base.
+constexpr int kWeekdayOfDayZero = 6;
+constexpr int kDaysBeforeMonthInCommonYear[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+bool IsLeapYearNumber(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+}  // namespace
+
+CExtString FormatTime(const CDateTime& time, CExtString& text, const char* format)
+{
+    text.clear();
+    std::tm fields{};
+    if (format == nullptr || !time.GetFields(fields.tm_year, fields.tm_mon, fields.tm_mday, fields.tm_hour,
+                                             fields.tm_min, fields.tm_sec))
+        return text;
+    const int year = fields.tm_year;
+    fields.tm_yday = kDaysBeforeMonthInCommonYear[fields.tm_mon] +
+                     (fields.tm_mon > 2 && IsLeapYearNumber(year) ? 1 : 0) + fields.tm_mday - 1;
+    const std::int64_t day = time.GetSeconds() >= 0 ? time.GetSeconds() / kSecondsPerDay
+                                                    : -((-time.GetSeconds() + kSecondsPerDay - 1) / kSecondsPerDay);
+    fields.tm_wday = static_cast<int>(((day + kWeekdayOfDayZero) % 7 + 7) % 7);
+    fields.tm_year = year - 1900;
+    fields.tm_mon -= 1;
+    fields.tm_isdst = -1;
+    return FormatTimeFields(fields, text, format);
 }

@@ -18,7 +18,7 @@
 // (1 October 09:00:00 by default) and is named after the calendar year in which
 // it begins.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <cstdint>
 #include <string_view>
@@ -263,3 +263,8 @@ private:
     std::int32_t m_packedDate = 0;
     CDateTime m_dateTime;
 };
+
+// A date-time value formatted by strftime into at most 128 characters: the
+// fields are the value's own (no clock and no time zone are read). An empty
+// text for a value that is not valid.
+CExtString FormatTime(const CDateTime& time, CExtString& text, const char* format);

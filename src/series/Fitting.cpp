@@ -1,7 +1,7 @@
 #include "series/Fitting.h"
 
 #include "series/ExcludedYearsAdjustment.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/FittingCodes.h"
 #include "series/FloatGuard.h"
 #include "series/Quantiles.h"

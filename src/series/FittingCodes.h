@@ -8,7 +8,7 @@
 // The name look-ups take the codes the callers hold; a code outside a table
 // gives an empty name (and no offered method) instead of reading past it.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 // --- Distribution codes (a plain int). Codes from kFirstUserDistribution on
 // name the project's user-defined parameter sets (code 8 + i: the i-th one).

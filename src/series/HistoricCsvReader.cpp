@@ -1,7 +1,7 @@
 #include "series/HistoricCsvReader.h"
 
 #include "series/Date.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/HistoricData.h"
 #include "files/ReadOnlyFile.h"
 #include "series/FileKinds.h"

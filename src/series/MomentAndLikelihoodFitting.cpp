@@ -1,4 +1,4 @@
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/Fitting.h"
 #include "series/FittingCodes.h"
 #include "series/FloatGuard.h"

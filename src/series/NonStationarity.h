@@ -4,7 +4,7 @@
 // station's catchment-descriptor data. The program does not compute the test; it
 // stores the four values, writes them back and shows them.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CNonStationarity
 {

@@ -3,7 +3,7 @@
 #include "series/SeriesFormat.h"
 #include "series/SeriesReading.h"
 #include "series/StationValue.h"
-#include "series/XmlOutput.h"
+#include "text/XmlOutput.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

@@ -1,7 +1,7 @@
 #include "series/SeriesReading.h"
 
 #include "series/Date.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/SeriesFormat.h"
 
 #include <fmt/compile.h>

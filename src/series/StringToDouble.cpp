@@ -1,6 +1,6 @@
 #include "series/StringToDouble.h"
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 int StringToDouble(std::string_view text, double& value)
 {

@@ -4,7 +4,7 @@
 // user typed in instead of fitting them. Distribution code 8 + i of the
 // frequency analysis names the i-th record of the project's list.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 struct tag_user_parameters
 {

@@ -10,7 +10,7 @@
 // and the caller decides what a registry without a default means.
 
 #include "project/IHost.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 // choice never leaves the dialog with OK; Cancel leaves the caller's values
 // as they were.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #include "controls/SpreadGrid.h"
 #include "series/BaseRecord.h"
 #include "series/Date.h"
-#include "series/StringTable.h"
+#include "text/StringTable.h"
 #include "series/StationValue.h"
 #include "siteui/DlgQOVRejected.h"
 #include "siteui/DlgStationDetailsKey.h"

@@ -5,7 +5,7 @@
 // as record indices, and the removals and questions around rejected periods
 // that both pages run on a record.
 
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 #include <pugixml.hpp>
 

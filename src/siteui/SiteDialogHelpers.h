@@ -3,7 +3,7 @@
 // Small pieces the single-site settings dialogs share: the OK/Cancel row,
 // the plain message box and the conversion of core texts.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <QString>
 

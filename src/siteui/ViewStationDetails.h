@@ -21,7 +21,7 @@
 #include "controls/TNPrintingDialog.h"
 #include "controls/ViewBaseForm.h"
 #include "project/ViewHints.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CDlgEditModeControl;
 class CEditInt;

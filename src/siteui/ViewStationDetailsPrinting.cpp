@@ -8,7 +8,7 @@
 #include "controls/StationPageHeader.h"
 #include "controls/TabDialog.h"
 #include "controls/WindowHelpers.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"

@@ -14,7 +14,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
 #include "project/ViewHints.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/HistoricCsvReader.h"
 #include "series/HistoricData.h"
 #include "series/StationValue.h"

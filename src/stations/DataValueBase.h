@@ -16,7 +16,7 @@
 #include <memory>
 #include <string_view>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "stations/GridReference.h"
 
 class CDataValueBase

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "stations/DataValueBase.h"
 #include "stations/GridReference.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 // The text after the last folder separator (the whole path without one).
 CExtString GetFileName(std::string_view path);

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CGridReference
 {

@@ -12,7 +12,7 @@
 // pooling-group files; see the file and XML operations below.
 
 #include "series/AnnualMaxima.h"
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "series/HistoricData.h"
 #include "series/IRecordOwner.h"
 #include "series/NonStationarity.h"

@@ -8,11 +8,11 @@
 #include <pugixml.hpp>
 
 #include "files/AtomicFile.h"
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
 #include "series/FileKinds.h"
-#include "series/StringTable.h"
-#include "series/XmlMemory.h"
+#include "text/StringTable.h"
+#include "text/XmlMemory.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/StationXmlNames.h"

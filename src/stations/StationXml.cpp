@@ -14,11 +14,11 @@
 #include <new>
 #include <utility>
 
-#include "series/CaseInsensitiveLookup.h"
-#include "series/Crc32.h"
+#include "text/CaseInsensitiveLookup.h"
+#include "text/Crc32.h"
 #include "series/Date.h"
-#include "series/XmlMemory.h"
-#include "series/XmlOutput.h"
+#include "text/XmlMemory.h"
+#include "text/XmlOutput.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/FilePaths.h"
 #include "stations/SeriesMarks.h"

@@ -4,7 +4,7 @@
 // yes/no entries, each with notes that give the reason, and the "Usages" XML
 // element that carries them in station files.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 #include "stations/DataValueBase.h"
 
 namespace pugi

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "series/StringTable.h"
+#include "text/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 
 namespace

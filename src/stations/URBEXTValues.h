@@ -4,7 +4,7 @@
 // the value in use is obtained (its basis), the urbanised test, the
 // urbanisation class and the sentences that explain the value.
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 class CCatchmentDescriptors;
 

@@ -10,7 +10,7 @@
 
 #include "files/ReadOnlyFile.h"
 #include "series/FileKinds.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 namespace
 {

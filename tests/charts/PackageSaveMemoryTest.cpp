@@ -21,7 +21,7 @@
 #include "charts/PackageChartWriter.h"
 #include "pooling/StationScale.h"
 #include "project/TestFolders.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 namespace
 {

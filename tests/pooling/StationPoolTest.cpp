@@ -16,7 +16,7 @@
 #include "project/SyntheticDataset.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TestFolders.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "series/TextConversion.h"
+#include "text/TextConversion.h"
 #include "series/Date.h"
 
 namespace

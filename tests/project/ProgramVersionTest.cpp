@@ -1,7 +1,7 @@
 // The program's version texts, whole-number text and time text.
 
 #include "project/ProgramVersion.h"
-#include "series/TextConversion.h"
+#include "text/TextConversion.h"
 
 #include <gtest/gtest.h>
 

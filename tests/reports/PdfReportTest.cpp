@@ -40,7 +40,7 @@
 #include "project/TestFolders.h"
 #include "reports/HtmlReportWriter.h"
 #include "reports/HtmlToPdfConverter.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 namespace
 {

@@ -20,7 +20,7 @@
 
 #include "project/TestFolders.h"
 #include "reports/HtmlReportWriter.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 namespace
 {

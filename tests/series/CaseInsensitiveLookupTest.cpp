@@ -1,7 +1,7 @@
 // Looking files up without regard to letter case, with the folder listings
 // kept by one lookup object.
 
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 
 #include <gtest/gtest.h>
 

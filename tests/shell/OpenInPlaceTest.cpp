@@ -12,7 +12,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -16,7 +16,7 @@
 
 #include <pugixml.hpp>
 
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
 #include "stations/XmlText.h"

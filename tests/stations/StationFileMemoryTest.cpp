@@ -13,7 +13,7 @@
 
 #include <pugixml.hpp>
 
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 #include "stations/XmlText.h"
 #include "StationTestSupport.h"
 

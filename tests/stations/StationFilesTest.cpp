@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "series/AnnualMaxima.h"
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 #include "project/TestFolders.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/CoastlineShapefile.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "project/TestFolders.h"
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 #include "stations/Station.h"
 #include "stations/XmlCharacters.h"
 

@@ -1,7 +1,7 @@
 // pugixml's refused allocations are seen: a tree that lost a part to one is
 // never taken for whole.
 
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <variant>
 
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 // Ids of the texts the core uses.
 namespace StringId

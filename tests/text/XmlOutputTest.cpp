@@ -2,7 +2,7 @@
 // builds from the same calls, inside a larger tree as the station checksum
 // uses it.
 
-#include "series/XmlOutput.h"
+#include "text/XmlOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "series/ExtString.h"
-
-class CDateTime;
+#include "text/ExtString.h"
 
 // Reads a whole number: the text, trimmed of white space at both ends, must
 // be non-empty and hold only the digits 0 to 9 (no sign, point or exponent)
@@ -28,7 +26,6 @@ bool IsDigitsBeyondUInt(std::string_view text);
 // when strftime fails (a result too long, a time that cannot be converted).
 CExtString FormatTime(std::time_t time, CExtString& text, const char* format);
 
-// The same formats for a date-time value: the fields are the value's own (no
-// clock and no time zone are read). An empty text for a value that is not
-// valid.
-CExtString FormatTime(const CDateTime& time, CExtString& text, const char* format);
+// The calendar fields formatted by strftime into at most 128 characters, as
+// FormatTime; no clock and no time zone are read.
+CExtString FormatTimeFields(const std::tm& fields, CExtString& text, const char* format);

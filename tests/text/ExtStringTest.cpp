@@ -1,4 +1,4 @@
-#include "series/ExtString.h"
+#include "text/ExtString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "series/DirectionControls.h"
+#include "text/DirectionControls.h"
 
 #include <gtest/gtest.h>
 

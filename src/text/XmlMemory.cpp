@@ -1,4 +1,4 @@
-#include "series/XmlMemory.h"
+#include "text/XmlMemory.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "series/XmlOutput.h"
+#include "text/XmlOutput.h"
 
 #include <cstring>
 #include <utility>

@@ -1,7 +1,7 @@
 // Direction controls, foreign line breaks and characters of no width in
 // the texts of the program's messages.
 
-#include "series/DirectionControls.h"
+#include "text/DirectionControls.h"
 
 #include <cstdint>
 

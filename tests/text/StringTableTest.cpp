@@ -1,4 +1,4 @@
-#include "series/StringTable.h"
+#include "text/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,35 +1,26 @@
-#include "series/TextConversion.h"
+#include "text/TextConversion.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <ctime>
 
-#include "series/Date.h"
-
 namespace
 {
 // The largest text FormatTime gives, in characters.
 constexpr std::size_t kMaxTimeText = 128;
+}  // namespace
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-// The weekday (0 Sunday) of 30 December 1899, day 0 of the CDateTime base.
-constexpr int kWeekdayOfDayZero = 6;
-constexpr int kDaysBeforeMonth[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
-bool IsLeapYear(int year)
+CExtString FormatTimeFields(const std::tm& fields, CExtString& text, const char* format)
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-CExtString FormatFields(const std::tm& fields, CExtString& text, const char* format)
-{
+    text.clear();
+    if (format == nullptr)
+        return text;
     char buffer[kMaxTimeText + 1] = {};
     const std::size_t length = std::strftime(buffer, sizeof buffer, format, &fields);
     text.assign(buffer, length);
     return text;
 }
-}  // namespace
 
 bool StringToUInt(std::string_view text, unsigned& value)
 {
@@ -75,24 +66,5 @@ CExtString FormatTime(std::time_t time, CExtString& text, const char* format)
     std::tm local{};
     if (format == nullptr || ::localtime_r(&time, &local) == nullptr)
         return text;
-    return FormatFields(local, text, format);
-}
-
-CExtString FormatTime(const CDateTime& time, CExtString& text, const char* format)
-{
-    text.clear();
-    std::tm fields{};
-    if (format == nullptr || !time.GetFields(fields.tm_year, fields.tm_mon, fields.tm_mday, fields.tm_hour,
-                                             fields.tm_min, fields.tm_sec))
-        return text;
-    const int year = fields.tm_year;
-    fields.tm_yday = kDaysBeforeMonth[fields.tm_mon] + (fields.tm_mon > 2 && IsLeapYear(year) ? 1 : 0) +
-                     fields.tm_mday - 1;
-    const std::int64_t day = time.GetSeconds() >= 0 ? time.GetSeconds() / kSecondsPerDay
-                                                    : -((-time.GetSeconds() + kSecondsPerDay - 1) / kSecondsPerDay);
-    fields.tm_wday = static_cast<int>(((day + kWeekdayOfDayZero) % 7 + 7) % 7);
-    fields.tm_year = year - 1900;
-    fields.tm_mon -= 1;
-    fields.tm_isdst = -1;
-    return FormatFields(fields, text, format);
+    return FormatTimeFields(local, text, format);
 }

@@ -1,4 +1,4 @@
-#include "series/CaseInsensitiveLookup.h"
+#include "text/CaseInsensitiveLookup.h"
 
 #include <algorithm>
 #include <filesystem>

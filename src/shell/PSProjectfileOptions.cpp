@@ -248,11 +248,15 @@ void CPPConfidenceIntervals::OnOK()
 // --- The sheet
 
 CPSProjectfileOptions::CPSProjectfileOptions(CDocTarnelQOV* document, QWidget* parent)
-    : CPropertySheetBase(QStringLiteral("Project options"), parent),
-      m_main(new CPPMainOptions(document)),
-      m_confidence(new CPPConfidenceIntervals(document))
+    : CPropertySheetBase(QStringLiteral("Project options"), parent)
 {
     setObjectName(QStringLiteral("projectOptions"));
+    // Each page belongs to the sheet from the moment it is made, so that a
+    // constructor stopped by a later allocation takes it down with the sheet.
+    m_main = new CPPMainOptions(document);
+    m_main->setParent(this);
+    m_confidence = new CPPConfidenceIntervals(document);
+    m_confidence->setParent(this);
     AddPage(m_main);
     AddPage(m_confidence);
 }

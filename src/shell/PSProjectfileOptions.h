@@ -101,8 +101,8 @@ public:
     CPPConfidenceIntervals* GetConfidencePage() const { return m_confidence; }
 
 private:
-    CPPMainOptions* m_main;
-    CPPConfidenceIntervals* m_confidence;
+    CPPMainOptions* m_main = nullptr;
+    CPPConfidenceIntervals* m_confidence = nullptr;
 };
 
 // Runs "Project options" on the project modally; its result code.

@@ -25,36 +25,11 @@
 
 namespace
 {
+using tarnel_test::FolderDifferences;
+using tarnel_test::FolderFiles;
+using tarnel_test::ReadFolder;
 
 namespace fs = std::filesystem;
-
-using FolderFiles = std::map<std::string, std::string>;
-
-FolderFiles ReadFolder(const fs::path& folder)
-{
-    FolderFiles files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = tarnel_test::ReadBytes(entry.path());
-    return files;
-}
-
-// The names of the files that are not in both sets or differ.
-std::string Differences(const FolderFiles& found, const FolderFiles& expected)
-{
-    std::string differences;
-    for (const auto& [name, bytes] : found)
-    {
-        const auto other = expected.find(name);
-        if (other == expected.end())
-            differences += name + " not expected; ";
-        else if (bytes != other->second)
-            differences += name + " differs; ";
-    }
-    for (const auto& [name, bytes] : expected)
-        if (!found.contains(name))
-            differences += name + " missing; ";
-    return differences;
-}
 
 // Pool records for the histograms: rural and suitable, every descriptor
 // swept over its range.
@@ -168,7 +143,7 @@ TEST_F(PackageSaveMemoryTest, ASaveWithItsImagesIsWholeOrFailsWithItsBox)
         }
         if (saved)
         {
-            EXPECT_EQ(Differences(ReadFolder(folder.Path()), whole), "");
+            EXPECT_EQ(FolderDifferences(ReadFolder(folder.Path()), whole), "");
             EXPECT_TRUE(m_images.messages.empty());
         }
         else

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <future>
 #include <optional>
 #include <sstream>
@@ -259,6 +260,42 @@ inline std::string ReadBytes(const std::filesystem::path& path)
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
+}
+
+// The files of a folder, by name, with their bytes.
+using FolderFiles = std::map<std::string, std::string>;
+
+inline FolderFiles ReadFolder(const std::filesystem::path& folder)
+{
+    FolderFiles files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
+    return files;
+}
+
+// Where two sets of files differ: the names that are not in both, then the
+// first differing byte of each file in both; empty when they are the same.
+inline std::string FolderDifferences(const FolderFiles& found, const FolderFiles& expected)
+{
+    std::string differences;
+    for (const auto& [name, bytes] : found)
+    {
+        const auto other = expected.find(name);
+        if (other == expected.end())
+            differences += name + " not expected; ";
+        else if (bytes != other->second)
+        {
+            std::size_t at = 0;
+            while (at < bytes.size() && at < other->second.size() && bytes[at] == other->second[at])
+                ++at;
+            differences += name + " differs at byte " + std::to_string(at) + ": '" + bytes.substr(at, 60) +
+                           "' for '" + other->second.substr(at, 60) + "'; ";
+        }
+    }
+    for (const auto& [name, bytes] : expected)
+        if (!found.contains(name))
+            differences += name + " missing; ";
+    return differences;
 }
 
 } // namespace tarnel_test

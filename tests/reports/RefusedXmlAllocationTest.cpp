@@ -24,44 +24,11 @@
 
 namespace
 {
+using tarnel_test::FolderDifferences;
+using tarnel_test::FolderFiles;
+using tarnel_test::ReadFolder;
 namespace fs = std::filesystem;
 using html_test::HtmlReportTest;
-
-// The files of a folder, by name, with their bytes.
-using FolderFiles = std::map<std::string, std::string>;
-
-FolderFiles ReadFolder(const fs::path& folder)
-{
-    FolderFiles files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = tarnel_test::ReadBytes(entry.path());
-    return files;
-}
-
-// Where two sets of files differ: the names that are not in both, then the
-// first differing byte of each file in both; empty when they are the same.
-std::string Differences(const FolderFiles& found, const FolderFiles& expected)
-{
-    std::string differences;
-    for (const auto& [name, bytes] : found)
-    {
-        const auto other = expected.find(name);
-        if (other == expected.end())
-            differences += fmt::format("{} not expected; ", name);
-        else if (bytes != other->second)
-        {
-            std::size_t at = 0;
-            while (at < bytes.size() && at < other->second.size() && bytes[at] == other->second[at])
-                ++at;
-            differences += fmt::format("{} differs at byte {}: '{}' for '{}'; ", name, at, bytes.substr(at, 60),
-                                       other->second.substr(at, 60));
-        }
-    }
-    for (const auto& [name, bytes] : expected)
-        if (!found.contains(name))
-            differences += fmt::format("{} missing; ", name);
-    return differences;
-}
 
 std::vector<std::string> Texts(const std::vector<report_test::CReportShell::Message>& messages)
 {
@@ -140,7 +107,7 @@ TEST_F(RefusedXmlAllocationTest, APackageSaveIsWholeOrFailsWithItsBox)
         }
         if (saved)
         {
-            EXPECT_EQ(Differences(ReadFolder(folder.Path()), whole), "");
+            EXPECT_EQ(FolderDifferences(ReadFolder(folder.Path()), whole), "");
             EXPECT_TRUE(m_shell.messages.empty());
         }
         else
@@ -156,7 +123,7 @@ TEST_F(RefusedXmlAllocationTest, APackageSaveIsWholeOrFailsWithItsBox)
             // again, it is the whole set, its stations as read.
             m_shell.messages.clear();
             EXPECT_TRUE(document.SaveProject(""));
-            EXPECT_EQ(Differences(ReadFolder(folder.Path()), whole), "");
+            EXPECT_EQ(FolderDifferences(ReadFolder(folder.Path()), whole), "");
         }
         m_shell.document = nullptr;
         m_documents.clear();
@@ -291,7 +258,7 @@ TEST_F(RefusedXmlAllocationTest, AnHtmlReportAndThePdfPagesAreWholeOrNotSaved)
             const FolderFiles written = ReadFolder(folder.Path());
             if (saved)
             {
-                EXPECT_EQ(Differences(written, whole), "");
+                EXPECT_EQ(FolderDifferences(written, whole), "");
                 EXPECT_TRUE(m_shell.messages.empty());
                 continue;
             }

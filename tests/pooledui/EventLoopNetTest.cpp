@@ -16,6 +16,7 @@
 #include "pooledui/SitePickerRunner.h"
 #include "pooledui/ViewGroupDashboard.h"
 #include "qtsupport/ThreadStartFailure.h"
+#include "qtsupport/UnwoundQtLeaksIgnored.h"
 #include "shell/FrmTarnelQOV.h"
 #include "project/ViewHints.h"
 #include "siteui/DlgEditEntry.h"
@@ -153,6 +154,7 @@ protected:
 
 TEST_F(EventLoopNetTest, TheDashboardOpenedFromTheTree)
 {
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
     // The dashboard's opening tells the views of the group; one of them runs
     // out of memory. Before, nothing caught it between the tree's
     // double-click and the event loop.
@@ -177,6 +179,7 @@ TEST_F(EventLoopNetTest, TheDashboardOpenedFromTheTree)
 
 TEST_F(EventLoopNetTest, TheDashboardsButtonsAndOptionBoxes)
 {
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
     enum class Seam
     {
         Picker,  // the site picker cannot be made
@@ -239,6 +242,7 @@ TEST_F(EventLoopNetTest, TheDashboardsButtonsAndOptionBoxes)
 
 TEST_F(EventLoopNetTest, TheTreesDeleteKey)
 {
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
     // The group is removed, then a view cannot show the change: the tree
     // and the document agree all the same, and the next Delete works.
     Tree().setCurrentItem(GroupItem(0));
@@ -276,6 +280,7 @@ public:
 
 TEST_F(EventLoopNetTest, TheCommandStateRefresh)
 {
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
     // The command states are refreshed whenever the event loop is about to
     // wait, outside any event. A rule that throws is told once, however
     // often the refresh fails, and again only after a refresh succeeded.
@@ -338,6 +343,7 @@ private:
 
 TEST_F(EventLoopNetTest, AModalDialogsSlot)
 {
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
     // The dialog runs its own event loop; its Save fails. Before, the
     // exception passed through the dialog's event loop ("Qt has caught an
     // exception thrown from an event handler") and the dialog's destruction

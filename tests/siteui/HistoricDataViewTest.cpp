@@ -6,6 +6,7 @@
 #include "SiteViewsHarness.h"
 
 #include "project/TestFolders.h"
+#include "qtsupport/UnwoundQtLeaksIgnored.h"
 
 #include "controls/ColorStatic.h"
 #include "controls/EditFloat.h"
@@ -339,6 +340,7 @@ TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)
 // was applied and the next Apply works.
 TEST_F(HistoricDataViewTest, AnApplyStoppedByAViewIsToldOnceAndTheNextWorks)
 {
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
     AddHistoricEvent(*m_station, CDate(1871, 3, 15, 12, 0, 0), 150.0f);  // water year 1870
     CViewStationHistoricData* view = OpenHistoricView();
     TypeInto(view->GetPeriodEdit(), "130");

@@ -13,7 +13,7 @@
 #include "pooling/PoolingGroupSeriesTitle.h"
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/Station.h"
 
 #include <algorithm>

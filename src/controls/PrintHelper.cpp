@@ -4,7 +4,7 @@
 #include "project/DocTarnelQOV.h"
 #include "series/Date.h"
 #include "text/ExtString.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/Station.h"
 
 #include <fmt/printf.h>

@@ -31,7 +31,7 @@
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
 #include "shell/TarnelQOVApp.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
 #include "stations/URBEXTValues.h"

@@ -17,7 +17,7 @@
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "text/CaseInsensitiveLookup.h"
 #include "text/DirectionControls.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "text/TextConversion.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"

@@ -18,7 +18,7 @@
 #include "pooling/SimilarityDistance.h"
 #include "text/CaseInsensitiveLookup.h"
 #include "text/DirectionControls.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
 #include "stations/IProgress.h"

@@ -10,7 +10,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/ViewHints.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 #include "stations/URBEXTValues.h"

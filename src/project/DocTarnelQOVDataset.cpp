@@ -12,7 +12,7 @@
 #include "project/PeakFlowsDataset.h"
 #include "project/PeakFlowsManifest.h"
 #include "text/CaseInsensitiveLookup.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 

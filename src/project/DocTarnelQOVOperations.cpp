@@ -12,9 +12,9 @@
 #include "project/IHost.h"
 #include "files/ReadOnlyFile.h"
 #include "project/ViewHints.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "text/DirectionControls.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 

@@ -23,7 +23,7 @@
 #include "text/TextConversion.h"
 #include "text/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "series/VersionNumber.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"

@@ -8,7 +8,7 @@
 #include "project/SettingsNames.h"
 #include "project/SettingsStore.h"
 #include "project/ViewHints.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 

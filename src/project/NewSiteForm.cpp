@@ -1,6 +1,6 @@
 #include "project/NewSiteForm.h"
 
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"

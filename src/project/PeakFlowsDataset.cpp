@@ -2,7 +2,7 @@
 
 #include "text/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "project/MD5.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "files/AtomicFile.h"
 #include "files/FileLock.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -21,7 +21,7 @@
 #include "text/XmlMemory.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Suitability.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 namespace
 {

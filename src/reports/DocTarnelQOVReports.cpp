@@ -27,7 +27,7 @@
 #include "reports/XmlReportWriter.h"
 #include "files/AtomicFile.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 

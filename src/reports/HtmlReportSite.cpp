@@ -12,7 +12,7 @@
 #include "reports/ReportValues.h"
 #include "reports/XmlReportNames.h"
 #include "series/Date.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"

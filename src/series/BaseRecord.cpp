@@ -5,7 +5,7 @@
 #include "series/Date.h"
 #include "series/IRecordOwner.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "series/SeriesFormat.h"
 #include "series/SeriesReading.h"
 #include "series/StationGap.h"

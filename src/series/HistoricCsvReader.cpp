@@ -4,7 +4,7 @@
 #include "text/ExtString.h"
 #include "series/HistoricData.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
 

@@ -1,7 +1,7 @@
 #include "series/PdfFileCheck.h"
 
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include "project/DocTarnelQOV.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 #include <filesystem>
 #include <system_error>

@@ -10,7 +10,7 @@
 #include "series/PeakOverThreshold.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "siteui/DlgStationDetailsKey.h"
 #include "siteui/InterfaceColours.h"
 #include "siteui/RecordPageSupport.h"

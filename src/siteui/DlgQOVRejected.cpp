@@ -1,7 +1,7 @@
 #include "siteui/DlgQOVRejected.h"
 
 #include "controls/UiHooks.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "siteui/SiteDialogHelpers.h"
 
 #include <QButtonGroup>

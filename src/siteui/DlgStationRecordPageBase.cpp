@@ -9,7 +9,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "series/BaseRecord.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "siteui/DlgStationDetailsKey.h"
 #include "siteui/RecordPageSupport.h"
 #include "stations/Station.h"

@@ -10,7 +10,7 @@
 #include "project/ViewHints.h"
 #include "series/AnnualMaxima.h"
 #include "series/PeakOverThreshold.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/Station.h"
 
 #include <QGridLayout>

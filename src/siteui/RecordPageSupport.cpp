@@ -5,7 +5,7 @@
 #include "controls/SpreadGrid.h"
 #include "series/BaseRecord.h"
 #include "series/Date.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "series/StationValue.h"
 #include "siteui/DlgQOVRejected.h"
 #include "siteui/DlgStationDetailsKey.h"

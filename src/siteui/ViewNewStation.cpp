@@ -10,7 +10,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"

@@ -11,7 +11,7 @@
 #include <shapefil.h>
 
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "series/SeriesReading.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/SeriesMarks.h"
 #include "stations/StationGroupLink.h"

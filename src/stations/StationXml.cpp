@@ -26,7 +26,7 @@
 #include "stations/Suitability.h"
 #include "stations/XmlCharacters.h"
 #include "stations/XmlText.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 namespace
 {

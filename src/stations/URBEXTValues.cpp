@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 
 namespace

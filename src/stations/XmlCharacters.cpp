@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "text/XmlMemory.h"
 
 namespace

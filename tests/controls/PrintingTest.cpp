@@ -17,7 +17,7 @@
 #include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/Station.h"
 
 #include <gtest/gtest.h>

@@ -18,21 +18,23 @@ endif()
 
 # The areas, from the bottom up. A nested area comes before its parent folder,
 # so that the first area whose folder holds a path is its area.
-set(areas series/lmom files text series stations pooling project reports
+set(areas series/lmom files text filekinds series stations pooling project reports
           controls/gridmodel controls shell charts siteui pooledui app)
-set(core_areas series/lmom files text series stations pooling project reports)
+set(core_areas series/lmom files text filekinds series stations pooling project reports)
 string(REPLACE ";" ", " core_text "${core_areas}")
 
 # What each area may include besides itself. The order is partial: the
 # L-moment library, the file-safety units and the text and XML helpers are
-# all at the bottom and none includes another; shell and charts both sit on controls and
+# all at the bottom and none includes another; the table of the program's
+# kinds of file sits on the file-safety units, below the series; shell and charts both sit on controls and
 # neither includes the other (the report writer draws charts without
 # windows); pooledui sits on siteui (the pooled dialogs reuse the
 # single-site settings editors).
 set(below_series_lmom "")
 set(below_files "")
 set(below_text "")
-set(below_series series/lmom files text)
+set(below_filekinds files)
+set(below_series series/lmom files text filekinds)
 set(below_stations ${below_series} series)
 set(below_pooling ${below_stations} stations)
 set(below_project ${below_pooling} pooling)

@@ -1,7 +1,7 @@
 #include "project/MD5.h"
 
 #include "project/TestFolders.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "project/SettingsStore.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include "GreatBritainOutline.h"
 #include "ScriptedShell.h"
 #include "stations/Station.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

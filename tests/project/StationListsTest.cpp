@@ -13,7 +13,7 @@
 #include "project/SitePickerList.h"
 #include "project/StationManagerList.h"
 #include "project/TestFolders.h"
-#include "text/StringTable.h"
+#include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"

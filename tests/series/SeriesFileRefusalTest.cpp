@@ -10,7 +10,7 @@
 #include "series/HistoricData.h"
 #include "series/PdfFileCheck.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "stations/CoastlineShapefile.h"
 #include "stations/XmlCharacters.h"
 #include "StationTestSupport.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 namespace
 {

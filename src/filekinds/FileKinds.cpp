@@ -1,4 +1,4 @@
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 
 #include <fmt/format.h>
 

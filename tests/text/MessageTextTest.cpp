@@ -1,17 +1,9 @@
-#include "text/StringTable.h"
+#include "text/MessageText.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-TEST(StringTableTest, KnownAndUnknownIds)
-{
-    EXPECT_EQ(LoadStringTableText(StringId::kInvalidStationFile), "Invalid station file");
-    EXPECT_EQ(LoadStringTableText(62610), "Catchment centroid must be specified");
-    EXPECT_EQ(LoadStringTableText(1), "");
-    EXPECT_EQ(LoadStringTableText(62550), "");
-}
 
 struct InsertCase
 {
@@ -20,7 +12,7 @@ struct InsertCase
     const char* expected;
 };
 
-TEST(StringTableTest, NumberedInserts)
+TEST(MessageTextTest, NumberedInserts)
 {
     // Expected texts written out by hand from the platform's insert rules.
     const InsertCase cases[] = {
@@ -40,7 +32,7 @@ TEST(StringTableTest, NumberedInserts)
     }
 }
 
-TEST(StringTableTest, ConversionsOfEachValueKind)
+TEST(MessageTextTest, ConversionsOfEachValueKind)
 {
     EXPECT_EQ(FormatMessageText("%1!6.4f!|%2!u!|%3!s!", {1.23456, 2666226828u, "text"}), "1.2346|2666226828|text");
     // An integer conversion of a real value truncates it; a text under a
@@ -48,12 +40,6 @@ TEST(StringTableTest, ConversionsOfEachValueKind)
     EXPECT_EQ(FormatMessageText("%1!d! %2!d!", {7.9, "seven"}), "7 seven");
     // A conversion that cannot be used gives the plain value.
     EXPECT_EQ(FormatMessageText("%1!n!", {5}), "5");
-}
-
-TEST(StringTableTest, FormatsById)
-{
-    EXPECT_EQ(FormatStringTableText(StringId::kStationNameMissing, {"/data/54001.xml"}),
-              "The file /data/54001.xml is invalid.\n\nIt does not contain a Station Name. ");
 }
 
 }  // namespace

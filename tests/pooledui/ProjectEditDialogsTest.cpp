@@ -14,6 +14,7 @@
 #include "controls/PropertySheet.h"
 #include "controls/SpreadGrid.h"
 #include "controls/UiHooks.h"
+#include "qtsupport/QuietUiHandler.h"
 #include "pooledui/DlgBaseQmedDonorTab.h"
 #include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooledui/GroupMembersTabCtrl.h"
@@ -239,7 +240,7 @@ void ClickFirstChoice(QDialog& dialog)
 // Answers the program's modal interactions for the table: a dialog goes to
 // the script of its class, questions get their first of Yes and OK, file
 // and folder dialogs are cancelled. Every dialog's class is recorded.
-class CTableUiHandler final : public CUiHandler
+class CTableUiHandler final : public tarnel_test::CQuietUiHandler
 {
 public:
     using Script = std::function<void(QDialog&)>;
@@ -285,11 +286,6 @@ public:
         }
         return dialog.result();
     }
-    QAction* RunPopupMenu(QMenu&, const QPoint&) override { return nullptr; }
-    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override { return {}; }
-    QString BrowseFolder(const CUiFolderCall&) override { return {}; }
-    bool OpenUrl(const QString&) override { return true; }
-    void Beep() override {}
 
 private:
     CUiHandler* m_previous;

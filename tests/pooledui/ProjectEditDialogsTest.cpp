@@ -730,9 +730,13 @@ TEST_F(ProjectEditDialogsTest, OkMarksTheProjectAndChangesTheSaveWhileCancelEsca
                 << "modified: " << WhatIsModified(*Project()) << "\n" << ui.messages.join("\n").toStdString();
             const std::string after = Save();
             if (edited)
+            {
                 EXPECT_TRUE(after != before) << "OK changed nothing the save writes";
+            }
             else
+            {
                 EXPECT_TRUE(after == before) << "the save differs:\n" << FirstDifference(before, after);
+            }
             Frame().CloseAllChildren();
             QCoreApplication::processEvents();
         }
@@ -748,9 +752,13 @@ TEST_F(ProjectEditDialogsTest, OkMarksTheProjectAndChangesTheSaveWhileCancelEsca
     {
         const auto editor = static_cast<HostSettingsEditor>(kind);
         if (kEditorsWithoutRoad.count(editor))
+        {
             EXPECT_EQ(editorsReached.count(kind), 0u) << "settings editor kind " << kind << " has a road now";
+        }
         else if (!kEditorsNotInTheSample.count(editor))
+        {
             EXPECT_EQ(editorsReached.count(kind), 1u) << "settings editor kind " << kind << " is in no row";
+        }
     }
 }
 

@@ -26,7 +26,8 @@ void AnnounceGroupChange(CPoolingGroup& group)
 void EditStationComment(CPoolingGroup& group, CStation& station)
 {
     const std::uint32_t number = station.GetNumber();
-    if (auto comment = RunGroupCommentDialog(station, group.GetComment(number)))
+    const CExtString current = group.GetComment(number);
+    if (auto comment = RunGroupCommentDialog(station, current); comment && *comment != current)
     {
         group.SetStationComment(number, *comment);
         AnnounceGroupChange(group);
@@ -55,7 +56,8 @@ bool CSpreadDonorCommentButtons::OnClick(int column, int row, CDonorGroup* donor
     if (!station || !poolingGroup)
         return true;
     const std::uint32_t number = station->GetNumber();
-    if (auto comment = RunGroupCommentDialog(*station, poolingGroup->GetDonorComment(number)))
+    const CExtString current = poolingGroup->GetDonorComment(number);
+    if (auto comment = RunGroupCommentDialog(*station, current); comment && *comment != current)
     {
         poolingGroup->SetDonorComment(number, *comment);
         // With the group as hint object: without one the document would drop

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -32,35 +33,75 @@ std::string GroupedCount(qsizetype count)
     return digits;
 }
 
+// The characters of a text: a surrogate pair is one character.
+qsizetype CharacterCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count)
+    {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return count;
+}
+
+// The UTF-16 length of the text's first characters (as many as given, or
+// all there are), cut back to the start of a character as the user sees it,
+// so that a letter is never parted from its accent nor an emoji sequence cut.
+qsizetype LeadingUnits(QStringView text, qsizetype characters)
+{
+    qsizetype units = 0;
+    for (; units < text.size() && characters > 0; ++units, --characters)
+    {
+        if (text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate())
+            ++units;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.toString());
+    graphemes.setPosition(units);
+    if (!graphemes.isAtBoundary())
+        units = std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    return units;
+}
+
 // The lengths of the common start and of the common end of two texts, the
-// end not reaching into the start.
+// end not reaching into the start, neither parting a surrogate pair.
 std::pair<qsizetype, qsizetype> CommonEnds(const QString& before, const QString& after)
 {
     const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype head = 0;
     while (head < shorter && before[head] == after[head])
         ++head;
+    if (head > 0 && before[head - 1].isHighSurrogate())
+        --head;
     qsizetype tail = 0;
     while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
+    if (tail > 0 && before[before.size() - tail].isLowSurrogate())
+        --tail;
     return {head, tail};
 }
 
-// What the box says when only room of the added characters were taken.
-std::string CutMessage(qsizetype added, qsizetype room)
+// What the box says when only room of the added characters were taken. A
+// comment longer than the limit (as a project file may hold) can be
+// shortened but not made longer than it was before the change.
+std::string CutMessage(qsizetype added, qsizetype room, qsizetype before)
 {
     const std::string limit = GroupedCount(CDlgGroupSuitabilityComments::kCommentLimit);
+    const std::string rule =
+        before > CDlgGroupSuitabilityComments::kCommentLimit
+            ? fmt::format("This comment is longer than the {} characters that can be typed or pasted: it can be "
+                          "shortened, not made longer than its {} characters",
+                          limit, GroupedCount(before))
+            : fmt::format("A comment can be no longer than {} characters by typing or pasting", limit);
     if (room == 0 && added == 1)
-        return fmt::format("A comment can be no longer than {} characters by typing or pasting, so the character "
-                           "typed or pasted was not taken.",
-                           limit);
+        return rule + ", so the character typed or pasted was not taken.";
     if (room == 0)
-        return fmt::format("A comment can be no longer than {} characters by typing or pasting, so the {} "
-                           "characters typed or pasted were not taken.",
-                           limit, GroupedCount(added));
-    return fmt::format("A comment can be no longer than {} characters by typing or pasting: of the {} characters "
-                       "typed or pasted, the first {} were taken and the last {} left out.",
-                       limit, GroupedCount(added), GroupedCount(room), GroupedCount(added - room));
+        return fmt::format("{}, so the {} characters typed or pasted were not taken.", rule, GroupedCount(added));
+    const std::string taken = room == 1 ? std::string("the first was taken")
+                                        : fmt::format("the first {} were taken", GroupedCount(room));
+    const std::string left = added - room == 1 ? std::string("the last left out")
+                                               : fmt::format("the last {} left out", GroupedCount(added - room));
+    return fmt::format("{}: of the {} characters typed or pasted, {} and {}.", rule, GroupedCount(added), taken, left);
 }
 
 }  // namespace
@@ -101,9 +142,10 @@ CDlgGroupSuitabilityComments::CDlgGroupSuitabilityComments(CStation& station, co
 void CDlgGroupSuitabilityComments::ShowLength()
 {
     const std::string limit = GroupedCount(kCommentLimit);
-    const std::string count = GroupedCount(m_text.size());
+    const qsizetype characters = CharacterCount(m_text);
+    const std::string count = GroupedCount(characters);
     m_length->setText(QString::fromStdString(
-        m_text.size() <= kCommentLimit
+        characters <= kCommentLimit
             ? fmt::format("{} of {} characters", count, limit)
             : fmt::format("{} characters: longer than the {} that can be typed or pasted. The comment is kept "
                           "whole; it can be shortened, not lengthened.",
@@ -113,8 +155,9 @@ void CDlgGroupSuitabilityComments::ShowLength()
 void CDlgGroupSuitabilityComments::LimitText()
 {
     const QString text = m_edit->toPlainText();
-    const qsizetype allowed = std::max<qsizetype>(kCommentLimit, m_text.size());
-    if (text.size() <= allowed)
+    const qsizetype before = CharacterCount(m_text);
+    const qsizetype allowed = std::max<qsizetype>(kCommentLimit, before);
+    if (CharacterCount(text) <= allowed)
     {
         m_text = text;
         ShowLength();
@@ -122,23 +165,24 @@ void CDlgGroupSuitabilityComments::LimitText()
     }
     // What the change put in lies between the parts of the text it left.
     const auto [head, tail] = CommonEnds(m_text, text);
-    const qsizetype added = text.size() - head - tail;
-    const qsizetype removed = m_text.size() - head - tail;
-    qsizetype room = std::clamp<qsizetype>(allowed - (m_text.size() - removed), 0, added);
-    // A character outside the basic plane is kept whole or not at all.
-    if (room > 0 && text[head + room - 1].isHighSurrogate())
-        --room;
+    const QStringView inserted = QStringView(text).mid(head, text.size() - head - tail);
+    const qsizetype added = CharacterCount(inserted);
+    const qsizetype removed = CharacterCount(QStringView(m_text).mid(head, m_text.size() - head - tail));
+    // A character is kept whole or not at all.
+    const qsizetype keptUnits =
+        LeadingUnits(inserted, std::clamp<qsizetype>(allowed - (before - removed), 0, added));
+    const qsizetype room = CharacterCount(inserted.left(keptUnits));
     {
         const QSignalBlocker blocker(m_edit);
         QTextCursor cursor = m_edit->textCursor();
-        cursor.setPosition(static_cast<int>(head + room));
-        cursor.setPosition(static_cast<int>(head + added), QTextCursor::KeepAnchor);
+        cursor.setPosition(static_cast<int>(head + keptUnits));
+        cursor.setPosition(static_cast<int>(head + inserted.size()), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         m_edit->setTextCursor(cursor);
     }
     m_text = m_edit->toPlainText();
     ShowLength();
-    CUiHooks::MessageBox(this, QString::fromStdString(CutMessage(added, room)),
+    CUiHooks::MessageBox(this, QString::fromStdString(CutMessage(added, room, before)),
                          QString::fromUtf8(CIMessageService::kCaption), QMessageBox::Warning, QMessageBox::Ok);
 }
 

@@ -4,11 +4,13 @@
 // caller reads the group's comment, runs the dialog and on OK stores
 // GetComment() under the station's number.
 //
-// Typing and pasting stop at kCommentLimit characters; a stored comment is
-// never cut. A longer one (pasted into the project file elsewhere) is shown
-// whole, can be shortened but not lengthened, and comes back unchanged, to
-// the byte, unless the user edits it. When typed or pasted text does not
-// fit, what fits is taken and a box says how much was left out.
+// Typing and pasting stop at kCommentLimit characters (code points: an
+// emoji counts once); a stored comment is never cut. A longer one (pasted
+// into the project file elsewhere) is shown whole, can be shortened but not
+// made longer than it is, and comes back unchanged, to the byte, unless the
+// user edits it. When typed or pasted text does not fit, what fits is taken,
+// never part of a character, and a box says the rule that applied and how
+// much was left out.
 
 #include <QDialog>
 #include <QString>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "pooling/DonorGroup.h"
 #include "pooling/IPoolingContext.h"
@@ -388,14 +389,33 @@ void CPoolingGroup::SetYearType(const CExtString& text)
 
 // Comments -------------------------------------------------------------------
 
+namespace
+{
+
+// Stores the comment; true when that changed what the group holds (a new
+// entry, even an empty one, is written by the next save).
+bool StoreComment(std::map<std::uint32_t, CExtString>& comments, std::uint32_t number, const CExtString& text)
+{
+    CExtString stored = ToXmlText(text);
+    const auto found = comments.find(number);
+    if (found != comments.end() && found->second == stored)
+        return false;
+    comments[number] = std::move(stored);
+    return true;
+}
+
+}  // namespace
+
 void CPoolingGroup::SetStationComment(std::uint32_t number, const CExtString& text)
 {
-    m_stationComments[number] = ToXmlText(text);
+    if (StoreComment(m_stationComments, number, text))
+        m_modified = 1;
 }
 
 void CPoolingGroup::SetDonorComment(std::uint32_t number, const CExtString& text)
 {
-    m_donorComments[number] = ToXmlText(text);
+    if (StoreComment(m_donorComments, number, text))
+        m_modified = 1;
 }
 
 CExtString CPoolingGroup::GetComment(std::uint32_t number) const

@@ -179,7 +179,8 @@ public:
     void SetYearType(const CExtString& text);
     CExtString GetYearType() const { return m_yearType; }
 
-    // --- Comments per station number
+    // --- Comments per station number. Storing a comment marks the group
+    // modified when the group held another text (or none) for the number.
     void SetStationComment(std::uint32_t number, const CExtString& text);
     void SetDonorComment(std::uint32_t number, const CExtString& text);
     // The suitability comment, or empty.

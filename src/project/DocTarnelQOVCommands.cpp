@@ -66,7 +66,13 @@ HostDialogResult CDocTarnelQOV::OnHistoricStandardise()
 
 void CDocTarnelQOV::OnPooledFittingSelection()
 {
-    RunSettingsCommand(HostSettingsEditor::PooledFittingSelection, ViewHint::kPooledFittingSelection, true);
+    // The selection's record keeps no modified flag: a changed choice marks
+    // the project, which saves it.
+    const unsigned before = m_pooledFittings.GetSelection();
+    if (RunSettingsCommand(HostSettingsEditor::PooledFittingSelection, ViewHint::kPooledFittingSelection, true) ==
+            HostDialogResult::Ok &&
+        m_pooledFittings.GetSelection() != before)
+        SetModifiedFlag();
 }
 
 void CDocTarnelQOV::OnPooledStandardise()

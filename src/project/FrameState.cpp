@@ -109,11 +109,9 @@ void CFrameState::CloseProject()
 
 void CFrameState::SetColourSetting(int& setting, int colour)
 {
-    if (setting == colour)
-        return;
+    // A colour is the program's setting, written to the settings file: the
+    // project's file does not change, so the project is not marked.
     setting = colour;
-    if (m_project)
-        m_project->SetModifiedFlag(true);
 }
 
 void CFrameState::SetMessageService(CIMessageService* messages)

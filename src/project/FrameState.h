@@ -113,8 +113,8 @@ public:
     void SetColourShortRecord(int colour) { SetColourSetting(m_colourShortRecord, colour); }
     void SetColourNotQmed(int colour) { SetColourSetting(m_colourNotQmed, colour); }
     void SetColourNotPooling(int colour) { SetColourSetting(m_colourNotPooling, colour); }
-    // Stores the value when it differs and then, with a project open, marks
-    // the project modified.
+    // Stores the value. The colours are the program's settings, not the
+    // project's: the open project is not marked modified.
     void SetColourSetting(int& setting, int colour);
 
     // --- Opening retries after a dataset problem.

@@ -21,6 +21,15 @@ void CCommandTable::Add(int id, Handler handler, UpdateRule rule)
     m_entries[id] = Entry{std::move(handler), std::move(rule)};
 }
 
+std::vector<int> CCommandTable::GetIds() const
+{
+    std::vector<int> ids;
+    ids.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 void CCommandTable::Bind(int id, QAction* action)
 {
     action->setProperty(kCommandProperty, id);

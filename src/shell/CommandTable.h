@@ -34,6 +34,8 @@ public:
     // is always enabled.
     void Add(int id, Handler handler, UpdateRule rule = {});
     bool Has(int id) const { return m_entries.count(id) != 0; }
+    // The ids of every entry, in increasing order.
+    std::vector<int> GetIds() const;
 
     // Binds an action (a menu item or a shortcut) to the command: triggering
     // it executes the command, and Refresh shows the command's state on it.

@@ -22,6 +22,7 @@
 #include "project/SettingsStore.h"
 #include "project/TestFolders.h"
 #include "project/ViewHints.h"
+#include "qtsupport/QuietUiHandler.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/DocTemplates.h"
 #include "shell/FrmTarnelQOV.h"
@@ -104,7 +105,7 @@ bool IsKnown(const CLayoutFault& fault)
 // Answers every modal interaction as a user looking and leaving would: each
 // dialog is checked (every tab and wizard page) and cancelled, questions get
 // No or Cancel, file and folder dialogs are cancelled.
-class CLayoutUiHandler final : public CUiHandler
+class CLayoutUiHandler final : public tarnel_test::CQuietUiHandler
 {
 public:
     std::function<void(QDialog&)> onDialog;
@@ -129,11 +130,6 @@ public:
             dialog.done(QDialog::Rejected);
         return dialog.result();
     }
-    QAction* RunPopupMenu(QMenu&, const QPoint&) override { return nullptr; }
-    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override { return {}; }
-    QString BrowseFolder(const CUiFolderCall&) override { return {}; }
-    bool OpenUrl(const QString&) override { return true; }
-    void Beep() override {}
 };
 
 class WindowLayoutTest : public ::testing::Test

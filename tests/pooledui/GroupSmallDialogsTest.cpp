@@ -113,6 +113,22 @@ TEST_F(GroupSmallDialogsTest, ALongCommentIsKeptWholeAndWhatDoesNotFitIsTold)
     const QString paragraph = LongParagraph();
     const QString pasted = paragraph.left(3000);
     const QString full(2048, QLatin1Char('c'));
+    // U+1F30A, one character outside the basic plane: two UTF-16 units.
+    const QString wave = QString::fromUcs4(U"\U0001F30A");
+    const auto repeated = [](const QString& text, int times) {
+        QString result;
+        for (int i = 0; i < times; ++i)
+            result += text;
+        return result;
+    };
+    const auto pasteAtEnd = [](const QString& text) {
+        return [text](QPlainTextEdit& edit) {
+            edit.moveCursor(QTextCursor::End);
+            QGuiApplication::clipboard()->setText(text);
+            edit.paste();
+        };
+    };
+    const QString other(20000, QLatin1Char('z'));
 
     struct Case
     {
@@ -162,6 +178,36 @@ TEST_F(GroupSmallDialogsTest, ALongCommentIsKeptWholeAndWhatDoesNotFitIsTold)
          QStringLiteral("no longer than 2,048 characters"), full},
         {"typing below the limit", QStringLiteral("Old note"), typeAtEnd(QStringLiteral(", checked")), {},
          QStringLiteral("Old note, checked")},
+        // Characters, not UTF-16 units, are counted.
+        {"1,030 emoji pasted", QString(), pasteAtEnd(repeated(wave, 1030)), {}, repeated(wave, 1030)},
+        {"2,100 emoji pasted", QString(), pasteAtEnd(repeated(wave, 2100)),
+         QStringLiteral("of the 2,100 characters typed or pasted, the first 2,048 were taken and the last 52 left out"),
+         repeated(wave, 2048)},
+        // The cut falls between whole characters: after one character
+        // outside the basic plane, and before a letter whose accent would
+        // not fit.
+        {"two emoji pasted where one fits", QString(2047, QLatin1Char('c')), pasteAtEnd(repeated(wave, 2)),
+         QStringLiteral("of the 2 characters typed or pasted, the first was taken and the last left out."),
+         QString(2047, QLatin1Char('c')) + wave},
+        {"a letter, an emoji and another pasted where two fit", QString(2046, QLatin1Char('c')),
+         pasteAtEnd(QStringLiteral("a") + repeated(wave, 2)),
+         QStringLiteral("of the 3 characters typed or pasted, the first 2 were taken and the last left out."),
+         QString(2046, QLatin1Char('c')) + QStringLiteral("a") + wave},
+        {"an accented letter pasted where only its letter fits", QString(2047, QLatin1Char('c')),
+         pasteAtEnd(QStringLiteral("e\u0301x")), QStringLiteral("so the 3 characters typed or pasted were not taken"),
+         QString(2047, QLatin1Char('c'))},
+        // Over a comment longer than the limit the box says the rule that
+        // applied: it may not grow past its own length.
+        {"a longer text pasted over a long comment", paragraph,
+         [&other](QPlainTextEdit& edit) {
+             edit.selectAll();
+             QGuiApplication::clipboard()->setText(other);
+             edit.paste();
+         },
+         QStringLiteral("This comment is longer than the 2,048 characters that can be typed or pasted: it can be "
+                        "shortened, not made longer than its 14,705 characters: of the 20,000 characters typed or "
+                        "pasted, the first 14,705 were taken and the last 5,295 left out."),
+         other.left(14705)},
     };
     for (const Case& c : cases)
     {
@@ -200,6 +246,36 @@ TEST_F(GroupSmallDialogsTest, TheCommentsDialogCountsTheCharacters)
     tarnel_test::SaveScreenshot(dialog, "comments-dialog-long");
     dialog.findChild<QPlainTextEdit*>("1592")->setPlainText(QStringLiteral("Short"));
     EXPECT_EQ(length->text(), QStringLiteral("5 of 2,048 characters"));
+    // Three emoji are three characters.
+    dialog.findChild<QPlainTextEdit*>("1592")->setPlainText(QString::fromUcs4(U"\U0001F30A\U0001F30A\U0001F30A"));
+    EXPECT_EQ(length->text(), QStringLiteral("3 of 2,048 characters"));
+}
+
+// A stored comment that is not UTF-8 (bytes of another encoding written
+// into the project file elsewhere) is shown as well as it can be and comes
+// back to the byte by OK, also after an edit that was taken back.
+TEST_F(GroupSmallDialogsTest, ACommentThatIsNotUtf8IsKeptToTheByteByOk)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    AddMembers({Number(0)});
+    const CExtString stored("Gauge \xE9t\xE9 \xFF moved");
+    for (const bool typedAndErased : {false, true})
+    {
+        SCOPED_TRACE(typedAndErased);
+        CDlgGroupSuitabilityComments dialog(*Station(Number(0)), stored);
+        dialog.show();
+        auto* edit = dialog.findChild<QPlainTextEdit*>("1592");
+        edit->setFocus();
+        if (typedAndErased)
+        {
+            edit->moveCursor(QTextCursor::End);
+            QTest::keyClicks(edit, QStringLiteral("x"));
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+        dialog.findChild<QPushButton*>("1")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(static_cast<const std::string&>(dialog.GetComment()), static_cast<const std::string&>(stored));
+    }
 }
 
 TEST_F(GroupSmallDialogsTest, RenameTrimsAndKeepsTheNameForABlankText)

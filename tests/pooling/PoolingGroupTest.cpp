@@ -461,6 +461,41 @@ TEST(PoolingGroupTest, Comments)
     EXPECT_EQ(group.GetDonorComment(1003), "donor note");  // donor comments are not pruned
 }
 
+// A comment is what the save writes for the station: storing another text
+// (or a first one, even empty) marks the group modified so that closing
+// asks; storing the text it holds does not.
+TEST(PoolingGroupTest, CommentsMarkTheGroupModifiedWhenTheyChange)
+{
+    using Setter = void (CPoolingGroup::*)(std::uint32_t, const CExtString&);
+    struct Case
+    {
+        const char* name;
+        Setter set;
+        const char* held;  // null: no comment for the station
+        const char* stored;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"member, first comment", &CPoolingGroup::SetStationComment, nullptr, "Weir rebuilt", true},
+        {"member, first comment empty", &CPoolingGroup::SetStationComment, nullptr, "", true},
+        {"member, another text", &CPoolingGroup::SetStationComment, "Weir", "Weir rebuilt", true},
+        {"member, the same text", &CPoolingGroup::SetStationComment, "Weir", "Weir", false},
+        {"donor, first comment", &CPoolingGroup::SetDonorComment, nullptr, "Gauge moved", true},
+        {"donor, another text", &CPoolingGroup::SetDonorComment, "Gauge", "Gauge moved", true},
+        {"donor, the same text", &CPoolingGroup::SetDonorComment, "Gauge", "Gauge", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPoolingGroup group;
+        if (c.held != nullptr)
+            (group.*c.set)(1001, c.held);
+        group.SetModified(0);
+        (group.*c.set)(1001, c.stored);
+        EXPECT_EQ(group.IsModified(), c.modified ? 1 : 0);
+    }
+}
+
 TEST(PoolingGroupTest, DefaultSiteOptionsFollowTheSitesSuitability)
 {
     ProjectScope project;

@@ -157,10 +157,13 @@ TEST_F(FrameStateTest, OwnsTheOpenProject)
     SetProjectDocument(before);
 }
 
-TEST_F(FrameStateTest, ColourChangesMarkTheOpenProjectModified)
+// The colours go to the settings file, not to the project's: a changed
+// colour leaves the open project unmodified, so that closing it asks
+// nothing the save would not write.
+TEST_F(FrameStateTest, ColourChangesLeaveTheOpenProjectUnmodified)
 {
     CFrameState state;
-    state.SetColourMin(3);  // no project: nothing to mark
+    state.SetColourMin(3);
     EXPECT_EQ(state.GetColourMin(), 3);
     state.SetProject(std::make_unique<CDocTarnelQOV>());
     CDocTarnelQOV* project = state.GetProject();
@@ -191,7 +194,7 @@ TEST_F(FrameStateTest, ColourChangesMarkTheOpenProjectModified)
         EXPECT_FALSE(project->IsModified()) << value;
         (state.*c.set)(value + 1);
         EXPECT_EQ((state.*c.get)(), value + 1);
-        EXPECT_TRUE(project->IsModified());
+        EXPECT_FALSE(project->IsModified());
     }
     state.CloseProject();
 }

@@ -257,7 +257,9 @@ TEST_F(OptionsSheetsTest, InterfacePageColoursAndTheirUpdates)
     choose(0, 3);
     EXPECT_EQ(state.GetColourMax(), 2);
     EXPECT_EQ(Only(Hints(), 0x1), (std::vector<CHint>{{0x1, m_site}, {0x1, m_alpha}}));
-    EXPECT_TRUE(m_project->IsModified());
+    // A colour is the program's setting: the project's file does not
+    // change, and the project is not marked.
+    EXPECT_FALSE(m_project->IsModified());
     // "Invalid" without a current group: the station only, and the station
     // stays current.
     m_project->UpdateAllViewsEx(nullptr, 0xffe80, nullptr);

@@ -24,21 +24,49 @@ void CValidatingEdit::OnTextChanged()
         emit changed();
 }
 
+QString CValidatingEdit::RefusedKeyText(QChar character) const
+{
+    (void)character;
+    return {};
+}
+
+bool CValidatingEdit::CheckBeforeReturn(QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return true;
+    if (CheckText())
+        return true;
+    // The box says what the field holds now; the default button waits for
+    // the next Return or click.
+    event.accept();
+    return false;
+}
+
 void CValidatingEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (!CheckBeforeReturn(*event))
+        return;
     const Qt::KeyboardModifiers chordKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const bool typesText = !(event->modifiers() & chordKeys) && event->key() != Qt::Key_Backspace &&
                            event->key() != Qt::Key_Delete && !event->text().isEmpty() &&
                            event->text().front().isPrint();
     if (typesText)
     {
+        const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
         for (const QChar character : event->text())
         {
-            if (!AcceptsCharacter(character, cursorPosition()))
+            if (AcceptsCharacter(character, caret))
+                continue;
+            event->accept();
+            const QString told = RefusedKeyText(character);
+            if (!told.isEmpty())
             {
-                event->accept();  // dropped without a sound
-                return;
+                // Told at once, before any later key lands in the text.
+                CUiHooks::Beep();
+                CUiHooks::MessageBox(window(), told, QStringLiteral("Invalid value"), QMessageBox::Warning,
+                                     QMessageBox::Ok);
             }
+            return;  // other keys are dropped without a sound
         }
     }
     QLineEdit::keyPressEvent(event);
@@ -94,6 +122,14 @@ void CValidatingEdit::TellReplaced(bool typedByUser, const QString& typed, const
         message += QLatin1Char(' ') + rule;
     message += QStringLiteral(" The field now holds %1.").arg(text());
     TellWhenFree(QPointer<QWidget>(this), message, m_ownerReading);
+}
+
+QString CValidatingEdit::TextOutsideSelection() const
+{
+    QString rest = text();
+    if (hasSelectedText())
+        rest.remove(selectionStart(), selectedText().size());
+    return rest;
 }
 
 void CValidatingEdit::CheckForOwner()

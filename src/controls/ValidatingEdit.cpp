@@ -4,10 +4,13 @@
 #include "controls/gridmodel/GridCellType.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QWizard>
 
 #include <climits>
 
@@ -72,12 +75,72 @@ void CValidatingEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+namespace
+{
+
+// Eats the next mouse press of a button, if it comes before the event loop
+// turns: the press that is giving the button the focus is on its way to it.
+class CClickHold : public QObject
+{
+public:
+    explicit CClickHold(QPushButton& button) : QObject(&button), m_button(button)
+    {
+        button.installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Release(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        Release();
+        return true;
+    }
+
+private:
+    void Release()
+    {
+        m_button.removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPushButton& m_button;
+};
+
+// Whether a click on the button only closes its window, taking nothing
+// (Cancel, Close): the window's own reject button, by its role or its id.
+bool OnlyCloses(const QPushButton& button)
+{
+    if (button.objectName() == QLatin1String("2"))
+        return true;
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(button.parentWidget()))
+        return box->buttonRole(const_cast<QPushButton*>(&button)) == QDialogButtonBox::RejectRole;
+    if (const auto* wizard = qobject_cast<const QWizard*>(button.window()))
+        return wizard->button(QWizard::CancelButton) == &button;
+    return false;
+}
+
+}  // namespace
+
 void CValidatingEdit::focusOutEvent(QFocusEvent* event)
 {
     // The edit's own context menu takes the focus for a moment; the text is
     // checked only when the user really leaves the box.
     if (event->reason() != Qt::PopupFocusReason)
-        CheckText();
+    {
+        const bool typedByUser = isModified();
+        if (!CheckText() && typedByUser && event->reason() == Qt::MouseFocusReason)
+        {
+            // A click on a button of the window (OK, Next, Apply) would act
+            // on the value that replaced the user's text before its box is
+            // up: it is held, as Return is, and the next click acts.
+            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (button != nullptr && button->window() == window() && !OnlyCloses(*button))
+                new CClickHold(*button);
+        }
+    }
     QLineEdit::focusOutEvent(event);
 }
 
@@ -89,12 +152,13 @@ constexpr int kWaitMilliseconds = 50;
 
 // The box for a replaced value, once the click that took the focus away
 // has landed. A value the owner read is told even when the field's window
-// has closed since: it is in use. A field gone after it lost the focus was
-// closed with its window, and its value is not.
+// has closed since: it is in use. A field gone or whose window closed
+// after it lost the focus (Cancel) was closed with its window, and its
+// value is not.
 void TellWhenFree(QPointer<QWidget> field, const QString& message, bool ownerRead)
 {
     QTimer::singleShot(0, qApp, [field, message, ownerRead] {
-        if (!field && !ownerRead)
+        if ((!field || !field->window()->isVisible()) && !ownerRead)
             return;
         if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
         {

@@ -4,7 +4,10 @@
 // single-line edit that drops the typed characters its kind refuses (or says
 // why, where losing the key would change what the rest of the text means),
 // checks its text when the focus leaves and when Return is pressed in it,
-// and announces every change of its text.
+// and announces every change of its text. A refused text keeps the window's
+// action from running on the value that replaced it before its box is up:
+// Return does not reach the default button, and the click of a button that
+// took the focus (other than Cancel) is held; the next one acts.
 
 #include <QLineEdit>
 

@@ -561,7 +561,10 @@ struct FieldDialog
         auto* layout = new QVBoxLayout(&dialog);
         field = make(dialog);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+        ok = buttons->button(QDialogButtonBox::Ok);
+        cancel = buttons->button(QDialogButtonBox::Cancel);
+        ok->setDefault(true);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [this, readField] {
             read = readField(*field);
             dialog.accept();
@@ -576,16 +579,18 @@ struct FieldDialog
 
     QDialog dialog;
     CValidatingEdit* field = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
     std::optional<std::string> read;
 };
 
 }  // namespace
 
 // Return presses the dialog's default button without the focus leaving the
-// field: the button reads the value typed, and a text the field refuses
-// gives its box and keeps the dialog open on the corrected value, which the
-// next Return takes.
-TEST(EditValidating, ReturnGivesTheDefaultButtonTheValueTyped)
+// field; a click on OK takes the focus first. Either way OK reads the value
+// typed, and a text the field refuses gives its box and keeps the dialog
+// open on the corrected value, which the next Return or click takes.
+TEST(EditValidating, ReturnOrAClickOnOkReadsTheValueTyped)
 {
     struct Case
     {
@@ -646,27 +651,60 @@ TEST(EditValidating, ReturnGivesTheDefaultButtonTheValueTyped)
          "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.",
          "   0000    0000", "   0000    0000"},
     };
-    for (const Case& c : cases)
+    for (const bool click : {false, true})
     {
-        SCOPED_TRACE(c.name);
-        CUiHooksTestScope ui;
-        FieldDialog d(c.make, c.read);
-        d.field->clear();
-        for (const QChar key : QString::fromLatin1(c.typed))
-            QTest::keyClick(d.field, key.toLatin1());
-        QTest::keyClick(d.field, Qt::Key_Return);
-        if (*c.message)
+        for (const Case& c : cases)
         {
-            EXPECT_TRUE(d.dialog.isVisible());
-            EXPECT_FALSE(d.read.has_value());
-            EXPECT_EQ(d.field->text(), QString::fromLatin1(c.shown));
-            ui.ExpectMessageBox(QMessageBox::Ok);
-            CheckRefusal(ui, c.message);
-            QTest::keyClick(d.field, Qt::Key_Return);
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(click ? "a click on OK" : "Return");
+            CUiHooksTestScope ui;
+            FieldDialog d(c.make, c.read);
+            const auto press = [&d, click] {
+                if (click)
+                    QTest::mouseClick(d.ok, Qt::LeftButton);
+                else
+                    QTest::keyClick(d.field, Qt::Key_Return);
+            };
+            d.field->clear();
+            for (const QChar key : QString::fromLatin1(c.typed))
+                QTest::keyClick(d.field, key.toLatin1());
+            press();
+            if (*c.message)
+            {
+                EXPECT_TRUE(d.dialog.isVisible());
+                EXPECT_FALSE(d.read.has_value());
+                EXPECT_EQ(d.field->text(), QString::fromLatin1(c.shown));
+                ui.ExpectMessageBox(QMessageBox::Ok);
+                CheckRefusal(ui, c.message);
+                press();
+            }
+            EXPECT_FALSE(d.dialog.isVisible());
+            EXPECT_EQ(d.read.value_or("(not read)"), c.value);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(ui.messageBoxes.size(), *c.message ? 1u : 0u);
         }
-        EXPECT_FALSE(d.dialog.isVisible());
-        EXPECT_EQ(d.read.value_or("(not read)"), c.value);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ui.messageBoxes.size(), *c.message ? 1u : 0u);
     }
+}
+
+// Cancel closes the dialog at the first click even over a refused text, and
+// nothing is told of a value no one uses.
+TEST(EditValidating, CancelIsNeverHeld)
+{
+    CUiHooksTestScope ui;
+    FieldDialog d(
+        [](QWidget& parent) {
+            auto* edit = new CEditInt(&parent);
+            edit->SetRange(1, 9);
+            return edit;
+        },
+        [](CValidatingEdit&) { return std::string(); });
+    d.field->clear();
+    QTest::keyClick(d.field, '7');
+    QTest::keyClick(d.field, '7');
+    QTest::mouseClick(d.cancel, Qt::LeftButton);
+    EXPECT_FALSE(d.dialog.isVisible());
+    EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.read.has_value());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.messageBoxes.empty());
 }

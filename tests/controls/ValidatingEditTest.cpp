@@ -25,6 +25,15 @@ using tarnel_test::CUiHooksTestScope;
 namespace
 {
 
+// Shows the window, active, with the focus in the field.
+void ShowWithFocusIn(QWidget& window, QWidget& field)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    field.setFocus(Qt::OtherFocusReason);
+}
+
 // A window with the box under test and a second box that takes the focus
 // when the test leaves the first.
 template <typename Edit>
@@ -38,10 +47,7 @@ struct EditWindow
         other = new QLineEdit(&window);
         layout->addWidget(edit);
         layout->addWidget(other);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        edit->setFocus(Qt::OtherFocusReason);
+        ShowWithFocusIn(window, *edit);
     }
 
     // Types the characters one key at a time, the caret where given.
@@ -571,10 +577,7 @@ struct FieldDialog
         });
         layout->addWidget(field);
         layout->addWidget(buttons);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        field->setFocus(Qt::OtherFocusReason);
+        ShowWithFocusIn(dialog, *field);
     }
 
     QDialog dialog;

@@ -63,6 +63,12 @@ void CEditDate::SetFormat(int style)
     UseStyle(style);
 }
 
+CDate CEditDate::GetDate()
+{
+    CheckForOwner();
+    return m_value;
+}
+
 bool CEditDate::AcceptsCharacter(QChar character, int caret) const
 {
     (void)caret;
@@ -71,7 +77,7 @@ bool CEditDate::AcceptsCharacter(QChar character, int caret) const
     return true;
 }
 
-void CEditDate::CheckText()
+bool CEditDate::CheckText()
 {
     const QString shown = text();
     const bool typedByUser = isModified();
@@ -95,11 +101,12 @@ void CEditDate::CheckText()
         }
     }
     if (!replaced)
-        return;
+        return true;
     const QString rule = m_minimum.GetPackedDate() != m_maximum.GetPackedDate()
                              ? QStringLiteral("Enter a date from %1 to %2.")
                                    .arg(QString::fromStdString(m_minimum.Format(m_style)),
                                         QString::fromStdString(m_maximum.Format(m_style)))
                              : QStringLiteral("Enter a date.");
     TellReplaced(typedByUser, shown, rule);
+    return false;
 }

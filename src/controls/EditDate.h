@@ -3,7 +3,9 @@
 // A box for a date, shown in one of the date display styles. Any key may be
 // typed, except in the year-only style (digits only); leaving the box reads
 // the text as a date, shows it in the display style and holds it between
-// 1 January 1000 and 1 January 2099.
+// 1 January 1000 and 1 January 2099. Return in the box and the owner's
+// reading of the date do the same first, so that the date is the one the
+// box names.
 
 #include "controls/ValidatingEdit.h"
 #include "series/Date.h"
@@ -26,11 +28,12 @@ public:
     int SetDateText(std::string_view text, int style = 0);
     // A style of 0 keeps the display style.
     void SetFormat(int style);
-    CDate GetDate() const { return m_value; }
+    // Checks the current text first (with its beeps and corrections).
+    CDate GetDate();
 
 protected:
     bool AcceptsCharacter(QChar character, int caret) const override;
-    void CheckText() override;
+    bool CheckText() override;
 
 private:
     // Keeps a non-zero style and shows the value in the display style.

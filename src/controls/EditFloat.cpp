@@ -57,24 +57,39 @@ bool CEditFloat::AcceptsCharacter(QChar character, int caret) const
     if (character == QLatin1Char('-'))
         return caret == 0;
     if (character == QLatin1Char('.'))
-        return !text().contains(QLatin1Char('.'));
+        return !TextOutsideSelection().contains(QLatin1Char('.'));
     return false;
 }
 
-void CEditFloat::CheckText()
+QString CEditFloat::RefusedKeyText(QChar character) const
+{
+    QString reason;
+    if (character == QLatin1Char(','))
+        reason = QStringLiteral("\",\" is not accepted here: type a point \".\" before the decimals, and no "
+                                "thousands separators.");
+    else if (character == QLatin1Char('.'))
+        reason = QStringLiteral("\".\" is not accepted here: the number has its decimal point already.");
+    else
+        return {};
+    return reason + QLatin1Char(' ') + NumberRule(m_minimum, m_maximum);
+}
+
+bool CEditFloat::CheckText()
 {
     const QString shown = text();
     if (shown.isEmpty())
     {
         m_value = 0.0;
-        return;
+        return true;
     }
     const bool typedByUser = isModified();
     double number = 0.0;
     bool replaced = false;
     if (!StringToDouble(ToUtf8(shown), number))
     {
-        // No number ("-", "."): the field holds 0, and shows it.
+        // No number ("-", ".", a pasted "22,5"): the field keeps the value
+        // it held, and shows it.
+        number = m_value;
         replaced = true;
     }
     if (number != m_value)
@@ -93,6 +108,7 @@ void CEditFloat::CheckText()
         setModified(true);
         TellReplaced(typedByUser, shown, NumberRule(m_minimum, m_maximum));
     }
+    return !replaced;
 }
 
 void CEditFloatNoNotify::UpdateText(const char* format)

@@ -1,7 +1,11 @@
 #pragma once
 
-// A box for a decimal number: digits, one "." and a "-" at the start; the
-// number is read when the focus leaves and held to the range, if one is set.
+// A box for a decimal number: digits, one "." and a "-" at the start. The
+// number is read when the focus leaves, at Return and when the owner asks
+// for it, and held to the range, if one is set; a text that is no number
+// leaves the value as it was.
+// A comma is refused with a box, never dropped: "22,5" must not become 225,
+// and a comma cannot be told apart from a thousands separator ("1,250").
 
 #include "controls/ValidatingEdit.h"
 
@@ -33,7 +37,8 @@ protected:
     // The value in the format, the display format or "%lf".
     QString FormatValue(const char* format) const;
     bool AcceptsCharacter(QChar character, int caret) const override;
-    void CheckText() override;
+    QString RefusedKeyText(QChar character) const override;
+    bool CheckText() override;
 
 private:
     double m_value = 0.0;

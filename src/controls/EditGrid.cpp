@@ -12,6 +12,12 @@ void CEditGrid::SetGridReference(const CGridReference& reference)
     setText(QString::fromStdString(m_value.Format(m_separator)));
 }
 
+CGridReference CEditGrid::GetGridReference()
+{
+    CheckForOwner();
+    return m_value;
+}
+
 bool CEditGrid::AcceptsCharacter(QChar character, int caret) const
 {
     (void)caret;
@@ -22,13 +28,27 @@ bool CEditGrid::AcceptsCharacter(QChar character, int caret) const
     return letter && m_value.HasGridName();
 }
 
-void CEditGrid::CheckText()
+namespace
+{
+
+const QString kGridRule = QStringLiteral("Enter a grid reference.");
+
+}  // namespace
+
+QString CEditGrid::RefusedKeyText(QChar character) const
+{
+    if (character != QLatin1Char(','))
+        return {};
+    return QStringLiteral("\",\" is not accepted here: separate the numbers with a blank. ") + kGridRule;
+}
+
+bool CEditGrid::CheckText()
 {
     const QString shown = text();
     const bool typedByUser = isModified();
-    if (!m_value.Parse(ToUtf8(shown)))
-    {
-        setText(QString::fromStdString(m_value.Format(m_separator)));
-        TellReplaced(typedByUser, shown, QStringLiteral("Enter a grid reference."));
-    }
+    if (m_value.Parse(ToUtf8(shown)))
+        return true;
+    setText(QString::fromStdString(m_value.Format(m_separator)));
+    TellReplaced(typedByUser, shown, kGridRule);
+    return false;
 }

@@ -18,11 +18,14 @@ public:
 
     // Holds a copy and shows it.
     void SetGridReference(const CGridReference& reference);
-    const CGridReference& GetGridReference() const { return m_value; }
+    // Checks the current text first (with its beep and correction).
+    CGridReference GetGridReference();
 
 protected:
     bool AcceptsCharacter(QChar character, int caret) const override;
-    void CheckText() override;
+    // A comma between the two numbers would join them into one.
+    QString RefusedKeyText(QChar character) const override;
+    bool CheckText() override;
 
 private:
     CGridReference m_value;

@@ -23,11 +23,25 @@ void CEditInt::SetRange(int a, int b)
     m_minimum = a > b ? b : a;
 }
 
+int CEditInt::GetValue()
+{
+    CheckForOwner();
+    return m_value;
+}
+
 bool CEditInt::AcceptsCharacter(QChar character, int caret) const
 {
     if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
         return true;
     return character == QLatin1Char('-') && caret == 0;
+}
+
+QString CEditInt::RefusedKeyText(QChar character) const
+{
+    if (character != QLatin1Char(',') && character != QLatin1Char('.'))
+        return {};
+    return QStringLiteral("\"%1\" is not accepted here: type the whole number in digits alone. ").arg(character) +
+           WholeNumberRule(m_minimum, m_maximum);
 }
 
 void CEditInt::OnTextChanged()
@@ -37,11 +51,11 @@ void CEditInt::OnTextChanged()
     CValidatingEdit::OnTextChanged();
 }
 
-void CEditInt::CheckText()
+bool CEditInt::CheckText()
 {
     const QString shown = text();
     if (shown.isEmpty())
-        return;
+        return true;
     const bool typedByUser = isModified();
     CExtString typed(ToUtf8(shown));
     bool replaced = false;
@@ -58,4 +72,5 @@ void CEditInt::CheckText()
     }
     if (replaced)
         TellReplaced(typedByUser, shown, WholeNumberRule(m_minimum, m_maximum));
+    return !replaced;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// A box for a whole number: digits and a "-" at the start. The value follows
-// every change of an integer text; leaving the box restores the last good
-// value for any other text and holds the value to the range, if one is set.
+// A box for a whole number: digits and a "-" at the start. A comma or a
+// point is refused with a box, never dropped ("1,5" must not become 15).
+// Leaving the box, Return in it, and the owner's reading of the value
+// restore the last good value for a text that is no whole number and hold
+// the value to the range, if one is set.
 
 #include "controls/ValidatingEdit.h"
 
@@ -18,11 +20,17 @@ public:
     // The smaller number becomes the minimum, the larger the maximum; equal
     // numbers turn the range check off.
     void SetRange(int a, int b);
-    int GetValue() const { return m_value; }
+    // Checks the current text first (with its beeps and corrections), so
+    // that the value is the one the box names.
+    int GetValue();
+    // The last whole number typed, unchecked: for change handlers while the
+    // user is still typing.
+    int GetTypedValue() const { return m_value; }
 
 protected:
     bool AcceptsCharacter(QChar character, int caret) const override;
-    void CheckText() override;
+    QString RefusedKeyText(QChar character) const override;
+    bool CheckText() override;
     void OnTextChanged() override;
 
 private:

@@ -4,10 +4,13 @@
 #include "controls/gridmodel/GridCellType.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QWizard>
 
 #include <climits>
 
@@ -24,32 +27,120 @@ void CValidatingEdit::OnTextChanged()
         emit changed();
 }
 
+QString CValidatingEdit::RefusedKeyText(QChar character) const
+{
+    (void)character;
+    return {};
+}
+
+bool CValidatingEdit::CheckBeforeReturn(QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return true;
+    if (CheckText())
+        return true;
+    // The box says what the field holds now; the default button waits for
+    // the next Return or click.
+    event.accept();
+    return false;
+}
+
 void CValidatingEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (!CheckBeforeReturn(*event))
+        return;
     const Qt::KeyboardModifiers chordKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const bool typesText = !(event->modifiers() & chordKeys) && event->key() != Qt::Key_Backspace &&
                            event->key() != Qt::Key_Delete && !event->text().isEmpty() &&
                            event->text().front().isPrint();
     if (typesText)
     {
+        const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
         for (const QChar character : event->text())
         {
-            if (!AcceptsCharacter(character, cursorPosition()))
+            if (AcceptsCharacter(character, caret))
+                continue;
+            event->accept();
+            const QString told = RefusedKeyText(character);
+            if (!told.isEmpty())
             {
-                event->accept();  // dropped without a sound
-                return;
+                // Told at once, before any later key lands in the text.
+                CUiHooks::Beep();
+                CUiHooks::MessageBox(window(), told, QStringLiteral("Invalid value"), QMessageBox::Warning,
+                                     QMessageBox::Ok);
             }
+            return;  // other keys are dropped without a sound
         }
     }
     QLineEdit::keyPressEvent(event);
 }
+
+namespace
+{
+
+// Eats the next mouse press of a button, if it comes before the event loop
+// turns: the press that is giving the button the focus is on its way to it.
+class CClickHold : public QObject
+{
+public:
+    explicit CClickHold(QPushButton& button) : QObject(&button), m_button(button)
+    {
+        button.installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Release(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        Release();
+        return true;
+    }
+
+private:
+    void Release()
+    {
+        m_button.removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPushButton& m_button;
+};
+
+// Whether a click on the button only closes its window, taking nothing
+// (Cancel, Close): the window's own reject button, by its role or its id.
+bool OnlyCloses(const QPushButton& button)
+{
+    if (button.objectName() == QLatin1String("2"))
+        return true;
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(button.parentWidget()))
+        return box->buttonRole(const_cast<QPushButton*>(&button)) == QDialogButtonBox::RejectRole;
+    if (const auto* wizard = qobject_cast<const QWizard*>(button.window()))
+        return wizard->button(QWizard::CancelButton) == &button;
+    return false;
+}
+
+}  // namespace
 
 void CValidatingEdit::focusOutEvent(QFocusEvent* event)
 {
     // The edit's own context menu takes the focus for a moment; the text is
     // checked only when the user really leaves the box.
     if (event->reason() != Qt::PopupFocusReason)
-        CheckText();
+    {
+        const bool typedByUser = isModified();
+        if (!CheckText() && typedByUser && event->reason() == Qt::MouseFocusReason)
+        {
+            // A click on a button of the window (OK, Next, Apply) would act
+            // on the value that replaced the user's text before its box is
+            // up: it is held, as Return is, and the next click acts.
+            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (button != nullptr && button->window() == window() && !OnlyCloses(*button))
+                new CClickHold(*button);
+        }
+    }
     QLineEdit::focusOutEvent(event);
 }
 
@@ -61,12 +152,13 @@ constexpr int kWaitMilliseconds = 50;
 
 // The box for a replaced value, once the click that took the focus away
 // has landed. A value the owner read is told even when the field's window
-// has closed since: it is in use. A field gone after it lost the focus was
-// closed with its window, and its value is not.
+// has closed since: it is in use. A field gone or whose window closed
+// after it lost the focus (Cancel) was closed with its window, and its
+// value is not.
 void TellWhenFree(QPointer<QWidget> field, const QString& message, bool ownerRead)
 {
     QTimer::singleShot(0, qApp, [field, message, ownerRead] {
-        if (!field && !ownerRead)
+        if ((!field || !field->window()->isVisible()) && !ownerRead)
             return;
         if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
         {
@@ -94,6 +186,14 @@ void CValidatingEdit::TellReplaced(bool typedByUser, const QString& typed, const
         message += QLatin1Char(' ') + rule;
     message += QStringLiteral(" The field now holds %1.").arg(text());
     TellWhenFree(QPointer<QWidget>(this), message, m_ownerReading);
+}
+
+QString CValidatingEdit::TextOutsideSelection() const
+{
+    QString rest = text();
+    if (hasSelectedText())
+        rest.remove(selectionStart(), selectedText().size());
+    return rest;
 }
 
 void CValidatingEdit::CheckForOwner()

@@ -1,8 +1,13 @@
 #pragma once
 
 // The base of the program's number, date and grid-reference boxes: a
-// single-line edit that drops the typed characters its kind refuses, checks
-// its text when the focus leaves, and announces every change of its text.
+// single-line edit that drops the typed characters its kind refuses (or says
+// why, where losing the key would change what the rest of the text means),
+// checks its text when the focus leaves and when Return is pressed in it,
+// and announces every change of its text. A refused text keeps the window's
+// action from running on the value that replaced it before its box is up:
+// Return does not reach the default button, and the click of a button that
+// took the focus (other than Cancel) is held; the next one acts.
 
 #include <QLineEdit>
 
@@ -22,12 +27,18 @@ signals:
 
 protected:
     // Whether a typed character goes on to the edit, with the caret before
-    // the character index caret. Keys that type nothing (navigation, Tab,
+    // the character index caret (the start of the selection it replaces). Keys that type nothing (navigation, Tab,
     // Enter, Backspace, Delete, shortcut chords) are never asked about.
     virtual bool AcceptsCharacter(QChar character, int caret) const = 0;
-    // The check of the text when the focus leaves (and when a kind's owner
-    // asks for the value).
-    virtual void CheckText() = 0;
+    // For a refused character whose loss would change what the rest of the
+    // text means (a decimal comma: 22,5 would read 225), the sentences of
+    // the box that says so; empty for a character that is dropped without a
+    // word.
+    virtual QString RefusedKeyText(QChar character) const;
+    // The check of the text when the focus leaves, when Return is pressed in
+    // the box and when a kind's owner asks for the value; false when the
+    // text was refused and replaced.
+    virtual bool CheckText() = 0;
     // Called at every change of the text; announces it unless kept back.
     virtual void OnTextChanged();
 
@@ -40,6 +51,9 @@ protected:
     void TellReplaced(bool typedByUser, const QString& typed, const QString& rule);
     // The check run when the owner asks for the value, which it then uses.
     void CheckForOwner();
+    // The text a typed character goes into: the selection, which the
+    // character replaces, left out.
+    QString TextOutsideSelection() const;
     // The rules in the words the grids use.
     static QString WholeNumberRule(int minimum, int maximum);
     static QString NumberRule(double minimum, double maximum);
@@ -52,6 +66,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Return and Enter check the text before the window's default button
+    // reads it; a refused text keeps the key, so the button is not pressed.
+    bool CheckBeforeReturn(QKeyEvent& event);
+
     bool m_notify = true;
     bool m_ownerReading = false;
 };

@@ -25,7 +25,9 @@
 #include "controls/HelpPages.h"
 #include "controls/PictureButtons.h"
 #include "controls/WizBrowseDirectory.h"
+#include "pooledui/GroupNameEdit.h"
 #include "pooledui/PooledMessages.h"
+#include "pooling/GroupName.h"
 #include "pooling/PoolingGroupBuilder.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
@@ -130,7 +132,7 @@ void CDlgGroupMain::BuildControls()
 
     m_datasetLabel = Named(new CColorStatic(this), "1687");
     m_nameEdit = Named(new QLineEdit(this), "1050");
-    m_nameEdit->setMaxLength(kNameLimit);
+    SetUpGroupNameEdit(*m_nameEdit);
     m_nameEdit->setMinimumWidth(m_nameEdit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
     m_areaText = Named(new QLabel(this), "1629");
     m_customSize = Named(new QCheckBox(QStringLiteral("Define custom pooling group size"), this), "1373");
@@ -261,7 +263,7 @@ QString CDlgGroupMain::DefaultName() const
         name = fmt::sprintf("%i (%02i-%02i-%4i %02i:%02i)", station->GetNumber(), now.GetDay(), now.GetMonth(),
                             now.GetYear(), now.GetHour(), now.GetMinute());
     QString text = Text(name);
-    return text.left(kNameLimit);
+    return text.left(kGroupNameLimit);
 }
 
 void CDlgGroupMain::UpdateYearTypeText()

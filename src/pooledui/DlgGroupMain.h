@@ -35,7 +35,6 @@ class CDlgGroupMain : public QDialog
 public:
     static constexpr int kModeNewGroup = 0;
     static constexpr int kModeView = 1;
-    static constexpr int kNameLimit = 50;
     static constexpr int kDefaultSize2025 = 800;
     static constexpr int kDefaultSize2008 = 500;
     static constexpr float kDefaultUrbextLimit = CPoolingGroup::kDefaultURBEXTLimit;

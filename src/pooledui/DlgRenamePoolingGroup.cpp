@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "controls/UiHooks.h"
+#include "pooledui/GroupNameEdit.h"
 #include "pooling/PoolingGroup.h"
 
 CDlgRenamePoolingGroup::CDlgRenamePoolingGroup(QWidget* parent, CPoolingGroup& group)
@@ -15,6 +16,7 @@ CDlgRenamePoolingGroup::CDlgRenamePoolingGroup(QWidget* parent, CPoolingGroup& g
     setWindowTitle(QStringLiteral("Rename Pooling-group"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1396"));
+    SetUpGroupNameEdit(*m_edit);
     m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -28,6 +30,7 @@ CDlgRenamePoolingGroup::CDlgRenamePoolingGroup(QWidget* parent, CPoolingGroup& g
     layout->addWidget(buttons);
 
     m_edit->setText(QString::fromStdString(group.GetName()));
+    m_shownName = m_edit->text();
     OnEditChange();
 }
 
@@ -38,7 +41,10 @@ void CDlgRenamePoolingGroup::OnEditChange()
 
 void CDlgRenamePoolingGroup::accept()
 {
-    m_group.SetName(CExtString(m_edit->text().trimmed().toStdString()));
+    // A name the user did not touch stays whole, even one longer than the
+    // edit takes (from an older project).
+    if (m_edit->text() != m_shownName)
+        m_group.SetName(CExtString(m_edit->text().trimmed().toStdString()));
     QDialog::accept();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
-// "Rename Pooling-group": the group's name in an edit; OK is offered only
-// while the edit holds text, and hands the trimmed text to the group's name
-// setter (which keeps the old name for a blank text). The caller renames
+// "Rename Pooling-group": the group's name in an edit that takes names as
+// the new-group dialog does (SetUpGroupNameEdit); OK is offered only while
+// the edit holds text, and hands the trimmed text to the group's name setter
+// (which keeps the old name for a blank text). The caller renames
 // the group's tree item afterwards.
 
 #include <QDialog>
+#include <QString>
 
 class CPoolingGroup;
 class QLineEdit;
@@ -25,6 +27,7 @@ private:
 
     CPoolingGroup& m_group;
     QLineEdit* m_edit = nullptr;  // 1396
+    QString m_shownName;          // the name as the edit first showed it
     QPushButton* m_ok = nullptr;  // 1
 };
 

@@ -134,7 +134,7 @@ void CFVGroupExploritory::ShowSimulations(long long count)
 void CFVGroupExploritory::OnSimulationsChanged()
 {
     const CDocTarnelQOV* document = GetDocument();
-    m_apply->setEnabled(document && m_simulations->GetValue() != document->GetHeterogeneitySimulations());
+    m_apply->setEnabled(document && m_simulations->GetTypedValue() != document->GetHeterogeneitySimulations());
 }
 
 void CFVGroupExploritory::OnApply()

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pooling/DonorGroup.h"
+#include "pooling/GroupName.h"
 #include "pooling/IPoolingContext.h"
 #include "pooling/QMEDCalc.h"
 #include "pooling/StationQMED.h"
@@ -462,7 +463,7 @@ void CPoolingGroup::Store(bool& field, bool value)
 
 void CPoolingGroup::SetName(const CExtString& name)
 {
-    const CExtString clean(ToXmlText(name));
+    const CExtString clean(ToXmlText(TidyGroupName(name)));
     if (clean.empty() || clean == m_name)
         return;
     m_name = clean;

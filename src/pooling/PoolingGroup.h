@@ -198,6 +198,7 @@ public:
     // the value changes)
     CExtString GetName() const { return m_name; }
     // A non-empty name that differs: stored, on change, clears load bit 1.
+    // The name is tidied first to one line within the limit (TidyGroupName).
     void SetName(const CExtString& name);
     int GetTargetYears() const { return m_targetYears; }
     void SetTargetYears(int years);  // on change

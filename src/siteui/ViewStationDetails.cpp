@@ -86,11 +86,10 @@ public:
     using CEditInt::CEditInt;
 
 protected:
-    void CheckText() override
+    bool CheckText() override
     {
         std::uint32_t number = 0;
-        if (!ReadDetailsStationNumber(text(), number))
-            CEditInt::CheckText();
+        return ReadDetailsStationNumber(text(), number) || CEditInt::CheckText();
     }
 };
 

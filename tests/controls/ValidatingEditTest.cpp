@@ -6,17 +6,33 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 using tarnel_test::CUiHooksTestScope;
 
 namespace
 {
+
+// Shows the window, active, with the focus in the field.
+void ShowWithFocusIn(QWidget& window, QWidget& field)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    field.setFocus(Qt::OtherFocusReason);
+}
 
 // A window with the box under test and a second box that takes the focus
 // when the test leaves the first.
@@ -31,10 +47,7 @@ struct EditWindow
         other = new QLineEdit(&window);
         layout->addWidget(edit);
         layout->addWidget(other);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        edit->setFocus(Qt::OtherFocusReason);
+        ShowWithFocusIn(window, *edit);
     }
 
     // Types the characters one key at a time, the caret where given.
@@ -82,8 +95,13 @@ void CheckRefusal(CUiHooksTestScope& ui, const char* message)
 
 }  // namespace
 
-TEST(EditFloat, KeystrokesAreFilteredSilently)
+// Keys a number cannot take are dropped without a sound, except those whose
+// loss would change what the rest means: a decimal comma dropped would make
+// 22,5 into 225, a second point dropped 1.5.2 into 1.52. Those are told at
+// once, and the text stays as it was.
+TEST(EditFloat, KeystrokesAreFiltered)
 {
+    constexpr int kAll = -1;  // the whole text selected, as Tab into the box leaves it
     struct Case
     {
         const char* name;
@@ -91,18 +109,24 @@ TEST(EditFloat, KeystrokesAreFilteredSilently)
         int caret;
         const char* typed;
         const char* after;
+        const char* message;  // empty: dropped without a word
     };
     const Case cases[] = {
-        {"digits", "", 0, "123", "123"},
-        {"second point refused", "1.5", 3, ".", "1.5"},
-        {"first point accepted", "15", 1, ".", "1.5"},
-        {"minus after the first character refused", "15", 1, "-", "15"},
-        {"minus at the start accepted", "15", 0, "-", "-15"},
-        {"minus in front of a minus accepted", "-15", 0, "-", "--15"},
-        {"plus refused", "1", 1, "+", "1"},
-        {"exponent refused", "1", 1, "e", "1"},
-        {"comma refused", "1", 1, ",", "1"},
-        {"blank refused", "1", 1, " ", "1"},
+        {"digits", "", 0, "123", "123", ""},
+        {"second point told", "1.5", 3, ".", "1.5",
+         "\".\" is not accepted here: the number has its decimal point already. Enter a number."},
+        {"first point accepted", "15", 1, ".", "1.5", ""},
+        {"a point replacing the selected number", "0.0000", kAll, ".3", ".3", ""},
+        {"minus after the first character refused", "15", 1, "-", "15", ""},
+        {"minus at the start accepted", "15", 0, "-", "-15", ""},
+        {"minus replacing the selected number", "15", kAll, "-2", "-2", ""},
+        {"minus in front of a minus accepted", "-15", 0, "-", "--15", ""},
+        {"plus refused", "1", 1, "+", "1", ""},
+        {"exponent refused", "1", 1, "e", "1", ""},
+        {"decimal comma told", "22", 2, ",", "22",
+         "\",\" is not accepted here: type a point \".\" before the decimals, and no thousands separators. "
+         "Enter a number."},
+        {"blank refused", "1", 1, " ", "1", ""},
     };
     for (const Case& c : cases)
     {
@@ -110,9 +134,53 @@ TEST(EditFloat, KeystrokesAreFilteredSilently)
         CUiHooksTestScope ui;
         EditWindow<CEditFloat> w;
         w.edit->setText(QString::fromLatin1(c.before));
-        w.Type(QString::fromLatin1(c.typed), c.caret);
+        ExpectRefusal(ui, c.message);
+        if (c.caret == kAll)
+        {
+            w.edit->selectAll();
+            w.Type(QString::fromLatin1(c.typed));
+        }
+        else
+            w.Type(QString::fromLatin1(c.typed), c.caret);
+        // Told before the key's handling ends: no later key lands first.
+        EXPECT_EQ(ui.messageBoxes.size(), *c.message ? 1u : 0u);
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.after));
-        EXPECT_EQ(ui.beeps, 0);
+        EXPECT_EQ(ui.beeps, *c.message ? 1 : 0);
+        CheckRefusal(ui, c.message);
+    }
+}
+
+// A comma pasted in is kept in the text and refused with the text as
+// pasted; the box keeps the value it held before, never a number the user
+// did not give.
+template <typename Edit, typename Value>
+void PasteAndLeave(Value before, const char* pasted, const char* shown, const char* message)
+{
+    CUiHooksTestScope ui;
+    EditWindow<Edit> w;
+    w.edit->SetValue(before);
+    w.edit->selectAll();
+    w.edit->insert(QString::fromLatin1(pasted));  // what a paste does
+    EXPECT_EQ(w.edit->text(), QString::fromLatin1(pasted));
+    ExpectRefusal(ui, message);
+    w.Leave();
+    EXPECT_EQ(w.edit->text(), QString::fromLatin1(shown));
+    EXPECT_EQ(w.edit->GetValue(), before);
+    CheckRefusal(ui, message);
+}
+
+TEST(EditValidating, APastedCommaIsRefusedWithTheTextAsPasted)
+{
+    {
+        SCOPED_TRACE("number");
+        PasteAndLeave<CEditFloat>(22.5, "22,5", "22.500000",
+                                  "\"22,5\" is not accepted here. Enter a number. The field now holds 22.500000.");
+    }
+    {
+        SCOPED_TRACE("whole number");
+        PasteAndLeave<CEditInt>(500, "1,000", "500",
+                                "\"1,000\" is not accepted here. Enter a whole number from -2147483648 to "
+                                "2147483647. The field now holds 500.");
     }
 }
 
@@ -290,7 +358,7 @@ TEST(EditInt, KeysChangesAndLeaving)
          "\"120\" is not accepted here. Enter a whole number from 1 to 99. The field now holds 99."},
         {"negative", -10, 10, 5, "-7", -7, 0, "-7", -7, ""},
         {"an empty box is left alone", 1, 9, 5, "", 5, 0, "", 5, ""},
-        {"letters and points are refused", 0, 0, 5, "4a.2", 42, 0, "42", 42, ""},
+        {"letters are dropped", 0, 0, 5, "4a2", 42, 0, "42", 42, ""},
         {"minus after the first digit refused", 0, 0, 5, "4-2", 42, 0, "42", 42, ""},
     };
     for (const Case& c : cases)
@@ -302,13 +370,35 @@ TEST(EditInt, KeysChangesAndLeaving)
         w.edit->SetValue(c.start);
         w.edit->clear();
         w.Type(QString::fromLatin1(c.typed));
-        EXPECT_EQ(w.edit->GetValue(), c.valueWhileTyped);
+        EXPECT_EQ(w.edit->GetTypedValue(), c.valueWhileTyped);
         ExpectRefusal(ui, c.message);
         w.Leave();
         EXPECT_EQ(ui.beeps, c.beeps);
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(w.edit->GetValue(), c.value);
         CheckRefusal(ui, c.message);
+    }
+}
+
+// A comma or a point in a whole number is told, never dropped: "1,5" must
+// not become 15, nor "2.5" 25.
+TEST(EditInt, SeparatorsAreTold)
+{
+    for (const char* separator : {",", "."})
+    {
+        SCOPED_TRACE(separator);
+        CUiHooksTestScope ui;
+        EditWindow<CEditInt> w;
+        w.edit->SetRange(1, 99);
+        w.edit->clear();
+        ui.ExpectMessageBox(QMessageBox::Ok);
+        w.Type(QStringLiteral("1") + QLatin1String(separator));
+        EXPECT_EQ(w.edit->text(), QStringLiteral("1"));
+        ASSERT_EQ(ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(ui.messageBoxes[0].text, QStringLiteral("\"%1\" is not accepted here: type the whole number in "
+                                                          "digits alone. Enter a whole number from 1 to 99.")
+                                               .arg(QLatin1String(separator)));
+        EXPECT_EQ(ui.beeps, 1);
     }
 }
 
@@ -322,7 +412,7 @@ TEST(EditInt, FormatAndNotifications)
     edit.SetValue(-12);
     EXPECT_EQ(edit.text(), QStringLiteral("-12"));
     edit.setText(QStringLiteral("99999999999"));  // beyond int: the value stays
-    EXPECT_EQ(edit.GetValue(), -12);
+    EXPECT_EQ(edit.GetTypedValue(), -12);
     EXPECT_EQ(changes, 3);
 }
 
@@ -422,18 +512,23 @@ TEST(EditGrid, KeysAndLeaving)
         const char* typed;
         const char* afterTyping;
         const char* afterLeaving;
-        const char* message;  // empty: none
+        const char* message;     // empty: none
+        const char* keyMessage;  // the box of a key told while typing; empty: none
     };
     const Case cases[] = {
-        {"plain numbers refuse letters", false, "G12 34", "12 34", "12 34", ""},
-        {"named reference takes letters", true, "GB 1 2", "GB 1 2", "GB 1 2", ""},
+        {"plain numbers refuse letters", false, "G12 34", "12 34", "12 34", "", ""},
+        {"named reference takes letters", true, "GB 1 2", "GB 1 2", "GB 1 2", "", ""},
         // Shown again as "%7.4ld %7.4ld" with the grid name in front.
         {"plain numbers, unreadable", false, "12", "12", "   0000    0000",
-         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000."},
+         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.", ""},
         {"named reference, unreadable", true, "XX 1 2", "XX 1 2", "GB  412345  512345",
-         "\"XX 1 2\" is not accepted here. Enter a grid reference. The field now holds GB  412345  512345."},
-        {"other characters refused", false, "1,2;3", "123", "   0000    0000",
-         "\"123\" is not accepted here. Enter a grid reference. The field now holds    0000    0000."},
+         "\"XX 1 2\" is not accepted here. Enter a grid reference. The field now holds GB  412345  512345.", ""},
+        {"other characters dropped", false, "12;34", "1234", "   0000    0000",
+         "\"1234\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.", ""},
+        // A comma dropped would join the two numbers into one.
+        {"a comma told", false, "12,", "12", "   0000    0000",
+         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.",
+         "\",\" is not accepted here: separate the numbers with a blank. Enter a grid reference."},
     };
     for (const Case& c : cases)
     {
@@ -443,11 +538,176 @@ TEST(EditGrid, KeysAndLeaving)
         if (c.gridName)
             w.edit->SetGridReference(CGridReference(CGridReference::kKindLongNamed, 412345, 512345, false));
         w.edit->clear();
+        if (*c.keyMessage)
+            ui.ExpectMessageBox(QMessageBox::Ok);
         w.Type(QString::fromLatin1(c.typed));
+        if (*c.keyMessage)
+        {
+            ASSERT_EQ(ui.messageBoxes.size(), 1u);
+            EXPECT_EQ(ui.messageBoxes[0].text.toStdString(), c.keyMessage);
+            ui.messageBoxes.clear();
+        }
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterTyping));
         ExpectRefusal(ui, c.message);
         w.Leave();
         EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterLeaving));
         CheckRefusal(ui, c.message);
     }
+}
+
+namespace
+{
+
+// A dialog whose OK, the default button, reads the field as its owner does.
+struct FieldDialog
+{
+    FieldDialog(const std::function<CValidatingEdit*(QWidget&)>& make,
+                const std::function<std::string(CValidatingEdit&)>& readField)
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        field = make(dialog);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        ok = buttons->button(QDialogButtonBox::Ok);
+        cancel = buttons->button(QDialogButtonBox::Cancel);
+        ok->setDefault(true);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [this, readField] {
+            read = readField(*field);
+            dialog.accept();
+        });
+        layout->addWidget(field);
+        layout->addWidget(buttons);
+        ShowWithFocusIn(dialog, *field);
+    }
+
+    QDialog dialog;
+    CValidatingEdit* field = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    std::optional<std::string> read;
+};
+
+}  // namespace
+
+// Return presses the dialog's default button without the focus leaving the
+// field; a click on OK takes the focus first. Either way OK reads the value
+// typed, and a text the field refuses gives its box and keeps the dialog
+// open on the corrected value, which the next Return or click takes.
+TEST(EditValidating, ReturnOrAClickOnOkReadsTheValueTyped)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<CValidatingEdit*(QWidget&)> make;
+        std::function<std::string(CValidatingEdit&)> read;
+        const char* typed;    // replaces the text
+        const char* message;  // the refusal at the first Return; empty: the dialog closes at once
+        const char* shown;    // after the refusal
+        const char* value;    // what OK reads
+    };
+    const auto number = [](double value, double low, double high) {
+        return [=](QWidget& parent) {
+            auto* edit = new CEditFloat(&parent);
+            edit->SetFormat("%.4f");
+            edit->SetRange(low, high);
+            edit->SetValue(value);
+            return edit;
+        };
+    };
+    const auto readNumber = [](CValidatingEdit& edit) {
+        return fmt::format("{}", static_cast<CEditFloat&>(edit).GetValue());
+    };
+    const auto wholeNumber = [](QWidget& parent) {
+        auto* edit = new CEditInt(&parent);
+        edit->SetRange(2000, 2100);
+        edit->SetValue(2000);
+        return edit;
+    };
+    const auto readWholeNumber = [](CValidatingEdit& edit) {
+        return std::to_string(static_cast<CEditInt&>(edit).GetValue());
+    };
+    const auto year = [](QWidget& parent) {
+        auto* edit = new CEditDate(&parent);
+        edit->SetDate(2000, 1, 1, CDate::kStyleYear);
+        return edit;
+    };
+    const auto readYear = [](CValidatingEdit& edit) {
+        return std::to_string(static_cast<CEditDate&>(edit).GetDate().GetYear());
+    };
+    const auto grid = [](QWidget& parent) { return new CEditGrid(false, &parent); };
+    const auto readGrid = [](CValidatingEdit& edit) {
+        return static_cast<CEditGrid&>(edit).GetGridReference().Format(' ');
+    };
+    const Case cases[] = {
+        {"number", number(22.747, 0, 0), readNumber, "22.5", "", "", "22.5"},
+        {"number above its range", number(0.1, 0, 1), readNumber, "5",
+         "\"5\" is not accepted here. Enter a number from 0 to 1. The field now holds 1.0000.", "1.0000", "1"},
+        {"whole number", wholeNumber, readWholeNumber, "2005", "", "", "2005"},
+        {"whole number below its range", wholeNumber, readWholeNumber, "7",
+         "\"7\" is not accepted here. Enter a whole number from 2000 to 2100. The field now holds 2000.", "2000",
+         "2000"},
+        {"year", year, readYear, "2005", "", "", "2005"},
+        {"a year that reads as no date", year, readYear, "7",
+         "\"7\" is not accepted here. Enter a date from 1000 to 2099. The field now holds 2000.", "2000", "2000"},
+        {"grid reference", grid, readGrid, "0412345 0512345", "", "", " 412345  512345"},
+        {"grid reference unreadable", grid, readGrid, "12",
+         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.",
+         "   0000    0000", "   0000    0000"},
+    };
+    for (const bool click : {false, true})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(click ? "a click on OK" : "Return");
+            CUiHooksTestScope ui;
+            FieldDialog d(c.make, c.read);
+            const auto press = [&d, click] {
+                if (click)
+                    QTest::mouseClick(d.ok, Qt::LeftButton);
+                else
+                    QTest::keyClick(d.field, Qt::Key_Return);
+            };
+            d.field->clear();
+            for (const QChar key : QString::fromLatin1(c.typed))
+                QTest::keyClick(d.field, key.toLatin1());
+            press();
+            if (*c.message)
+            {
+                EXPECT_TRUE(d.dialog.isVisible());
+                EXPECT_FALSE(d.read.has_value());
+                EXPECT_EQ(d.field->text(), QString::fromLatin1(c.shown));
+                ui.ExpectMessageBox(QMessageBox::Ok);
+                CheckRefusal(ui, c.message);
+                press();
+            }
+            EXPECT_FALSE(d.dialog.isVisible());
+            EXPECT_EQ(d.read.value_or("(not read)"), c.value);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(ui.messageBoxes.size(), *c.message ? 1u : 0u);
+        }
+    }
+}
+
+// Cancel closes the dialog at the first click even over a refused text, and
+// nothing is told of a value no one uses.
+TEST(EditValidating, CancelIsNeverHeld)
+{
+    CUiHooksTestScope ui;
+    FieldDialog d(
+        [](QWidget& parent) {
+            auto* edit = new CEditInt(&parent);
+            edit->SetRange(1, 9);
+            return edit;
+        },
+        [](CValidatingEdit&) { return std::string(); });
+    d.field->clear();
+    QTest::keyClick(d.field, '7');
+    QTest::keyClick(d.field, '7');
+    QTest::mouseClick(d.cancel, Qt::LeftButton);
+    EXPECT_FALSE(d.dialog.isVisible());
+    EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.read.has_value());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.messageBoxes.empty());
 }

@@ -11,18 +11,21 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QWizard>
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "PooledFixture.h"
+#include "controls/EditDate.h"
 #include "controls/EditFloat.h"
 #include "controls/SpreadGrid.h"
 #include "pooling/DonorGroup.h"
 #include "pooledui/PSConstructFFC.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
+#include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "shell/QmedDialogRunners.h"
@@ -584,6 +587,45 @@ TEST_F(DeriveFfcWizardTest, CancelKeepsOnlyWhatNextWrote)
     EXPECT_EQ(m_document.IsGroupFfcDerived(), 0);
     EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), uaf);
     EXPECT_FALSE(m_group.GetUrbanAdjustment());
+}
+
+// "Yes", the national average model of urban growth, the expansion year
+// typed and Return, which presses Next without the focus leaving the year:
+// the step takes the year typed; a year that reads as none gives its box
+// and the step stays.
+TEST_F(DeriveFfcWizardTest, ReturnInTheExpansionYearGivesNextTheYearTyped)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    m_hooks.ExpectDialog([this](QDialog& dialog) {
+        auto& wizard = static_cast<CPSConstructFFC&>(dialog);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1272")->click();
+        auto* year = MethodPage(wizard)->findChild<CEditDate*>("1240");
+        const auto typeAndReturn = [year](const char* typed) {
+            year->setFocus(Qt::TabFocusReason);
+            year->selectAll();
+            QTest::keyClicks(year, QString::fromLatin1(typed));
+            QTest::keyClick(year, Qt::Key_Return);
+        };
+        year->SetDate(2000, 1, 1, 0);
+        typeAndReturn("2005");
+        EXPECT_EQ(wizard.currentId(), 193);
+        EXPECT_EQ(wizard.GetModel().GetAdjustedURBEXTValues().GetExpansionYear(), 2005);
+
+        wizard.back();
+        m_hooks.ExpectMessageBox(QMessageBox::Ok);
+        typeAndReturn("7");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wizard.currentId(), 187);
+        EXPECT_EQ(year->text(), "2005");
+        EXPECT_EQ(m_hooks.messageBoxes.size(), 1u);
+        if (!m_hooks.messageBoxes.empty())
+            EXPECT_EQ(m_hooks.messageBoxes.back().text.toStdString(),
+                      "\"7\" is not accepted here. Enter a date from 1000 to 2099. The field now holds 2005.");
+        wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
 }
 
 // Next on the QMED step without a checked choice is refused with a message

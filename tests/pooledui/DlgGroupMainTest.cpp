@@ -151,6 +151,21 @@ TEST_F(DlgGroupMainTest, DefaultNameOfAGeneratedNumberUsesTheLocationAndIsCutTo5
     }
 }
 
+// A name pasted with a line break is one line as it lands and as the group
+// holds it (the rename dialog takes names the same way).
+TEST_F(DlgGroupMainTest, APastedTwoLineNameBecomesOneLine)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025, 20);
+    auto dialog = NewDialog();
+    auto* name = Child<QLineEdit>(*dialog, "1050");
+    name->selectAll();
+    name->insert(QStringLiteral("North\nSouth"));  // what a paste does
+    EXPECT_EQ(name->text(), "North South");
+    Child<QPushButton>(*dialog, "1449")->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->GetWorkingGroup().GetName(), "North South");
+}
+
 TEST_F(DlgGroupMainTest, SmallCatchmentOption)
 {
     struct Case

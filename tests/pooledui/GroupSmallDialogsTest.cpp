@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <pugixml.hpp>
+
 #include "PooledFixture.h"
 #include "controls/GroupCommentRunner.h"
 #include "controls/SpreadGrid.h"
@@ -311,6 +313,53 @@ TEST_F(GroupSmallDialogsTest, RenameTrimsAndKeepsTheNameForABlankText)
     CPoolingGroup unnamed;
     CDlgRenamePoolingGroup dialog(nullptr, unnamed);
     EXPECT_FALSE(dialog.findChild<QPushButton*>("1")->isEnabled());
+}
+
+// Rename takes names as the new-group dialog does: a pasted line break or
+// tab becomes a blank as it lands, and the edit stops at 50 characters. A
+// long name from an older project that the user leaves alone stays whole.
+TEST_F(GroupSmallDialogsTest, RenameTakesNamesAsTheNewGroupDialogDoes)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    const QString sixty(60, QLatin1Char('n'));
+    struct Case
+    {
+        const char* name;
+        QString before;
+        QString pasted;  // empty: OK with the name as shown
+        QString shown;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"two lines", "Old", "North\nSouth", "North South", "North South"},
+        {"a tab and a Windows line break", "Old", "North\tSouth\r\n", "North South ", "North South"},
+        {"too long", "Old", sixty, sixty.left(50), sixty.left(50)},
+        {"an older long name left alone", sixty, "", sixty.left(50), sixty},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The name as a project file gives it.
+        pugi::xml_document file;
+        file.append_child("PoolingGroup").append_attribute("name").set_value(c.before.toStdString().c_str());
+        CPoolingGroup group;
+        group.LoadXml(file.first_child());
+        ASSERT_EQ(group.GetName(), c.before.toStdString());
+        m_hooks.ExpectDialog([&c](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>("1396");
+            EXPECT_EQ(edit->maxLength(), 50);
+            if (!c.pasted.isEmpty())
+            {
+                edit->selectAll();
+                edit->insert(c.pasted);  // what a paste does
+            }
+            EXPECT_EQ(edit->text(), c.shown);
+            dialog.findChild<QPushButton*>("1")->click();
+            return QDialog::Accepted;
+        });
+        EXPECT_TRUE(RunRenamePoolingGroupDialog(group, nullptr));
+        EXPECT_EQ(group.GetName(), c.stored.toStdString());
+    }
 }
 
 TEST_F(GroupSmallDialogsTest, GraphOptions)

@@ -399,6 +399,42 @@ TEST(PoolingGroupTest, SetSubjectStationTakesTheYearOfItsAnnualMaxima)
     EXPECT_EQ(group.IsModified(), 1);
 }
 
+// A name is one line of at most 50 characters without blanks at its ends,
+// whichever dialog gives it.
+TEST(PoolingGroupTest, NamesAreKeptToOneLineWithinTheLimit)
+{
+    const std::string fifty(50, 'n');
+    struct Case
+    {
+        const char* name;
+        std::string given;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"a pasted line break", "North\nSouth", "North South"},
+        {"a tab", "North\tSouth", "North South"},
+        {"a Windows line break is one blank", "North\r\nSouth", "North South"},
+        {"the line separator and a C1 control", "A\u2028B\u0085C", "A B C"},
+        {"a line break at the end", "North\n", "North"},
+        {"blanks at the ends", "  North  ", "North"},
+        {"blanks inside are the user's", "North  South", "North  South"},
+        {"nothing but controls keeps the name", "\r\n\t", "Old"},
+        {"fifty characters", fifty, fifty},
+        {"cut after fifty", fifty + "xyz", fifty},
+        // 49 + "é" is 50 characters in 51 bytes; the cut is after it.
+        {"characters, not bytes", std::string(49, 'n') + "\u00e9xyz", std::string(49, 'n') + "\u00e9"},
+        {"no blank left at the cut", std::string(49, 'n') + " xyz", std::string(49, 'n')},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPoolingGroup group;
+        group.SetName("Old");
+        group.SetName(CExtString(c.given));
+        EXPECT_EQ(group.GetName(), c.stored);
+    }
+}
+
 TEST(PoolingGroupTest, NameAndSettingsMarkTheGroupModified)
 {
     CPoolingGroup group;

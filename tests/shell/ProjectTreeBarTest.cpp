@@ -136,7 +136,10 @@ TEST_F(ProjectTreeBarTest, SelectionSendsTheItemsHint)
     EXPECT_EQ(m_project->GetActivePoolingGroup(), m_beta);
 }
 
-TEST_F(ProjectTreeBarTest, DoubleClickOpensTheWindowOfTheItem)
+// A double-click on an item, and Return or the keypad's Enter with it
+// current, open its window; on a header nothing opens and nothing expands
+// or collapses.
+TEST_F(ProjectTreeBarTest, DoubleClickAndReturnOpenTheWindowOfTheItem)
 {
     CScopedTemplates templates;
     templates.Add<CFrmStationDetails, CViewStationDetails>("CViewStationDetails", "CFrmStationDetails");
@@ -144,73 +147,49 @@ TEST_F(ProjectTreeBarTest, DoubleClickOpensTheWindowOfTheItem)
     Frame().show();
     QCoreApplication::processEvents();
     QMdiArea* area = Frame().GetMdiArea();
-
-    // A header: nothing opens, nothing expands or collapses.
-    Record();
-    QTreeWidgetItem* header = Bar().GetPooledHeader();
-    Tree().setCurrentItem(header);
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), header));
-    EXPECT_TRUE(header->isExpanded());
-    EXPECT_TRUE(area->subWindowList().isEmpty());
-    EXPECT_TRUE(Hints().empty());
-
-    // The site: 0x7f, then the details open with 0x1.
-    Tree().setCurrentItem(SiteItem());
-    Hints().clear();
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), SiteItem()));
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    EXPECT_TRUE(Frame().FindOpenView("CFrmStationDetails", "CViewStationDetails"));
-    EXPECT_EQ(Hints(), (std::vector<CHint>{{0x7f, m_site}, {0x1, m_site}}));
-
-    // A group: the dashboard opens for it, then 0xffe80.
-    Tree().setCurrentItem(GroupItem(1));
-    Hints().clear();
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), GroupItem(1)));
-    EXPECT_TRUE(GroupItem(1)->isExpanded());
-    ASSERT_EQ(area->subWindowList().size(), 2);
-    EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
-    EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
-}
-
-// Return, and the keypad's Enter, on an item open what a double-click on it
-// opens; on a header nothing opens and nothing expands or collapses.
-TEST_F(ProjectTreeBarTest, ReturnOpensWhatADoubleClickOpens)
-{
-    CScopedTemplates templates;
-    templates.Add<CFrmStationDetails, CViewStationDetails>("CViewStationDetails", "CFrmStationDetails");
-    templates.Add<CFrmTarnelBase, CViewGroupDashboard>("CViewGroupDashboard", "CFrmTarnelBase");
-    Frame().show();
-    QCoreApplication::processEvents();
-    QMdiArea* area = Frame().GetMdiArea();
+    using Open = void (*)(QTreeWidget& tree, QTreeWidgetItem* item);
     const struct
     {
         const char* name;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    } keys[] = {
-        {"Return", Qt::Key_Return, Qt::NoModifier},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        Open open;
+    } ways[] = {
+        {"double-click",
+         [](QTreeWidget& tree, QTreeWidgetItem* item) {
+             QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, TextPoint(tree, item));
+         }},
+        {"Return", [](QTreeWidget& tree, QTreeWidgetItem*) { QTest::keyClick(&tree, Qt::Key_Return); }},
+        {"keypad Enter",
+         [](QTreeWidget& tree, QTreeWidgetItem*) { QTest::keyClick(&tree, Qt::Key_Enter, Qt::KeypadModifier); }},
     };
-    for (const auto& key : keys)
+    for (const auto& way : ways)
     {
-        SCOPED_TRACE(key.name);
+        SCOPED_TRACE(way.name);
+        // A header: nothing opens, nothing expands or collapses.
+        Record();
         QTreeWidgetItem* header = Bar().GetPooledHeader();
         Tree().setCurrentItem(header);
-        QTest::keyClick(&Tree(), key.key, key.modifiers);
+        way.open(Tree(), header);
         EXPECT_TRUE(header->isExpanded());
         EXPECT_TRUE(area->subWindowList().isEmpty());
+        EXPECT_TRUE(Hints().empty());
 
+        // The site: 0x7f, then the details open with 0x1.
         Tree().setCurrentItem(SiteItem());
-        QTest::keyClick(&Tree(), key.key, key.modifiers);
+        Hints().clear();
+        way.open(Tree(), SiteItem());
         ASSERT_EQ(area->subWindowList().size(), 1);
         EXPECT_TRUE(Frame().FindOpenView("CFrmStationDetails", "CViewStationDetails"));
+        EXPECT_EQ(Hints(), (std::vector<CHint>{{0x7f, m_site}, {0x1, m_site}}));
 
+        // A group: the dashboard opens for it, then 0xffe80.
         Tree().setCurrentItem(GroupItem(1));
-        QTest::keyClick(&Tree(), key.key, key.modifiers);
+        Hints().clear();
+        way.open(Tree(), GroupItem(1));
+        EXPECT_TRUE(GroupItem(1)->isExpanded());
         ASSERT_EQ(area->subWindowList().size(), 2);
         EXPECT_EQ(area->activeSubWindow()->windowTitle(),
                   "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
-        EXPECT_EQ(m_project->GetActivePoolingGroup(), m_beta);
+        EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
         Frame().CloseAllChildren();
         QCoreApplication::processEvents();
     }

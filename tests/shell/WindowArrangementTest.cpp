@@ -96,6 +96,18 @@ QMdiSubWindow* OpenNewFrame(CMDIClientWnd& area, const QSize& size)
 class WindowArrangementTest : public ShellAppTest
 {
 protected:
+    // The settings prepared and a copy of the sample project as A.txml in a
+    // folder "work" of the test's home: its path.
+    fs::path PrepareWorkCopy()
+    {
+        PrepareSettings();
+        const fs::path folder = m_home.Path() / "work";
+        fs::create_directories(folder);
+        const fs::path copy = folder / "A.txml";
+        fs::copy_file(kSamples / "project" / "sample.txml", copy);
+        return copy;
+    }
+
     // Starts the program with its main window shown at the size; *area is
     // then its MDI area.
     void ShowMainWindow(const QSize& size, CMDIClientWnd** area)
@@ -593,11 +605,8 @@ QAction* FileMenuAction(CFrmTarnelQOV& frame, int command)
 // opened from a file.
 TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
 {
-    PrepareSettings();
-    const fs::path folder = m_home.Path() / "work";
-    fs::create_directories(folder);
-    const fs::path original = folder / "A.txml";
-    fs::copy_file(kSamples / "project" / "sample.txml", original);
+    const fs::path original = PrepareWorkCopy();
+    const fs::path folder = original.parent_path();
     struct Case
     {
         const char* name;
@@ -654,13 +663,9 @@ TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
 // reaches the recent files.
 TEST_F(WindowArrangementTest, AFailedSaveAsKeepsTheNameAndTheSaveTarget)
 {
-    PrepareSettings();
-    const fs::path folder = m_home.Path() / "work";
-    fs::create_directories(folder);
-    const fs::path original = folder / "A.txml";
-    fs::copy_file(kSamples / "project" / "sample.txml", original);
+    const fs::path original = PrepareWorkCopy();
     // A "folder" that is a file: nothing can be written below it.
-    const fs::path blocker = folder / "blocked";
+    const fs::path blocker = original.parent_path() / "blocked";
     std::ofstream(blocker) << "a file";
     const fs::path refused = blocker / "B.txml";
     ASSERT_TRUE(Start({QString::fromStdString(original.string())}));

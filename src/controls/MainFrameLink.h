@@ -13,7 +13,8 @@ public:
     virtual ~CIMainFrame() = default;
 
     // The main window's own handling of a command (its table only, not the
-    // active child's): the state, and running it. True when it ran.
+    // active child's): the state, and running it. True when it was handled
+    // (it ran, or it failed and the failure was told).
     virtual CCommandState GetOwnCommandState(int id) const = 0;
     virtual bool ExecuteOwnCommand(int id) = 0;
     // A child frame was activated (activated true) or deactivated.

@@ -162,7 +162,9 @@ public:
     // closed here: its owner closes the windows and deletes it.
     virtual void OnCloseProject(bool groupsOnly);
     // Writes the project file (an empty path: the project path, else a
-    // prompt). True when written.
+    // prompt). True when written; only then does the file written become
+    // the project's file (its path, title and save target): a failed write
+    // leaves them as they were.
     virtual bool SaveProject(const CExtString& path);
     // Closing asks nothing here: OnCloseProject and the application's exit
     // ask.

@@ -53,8 +53,8 @@ constexpr char kNewerProgramNote[] =
     "The project {} was created with a newer version of TARNEL, you may open and use the project but subsequent "
     "saving may result in the loss of data only available in the new version of TARNEL.";
 constexpr char kUnknownDatasetMessage[] =
-    "This project was created with Peak Flow Dataset version '{}'. You need to download/register this version of "
-    "the Peak Flow Dataset with TARNEL";
+    "This project was created with the Peak Flow Dataset '{}'. You need to download that dataset and register it "
+    "with TARNEL to open the project.";
 constexpr char kDatasetFailedMessage[] = "The Peak Flow dataset failed verification";
 
 constexpr char kBadSettingMessage[] = "The project setting {} has the value '{}', which is not allowed; the default "

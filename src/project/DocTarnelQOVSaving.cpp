@@ -193,10 +193,11 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
         target = chosen.front();
     }
 
-    const bool ok = WriteProjectXml(target);
-    SetProjectFile(target);
-    if (!ok)
+    // A write that failed leaves the project's file, title and save target
+    // as they were: only a file that was written names the project.
+    if (!WriteProjectXml(target))
         return false;
+    SetProjectFile(target);
     return FinishSave(target);
 }
 

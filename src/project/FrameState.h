@@ -3,11 +3,10 @@
 // The program-wide state that outlives a project, as the main window keeps
 // it: the open project (owned), the registry of peak-flow datasets, the
 // default return periods, the folders last used in file dialogs, the
-// donor-group size copied into new projects, the interface colour indices,
-// the open-retry counter and the station pool. It is read from the settings
-// file when the main window is made (Load) and written back when the window
-// closes (Save); between the two only "HideWelcomeScreen" is written
-// elsewhere.
+// donor-group size copied into new projects, the interface colour indices
+// and the station pool. It is read from the settings file when the main
+// window is made (Load) and written back when the window closes (Save);
+// between the two only "HideWelcomeScreen" is written elsewhere.
 //
 // Core code reaches the one instance through GetFrameState(); it is null in
 // unit tests that make none.
@@ -39,8 +38,6 @@ public:
     static constexpr int kDefaultColourInvalid = 7;
     // The colours that are neither read nor written.
     static constexpr int kFixedColour = 16;
-    // How often opening a project is retried after a dataset problem.
-    static constexpr int kOpenRetryLimit = 3;
 
     // No project, empty registry and return periods, empty folders, the
     // default donor-group size and colours.
@@ -117,11 +114,6 @@ public:
     // project's: the open project is not marked modified.
     void SetColourSetting(int& setting, int colour);
 
-    // --- Opening retries after a dataset problem.
-    int GetOpenRetries() const { return m_openRetries; }
-    void SetOpenRetries(int retries) { m_openRetries = retries; }
-    int GetOpenRetryLimit() const { return m_openRetryLimit; }
-
     // --- The station pool of the default dataset, which reports its build
     // through the progress interface (not owned; null for none).
     CStationPool& GetStationPool() { return m_stationPool; }
@@ -162,8 +154,6 @@ private:
     int m_colourShortRecord = kFixedColour;
     int m_colourNotQmed = kFixedColour;
     int m_colourNotPooling = kFixedColour;
-    int m_openRetries = 0;
-    int m_openRetryLimit = kOpenRetryLimit;
     CIHost* m_host = nullptr;
     CIMessageService* m_messages = nullptr;
 };

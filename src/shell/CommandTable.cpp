@@ -34,7 +34,7 @@ void CCommandTable::Bind(int id, QAction* action)
 {
     action->setProperty(kCommandProperty, id);
     m_bindings.push_back({id, action, action->text()});
-    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    connect(action, &QAction::triggered, this, [this, id] { Handle(id); });
 }
 
 int CCommandTable::CommandOf(const QAction* action)
@@ -56,11 +56,12 @@ CCommandState CCommandTable::GetState(int id) const
     return GetOwnState(id);
 }
 
-bool CCommandTable::Execute(int id)
+bool CCommandTable::Handle(int id)
 {
     // Whatever a command throws ends the command, told in one box; the
-    // event loop never sees it. Nothing is built before the guard is
-    // entered: the work is a lambda the guard calls as it is.
+    // event loop never sees it, and the command was handled. Nothing is
+    // built before the guard is entered: the work is a lambda the guard
+    // calls as it is.
     bool ran = false;
     if (!CCommandGuard::Run(qobject_cast<QWidget*>(parent()), [this, id, &ran] {
             bool routedRan = false;
@@ -87,7 +88,7 @@ CCommandState CCommandTable::GetOwnState(int id) const
     return state;
 }
 
-bool CCommandTable::ExecuteOwn(int id)
+bool CCommandTable::HandleOwn(int id)
 {
     bool ran = false;
     if (!CCommandGuard::Run(qobject_cast<QWidget*>(parent()), [this, id, &ran] { ran = RunOwn(id); }))

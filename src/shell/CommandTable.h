@@ -1,7 +1,7 @@
 #pragma once
 
 // The one dispatch path of the main window's commands: menus, shortcuts,
-// popups and tests all end in Execute(id). Each entry holds the handler and
+// popups and tests all end in Handle(id). Each entry holds the handler and
 // its update rule (enabled, checked, text); the rule is applied first and a
 // disabled command does nothing. A command that no entry handles is
 // disabled. Every QAction bound to a command shows the rule's state once the
@@ -53,21 +53,22 @@ public:
     // The state by the routed window's or the entry's rule; disabled when
     // nobody handles the command.
     CCommandState GetState(int id) const;
-    // Applies the rule; runs the handler when the command is enabled. True
-    // when it ran. Whatever the handler throws is caught and told in one
-    // warning box over the table's parent window (CCommandGuard); such a
-    // command counts as run.
-    bool Execute(int id);
+    // Applies the rule; runs the handler when the command is enabled.
+    // Whatever the handler throws is caught and told in one warning box over
+    // the table's parent window (CCommandGuard). True when the command was
+    // handled: it ran to its end, or it failed and the failure was told;
+    // false when it is disabled or nothing handles it.
+    bool Handle(int id);
     // The same, by the table's own entries only (with the same catch).
     CCommandState GetOwnState(int id) const;
-    bool ExecuteOwn(int id);
+    bool HandleOwn(int id);
     // Applies every rule to the bound actions. Nothing escapes: a rule that
     // throws leaves the actions as they were, and the failure is told once
     // (CTarnelApplication::TellEscaped) until a refresh succeeds again.
     void Refresh() noexcept;
 
 private:
-    // ExecuteOwn's work, inside the guard.
+    // HandleOwn's work, inside the guard: true when the handler ran.
     bool RunOwn(int id);
     void RefreshActions();
 

@@ -175,10 +175,27 @@ void CExtTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 void CExtTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    // The keypad's Enter comes with the keypad modifier.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    QTreeWidgetItem* current = currentItem();
+    if (current && (key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier)
+    {
+        event->accept();
+        emit OpenKeyPressed();
+        return;
+    }
+    if (current && ((key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) ||
+                    (key == Qt::Key_Menu && modifiers == Qt::NoModifier)))
+    {
+        event->accept();
+        scrollToItem(current);
+        emit MenuKeyPressed(visualItemRect(current).bottomLeft());
+        return;
+    }
     if (key == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier)
     {
-        if (QTreeWidgetItem* item = currentItem(); item && item->parent())
-            setCurrentItem(item->parent());
+        if (current && current->parent())
+            setCurrentItem(current->parent());
         event->accept();
     }
     else
@@ -190,6 +207,8 @@ void CExtTreeCtrl::keyPressEvent(QKeyEvent* event)
 
 void CExtTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
-    // No default context menu: the bar shows its own on the release.
+    // No default context menu: the bar shows its own on the release, and on
+    // the menu key's press (the context-menu event some platforms send
+    // after that press would show it twice).
     event->accept();
 }

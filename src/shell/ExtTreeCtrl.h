@@ -6,7 +6,9 @@
 // text lies under the pointer (ItemFromPoint; elsewhere the selection
 // stays), and Backspace first moves the selection to the parent item. The
 // bar hears of double-clicks, right-button releases and key presses through
-// the signals, after the tree's own handling.
+// the signals, after the tree's own handling; the keyboard's ways to a
+// double-click (Return or Enter) and to a right-click (Shift+F10 or the menu
+// key) on the current item come as signals of their own.
 
 #include <QTreeWidget>
 
@@ -63,6 +65,12 @@ signals:
     void RightButtonReleased(const QPoint& position);
     // A key press, after the tree's own handling.
     void KeyPressed(int key);
+    // Return or Enter with an item current: what a double-click on it does.
+    void OpenKeyPressed();
+    // Shift+F10 or the menu key with an item current, brought into view: its
+    // popup, placed at the position (viewport coordinates) below the item's
+    // text.
+    void MenuKeyPressed(const QPoint& position);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

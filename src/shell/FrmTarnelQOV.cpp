@@ -170,9 +170,9 @@ int CFrmTarnelQOV::GetStatusPaneCount() const
 
 bool CFrmTarnelQOV::ExecuteCommand(int id)
 {
-    const bool ran = m_commands.Execute(id);
+    const bool handled = m_commands.Handle(id);
     RefreshCommands();
-    return ran;
+    return handled;
 }
 
 CCommandState CFrmTarnelQOV::GetOwnCommandState(int id) const
@@ -182,9 +182,9 @@ CCommandState CFrmTarnelQOV::GetOwnCommandState(int id) const
 
 bool CFrmTarnelQOV::ExecuteOwnCommand(int id)
 {
-    const bool ran = m_commands.ExecuteOwn(id);
+    const bool handled = m_commands.HandleOwn(id);
     RefreshCommands();
-    return ran;
+    return handled;
 }
 
 void CFrmTarnelQOV::RefreshCommands()

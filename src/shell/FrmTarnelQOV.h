@@ -164,7 +164,8 @@ public:
     // --- Commands
     CCommandTable& GetCommands() { return m_commands; }
     // The one dispatch path: applies the command's rule and runs it when
-    // enabled. True when it ran.
+    // enabled. True when the command was handled (CCommandTable::Handle):
+    // it ran, or it failed and the failure was told.
     bool ExecuteCommand(int id);
     // The window's own handling, without the active child's.
     CCommandState GetOwnCommandState(int id) const override;
@@ -261,6 +262,11 @@ public:
     // An empty project "Untitled" on the default dataset (the caller has
     // closed any open one).
     void NewProject();
+    // Closes the open project for an empty new one ("Untitled"), once the
+    // save question (the one given, else the program's own) let it: false
+    // when the user kept the project (Cancel, or Yes and the save did not
+    // write), which then stays as it was.
+    bool ReplaceWithNewProject(std::string_view saveQuestion = {});
     // Closes the open project without asking.
     void CloseProject();
     void CloseAllChildren();
@@ -360,6 +366,11 @@ private:
     std::unique_ptr<CDocTarnelQOV> ReadProjectFile(const CExtString& path);
     // The read's load messages joined, or the problem bits when it gave none.
     void ShowLoadFailure(const CDocTarnelQOV& document, int result);
+    // The box that ends an open whose dataset the registry dialog did not
+    // register: the file was not opened, and the names of the datasets
+    // registered meanwhile (not among those before), when any.
+    void ShowDatasetStillUnknown(const CExtString& path, const CExtString& dataset,
+                                 const std::vector<std::string>& registeredBefore);
 
     CTarnelQOVApp& m_app;
     CSettingsStore& m_store;

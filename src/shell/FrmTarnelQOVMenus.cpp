@@ -179,12 +179,7 @@ void CFrmTarnelQOV::AddCommands()
 
     m_commands.Add(
         TC::kNewProject,
-        [this] {
-            if (!m_app.SaveAllModified())
-                return;
-            CloseProject();
-            NewProject();
-        },
+        [this] { ReplaceWithNewProject(); },
         unlessExport);
     m_commands.Add(TC::kOpen, browse);
     m_commands.Add(TC::kOpenProject, browse, unlessExport);

@@ -17,7 +17,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -26,7 +29,22 @@ constexpr const char* kProjectAlreadyOpen = "There is a project already open, cl
 constexpr const char* kLoadErrorCode = "An error occurred loading the project file (error code: {})";
 constexpr const char* kDefaultDatasetRequired = "A default Peak Flow Dataset must be set, TARNEL will now close.";
 constexpr const char* kUntitled = "Untitled";
+// A project file whose dataset is still not registered after the registry
+// dialog: the file, the dataset's name.
+constexpr const char* kDatasetStillUnknown =
+    "The project {} was not opened: the Peak Flow Dataset '{}' it was created with is not registered.";
+// ... and the names of the datasets registered in the dialog meanwhile.
+constexpr const char* kOneOtherRegistered = "\n\nThe Peak Flow Dataset just registered is named {}.";
+constexpr const char* kOthersRegistered = "\n\nThe Peak Flow Datasets just registered are named {}.";
 constexpr const char* kDashboardViewClass = "CViewGroupDashboard";
+
+std::vector<std::string> RegisteredNames(const CPeakFlowsRegistry& registry)
+{
+    std::vector<std::string> names;
+    for (const CPeakFlowsDataset& dataset : registry.GetDatasets())
+        names.push_back(dataset.GetName());
+    return names;
+}
 
 std::string JoinLoadErrors(const std::vector<CExtString>& errors)
 {
@@ -85,10 +103,14 @@ std::unique_ptr<CDocTarnelQOV> CFrmTarnelQOV::ReadProjectFile(const CExtString& 
         // The dataset the file names may be registered now; the file is read
         // again only when it was, else the attempt ends here.
         ShowLoadFailure(*document, result);
+        const std::vector<std::string> before = RegisteredNames(m_state.GetPeakFlowsRegistry());
         RunPeakFlowsRegistryDialog(m_state, this);
         const CExtString dataset = document->GetFileDatasetName();
         if (!m_state.GetPeakFlowsRegistry().FindByName(dataset))
+        {
+            ShowDatasetStillUnknown(path, dataset, before);
             return nullptr;
+        }
         document = std::make_unique<CDocTarnelQOV>();
         result = document->OpenProject(path);
     }
@@ -96,6 +118,28 @@ std::unique_ptr<CDocTarnelQOV> CFrmTarnelQOV::ReadProjectFile(const CExtString& 
         return document;
     ShowLoadFailure(*document, result);
     return nullptr;
+}
+
+void CFrmTarnelQOV::ShowDatasetStillUnknown(const CExtString& path, const CExtString& dataset,
+                                            const std::vector<std::string>& registeredBefore)
+{
+    // A dataset registered in the dialog under another name is named, so
+    // that the user sees why the project still did not open.
+    std::string added;
+    int addedCount = 0;
+    for (const std::string& name : RegisteredNames(m_state.GetPeakFlowsRegistry()))
+    {
+        if (std::find(registeredBefore.begin(), registeredBefore.end(), name) != registeredBefore.end())
+            continue;
+        added += fmt::format("{}'{}'", added.empty() ? "" : ", ", name);
+        ++addedCount;
+    }
+    std::string text = fmt::format(kDatasetStillUnknown, path, dataset);
+    if (addedCount == 1)
+        text += fmt::format(kOneOtherRegistered, added);
+    else if (addedCount > 1)
+        text += fmt::format(kOthersRegistered, added);
+    m_messages.ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 }
 
 void CFrmTarnelQOV::ShowLoadFailure(const CDocTarnelQOV& document, int result)
@@ -153,6 +197,15 @@ void CFrmTarnelQOV::NewProject()
                                                             : CDocTarnelQOV::kMethodYear2008);
     }
     project->ClearSettingsModified();
+}
+
+bool CFrmTarnelQOV::ReplaceWithNewProject(std::string_view saveQuestion)
+{
+    if (!m_app.SaveAllModified(saveQuestion))
+        return false;
+    CloseProject();
+    NewProject();
+    return true;
 }
 
 void CFrmTarnelQOV::CloseProject()

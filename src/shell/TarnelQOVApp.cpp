@@ -49,6 +49,11 @@ constexpr const char* kLoggingFailed = "Failed to initialise logging";
 constexpr const char* kSettingsUnreadable =
     "The settings file {} could not be read: {}.\n\nTARNEL starts with its default settings and leaves that file "
     "as it is: settings changed in this session are not kept.";
+constexpr const char* kSaveQuestion = "Your Project has been modified, would you like to save the changes?";
+// A recent-file entry whose file is gone: its path.
+constexpr const char* kRecentFileMissing =
+    "The project file {} cannot be found: it may have been moved, renamed or deleted, or its drive is not "
+    "connected.\n\nIt has been taken off the list of recent files.";
 constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kRecentFileKey = "File{}";
 constexpr const char* kLoggerName = "file_logger";
@@ -265,10 +270,12 @@ bool CTarnelQOVApp::InitInstance(const std::vector<std::string>& arguments)
     if (m_frame->IsCloseAsked())
         return EndStartupOnClose();
 
-    // The deferred project.
+    // The deferred project; a project named on the command line that could
+    // not be opened leaves the program as it starts without one named.
     if (plan.action == CStartupProjectPlan::Action::NewProjectForExport)
         m_frame->NewProjectForExport(plan.descriptorPath, plan.outputFolder, plan.siteNotes);
-    else if (plan.action == CStartupProjectPlan::Action::NewProject)
+    else if (plan.action == CStartupProjectPlan::Action::NewProject ||
+             (plan.action == CStartupProjectPlan::Action::OpenProject && !m_frame->GetProject()))
         m_frame->NewProject();
     m_frame->RefreshCommands();
     if (m_frame->IsCloseAsked())
@@ -329,14 +336,14 @@ int CTarnelQOVApp::ExitInstance()
     return 0;
 }
 
-bool CTarnelQOVApp::SaveAllModified()
+bool CTarnelQOVApp::SaveAllModified(std::string_view question)
 {
     CDocTarnelQOV* project = m_frame ? m_frame->GetProject() : nullptr;
     if (!project || !project->IsModifiedDeep())
         return true;
-    switch (m_frame->GetMessageService().ShowMessage(
-        "Your Project has been modified, would you like to save the changes?", CIMessageService::Icon::None,
-        CIMessageService::Buttons::YesNoCancel))
+    switch (m_frame->GetMessageService().ShowMessage(question.empty() ? kSaveQuestion : question,
+                                                      CIMessageService::Icon::None,
+                                                      CIMessageService::Buttons::YesNoCancel))
     {
     case CIMessageService::Answer::Cancel:
         return false;
@@ -386,13 +393,20 @@ std::string CTarnelQOVApp::GetRecentFile(int index)
 
 bool CTarnelQOVApp::OnOpenRecentFile(int index)
 {
+    if (!m_frame || index < 0 || index >= static_cast<int>(m_recentFiles.size()))
+        return false;
+    // A file that is gone is said before anything is asked or closed.
+    const std::string entry = m_recentFiles[static_cast<std::size_t>(index)];
+    const std::string path = GetRecentFile(index);
+    if (path.empty())
+    {
+        m_frame->GetMessageService().ShowMessage(fmt::format(kRecentFileMissing, entry),
+                                                  CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        return false;
+    }
     if (!SaveAllModified())
         return false;
-    const std::string path = GetRecentFile(index);
-    if (!path.empty())
-        return m_frame->OpenProjectInstead(path);
-    m_frame->CloseProject();
-    return true;
+    return m_frame->OpenProjectInstead(path);
 }
 
 void CTarnelQOVApp::OnUpdateRecentFileMenu(QMenu& menu)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFrmTarnelQOV;
@@ -52,8 +53,11 @@ public:
     bool InitInstance(const QStringList& arguments);
     // Writes the recent-file list; the exit code of a normal run (0).
     int ExitInstance();
-    // Asks to save a modified project: true to go on, false to stop.
-    bool SaveAllModified();
+    // Asks to save a modified project (Yes / No / Cancel): true to go on,
+    // false to stop (Cancel, or a save that did not write). The question is
+    // the one given (a command that says what comes after it), else "Your
+    // Project has been modified, would you like to save the changes?".
+    bool SaveAllModified(std::string_view question = {});
 
     // --- Recent files, most recent first ("Recent File List", "File1" to
     // "File4").
@@ -63,8 +67,10 @@ public:
     // Entry i when its file exists; otherwise the entry is dropped and the
     // result empty.
     std::string GetRecentFile(int index);
-    // The recent-file command of entry index: asks to save, closes the open
-    // project and opens the entry. False when the save question stopped it.
+    // The recent-file command of entry index. An entry whose file is gone
+    // is said in one box and dropped, and the open project stays as it was;
+    // otherwise asks to save and opens the file in place of the open project
+    // (CFrmTarnelQOV::OpenProjectInstead). True when the file was opened.
     bool OnOpenRecentFile(int index);
     // Puts the list into the menu in place of its placeholder, or shows the
     // placeholder disabled (no entries, or the automation mode).

@@ -34,6 +34,11 @@ const QString kPooledHeader = QStringLiteral("Pooled & QMED Analysis");
 constexpr const char* kRemoveSiteQuestion =
     "Are you sure you want to remove the Site of Interest?\n\nPlease note that related pooling groups will be "
     "deleted.";
+// The save question before the removal of the site closes a modified
+// project.
+constexpr const char* kRemoveSiteSaveQuestion =
+    "Removing the Site of Interest closes this project and starts a new, empty one.\n\nYour Project has been "
+    "modified, would you like to save the changes before it is closed?";
 constexpr const char* kRemoveGroupQuestion = "Are you sure you want to remove this Pooling-group?";
 constexpr const char* kNoCurveMessage =
     "No Flood Frequency Curve or Growth Curve can be constructed\nfor this pooling-group.\n\nYou must run through "
@@ -111,8 +116,11 @@ bool CWorkgroupDlgBar::CreateBar(QMainWindow& frame)
             CTarnelApplication::TellEscaped();
         }
     });
-    connect(m_tree, &CExtTreeCtrl::ItemDoubleClicked, this, [this] { OnDoubleClick(); });
+    connect(m_tree, &CExtTreeCtrl::ItemDoubleClicked, this, [this] { OnOpenItem(); });
+    connect(m_tree, &CExtTreeCtrl::OpenKeyPressed, this, &CWorkgroupDlgBar::OnOpenItem);
     connect(m_tree, &CExtTreeCtrl::RightButtonReleased, this, &CWorkgroupDlgBar::OnRightButtonUp);
+    connect(m_tree, &CExtTreeCtrl::MenuKeyPressed, this,
+            [this](const QPoint& position) { ShowPopup(m_tree->currentItem(), position); });
     connect(m_tree, &CExtTreeCtrl::KeyPressed, this, &CWorkgroupDlgBar::OnKeyDown);
 
     frame.addDockWidget(Qt::LeftDockWidgetArea, this);
@@ -358,8 +366,7 @@ void CWorkgroupDlgBar::RemoveSelectedItem()
         if (messages.ShowMessage(kRemoveSiteQuestion, CIMessageService::Icon::None,
                                  CIMessageService::Buttons::YesNo) != CIMessageService::Answer::Yes)
             return;
-        m_frame->CloseProject();
-        m_frame->NewProject();
+        m_frame->ReplaceWithNewProject(kRemoveSiteSaveQuestion);
         return;
     }
     CPoolingGroup* group = IsPoolingGroupItem(item) ? GroupOf(item) : nullptr;
@@ -511,7 +518,7 @@ void CWorkgroupDlgBar::OnGroupSelected(QTreeWidgetItem* item)
     project->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, group);
 }
 
-void CWorkgroupDlgBar::OnDoubleClick()
+void CWorkgroupDlgBar::OnOpenItem()
 {
     QTreeWidgetItem* item = m_tree->currentItem();
     CDocTarnelQOV* project = m_frame ? m_frame->GetProject() : nullptr;
@@ -543,6 +550,13 @@ void CWorkgroupDlgBar::OnRightButtonUp(const QPoint& position)
     // selected item and the document's current station or group.
     if (item && item != m_tree->currentItem())
         m_tree->setCurrentItem(item);
+    ShowPopup(item, position);
+}
+
+void CWorkgroupDlgBar::ShowPopup(QTreeWidgetItem* item, const QPoint& position)
+{
+    if (!m_frame)
+        return;
     int menu = -1;
     if (IsSiteItem(item))
         menu = kStationMenu;

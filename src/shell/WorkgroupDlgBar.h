@@ -4,10 +4,11 @@
 // edge of the main window, holding the tree of the open project's site of
 // interest and its pooling groups under two bold headers. Hidden until a
 // project opens. Selecting an item makes its station or group the
-// document's current one (through the document's hints); a double-click
-// opens the station details or the group's dashboard; a right-click selects
-// the item, then shows the popup of its kind; Delete and Backspace remove
-// the selected item after a question. The document keeps the tree in step through the
+// document's current one (through the document's hints); a double-click,
+// Return or Enter opens the station details or the group's dashboard; a
+// right-click selects the item, then shows the popup of its kind, as
+// Shift+F10 and the menu key do for the current item; Delete and Backspace
+// remove the selected item after a question. The document keeps the tree in step through the
 // add and remove operations and OnDocumentUpdate.
 
 #include <QDockWidget>
@@ -84,7 +85,8 @@ public:
     // when either is not found. The objects stay as they are.
     bool RemoveGroupStation(CPoolingGroup* group, CStation* station);
     // The user's removal of the selected item, after a question: the site
-    // item discards the project for a new one, a group item removes the
+    // item closes the project for a new, empty one (a modified project after
+    // the save question, whose Cancel keeps it), a group item removes the
     // group; any other item nothing.
     void RemoveSelectedItem();
     // Orders the site items: key 0 by station number, any other key by
@@ -117,8 +119,13 @@ private:
     void InsertGroupStation(QTreeWidgetItem* groupItem, CStation* station, CStation* after, bool first);
     void SortGroupItems();
     void OnSelectionChanged(QTreeWidgetItem* current);
-    void OnDoubleClick();
+    // A double-click, or Return or Enter, on the current item: a station's
+    // details or a group's dashboard open.
+    void OnOpenItem();
     void OnRightButtonUp(const QPoint& position);
+    // The popup of the item's kind at the position (viewport coordinates);
+    // nothing for a header or no item.
+    void ShowPopup(QTreeWidgetItem* item, const QPoint& position);
     void OnKeyDown(int key);
 
     CFrmTarnelQOV* m_frame = nullptr;

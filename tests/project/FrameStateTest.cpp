@@ -84,8 +84,6 @@ TEST_F(FrameStateTest, LoadWithoutSettingsFile)
         EXPECT_EQ(state.GetColourNotPooling(), 16);
         EXPECT_TRUE(state.GetPeakFlowsRegistry().GetDatasets().empty());
         EXPECT_TRUE(state.GetReturnPeriods().empty());
-        EXPECT_EQ(state.GetOpenRetries(), 0);
-        EXPECT_EQ(state.GetOpenRetryLimit(), 3);
         EXPECT_EQ(state.GetProject(), nullptr);
     }
     EXPECT_FALSE(std::filesystem::exists(m_path));

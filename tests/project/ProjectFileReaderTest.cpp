@@ -65,8 +65,8 @@ TEST_F(ProjectFileReaderTest, StoppingProblemsSetTheirBitAndMessage)
         {"dataset missing", "version=\"6\" tarnelMethod=\"2008\"", 0x40, nullptr},
         {"dataset empty", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"\"", 0x40, nullptr},
         {"dataset unknown", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"NRFA 99\"", 0x80,
-         "This project was created with Peak Flow Dataset version 'NRFA 99'. You need to download/register this "
-         "version of the Peak Flow Dataset with TARNEL"},
+         "This project was created with the Peak Flow Dataset 'NRFA 99'. You need to download that dataset and "
+         "register it with TARNEL to open the project."},
     };
     for (const Case& c : cases)
     {
@@ -611,8 +611,8 @@ TEST_F(ProjectFileReaderTest, DirectionControlsInTheFileDoNotTurnTheNotesAround)
          {}},
         {"a dataset's name", "p.txml", "version=\"6\" tarnelMethod=\"2008\" peakFlowsDataset=\"NRFA " + rlo + "99\"",
          SettingsBody(),
-         {"This project was created with Peak Flow Dataset version 'NRFA <U+202E>99'. You need to "
-          "download/register this version of the Peak Flow Dataset with TARNEL"},
+         {"This project was created with the Peak Flow Dataset 'NRFA <U+202E>99'. You need to download that "
+          "dataset and register it with TARNEL to open the project."},
          {}},
         {"the file's name", "p" + rlo + "lmxt.txml", "version=\"8\" tarnelMethod=\"2025\"", SettingsBody(),
          {"The project {} was created with a newer version of TARNEL, you need to upgrade your TARNEL "

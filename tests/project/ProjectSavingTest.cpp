@@ -168,6 +168,8 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
         m_shell.messages.clear();
         const auto [project, group, added] = MakeModifiedProject();
         CDocTarnelQOV& document = *project;
+        const CExtString pathBefore = document.GetProjectPath();
+        const CExtString titleBefore = document.GetTitle();
 
         EXPECT_FALSE(document.SaveProject(c.path)) << c.name;
         ASSERT_EQ(m_shell.messages.size(), 1u) << c.name;
@@ -181,9 +183,10 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
         EXPECT_TRUE(document.GetReturnPeriodsRecord().IsModified()) << c.name;
         EXPECT_TRUE(document.GetSiteFittingsRecord().IsModified()) << c.name;
         EXPECT_TRUE(document.IsModifiedDeep()) << c.name;
-        // The title and path follow the attempt.
-        EXPECT_EQ(document.GetProjectPath(), c.path) << c.name;
-        EXPECT_EQ(document.GetTitle(), c.path) << c.name;
+        // The title and path stay as they were: the refused file never
+        // names the project.
+        EXPECT_EQ(document.GetProjectPath(), pathBefore) << c.name;
+        EXPECT_EQ(document.GetTitle(), titleBefore) << c.name;
     }
     EXPECT_EQ(ReadBytes(fs::path(blocked) / "keep.txt"), "kept");
     EXPECT_EQ(ReadBytes(writeProtected), "<Project version=\"6\"/>\n");

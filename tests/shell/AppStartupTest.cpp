@@ -356,11 +356,24 @@ TEST_F(AppStartupTest, RecentFiles)
     EXPECT_TRUE(texts.contains(QStringLiteral("&1 %1").arg(QString::fromStdString(files[4]))));
     EXPECT_FALSE(texts.contains(QStringLiteral("R&ecent File")));
 
-    // A deleted file: the project closes, nothing opens, the entry goes.
+    // A file that is gone: one box says so before anything is asked, the
+    // entry goes, and the open project stays as it was, modified and all.
     fs::remove(files[4]);
+    CDocTarnelQOV* open = Frame().GetProject();
+    open->SetModifiedFlag(true);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
     EXPECT_TRUE(Frame().ExecuteCommand(TC::kRecentFileFirst));
-    EXPECT_EQ(Frame().GetProject(), nullptr);
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+              "The project file " + files[4] +
+                  " cannot be found: it may have been moved, renamed or deleted, or its drive is not "
+                  "connected.\n\nIt has been taken off the list of recent files.");
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(Frame().GetProject(), open);
+    EXPECT_TRUE(open->IsModifiedDeep());
+    EXPECT_EQ(Frame().GetCurrentMenu(), TC::kMenuProject);
     EXPECT_EQ(m_app->GetRecentFiles(), (std::vector<std::string>{files[3], files[2], files[1]}));
+    open->SetModifiedFlag(false);
 
     // The list is kept for the next run.
     EXPECT_TRUE(Frame().close());
@@ -547,9 +560,11 @@ using namespace app_test;
 
 // A project on the command line whose dataset is not registered: the load
 // message and the registry dialog once; Cancel there ends the attempt to open
-// it, never the program. With a default dataset start-up goes on without a
-// project; without one, start-up's own dataset loop asks for one, and its
-// Cancel ends start-up (InitInstance false) as it does without any project.
+// it, said in a box, never the program. With a default dataset start-up goes
+// on as it does when no project is named (the empty project "Untitled"; in
+// the automation mode, which names a project to open, none); without one,
+// start-up's own dataset loop asks for one, and its Cancel ends start-up
+// (InitInstance false) as it does without any project.
 TEST_F(AppStartupTest, AnUnregisteredDatasetOnTheCommandLineIsAskedForOnce)
 {
     std::string text = ReadFile(kSamples / "project" / "sample.txml");
@@ -566,14 +581,15 @@ TEST_F(AppStartupTest, AnUnregisteredDatasetOnTheCommandLineIsAskedForOnce)
         QStringList arguments;
         int registryDialogs;
         bool started;
+        bool untitled;
     };
     const QString path = QString::fromStdString(project.string());
     const QString output = QString::fromStdString(m_home.Path().string());
     const Case cases[] = {
-        {"default dataset, plain", true, {path}, 1, true},
+        {"default dataset, plain", true, {path}, 1, true, true},
         {"default dataset, automation", true, {QStringLiteral("-vl"), QStringLiteral("-p"), path,
-                                               QStringLiteral("-o"), output}, 1, true},
-        {"no default dataset", false, {path}, 2, false},
+                                               QStringLiteral("-o"), output}, 1, true, false},
+        {"no default dataset", false, {path}, 2, false, false},
     };
     for (const Case& c : cases)
     {
@@ -583,17 +599,37 @@ TEST_F(AppStartupTest, AnUnregisteredDatasetOnTheCommandLineIsAskedForOnce)
         m_ui.messageBoxes.clear();
         m_ui.dialogs.clear();
         m_ui.ExpectMessageBox(QMessageBox::Ok);
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
         for (int i = 0; i < c.registryDialogs; ++i)
             m_ui.ExpectDialog(QDialog::Rejected);
         EXPECT_EQ(Start(c.arguments), c.started);
         ASSERT_EQ(m_ui.dialogs.size(), static_cast<std::size_t>(c.registryDialogs));
         for (const auto& dialog : m_ui.dialogs)
             EXPECT_EQ(dialog.className, QStringLiteral("CDlgPeakFlowsRegistry"));
-        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
-        EXPECT_NE(m_ui.messageBoxes[0].text.toStdString().find("You need to download/register"), std::string::npos);
+        // The question before the registry dialog, and after its Escape the
+        // word that the project was not opened.
+        ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
+        EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                  "This project was created with the Peak Flow Dataset 'Unregistered Peak Flows'. You need to "
+                  "download that dataset and register it with TARNEL to open the project.");
+        EXPECT_EQ(m_ui.messageBoxes[1].text.toStdString(),
+                  "The project " + project.string() +
+                      " was not opened: the Peak Flow Dataset 'Unregistered Peak Flows' it was created with is not "
+                      "registered.");
         if (c.started)
         {
-            EXPECT_EQ(Frame().GetProject(), nullptr);
+            // As a start without a project named: the empty project, or in
+            // the automation mode none.
+            if (c.untitled)
+            {
+                ASSERT_NE(Frame().GetProject(), nullptr);
+                EXPECT_EQ(Frame().windowTitle().toStdString(), "TARNEL 5 Project - Untitled");
+                EXPECT_EQ(Frame().GetProject()->GetStationCount(), 0);
+            }
+            else
+            {
+                EXPECT_EQ(Frame().GetProject(), nullptr);
+            }
             EXPECT_FALSE(Frame().IsCloseAsked());
             QCoreApplication::processEvents();
             EXPECT_TRUE(Frame().isVisible());

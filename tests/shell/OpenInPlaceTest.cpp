@@ -11,7 +11,10 @@
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
+#include "pooling/StationPool.h"
+#include "pooling/StationScale.h"
 #include "project/PeakFlowsDataset.h"
+#include "project/SyntheticDataset.h"
 #include "text/XmlMemory.h"
 
 #include <QCoreApplication>
@@ -19,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -159,10 +163,34 @@ protected:
     QPointer<QMdiSubWindow> m_child;
 };
 
+// A copy of the sample dataset whose manifest names it name, in folder.
+void CopySampleDatasetAs(const fs::path& folder, const std::string& name)
+{
+    fs::copy(kSamples / "dataset", folder, fs::copy_options::recursive);
+    const std::string renamed = ReplaceFirst(ReadFile(folder / "manifest.xml"), "Synthetic Peak Flows", name);
+    ASSERT_FALSE(renamed.empty());
+    std::ofstream(folder / "manifest.xml", std::ios::binary | std::ios::trunc) << renamed;
+}
+
+// A registry dialog that registers the dataset of the folder, as the user
+// would with Add.
+CUiHooksTestScope::DialogScript RegisterInDialog(CFrmTarnelQOV& frame, const fs::path& folder)
+{
+    return [&frame, folder](QDialog&) {
+        CPeakFlowsDataset registered;
+        registered.SetFolder(folder.string());
+        EXPECT_TRUE(registered.ReadManifest());
+        frame.GetState().GetPeakFlowsRegistry().AddDataset(registered);
+        return static_cast<int>(QDialog::Accepted);
+    };
+}
+
 // A colleague's project made on a dataset not registered here: the user is
-// told, the registry dialog runs once, and Cancel there ends the attempt with
-// the open project kept (no close question, no second round); registering
-// the dataset in the dialog opens the file.
+// told, the registry dialog runs once, and when the dataset is still not
+// registered after it (Escape, or a dataset registered under another name)
+// a box says the project was not opened and the open project is kept (no
+// close question, no second round); registering the dataset in the dialog
+// opens the file.
 TEST_F(OpenInPlaceTest, AProjectOnAnUnregisteredDatasetOpensOnlyOnceTheDatasetIsRegistered)
 {
     StartOnSample();
@@ -171,29 +199,45 @@ TEST_F(OpenInPlaceTest, AProjectOnAnUnregisteredDatasetOpensOnlyOnceTheDatasetIs
         Write("colleague.txml",
               ReplaceFirst(sample, kSampleDataset, std::string("peakFlowsDataset=\"") + kColleagueDataset + "\""));
     // The sample dataset under the colleague's name, as the user would
-    // register it.
+    // register it, and under a third name.
     const fs::path dataset = m_home.Path() / "colleague-dataset";
-    fs::copy(kSamples / "dataset", dataset, fs::copy_options::recursive);
-    const std::string manifest = ReadFile(dataset / "manifest.xml");
-    const std::string renamed = ReplaceFirst(manifest, "Synthetic Peak Flows", kColleagueDataset);
-    ASSERT_FALSE(renamed.empty());
-    std::ofstream(dataset / "manifest.xml", std::ios::binary | std::ios::trunc) << renamed;
-    const std::string told = std::string("This project was created with Peak Flow Dataset version '") +
+    CopySampleDatasetAs(dataset, kColleagueDataset);
+    const fs::path misnamed = m_home.Path() / "misnamed-dataset";
+    CopySampleDatasetAs(misnamed, "Third Peak Flows");
+    const std::string told = std::string("This project was created with the Peak Flow Dataset '") +
                              kColleagueDataset +
-                             "'. You need to download/register this version of the Peak Flow Dataset with TARNEL";
+                             "'. You need to download that dataset and register it with TARNEL to open the project.";
+    const std::string notOpened = "The project " + colleague.string() + " was not opened: the Peak Flow Dataset '" +
+                                  kColleagueDataset + "' it was created with is not registered.";
 
-    // Cancel in the registry dialog, twice over: each attempt asks once.
-    for (int attempt = 0; attempt < 2; ++attempt)
+    struct Case
     {
-        SCOPED_TRACE(attempt);
+        const char* name;
+        CUiHooksTestScope::DialogScript dialog;
+        std::string secondBox;
+    };
+    const Case cases[] = {
+        {"Escape", [](QDialog&) { return static_cast<int>(QDialog::Rejected); }, notOpened},
+        {"Escape again", [](QDialog&) { return static_cast<int>(QDialog::Rejected); }, notOpened},
+        {"registered under another name", RegisterInDialog(Frame(), misnamed),
+         notOpened + "\n\nThe Peak Flow Dataset just registered is named 'Third Peak Flows'."},
+        // Nothing new registered: the third name is not said again.
+        {"Done without registering", [](QDialog&) { return static_cast<int>(QDialog::Accepted); }, notOpened},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         m_ui.messageBoxes.clear();
         m_ui.dialogs.clear();
         m_ui.ExpectMessageBox(QMessageBox::Ok);
-        m_ui.ExpectDialog(QDialog::Rejected);
+        m_ui.ExpectDialog(c.dialog);
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
         OpenThroughCommand(colleague);
-        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
         EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(), told);
         EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(m_ui.messageBoxes[1].text.toStdString(), c.secondBox);
+        EXPECT_EQ(m_ui.messageBoxes[1].icon, QMessageBox::Warning);
         EXPECT_EQ(m_ui.dialogs.size(), 1u);
         ExpectKept();
     }
@@ -203,13 +247,7 @@ TEST_F(OpenInPlaceTest, AProjectOnAnUnregisteredDatasetOpensOnlyOnceTheDatasetIs
     m_ui.messageBoxes.clear();
     m_ui.dialogs.clear();
     m_ui.ExpectMessageBox(QMessageBox::Ok);
-    m_ui.ExpectDialog([&](QDialog&) {
-        CPeakFlowsDataset registered;
-        registered.SetFolder(dataset.string());
-        EXPECT_TRUE(registered.ReadManifest());
-        Frame().GetState().GetPeakFlowsRegistry().AddDataset(registered);
-        return static_cast<int>(QDialog::Accepted);
-    });
+    m_ui.ExpectDialog(RegisterInDialog(Frame(), dataset));
     OpenThroughCommand(colleague);
     EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
     EXPECT_EQ(m_ui.dialogs.size(), 1u);
@@ -221,6 +259,63 @@ TEST_F(OpenInPlaceTest, AProjectOnAnUnregisteredDatasetOpensOnlyOnceTheDatasetIs
     EXPECT_NE(Frame().windowTitle().toStdString().find("colleague"), std::string::npos);
     EXPECT_TRUE(m_child.isNull());
     EXPECT_FALSE(Frame().IsCloseAsked());
+}
+
+// A project on another dataset opened after the station pool was built on
+// the open project's: the pool then holds the stations of the new dataset's
+// files, not the old ones.
+TEST_F(OpenInPlaceTest, AProjectOnAnotherDatasetGetsThePoolOfItsDataset)
+{
+    StartOnSample();
+    // The colleague's dataset: the sample's stations 90001 to 90040 with
+    // other values and five more.
+    const fs::path dataset = m_home.Path() / "colleague-dataset";
+    SyntheticDatasetOptions options;
+    options.firstNumber = 90001;
+    options.stationCount = 45;
+    options.annualMaximumYears = 20;
+    options.potPeakCount = 30;
+    options.seed = 7;
+    CPeakFlowsDataset written;
+    ASSERT_TRUE(WriteSyntheticDataset(dataset.string(), options, &written));
+    const std::string manifest =
+        ReplaceFirst(ReadFile(dataset / "manifest.xml"), "Synthetic Peak Flows", kColleagueDataset);
+    ASSERT_FALSE(manifest.empty());
+    std::ofstream(dataset / "manifest.xml", std::ios::binary | std::ios::trunc) << manifest;
+    CPeakFlowsDataset registered;
+    registered.SetFolder(dataset.string());
+    ASSERT_TRUE(registered.ReadManifest());
+    Frame().GetState().GetPeakFlowsRegistry().AddDataset(registered);
+    const fs::path colleague =
+        Write("colleague.txml", ReplaceFirst(ReadFile(kSamples / "project" / "sample.txml"), kSampleDataset,
+                                             std::string("peakFlowsDataset=\"") + kColleagueDataset + "\""));
+
+    // The pool of the open project: the sample dataset's 40 stations.
+    CStationPool& pool = Frame().GetState().GetStationPool();
+    const std::vector<CStationScale>* before = pool.GetStationPool();
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(before->size(), 40u);
+
+    OpenThroughCommand(colleague);
+    ASSERT_NE(Frame().GetProject(), m_open);
+    ASSERT_EQ(std::string(Frame().GetProject()->GetPeakFlowsDataset().GetName()), kColleagueDataset);
+    const std::vector<CStationScale>* after = pool.GetStationPool();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->size(), 45u);
+    EXPECT_EQ(after->back().number, 90045u);
+    const fs::path sampleFolder = fs::weakly_canonical(kSamples / "dataset");
+    for (const CStationScale& record : *after)
+    {
+        const fs::path folder = fs::weakly_canonical(fs::path(std::string(record.filePath)).parent_path());
+        EXPECT_NE(folder, sampleFolder) << record.number;
+    }
+    // The project's own site of interest is laid over the dataset's; every
+    // other record comes from the colleague's files.
+    const auto fromColleague = std::count_if(after->begin(), after->end(), [&](const CStationScale& record) {
+        return fs::weakly_canonical(fs::path(std::string(record.filePath)).parent_path()) ==
+               fs::weakly_canonical(dataset);
+    });
+    EXPECT_GE(fromColleague, 44);
 }
 
 // Without a project open (a file named on the command line, say) Cancel
@@ -235,10 +330,11 @@ TEST_F(OpenInPlaceTest, AnUnregisteredDatasetWithoutAProjectOpenEndsTheAttemptOn
                                              "peakFlowsDataset=\"Unregistered Peak Flows\""));
     m_ui.ExpectMessageBox(QMessageBox::Ok);
     m_ui.ExpectDialog(QDialog::Rejected);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
     Frame().OpenProject(colleague.string());
     QCoreApplication::processEvents();
     EXPECT_EQ(Frame().GetProject(), nullptr);
-    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes.size(), 2u);
     EXPECT_EQ(m_ui.dialogs.size(), 1u);
     EXPECT_FALSE(Frame().IsCloseAsked());
     EXPECT_TRUE(Frame().isVisible());

@@ -1,8 +1,9 @@
 // The built program, given a project whose dataset is not registered and no
-// default dataset: the load message, the registry dialog and "will now
-// close" are answered as a user would (on an X server of its own, with
-// xdotool), and the program must then end within seconds with a non-zero
-// code and no window left. Skipped without Xvfb and xdotool.
+// default dataset: the load message, the registry dialog, the word that the
+// project was not opened and start-up's own registry dialog are answered as
+// a user would (on an X server of its own, with xdotool), and the program
+// must then end within seconds with a non-zero code and no window left.
+// Skipped without Xvfb and xdotool.
 
 #include "AppTestSupport.h"
 #include "XvfbServer.h"
@@ -105,8 +106,12 @@ TEST(ProgramStartupClose, CloseAgreedDuringStartUpEndsTheProcess)
     EXPECT_LT(endedAt - *lastAnswer, 10000);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(program.exitCode(), 0);
-    // The load message, the registry dialog and the question.
-    EXPECT_EQ(answered.size(), 3) << answered.join(QStringLiteral(", ")).toStdString();
+    // The load message, the registry dialog, the word that the project was
+    // not opened, and start-up's own registry dialog for want of a default
+    // dataset, whose Escape ends the program.
+    EXPECT_EQ(answered, (QStringList{QStringLiteral("TARNEL 5"), QStringLiteral("Peak Flow Dataset registry"),
+                                     QStringLiteral("TARNEL 5"), QStringLiteral("Peak Flow Dataset registry")}))
+        << answered.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

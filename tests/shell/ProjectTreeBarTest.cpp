@@ -136,7 +136,10 @@ TEST_F(ProjectTreeBarTest, SelectionSendsTheItemsHint)
     EXPECT_EQ(m_project->GetActivePoolingGroup(), m_beta);
 }
 
-TEST_F(ProjectTreeBarTest, DoubleClickOpensTheWindowOfTheItem)
+// A double-click on an item, and Return or the keypad's Enter with it
+// current, open its window; on a header nothing opens and nothing expands
+// or collapses.
+TEST_F(ProjectTreeBarTest, DoubleClickAndReturnOpenTheWindowOfTheItem)
 {
     CScopedTemplates templates;
     templates.Add<CFrmStationDetails, CViewStationDetails>("CViewStationDetails", "CFrmStationDetails");
@@ -144,32 +147,109 @@ TEST_F(ProjectTreeBarTest, DoubleClickOpensTheWindowOfTheItem)
     Frame().show();
     QCoreApplication::processEvents();
     QMdiArea* area = Frame().GetMdiArea();
+    using Open = void (*)(QTreeWidget& tree, QTreeWidgetItem* item);
+    const struct
+    {
+        const char* name;
+        Open open;
+    } ways[] = {
+        {"double-click",
+         [](QTreeWidget& tree, QTreeWidgetItem* item) {
+             QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, TextPoint(tree, item));
+         }},
+        {"Return", [](QTreeWidget& tree, QTreeWidgetItem*) { QTest::keyClick(&tree, Qt::Key_Return); }},
+        {"keypad Enter",
+         [](QTreeWidget& tree, QTreeWidgetItem*) { QTest::keyClick(&tree, Qt::Key_Enter, Qt::KeypadModifier); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        // A header: nothing opens, nothing expands or collapses.
+        Record();
+        QTreeWidgetItem* header = Bar().GetPooledHeader();
+        Tree().setCurrentItem(header);
+        way.open(Tree(), header);
+        EXPECT_TRUE(header->isExpanded());
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+        EXPECT_TRUE(Hints().empty());
 
-    // A header: nothing opens, nothing expands or collapses.
-    Record();
-    QTreeWidgetItem* header = Bar().GetPooledHeader();
-    Tree().setCurrentItem(header);
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), header));
-    EXPECT_TRUE(header->isExpanded());
-    EXPECT_TRUE(area->subWindowList().isEmpty());
-    EXPECT_TRUE(Hints().empty());
+        // The site: 0x7f, then the details open with 0x1.
+        Tree().setCurrentItem(SiteItem());
+        Hints().clear();
+        way.open(Tree(), SiteItem());
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        EXPECT_TRUE(Frame().FindOpenView("CFrmStationDetails", "CViewStationDetails"));
+        EXPECT_EQ(Hints(), (std::vector<CHint>{{0x7f, m_site}, {0x1, m_site}}));
 
-    // The site: 0x7f, then the details open with 0x1.
+        // A group: the dashboard opens for it, then 0xffe80.
+        Tree().setCurrentItem(GroupItem(1));
+        Hints().clear();
+        way.open(Tree(), GroupItem(1));
+        EXPECT_TRUE(GroupItem(1)->isExpanded());
+        ASSERT_EQ(area->subWindowList().size(), 2);
+        EXPECT_EQ(area->activeSubWindow()->windowTitle(),
+                  "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
+        EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
+        Frame().CloseAllChildren();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Shift+F10 and the menu key show the popup of the current item's kind
+// below the item, as a right-click on it does; a header has none.
+TEST_F(ProjectTreeBarTest, MenuKeysShowThePopupOfTheCurrentItem)
+{
+    Frame().show();
+    QCoreApplication::processEvents();
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+        {"menu key", Qt::Key_Menu, Qt::NoModifier},
+    };
+    const struct
+    {
+        QTreeWidgetItem* item;
+        QStringList actions;
+    } items[] = {
+        {GroupItem(0), {"Pooled  QMED Analysis...", "", "Remove Selected Item", "", "Rename..."}},
+        {GroupItem(0)->child(0), {"Single Site Analysis  Site Data...", "Summary Information..."}},
+        {SiteItem(),
+         {"Pooled  QMED Analysis...", "Single Site Analysis  Site Data...", "Historical Data...",
+          "Summary Information...", "", "Remove Site of Interest"}},
+    };
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE(key.name);
+        for (const auto& item : items)
+        {
+            SCOPED_TRACE(item.item->text(0).toStdString());
+            Tree().setCurrentItem(item.item);
+            const std::size_t shown = m_ui.menus.size();
+            m_ui.ExpectPopupMenu(QString());
+            QTest::keyClick(&Tree(), key.key, key.modifiers);
+            ASSERT_EQ(m_ui.menus.size(), shown + 1);
+            EXPECT_EQ(m_ui.menus.back().actions, item.actions);
+            EXPECT_EQ(m_ui.menus.back().position,
+                      Tree().viewport()->mapToGlobal(Tree().visualItemRect(item.item).bottomLeft()));
+            EXPECT_EQ(Tree().currentItem(), item.item);
+        }
+        const std::size_t shown = m_ui.menus.size();
+        Tree().setCurrentItem(Bar().GetSiteHeader());
+        QTest::keyClick(&Tree(), key.key, key.modifiers);
+        EXPECT_EQ(m_ui.menus.size(), shown);
+    }
+
+    // A choice runs the command on the current item.
     Tree().setCurrentItem(SiteItem());
-    Hints().clear();
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), SiteItem()));
-    ASSERT_EQ(area->subWindowList().size(), 1);
-    EXPECT_TRUE(Frame().FindOpenView("CFrmStationDetails", "CViewStationDetails"));
-    EXPECT_EQ(Hints(), (std::vector<CHint>{{0x7f, m_site}, {0x1, m_site}}));
-
-    // A group: the dashboard opens for it, then 0xffe80.
-    Tree().setCurrentItem(GroupItem(1));
-    Hints().clear();
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, TextPoint(Tree(), GroupItem(1)));
-    EXPECT_TRUE(GroupItem(1)->isExpanded());
-    ASSERT_EQ(area->subWindowList().size(), 2);
-    EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Pooled & QMED analysis dashboard  Beta - rural. Method: 2008");
-    EXPECT_EQ(Hints(), (std::vector<CHint>{{0xffe80, m_beta}}));
+    m_ui.ExpectPopupMenu(QStringLiteral("Remove Site of Interest"));
+    m_ui.ExpectMessageBox(QMessageBox::No);
+    QTest::keyClick(&Tree(), Qt::Key_Menu);
+    ASSERT_FALSE(m_ui.messageBoxes.empty());
+    EXPECT_TRUE(m_ui.messageBoxes.back().text.startsWith("Are you sure you want to remove the Site of Interest?"));
 }
 
 // The texts of the menu's enabled actions, in order (separators left out).
@@ -347,20 +427,105 @@ TEST_F(ProjectTreeBarTest, BackspaceMovesToTheParentFirst)
     EXPECT_EQ(m_project->GetPoolingGroupCount(), 2);
 }
 
-TEST_F(ProjectTreeBarTest, DeleteOnTheSiteStartsAnEmptyProjectWithoutSaving)
+// Delete on the site, then Return on the removal question (Yes is its
+// default), closes the project for an empty one: a modified project only
+// once the save question, which says so, let it; its Cancel, and a save that
+// did not write, keep the project as it was.
+TEST_F(ProjectTreeBarTest, DeleteOnTheSiteAsksToSaveAModifiedProjectFirst)
 {
-    m_project->SetModifiedFlag(true);
-    Tree().setCurrentItem(SiteItem());
-    m_ui.ExpectMessageBox(QMessageBox::Yes);
-    QTest::keyClick(&Tree(), Qt::Key_Delete);
-    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
-    CDocTarnelQOV* fresh = Frame().GetProject();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->GetStationCount(), 0);
-    EXPECT_EQ(fresh->GetPoolingGroupCount(), 0);
-    EXPECT_EQ(Bar().GetSiteHeader()->childCount(), 0);
-    EXPECT_EQ(Bar().GetPooledHeader()->childCount(), 0);
-    m_project = fresh;
+    using Button = QMessageBox::StandardButton;
+    const fs::path file = m_home.Path() / "site.txml";
+    const QString saveQuestion = QStringLiteral(
+        "Removing the Site of Interest closes this project and starts a new, empty one.\n\nYour Project has been "
+        "modified, would you like to save the changes before it is closed?");
+    struct Case
+    {
+        const char* name;
+        bool withFile;      // saved to the file first; else Untitled
+        bool modified;      // a group renamed after that
+        Button saveAnswer;  // NoButton: no save question expected
+        bool closed;
+        bool fileHasRename;
+    };
+    const Case cases[] = {
+        {"not modified", true, false, QMessageBox::NoButton, true, false},
+        {"modified, Cancel", true, true, QMessageBox::Cancel, false, false},
+        {"modified, No", true, true, QMessageBox::No, true, false},
+        {"modified, Yes", true, true, QMessageBox::Yes, true, true},
+        // Yes on a project without a file, the file dialog cancelled.
+        {"untitled, Yes, not saved", false, true, QMessageBox::Yes, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!m_project->GetSiteOfInterest())
+        {
+            // The project before was closed: the next one is built alike.
+            m_project = Frame().GetProject();
+            m_site = m_project->SetSiteOfInterest(SampleStation(90001));
+            m_beta = AddGroup("Beta", {90002, 90003});
+            m_alpha = AddGroup("Alpha", {90004});
+        }
+        fs::remove(file);
+        if (c.withFile)
+        {
+            ASSERT_TRUE(m_project->SaveProject(file.string()));
+        }
+        if (c.modified)
+            m_beta->SetName("Renamed");
+        ASSERT_EQ(m_project->IsModifiedDeep(), c.modified);
+        const std::string before = c.withFile ? ReadFile(file) : std::string();
+        CDocTarnelQOV* project = m_project;
+
+        m_ui.messageBoxes.clear();
+        m_ui.ExpectMessageBox(QMessageBox::Yes);
+        if (c.saveAnswer != QMessageBox::NoButton)
+            m_ui.ExpectMessageBox(c.saveAnswer);
+        if (!c.withFile)
+            m_ui.ExpectFileDialog(CUiFileDialogResult{});
+        Tree().setCurrentItem(SiteItem());
+        QTest::keyClick(&Tree(), Qt::Key_Delete);
+
+        ASSERT_EQ(m_ui.messageBoxes.size(), c.saveAnswer != QMessageBox::NoButton ? 2u : 1u);
+        if (c.saveAnswer != QMessageBox::NoButton)
+        {
+            EXPECT_EQ(m_ui.messageBoxes[1].text, saveQuestion);
+            EXPECT_EQ(m_ui.messageBoxes[1].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        if (c.withFile)
+        {
+            EXPECT_EQ(ReadFile(file).find("name=\"Renamed\"") != std::string::npos, c.fileHasRename);
+            if (!c.fileHasRename)
+            {
+                EXPECT_EQ(ReadFile(file), before);
+            }
+        }
+        if (c.closed)
+        {
+            CDocTarnelQOV* fresh = Frame().GetProject();
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(fresh->GetStationCount(), 0);
+            EXPECT_EQ(fresh->GetPoolingGroupCount(), 0);
+            EXPECT_EQ(fresh->GetTitle(), "Untitled");
+            EXPECT_EQ(Bar().GetSiteHeader()->childCount(), 0);
+            EXPECT_EQ(Bar().GetPooledHeader()->childCount(), 0);
+            m_project = fresh;
+        }
+        else
+        {
+            EXPECT_EQ(Frame().GetProject(), project);
+            EXPECT_TRUE(project->IsModifiedDeep());
+            EXPECT_EQ(project->GetSiteOfInterest(), m_site);
+            EXPECT_EQ(Bar().GetSiteHeader()->childCount(), 1);
+            EXPECT_EQ(project->GetPoolingGroupCount(), 2);
+            EXPECT_EQ(m_beta->GetName(), "Renamed");
+            EXPECT_EQ(Bar().GetPooledHeader()->childCount(), 2);
+            // An empty project for the next case, as a plain close gives it.
+            Frame().CloseProject();
+            Frame().NewProject();
+            m_project = Frame().GetProject();
+        }
+    }
 }
 
 TEST_F(ProjectTreeBarTest, FollowsTheDocumentsUpdates)

@@ -6,6 +6,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/MDIClientWnd.h"
 #include "controls/ViewBaseForm.h"
+#include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/WorkgroupDlgBar.h"
 
@@ -95,6 +96,18 @@ QMdiSubWindow* OpenNewFrame(CMDIClientWnd& area, const QSize& size)
 class WindowArrangementTest : public ShellAppTest
 {
 protected:
+    // The settings prepared and a copy of the sample project as A.txml in a
+    // folder "work" of the test's home: its path.
+    fs::path PrepareWorkCopy()
+    {
+        PrepareSettings();
+        const fs::path folder = m_home.Path() / "work";
+        fs::create_directories(folder);
+        const fs::path copy = folder / "A.txml";
+        fs::copy_file(kSamples / "project" / "sample.txml", copy);
+        return copy;
+    }
+
     // Starts the program with its main window shown at the size; *area is
     // then its MDI area.
     void ShowMainWindow(const QSize& size, CMDIClientWnd** area)
@@ -592,11 +605,8 @@ QAction* FileMenuAction(CFrmTarnelQOV& frame, int command)
 // opened from a file.
 TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
 {
-    PrepareSettings();
-    const fs::path folder = m_home.Path() / "work";
-    fs::create_directories(folder);
-    const fs::path original = folder / "A.txml";
-    fs::copy_file(kSamples / "project" / "sample.txml", original);
+    const fs::path original = PrepareWorkCopy();
+    const fs::path folder = original.parent_path();
     struct Case
     {
         const char* name;
@@ -645,6 +655,63 @@ TEST_F(WindowArrangementTest, SaveAsNamesTheNewFileInTheTitleAndTheTree)
         QCoreApplication::processEvents();
         m_app.reset();
     }
+}
+
+// Save As into a place that cannot be written: one box, and the project
+// keeps its name (title, tree captions), its file and its save target:
+// Save and the exit's Yes write the file it had, and the refused name never
+// reaches the recent files.
+TEST_F(WindowArrangementTest, AFailedSaveAsKeepsTheNameAndTheSaveTarget)
+{
+    const fs::path original = PrepareWorkCopy();
+    // A "folder" that is a file: nothing can be written below it.
+    const fs::path blocker = original.parent_path() / "blocked";
+    std::ofstream(blocker) << "a file";
+    const fs::path refused = blocker / "B.txml";
+    ASSERT_TRUE(Start({QString::fromStdString(original.string())}));
+    CDocTarnelQOV* project = Frame().GetProject();
+    ASSERT_NE(project, nullptr);
+    const CWorkgroupDlgBar* bar = Frame().GetWorkgroupBar();
+    const auto captions = [&] {
+        return std::vector<std::string>{Frame().windowTitle().toStdString(), bar->windowTitle().toStdString(),
+                                        bar->GetSiteHeader()->text(0).toStdString(),
+                                        bar->GetPooledHeader()->text(0).toStdString(),
+                                        std::string(project->GetTitle())};
+    };
+    const std::vector<std::string> before = captions();
+    ASSERT_EQ(before[0], "TARNEL 5 Project - A.txml");
+
+    project->GetPoolingGroupAt(0)->SetName("Renamed");
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(refused.string())}, {}});
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    QAction* saveAs = FileMenuAction(Frame(), TC::kSaveAs);
+    ASSERT_NE(saveAs, nullptr);
+    saveAs->trigger();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString().rfind("Unable to save project file " + refused.string(), 0),
+              0u)
+        << m_ui.messageBoxes[0].text.toStdString();
+    EXPECT_FALSE(fs::exists(refused));
+    EXPECT_EQ(std::string(project->GetProjectPath()), original.string());
+    EXPECT_EQ(captions(), before);
+    EXPECT_TRUE(project->IsModifiedDeep());
+    for (const std::string& entry : m_app->GetRecentFiles())
+        EXPECT_NE(entry, refused.string());
+
+    // Save writes the file the project had.
+    QAction* save = FileMenuAction(Frame(), TC::kSave);
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_NE(ReadFile(original).find("name=\"Renamed\""), std::string::npos);
+    EXPECT_FALSE(project->IsModifiedDeep());
+
+    // So does the exit's Yes.
+    project->GetPoolingGroupAt(0)->SetName("Renamed again");
+    m_ui.ExpectMessageBox(QMessageBox::Yes);
+    EXPECT_TRUE(Frame().close());
+    EXPECT_NE(ReadFile(original).find("name=\"Renamed again\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(refused));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "siteui/RecordPageSupport.h"
 #include "stations/Station.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -215,6 +216,18 @@ bool CDlgStationRecordPageBase::BeginEdit()
     }
     SetGridsReadOnly(false);
     m_editing = true;
+    // The grids gain their spare rows; when they cannot, editing does not
+    // start.
+    try
+    {
+        if (m_station)
+            Refill();
+    }
+    catch (...)
+    {
+        LeaveEditMode();
+        throw;
+    }
     return true;
 }
 
@@ -223,6 +236,8 @@ void CDlgStationRecordPageBase::SaveEdit()
     LeaveEditMode();
     if (!m_station)
         return;
+    // Without the spare rows.
+    Refill();
     if (m_station->HasUnsavedChanges())
     {
         if (CFrameState* state = GetFrameState())
@@ -283,9 +298,31 @@ void CDlgStationRecordPageBase::LeaveEditMode()
 
 void CDlgStationRecordPageBase::SetReadOnlyPage(bool readOnly)
 {
+    const bool wasActive = IsActive();
     m_readOnlyPage = readOnly;
     SetGridsReadOnly(readOnly || !m_editing);
     ShowEditPanelState();
+    // The spare rows come and go with the grids' editing.
+    if (m_station && IsActive() != wasActive)
+        Refill();
+}
+
+void CDlgStationRecordPageBase::CommitOpenEditors()
+{
+    for (CSpreadGrid* grid : GetGrids())
+    {
+        // The open editor of the current cell (the grids keep no other
+        // widget in a cell).
+        const QModelIndex current = grid->currentIndex();
+        QWidget* editor = current.isValid() ? grid->indexWidget(current) : nullptr;
+        if (!editor)
+            continue;
+        // The view's own slots, as the editor's delegate calls them when the
+        // editor loses the focus.
+        QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
 }
 
 void CDlgStationRecordPageBase::ShowEditPanelState()

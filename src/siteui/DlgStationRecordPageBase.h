@@ -13,6 +13,7 @@
 #include "controls/TabDialogSpreadSheet.h"
 #include "controls/gridmodel/GridSheetModel.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     // already running may still be saved or cancelled.
     void SetReadOnlyPage(bool readOnly);
     bool IsReadOnlyPage() const { return m_readOnlyPage; }
+
+    // A cell editor left open in a grid of the page gives its text to the
+    // cell, as when the user clicks elsewhere, and closes.
+    void CommitOpenEditors();
 
     // --- Printing: the widths of the printed grid columns are measured when
     // the page is set up and forgotten when it is cleared.
@@ -124,9 +129,20 @@ protected:
     // Shows the shown station again.
     virtual void Refill() = 0;
     virtual void SetGridsReadOnly(bool readOnly);
+    // The grids of the page (the values and rejected periods; the peaks
+    // page adds its gaps).
+    virtual std::vector<CSpreadGrid*> GetGrids() const { return {m_values, m_rejected}; }
 
     // Whether commands, menus, keys and cell edits act.
     bool IsActive() const { return m_editing && !m_readOnlyPage && m_station != nullptr; }
+    // The empty rows after the last entry of a grid: the spare row that a
+    // new entry is typed into, only while the grids can be edited (a
+    // read-only grid ends at its last entry), and at least minimumRows rows
+    // in all then.
+    int GridRowCount(int entries, int minimumRows = 0) const
+    {
+        return IsActive() ? std::max(entries + 1, minimumRows) : entries;
+    }
     void SendHint(unsigned hint);
     // Before another station is shown: an edit in progress is cancelled.
     void CancelEditForOtherStation(const CStation* station);

@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <new>
@@ -159,8 +161,26 @@ void CDlgStationRecordPageBase::OnInitDialog()
 void CDlgStationRecordPageBase::OnSize(int width, int height)
 {
     CTabDialogSpreadSheet::OnSize(width, height);
-    if (m_values)
-        m_values->setGeometry(0, 0, record_page::FullGridWidth(*m_values), height);
+    PlaceValuesGrid();
+}
+
+void CDlgStationRecordPageBase::SetScrollInfo(Bar bar, int maximum, int page, int position)
+{
+    CTabDialogSpreadSheet::SetScrollInfo(bar, maximum, page, position);
+    PlaceValuesGrid();
+}
+
+void CDlgStationRecordPageBase::PlaceValuesGrid()
+{
+    if (!m_values)
+        return;
+    // The page's horizontal bar, while shown, lies over the bottom of the
+    // page: the grid ends above it, so that its last row is never under it.
+    const QScrollBar* bar = GetScrollBar(kHorizontal);
+    const int below = bar->isVisibleTo(this) ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+    const QRect place(0, 0, record_page::FullGridWidth(*m_values), std::max(0, height() - below));
+    if (m_values->geometry() != place)
+        m_values->setGeometry(place);
 }
 
 void CDlgStationRecordPageBase::CreateStationKey()

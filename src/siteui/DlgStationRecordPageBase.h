@@ -43,8 +43,11 @@ public:
     CDlgEditModeControl* GetEditModePanel() const { return m_editPanel; }
 
     // The base resizing, then the values grid at the page origin with the
-    // page's height.
+    // page's height, less the page's horizontal bar while it is shown.
     void OnSize(int width, int height) override;
+    // The base, then the values grid placed again (the horizontal bar may
+    // have come or gone).
+    void SetScrollInfo(Bar bar, int maximum, int page, int position) override;
 
     // --- CIEditable
     // Starts only with a whole snapshot of the record to go back to (taken
@@ -194,6 +197,7 @@ protected:
     std::vector<int> m_printRejectedWidths;
 
 private:
+    void PlaceValuesGrid();
     // Grids read-only, not editing, the edit-mode panel as the page allows.
     void LeaveEditMode();
     void ShowEditPanelState();

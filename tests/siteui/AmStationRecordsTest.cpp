@@ -250,6 +250,7 @@ TEST_F(AmStationRecordsTest, ARecordEmptiedInEditModeShowsNoGrossPeriod)
     EXPECT_EQ(Static(page, "1006"), "None");
     EXPECT_EQ(Static(page, "1007"), "None");
     EXPECT_EQ(Static(page, "1008"), "0");
+    tarnel_test::SaveScreenshot(*m_view, QStringLiteral("am-page-emptied"));
     EXPECT_EQ(page.GetRejectedGrid().GetSheet().GetCellType(1, 1).DescribeAllowedInput(),
               "Enter a whole number from 1000 to 9998.");
 }

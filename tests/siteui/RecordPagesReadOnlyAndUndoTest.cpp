@@ -164,7 +164,8 @@ protected:
 // The grid scrolled to its end with the keyboard (Ctrl+End), then the row of
 // the last value (index last) selected whole by a click on its row label;
 // true when Ctrl+End landed on that row and shows it whole, not cut by the
-// viewport or by the edge of a window around the grid.
+// viewport, by the edge of a window around the grid or by a scroll bar of
+// the page laid over it.
 bool ScrollToAndSelectLastRow(CSpreadGrid& grid, int last)
 {
     grid.setFocus();
@@ -175,6 +176,11 @@ bool ScrollToAndSelectLastRow(CSpreadGrid& grid, int last)
     const QRect cell = grid.visualRect(grid.model()->index(last, 0));
     if (!(QRegion(cell) - grid.viewport()->visibleRegion()).isEmpty())
         return false;
+    QWidget* page = grid.parentWidget();
+    const QRect onPage(grid.viewport()->mapTo(page, cell.topLeft()), cell.size());
+    for (const QScrollBar* bar : page->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->geometry().intersects(onPage))
+            return false;
     QHeaderView& rows = *grid.verticalHeader();
     QTest::mouseClick(rows.viewport(), Qt::LeftButton, {},
                       QPoint(rows.width() / 2, rows.sectionViewportPosition(last) + rows.sectionSize(last) / 2));
@@ -232,6 +238,7 @@ TEST_F(RecordPagesTest, WithAGroupTheRecordsScrollSelectAndCopyButNothingEdits)
         ASSERT_GT(grid.verticalScrollBar()->maximum(), 0) << "all rows fit: the case shows nothing";
 
         ASSERT_TRUE(ScrollToAndSelectLastRow(grid, c.rows - 1));
+        tarnel_test::SaveScreenshot(*m_frame, QStringLiteral("record-page-with-group-%1").arg(c.rows));
         EXPECT_EQ(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
         QApplication::clipboard()->clear();
         QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
@@ -258,7 +265,6 @@ TEST_F(RecordPagesTest, WithAGroupTheRecordsScrollSelectAndCopyButNothingEdits)
                                                           : *station->GetPeakOverThreshold())),
                   "");
         EXPECT_FALSE(station->HasUnsavedChanges());
-        tarnel_test::SaveScreenshot(*m_frame, QStringLiteral("record-page-with-group-%1").arg(c.rows));
     }
     EXPECT_TRUE(m_ui.messageBoxes.empty());
 }

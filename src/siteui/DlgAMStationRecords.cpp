@@ -308,15 +308,7 @@ void CDlgAMStationRecords::FillValues(CAnnualMaxima& record, const CDate& yearSt
         sheet.SetBackColour(back);
         sheet.EndBlock();
     }
-    if (GridRowCount(count) > count)
-    {
-        sheet.SelectBlock(RowCells(count + 1, kColumnFlow));
-        sheet.SetLocked(false);
-        sheet.SetBold(false);
-        sheet.SetTextColour(black);
-        sheet.SetBackColour(white);
-        sheet.EndBlock();
-    }
+    FormatSpareValueRow(count, kColumnFlow);
     sheet.SetRedraw(true);
 }
 

@@ -325,15 +325,7 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
         sheet.EndBlock();
         ++row;
     }
-    if (GridRowCount(count) > count)
-    {
-        sheet.SelectBlock(PotRowCells(count + 1, kPotColumnFlow));
-        sheet.SetLocked(false);
-        sheet.SetBold(false);
-        sheet.SetTextColour(black);
-        sheet.SetBackColour(white);
-        sheet.EndBlock();
-    }
+    FormatSpareValueRow(count, kPotColumnFlow);
 }
 
 void CDlgPOTStationRecord::FillGaps(CPeakOverThreshold& record)

@@ -327,6 +327,19 @@ void CDlgStationRecordPageBase::SetReadOnlyPage(bool readOnly)
         Refill();
 }
 
+void CDlgStationRecordPageBase::FormatSpareValueRow(int count, int lastColumn)
+{
+    if (GridRowCount(count) <= count)
+        return;
+    CGridSheetModel& sheet = m_values->GetSheet();
+    sheet.SelectBlock({1, count + 1, lastColumn, count + 1});
+    sheet.SetLocked(false);
+    sheet.SetBold(false);
+    sheet.SetTextColour(CGridSheetModel::kDefaultTextColour);
+    sheet.SetBackColour(CGridSheetModel::kDefaultBackColour);
+    sheet.EndBlock();
+}
+
 void CDlgStationRecordPageBase::CommitOpenEditors()
 {
     for (CSpreadGrid* grid : GetGrids())

@@ -146,6 +146,9 @@ protected:
     {
         return IsActive() ? std::max(entries + 1, minimumRows) : entries;
     }
+    // The values grid's spare row after count values, when it has one:
+    // columns 1 to lastColumn unlocked, not bold, black on white.
+    void FormatSpareValueRow(int count, int lastColumn);
     void SendHint(unsigned hint);
     // Before another station is shown: an edit in progress is cancelled.
     void CancelEditForOtherStation(const CStation* station);

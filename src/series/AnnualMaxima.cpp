@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <ostream>
 #include <utility>
@@ -114,12 +115,35 @@ void CAnnualMaxima::AddRejectedYears(std::string_view startText, std::string_vie
         m_loadErrors |= kErrorRejectedPeriod;
 }
 
-void CAnnualMaxima::SwapContents(CBaseRecord& other) noexcept
+bool CAnnualMaxima::GetWaterYearRange(int& first, int& last) const
 {
-    CBaseRecord::SwapContents(other);
-    auto& series = static_cast<CAnnualMaxima&>(other);
+    bool any = false;
+    const auto take = [&](int year) {
+        first = any ? std::min(first, year) : year;
+        last = any ? std::max(last, year) : year;
+        any = true;
+    };
+    if (m_values.GetCount() > 0) {
+        take(m_values.GetHead()->GetDate().GetWaterYear(m_yearStart));
+        take(m_values.GetTail()->GetDate().GetWaterYear(m_yearStart));
+    }
+    for (const auto& period : m_rejectedPeriods) {
+        take(period->GetStart().GetWaterYear(m_yearStart));
+        take(period->GetEnd().GetWaterYear(m_yearStart));
+    }
+    return any;
+}
+
+void CAnnualMaxima::SwapContents(CAnnualMaxima& series) noexcept
+{
+    SwapBaseContents(series);
     std::swap(m_yearType, series.m_yearType);
     std::swap(m_yearStart, series.m_yearStart);
+}
+
+int CAnnualMaxima::ReplaceFromXml(pugi::xml_node element)
+{
+    return ReplaceWithWholeRead(*this, element);
 }
 
 int CAnnualMaxima::LoadXml(pugi::xml_node element)

@@ -38,6 +38,10 @@ public:
     // entry stays as the rejected entry of its year, or is removed when it was
     // the first or last; then ReviveKeptEntries.
     bool ChangeValueDate(int index, const CDate& date);
+    // The water years the record spans: from the earliest water year of a
+    // value or rejected period to the latest (the water year a period ends
+    // in). False, and nothing set, when it holds neither.
+    bool GetWaterYearRange(int& first, int& last) const;
 
     // Appends an "AnnualMaxima" element as the last child of parent; then the
     // record, every value and every rejected period are not modified.
@@ -47,9 +51,19 @@ public:
     // the values the series uses, not those it could not read or refused).
     void WriteXml(CXmlOutput& out, bool withKept = true) const override;
     // Replaces the series by the element's. 0 when read; -1 for an empty node
-    // (the series has then been emptied); -2 when a value cannot be created.
+    // (the series has then been emptied); kReadOutOfMemory when a value
+    // cannot be created (the series then holds a part: see ReplaceFromXml).
     int LoadXml(pugi::xml_node element) override;
-    void SwapContents(CBaseRecord& other) noexcept override;
+    // Replaces the series by the element's, whole or not at all: the element
+    // is read into a series of its own, which takes this one's place only
+    // when it was read whole; the file path and the load errors of earlier
+    // reads stay. 0 when replaced; -1 for an empty node (nothing changes).
+    // Throws std::bad_alloc when memory runs out: the series is then as it
+    // was.
+    int ReplaceFromXml(pugi::xml_node element);
+    // Exchanges everything the two series hold (see SwapBaseContents) with
+    // the year type and the year start.
+    void SwapContents(CAnnualMaxima& other) noexcept;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

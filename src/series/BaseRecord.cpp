@@ -324,7 +324,7 @@ int CBaseRecord::ReadXmlValues(pugi::xml_node container, const char* childName, 
         MarkReadValuesMissing(markedMissing);
     } catch (const std::bad_alloc&) {
         // Values not marked yet stay ignored: out of every figure all the same.
-        return -2;
+        return kReadOutOfMemory;
     }
     return 0;
 }
@@ -414,7 +414,7 @@ int CBaseRecord::LoadXml(pugi::xml_node)
     return -1;
 }
 
-void CBaseRecord::SwapContents(CBaseRecord& other) noexcept
+void CBaseRecord::SwapBaseContents(CBaseRecord& other) noexcept
 {
     using std::swap;
     swap(m_filePath, other.m_filePath);
@@ -442,6 +442,13 @@ void CBaseRecord::SwapContents(CBaseRecord& other) noexcept
     swap(m_descendingOption, other.m_descendingOption);
     swap(m_scale, other.m_scale);
     swap(m_cacheBits, other.m_cacheBits);
+}
+
+void CBaseRecord::KeepUnreadParts(CBaseRecord& fresh) noexcept
+{
+    using std::swap;
+    swap(m_filePath, fresh.m_filePath);
+    m_loadErrors |= fresh.m_loadErrors;
 }
 
 std::vector<CBaseRecord::RevivedValue> CBaseRecord::TakeRevivedValues()

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <span>
@@ -340,10 +341,9 @@ public:
     // Reads the series' element (see the derived series); the base series
     // reads nothing and answers -1.
     virtual int LoadXml(pugi::xml_node element);
-    // Exchanges everything the series holds (values, periods, kept entries,
-    // marks, statistics) with other, a series of the same kind; the owners
-    // and the revival holds stay with their series.
-    virtual void SwapContents(CBaseRecord& other) noexcept;
+    // The answer of LoadXml when memory ran out while the values were read:
+    // the series then holds a part of them and is no whole series.
+    static constexpr int kReadOutOfMemory = -2;
 
     // --- Text file
     // Reads the file at path (empty: the record's own file path) and adds what
@@ -384,6 +384,32 @@ protected:
     };
     // GetScaledValues and GetScaledValuesDescending on their own cache.
     std::vector<float> ScaledValues(const ScaledArrayCache& cache, float scale, int includeRejected, int floodYear);
+
+    // Exchanges what the base part holds (values, periods, kept entries,
+    // marks, statistics) with other; the owners and the revival holds stay
+    // with their series. Each series kind offers the exchange only with a
+    // series of its own kind (SwapContents), which calls this.
+    void SwapBaseContents(CBaseRecord& other) noexcept;
+    // After fresh, a series read whole from an element, was exchanged with
+    // this one (fresh now holds what this series held): what an element does
+    // not hold comes back, the file path and the load errors of earlier
+    // reads.
+    void KeepUnreadParts(CBaseRecord& fresh) noexcept;
+    // ReplaceFromXml of the series kinds: series read whole into a fresh
+    // Series, then the exchange.
+    template <class Series, class Node>
+    static int ReplaceWithWholeRead(Series& series, const Node& element)
+    {
+        Series fresh;
+        const int result = fresh.LoadXml(element);
+        if (result == kReadOutOfMemory)
+            throw std::bad_alloc();
+        if (result != 0)
+            return result;
+        series.SwapContents(fresh);
+        series.KeepUnreadParts(fresh);
+        return 0;
+    }
 
     // Drops the cached statistics without marking the record modified.
     void ClearStatisticsCache() { m_cacheBits = 0; }
@@ -434,8 +460,11 @@ protected:
     // ignored and missing is marked missing again once the whole list is
     // read (marked earlier, the first refused value of its year would take
     // its place), where IsWrittenAsIgnored then holds for it; elsewhere it
-    // stays ignored, so that it is written back as it was read. -2 when a
-    // value cannot be created (what was read stays), else 0.
+    // stays ignored, so that it is written back as it was read.
+    // kReadOutOfMemory when a value cannot be created: what was read stays,
+    // for the reader's messages only; the series is then no whole series,
+    // and no caller may take it for one (see ReplaceFromXml of the series).
+    // Else 0.
     int ReadXmlValues(pugi::xml_node container, const char* childName, int& errorWord, int refusedBit);
     // ReadXmlValues' last step on the values read as ignored and missing.
     void MarkReadValuesMissing(const std::vector<CStationValue*>& values);

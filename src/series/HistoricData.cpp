@@ -90,10 +90,9 @@ int CHistoricData::AddReadHistoricValue(std::string_view dateText, std::string_v
     return ownErrors;
 }
 
-void CHistoricData::SwapContents(CBaseRecord& other) noexcept
+void CHistoricData::SwapContents(CHistoricData& series) noexcept
 {
-    CBaseRecord::SwapContents(other);
-    auto& series = static_cast<CHistoricData&>(other);
+    SwapBaseContents(series);
     std::swap(m_startDate, series.m_startDate);
     std::swap(m_endDate, series.m_endDate);
     std::swap(m_perceptionThreshold, series.m_perceptionThreshold);
@@ -127,7 +126,7 @@ int CHistoricData::LoadXml(pugi::xml_node element)
                 KeepXmlEntry(node, ownErrors == 0);
         }
     } catch (const std::bad_alloc&) {
-        result = -2;
+        result = kReadOutOfMemory;
     }
     InvalidateStatistics();
     m_modified = 0;

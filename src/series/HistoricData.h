@@ -203,9 +203,12 @@ public:
     // the values the series uses, not those it could not read or refused).
     void WriteXml(CXmlOutput& out, bool withKept = true) const override;
     // Adds the element's values to the series and takes its settings. 0 when
-    // read; -1 for an empty node; -2 when a value cannot be created.
+    // read; -1 for an empty node; kReadOutOfMemory when a value cannot be
+    // created (what was read stays: the series is then no whole series).
     int LoadXml(pugi::xml_node element) override;
-    void SwapContents(CBaseRecord& other) noexcept override;
+    // Exchanges everything the two series hold (see SwapBaseContents) with
+    // the historical settings and results.
+    void SwapContents(CHistoricData& other) noexcept;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

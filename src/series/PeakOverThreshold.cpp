@@ -196,15 +196,19 @@ void CPeakOverThreshold::SetReadRecordPeriod(const CDate& start, const CDate& en
         m_loadErrors |= kErrorRecordPeriod;
 }
 
-void CPeakOverThreshold::SwapContents(CBaseRecord& other) noexcept
+void CPeakOverThreshold::SwapContents(CPeakOverThreshold& series) noexcept
 {
-    CBaseRecord::SwapContents(other);
-    auto& series = static_cast<CPeakOverThreshold&>(other);
+    SwapBaseContents(series);
     std::swap(m_gaps, series.m_gaps);
     std::swap(m_threshold, series.m_threshold);
     std::swap(m_recordPeriod, series.m_recordPeriod);
     std::swap(m_hasRecordPeriod, series.m_hasRecordPeriod);
     std::swap(m_refusedGaps, series.m_refusedGaps);
+}
+
+int CPeakOverThreshold::ReplaceFromXml(pugi::xml_node element)
+{
+    return ReplaceWithWholeRead(*this, element);
 }
 
 int CPeakOverThreshold::LoadXml(pugi::xml_node element)

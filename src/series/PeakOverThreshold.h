@@ -99,10 +99,16 @@ public:
     void WriteXml(CXmlOutput& out, bool withKept = true) const override;
     // Replaces the series by the element's (without a "PeriodOfRecord"
     // child, the series has no period of record). 0 when read; -1 for an
-    // empty node (the series has then been emptied); -2 when a value cannot
-    // be created.
+    // empty node (the series has then been emptied); kReadOutOfMemory when
+    // a value cannot be created (the series then holds a part: see
+    // ReplaceFromXml).
     int LoadXml(pugi::xml_node element) override;
-    void SwapContents(CBaseRecord& other) noexcept override;
+    // Replaces the series by the element's, whole or not at all, as
+    // CAnnualMaxima::ReplaceFromXml does.
+    int ReplaceFromXml(pugi::xml_node element);
+    // Exchanges everything the two series hold (see SwapBaseContents) with
+    // the gaps, the threshold and the period of record.
+    void SwapContents(CPeakOverThreshold& other) noexcept;
 
 protected:
     std::unique_ptr<CBaseRecord> NewEmptyRecord() const override;

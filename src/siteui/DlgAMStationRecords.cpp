@@ -43,6 +43,23 @@ constexpr int kColumnFlow = 3;
 constexpr int kColumnStartYear = 1;
 constexpr int kColumnEndYear = 2;
 
+// The years a rejected period can name in a record without values or
+// periods.
+constexpr int kEarliestPeriodYear = 1000;
+constexpr int kLatestPeriodYear = 9998;
+// The gross period of a record without values.
+constexpr char kNoGrossPeriod[] = "None";
+
+// The years the rejected-periods grid takes: the record's water years.
+std::pair<int, int> PeriodYearRange(const CAnnualMaxima& record)
+{
+    int first = kEarliestPeriodYear;
+    int last = kLatestPeriodYear;
+    if (!record.GetWaterYearRange(first, last))
+        return {kEarliestPeriodYear, kLatestPeriodYear};
+    return {first, last};
+}
+
 // The year starts the page recognises.
 const CDate kWaterYearStart(1997, 10, 1, 9, 0, 0);
 const CDate kCalendarYearStart(1997, 1, 1);
@@ -181,20 +198,14 @@ void CDlgAMStationRecords::FillGrid()
     SetColumnHeaders();
 
     // Gross period: from the start of the first water year to the last day
-    // of the last one.
-    const CDate first = record.GetFirstDate(1);
-    CDate start = yearStart;
-    start.SetYear(first.GetYear());
-    if (start > first)
-        start.SetYear(first.GetYear() - 1);
-    m_grossStart->setText(ToQString(start.Format(CDate::kStyleYear)));
-    const CDate last = record.GetLastDate(1);
-    CDate end = yearStart;
-    end.SetYear(last.GetYear());
-    end = CDate(end.GetOleDateTime().AddSeconds(-86400));
-    if (!(end > last))
-        end.SetYear(end.GetYear() + 1);
-    m_grossEnd->setText(ToQString(end.Format(CDate::kStyleDayMonthYear)));
+    // of the last one; none without values.
+    if (record.GetValues().GetCount() == 0)
+    {
+        m_grossStart->setText(QString::fromLatin1(kNoGrossPeriod));
+        m_grossEnd->setText(QString::fromLatin1(kNoGrossPeriod));
+    }
+    else
+        ShowGrossPeriod(record, yearStart);
 
     CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();
     const int useRejected = document ? document->GetUseRejectedPeriods() : 0;
@@ -212,12 +223,29 @@ void CDlgAMStationRecords::FillGrid()
     update();
 }
 
+void CDlgAMStationRecords::ShowGrossPeriod(const CAnnualMaxima& record, const CDate& yearStart)
+{
+    const CDate first = record.GetFirstDate(1);
+    CDate start = yearStart;
+    start.SetYear(first.GetYear());
+    if (start > first)
+        start.SetYear(first.GetYear() - 1);
+    m_grossStart->setText(ToQString(start.Format(CDate::kStyleYear)));
+    const CDate last = record.GetLastDate(1);
+    CDate end = yearStart;
+    end.SetYear(last.GetYear());
+    end = CDate(end.GetOleDateTime().AddSeconds(-86400));
+    if (!(end > last))
+        end.SetYear(end.GetYear() + 1);
+    m_grossEnd->setText(ToQString(end.Format(CDate::kStyleDayMonthYear)));
+}
+
 void CDlgAMStationRecords::FillValues(CAnnualMaxima& record, const CDate& yearStart, int useRejected)
 {
     CGridSheetModel& sheet = m_values->GetSheet();
     sheet.SetRedraw(false);
     const int count = record.GetValues().GetCount();
-    sheet.SetRowCount(count + 1);
+    sheet.SetRowCount(GridRowCount(count));
     sheet.ClearTexts(CGridRange::All());
     m_values->ClearSelection();
     sheet.SetCellType(CGridRange::Columns(kColumnYear, kColumnYear), CGridCellType::StaticText());
@@ -280,12 +308,7 @@ void CDlgAMStationRecords::FillValues(CAnnualMaxima& record, const CDate& yearSt
         sheet.SetBackColour(back);
         sheet.EndBlock();
     }
-    sheet.SelectBlock(RowCells(count + 1, kColumnFlow));
-    sheet.SetLocked(false);
-    sheet.SetBold(false);
-    sheet.SetTextColour(black);
-    sheet.SetBackColour(white);
-    sheet.EndBlock();
+    FormatSpareValueRow(count, kColumnFlow);
     sheet.SetRedraw(true);
 }
 
@@ -294,10 +317,11 @@ void CDlgAMStationRecords::FillRejected(CAnnualMaxima& record, const CDate& year
     CGridSheetModel& sheet = m_rejected->GetSheet();
     sheet.SetRedraw(false);
     const int count = record.GetRejectedPeriodCount();
-    sheet.SetRowCount(count > 1 ? count + 1 : 2);
+    sheet.SetRowCount(GridRowCount(count, 2));
     sheet.ClearTexts(CGridRange::All());
     m_rejected->ClearSelection();
-    sheet.SetCellType(CGridRange::All(), CGridCellType::Integer(1000, 99999999));
+    const auto [firstYear, lastYear] = PeriodYearRange(record);
+    sheet.SetCellType(CGridRange::All(), CGridCellType::Integer(firstYear, lastYear));
     sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
     CStationGap period;
     for (int index = 0; index < count; ++index)
@@ -663,7 +687,8 @@ void CDlgAMStationRecords::OnRejectedChange(int column, int row)
     long year = 0;
     const CDate yearStart = record.GetStartMonth();
     CDate start = yearStart;
-    if (text.GetLong(year) && year >= 1000 && year < 9999 && start.SetYear(static_cast<int>(year)))
+    const auto [firstYear, lastYear] = PeriodYearRange(record);
+    if (text.GetLong(year) && year >= firstYear && year <= lastYear && start.SetYear(static_cast<int>(year)))
     {
         CStationGap period;
         if (record.GetRejectedPeriod(row - 1, period))

@@ -86,6 +86,8 @@ protected:
 private:
     CAnnualMaxima& Record() const;
     void ApplyYearType(int type, bool offerYearStart);
+    // The gross period statics of a record with values.
+    void ShowGrossPeriod(const CAnnualMaxima& record, const CDate& yearStart);
     void FillValues(CAnnualMaxima& record, const CDate& yearStart, int useRejected);
     void FillRejected(CAnnualMaxima& record, const CDate& yearStart);
     // The dates of the selected values (the block while one is selected,

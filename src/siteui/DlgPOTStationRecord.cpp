@@ -91,6 +91,21 @@ CStationGap WithTypedEdge(const CStationGap& period, int column, const CDate& ty
     return CStationGap(period.GetStart(), day.GetEnd());
 }
 
+// A date cell that takes the days of the record's period of record (any
+// date of the grids when it has none).
+CGridCellType RecordDateCell(const CPeakOverThreshold& record)
+{
+    if (!record.HasRecordPeriod())
+        return CGridCellType::Date(kGridEarliestDate, kGridLatestDate);
+    CDate start;
+    CDate end;
+    record.GetRecordPeriod(start, end);
+    const auto key = [](const CDate& date) {
+        return date.GetYear() * 10000L + date.GetMonth() * 100L + date.GetDay();
+    };
+    return CGridCellType::Date(GridStoredDateFromKey(key(start)), GridStoredDateFromKey(key(end)));
+}
+
 }  // namespace
 
 CDlgPOTStationRecord::CDlgPOTStationRecord()
@@ -258,7 +273,7 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
     sheet.SetRedraw(false);
     sheet.SetText(kPotColumnFlow, 0, m_station->GetUnits());
     const int count = record.GetValues().GetCount();
-    sheet.SetRowCount(count + 1);
+    sheet.SetRowCount(GridRowCount(count));
     sheet.ClearTexts(CGridRange::All());
     m_values->ClearSelection();
     sheet.SetCellType(CGridRange::Columns(kPotColumnDate, kPotColumnDate),
@@ -310,12 +325,7 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
         sheet.EndBlock();
         ++row;
     }
-    sheet.SelectBlock(PotRowCells(count + 1, kPotColumnFlow));
-    sheet.SetLocked(false);
-    sheet.SetBold(false);
-    sheet.SetTextColour(black);
-    sheet.SetBackColour(white);
-    sheet.EndBlock();
+    FormatSpareValueRow(count, kPotColumnFlow);
 }
 
 void CDlgPOTStationRecord::FillGaps(CPeakOverThreshold& record)
@@ -323,25 +333,12 @@ void CDlgPOTStationRecord::FillGaps(CPeakOverThreshold& record)
     CGridSheetModel& sheet = m_gaps->GetSheet();
     sheet.SetRedraw(false);
     const int count = record.GetGapCount();
-    sheet.SetRowCount(std::max(count + 1, kMinimumGapRows));
+    sheet.SetRowCount(GridRowCount(count, kMinimumGapRows));
     sheet.ClearTexts(CGridRange::All());
     m_gaps->ClearSelection();
     // A gap lies within the period of record: a date typed outside it is
     // refused, as the cell's rule says.
-    std::string earliest(kGridEarliestDate);
-    std::string latest(kGridLatestDate);
-    if (record.HasRecordPeriod())
-    {
-        CDate start;
-        CDate end;
-        record.GetRecordPeriod(start, end);
-        const auto key = [](const CDate& date) {
-            return date.GetYear() * 10000L + date.GetMonth() * 100L + date.GetDay();
-        };
-        earliest = GridStoredDateFromKey(key(start));
-        latest = GridStoredDateFromKey(key(end));
-    }
-    sheet.SetCellType(CGridRange::Columns(kColumnStart, kColumnEnd), CGridCellType::Date(earliest, latest));
+    sheet.SetCellType(CGridRange::Columns(kColumnStart, kColumnEnd), RecordDateCell(record));
     sheet.SetCellType(CGridRange::Columns(kColumnMerged, kColumnMerged), CGridCellType::StaticText());
     sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
     sheet.SetText(kColumnMerged, 0, "Merged");
@@ -364,10 +361,11 @@ void CDlgPOTStationRecord::FillRejected(CPeakOverThreshold& record)
     CGridSheetModel& sheet = m_rejected->GetSheet();
     sheet.SetRedraw(false);
     const int count = record.GetRejectedPeriodCount();
-    sheet.SetRowCount(count > 1 ? count + 1 : 2);
+    sheet.SetRowCount(GridRowCount(count, 2));
     sheet.ClearTexts(CGridRange::All());
     m_rejected->ClearSelection();
-    sheet.SetCellType(CGridRange::All(), CGridCellType::Date(kGridEarliestDate, kGridLatestDate));
+    // So does a rejected period.
+    sheet.SetCellType(CGridRange::All(), RecordDateCell(record));
     sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
     int row = 1;
     for (const auto& period : record.GetRejectedPeriods())

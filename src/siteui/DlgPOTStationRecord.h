@@ -100,6 +100,7 @@ protected:
     bool SnapshotWasModified() const override;
     void Refill() override;
     void SetGridsReadOnly(bool readOnly) override;
+    std::vector<CSpreadGrid*> GetGrids() const override { return {m_values, m_gaps, m_rejected}; }
 
 private:
     CPeakOverThreshold& Record() const;

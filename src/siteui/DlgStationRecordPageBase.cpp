@@ -14,12 +14,15 @@
 #include "siteui/RecordPageSupport.h"
 #include "stations/Station.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <new>
@@ -158,8 +161,26 @@ void CDlgStationRecordPageBase::OnInitDialog()
 void CDlgStationRecordPageBase::OnSize(int width, int height)
 {
     CTabDialogSpreadSheet::OnSize(width, height);
-    if (m_values)
-        m_values->setGeometry(0, 0, record_page::FullGridWidth(*m_values), height);
+    PlaceValuesGrid();
+}
+
+void CDlgStationRecordPageBase::SetScrollInfo(Bar bar, int maximum, int page, int position)
+{
+    CTabDialogSpreadSheet::SetScrollInfo(bar, maximum, page, position);
+    PlaceValuesGrid();
+}
+
+void CDlgStationRecordPageBase::PlaceValuesGrid()
+{
+    if (!m_values)
+        return;
+    // The page's horizontal bar, while shown, lies over the bottom of the
+    // page: the grid ends above it, so that its last row is never under it.
+    const QScrollBar* bar = GetScrollBar(kHorizontal);
+    const int below = bar->isVisibleTo(this) ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+    const QRect place(0, 0, record_page::FullGridWidth(*m_values), std::max(0, height() - below));
+    if (m_values->geometry() != place)
+        m_values->setGeometry(place);
 }
 
 void CDlgStationRecordPageBase::CreateStationKey()
@@ -215,6 +236,18 @@ bool CDlgStationRecordPageBase::BeginEdit()
     }
     SetGridsReadOnly(false);
     m_editing = true;
+    // The grids gain their spare rows; when they cannot, editing does not
+    // start.
+    try
+    {
+        if (m_station)
+            Refill();
+    }
+    catch (...)
+    {
+        LeaveEditMode();
+        throw;
+    }
     return true;
 }
 
@@ -223,6 +256,8 @@ void CDlgStationRecordPageBase::SaveEdit()
     LeaveEditMode();
     if (!m_station)
         return;
+    // Without the spare rows.
+    Refill();
     if (m_station->HasUnsavedChanges())
     {
         if (CFrameState* state = GetFrameState())
@@ -283,9 +318,44 @@ void CDlgStationRecordPageBase::LeaveEditMode()
 
 void CDlgStationRecordPageBase::SetReadOnlyPage(bool readOnly)
 {
+    const bool wasActive = IsActive();
     m_readOnlyPage = readOnly;
     SetGridsReadOnly(readOnly || !m_editing);
     ShowEditPanelState();
+    // The spare rows come and go with the grids' editing.
+    if (m_station && IsActive() != wasActive)
+        Refill();
+}
+
+void CDlgStationRecordPageBase::FormatSpareValueRow(int count, int lastColumn)
+{
+    if (GridRowCount(count) <= count)
+        return;
+    CGridSheetModel& sheet = m_values->GetSheet();
+    sheet.SelectBlock({1, count + 1, lastColumn, count + 1});
+    sheet.SetLocked(false);
+    sheet.SetBold(false);
+    sheet.SetTextColour(CGridSheetModel::kDefaultTextColour);
+    sheet.SetBackColour(CGridSheetModel::kDefaultBackColour);
+    sheet.EndBlock();
+}
+
+void CDlgStationRecordPageBase::CommitOpenEditors()
+{
+    for (CSpreadGrid* grid : GetGrids())
+    {
+        // The open editor of the current cell (the grids keep no other
+        // widget in a cell).
+        const QModelIndex current = grid->currentIndex();
+        QWidget* editor = current.isValid() ? grid->indexWidget(current) : nullptr;
+        if (!editor)
+            continue;
+        // The view's own slots, as the editor's delegate calls them when the
+        // editor loses the focus.
+        QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
 }
 
 void CDlgStationRecordPageBase::ShowEditPanelState()

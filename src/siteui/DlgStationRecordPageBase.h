@@ -13,6 +13,7 @@
 #include "controls/TabDialogSpreadSheet.h"
 #include "controls/gridmodel/GridSheetModel.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -42,8 +43,11 @@ public:
     CDlgEditModeControl* GetEditModePanel() const { return m_editPanel; }
 
     // The base resizing, then the values grid at the page origin with the
-    // page's height.
+    // page's height, less the page's horizontal bar while it is shown.
     void OnSize(int width, int height) override;
+    // The base, then the values grid placed again (the horizontal bar may
+    // have come or gone).
+    void SetScrollInfo(Bar bar, int maximum, int page, int position) override;
 
     // --- CIEditable
     // Starts only with a whole snapshot of the record to go back to (taken
@@ -66,6 +70,10 @@ public:
     // already running may still be saved or cancelled.
     void SetReadOnlyPage(bool readOnly);
     bool IsReadOnlyPage() const { return m_readOnlyPage; }
+
+    // A cell editor left open in a grid of the page gives its text to the
+    // cell, as when the user clicks elsewhere, and closes.
+    void CommitOpenEditors();
 
     // --- Printing: the widths of the printed grid columns are measured when
     // the page is set up and forgotten when it is cleared.
@@ -124,9 +132,23 @@ protected:
     // Shows the shown station again.
     virtual void Refill() = 0;
     virtual void SetGridsReadOnly(bool readOnly);
+    // The grids of the page (the values and rejected periods; the peaks
+    // page adds its gaps).
+    virtual std::vector<CSpreadGrid*> GetGrids() const { return {m_values, m_rejected}; }
 
     // Whether commands, menus, keys and cell edits act.
     bool IsActive() const { return m_editing && !m_readOnlyPage && m_station != nullptr; }
+    // The empty rows after the last entry of a grid: the spare row that a
+    // new entry is typed into, only while the grids can be edited (a
+    // read-only grid ends at its last entry), and at least minimumRows rows
+    // in all then.
+    int GridRowCount(int entries, int minimumRows = 0) const
+    {
+        return IsActive() ? std::max(entries + 1, minimumRows) : entries;
+    }
+    // The values grid's spare row after count values, when it has one:
+    // columns 1 to lastColumn unlocked, not bold, black on white.
+    void FormatSpareValueRow(int count, int lastColumn);
     void SendHint(unsigned hint);
     // Before another station is shown: an edit in progress is cancelled.
     void CancelEditForOtherStation(const CStation* station);
@@ -178,6 +200,7 @@ protected:
     std::vector<int> m_printRejectedWidths;
 
 private:
+    void PlaceValuesGrid();
     // Grids read-only, not editing, the edit-mode panel as the page allows.
     void LeaveEditMode();
     void ShowEditPanelState();

@@ -1,10 +1,19 @@
 #include "siteui/FrmStationDetails.h"
 
+#include "controls/DlgEditModeControl.h"
+#include "controls/QtMessageService.h"
+#include "project/DocTarnelQOV.h"
+#include "siteui/DlgAMStationRecords.h"
+#include "siteui/DlgPOTStationRecord.h"
 #include "siteui/ViewStationDetails.h"
 #include "siteui/ViewTabDetails.h"
+#include "stations/Station.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QSplitter>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <new>
@@ -53,6 +62,75 @@ QWidget* CFrmStationDetails::MakeClient(const std::vector<CTarnelView*>& views)
     if (views.size() > 1)
         m_splitter->setStretchFactor(1, 1);
     return m_splitter;
+}
+
+std::vector<std::pair<CDlgEditModeControl*, QString>> CFrmStationDetails::GetEditingPanels() const
+{
+    std::vector<std::pair<CDlgEditModeControl*, QString>> panels;
+    const auto add = [&](CDlgEditModeControl* panel, const QString& place) {
+        if (panel && panel->IsEditing())
+            panels.emplace_back(panel, place);
+    };
+    if (m_detailsView)
+        add(m_detailsView->GetEditModePanel(), QStringLiteral("Station details"));
+    if (m_amPage)
+        add(m_amPage->GetEditModePanel(), m_amPage->windowTitle());
+    if (m_potPage)
+        add(m_potPage->GetEditModePanel(), m_potPage->windowTitle());
+    return panels;
+}
+
+bool CFrmStationDetails::SettleRunningEdits()
+{
+    if (GetEditingPanels().empty())
+        return true;
+    // A cell being typed into is taken first, as a click elsewhere takes it,
+    // so that the question covers every edit.
+    for (CDlgStationRecordPageBase* page : {static_cast<CDlgStationRecordPageBase*>(m_amPage),
+                                            static_cast<CDlgStationRecordPageBase*>(m_potPage)})
+        if (page)
+            page->CommitOpenEditors();
+    const auto panels = GetEditingPanels();
+    if (panels.empty())
+        return true;
+    std::string places;
+    for (const auto& [panel, place] : panels)
+        places += fmt::format("{}{}", places.empty() ? "" : ", ", place.toStdString());
+    const CStation* station = m_detailsView ? m_detailsView->GetStation() : nullptr;
+    const CDocTarnelQOV* document = m_detailsView ? m_detailsView->GetDocument() : nullptr;
+    const std::string label =
+        station && document ? std::string(document->FormatStationLabel(station)) : std::string("the station");
+    const std::string question = fmt::format(
+        "The edits to {} ({}) are not saved within the project yet.\n\nSave them within the project before the "
+        "window closes? No puts back what was there before the edits; Cancel keeps the window open.",
+        label, places);
+    switch (CQtMessageService(this).ShowMessage(question, CIMessageService::Icon::Warning,
+                                                CIMessageService::Buttons::YesNoCancel))
+    {
+    case CIMessageService::Answer::Yes:
+        for (const auto& entry : panels)
+            entry.first->OnEdit();
+        break;
+    case CIMessageService::Answer::No:
+        for (const auto& entry : panels)
+            entry.first->OnCancelEdit();
+        break;
+    default:
+        return false;
+    }
+    // An edit that could not be put back (its box has said why) keeps the
+    // window open.
+    return GetEditingPanels().empty();
+}
+
+void CFrmStationDetails::closeEvent(QCloseEvent* event)
+{
+    if (!SettleRunningEdits())
+    {
+        event->ignore();
+        return;
+    }
+    CFrmTarnelBase::closeEvent(event);
 }
 
 void CFrmStationDetails::MoveToOtherPane()

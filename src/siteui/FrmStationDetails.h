@@ -5,11 +5,23 @@
 // The frame knows its two panes and the pages the tab view hands over, so
 // that the printing of the whole station can reach them. F6 and Shift+F6
 // move the focus to the other pane.
+//
+// Closed while a pane or page is in edit mode, the frame asks whether the
+// edits are saved within the project (Yes), put back (No) or the window
+// stays open (Cancel), as a document window asks about unsaved changes: the
+// edits are the user's work, and closing is no answer to "Save within
+// project" or "Cancel".
 
 #include "controls/FrmTarnelBase.h"
 
+#include <QString>
+
+#include <utility>
+#include <vector>
+
 class CDlgAMStationRecords;
 class CDlgCatchmentData;
+class CDlgEditModeControl;
 class CDlgPOTStationRecord;
 class CViewStationDetails;
 class CViewTabDetails;
@@ -52,8 +64,17 @@ public:
     void SetDescriptorsPage(CDlgCatchmentData* page) { m_descriptorsPage = page; }
     CDlgCatchmentData* GetDescriptorsPage() const { return m_descriptorsPage; }
 
+    // The edit-mode panels of the details view and the record pages that
+    // are in edit mode, each with the name of its place.
+    std::vector<std::pair<CDlgEditModeControl*, QString>> GetEditingPanels() const;
+    // Ends every running edit as the user answers the question: saved,
+    // put back, or left running. True when none runs any more.
+    bool SettleRunningEdits();
+
 protected:
     QWidget* MakeClient(const std::vector<CTarnelView*>& views) override;
+    // Closes only once no edit runs (SettleRunningEdits).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Gives the focus to the pane that does not hold it.

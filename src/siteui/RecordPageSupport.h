@@ -141,21 +141,17 @@ public:
         const pugi::xml_node root = m_document->child(m_element);
         return root && root.attribute("number").as_int() == stationNumber;
     }
-    // Puts the record back to the snapshot. False when none is kept for that
-    // station: the record is left as it is. The tree is first read into a
-    // record of its own, so that memory running out while it is read (it
-    // throws std::bad_alloc) leaves the shown record as it is too.
+    // Puts the record back to the snapshot, whole: the tree is read into a
+    // record of its own, which takes the record's place only when it was
+    // read whole. False when no snapshot of that station is kept, or the
+    // kept tree does not read as a record: the record is left as it is.
+    // Throws std::bad_alloc when memory runs out, the record left as it is
+    // too.
     bool Restore(Record& record, int stationNumber) const
     {
         if (!IsTakenFor(stationNumber))
             return false;
-        const pugi::xml_node values = m_document->child(m_element).first_child();
-        {
-            Record trial;
-            trial.LoadXml(values);
-        }
-        record.LoadXml(values);
-        return true;
+        return record.ReplaceFromXml(m_document->child(m_element).first_child()) == 0;
     }
     // Whether the record was modified when the snapshot was taken.
     bool WasModified() const { return m_modified; }

@@ -225,9 +225,34 @@ TEST_F(AmStationRecordsTest, GrossPeriodAndTotals)
     EXPECT_EQ(Static(page, "1010"), "10.00");
 
     ShowStation(AddStation(std::make_unique<CStation>()));
+    EXPECT_EQ(Static(page, "1006"), "None");
+    EXPECT_EQ(Static(page, "1007"), "None");
     EXPECT_EQ(Static(page, "1008"), "0");
     EXPECT_EQ(Static(page, "1009"), "0");
     EXPECT_EQ(Static(page, "1010"), "0.00");
+}
+
+// A record emptied in edit mode has no gross period to show, and its
+// rejected-periods grid takes any year a period could name.
+TEST_F(AmStationRecordsTest, ARecordEmptiedInEditModeShowsNoGrossPeriod)
+{
+    auto fixture = site_page_test::MakeFixtureStation(27002);
+    fixture->GetAnnualMaxima()->RemoveRejectedPeriod(0, CBaseRecord::kKeepValues);
+    CStation* station = AddStation(std::move(fixture));
+    CDlgAMStationRecords& page = Page(station);
+    EXPECT_EQ(Static(page, "1006"), "1990");
+    EXPECT_EQ(Static(page, "1007"), "30 September 2000");
+    Edit(page);
+    SelectValueRows(page, 1, 10);
+    int key = Qt::Key_Delete;
+    page.OnValuesKeyDown(key, {});
+    ASSERT_EQ(Am(station).GetValues().GetCount(), 0);
+    EXPECT_EQ(Static(page, "1006"), "None");
+    EXPECT_EQ(Static(page, "1007"), "None");
+    EXPECT_EQ(Static(page, "1008"), "0");
+    tarnel_test::SaveScreenshot(*m_view, QStringLiteral("am-page-emptied"));
+    EXPECT_EQ(page.GetRejectedGrid().GetSheet().GetCellType(1, 1).DescribeAllowedInput(),
+              "Enter a whole number from 1000 to 9998.");
 }
 
 TEST_F(AmStationRecordsTest, RowAppearance)
@@ -236,6 +261,8 @@ TEST_F(AmStationRecordsTest, RowAppearance)
     ASSERT_TRUE(am.SetValueStatus(1, CStationValue::kStatusRejected));  // 1991 missing
     ASSERT_TRUE(am.SetValueStatus(3, CStationValue::kStatusIgnored));   // 1993 excluded
     CDlgAMStationRecords& page = Page();
+    // Editing, with the spare row.
+    Edit(page);
     const CGridSheetModel& sheet = page.GetValuesGrid().GetSheet();
     ASSERT_EQ(sheet.GetRowCount(), 11);
     EXPECT_EQ(Text(page.GetValuesGrid(), 1, 1), "1990");
@@ -288,19 +315,28 @@ TEST_F(AmStationRecordsTest, RowAppearance)
 
 TEST_F(AmStationRecordsTest, RejectedGridRows)
 {
+    // Read-only, the grid holds the periods alone; while editing, a spare
+    // row follows them, two rows at least.
     CDlgAMStationRecords& page = Page();
     const CSpreadGrid& grid = page.GetRejectedGrid();
-    EXPECT_EQ(grid.GetSheet().GetRowCount(), 2);
+    EXPECT_EQ(grid.GetSheet().GetRowCount(), 1);
     EXPECT_EQ(Text(grid, 1, 1), "1995");
     EXPECT_EQ(Text(grid, 2, 1), "1995");
+    Edit(page);
+    EXPECT_EQ(grid.GetSheet().GetRowCount(), 2);
     EXPECT_EQ(Text(grid, 1, 2), "");
+    page.GetEditModePanel()->OnCancelEdit();
+    EXPECT_EQ(grid.GetSheet().GetRowCount(), 1);
 
     auto empty = site_page_test::MakeFixtureStation(27002);
     empty->GetAnnualMaxima()->RemoveRejectedPeriod(0, CBaseRecord::kKeepValues);
     CStation* noPeriods = AddStation(std::move(empty));
     ShowStation(noPeriods);
+    EXPECT_EQ(grid.GetSheet().GetRowCount(), 0);
+    Edit(page);
     EXPECT_EQ(grid.GetSheet().GetRowCount(), 2);
     EXPECT_EQ(Text(grid, 1, 1), "");
+    page.GetEditModePanel()->OnCancelEdit();
 
     for (int year : {1991, 1997})
     {
@@ -310,8 +346,11 @@ TEST_F(AmStationRecordsTest, RejectedGridRows)
     auto third = WaterYearsPeriod(1993, 1993);
     noPeriods->GetAnnualMaxima()->AddRejectedPeriod(third);
     ShowStation(noPeriods);
-    EXPECT_EQ(grid.GetSheet().GetRowCount(), 4);
+    EXPECT_EQ(grid.GetSheet().GetRowCount(), 3);
     EXPECT_EQ(Text(grid, 1, 2), "1993");
+    Edit(page);
+    EXPECT_EQ(grid.GetSheet().GetRowCount(), 4);
+    EXPECT_EQ(Text(grid, 1, 4), "");
 
     // A calendar-year record: its 1995 period ends on 31 December 1995.
     auto calendar = std::make_unique<CStation>();

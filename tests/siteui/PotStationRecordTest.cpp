@@ -141,6 +141,13 @@ TEST_F(PotStationRecordTest, Fill)
     EXPECT_EQ(page.findChild<QLabel*>("1006")->text(), "1 October 1997");
     EXPECT_EQ(page.windowTitle(), "Peaks Over Threshold");
 
+    // Read-only, each grid ends at its last entry; editing adds the spare
+    // rows checked below.
+    EXPECT_EQ(page.GetGapsGrid().GetSheet().GetRowCount(), 1);
+    EXPECT_EQ(page.GetRejectedGrid().GetSheet().GetRowCount(), 2);
+    EXPECT_EQ(page.GetValuesGrid().GetSheet().GetRowCount(), 5);
+    Edit(page);
+
     const CSpreadGrid& gaps = page.GetGapsGrid();
     ASSERT_EQ(gaps.GetSheet().GetRowCount(), 4);
     EXPECT_EQ(PotText(gaps, 1, 1), "03011998");
@@ -219,7 +226,7 @@ TEST_F(PotStationRecordTest, AStationWithoutPeaksShowsNoPeriodOfRecord)
         ShowStation(AddStation(std::move(station)));
         EXPECT_EQ(page.findChild<QLabel*>("1006")->text(), c.start);
         EXPECT_EQ(page.findChild<QLabel*>("1007")->text(), c.end);
-        EXPECT_EQ(page.GetValuesGrid().GetSheet().GetRowCount(), 1);
+        EXPECT_EQ(page.GetValuesGrid().GetSheet().GetRowCount(), 0);
         // The printed page says so in words, not with empty dates.
         CRecordingPrintSurface surface;
         page.SetupPage(surface);
@@ -518,7 +525,7 @@ TEST_F(PotStationRecordTest, AnotherStationIsAlwaysRefilled)
     m_doc->UpdateAllViewsEx(nullptr, 0x4000000, shown);
     EXPECT_EQ(page.GetStation(), shown);
     EXPECT_EQ(page.findChild<QLabel*>("1058")->text(), "7.500");
-    EXPECT_EQ(page.GetValuesGrid().GetSheet().GetRowCount(), 1);
+    EXPECT_EQ(page.GetValuesGrid().GetSheet().GetRowCount(), 0);
     // The same station without a refill bit keeps the page as it is.
     shown->GetPeakOverThreshold()->SetThreshold(8.0f);
     m_doc->UpdateAllViewsEx(nullptr, 0x4000000, shown);

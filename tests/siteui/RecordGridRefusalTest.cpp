@@ -44,7 +44,8 @@ enum class EGrid
 
 constexpr const char* kDateRule = "Enter a valid date within the record.";
 constexpr const char* kFlowRule = "Enter a number from 0 to 9999.999.";
-constexpr const char* kYearRule = "Enter a whole number from 1000 to 99999999.";
+// The fixture's water years.
+constexpr const char* kYearRule = "Enter a whole number from 1990 to 1999.";
 
 class RecordGridRefusalTest : public SitePageTest
 {
@@ -147,6 +148,10 @@ const GridCase kGridCases[] = {
     {"AM flow", EPage::AnnualMaxima, EGrid::Values, 3, 1, "abc", kFlowRule, "123.25", "123.250000"},
     {"AM rejected start year", EPage::AnnualMaxima, EGrid::Rejected, 1, 1, "7", kYearRule, "1994", "1994"},
     {"AM rejected end year", EPage::AnnualMaxima, EGrid::Rejected, 2, 1, "abc", kYearRule, "1996", "1996"},
+    {"AM rejected year after the record", EPage::AnnualMaxima, EGrid::Rejected, 1, 2, "2030", kYearRule, "1998",
+     "1998"},
+    {"AM rejected year before the record", EPage::AnnualMaxima, EGrid::Rejected, 2, 1, "1989", kYearRule, "1996",
+     "1996"},
     {"POT date", EPage::PeaksOverThreshold, EGrid::Values, 1, 1, "7", kDateRule, "03 11 1990", "11031990"},
     {"POT flow", EPage::PeaksOverThreshold, EGrid::Values, 2, 1, "abc", kFlowRule, "75.5", "75.500000"},
     {"POT rejected start", EPage::PeaksOverThreshold, EGrid::Rejected, 1, 1, "7", kDateRule, "10 01 1993",

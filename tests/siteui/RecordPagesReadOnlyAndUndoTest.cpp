@@ -1,14 +1,20 @@
 // The annual maxima and peaks-over-threshold pages in the station details
 // window of the real main window: read-only while the project holds a
 // pooling group (the grids scroll, select and copy; nothing edits), editing
-// as before without groups; and Cancel after pugixml was refused an
-// allocation while the undo copy of the record was taken.
+// as before without groups, the spare rows only while editing; made
+// read-only while an edit runs; Cancel after pugixml was refused an
+// allocation while the undo copy of the record was taken, and Cancel while
+// memory runs out at one allocation after another.
 
 #include "SitePageTestSupport.h"
 
+#include "stations/AllocationCountdown.h"
+
 #include "controls/DlgEditModeControl.h"
 #include "controls/SpreadGrid.h"
+#include "controls/UiHooks.h"
 #include "pooling/PoolingGroup.h"
+#include "project/ViewHints.h"
 #include "text/XmlMemory.h"
 #include "text/XmlOutput.h"
 #include "shell/DocTemplates.h"
@@ -22,6 +28,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -82,6 +89,15 @@ std::string RecordState(const CBaseRecord& record)
              << value->IsMarkedMissing() << '\n';
     text << "modified " << record.IsModified() << '\n';
     return text.str();
+}
+
+// The value objects the record holds, in order.
+std::vector<const CStationValue*> ValueObjects(const CBaseRecord& record)
+{
+    std::vector<const CStationValue*> values;
+    for (const auto& value : record.GetValues())
+        values.push_back(value.get());
+    return values;
 }
 
 // Empty when the two states are equal, else their first differing lines.
@@ -147,15 +163,24 @@ protected:
 
 // The grid scrolled to its end with the keyboard (Ctrl+End), then the row of
 // the last value (index last) selected whole by a click on its row label;
-// true when that row is shown.
+// true when Ctrl+End landed on that row and shows it whole, not cut by the
+// viewport, by the edge of a window around the grid or by a scroll bar of
+// the page laid over it.
 bool ScrollToAndSelectLastRow(CSpreadGrid& grid, int last)
 {
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    const QRect cell = grid.visualRect(grid.model()->index(last, 0));
-    if (!grid.viewport()->rect().contains(cell))
+    if (grid.currentIndex().row() != last)
         return false;
+    const QRect cell = grid.visualRect(grid.model()->index(last, 0));
+    if (!(QRegion(cell) - grid.viewport()->visibleRegion()).isEmpty())
+        return false;
+    QWidget* page = grid.parentWidget();
+    const QRect onPage(grid.viewport()->mapTo(page, cell.topLeft()), cell.size());
+    for (const QScrollBar* bar : page->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->geometry().intersects(onPage))
+            return false;
     QHeaderView& rows = *grid.verticalHeader();
     QTest::mouseClick(rows.viewport(), Qt::LeftButton, {},
                       QPoint(rows.width() / 2, rows.sectionViewportPosition(last) + rows.sectionSize(last) / 2));
@@ -205,12 +230,15 @@ TEST_F(RecordPagesTest, WithAGroupTheRecordsScrollSelectAndCopyButNothingEdits)
         SCOPED_TRACE(c.name);
         SelectTab(view, c.page);
         CSpreadGrid& grid = c.page->GetValuesGrid();
-        ASSERT_GE(grid.model()->rowCount(), c.rows);
+        // No spare row in a read-only grid: the values, and no period.
+        ASSERT_EQ(grid.model()->rowCount(), c.rows);
+        EXPECT_EQ(c.page->GetRejectedGrid().model()->rowCount(), 0);
         EXPECT_TRUE(grid.isEnabled());
         EXPECT_TRUE(grid.verticalScrollBar()->isEnabled());
         ASSERT_GT(grid.verticalScrollBar()->maximum(), 0) << "all rows fit: the case shows nothing";
 
         ASSERT_TRUE(ScrollToAndSelectLastRow(grid, c.rows - 1));
+        tarnel_test::SaveScreenshot(*m_frame, QStringLiteral("record-page-with-group-%1").arg(c.rows));
         EXPECT_EQ(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
         QApplication::clipboard()->clear();
         QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
@@ -237,7 +265,6 @@ TEST_F(RecordPagesTest, WithAGroupTheRecordsScrollSelectAndCopyButNothingEdits)
                                                           : *station->GetPeakOverThreshold())),
                   "");
         EXPECT_FALSE(station->HasUnsavedChanges());
-        tarnel_test::SaveScreenshot(*m_frame, QStringLiteral("record-page-with-group-%1").arg(c.rows));
     }
     EXPECT_TRUE(m_ui.messageBoxes.empty());
 }
@@ -254,7 +281,10 @@ TEST_F(RecordPagesTest, WithoutGroupsTypingEditsAsBefore)
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_TRUE(page.IsEditing());
     CSpreadGrid& grid = page.GetValuesGrid();
-    ASSERT_TRUE(ScrollToAndSelectLastRow(grid, 39));
+    // While editing, Ctrl+End goes to the spare row a new value is typed
+    // into.
+    ASSERT_EQ(grid.model()->rowCount(), 41);
+    ASSERT_TRUE(ScrollToAndSelectLastRow(grid, 40));
     const QModelIndex flow = grid.model()->index(39, 2);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(flow).center());
     QTest::keyClick(&grid, Qt::Key_F2);
@@ -271,7 +301,136 @@ TEST_F(RecordPagesTest, WithoutGroupsTypingEditsAsBefore)
                       Qt::LeftButton);
     EXPECT_FALSE(page.IsEditing());
     EXPECT_FLOAT_EQ(station->GetAnnualMaxima()->GetValues().GetTail()->GetValue(), 139.0f);
+    EXPECT_EQ(grid.model()->rowCount(), 40);
     EXPECT_TRUE(m_ui.messageBoxes.empty());
+}
+
+// A group made while the AM page edits: the page turns read-only at once
+// (no key, cell or spare row edits any more), and the running edit can
+// still be cancelled or saved.
+TEST_F(RecordPagesTest, MadeReadOnlyWhileEditingTheRunningEditCanStillBeCancelledOrSaved)
+{
+    struct Case
+    {
+        const char* name;
+        const char* button;
+        float lastFlow;  // the flow of 2014 afterwards
+        bool edited;     // the station's edits kept in the project
+    };
+    const Case cases[] = {
+        {"Cancel", "buttonCancelEdit", 139.0f, false},
+        {"Save within project", "buttonEdit", 150.5f, true},
+    };
+    std::uint32_t number = kLongStation;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CStation* station = AddStation(MakeLongStation(++number));
+        CViewTabDetails& view = Open(station);
+        CDlgAMStationRecords& page = *view.GetAmPage();
+        SelectTab(view, &page);
+        page.GetEditModePanel()->OnEdit();
+        ASSERT_TRUE(page.IsEditing());
+        CSpreadGrid& grid = page.GetValuesGrid();
+        ASSERT_TRUE(grid.CommitUserText(3, 40, "150.5"));
+        const std::string edited = RecordState(*station->GetAnnualMaxima());
+
+        AddGroup();
+        m_doc->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, nullptr);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(page.IsReadOnlyPage());
+        EXPECT_TRUE(page.IsEditing());
+        EXPECT_TRUE(grid.IsReadOnly());
+        EXPECT_EQ(grid.model()->rowCount(), 40) << "no spare row";
+        TryToEdit(grid, 39, 3);
+        EXPECT_FALSE(grid.CommitUserText(3, 1, "999"));
+        EXPECT_EQ(FirstDifference(edited, RecordState(*station->GetAnnualMaxima())), "");
+
+        auto* button = page.GetEditModePanel()->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(page.IsEditing());
+        EXPECT_FALSE(page.GetEditModePanel()->IsEditing());
+        EXPECT_FLOAT_EQ(station->GetAnnualMaxima()->GetValues().GetTail()->GetValue(), c.lastFlow);
+        EXPECT_EQ(station->HasUnsavedChanges(), c.edited);
+        // Nothing starts another edit while the group is there.
+        EXPECT_FALSE(page.GetEditModePanel()->findChild<QPushButton*>(QStringLiteral("buttonEdit"))->isEnabled());
+        EXPECT_TRUE(m_ui.messageBoxes.empty());
+        delete m_frame.data();
+        while (m_doc->GetPoolingGroupCount() > 0)
+            m_doc->RemovePoolingGroup(m_doc->GetPoolingGroupAt(0));
+    }
+}
+
+// The station's window closed while the AM page edits, with a flow typed
+// and confirmed and another still in its cell editor: one question, whose
+// answer saves both within the project, puts the record back, or keeps
+// the window open and editing.
+TEST_F(RecordPagesTest, ClosingTheWindowWhileEditingAsksWhatBecomesOfTheEdits)
+{
+    struct Case
+    {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool closed;
+        bool kept;  // both typed flows in the record
+        bool edited;
+    };
+    const Case cases[] = {
+        {"Yes saves within the project", QMessageBox::Yes, true, true, true},
+        {"No puts the record back", QMessageBox::No, true, false, false},
+        {"Cancel keeps the window", QMessageBox::Cancel, false, true, true},
+    };
+    std::uint32_t number = kLongStation;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_ui.messageBoxes.clear();
+        CStation* station = AddStation(MakeLongStation(++number));
+        const std::string before = RecordState(*station->GetAnnualMaxima());
+        CViewTabDetails& view = Open(station);
+        CDlgAMStationRecords& page = *view.GetAmPage();
+        SelectTab(view, &page);
+        page.GetEditModePanel()->OnEdit();
+        CSpreadGrid& grid = page.GetValuesGrid();
+        ASSERT_TRUE(grid.CommitUserText(3, 40, "150.5"));
+        // 77 typed into the flow of 2013, its editor still open.
+        const QModelIndex flow = grid.model()->index(38, 2);
+        grid.scrollTo(flow);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(flow).center());
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &grid);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("77"));
+
+        m_ui.ExpectMessageBox(c.answer);
+        m_frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        EXPECT_TRUE(m_ui.messageBoxes[0].text.contains(QStringLiteral("Annual Maxima")))
+            << m_ui.messageBoxes[0].text.toStdString();
+        EXPECT_EQ(m_frame.isNull(), c.closed);
+        const CAnnualMaxima& am = *station->GetAnnualMaxima();
+        if (c.kept)
+        {
+            CStationValue value;
+            ASSERT_TRUE(am.GetValue(38, value));
+            EXPECT_FLOAT_EQ(value.GetValue(), 77.0f);
+            EXPECT_FLOAT_EQ(am.GetValues().GetTail()->GetValue(), 150.5f);
+        }
+        else
+            EXPECT_EQ(FirstDifference(before, RecordState(am)), "");
+        EXPECT_EQ(station->HasUnsavedChanges(), c.edited);
+        if (m_frame)
+        {
+            EXPECT_TRUE(page.IsEditing());
+            page.GetEditModePanel()->OnCancelEdit();
+            delete m_frame.data();
+        }
+    }
 }
 
 // --- Cancel after a refused allocation
@@ -317,6 +476,50 @@ std::unique_ptr<CStation> MakeLargeStation(std::uint32_t number)
     pot.SetModified(0);
     return station;
 }
+
+// Every message box answered with OK, counted; any other question fails
+// the test. Installed for its life.
+class CBoxesAnsweredOk : public CUiHandler
+{
+public:
+    CBoxesAnsweredOk() : m_previous(CUiHooks::InstallHandler(this)) {}
+    ~CBoxesAnsweredOk() override { CUiHooks::InstallHandler(m_previous); }
+    CBoxesAnsweredOk(const CBoxesAnsweredOk&) = delete;
+    CBoxesAnsweredOk& operator=(const CBoxesAnsweredOk&) = delete;
+
+    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall&) override
+    {
+        ++boxes;
+        return QMessageBox::Ok;
+    }
+    int RunDialog(QDialog&) override
+    {
+        ADD_FAILURE() << "unexpected dialog";
+        return QDialog::Rejected;
+    }
+    QAction* RunPopupMenu(QMenu&, const QPoint&) override
+    {
+        ADD_FAILURE() << "unexpected menu";
+        return nullptr;
+    }
+    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override
+    {
+        ADD_FAILURE() << "unexpected file dialog";
+        return {};
+    }
+    QString BrowseFolder(const CUiFolderCall&) override
+    {
+        ADD_FAILURE() << "unexpected folder dialog";
+        return {};
+    }
+    bool OpenUrl(const QString&) override { return false; }
+    void Beep() override {}
+
+    int boxes = 0;
+
+private:
+    CUiHandler* m_previous;
+};
 
 class RecordUndoTest : public SitePageTest
 {
@@ -379,6 +582,102 @@ protected:
         EXPECT_EQ(FirstDifference(before, RecordState(record(*station))), "");
         EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
     }
+
+    // Cancel pressed after one value was deleted through the page's menu,
+    // with memory running out at each of its allocations in turn: the
+    // record is the snapshot whole, or the edited record with one box and
+    // editing still on; never a part of the snapshot.
+    template <class Page>
+    void CancelWhileMemoryRunsOut(CBaseRecord& (*record)(CStation&), const char* deleteEntry)
+    {
+        Page& page = ShowPage<Page>(nullptr);
+        CStation* station = AddStation(MakeLargeStation(kLongStation + 3000));
+        ShowStation(station);
+        CBaseRecord& shown = record(*station);
+        const std::string snapshot = RecordState(shown);
+        const int whole = shown.GetValues().GetCount();
+        CDlgEditModeControl& panel = *page.GetEditModePanel();
+        auto* cancel = panel.findChild<QPushButton*>(QStringLiteral("buttonCancelEdit"));
+        ASSERT_NE(cancel, nullptr);
+        // Edit, and the first value deleted by its row's menu. The value
+        // objects of the edited record: a record left as it was still holds
+        // them.
+        std::vector<const CStationValue*> editedValues;
+        const auto edit = [&] {
+            if (panel.IsEditing())
+                panel.OnCancelEdit();
+            panel.OnEdit();
+            ASSERT_TRUE(page.IsEditing());
+            m_ui.ExpectPopupMenu(QString::fromLatin1(deleteEntry));
+            page.OnValuesRightClick(CSpreadGrid::ClickCell, 1, 1, 0, 0);
+            ASSERT_EQ(shown.GetValues().GetCount(), whole - 1);
+            editedValues = ValueObjects(shown);
+        };
+        edit();
+        const std::string edited = RecordState(shown);
+
+        // How many allocations the restore and the whole Cancel ask for.
+        std::uint64_t restore = 0;
+        {
+            const alloc_test::CAllocationCountdown countdown(0);
+            ASSERT_TRUE(page.RestoreSnapshot());
+            restore = countdown.GetAllocationCount();
+        }
+        ASSERT_EQ(FirstDifference(snapshot, RecordState(shown)), "");
+        panel.OnCancelEdit();
+        edit();
+        std::uint64_t total = 0;
+        {
+            const alloc_test::CAllocationCountdown countdown(0);
+            cancel->click();
+            total = countdown.GetAllocationCount();
+        }
+        ASSERT_FALSE(page.IsEditing());
+        ASSERT_GT(restore, static_cast<std::uint64_t>(whole));
+        ASSERT_GT(total, restore);
+
+        int keptEdits = 0;
+        // Up to one past the last, where nothing is refused.
+        for (std::uint64_t n = 1; n <= total + 1; ++n)
+        {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << total << " refused, the restore "
+                                            << restore);
+            if (!page.IsEditing())
+                edit();
+            if (HasFatalFailure())
+                return;
+            CBoxesAnsweredOk answers;
+            {
+                const alloc_test::CAllocationCountdown countdown(n);
+                // What escapes the command reaches the program's net.
+                try
+                {
+                    cancel->click();
+                }
+                catch (const std::bad_alloc&)
+                {
+                }
+            }
+            if (ValueObjects(shown) == editedValues)
+            {
+                // Left as it was: every value object in place, and now and
+                // then the whole record compared.
+                ++keptEdits;
+                if (keptEdits % 100 == 1)
+                    ASSERT_EQ(FirstDifference(edited, RecordState(shown)), "");
+                EXPECT_TRUE(page.IsEditing());
+                EXPECT_EQ(answers.boxes, 1);
+            }
+            else
+            {
+                ASSERT_EQ(FirstDifference(snapshot, RecordState(shown)), "")
+                    << "the record holds " << shown.GetValues().GetCount() << " of " << whole << " values";
+                EXPECT_FALSE(page.IsEditing());
+            }
+        }
+        // The sweep went through the restore's reading of the values.
+        EXPECT_GT(keptEdits, whole);
+    }
 };
 
 CBaseRecord& AnnualMaxima(CStation& station)
@@ -401,4 +700,14 @@ TEST_F(RecordUndoTest, AnnualMaximaCancelAfterARefusedAllocationPutsBackEveryVal
 TEST_F(RecordUndoTest, PeaksCancelAfterARefusedAllocationPutsBackEveryValueDateAndMark)
 {
     CancelAfterEachRefusal<CDlgPOTStationRecord>(PeaksOverThreshold, 2);
+}
+
+TEST_F(RecordUndoTest, AnnualMaximaCancelWhileMemoryRunsOutGivesTheSnapshotWholeOrKeepsTheEdits)
+{
+    CancelWhileMemoryRunsOut<CDlgAMStationRecords>(AnnualMaxima, "Delete value");
+}
+
+TEST_F(RecordUndoTest, PeaksCancelWhileMemoryRunsOutGivesTheSnapshotWholeOrKeepsTheEdits)
+{
+    CancelWhileMemoryRunsOut<CDlgPOTStationRecord>(PeaksOverThreshold, "Delete value");
 }

@@ -96,7 +96,9 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
             repeat = IsToldPlace(receiver, static_cast<int>(event->type()), std::hash<std::string_view>{}(described));
         if (repeat || m_pending || m_telling)
         {
+            // Its own box, if one could not be made, is not told either.
             LogUntold(described);
+            CUiHooks::ForgetUntoldMessageBox();
             if (!repeat)
                 return;
         }
@@ -104,6 +106,7 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
         {
             m_reason = std::move(reason);
             m_text = copied ? std::string_view(m_reason) : described;
+            m_hasUntoldBox = CUiHooks::TakeUntoldMessageBox(m_untoldBox);
             m_pending = true;
         }
     }
@@ -132,6 +135,8 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
     const std::lock_guard<std::mutex> lock(m_mutex);
     LogUntold(m_text);
     m_pending = false;
+    m_hasUntoldBox = false;
+    m_untoldBox = CUiMessageBoxCall();
 }
 
 bool CTarnelApplication::IsToldPlace(QObject* receiver, int eventType, std::size_t textHash) noexcept
@@ -200,8 +205,21 @@ void CTarnelApplication::TellPending() noexcept
         m_telling = true;
         text = m_text;
     }
-    // m_text and m_reason stay as they are while m_telling is set.
-    CCommandGuard::ShowFailure(nullptr, text);
+    // m_text, m_reason and the untold box stay as they are while m_telling
+    // is set.
+    if (m_hasUntoldBox)
+    {
+        try
+        {
+            m_untoldBox.parent = QApplication::activeWindow();
+            CUiHooks::MessageBox(m_untoldBox);
+        }
+        catch (...)
+        {
+        }
+    }
+    else
+        CCommandGuard::ShowFailure(nullptr, text);
     try
     {
         // A copy: the recovery may replace itself.
@@ -218,4 +236,6 @@ void CTarnelApplication::TellPending() noexcept
     m_telling = false;
     m_text = {};
     m_reason.clear();
+    m_hasUntoldBox = false;
+    m_untoldBox = CUiMessageBoxCall();
 }

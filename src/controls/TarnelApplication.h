@@ -26,6 +26,8 @@
 // thread, which the pool keeps (CGlobalPoolThreads::Start): without one no
 // window may be painted, and the program ends at once (HasDrawingThreads).
 
+#include "controls/UiHooks.h"
+
 #include <QApplication>
 #include <QPointer>
 
@@ -92,6 +94,10 @@ private:
     bool m_pending = false;
     bool m_telling = false;
     bool m_drawingThreads = false;
+    // A box of the failed handler's own words that could not be made: told
+    // instead of m_text.
+    CUiMessageBoxCall m_untoldBox;
+    bool m_hasUntoldBox = false;
     // The places told, the oldest replaced first: fixed, so that a failure
     // for want of memory is placed without allocating.
     std::array<CPlace, 32> m_toldPlaces{};

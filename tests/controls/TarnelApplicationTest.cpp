@@ -1,5 +1,6 @@
 #include "controls/CommandGuard.h"
 #include "controls/TarnelApplication.h"
+#include "controls/UiHooks.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "qtsupport/UnwoundQtLeaksIgnored.h"
 
@@ -16,6 +17,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -202,6 +204,68 @@ TEST_F(TarnelApplicationTest, EachKindOfFailureIsToldInItsOwnWords)
         EXPECT_EQ(m_ui.messageBoxes.back().text, c.told);
         EXPECT_EQ(m_ui.messageBoxes.back().icon, QMessageBox::Warning);
     }
+}
+
+// Scripted answers whose next box cannot be made for want of memory.
+class CFailingBoxScope : public tarnel_test::CUiHooksTestScope
+{
+public:
+    bool nextBoxFails = false;
+
+    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call) override
+    {
+        if (std::exchange(nextBoxFails, false))
+            throw std::bad_alloc();
+        return CUiHooksTestScope::MessageBox(call);
+    }
+};
+
+TEST_F(TarnelApplicationTest, ACommandWhoseBoxCannotBeMadeIsToldInItsOwnWords)
+{
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
+    // The command's box of its failure cannot be made; the memory failure
+    // goes on to the command's catch or the net. Before, that told the
+    // general memory text and the command's own box never showed.
+    const QString saveFailed = QStringLiteral("Unable to save project file /data/Wye.txml: No space left on device");
+    const auto command = [&saveFailed] {
+        CUiHooks::MessageBox(nullptr, saveFailed, QStringLiteral("TARNEL 5"), QMessageBox::Warning, QMessageBox::Ok);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the command's catch", [&command] { CCommandGuard::Run(nullptr, command); }},
+        {"the net", [&command] { QMetaObject::invokeMethod(QCoreApplication::instance(), command, Qt::QueuedConnection); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFailingBoxScope ui;
+        ui.nextBoxFails = true;
+        ui.ExpectMessageBox(QMessageBox::Ok);
+        c.run();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(ui.messageBoxes.front().text, saveFailed);
+        EXPECT_EQ(ui.messageBoxes.front().icon, QMessageBox::Warning);
+    }
+
+    // A question that could not be asked is not told later as a notice,
+    // and a kept box is not told for a later command's failure.
+    CFailingBoxScope ui;
+    ui.nextBoxFails = true;
+    EXPECT_THROW(CUiHooks::MessageBox(nullptr, QStringLiteral("Replace it?"), QStringLiteral("TARNEL 5"),
+                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No),
+                 std::bad_alloc);
+    ui.nextBoxFails = true;
+    EXPECT_THROW(command(), std::bad_alloc);
+    ui.ExpectMessageBox(QMessageBox::Ok);
+    CCommandGuard::Run(nullptr, [] { throw std::bad_alloc(); });
+    ASSERT_EQ(ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(ui.messageBoxes.front().text, QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage));
 }
 
 }  // namespace

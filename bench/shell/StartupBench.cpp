@@ -5,7 +5,9 @@
 // to then, its threads, and how many OpenGL driver files it has mapped
 // (libLLVM, *_dri.so, libGLX_mesa: none is wanted, no command of an empty
 // main window draws with OpenGL). Goal: within 1.2x of the build before the
-// map page (about 0.22 s, 0.15 s CPU, 50 MB) and no driver file.
+// map page (about 0.22 s, 0.15 s CPU, 50 MB) and no driver file; the CPU
+// time (BM_StartupToIdleMainWindowCpu) at or below the build before the
+// thread pool's threads were started at start-up.
 //
 // The program runs on the platform of the benchmark's environment: offscreen
 // unless QT_QPA_PLATFORM names another (the offscreen platform loads OpenGL
@@ -227,7 +229,9 @@ bool MeasureStartup(const std::string& program, const StartupHome& home, Startup
     return idle;
 }
 
-void BM_StartupToIdleMainWindow(benchmark::State& state)
+// The start-ups to idle, each timed by the figure chosen: its wall time or
+// its CPU time.
+void MeasureStartups(benchmark::State& state, double StartupFigures::*timed)
 {
     const char* other = std::getenv("TARNEL_BENCH_PROGRAM");
     const std::string program = other && *other ? other : TARNEL_PROGRAM;
@@ -249,18 +253,34 @@ void BM_StartupToIdleMainWindow(benchmark::State& state)
             state.SkipWithError(error.c_str());
             return;
         }
-        state.SetIterationTime(figures.wallSeconds);
+        state.SetIterationTime(figures.*timed);
+        total.wallSeconds += figures.wallSeconds;
         total.cpuSeconds += figures.cpuSeconds;
         total.peakMiB += figures.peakMiB;
         total.threads += figures.threads;
         total.glDriverFiles = std::max(total.glDriverFiles, figures.glDriverFiles);
     }
     const auto average = benchmark::Counter::kAvgIterations;
+    state.counters["wall_s"] = benchmark::Counter(total.wallSeconds, average);
     state.counters["cpu_s"] = benchmark::Counter(total.cpuSeconds, average);
     state.counters["peak_MiB"] = benchmark::Counter(total.peakMiB, average);
     state.counters["threads"] = benchmark::Counter(total.threads, average);
     state.counters["gl_driver_files"] = total.glDriverFiles;
 }
+
+void BM_StartupToIdleMainWindow(benchmark::State& state)
+{
+    MeasureStartups(state, &StartupFigures::wallSeconds);
+}
 BENCHMARK(BM_StartupToIdleMainWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same start-ups timed by the CPU time of the whole process up to idle
+// (every thread, ended ones too): the cost of start-up to the machine, which
+// threads started and waited for add to without adding to the wall time.
+void BM_StartupToIdleMainWindowCpu(benchmark::State& state)
+{
+    MeasureStartups(state, &StartupFigures::cpuSeconds);
+}
+BENCHMARK(BM_StartupToIdleMainWindowCpu)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

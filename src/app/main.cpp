@@ -2,6 +2,7 @@
 // whatever an event handler throws) and the application object of the
 // program, which runs start-up, the event loop and the exit.
 
+#include "controls/GlobalPoolThreads.h"
 #include "controls/TarnelApplication.h"
 #include "pooledui/DesignFloodReports.h"
 #include "pooledui/ProgramWindows.h"
@@ -13,8 +14,35 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <spdlog/spdlog.h>
+
+namespace
+{
+
+constexpr char kNoThreadsMessage[] =
+    "TARNEL cannot start: the system started none of the threads it draws its windows with. Close some programs "
+    "and start TARNEL again.\n";
+
+// The end of the process. A thread the thread pool asked for and never got
+// would make the pool's wait at the application object's end last for
+// good: then the process ends here, once everything is written.
+int EndProcess(int exitCode)
+{
+    if (!CGlobalPoolThreads::CanStop())
+    {
+        spdlog::shutdown();
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,6 +52,12 @@ int main(int argc, char** argv)
     // loaded (LoadMapPageModule).
     IgnoreFileSizeLimitSignal();
     CTarnelApplication application(argc, argv);
+    if (!application.HasDrawingThreads())
+    {
+        // Every paint would wait for the pool for good, a message box's too.
+        std::fputs(kNoThreadsMessage, stderr);
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterProgramWindows();
 #ifdef TARNEL_HAVE_MAPPAGE
@@ -41,7 +75,7 @@ int main(int argc, char** argv)
     // opened for the package mode may be saved while start-up still runs.
     app.SetFrameSetup([](CFrmTarnelQOV& frame) { InstallDesignFloodReports(&frame); });
     if (!app.InitInstance(arguments))
-        return 1;
+        return EndProcess(1);
     QApplication::exec();
-    return app.ExitInstance();
+    return EndProcess(app.ExitInstance());
 }

@@ -1,5 +1,8 @@
 #include "charts/ChartImageTasks.h"
 
+#include "controls/GlobalPoolThreads.h"
+
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -44,6 +47,9 @@ CChartImageTasks::CChartImageTasks(int workers) : m_workers(std::max(1, workers)
 {
     // A finished worker's buffers are put back without allocating.
     m_idleScratch.reserve(static_cast<std::size_t>(m_workers));
+    // The pool is given its threads for the workers before any task of
+    // these is queued.
+    CGlobalPoolThreads::Ensure(m_workers);
 }
 
 CChartImageTasks::~CChartImageTasks()
@@ -158,7 +164,7 @@ void CChartImageTasks::ReleaseBuffers()
 
 int CChartImageTasks::GetWorkerCount()
 {
-    return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, kMaxWorkers);
+    return std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers);
 }
 
 int CChartImageTasks::GetBusyCount()

@@ -76,7 +76,8 @@ public:
     // (a later task gets new ones).
     void ReleaseBuffers();
     // The tasks run at once by default: four, or fewer on a machine with
-    // fewer processors (the pool's threads).
+    // fewer processors. The pool is given as many threads when the tasks
+    // object is made (CGlobalPoolThreads::Ensure).
     static int GetWorkerCount();
     // The tasks that keep every worker busy with one more waiting for each:
     // the most a caller need hand on at a time.

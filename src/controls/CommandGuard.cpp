@@ -57,8 +57,32 @@ void CCommandGuard::ShowFailure(QWidget* parent, std::string_view text) noexcept
     }
 }
 
+bool CCommandGuard::ShowUntoldBox(QWidget* parent) noexcept
+{
+    CUiMessageBoxCall call;
+    if (!CUiHooks::TakeUntoldMessageBox(call))
+        return false;
+    try
+    {
+        call.parent = parent != nullptr ? parent : QApplication::activeWindow();
+        CUiHooks::MessageBox(call);
+    }
+    catch (...)
+    {
+        // Not even now: the command has still ended.
+    }
+    return true;
+}
+
+void CCommandGuard::ForgetUntoldBox() noexcept
+{
+    CUiHooks::ForgetUntoldMessageBox();
+}
+
 void CCommandGuard::TellCurrentException(QWidget* parent, std::string_view outOfMemory) noexcept
 {
+    if (ShowUntoldBox(parent))
+        return;
     std::string storage;
     ShowFailure(parent, DescribeCurrentException(storage, outOfMemory));
 }

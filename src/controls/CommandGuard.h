@@ -31,6 +31,8 @@ public:
     template <class Work>
     static bool Run(QWidget* parent, Work&& work, std::string_view outOfMemory = kOutOfMemoryMessage) noexcept
     {
+        // A box an earlier command could not show is not this one's.
+        ForgetUntoldBox();
         try
         {
             work();
@@ -53,5 +55,12 @@ public:
     // null). Never throws: a box that cannot be shown is left out.
     static void ShowFailure(QWidget* parent, std::string_view text) noexcept;
     // Only inside a catch block: the box of the exception being handled.
+    // When the failure began with a box of the command's own words that
+    // could not be made (CUiHooks::TakeUntoldMessageBox), that box is
+    // shown instead.
     static void TellCurrentException(QWidget* parent, std::string_view outOfMemory = kOutOfMemoryMessage) noexcept;
+    // Shows the box of the command's own words that could not be made, if
+    // one is kept, over parent. Whether one was kept.
+    static bool ShowUntoldBox(QWidget* parent) noexcept;
+    static void ForgetUntoldBox() noexcept;
 };

@@ -5,6 +5,9 @@
 
 #include <QEvent>
 #include <QThread>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QWidget>
 
 #include <exception>
 #include <utility>
@@ -35,9 +38,9 @@ void LogUntold(std::string_view text) noexcept
 
 }  // namespace
 
-CTarnelApplication::CTarnelApplication(int& argc, char** argv) : QApplication(argc, argv)
+CTarnelApplication::CTarnelApplication(int& argc, char** argv)
+    : QApplication(argc, argv), m_drawingThreads(CGlobalPoolThreads::Start())
 {
-    CGlobalPoolThreads::Keep();
 }
 
 CTarnelApplication::~CTarnelApplication() = default;
@@ -54,7 +57,7 @@ bool CTarnelApplication::notify(QObject* receiver, QEvent* event)
         // open (a close event is sent accepted).
         if (event != nullptr && event->type() == QEvent::Close)
             event->ignore();
-        NoteEscaped();
+        NoteEscaped(receiver, event);
         return false;
     }
 }
@@ -80,18 +83,37 @@ bool CTarnelApplication::IsFailurePending() const
     return m_pending;
 }
 
-void CTarnelApplication::NoteEscaped() noexcept
+void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
 {
+    std::string reason;
+    const std::string_view described =
+        CCommandGuard::DescribeCurrentException(reason, CCommandGuard::kOutOfMemoryMessage);
+    const bool copied = !reason.empty() && described.data() == reason.data();
+    bool repeat = false;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pending || m_telling)
+        if (receiver != nullptr && event != nullptr)
+            repeat = IsToldPlace(receiver, static_cast<int>(event->type()), std::hash<std::string_view>{}(described));
+        if (repeat || m_pending || m_telling)
         {
-            std::string reason;
-            LogUntold(CCommandGuard::DescribeCurrentException(reason, CCommandGuard::kOutOfMemoryMessage));
-            return;
+            // Its own box, if one could not be made, is not told either.
+            LogUntold(described);
+            CUiHooks::ForgetUntoldMessageBox();
+            if (!repeat)
+                return;
         }
-        m_text = CCommandGuard::DescribeCurrentException(m_reason, CCommandGuard::kOutOfMemoryMessage);
-        m_pending = true;
+        else
+        {
+            m_reason = std::move(reason);
+            m_text = copied ? std::string_view(m_reason) : described;
+            m_hasUntoldBox = CUiHooks::TakeUntoldMessageBox(m_untoldBox);
+            m_pending = true;
+        }
+    }
+    if (repeat)
+    {
+        StopPlace(receiver, event);
+        return;
     }
     // Told from the event loop, not from inside the handler that failed:
     // that may be a paint or a layout in the middle of Qt's own work, where
@@ -113,6 +135,63 @@ void CTarnelApplication::NoteEscaped() noexcept
     const std::lock_guard<std::mutex> lock(m_mutex);
     LogUntold(m_text);
     m_pending = false;
+    m_hasUntoldBox = false;
+    m_untoldBox = CUiMessageBoxCall();
+}
+
+bool CTarnelApplication::IsToldPlace(QObject* receiver, int eventType, std::size_t textHash) noexcept
+{
+    for (const CPlace& told : m_toldPlaces)
+        if (!told.receiver.isNull() && told.receiver.data() == receiver && told.eventType == eventType &&
+            told.textHash == textHash)
+            return true;
+    try
+    {
+        // The guarded pointer forgets a receiver that goes: another object
+        // made at its address is a new place.
+        CPlace& place = m_toldPlaces[m_nextToldPlace];
+        place.receiver = receiver;
+        place.eventType = eventType;
+        place.textHash = textHash;
+        m_nextToldPlace = (m_nextToldPlace + 1) % m_toldPlaces.size();
+    }
+    catch (...)
+    {
+        // Not remembered: a repeat is told again.
+    }
+    return false;
+}
+
+void CTarnelApplication::StopPlace(QObject* receiver, QEvent* event) noexcept
+{
+    try
+    {
+        switch (event->type())
+        {
+        case QEvent::Paint:
+            // The widget keeps what it showed and paints no more; the rest
+            // of the window, the menus and Save go on.
+            if (auto* widget = qobject_cast<QWidget*>(receiver))
+            {
+                widget->setUpdatesEnabled(false);
+                spdlog::warn("The painting of {} failed again; it is no longer painted.",
+                             widget->metaObject()->className());
+            }
+            break;
+        case QEvent::Timer:
+            if (auto* timer = qobject_cast<QTimer*>(receiver))
+                timer->stop();
+            else
+                receiver->killTimer(static_cast<QTimerEvent*>(event)->timerId());
+            spdlog::warn("A timer of {} failed again; it is stopped.", receiver->metaObject()->className());
+            break;
+        default:
+            break;
+        }
+    }
+    catch (...)
+    {
+    }
 }
 
 void CTarnelApplication::TellPending() noexcept
@@ -126,8 +205,21 @@ void CTarnelApplication::TellPending() noexcept
         m_telling = true;
         text = m_text;
     }
-    // m_text and m_reason stay as they are while m_telling is set.
-    CCommandGuard::ShowFailure(nullptr, text);
+    // m_text, m_reason and the untold box stay as they are while m_telling
+    // is set.
+    if (m_hasUntoldBox)
+    {
+        try
+        {
+            m_untoldBox.parent = QApplication::activeWindow();
+            CUiHooks::MessageBox(m_untoldBox);
+        }
+        catch (...)
+        {
+        }
+    }
+    else
+        CCommandGuard::ShowFailure(nullptr, text);
     try
     {
         // A copy: the recovery may replace itself.
@@ -144,4 +236,6 @@ void CTarnelApplication::TellPending() noexcept
     m_telling = false;
     m_text = {};
     m_reason.clear();
+    m_hasUntoldBox = false;
+    m_untoldBox = CUiMessageBoxCall();
 }

@@ -1,5 +1,7 @@
 #include "controls/UiHooks.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -122,9 +124,70 @@ QMessageBox::StandardButton CUiHooks::MessageBox(QWidget* parent, const QString&
     return MessageBox(call);
 }
 
+namespace
+{
+
+// The untold box: copies of its texts share the caller's (no allocation).
+struct CUntoldMessageBox
+{
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool kept = false;
+};
+
+CUntoldMessageBox& UntoldMessageBox() noexcept
+{
+    static CUntoldMessageBox box;
+    return box;
+}
+
+}  // namespace
+
 QMessageBox::StandardButton CUiHooks::MessageBox(const CUiMessageBoxCall& call)
 {
-    return Handler().MessageBox(call);
+    try
+    {
+        const QMessageBox::StandardButton answer = Handler().MessageBox(call);
+        ForgetUntoldMessageBox();
+        return answer;
+    }
+    catch (...)
+    {
+        // A question cannot be answered later; a notice can be told.
+        if (call.buttons == QMessageBox::Ok && !call.text.isEmpty())
+        {
+            CUntoldMessageBox& untold = UntoldMessageBox();
+            untold.text = call.text;
+            untold.caption = call.caption;
+            untold.icon = call.icon;
+            untold.kept = true;
+        }
+        throw;
+    }
+}
+
+bool CUiHooks::TakeUntoldMessageBox(CUiMessageBoxCall& call) noexcept
+{
+    CUntoldMessageBox& untold = UntoldMessageBox();
+    if (!untold.kept)
+        return false;
+    call.parent = nullptr;
+    call.text = std::exchange(untold.text, QString());
+    call.caption = std::exchange(untold.caption, QString());
+    call.icon = untold.icon;
+    call.buttons = QMessageBox::Ok;
+    call.defaultButton = QMessageBox::NoButton;
+    untold.kept = false;
+    return true;
+}
+
+void CUiHooks::ForgetUntoldMessageBox() noexcept
+{
+    CUntoldMessageBox& untold = UntoldMessageBox();
+    untold.kept = false;
+    untold.text = QString();
+    untold.caption = QString();
 }
 
 int CUiHooks::RunDialog(QDialog& dialog)

@@ -98,6 +98,14 @@ public:
                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call);
 
+    // A box with only OK whose making threw (memory running out) is kept,
+    // without allocating, so that the failure it leads to is told in the
+    // box's own words rather than a general one (CCommandGuard and the
+    // application's net take it). A box shown since, or a new command,
+    // forgets it. True when one was kept; its parent is not kept.
+    static bool TakeUntoldMessageBox(CUiMessageBoxCall& call) noexcept;
+    static void ForgetUntoldMessageBox() noexcept;
+
     // QDialog::exec for a dialog that has been built and initialised; its
     // result code (QDialog::Accepted, QDialog::Rejected or the done() value).
     static int RunDialog(QDialog& dialog);

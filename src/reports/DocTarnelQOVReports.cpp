@@ -40,6 +40,12 @@ constexpr char kReportFailedReasonMessage[] = "Failed to create report {}. {}";
 constexpr char kReportStoppedReason[] = "The report stopped before it finished.";
 constexpr char kReportNotShownMessage[] =
     "No web browser could be started to show the report.\n\nThe report is at:\n{}";
+// The report was written whole; what failed came after.
+constexpr char kReportShowFailedMessage[] =
+    "The report was written, but it could not be shown: {}\n\nThe report is at:\n{}";
+constexpr char kReportWrittenMessage[] = "The report was written, but it could not be shown.";
+constexpr char kReportShowOutOfMemoryReason[] = "there was not enough memory.";
+constexpr char kReportShowStoppedReason[] = "the showing stopped before it finished.";
 constexpr char kReportExtensionMessage[] =
     "A report is written for a name ending in .pdf, .html or .xml; no report was written for {}";
 constexpr char kReplaceReportQuestion[] = "{} already exists.\nDo you want to replace it?";
@@ -98,6 +104,70 @@ private:
     std::filesystem::path m_path;
 };
 
+// Thrown instead of a failure of the written report's box, so that the
+// report is not then called failed: the cause goes on to the command's
+// catch.
+struct CWrittenReportNotShown
+{
+    std::exception_ptr cause;
+};
+
+// The report is written: it is shown, and whatever stops that, the user is
+// told where it is, so that it can be opened by hand.
+void ShowWrittenReport(CIHost& host, CIMessageService* messages, const CExtString& path)
+{
+    // Why it is not shown: a constant, or the text kept in whyText.
+    std::string_view why;
+    std::string whyText;
+    try
+    {
+        if (host.OpenFile(path))
+            return;
+    }
+    catch (const std::bad_alloc&)
+    {
+        why = kReportShowOutOfMemoryReason;
+    }
+    catch (const std::exception& error)
+    {
+        try
+        {
+            whyText = error.what();
+            why = whyText;
+            spdlog::warn("Report: {} not shown: {}", path, why);
+        }
+        catch (...)
+        {
+            why = kReportShowOutOfMemoryReason;
+        }
+    }
+    catch (...)
+    {
+        why = kReportShowStoppedReason;
+    }
+    if (messages == nullptr)
+        return;
+    std::string text;
+    try
+    {
+        text = why.empty() ? fmt::format(kReportNotShownMessage, path) : fmt::format(kReportShowFailedMessage, why, path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A fixed text says what landed.
+    }
+    try
+    {
+        messages->ShowMessage(text.empty() ? std::string_view(kReportWrittenMessage) : std::string_view(text),
+                              why.empty() ? CIMessageService::Icon::Information : CIMessageService::Icon::Warning,
+                              CIMessageService::Buttons::Ok);
+    }
+    catch (...)
+    {
+        throw CWrittenReportNotShown{std::current_exception()};
+    }
+}
+
 std::string LowerAscii(std::string text)
 {
     for (char& c : text)
@@ -152,11 +222,8 @@ bool CDocTarnelQOV::CreateHtmlReport(CPoolingGroup& group, CWndUKCoastline* map,
         writer.SetFailureReason(reason);
         saved = writer.Save(group, path, false, false);
     }
-    // The report is written: when nothing can show it, the user is told
-    // where it is, so that it can be opened by hand.
-    if (saved && m_host != nullptr && !m_host->OpenFile(path) && m_messages != nullptr)
-        m_messages->ShowMessage(fmt::format(kReportNotShownMessage, path), CIMessageService::Icon::Information,
-                                CIMessageService::Buttons::Ok);
+    if (saved && m_host != nullptr)
+        ShowWrittenReport(*m_host, m_messages, path);
     return saved;
 }
 
@@ -277,6 +344,13 @@ void CDocTarnelQOV::ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastlin
         }
         else
             written = CreateXmlReport(*group, path, &why);
+    }
+    catch (const CWrittenReportNotShown& notShown)
+    {
+        // The report is whole at its place; only the box that says so could
+        // not be shown. Its failure goes on to the command's catch, which
+        // tells it in the box's own words when it can.
+        std::rethrow_exception(notShown.cause);
     }
     catch (const std::bad_alloc&)
     {

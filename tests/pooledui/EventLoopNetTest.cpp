@@ -266,6 +266,29 @@ TEST_F(EventLoopNetTest, TheTreesDeleteKey)
     EXPECT_EQ(Bar().GetPooledHeader()->childCount(), 0);
 }
 
+TEST_F(EventLoopNetTest, TheRecoveryShowsWhatAFailedHandlerChangedWithoutAHint)
+{
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
+    // A handler changes the group and fails before it tells any view: the
+    // recovery after the box brings the open dashboard up to date.
+    QMdiSubWindow* frame = OpenDashboard(GroupItem(0));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->windowTitle().contains(QStringLiteral("Alpha")));
+    m_throwing->Arm(0);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    QMetaObject::invokeMethod(
+        &Frame(),
+        [this] {
+            m_alpha->SetName("Gamma");
+            throw std::bad_alloc();
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    ExpectOutOfMemoryBox(0);
+    EXPECT_TRUE(GroupRefreshed());
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("Gamma")));
+}
+
 // A view whose command map has a rule that throws while told to.
 class CRuleView : public CTarnelView
 {

@@ -4,12 +4,19 @@
 // a platform, and UI hooks that fail the test instead of opening a window
 // when no scope of scripted answers is active.
 
+#include "controls/GlobalPoolThreads.h"
 #include "controls/TarnelApplication.h"
 #include "controls/UiHooks.h"
+#include "qtsupport/ThreadStartFailure.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 namespace
 {
@@ -70,10 +77,23 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     g_defaultMessageHandler = qInstallMessageHandler(FilterMessages);
+    // A test that starts this program again may have every thread refused
+    // through the start of the application object, for so many ms.
+    if (const char* refuse = std::getenv(tarnel_test::kRefuseThreadsAtStartVariable))
+    {
+        const std::string_view text(refuse);
+        int ms = 0;
+        std::from_chars(text.data(), text.data() + text.size(), ms);
+        tarnel_test::RefuseThreadsFor(std::chrono::milliseconds(ms));
+    }
     CTarnelApplication application(argc, argv);
     CUnscriptedUiHandler unscripted;
     CUiHooks::InstallHandler(&unscripted);
     const int result = RUN_ALL_TESTS();
     CUiHooks::InstallHandler(nullptr);
+    // A thread the pool asked for and never got would make the pool's wait
+    // at the application object's end last for good.
+    if (!CGlobalPoolThreads::CanStop())
+        std::_Exit(result);
     return result;
 }

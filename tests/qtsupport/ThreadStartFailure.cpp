@@ -11,6 +11,19 @@ namespace
 
 std::atomic<bool> g_refuse{false};
 std::atomic<int> g_refusals{0};
+// RefuseThreadsFor: the end of the refusals on the steady clock, and their
+// count.
+std::atomic<std::chrono::steady_clock::rep> g_refuseUntil{0};
+std::atomic<int> g_timedRefusals{0};
+
+bool RefusedForAWhile()
+{
+    const auto until = g_refuseUntil.load();
+    if (until == 0 || std::chrono::steady_clock::now().time_since_epoch().count() >= until)
+        return false;
+    ++g_timedRefusals;
+    return true;
+}
 
 using CreateFunction = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
@@ -32,6 +45,8 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
         ++g_refusals;
         return EAGAIN;
     }
+    if (RefusedForAWhile())
+        return EAGAIN;
     const CreateFunction next = NextCreate();
     return next != nullptr ? next(thread, attributes, start, argument) : EAGAIN;
 }
@@ -53,6 +68,17 @@ CThreadStartFailureScope::~CThreadStartFailureScope()
 int CThreadStartFailureScope::GetRefusals() const
 {
     return g_refusals;
+}
+
+void RefuseThreadsFor(std::chrono::milliseconds time)
+{
+    g_timedRefusals = 0;
+    g_refuseUntil = (std::chrono::steady_clock::now() + time).time_since_epoch().count();
+}
+
+int GetTimedRefusals()
+{
+    return g_timedRefusals;
 }
 
 }  // namespace tarnel_test

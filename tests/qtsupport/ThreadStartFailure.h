@@ -7,8 +7,18 @@
 // refused with EAGAIN, as when the system has no memory left for a thread's
 // stack or the process may start no more.
 
+#include <chrono>
+
 namespace tarnel_test
 {
+
+// Every new thread is refused for the time from now, as when the system is
+// short of memory for a while; the refusals counted are the whole process's.
+void RefuseThreadsFor(std::chrono::milliseconds time);
+// The variable by which a test program's main refuses threads so many ms
+// from its start (before the application object is made).
+constexpr char kRefuseThreadsAtStartVariable[] = "TARNEL_TEST_REFUSE_THREADS_MS";
+int GetTimedRefusals();
 
 class CThreadStartFailureScope
 {

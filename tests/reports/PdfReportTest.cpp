@@ -7,6 +7,8 @@
 #include "PdfTableHeadings.h"
 #include "PdfTestFiles.h"
 
+#include <new>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -98,6 +100,9 @@ public:
     }
     Answer ShowMessage(std::string_view text, Icon icon, Buttons buttons) override
     {
+        // The first box cannot be made.
+        if (std::exchange(messageRunsOutOfMemory, false))
+            throw std::bad_alloc();
         CReportShell::ShowMessage(text, icon, buttons);
         return buttons == Buttons::YesNo ? questionAnswer : Answer::Ok;
     }
@@ -118,6 +123,7 @@ public:
     std::string selectedExtension = "pdf";  // of the filter the dialog closes on
     bool openerStarts = true;
     std::string openerFailure;  // not empty: opening the report throws std::runtime_error with it
+    bool messageRunsOutOfMemory = false;  // the next box throws std::bad_alloc
     Answer questionAnswer = Answer::No;
     std::vector<CFileDialogRequest> requests;
     std::vector<std::string> opened;
@@ -850,23 +856,52 @@ TEST_F(PdfReportTest, AReportStoppedByLackOfMemorySaysSoOnceAndLeavesTheChosenFi
     }
 }
 
-TEST_F(PdfReportTest, AFailureOtherThanMemoryIsToldWithItsOwnText)
+TEST_F(PdfReportTest, AWrittenReportWhoseShowingFailsIsToldWhereItIs)
 {
-    // Anything else the report's work throws that is a std::exception (here
-    // the opening of the written page) fails the report with the
-    // exception's own text in the one box, and the program goes on.
+    // The report is written whole; then its showing fails. Before, the box
+    // called the report failed (or, when that box could not be made, the
+    // command's memory box followed): the box says what landed and where.
     CPoolingGroup* group = MakeReportProject();
     const std::string path = (m_out / "Report.html").string();
     m_host.answer = path;
-    m_host.openerFailure = "the browser could not be asked";
-    m_document->ExportDesignFloodReport(group, nullptr);
-    EXPECT_EQ(MessageTexts(),
-              std::vector<std::string>{"Failed to create report " + path + ". the browser could not be asked"});
-    EXPECT_EQ(m_host.messages.back().icon, Icon::Warning);
+    struct Case
+    {
+        const char* name;
+        std::string openerFailure;
+        bool openerStarts;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"the opener throws", "the browser could not be asked", true,
+         "The report was written, but it could not be shown: the browser could not be asked\n\n"
+         "The report is at:\n" + path},
+        {"no opener", "", false, "No web browser could be started to show the report.\n\nThe report is at:\n" + path},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        m_host.messages.clear();
+        m_host.openerFailure = c.openerFailure;
+        m_host.openerStarts = c.openerStarts;
+        m_document->ExportDesignFloodReport(group, nullptr);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(tarnel_test::ReadBytes(path).rfind("<!DOCTYPE HTML>", 0), 0u);
+    }
+
+    // The box that says where cannot be made: its failure goes on to the
+    // command, with no box that calls the report failed.
+    fs::remove(path);
+    m_host.messages.clear();
+    m_host.messageRunsOutOfMemory = true;
+    EXPECT_THROW(m_document->ExportDesignFloodReport(group, nullptr), std::bad_alloc);
+    m_host.messageRunsOutOfMemory = false;
+    EXPECT_TRUE(m_host.messages.empty());
+    EXPECT_EQ(tarnel_test::ReadBytes(path).rfind("<!DOCTYPE HTML>", 0), 0u);
 
     // The next report is made and shown.
     m_host.openerFailure.clear();
-    m_host.messages.clear();
+    m_host.openerStarts = true;
     m_host.opened.clear();
     m_document->ExportDesignFloodReport(group, nullptr);
     EXPECT_TRUE(m_host.messages.empty());

@@ -160,6 +160,11 @@ std::optional<std::string> CleanXmlCharacterReferences(std::string_view bytes)
         return std::nullopt;
     if (bytes.substr(0, 4).find('\0') != std::string_view::npos)
         return std::nullopt;
+    // Most files hold no character reference at all: a search for one (by
+    // the library's vectorised byte search) costs a fraction of the scan.
+    static constexpr std::string_view kReferenceStart = "&#";
+    if (bytes.find(kReferenceStart) == std::string_view::npos)
+        return std::nullopt;
 
     static constexpr std::string_view kSpaceReference = "&#32;";
     std::string result;

@@ -8,14 +8,21 @@
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
+#include "files/ReadOnlyFile.h"
+#include "series/FileKinds.h"
 #include "stations/Station.h"
+#include "stations/XmlCharacters.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -153,6 +160,101 @@ void BM_LoadProjectXmlRawLimit(benchmark::State& state)
 }
 BENCHMARK(BM_LoadProjectXmlRawLimit)->Unit(benchmark::kMillisecond);
 
+// The project's file with its groups repeated to 1,000 groups (about as
+// large as a real project of 1,000 groups), written once beside it.
+std::string LargeProjectFile(const ProjectSetting& setting)
+{
+    static const std::string path = [&setting] {
+        std::ifstream in(setting.File(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t start = text.find("<PoolingGroup ");
+        const std::size_t end = text.find("</PoolingGroups>");
+        if (start == std::string::npos || end == std::string::npos)
+            return std::string();
+        std::string large = text.substr(0, start);
+        for (int copy = 0; copy < 1000 / kGroups; ++copy)
+            large.append(text, start, end - start);
+        large.append(text, end);
+        const std::string file = (fs::path(setting.File()).parent_path() / "large.txml").string();
+        std::ofstream(file, std::ios::binary) << large;
+        return file;
+    }();
+    return path;
+}
+
+// XML files an Open reads read and parsed: the dataset's station files
+// (files:0, small) or a project file of 1,000 groups (files:1); read
+// (inPlace:0) as the readers did before, into a string cleared first and
+// parsed from a copy, or (inPlace:1) as they do now (LoadXmlFileAsXmlText),
+// into a block not cleared and parsed in place. "pageFaults" counts the
+// faults of fresh memory per pass.
+void BM_ReadXmlFiles(benchmark::State& state)
+{
+    ProjectSetting* setting = Setting(state);
+    if (setting == nullptr)
+        return;
+    std::vector<std::string> files;
+    if (state.range(0) != 0)
+        files.push_back(LargeProjectFile(*setting));
+    else
+        for (const fs::directory_entry& entry : fs::directory_iterator(setting->DatasetFolder()))
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+                files.push_back(entry.path().string());
+    const bool inPlace = state.range(1) != 0;
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+    std::size_t bytes = 0;
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    for (auto _ : state)
+    {
+        bytes = 0;
+        for (const std::string& file : files)
+        {
+            pugi::xml_document document;
+            bool parsed = false;
+            if (inPlace)
+            {
+                parsed = LoadXmlFileAsXmlText(document, file, FileSizeLimits::kProject, kOptions);
+            }
+            else
+            {
+                std::string text;
+                CReadOnlyFile read(file, FileSizeLimits::kProject);
+                parsed = read.IsOpen() && read.ReadRest(text);
+                if (std::optional<std::string> cleaned = CleanXmlCharacterReferences(text))
+                    text = std::move(*cleaned);
+                parsed = parsed && document.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto);
+                if (parsed)
+                    CleanXmlTree(document);
+            }
+            if (!parsed)
+            {
+                state.SkipWithError("a file was not parsed");
+                return;
+            }
+            bytes += static_cast<std::size_t>(fs::file_size(file));
+            benchmark::DoNotOptimize(document.first_child());
+        }
+    }
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["pageFaults"] =
+        static_cast<double>(after.ru_minflt - before.ru_minflt) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReadXmlFiles)
+    ->ArgNames({"files", "inPlace"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A save: the text (BM_BuildProjectXml) and the atomic write with its two
+// flushes (BM_WriteProjectXmlRawLimit/atomic:1). Compare builds by the CPU
+// column, run interleaved: the wall time is mostly the flushes' wait for the
+// disk, which varies from run to run by more than the text costs (on a busy
+// machine the CPU time of one build also varies by a third between runs).
 void BM_WriteProjectXml(benchmark::State& state)
 {
     ProjectSetting* setting = Setting(state);

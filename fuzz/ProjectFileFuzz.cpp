@@ -80,7 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(document.GetProjectPath().empty(), "an unreadable file is not the project path");
         return 0;
     }
-    fuzz::Check(document.GetLoadErrors().empty(), "a project that opens leaves no load message");
+    // A part missing (a setting element, the site) is named in a note; a
+    // project read whole leaves none.
+    if ((bits & (Doc::kLoadSettingsMissing | Doc::kLoadSiteMissing)) != 0)
+        fuzz::Check(!document.GetLoadErrors().empty(), "a project with a part missing says which");
+    else
+        fuzz::Check(document.GetLoadErrors().empty(), "a project that opens leaves no load message");
 
     // Written and opened again: every setting element is there now.
     const std::filesystem::path saved = fuzz::ScratchFolder() / "saved.txml";

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include "project/DocTarnelQOV.h"
 #include "project/SettingsStore.h"
@@ -114,6 +115,14 @@ BenchProgram& Program()
     return *program;
 }
 
+// The CPU time of all the process's threads so far, in milliseconds.
+double ProcessCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 long PeakResidentKiB()
 {
     rusage usage{};
@@ -160,7 +169,9 @@ BENCHMARK(BM_OpenProjectWithGroups)
     ->Complexity(benchmark::oN);
 
 // The sample project is open (unmodified) when the Open Project command's
-// road opens the project of many groups in its place.
+// road opens the project of many groups in its place. The first Open of
+// the process (run the case alone for it: it finds no memory freed by an
+// earlier one) is also counted on its own: "firstCpuMs", and "peakMiB".
 void BM_OpenProjectInPlaceOfOpenProject(benchmark::State& state)
 {
     BenchProgram& program = Program();
@@ -174,13 +185,17 @@ void BM_OpenProjectInPlaceOfOpenProject(benchmark::State& state)
     std::ofstream(path, std::ios::binary) << ManyGroupsProject(groups);
     const std::string sample = (kSamples / "project" / "sample.txml").string();
     const long before = PeakResidentKiB();
+    double firstCpuMs = -1.0;
     for (auto _ : state)
     {
         state.PauseTiming();
         program.Frame().CloseProject();
         program.Frame().OpenProject(sample);
         state.ResumeTiming();
+        const double cpuBefore = ProcessCpuMs();
         program.Frame().OpenProjectInstead(path);
+        if (firstCpuMs < 0.0)
+            firstCpuMs = ProcessCpuMs() - cpuBefore;
         CDocTarnelQOV* project = program.Frame().GetProject();
         if (project == nullptr || project->GetPoolingGroupCount() != groups)
         {
@@ -190,6 +205,7 @@ void BM_OpenProjectInPlaceOfOpenProject(benchmark::State& state)
     }
     // The loop's timing has ended.
     program.Frame().CloseProject();
+    state.counters["firstCpuMs"] = firstCpuMs;
     state.counters["groups"] = groups;
     state.counters["peakMiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
     state.counters["peakGrowthMiB"] = static_cast<double>(PeakResidentKiB() - before) / 1024.0;

@@ -119,6 +119,17 @@ bool CReadOnlyFile::ReadBlock(void* buffer, std::size_t size, std::size_t& got)
 
 bool CReadOnlyFile::ReadRest(std::string& content)
 {
+    return ReadRestInto(content);
+}
+
+bool CReadOnlyFile::ReadRest(CFileBytes& content)
+{
+    return ReadRestInto(content);
+}
+
+template <class Content>
+bool CReadOnlyFile::ReadRestInto(Content& content)
+{
     if (!m_fd.IsOpen())
         return false;
     const std::size_t before = content.size();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "files/FileBytes.h"
 #include "files/FileDescriptor.h"
 
 // The largest file of a kind that is read, given by its reader: the kind's
@@ -72,6 +73,9 @@ public:
     // grew past its kind's limit while it was read, or when there is not
     // enough memory for it (IsOutOfMemory): content is then as it was.
     bool ReadRest(std::string& content);
+    // As ReadRest into a string, into bytes whose room is not cleared
+    // before the file fills it (a large file's text is written once).
+    bool ReadRest(CFileBytes& content);
     // Up to length bytes from offset into bytes (fewer at the end of the
     // file); false when the read fails.
     bool ReadAt(std::uint64_t offset, std::size_t length, std::string& bytes);
@@ -80,6 +84,10 @@ public:
     int Release() { return m_fd.Release(); }
 
 private:
+    // ReadRest into a std::string or a CFileBytes.
+    template <class Content>
+    bool ReadRestInto(Content& content);
+
     CFileDescriptor m_fd;
     int m_error = 0;
     bool m_notRegular = false;

@@ -523,13 +523,14 @@ public:
     void ClearLoadMessages() { m_loadMessages.clear(); }
     // For the project to show once it is open: of the load messages, the
     // notes of the stations read from the group's element about series
-    // entries they could not use (CStation's load warnings); and a note naming
+    // entries they could not use (CStation's load warnings) and the note on
+    // user urbanisation inputs the group could not take; and a note naming
     // each member whose station element could not be read.
-    const std::vector<CExtString>& GetStationLoadWarnings() const { return m_stationLoadWarnings; }
-    void AddStationLoadWarning(const CExtString& warning)
+    const std::vector<CExtString>& GetLoadNotes() const { return m_loadNotes; }
+    void AddLoadNote(const CExtString& note)
     {
-        m_loadMessages.push_back(warning);
-        m_stationLoadWarnings.push_back(warning);
+        m_loadMessages.push_back(note);
+        m_loadNotes.push_back(note);
     }
 
 private:
@@ -575,7 +576,7 @@ private:
     int m_modified = 1;
     CDlgUserFitting m_fittingSettings;
     std::vector<CExtString> m_loadMessages;
-    std::vector<CExtString> m_stationLoadWarnings;
+    std::vector<CExtString> m_loadNotes;
     int m_loadBits = 0;
     std::array<float, 6> m_weightedLMoments{};
     // Not copied by assignment.

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <pugixml.hpp>
 
 #include "pooling/DonorGroup.h"
@@ -36,6 +40,13 @@ constexpr int kReadableURBEXTYears[] = {1990, 2000};
 // The load note on a member whose station element could not be read: its
 // number as written and the group's name.
 constexpr char kMemberNotLoaded[] = "Failed to load station {} into pooling group '{}'.";
+// The load note on 2025 user urbanisation inputs that cannot be taken: the
+// group's name, why, and the site's URBEXT the group uses instead.
+constexpr char kUserUrbanisationRefused[] =
+    "Pooling group '{}': the user urbanisation inputs are refused ({}), so the site's URBEXT {:.4f} is used.";
+// The 2025 user value is a proportion of the catchment.
+constexpr double kMinUserProportion = 0.0;
+constexpr double kMaxUserProportion = 1.0;
 
 // --- Writing
 
@@ -147,9 +158,35 @@ void TellProject(const CIPoolingContext* project, const CExtString& text)
                                                   CIMessageService::Buttons::Ok);
 }
 
-void ReadInt(const pugi::xml_node& parent, const char* name, int& field)
+// The 2025 user urbanisation inputs of an Urbanisation element into value
+// (a proportion from 0 to 1) and kind (one of the three kinds of value),
+// each when its child is there. Both or neither are taken: the reasons they
+// are refused, or empty when they are taken.
+std::string ReadUserUrbanisation2025(const pugi::xml_node& urbanisation, double& value, int& kind)
 {
-    CExtString(parent.child(name).text().get()).GetInt(field);
+    std::vector<std::string> refusals;
+    double readValue = value;
+    if (const pugi::xml_node child = urbanisation.child(X::kUserValue))
+    {
+        if (!CExtString(child.text().get()).GetDouble(readValue) || !std::isfinite(readValue))
+            refusals.push_back(fmt::format("{} '{}' is no number", X::kUserValue, child.text().get()));
+        else if (readValue < kMinUserProportion || readValue > kMaxUserProportion)
+            refusals.push_back(fmt::format("{} '{}' is outside {} to {}", X::kUserValue, child.text().get(),
+                                           kMinUserProportion, kMaxUserProportion));
+    }
+    int readKind = kind;
+    if (const pugi::xml_node child = urbanisation.child(X::kUserValueType))
+    {
+        if (!CExtString(child.text().get()).GetInt(readKind) ||
+            (readKind != CPoolingGroup::kUserValueURBEXT && readKind != CPoolingGroup::kUserValueURBAN &&
+             readKind != CPoolingGroup::kUserValueBuiltUp))
+            refusals.push_back(fmt::format("{} '{}' is not a kind of value", X::kUserValueType, child.text().get()));
+    }
+    if (!refusals.empty())
+        return fmt::format("{}", fmt::join(refusals, "; "));
+    value = readValue;
+    kind = readKind;
+    return {};
 }
 
 // Reads a "Station" element into a new station; null when the station
@@ -161,7 +198,7 @@ std::unique_ptr<CStation> ReadStationElement(const pugi::xml_node& element, CPoo
     if (!station->ReadXml(element))
         return nullptr;
     for (const CExtString& warning : station->GetLoadWarnings())
-        group.AddStationLoadWarning(warning);
+        group.AddLoadNote(warning);
     return station;
 }
 
@@ -284,7 +321,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     // 1. A clean start; every boolean reads false when its element is missing.
     m_loadBits = 0;
     m_loadMessages.clear();
-    m_stationLoadWarnings.clear();
+    m_loadNotes.clear();
     m_dateValidation = 0;
     m_smallCatchment = 0;
     m_qmedCalculated = 1;
@@ -318,6 +355,7 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     m_deurbaniseGroup = ReadBool(node, X::kDeurbaniseGroupLMoments);
 
     // 7. Urbanisation; without it the group has no strategy.
+    std::string userUrbanisationRefused;
     if (const pugi::xml_node urbanisation = node.child(X::kUrbanisation))
     {
         SetUrbanStrategy(false);
@@ -325,8 +363,11 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
         m_urbanUserDefined = ReadBool(urbanisation, X::kUserDefined) ? 1 : 0;
         if (ProjectMethodYear() == CIPoolingContext::kMethodYear2025)
         {
-            ReadDouble(urbanisation, X::kUserValue, m_userValue);
-            ReadInt(urbanisation, X::kUserValueType, m_userValueType);
+            // Inputs that cannot be taken are not: the group then uses the
+            // site's URBEXT, which the note names once the group is read.
+            userUrbanisationRefused = ReadUserUrbanisation2025(urbanisation, m_userValue, m_userValueType);
+            if (!userUrbanisationRefused.empty())
+                m_urbanUserDefined = 0;
         }
         else
         {
@@ -424,6 +465,8 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
     MatchUseAtSiteQMEDToMethod();
     RecalculateUAFAndQMED();
     m_modified = 0;
+    if (!userUrbanisationRefused.empty())
+        AddLoadNote(fmt::format(kUserUrbanisationRefused, m_name, userUrbanisationRefused, GetSiteURBEXT()));
     return 0;
 }
 
@@ -440,8 +483,7 @@ void CPoolingGroup::RecordMemberElementNotRead(const pugi::xml_node& element)
     // No one else tells of it (a dataset station is told by the dataset's
     // loader): without this note the member would be gone unseen, and gone
     // from the file at the next save.
-    m_stationLoadWarnings.emplace_back(
-        fmt::format(kMemberNotLoaded, number ? number.value() : X::kNoNumber, m_name));
+    m_loadNotes.emplace_back(fmt::format(kMemberNotLoaded, number ? number.value() : X::kNoNumber, m_name));
 }
 
 bool CPoolingGroup::PlaceReadStation(CStation* station, bool members)

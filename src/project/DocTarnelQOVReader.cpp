@@ -57,6 +57,17 @@ constexpr char kUnknownDatasetMessage[] =
     "with TARNEL to open the project.";
 constexpr char kDatasetFailedMessage[] = "The Peak Flow dataset failed verification";
 
+// A project without a part it needs is not opened: the note names the parts
+// missing (in the user's words and by element), or the site's station that
+// could not be read.
+constexpr char kIncompleteMessage[] = "The project {} is incomplete: it has no {}.";
+constexpr char kSiteStationNotRead[] =
+    "The project {} is incomplete: the station of its site of interest (element {}/{}) could not be read.";
+constexpr char kMissingReturnPeriods[] = "return periods (element {})";
+constexpr char kMissingOptions[] = "project options (element {})";
+constexpr char kMissingIntervals[] = "confidence-interval options (element {}/{})";
+constexpr char kMissingSite[] = "site of interest (element {})";
+
 constexpr char kBadSettingMessage[] = "The project setting {} has the value '{}', which is not allowed; the default "
                                      "is used.";
 // The confidence-interval range is a pair of percentages.
@@ -129,6 +140,20 @@ void ReadStandardisation(const pugi::xml_node& parent, CDlgRegStandardize& recor
             option = record.GetOption();
         },
         option, messages);
+}
+
+// The parts a project file lacks, as the incomplete project's note lists
+// them: "A", "A and no B", "A, no B and no C".
+std::string JoinMissingParts(const std::vector<std::string>& parts)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        if (i > 0)
+            joined += i + 1 == parts.size() ? " and no " : ", no ";
+        joined += parts[i];
+    }
+    return joined;
 }
 
 void ShowNote(CIMessageService* messages, const std::string& text, CIMessageService::Icon icon)
@@ -364,6 +389,10 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     // however many groups name it.
     const CWhileReadingScope tellNotLoadedOnce(m_datasetStationsNotLoaded);
 
+    // The parts the file lacks, for its note.
+    std::vector<std::string> missing;
+    bool siteStationNotRead = false;
+
     const pugi::xml_node supplementary = root.child(X::kSupplementaryStationPath);
     m_useSupplementaryData = std::string_view(supplementary.attribute(X::kAttrActive).value()) == X::kTrue;
     if (m_useSupplementaryData)
@@ -384,6 +413,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     else
     {
         bits |= kLoadSettingsMissing;
+        missing.push_back(fmt::format(kMissingReturnPeriods, X::kReturnPeriods));
     }
 
     if (const pugi::xml_node options = root.child(X::kOptions))
@@ -423,6 +453,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
         else
         {
             bits |= kLoadSettingsMissing;
+            missing.push_back(fmt::format(kMissingIntervals, X::kOptions, X::kConfidenceIntervals));
         }
         double dispersion = 0.0;
         if (CExtString(options.child_value(X::kPotDispersion)).GetDouble(dispersion))
@@ -436,6 +467,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     else
     {
         bits |= kLoadSettingsMissing;
+        missing.push_back(fmt::format(kMissingOptions, X::kOptions));
     }
 
     if (const pugi::xml_node site = root.child(X::kSiteOfInterest))
@@ -465,7 +497,10 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
             const bool edited = std::string_view(stationElement.attribute(X::kAttrModified).value()) == X::kTrue;
             auto station = std::make_unique<CStation>();
             if (!station->ReadXml(stationElement))
+            {
                 bits |= kLoadSiteMissing;
+                siteStationNotRead = true;
+            }
             for (const CExtString& warning : station->GetLoadWarnings())
                 AddLoadError(warning);
             station->SetEdited(edited ? 1 : 0);
@@ -476,7 +511,12 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     else
     {
         bits |= kLoadSiteMissing;
+        missing.push_back(fmt::format(kMissingSite, X::kSiteOfInterest));
     }
+    if (!missing.empty())
+        AddLoadError(fmt::format(kIncompleteMessage, path, JoinMissingParts(missing)));
+    if (siteStationNotRead)
+        AddLoadError(fmt::format(kSiteStationNotRead, path, X::kSiteOfInterest, X::kStation));
 
     if (const pugi::xml_node groups = root.child(X::kPoolingGroups))
     {
@@ -499,7 +539,7 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
             group->SetModified(0);
             // The entries its stations could not use are told with the site's,
             // once per text (a station may be read for several groups).
-            for (const CExtString& warning : group->GetStationLoadWarnings())
+            for (const CExtString& warning : group->GetLoadNotes())
                 AddLoadErrorOnce(warning);
             AppendPoolingGroup(group);
         }

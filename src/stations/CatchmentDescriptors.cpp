@@ -251,6 +251,12 @@ const KeyInfo* FindKey(std::string_view name)
 
 void ReadUrbextInput(const CDataValueBase* entry, const KeyInfo& key, std::string_view text, UrbextInputRead& input)
 {
+    // Which of two values the file meant cannot be told: neither is taken.
+    if (input.present)
+    {
+        input.refusal = fmt::format("{} is given more than once", key.key);
+        return;
+    }
     input.present = true;
     const std::string_view number = TrimXmlText(text);
     const char* const end = number.data() + number.size();

@@ -3,11 +3,15 @@
 #include <charconv>
 #include <cstdint>
 #include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include <pugixml.hpp>
 
+#include "files/FileBytes.h"
 #include "files/ReadOnlyFile.h"
 #include "filekinds/FileKinds.h"
 #include "text/XmlMemory.h"
@@ -15,7 +19,6 @@
 namespace
 {
 constexpr char kReplacement = ' ';
-// As CReadOnlyFile says it of a file it had no memory to read.
 
 // The length of the well-formed UTF-8 sequence at the start of text and its
 // code point; 0 when the first byte does not start one.
@@ -148,15 +151,20 @@ void CleanXmlTree(pugi::xml_node node)
     }
 }
 
-void CleanXmlCharacterReferences(std::string& bytes)
+std::optional<std::string> CleanXmlCharacterReferences(std::string_view bytes)
 {
     // UTF-16 and UTF-32 documents start with a byte-order mark or hold a zero
     // byte among their first four.
     if (bytes.size() >= 2 && ((static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) ||
                               (static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)))
-        return;
-    if (std::string_view(bytes).substr(0, 4).find('\0') != std::string_view::npos)
-        return;
+        return std::nullopt;
+    if (bytes.substr(0, 4).find('\0') != std::string_view::npos)
+        return std::nullopt;
+    // Most files hold no character reference at all: a search for one (by
+    // the library's vectorised byte search) costs a fraction of the scan.
+    static constexpr std::string_view kReferenceStart = "&#";
+    if (bytes.find(kReferenceStart) == std::string_view::npos)
+        return std::nullopt;
 
     static constexpr std::string_view kSpaceReference = "&#32;";
     std::string result;
@@ -165,14 +173,14 @@ void CleanXmlCharacterReferences(std::string& bytes)
     std::size_t at = 0;
     const auto skipPast = [&](std::string_view end) {
         const std::size_t found = bytes.find(end, at);
-        at = found == std::string::npos ? bytes.size() : found + end.size();
+        at = found == std::string_view::npos ? bytes.size() : found + end.size();
     };
     while (at < bytes.size())
     {
         const char c = bytes[at];
         if (c == '<')
         {
-            const std::string_view rest = std::string_view(bytes).substr(at);
+            const std::string_view rest = bytes.substr(at);
             if (rest.starts_with("<![CDATA["))
                 skipPast("]]>");
             else if (rest.starts_with("<!--"))
@@ -191,7 +199,7 @@ void CleanXmlCharacterReferences(std::string& bytes)
         const bool hex = bytes[at + 2] == 'x';
         const std::size_t digits = at + (hex ? 3 : 2);
         const std::size_t end = bytes.find(';', digits);
-        if (end == std::string::npos || end == digits)
+        if (end == std::string_view::npos || end == digits)
         {
             ++at;
             continue;
@@ -202,7 +210,7 @@ void CleanXmlCharacterReferences(std::string& bytes)
         if (wholeNumber && (error == std::errc::result_out_of_range ||
                             (error == std::errc() && (code > 0x10FFFF || !IsXmlCharacter(static_cast<char32_t>(code))))))
         {
-            result.append(bytes, copied, at - copied);
+            result.append(bytes.substr(copied, at - copied));
             result.append(kSpaceReference);
             copied = end + 1;
             changed = true;
@@ -210,9 +218,9 @@ void CleanXmlCharacterReferences(std::string& bytes)
         at = end + 1;
     }
     if (!changed)
-        return;
-    result.append(bytes, copied, std::string::npos);
-    bytes = std::move(result);
+        return std::nullopt;
+    result.append(bytes.substr(copied));
+    return result;
 }
 
 pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path,
@@ -221,7 +229,9 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
 {
     document.reset();
     CReadOnlyFile file(path, limit);
-    std::string bytes;
+    // The block the document will own: from the parser's own allocation
+    // function (whose refusals the memory watch counts), freed by its own.
+    CFileBytes bytes(pugi::get_memory_allocation_function(), pugi::get_memory_deallocation_function());
     if (!file.IsOpen() || !file.ReadRest(bytes))
     {
         if (problem && file.IsRefused())
@@ -234,16 +244,21 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
                                                             : pugi::status_file_not_found;
         return result;
     }
-    // The cleaning copies the bytes, the document holds them again: a file
-    // read whole can still find too little memory for them.
+    // A file read whole can still find too little memory for its cleaned
+    // copy or for the document's nodes.
     const std::uint64_t size = bytes.size();
     try
     {
-        CleanXmlCharacterReferences(bytes);
+        if (const std::optional<std::string> cleaned =
+                CleanXmlCharacterReferences(std::string_view(bytes.data(), bytes.size())))
+            bytes.Assign(cleaned->data(), cleaned->size());
         // A text the cleaning could not replace is as much a refusal as a
         // node the parser could not make.
         const CXmlMemory::CCheck whole;
-        pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
+        // The document takes the block over (it frees it, also when the
+        // parse fails) and parses it in place.
+        const std::size_t length = bytes.size();
+        pugi::xml_parse_result result = document.load_buffer_inplace_own(bytes.Release(), length, options, encoding);
         if (result)
             CleanXmlTree(document);
         if (result && !whole.IsWhole())

@@ -4,6 +4,7 @@
 // characters XML allows in the texts of stations, groups and projects, and
 // in every file it writes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,17 +28,20 @@ bool IsXmlText(std::string_view text);
 // XML text in place.
 void CleanXmlTree(pugi::xml_node node);
 
-// In an XML document's bytes (UTF-8 or an ASCII-compatible encoding),
+// An XML document's bytes (UTF-8 or an ASCII-compatible encoding) with the
 // character references ("&#11;", "&#x0;") to characters XML does not allow
-// become references to a space, outside CDATA sections, comments and
-// processing instructions; a document in UTF-16 or UTF-32 is left as it is.
-// A parser would otherwise either refuse the document or end the text at a
+// made references to a space, outside CDATA sections, comments and
+// processing instructions; none when there is no such reference (the bytes
+// are then used as they are) or the document is in UTF-16 or UTF-32. A
+// parser would otherwise either refuse the document or end the text at a
 // NUL.
-void CleanXmlCharacterReferences(std::string& bytes);
+std::optional<std::string> CleanXmlCharacterReferences(std::string_view bytes);
 
 // Reads the file at path into document as xml_document::load_file does, with
 // its character references cleaned first and every text read made XML text,
-// so that nothing is lost at a NUL and the document saves as XML again. Only
+// so that nothing is lost at a NUL and the document saves as XML again. The
+// file's bytes are read once, into a block the document then owns and
+// parses in place (the document's texts are in it). Only
 // a regular file of at most limit.largest bytes is read (CReadOnlyFile): for
 // a path that names anything else or a larger file the status is
 // status_io_error and problem (when given) receives

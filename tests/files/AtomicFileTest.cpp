@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <new>
 #include <set>
@@ -157,6 +159,99 @@ TEST(AtomicFileTest, SeveralFilesAreReplacedAllOrNothing)
     ASSERT_TRUE(WriteFilesAtomically({{a, "new a"}, {b, "new b"}, {c, "new c"}}, &error)) << error;
     EXPECT_EQ(Read(a) + Read(b) + Read(c), "new anew bnew c");
     EXPECT_EQ(Names(folder), (std::set<std::string>{"a.txt", "b.txt", "c.txt"}));
+}
+
+// A close that reports a failure (NFS tells a lost write only there) fails
+// the save: the target is as it was, nothing is left beside it, and the
+// reason is the system's.
+TEST(AtomicFileTest, AFailedCloseFailsTheSaveAndLeavesTheTargets)
+{
+    ScratchFolder folder;
+    const std::string a = FileIn(folder, "a.txt");
+    const std::string b = FileIn(folder, "b.txt");
+    const std::string fresh = FileIn(folder, "new.txt");
+    struct Case
+    {
+        const char* name;
+        std::function<bool(std::string*)> save;
+        std::string error;  // how the reason starts
+    };
+    const Case cases[] = {
+        {"one file", [&](std::string* error) { return WriteFileAtomically(a, "new a", error); },
+         "Cannot write '" + a + "': Input/output error"},
+        {"two files", [&](std::string* error) { return WriteFilesAtomically({{a, "new a"}, {b, "new b"}}, error); },
+         "Cannot write '" + a + "': Input/output error"},
+        {"one file unsynced", [&](std::string* error) { return WriteFileAtomically(a, "new a", error, false); },
+         "Cannot write '" + a + "': Input/output error"},
+        {"a new file", [&](std::string* error) { return WriteNewFile(fresh, "new", error); },
+         "Cannot write '" + fresh + "': Input/output error"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Write(a, "old a");
+        Write(b, "old b");
+        std::string error;
+        {
+            const files_test::CFailedClosesScope closes;
+            EXPECT_FALSE(c.save(&error));
+            EXPECT_EQ(closes.GetFailures(), 1u);
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(Read(a), "old a");
+        EXPECT_EQ(Read(b), "old b");
+        EXPECT_EQ(Names(folder), (std::set<std::string>{"a.txt", "b.txt"}));
+    }
+}
+
+// The renames that put the files in place are made durable: each target's
+// folder is flushed after the renames (a crash before then may bring the
+// old names back), and only a save that flushes to disk does so.
+TEST(AtomicFileTest, TheFoldersAreFlushedAfterTheRenames)
+{
+    ScratchFolder folder;
+    fs::create_directory(folder.Path() / "one");
+    fs::create_directory(folder.Path() / "two");
+    const std::string a = FileIn(folder, "one/a.txt");
+    const std::string b = FileIn(folder, "two/b.txt");
+    const auto inode = [](const fs::path& path) {
+        struct stat status{};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return static_cast<std::uint64_t>(status.st_ino);
+    };
+    const std::uint64_t one = inode(folder.Path() / "one");
+    const std::uint64_t two = inode(folder.Path() / "two");
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> save;
+        const char* calls;
+        std::vector<std::uint64_t> folders;
+    };
+    const Case cases[] = {
+        {"two files in two folders", [&] { return WriteFilesAtomically({{a, "a"}, {b, "b"}}); },
+         "file-flushed file-flushed renamed renamed folder-flushed folder-flushed", {one, two}},
+        {"one file", [&] { return WriteFileAtomically(b, "b"); }, "file-flushed renamed folder-flushed", {two}},
+        {"not flushed", [&] { return WriteFilesAtomically({{a, "a"}, {b, "b"}}, nullptr, false); },
+         "renamed renamed", {}},
+        {"filled by another writer",
+         [&] {
+             FileReplacement replacement;
+             if (!BeginFileReplacement(a, replacement))
+                 return false;
+             Write(replacement.temp, "printed");
+             return CommitFileReplacement(replacement);
+         },
+         "file-flushed renamed folder-flushed", {one}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const files_test::CFileSyncLog log;
+        ASSERT_TRUE(c.save());
+        EXPECT_EQ(log.GetCalls(), c.calls);
+        EXPECT_EQ(log.GetFlushedFolders(), c.folders);
+    }
 }
 
 TEST(AtomicFileTest, SavesLeaveTheFileCreationMaskAlone)

@@ -1,5 +1,6 @@
 // Compiled on its own: it replaces the program's operator new and delete,
-// its read and pread, and its fsync, fdatasync and ftruncate.
+// its read, pread, close and flock, and its fsync, fdatasync, ftruncate and
+// rename.
 
 #include "FaultInjection.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +22,11 @@ std::atomic<bool> g_failAllocations{false};
 std::atomic<bool> g_interruptReads{false};
 std::atomic<std::size_t> g_reads{0};
 std::atomic<std::size_t> g_interruptions{0};
+std::atomic<bool> g_failCloses{false};
+std::atomic<std::size_t> g_closeFailures{0};
+std::atomic<int> g_lockError{0};
+std::atomic<std::size_t> g_locksToRefuse{0};
+std::atomic<std::size_t> g_lockRefusals{0};
 
 // The calls a CFileSyncLog notes, as their codes, without allocating.
 enum SyncCall : char
@@ -28,11 +35,14 @@ enum SyncCall : char
     kFileFlushed = 'f',
     kEmptied = 'e',
     kTruncated = 't',
+    kRenamed = 'r',
 };
 constexpr std::size_t kMaxSyncCalls = 256;
 std::atomic<bool> g_logSyncs{false};
 std::atomic<std::size_t> g_syncCalls{0};
 char g_syncLog[kMaxSyncCalls];
+std::atomic<std::size_t> g_foldersFlushed{0};
+std::uint64_t g_flushedFolders[kMaxSyncCalls];
 
 void NoteSync(SyncCall call)
 {
@@ -46,7 +56,33 @@ void NoteSync(SyncCall call)
 void NoteFlush(int fd)
 {
     struct stat status{};
-    NoteSync(::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) ? kFolderFlushed : kFileFlushed);
+    const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    NoteSync(folder ? kFolderFlushed : kFileFlushed);
+    if (!folder || !g_logSyncs.load(std::memory_order_relaxed))
+        return;
+    const std::size_t at = g_foldersFlushed.fetch_add(1);
+    if (at < kMaxSyncCalls)
+        g_flushedFolders[at] = status.st_ino;
+}
+
+bool IsOpenForWriting(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+// Whether this lock is one to refuse.
+bool RefuseLock()
+{
+    std::size_t left = g_locksToRefuse.load();
+    while (left > 0 && !g_locksToRefuse.compare_exchange_weak(left, left - 1))
+    {
+    }
+    if (left == 0)
+        return false;
+    ++g_lockRefusals;
+    errno = g_lockError.load();
+    return true;
 }
 
 void* Allocate(std::size_t size)
@@ -109,6 +145,30 @@ extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset)
     return ::syscall(SYS_pread64, fd, buffer, size, offset);
 }
 
+extern "C" int close(int fd)
+{
+    const bool fail = g_failCloses.load(std::memory_order_relaxed) && IsOpenForWriting(fd);
+    const int result = static_cast<int>(::syscall(SYS_close, fd));
+    if (!fail || result != 0)
+        return result;
+    ++g_closeFailures;
+    errno = EIO;
+    return -1;
+}
+
+extern "C" int flock(int fd, int operation)
+{
+    if (RefuseLock())
+        return -1;
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    NoteSync(kRenamed);
+    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
+
 extern "C" int fsync(int fd)
 {
     NoteFlush(fd);
@@ -157,9 +217,43 @@ std::size_t CInterruptedReadsScope::GetInterruptions() const
     return g_interruptions;
 }
 
+CFailedClosesScope::CFailedClosesScope()
+{
+    g_closeFailures = 0;
+    g_failCloses = true;
+}
+
+CFailedClosesScope::~CFailedClosesScope()
+{
+    g_failCloses = false;
+}
+
+std::size_t CFailedClosesScope::GetFailures() const
+{
+    return g_closeFailures;
+}
+
+CRefusedLocksScope::CRefusedLocksScope(int error, std::size_t refusals)
+{
+    g_lockRefusals = 0;
+    g_lockError = error;
+    g_locksToRefuse = refusals;
+}
+
+CRefusedLocksScope::~CRefusedLocksScope()
+{
+    g_locksToRefuse = 0;
+}
+
+std::size_t CRefusedLocksScope::GetRefusals() const
+{
+    return g_lockRefusals;
+}
+
 CFileSyncLog::CFileSyncLog()
 {
     g_syncCalls = 0;
+    g_foldersFlushed = 0;
     g_logSyncs = true;
 }
 
@@ -187,12 +281,21 @@ std::string CFileSyncLog::GetCalls() const
         case kEmptied:
             calls += "emptied";
             break;
+        case kRenamed:
+            calls += "renamed";
+            break;
         default:
             calls += "truncated";
             break;
         }
     }
     return calls;
+}
+
+std::vector<std::uint64_t> CFileSyncLog::GetFlushedFolders() const
+{
+    const std::size_t count = std::min<std::size_t>(g_foldersFlushed, kMaxSyncCalls);
+    return std::vector<std::uint64_t>(g_flushedFolders, g_flushedFolders + count);
 }
 
 }  // namespace files_test

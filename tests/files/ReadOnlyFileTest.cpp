@@ -6,6 +6,7 @@
 #include "FaultInjection.h"
 #include "project/TestFolders.h"
 
+#include "files/FileBytes.h"
 #include "files/ReadOnlyFile.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -103,6 +105,80 @@ TEST(ReadOnlyFile, AFileLargerThanItsKindIsRefusedBeforeItIsRead)
     EXPECT_FALSE(ReadRegularFile(status, content, kSixteen, &problem));
     EXPECT_EQ(content, "");
     EXPECT_EQ(problem, "it is 17 bytes, larger than a tiny file can be (at most 16 bytes)");
+}
+
+// A block of the allocation functions' that counts the blocks made and
+// freed, and refuses every one while refusing is set.
+std::size_t g_blocksMade = 0;
+std::size_t g_blocksFreed = 0;
+bool g_refuseBlocks = false;
+
+void* CountedAllocate(std::size_t size)
+{
+    if (g_refuseBlocks)
+        return nullptr;
+    ++g_blocksMade;
+    return std::malloc(size);
+}
+
+void CountedFree(void* block)
+{
+    ++g_blocksFreed;
+    std::free(block);
+}
+
+// The rest of a file read into bytes whose room is not cleared first: the
+// bytes read after those already held, room made once from the file's size
+// (a file that grew while read gets more), the limit of its kind kept, and a
+// refused allocation told as too little memory with the bytes as they were.
+// The block comes from the functions given and is freed by them.
+TEST(ReadOnlyFile, TheRestOfAFileIntoBytesNotCleared)
+{
+    TempFolder folder;
+    const std::string path = folder / "events.csv";
+    const std::string text = "1875,200\n1894,310\n";
+    WriteBytes(path, text);
+    constexpr FileSizeLimit kSixteen{"a tiny file", 16};
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        FileSizeLimit limit;
+        bool refuse;
+        std::string answer;  // the read, whether out of memory, and the bytes held then
+        std::size_t blocks;  // the blocks made for it
+    };
+    const Case cases[] = {
+        {"a file", path, kEventsFile, false, "true false kept " + text, 1},
+        {"a file that grew", "/proc/self/status", kEventsFile, false, "true false kept Name:", 2},
+        {"a file that grew past its limit", "/proc/self/status", kSixteen, false, "false false kept ", 2},
+        {"no memory", path, kEventsFile, true, "false true kept ", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_blocksMade = 0;
+        g_blocksFreed = 0;
+        std::string answer;
+        {
+            CFileBytes bytes(&CountedAllocate, &CountedFree);
+            bytes.Assign("kept ", 5);
+            g_blocksMade = 0;
+            CReadOnlyFile file(c.path, c.limit);
+            ASSERT_TRUE(file.IsOpen());
+            g_refuseBlocks = c.refuse;
+            const bool read = file.ReadRest(bytes);
+            g_refuseBlocks = false;
+            std::string held(bytes.data(), bytes.size());
+            if (c.path != path)
+                held = held.substr(0, 10);
+            answer = fmt::format("{} {} {}", read, file.IsOutOfMemory(), held);
+        }
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(g_blocksMade, c.blocks);
+        // Each block freed once: the one assigned and those made.
+        EXPECT_EQ(g_blocksFreed, c.blocks + 1);
+    }
 }
 
 TEST(ReadOnlyFile, TooLittleMemoryToReadAFileIsSaidAndDoesNotEndTheProgram)

@@ -472,6 +472,75 @@ TEST_F(PoolingGroupXmlTest, ValuesAsRead)
     }
 }
 
+// The 2025 UAF written out from its published equation (not the
+// program's) for BFIHOST19 (scaled) 0.5, the reference site's.
+double HandUAF2025(double urbext)
+{
+    const double a = 0.3 * urbext;
+    return std::pow(1.0 + a, 1.8838) * std::pow(1.0 + a * (70.0 / (67.0674 - 63.82 * 0.5) - 1.0), 3.52);
+}
+
+// A 2025 group's user urbanisation inputs: a proportion from 0 to 1 and one
+// of the three kinds of value are taken; anything else refuses both with a
+// load note, and the group uses the site's URBEXT2015 (0.1) as if the user
+// had defined none, also when the group is written back.
+TEST_F(PoolingGroupXmlTest, UserUrbanisation2025OutsideItsRangeIsRefusedWithANote)
+{
+    Open(CDocTarnelQOV::kMethodYear2025);
+    CCatchmentDescriptors& descriptors = *m_site->GetDescriptors();
+    descriptors.SetURBEXT(0.1, 2015);
+    ASSERT_DOUBLE_EQ(descriptors.GetBFIHOST19Scaled(), 0.5);
+    struct Case
+    {
+        const char* value;
+        const char* kind;
+        double uaf;           // the published equation's
+        const char* refusal;  // null when taken
+    };
+    const Case cases[] = {
+        {"0.2", "0", HandUAF2025(0.2), nullptr},
+        {"1", "0", HandUAF2025(1.0), nullptr},
+        {"0", "0", 1.0, nullptr},
+        // Built-up extents: URBEXT = 0.6469 x the proportion.
+        {"0.5", "2", HandUAF2025(0.5 * 0.6469), nullptr},
+        {"-0.3", "0", HandUAF2025(0.1), "UserValue '-0.3' is outside 0 to 1"},
+        {"5", "0", HandUAF2025(0.1), "UserValue '5' is outside 0 to 1"},
+        {"-5", "1", HandUAF2025(0.1), "UserValue '-5' is outside 0 to 1"},
+        {"1.000001", "0", HandUAF2025(0.1), "UserValue '1.000001' is outside 0 to 1"},
+        {"nan", "0", HandUAF2025(0.1), "UserValue 'nan' is no number"},
+        {"abc", "0", HandUAF2025(0.1), "UserValue 'abc' is no number"},
+        {"0.2", "7", HandUAF2025(0.1), "UserValueType '7' is not a kind of value"},
+        {"5", "-1", HandUAF2025(0.1),
+         "UserValue '5' is outside 0 to 1; UserValueType '-1' is not a kind of value"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(fmt::format("{} of kind {}", c.value, c.kind));
+        CPoolingGroup group;
+        group.SetSubjectStation(m_site);
+        EXPECT_EQ(Load(group, fmt::format("<PoolingGroup name=\"g\"><ReturnPeriod>1</ReturnPeriod>"
+                                          "<URBEXTYear>2015</URBEXTYear><Urbanisation>"
+                                          "<AdjustmentSelected>true</AdjustmentSelected><UserDefined>true</UserDefined>"
+                                          "<UserValue>{}</UserValue><UserValueType>{}</UserValueType>"
+                                          "</Urbanisation></PoolingGroup>",
+                                          c.value, c.kind)),
+                  0);
+        EXPECT_NEAR(group.GetUrbanAdjustmentFactor(), c.uaf, 1e-5);
+        EXPECT_EQ(group.IsUrbanUserDefined(), c.refusal ? 0 : 1);
+        const std::vector<CExtString> notes =
+            c.refusal ? std::vector<CExtString>{fmt::format("Pooling group 'g': the user urbanisation inputs are "
+                                                            "refused ({}), so the site's URBEXT 0.1000 is used.",
+                                                            c.refusal)}
+                      : std::vector<CExtString>{};
+        EXPECT_EQ(group.GetLoadNotes(), notes);
+        EXPECT_EQ(group.IsModified(), 0);
+        pugi::xml_document written;
+        group.SaveXml(written);
+        EXPECT_STREQ(written.child("PoolingGroup").child("Urbanisation").child_value("UserDefined"),
+                     c.refusal ? "false" : "true");
+    }
+}
+
 // A file may pair a QMED method with the other setting of the at-site QMED
 // option (as earlier versions wrote them): the option follows the method, the
 // UAF is computed before the QMED it de-urbanises, and only an observed QMED
@@ -593,7 +662,7 @@ TEST_F(PoolingGroupXmlTest, MembersFromTheProjectTheDatasetAndTheElement)
     EXPECT_EQ(m_group.GetLoadBits(), 0x2);
     // For the project's load note: the damaged value, and the refused 1005
     // by name (9999 is the dataset loader's to tell).
-    EXPECT_EQ(m_group.GetStationLoadWarnings(),
+    EXPECT_EQ(m_group.GetLoadNotes(),
               (std::vector<CExtString>{"Station 1004, element AnnualMaxima: 1 entry could not be read: "
                                        "date=\"1993-02-30 09:00:00\" flow=\"900\", kept but not used in any figure.",
                                        "Failed to load station 1005 into pooling group 'g'."}));

@@ -148,6 +148,10 @@ TEST_F(ProjectFileReaderTest, UnreadableFileIsAProblemAndNotTheProjectPath)
         {"empty", "",
          "The project {} could not be read: the file is damaged or is not a TARNEL project file (XML parser: "
          "No document element found)"},
+        // The first of the parser's statuses that tell of the text itself.
+        {"unrecognized tag", "<Project version=\"6\"><1/></Project>",
+         "The project {} could not be read: the file is damaged or is not a TARNEL project file (XML parser: "
+         "Could not determine tag type)"},
         {"other root", "<?xml version=\"1.0\"?><QOVDescriptors/>", "The file {} is not a TARNEL project."},
     };
     for (const Case& c : cases)
@@ -295,7 +299,8 @@ TEST_F(ProjectFileReaderTest, SettingsOutOfRangeKeepTheDefaultAndAreNamed)
     {
         CDocTarnelQOV& document = NewDocument();
         const std::string element = fmt::format("<{0}>{1}</{0}>", c.element, c.text);
-        Read(document, "<Options><ConfidenceIntervals>" + element + "</ConfidenceIntervals></Options>\n");
+        Read(document, "<ReturnPeriods/><Options><ConfidenceIntervals>" + element +
+                           "</ConfidenceIntervals></Options><SiteOfInterest/>\n");
         int minimum = 0, maximum = 0;
         document.GetCIRange(minimum, maximum);
         const std::map<std::string, long long> held = {
@@ -324,7 +329,8 @@ TEST_F(ProjectFileReaderTest, SettingsOutOfRangeKeepTheDefaultAndAreNamed)
     for (const char* text : {"3", "4"})
     {
         CDocTarnelQOV& document = NewDocument();
-        Read(document, fmt::format("<SiteOfInterest><Standardise>{0}</Standardise></SiteOfInterest>\n"
+        Read(document, fmt::format("<ReturnPeriods/><Options><ConfidenceIntervals/></Options>\n"
+                                   "<SiteOfInterest><Standardise>{0}</Standardise></SiteOfInterest>\n"
                                    "<PoolingGroups><Standardise>{0}</Standardise></PoolingGroups>\n",
                                    text));
         const bool taken = std::string(text) == "3";
@@ -365,6 +371,8 @@ TEST_F(ProjectFileReaderTest, WholeNumbersAndBooleansNeedExactText)
     }
 }
 
+// A part missing is collected and the read goes on; the note names every
+// part missing, so that the box of a project not opened says why.
 TEST_F(ProjectFileReaderTest, MissingSettingsAreCollectedAndTheReadGoesOn)
 {
     struct Case
@@ -372,20 +380,32 @@ TEST_F(ProjectFileReaderTest, MissingSettingsAreCollectedAndTheReadGoesOn)
         const char* name;
         const char* body;
         int bits;
+        const char* parts;  // what the note says the project has no ...
     };
     const Case cases[] = {
-        {"nothing", "", 0x2 | 0x8},
+        {"nothing", "", 0x2 | 0x8,
+         "return periods (element ReturnPeriods), no project options (element Options) and no site of interest "
+         "(element SiteOfInterest)"},
         {"options without intervals",
          "<ReturnPeriods><ReturnPeriod>5</ReturnPeriod></ReturnPeriods><Options><POTDispersion>2.5</POTDispersion>"
          "<UseQOVRejectedPORs>true</UseQOVRejectedPORs><EstimateQMEDFromPOT>false</EstimateQMEDFromPOT></Options>"
          "<SiteOfInterest/>",
-         0x2},
-        {"no return periods", "<Options><ConfidenceIntervals/></Options><SiteOfInterest/>", 0x2},
+         0x2, "confidence-interval options (element Options/ConfidenceIntervals)"},
+        {"no return periods", "<Options><ConfidenceIntervals/></Options><SiteOfInterest/>", 0x2,
+         "return periods (element ReturnPeriods)"},
+        {"no options", "<ReturnPeriods><ReturnPeriod>5</ReturnPeriod></ReturnPeriods><SiteOfInterest/>", 0x2,
+         "project options (element Options)"},
+        {"no site", "<ReturnPeriods/><Options><ConfidenceIntervals/></Options>", 0x8,
+         "site of interest (element SiteOfInterest)"},
     };
     for (const Case& c : cases)
     {
         CDocTarnelQOV& document = NewDocument();
-        EXPECT_EQ(Read(document, c.body), c.bits) << c.name;
+        const std::string path = WriteProject("p.txml", Attributes2008(), c.body);
+        EXPECT_EQ(document.LoadProjectXml(path), c.bits) << c.name;
+        EXPECT_EQ(document.GetLoadErrors(),
+                  std::vector<CExtString>{fmt::format("The project {} is incomplete: it has no {}.", path, c.parts)})
+            << c.name;
     }
     // Without ConfidenceIntervals the dispersion and both booleans are read.
     CDocTarnelQOV& document = NewDocument();
@@ -405,6 +425,10 @@ TEST_F(ProjectFileReaderTest, StationWithoutDescriptorsIsStillTheSite)
                              "<Station modified=\"true\" checksum=\"17\" /></SiteOfInterest>\n";
     const std::string withStation = body.substr(0, body.find("<SiteOfInterest>")) + site;
     EXPECT_EQ(Read(document, withStation), 0x8);
+    EXPECT_EQ(document.GetLoadErrors(),
+              std::vector<CExtString>{fmt::format("The project {} is incomplete: the station of its site of interest "
+                                                  "(element SiteOfInterest/Station) could not be read.",
+                                                  File("p.txml"))});
     ASSERT_NE(document.GetSiteOfInterest(), nullptr);
     EXPECT_EQ(document.GetStationCount(), 1);
     EXPECT_EQ(document.GetStationAt(0), document.GetSiteOfInterest());

@@ -871,8 +871,9 @@ TEST(CatchmentDescriptorsXml, EachUrbextInputElementByItsName)
     }
 }
 
-// An URBEXT input in a file that is no number, that its range refuses, or a
-// basis without the input it is computed from, refuses the year's inputs:
+// An URBEXT input in a file that is no number, that its range refuses, that
+// is given twice, or a basis without the input it is computed from, refuses
+// the year's inputs:
 // the URBEXT in use stays the descriptor (not 0), a note says so, and the
 // element written back holds none of the year's inputs.
 TEST(CatchmentDescriptorsXml, RefusedUrbextInputsKeepTheDescriptorURBEXT)
@@ -912,6 +913,12 @@ TEST(CatchmentDescriptorsXml, RefusedUrbextInputsKeepTheDescriptorURBEXT)
          "urbext2000_basis \"7\" is outside 0 to 3"},
         {2000, "<urbext2000_basis>1</urbext2000_basis><urbext2000_year>1850</urbext2000_year>",
          "urbext2000_year \"1850\" is outside 1900 to 2099"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>0.3</urbext2000_user>"
+               "<urbext2000_user>0.5</urbext2000_user>",
+         "urbext2000_user is given more than once"},
+        {2000, "<urbext2000_basis>2</urbext2000_basis><urbext2000_user>abc</urbext2000_user>"
+               "<URBEXT2000_USER>0.5</URBEXT2000_USER>",
+         "urbext2000_user is given more than once"},
         {1990, "<urbext1990_basis>2</urbext1990_basis><urbext1990_user>5</urbext1990_user>",
          "urbext1990_user \"5\" is outside 0 to 1"},
         {1990, "<urbext1990_basis>3</urbext1990_basis><urbext1990_urban50k>abc</urbext1990_urban50k>",

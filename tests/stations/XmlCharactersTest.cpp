@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,15 +78,14 @@ TEST(XmlCharactersTest, ReferencesToForbiddenCharactersBecomeSpaces)
     };
     for (const TextCase& c : cases)
     {
-        std::string bytes = c.text;
-        CleanXmlCharacterReferences(bytes);
-        EXPECT_EQ(bytes, c.expected) << c.name;
+        // None when there is nothing to replace: the bytes are used as read.
+        const std::optional<std::string> cleaned = CleanXmlCharacterReferences(c.text);
+        EXPECT_EQ(cleaned.value_or(c.text), c.expected) << c.name;
+        EXPECT_EQ(cleaned.has_value(), c.text != c.expected) << c.name;
     }
     // A UTF-16 document is not touched.
-    std::string utf16("\xff\xfe<\0a\0>\0&\0#\0" "0\0;\0"s);
-    const std::string before = utf16;
-    CleanXmlCharacterReferences(utf16);
-    EXPECT_EQ(utf16, before);
+    const std::string utf16("\xff\xfe<\0a\0>\0&\0#\0" "0\0;\0"s);
+    EXPECT_FALSE(CleanXmlCharacterReferences(utf16));
 }
 
 TEST(XmlCharactersTest, StationFileWithControlsReadsAndSavesAsXml)

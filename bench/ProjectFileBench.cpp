@@ -9,7 +9,7 @@
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
 #include "files/ReadOnlyFile.h"
-#include "series/FileKinds.h"
+#include "filekinds/FileKinds.h"
 #include "stations/Station.h"
 #include "stations/XmlCharacters.h"
 

@@ -46,7 +46,6 @@ private:
     // the current step shown, and the buttons that step has.
     void ShowCurrentStepWhole();
 
-private:
     CDocTarnelQOV& m_document;
     std::unique_ptr<CDeriveFfcModel> m_model;
 };

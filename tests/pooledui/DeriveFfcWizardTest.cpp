@@ -29,6 +29,7 @@
 #include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
 #include "qtsupport/UiHooksTestScope.h"
+#include "qtsupport/UnwoundQtLeaksIgnored.h"
 #include "stations/AllocationCountdown.h"
 #include "shell/QmedDialogRunners.h"
 #include "stations/CatchmentDescriptors.h"
@@ -692,6 +693,9 @@ TEST_F(DeriveFfcWizardTest, NextThatRunsOutOfMemoryKeepsTheWizardWhole)
             {
                 CRecordedBoxes boxes;
                 {
+                    // A failure inside Qt's page turn passes Qt's code,
+                    // which frees nothing on the way.
+                    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
                     const alloc_test::CAllocationCountdown countdown(refused);
                     wizard.button(QWizard::NextButton)->click();
                 }

@@ -20,7 +20,6 @@
 
 #include "PooledFixture.h"
 #include "controls/EditFloat.h"
-#include "controls/UiHooks.h"
 #include "controls/SpreadGrid.h"
 #include "pooling/DonorGroup.h"
 #include "pooledui/PSConstructFFC.h"
@@ -28,6 +27,7 @@
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
+#include "qtsupport/AnswerEveryBox.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "qtsupport/UnwoundQtLeaksIgnored.h"
 #include "stations/AllocationCountdown.h"
@@ -615,53 +615,6 @@ TEST_F(DeriveFfcWizardTest, CancelLeavesTheGroupAsItWas)
     }
 }
 
-// The message boxes of a stretch of a test, answered OK and kept.
-class CRecordedBoxes : public CUiHandler
-{
-public:
-    CRecordedBoxes() : m_previous(CUiHooks::InstallHandler(this)) {}
-    ~CRecordedBoxes() override { CUiHooks::InstallHandler(m_previous); }
-    CRecordedBoxes(const CRecordedBoxes&) = delete;
-    CRecordedBoxes& operator=(const CRecordedBoxes&) = delete;
-
-    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call) override
-    {
-        texts.push_back(call.text.toStdString());
-        return QMessageBox::Ok;
-    }
-    int RunDialog(QDialog&) override
-    {
-        ADD_FAILURE() << "unexpected dialog";
-        return 0;
-    }
-    QAction* RunPopupMenu(QMenu&, const QPoint&) override
-    {
-        ADD_FAILURE() << "unexpected menu";
-        return nullptr;
-    }
-    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return {};
-    }
-    QString BrowseFolder(const CUiFolderCall&) override
-    {
-        ADD_FAILURE() << "unexpected folder browser";
-        return {};
-    }
-    bool OpenUrl(const QString&) override
-    {
-        ADD_FAILURE() << "unexpected address";
-        return false;
-    }
-    void Beep() override {}
-
-    std::vector<std::string> texts;
-
-private:
-    CUiHandler* m_previous;
-};
-
 // Memory running out at any allocation of a press of Next (the step's
 // check, the next step's filling, Qt's page turn) is told in one box, and
 // the wizard shows a whole step with its buttons: the step it came from, or
@@ -691,7 +644,7 @@ TEST_F(DeriveFfcWizardTest, NextThatRunsOutOfMemoryKeepsTheWizardWhole)
             int failures = 0;
             for (std::uint64_t refused = 1; wizard.currentId() == from; ++refused)
             {
-                CRecordedBoxes boxes;
+                tarnel_test::CAnswerEveryBox boxes;
                 {
                     // A failure inside Qt's page turn passes Qt's code,
                     // which frees nothing on the way.

@@ -132,8 +132,17 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
     }
     m_grid->setMinimumHeight(fontMetrics().lineSpacing() * 8);
 
+    // The QMED the group has now, which Finish replaces, and what a donor
+    // chosen below does to the group's donors.
+    m_groupQmed = NameEstimateQmedControl(new QLabel(this), "groupQmed");
+    m_groupQmed->setWordWrap(true);
+    m_donorReplaced = NameEstimateQmedControl(new QLabel(this), "donorReplaced");
+    m_donorReplaced->setWordWrap(true);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_groupQmed);
     layout->addLayout(top);
+    layout->addWidget(m_donorReplaced);
     layout->addWidget(m_grid, 1);
     // Without the grid the choices stay together at the top.
     layout->addStretch(0);
@@ -144,20 +153,23 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
 
 CPPEstimateQMED::~CPPEstimateQMED() = default;
 
-void CPPEstimateQMED::initializePage()
+void CPPEstimateQMED::PrepareStep()
 {
     // Once: after Back to the first step and Next again the step shows the
     // choices the user left (the figures do not depend on the first step,
-    // the urbanised descriptor QMED beside them does).
+    // the urbanised descriptor QMED beside them does). A filling that failed
+    // is done again at the next Next.
     if (m_initialised)
     {
         FillKinds();
         return;
     }
-    m_initialised = true;
     m_choice->button(CDeriveFfcModel::kQmedDonor)->setEnabled(Model().HasDonorCandidates());
     if (Model().GetSite() == nullptr)
+    {
+        m_initialised = true;
         return;
+    }
     m_choice->setExclusive(false);
     for (QAbstractButton* button : m_choice->buttons())
         button->setChecked(false);
@@ -165,6 +177,7 @@ void CPPEstimateQMED::initializePage()
     m_choice->button(CDeriveFfcModel::kQmedAM)->setEnabled(Model().HasAMValues());
     m_choice->button(CDeriveFfcModel::kQmedPOT)->setEnabled(Model().IsPOTPeriodValid());
     m_filter->button(Model().GetInitialSuitableOnly() ? 1 : 0)->setChecked(true);
+    m_groupQmed->setText(QString::fromStdString(Model().GetGroupQmedText()));
 
     FillDonorGrid();
     m_user->setEnabled(false);
@@ -182,6 +195,7 @@ void CPPEstimateQMED::initializePage()
     if (Model().NeedsAbstractionAdvice())
         ShowPooledMessage(&m_sheet.GetDocument(), this, "Abstraction of Annual Maximum flows is strongly recommended.",
                           CIMessageService::Icon::Information);
+    m_initialised = true;
 }
 
 bool CPPEstimateQMED::validatePage()
@@ -220,9 +234,17 @@ void CPPEstimateQMED::OnMethodClicked()
     ShowDonorOptions(choice == CDeriveFfcModel::kQmedDonor);
 }
 
+void CPPEstimateQMED::FillDonorReplaced()
+{
+    const CExtString text = Model().GetDonorReplacementText(m_donor);
+    m_donorReplaced->setText(QString::fromStdString(text));
+    m_donorReplaced->setVisible(m_grid->isVisibleTo(this) && !text.empty());
+}
+
 void CPPEstimateQMED::ShowDonorOptions(bool show)
 {
     m_grid->setVisible(show);
+    FillDonorReplaced();
     m_show->setVisible(show);
     m_note->setVisible(show);
     if (!show || layout() == nullptr)
@@ -374,6 +396,7 @@ void CPPEstimateQMED::OnGridClick(int column, int row)
     CalcDonorQMED(row);
     ColourChosenDonor();
     FillTexts();
+    FillDonorReplaced();
     CStation* station = row >= 2 && row <= static_cast<int>(m_listed.size()) + 1
                             ? m_listed[static_cast<std::size_t>(row - 2)]
                             : nullptr;

@@ -30,7 +30,7 @@ public:
     explicit CPPEstimateQMED(CPSConstructFFC& sheet);
     ~CPPEstimateQMED() override;
 
-    void initializePage() override;
+    void PrepareStep() override;
     bool validatePage() override;
 
     // The grid's click (column, row): refill, the donor of the row, the
@@ -63,6 +63,9 @@ private:
     // What kind of QMED each figure is (observed, rural, urbanised).
     void FillKinds();
     void ShowDonorOptions(bool show);
+    // What Finish does to the group's donors with the chosen donor; shown
+    // with the donor grid when it replaces any.
+    void FillDonorReplaced();
     bool IsSuitableOnly() const;
 
     QButtonGroup* m_choice = nullptr;  // by CDeriveFfcModel::QmedChoice
@@ -71,6 +74,8 @@ private:
     QButtonGroup* m_filter = nullptr;  // 0 all sites (1474), 1 suitable for QMED (1295)
     QGroupBox* m_show = nullptr;       // 1476
     QLabel* m_note = nullptr;          // 1477
+    QLabel* m_groupQmed = nullptr;     // the group's QMED when the wizard opened
+    QLabel* m_donorReplaced = nullptr; // the group's donors a donor choice replaces
     CSpreadGrid* m_grid = nullptr;     // 1375
     std::unique_ptr<CGridLinkColumn> m_linkColumn;
     std::vector<CStation*> m_listed;

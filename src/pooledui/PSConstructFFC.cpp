@@ -1,7 +1,9 @@
 #include "pooledui/PSConstructFFC.h"
 
 #include <algorithm>
+#include <utility>
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDate>
 #include <QGridLayout>
@@ -17,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "controls/CommandGuard.h"
 #include "controls/EditDate.h"
 #include "controls/EditFloat.h"
 #include "controls/UiHooks.h"
@@ -266,7 +269,7 @@ public:
         connect(m_answer, &QButtonGroup::idClicked, this, [this](int) { EnableVersions(); });
     }
 
-    void initializePage() override
+    void PrepareStep() override
     {
         if (!m_version3->isChecked() && !m_version2->isChecked())
             m_version3->setChecked(true);
@@ -335,9 +338,78 @@ CPSConstructFFC::CPSConstructFFC(CDocTarnelQOV& document, CPoolingGroup& group, 
     setStartId(kPageAdjustURBEXT);
     // The first step's minimum holds its hidden method controls.
     setMinimumWidth(std::max(minimumWidth(), page(kPageAdjustURBEXT)->minimumWidth() + 40));
+    // Next and Back turn the page through TurnPage (the buttons' own
+    // connections to the wizard are Qt's, made by signature).
+    for (const auto [which, forward] : {std::pair{QWizard::NextButton, true}, std::pair{QWizard::BackButton, false}})
+    {
+        QAbstractButton* turn = button(which);
+        disconnect(turn, SIGNAL(clicked()), this, forward ? SLOT(next()) : SLOT(back()));
+        connect(turn, &QAbstractButton::clicked, this, [this, forward = forward] { TurnPage(forward); });
+    }
 }
 
 CPSConstructFFC::~CPSConstructFFC() = default;
+
+void CPSConstructFFC::TurnPage(bool forward)
+{
+    CCommandGuard::Run(this, [this, forward] {
+        try
+        {
+            if (forward)
+                next();
+            else
+                back();
+        }
+        catch (...)
+        {
+            ShowCurrentStepWhole();
+            throw;
+        }
+    });
+}
+
+void CPSConstructFFC::ShowCurrentStepWhole()
+{
+    // A show that failed part way can leave a widget marked as shown and
+    // still not visible: it is hidden and shown again.
+    const auto showAgain = [](QWidget& widget) {
+        if (widget.isVisible())
+            return;
+        widget.hide();
+        widget.show();
+    };
+    // Qt hides the body of the wizard (pages and buttons) while it turns a
+    // page and shows it again at the end of the turn; a turn that failed
+    // part way leaves it hidden, and later turns do not show it again.
+    if (QWidget* body = button(QWizard::CancelButton)->parentWidget(); body != this)
+        showAgain(*body);
+    setUpdatesEnabled(true);
+    for (const int id : pageIds())
+    {
+        if (id != currentId())
+            page(id)->hide();
+    }
+    if (QWizardPage* current = currentPage())
+    {
+        showAgain(*current);
+        // Qt sets the buttons for the current step anew (Back, Next or
+        // Finish) when told that the step's kind may have changed; the steps
+        // are never marked final, Finish follows from the last step having
+        // no next one.
+        current->setFinalPage(false);
+    }
+}
+
+bool CPSConstructFFC::validateCurrentPage()
+{
+    if (!QWizard::validateCurrentPage())
+        return false;
+    // Qt's page turn hides the wizard's pages and buttons until it ends: a
+    // failure inside it would leave them hidden for good.
+    if (auto* next = dynamic_cast<CPPDeriveFFCBase*>(page(nextId())))
+        next->PrepareStep();
+    return true;
+}
 
 void CPSConstructFFC::Finish(bool adjust)
 {

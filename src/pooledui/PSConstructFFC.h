@@ -32,7 +32,20 @@ public:
     // The last step's Finish: the model's commit with the urban choice.
     void Finish(bool adjust);
 
+protected:
+    // Next: the step's own check, then the next step is filled before the
+    // wizard turns to it (CPPDeriveFFCBase::PrepareStep).
+    bool validateCurrentPage() override;
+
 private:
+    // Next and Back: Qt's page turn, ended whole when it fails. A failure
+    // (memory running out) is told in one box, and the wizard shows the
+    // step it is on with its buttons.
+    void TurnPage(bool forward);
+    // After a page turn that failed part way: the wizard's body and only
+    // the current step shown, and the buttons that step has.
+    void ShowCurrentStepWhole();
+
     CDocTarnelQOV& m_document;
     std::unique_ptr<CDeriveFfcModel> m_model;
 };
@@ -42,6 +55,12 @@ class CPPDeriveFFCBase : public QWizardPage
 {
 public:
     explicit CPPDeriveFFCBase(CPSConstructFFC& sheet) : m_sheet(sheet) {}
+
+    // Fills the step from the model before the wizard turns to it. Filling
+    // may fail (memory running out): it is done while the wizard still
+    // shows the step before, which then stays whole with all its buttons,
+    // and Next tries again; the page turn itself does nothing that can fail.
+    virtual void PrepareStep() {}
 
 protected:
     CDeriveFfcModel& Model() const { return m_sheet.GetModel(); }

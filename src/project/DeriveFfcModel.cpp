@@ -65,6 +65,9 @@ CDeriveFfcModel::CDeriveFfcModel(CDocTarnelQOV& document, CPoolingGroup& group)
     }
     m_adjustedValues = std::make_unique<CURBEXTValues>(*m_siteValues);
     m_initialUrbextMethod = group.GetURBEXTMethod();
+    m_urbextMethod = m_initialUrbextMethod;
+    m_qmedMethod = group.GetQMEDMethod();
+    m_userQmed = group.GetUserDefinedValue();
     m_qmed = document.GetGroupFfcQmed();
     m_uaf = document.GetGroupUAF();
 }
@@ -139,7 +142,7 @@ void CDeriveFfcModel::ApplyUrbextStep(bool adjust, UrbextChoice choice, int expa
 {
     if (adjust && choice >= kUrbextUnadjusted && choice <= kUrbextUrban50k)
     {
-        m_group.SetURBEXTMethod(kDeriveFfcUrbextMethods[choice]);
+        m_urbextMethod = kDeriveFfcUrbextMethods[choice];
         // The choices are listed in the order of the record's bases.
         m_adjustedValues->SetBasis(static_cast<int>(choice));
         m_adjustedValues->SetExpansionYear(expansionYear);
@@ -151,7 +154,7 @@ void CDeriveFfcModel::ApplyUrbextStep(bool adjust, UrbextChoice choice, int expa
         // "No" after a "Yes" and Back: the site's URBEXT as it is, and the
         // group's URBEXT method as it was before.
         *m_adjustedValues = *m_siteValues;
-        m_group.SetURBEXTMethod(m_initialUrbextMethod);
+        m_urbextMethod = m_initialUrbextMethod;
     }
     m_urbextAdjusted = adjust;
     m_urbextStepDone = true;
@@ -328,24 +331,78 @@ bool CDeriveFfcModel::ApplyQmedStep(QmedChoice choice, double userValue, CStatio
     m_qmed = static_cast<float>(qmed);
     m_uaf = static_cast<float>(uaf);
     m_qmedSource = source;
-    m_group.SetQMEDMethod(method);
+    m_qmedMethod = method;
     if (choice == kQmedUser)
+        m_userQmed = userValue;
+    m_donorNumber = choice == kQmedDonor ? donor->GetNumber() : 0;
+    return true;
+}
+
+CExtString CDeriveFfcModel::GetGroupQmedText() const
+{
+    const double qmed = m_group.GetQmed();
+    if (m_group.GetQMEDMethod() == QMEDNone || !(qmed > 0.0))
+        return "The group has no QMED yet.";
+    CExtString method = m_group.GetQMEDMethodName();
+    const CDonorGroup* donors = m_group.GetCurrentDonorGroup();
+    if (m_group.GetQMEDMethod() == QMEDDonorStations && donors != nullptr)
+    {
+        const int count = donors->GetDonorList().GetCount();
+        method += fmt::format(" ({} donor{})", count, count == 1 ? "" : "s");
+    }
+    return fmt::format("The group's QMED now: {}, rural {:.3f}.", method, qmed);
+}
+
+CExtString CDeriveFfcModel::GetDonorReplacementText(const CStation* donor) const
+{
+    const CDonorGroup* donors = m_group.GetCurrentDonorGroup();
+    if (donors == nullptr || donors->GetDonorList().empty())
+        return CExtString();
+    const CDonorStationList& list = donors->GetDonorList();
+    if (donor != nullptr && list.size() == 1 && list.ContainsStation(donor))
+        return CExtString();
+    CExtString numbers;
+    for (const auto& held : list)
+    {
+        if (held == nullptr || held->GetStation() == nullptr)
+            continue;
+        numbers += fmt::format("{}{}", numbers.empty() ? "" : ", ", held->GetStation()->GetNumber());
+    }
+    const int count = list.GetCount();
+    CExtString text = fmt::format("Finish replaces the group's {} donor station{} ({}) with the one chosen here", count,
+                                  count == 1 ? "" : "s", numbers);
+    const double qmed = m_group.GetQmed();
+    if (m_group.GetQMEDMethod() == QMEDDonorStations && qmed > 0.0)
+        text += fmt::format(", and the QMED {} give{} now (rural {:.3f}) with its QMED", count == 1 ? "it" : "they",
+                            count == 1 ? "s" : "", qmed);
+    return text + ".";
+}
+
+void CDeriveFfcModel::StoreStepChoicesInGroup()
+{
+    m_group.SetURBEXTMethod(m_urbextMethod);
+    if (m_qmedSource == 0)
+        return;
+    m_group.SetQMEDMethod(m_qmedMethod);
+    if (m_qmedMethod == QMEDUserDefined && m_group.GetUserDefinedValue() != m_userQmed)
     {
         // The group's own user value, so that its next recomputation keeps
         // the typed QMED.
-        m_group.SetUserDefinedValue(userValue);
+        m_group.SetUserDefinedValue(m_userQmed);
+        m_group.SetModified(1);
     }
-    else if (choice == kQmedDonor)
-    {
-        // The chosen donor alone, so that the group's donor QMED is this
-        // single-donor estimate.
-        if (CDonorGroup* donors = m_group.GetCurrentDonorGroup())
-        {
-            donors->ClearDonors();
-            donors->AddDonor(donor->GetNumber(), false);
-        }
-    }
-    return true;
+    CDonorGroup* donors = m_group.GetCurrentDonorGroup();
+    if (m_qmedMethod != QMEDDonorStations || m_donorNumber == 0 || donors == nullptr)
+        return;
+    // The chosen donor alone, so that the group's donor QMED is this
+    // single-donor estimate.
+    const CDonorStationList& list = donors->GetDonorList();
+    if (list.size() == 1 && list[0] != nullptr && list[0]->GetStation() != nullptr &&
+        list[0]->GetStation()->GetNumber() == m_donorNumber && !list[0]->GetUseDeurbanised())
+        return;
+    donors->ClearDonors();
+    donors->AddDonor(m_donorNumber, false);
+    m_group.SetModified(1);
 }
 
 // --- Step 3 --------------------------------------------------------------------
@@ -374,7 +431,7 @@ CExtString CDeriveFfcModel::GetUAFText() const
 
 CExtString CDeriveFfcModel::GetQmedMethodText() const
 {
-    return FormatQMEDMethodText(m_group.GetQMEDMethod());
+    return FormatQMEDMethodText(m_qmedMethod);
 }
 
 CExtString CDeriveFfcModel::FormatQMEDMethodText(int qmedMethod)
@@ -398,7 +455,7 @@ CExtString CDeriveFfcModel::FormatQMEDMethodText(int qmedMethod)
 
 CExtString CDeriveFfcModel::GetAdjustAnswerText(bool adjust) const
 {
-    return FormatAdjustAnswerText(adjust, m_group.GetQMEDMethod(), m_qmed, m_uaf);
+    return FormatAdjustAnswerText(adjust, m_qmedMethod, m_qmed, m_uaf);
 }
 
 CExtString CDeriveFfcModel::FormatAdjustAnswerText(bool adjust, int qmedMethod, double qmed, double uaf)
@@ -444,6 +501,7 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     if (removedSite != nullptr)
         *removedSite = nullptr;
     m_urbanAdjustment = adjust;
+    StoreStepChoicesInGroup();
     const bool storeURBEXT = m_urbextStepDone && m_site != nullptr;
     if (storeURBEXT)
     {

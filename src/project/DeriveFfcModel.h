@@ -5,10 +5,15 @@
 // source and the UAF chosen, the rules and texts of the three steps and
 // the final commit into the site, the pooling group and the project.
 //
-// Choices are stored in the group's own settings (URBEXT method, QMED
-// method with its user value or single donor, urbanisation) so that every
-// later recomputation of the group's QMED and UAF reproduces them.
+// The steps' Next presses keep the choices in the model; the group, the
+// site and the project are left as they are until Finish, so that Cancel,
+// Escape and the close box leave the project as the wizard found it and
+// every open window goes on showing the QMED in use. Finish stores the
+// choices in the group's own settings (URBEXT method, QMED method with its
+// user value or single donor, urbanisation) so that every later
+// recomputation of the group's QMED and UAF reproduces them.
 
+#include <cstdint>
 #include <memory>
 
 #include "text/ExtString.h"
@@ -92,10 +97,10 @@ public:
     // "XXXX" in a caption replaced by the group's URBEXT year.
     CExtString ReplaceYearInCaption(const CExtString& caption) const;
     // Next of step 1: with "Yes" the adjusted record gets the choice's basis,
-    // the expansion year, user value and URBAN50K, and the group the
-    // matching URBEXT method (3, 1, 2, 4); "No" puts the adjusted record
-    // back to the site's and the group's URBEXT method back to the one it
-    // had when the wizard opened. Either answer marks the step done.
+    // the expansion year, user value and URBAN50K, and the URBEXT method
+    // for the group is the matching one (3, 1, 2, 4); "No" puts the adjusted
+    // record back to the site's and the method back to the group's own.
+    // Either answer marks the step done; the group is not changed.
     void ApplyUrbextStep(bool adjust, UrbextChoice choice, int expansionYear, double userValue, double urban50k);
     // Whether the last Next of step 1 answered "Yes".
     bool IsURBEXTAdjusted() const { return m_urbextAdjusted; }
@@ -141,11 +146,24 @@ public:
     // defined; else that of the adjusted record (after the URBEXT step) or
     // the site's.
     double CalcStepUAF() const;
-    // Next of step 2 for an enabled choice: stores QMED, UAF and source,
-    // sets the group's QMED method (AM 2, POT 3, descriptors 4, user 5 with
+    // Next of step 2 for an enabled choice: keeps QMED, UAF and source, and
+    // the QMED method for the group (AM 2, POT 3, descriptors 4, user 5 with
     // the user value, donor 1 with the donor as the group's only donor).
-    // False for the donor without a positive donor QMED (nothing stored).
+    // False for the donor without a positive donor QMED (nothing kept). The
+    // group is not changed.
     bool ApplyQmedStep(QmedChoice choice, double userValue, CStation* donor);
+    // The QMED method the group gets at Finish (its own until step 2).
+    int GetQMEDMethod() const { return m_qmedMethod; }
+    // The URBEXT method the group gets at Finish (its own until step 1).
+    int GetURBEXTMethod() const { return m_urbextMethod; }
+    // The group's QMED as the wizard found it, as the dashboard shows it:
+    // method (with the number of donors of a donor QMED) and rural value.
+    CExtString GetGroupQmedText() const;
+    // What Finish does to the group's donors when this donor is chosen on
+    // step 2 (null: none chosen yet): which donors it replaces, and the QMED
+    // they give now when the group's QMED comes from them. Empty when the
+    // group has no donors or this one alone.
+    CExtString GetDonorReplacementText(const CStation* donor) const;
 
     // --- Step 3: adjust for urbanisation
     // Urban by the record in use (the adjusted one after the URBEXT step).
@@ -160,7 +178,9 @@ public:
     // the figures of this QMED and UAF ("Yes: ...", "No: ...").
     CExtString GetAdjustAnswerText(bool adjust) const;
     static CExtString FormatAdjustAnswerText(bool adjust, int qmedMethod, double qmed, double uaf);
-    // Finish: the urban choice and strategy into the group; with the URBEXT
+    // Finish: the URBEXT and QMED methods of the steps into the group, with
+    // the user QMED or the single donor (the group marked modified when its
+    // saved form changes); the urban choice and strategy; with the URBEXT
     // step the adjusted record into the site's descriptors where it differs
     // from the site's (nothing written, the station not marked edited, when
     // it does not; an urban site leaves the members either way, and
@@ -192,6 +212,8 @@ private:
     bool AdjustedRecordKeepsGroupUrbanisation() const;
     // The group's urbanisation from the adjusted record (see Finish).
     void StoreAdjustedURBEXTInGroup();
+    // The methods, user QMED and donor of the steps into the group.
+    void StoreStepChoicesInGroup();
 
     CDocTarnelQOV& m_document;
     CPoolingGroup& m_group;
@@ -199,6 +221,11 @@ private:
     std::unique_ptr<CURBEXTValues> m_siteValues;
     std::unique_ptr<CURBEXTValues> m_adjustedValues;
     int m_initialUrbextMethod = 0;
+    // The choices for the group, stored at Finish.
+    int m_urbextMethod = 0;
+    int m_qmedMethod = 0;
+    double m_userQmed = -1.0;
+    std::uint32_t m_donorNumber = 0;  // 0: none chosen
     bool m_urbextStepDone = false;
     bool m_urbextAdjusted = false;
     double m_qmed = -1.0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,10 @@
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DeriveFfcModel.h"
 #include "project/DocTarnelQOV.h"
+#include "qtsupport/AnswerEveryBox.h"
 #include "qtsupport/UiHooksTestScope.h"
+#include "qtsupport/UnwoundQtLeaksIgnored.h"
+#include "stations/AllocationCountdown.h"
 #include "shell/QmedDialogRunners.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -128,8 +133,13 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
     pooledui_test::CRecordingTree tree;
     CIGroupTree* previousTree = SetGroupTree(&tree);
     const double uaf = DeriveFfcWizardUAF2008(1.567 * 0.3, 0.5);
+    const int urbextMethod = m_group.GetURBEXTMethod();
+    const int qmedMethod = m_group.GetQMEDMethod();
+    ASSERT_NE(urbextMethod, 2);
+    ASSERT_NE(qmedMethod, 4);
     m_hooks.ExpectDialog([&](QDialog& dialog) {
         auto& wizard = static_cast<QWizard&>(dialog);
+        const CDeriveFfcModel& model = static_cast<CPSConstructFFC&>(wizard).GetModel();
         EXPECT_EQ(wizard.windowTitle(), "Derive FFC");
         EXPECT_EQ(wizard.currentId(), 187);
         EXPECT_EQ(wizard.currentPage()->title(), "Adjust URBEXT2000?");
@@ -149,7 +159,9 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
         user->setText("0.3");
         wizard.next();
         EXPECT_EQ(wizard.currentId(), 193);
-        EXPECT_EQ(m_group.GetURBEXTMethod(), 2);
+        // The steps' choices wait for Finish: the group is as it was.
+        EXPECT_EQ(model.GetURBEXTMethod(), 2);
+        EXPECT_EQ(m_group.GetURBEXTMethod(), urbextMethod);
         EXPECT_EQ(PageText(wizard, 193, "1381"), "29.750");
         EXPECT_EQ(PageText(wizard, 193, "1383"), "NA");
         // What each figure is: the descriptor QMED rural, and urbanised by
@@ -163,7 +175,8 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
         PageChild<QRadioButton>(wizard, 193, "1208")->click();
         wizard.next();
         EXPECT_EQ(wizard.currentId(), 195);
-        EXPECT_EQ(m_group.GetQMEDMethod(), 4);
+        EXPECT_EQ(model.GetQMEDMethod(), 4);
+        EXPECT_EQ(m_group.GetQMEDMethod(), qmedMethod);
         EXPECT_EQ(PageText(wizard, 195, "1290"), "The unadjusted QMED value is 29.750.");
         EXPECT_NE(PageText(wizard, 195, "1289").indexOf("heavily urbanised"), -1);
         EXPECT_EQ(PageText(wizard, 195, "1472").toStdString(),
@@ -206,6 +219,9 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
     EXPECT_NEAR(m_document.GetGroupUAF(), uaf, 1e-5);
     EXPECT_NEAR(m_document.GetGroupFfcQmed(), 29.750, 5e-4);
     EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
+    EXPECT_EQ(m_group.GetURBEXTMethod(), 2);
+    EXPECT_EQ(m_group.GetQMEDMethod(), 4);
+    EXPECT_EQ(m_group.IsModified(), 1);
     // The station pool read for the donor candidates, then Finish's two updates.
     EXPECT_EQ(m_view.hints, (std::vector<int>{0x100, 0xFFE80, 0x1}));
 }
@@ -546,47 +562,130 @@ TEST_F(DeriveFfcWizardTest, UserQmedWithoutAdjustment)
     EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
 }
 
-// Cancel on the first step changes nothing; Cancel after the QMED step keeps
-// what its Next wrote and nothing of Finish.
-TEST_F(DeriveFfcWizardTest, CancelKeepsOnlyWhatNextWrote)
+// Cancel on the first step and Cancel after both steps' Next change
+// nothing: the group's URBEXT and QMED methods, user QMED and modified mark,
+// the project's UAF and derived flag and the site's URBEXT stay as they were,
+// and no view is told of a change.
+TEST_F(DeriveFfcWizardTest, CancelLeavesTheGroupAsItWas)
 {
     OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
     const int urbextMethod = m_group.GetURBEXTMethod();
     const int qmedMethod = m_group.GetQMEDMethod();
+    const double userQmed = m_group.GetUserDefinedValue();
     const double uaf = m_document.GetGroupUAF();
-    m_hooks.ExpectDialog([](QDialog& dialog) {
-        auto& wizard = static_cast<QWizard&>(dialog);
-        PageChild<QRadioButton>(wizard, 187, "1236")->click();
-        MethodRadio(wizard, "1272")->click();
-        wizard.button(QWizard::CancelButton)->click();
-        return dialog.result();
-    });
-    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
-    EXPECT_EQ(m_group.GetURBEXTMethod(), urbextMethod);
-    EXPECT_EQ(m_group.GetQMEDMethod(), qmedMethod);
-    EXPECT_EQ(m_group.IsModified(), 0);
-    EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), uaf);
-    EXPECT_EQ(m_document.IsGroupFfcDerived(), 0);
-    EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000), CURBEXTValues::kBasisDescriptor);
-    EXPECT_TRUE(m_view.hints.empty());
+    ASSERT_NE(qmedMethod, 5);
+    const std::function<void(QWizard&)> cases[] = {
+        [](QWizard& wizard) {
+            PageChild<QRadioButton>(wizard, 187, "1236")->click();
+            MethodRadio(wizard, "1272")->click();
+        },
+        [](QWizard& wizard) {
+            PageChild<QRadioButton>(wizard, 187, "1236")->click();
+            MethodRadio(wizard, "1237")->click();
+            MethodPage(wizard)->findChild<CEditFloat*>("1242")->setText("0.3");
+            wizard.next();
+            PageChild<QRadioButton>(wizard, 193, "1209")->click();
+            PageChild<CEditFloat>(wizard, 193, "1254")->setText("42");
+            wizard.next();
+            wizard.back();
+            EXPECT_EQ(wizard.currentId(), 193);
+            wizard.next();
+            EXPECT_EQ(wizard.currentId(), 195);
+        },
+    };
+    for (const auto& steps : cases)
+    {
+        m_hooks.ExpectDialog([&steps](QDialog& dialog) {
+            auto& wizard = static_cast<QWizard&>(dialog);
+            steps(wizard);
+            wizard.button(QWizard::CancelButton)->click();
+            return dialog.result();
+        });
+        EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+        EXPECT_EQ(m_group.GetURBEXTMethod(), urbextMethod);
+        EXPECT_EQ(m_group.GetQMEDMethod(), qmedMethod);
+        EXPECT_DOUBLE_EQ(m_group.GetUserDefinedValue(), userQmed);
+        EXPECT_EQ(m_group.IsModified(), 0);
+        EXPECT_FALSE(m_group.GetUrbanAdjustment());
+        EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), uaf);
+        EXPECT_EQ(m_document.IsGroupFfcDerived(), 0);
+        EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000), CURBEXTValues::kBasisDescriptor);
+        EXPECT_FALSE(m_site->IsEditedInProject());
+        // Nothing of Finish's updates (the station pool, read for the donor
+        // candidates, may tell its own).
+        EXPECT_EQ(std::ranges::find(m_view.hints, 0xFFE80), m_view.hints.end());
+    }
+}
 
-    m_hooks.ExpectDialog([](QDialog& dialog) {
+// Memory running out at any allocation of a press of Next (the step's
+// check, the next step's filling, Qt's page turn) is told in one box, and
+// the wizard shows a whole step with its buttons: the step it came from, or
+// the next one filled whole. Next then goes on, and the steps show what
+// they show without the failures.
+TEST_F(DeriveFfcWizardTest, NextThatRunsOutOfMemoryKeepsTheWizardWhole)
+{
+    OpenDonorGroup();
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
         auto& wizard = static_cast<QWizard&>(dialog);
-        wizard.next();
-        PageChild<QRadioButton>(wizard, 193, "1209")->click();
-        PageChild<CEditFloat>(wizard, 193, "1254")->setText("42");
-        wizard.next();
-        wizard.back();
+        const auto wholeStep = [&wizard] {
+            const int id = wizard.currentId();
+            bool whole = wizard.currentPage()->isVisible() &&
+                         wizard.button(QWizard::BackButton)->isVisible() == (id != 187) &&
+                         wizard.button(QWizard::NextButton)->isVisible() == (id != 195) &&
+                         wizard.button(QWizard::FinishButton)->isVisible() == (id == 195) &&
+                         wizard.button(QWizard::CancelButton)->isVisible();
+            for (const int other : wizard.pageIds())
+                whole = whole && (other == id || !wizard.page(other)->isVisible());
+            return whole;
+        };
+        for (const int from : {187, 193})
+        {
+            SCOPED_TRACE(from);
+            if (from == 193)
+                PageChild<QRadioButton>(wizard, 193, "1208")->click();  // descriptors
+            int failures = 0;
+            for (std::uint64_t refused = 1; wizard.currentId() == from; ++refused)
+            {
+                tarnel_test::CAnswerEveryBox boxes;
+                {
+                    // A failure inside Qt's page turn passes Qt's code,
+                    // which frees nothing on the way.
+                    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
+                    const alloc_test::CAllocationCountdown countdown(refused);
+                    wizard.button(QWizard::NextButton)->click();
+                }
+                if (boxes.texts.empty())
+                    continue;
+                ++failures;
+                EXPECT_EQ(boxes.texts, std::vector<std::string>{"There was not enough memory to finish the command."})
+                    << refused;
+                if (!wholeStep())
+                {
+                    ADD_FAILURE() << "allocation " << refused << " refused: step " << wizard.currentId()
+                                  << " is not shown whole with its buttons";
+                    break;
+                }
+            }
+            EXPECT_GT(failures, 0);
+            EXPECT_EQ(wizard.currentId(), from == 187 ? 193 : 195);
+            EXPECT_TRUE(wholeStep());
+        }
+        // Both steps as without the failures.
+        EXPECT_EQ(PageText(wizard, 193, "1381"), "29.750");
+        EXPECT_EQ(PageText(wizard, 193, "1383"), "NA");
+        EXPECT_EQ(PageText(wizard, 195, "1290"), "The unadjusted QMED value is 29.750.");
+        EXPECT_EQ(PageText(wizard, 195, "1473"), "QMED is calculated from catchment descriptors: a rural estimate.");
+        // Back and Next turn one step each.
+        wizard.button(QWizard::BackButton)->click();
         EXPECT_EQ(wizard.currentId(), 193);
+        EXPECT_TRUE(wholeStep());
+        wizard.button(QWizard::NextButton)->click();
+        EXPECT_EQ(wizard.currentId(), 195);
+        EXPECT_TRUE(wholeStep());
         wizard.button(QWizard::CancelButton)->click();
         return dialog.result();
     });
     EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
-    EXPECT_EQ(m_group.GetQMEDMethod(), 5);
-    EXPECT_DOUBLE_EQ(m_group.GetUserDefinedValue(), 42.0);
-    EXPECT_EQ(m_document.IsGroupFfcDerived(), 0);
-    EXPECT_DOUBLE_EQ(m_document.GetGroupUAF(), uaf);
-    EXPECT_FALSE(m_group.GetUrbanAdjustment());
 }
 
 // "Yes", the national average model of urban growth, the expansion year

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,7 +168,8 @@ TEST_F(DeriveFfcModelTest, UrbextMethodTables)
     EXPECT_EQ(CDeriveFfcModel(m_document, m_group).GetInitialUrbextChoice(), CDeriveFfcModel::kUrbextUserValue);
     m_site->GetDescriptors()->SetURBEXTBasis(CURBEXTValues::kBasisDescriptor, 2000);
 
-    // Next with "Yes": the record's basis and inputs, the group's method.
+    // Next with "Yes": the record's basis and inputs, and the method the
+    // group gets at Finish; the group keeps its own until then.
     const std::pair<CDeriveFfcModel::UrbextChoice, int> applied[] = {
         {CDeriveFfcModel::kUrbextUnadjusted, 3},
         {CDeriveFfcModel::kUrbextNationalAverage, 1},
@@ -179,7 +181,8 @@ TEST_F(DeriveFfcModelTest, UrbextMethodTables)
         CDeriveFfcModel model(m_document, m_group);
         model.ApplyUrbextStep(true, choice, 2020, 0.3, 0.2);
         EXPECT_TRUE(model.IsURBEXTStepDone());
-        EXPECT_EQ(m_group.GetURBEXTMethod(), method);
+        EXPECT_EQ(model.GetURBEXTMethod(), method);
+        EXPECT_EQ(m_group.GetURBEXTMethod(), 0);
         const CURBEXTValues& adjusted = model.GetAdjustedURBEXTValues();
         EXPECT_EQ(adjusted.GetBasis(), static_cast<int>(choice));
         EXPECT_EQ(adjusted.GetExpansionYear(), 2020);
@@ -187,13 +190,22 @@ TEST_F(DeriveFfcModelTest, UrbextMethodTables)
         EXPECT_DOUBLE_EQ(adjusted.GetURBAN50K(), 0.2);
         EXPECT_EQ(model.GetSiteURBEXTValues().GetBasis(), CURBEXTValues::kBasisDescriptor);
     }
-    // "No" marks the step without touching the record or the method.
+    // "No" after "Yes" marks the step with the site's record and the
+    // group's own method.
     m_group.SetURBEXTMethod(1);
     CDeriveFfcModel model(m_document, m_group);
+    model.ApplyUrbextStep(true, CDeriveFfcModel::kUrbextUserValue, 2020, 0.3, 0.2);
     model.ApplyUrbextStep(false, CDeriveFfcModel::kUrbextUserValue, 2020, 0.3, 0.2);
     EXPECT_TRUE(model.IsURBEXTStepDone());
-    EXPECT_EQ(m_group.GetURBEXTMethod(), 1);
+    EXPECT_EQ(model.GetURBEXTMethod(), 1);
     EXPECT_EQ(model.GetAdjustedURBEXTValues().GetBasis(), CURBEXTValues::kBasisDescriptor);
+    // Finish gives the group the method of the last Next.
+    CDeriveFfcModel yes(m_document, m_group);
+    yes.ApplyUrbextStep(true, CDeriveFfcModel::kUrbextUserValue, 2020, 0.3, 0.2);
+    ASSERT_TRUE(yes.ApplyQmedStep(CDeriveFfcModel::kQmedAM, 0.0, nullptr));
+    EXPECT_EQ(m_group.GetURBEXTMethod(), 1);
+    yes.Finish(false);
+    EXPECT_EQ(m_group.GetURBEXTMethod(), 2);
 }
 
 TEST_F(DeriveFfcModelTest, QmedStepTable)
@@ -222,13 +234,20 @@ TEST_F(DeriveFfcModelTest, QmedStepTable)
         {CDeriveFfcModel::kQmedUser, 50.0, 4, 5},
     };
     const double uaf = DeriveFfcTestUAF2008(0.1567, 0.5);
+    std::unique_ptr<CDeriveFfcModel> last;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.source);
-        ASSERT_TRUE(model.ApplyQmedStep(c.choice, 50.0, nullptr));
-        EXPECT_NEAR(model.GetQMED(), c.qmed, 1e-4);
-        EXPECT_NEAR(model.GetUAF(), uaf, 1e-5);
-        EXPECT_EQ(model.GetQMEDSource(), c.source);
+        const int before = m_group.GetQMEDMethod();
+        last = std::make_unique<CDeriveFfcModel>(m_document, m_group);
+        ASSERT_TRUE(last->ApplyQmedStep(c.choice, 50.0, nullptr));
+        EXPECT_NEAR(last->GetQMED(), c.qmed, 1e-4);
+        EXPECT_NEAR(last->GetUAF(), uaf, 1e-5);
+        EXPECT_EQ(last->GetQMEDSource(), c.source);
+        EXPECT_EQ(last->GetQMEDMethod(), c.method);
+        // The group's method changes at Finish.
+        EXPECT_EQ(m_group.GetQMEDMethod(), before);
+        last->Finish(false);
         EXPECT_EQ(m_group.GetQMEDMethod(), c.method);
         EXPECT_EQ(CDeriveFfcModel(m_document, m_group).GetInitialQmedChoice(), c.choice);
     }
@@ -236,12 +255,12 @@ TEST_F(DeriveFfcModelTest, QmedStepTable)
     m_group.RecalculateQMED();
     EXPECT_DOUBLE_EQ(m_group.GetQmed(), 50.0);
 
-    // A donor needs a positive donor QMED: nothing is stored without one.
+    // A donor needs a positive donor QMED: nothing is kept without one.
     EXPECT_DOUBLE_EQ(model.CalcDonorQMED(m_site), -1.0);
-    EXPECT_FALSE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, nullptr));
-    EXPECT_FALSE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, m_site));
-    EXPECT_EQ(m_group.GetQMEDMethod(), 5);
-    EXPECT_EQ(model.GetQMEDSource(), 4);
+    EXPECT_FALSE(last->ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, nullptr));
+    EXPECT_FALSE(last->ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, m_site));
+    EXPECT_EQ(last->GetQMEDMethod(), 5);
+    EXPECT_EQ(last->GetQMEDSource(), 4);
 }
 
 // The donor grid's rows and the chosen donor in a method year: the
@@ -296,10 +315,15 @@ void DeriveFfcModelTest::CheckDonorGrid(int methodYear, const char* published)
     EXPECT_EQ(fmt::format("{:.3f}", siteQmed),
               methodYear == CDocTarnelQOV::kMethodYear2025 ? "25.759" : "29.750");
 
-    // Next with the donor: the group's only donor, and its recomputed
-    // QMED is that single-donor estimate.
+    // Next with the donor, then Finish: the group's only donor, and its
+    // recomputed QMED is that single-donor estimate. Before Finish the
+    // group keeps its donors.
+    const std::size_t donorsBefore = m_group.GetCurrentDonorGroup()->GetDonorList().size();
     ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, all[0]));
     EXPECT_EQ(model.GetQMEDSource(), CDeriveFfcModel::kSourceDonor);
+    EXPECT_EQ(model.GetQMEDMethod(), 1);
+    EXPECT_EQ(m_group.GetCurrentDonorGroup()->GetDonorList().size(), donorsBefore);
+    model.Finish(false);
     EXPECT_EQ(m_group.GetQMEDMethod(), 1);
     const CDonorStationList& donors = m_group.GetCurrentDonorGroup()->GetDonorList();
     ASSERT_EQ(donors.size(), 1u);

@@ -18,6 +18,7 @@
 
 #include "project/DeriveFfcModel.h"
 #include "project/ProgramVersion.h"
+#include "reports/XmlReportWriter.h"
 #include "series/Date.h"
 #include "series/PeakOverThreshold.h"
 #include "series/StationValue.h"
@@ -486,6 +487,55 @@ TEST_F(HtmlReportTest, ArchiveUrbanSiteThroughTheFloodFrequencyCurveSteps)
     EXPECT_EQ(Value(page, "Use at-site data", "Growth curve settings"), notMember);
     EXPECT_EQ(Value(page, "Deurbanise at-site L-moments", "Growth curve settings"), notMember);
     EXPECT_EQ(Value(page, "Use at-site data", "QMED settings"), "Yes");
+}
+
+// The Derive FFC wizard's first step, "Yes" with a typed URBEXT2000 of 0.3
+// or "No", then the descriptor QMED and the urban adjustment: the site
+// details of the HTML and the XML report show the URBEXT2000 the group's
+// UAF and urbanised growth curve use, and the UAF beside it is the one of
+// that URBEXT by the published 2008 equation (URBAN = 1.567 URBEXT2000,
+// taken in single precision; BFIHOST19 0.4567):
+//   UAF = (1 + 0.3 URBAN)^1.25 (1 + 0.3 URBAN (70 / (69.366 - 65.686 BFIHOST19) - 1))^1.33.
+TEST_F(HtmlReportTest, ReportsShowTheURBEXTTheWizardsCurveUses)
+{
+    const struct
+    {
+        const char* name;
+        bool adjust;
+        double urbext;      // in use
+        const char* shown;  // four decimals
+    } cases[] = {{"typed 0.3", true, 0.3, "0.3000"}, {"the descriptor's", false, 0.04567, "0.0457"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+        pooling_test::CatchmentValues values;
+        values.bfihost19 = 0.4567;
+        values.urbext2000 = 0.04567;
+        CStation* site = AddStation(document, 1001, HtmlSiteFlows(38), values);
+        CStation* member = AddStation(document, 1002, HtmlSiteFlows(30));
+        CPoolingGroup* group = AddGroup(document, site, {site, member});
+        group->SetURBEXTYear(2000);
+        document.SetActivePoolingGroup(group);
+
+        CDeriveFfcModel model(document, *group);
+        model.ApplyUrbextStep(c.adjust, CDeriveFfcModel::kUrbextUserValue, 2000, 0.3, 0.0);
+        ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDescriptors, 0.0, nullptr));
+        model.Finish(true);
+
+        const double urban = static_cast<float>(1.567 * c.urbext);
+        const double uaf = std::pow(1.0 + 0.3 * urban, 1.25) *
+                           std::pow(1.0 + 0.3 * urban * (70.0 / (69.366 - 65.686 * 0.4567) - 1.0), 1.33);
+        const std::string uafText = fmt::format("{:.5f}", uaf);
+        const pugi::xml_document page = html_test::BuildPage(*group);
+        EXPECT_EQ(Value(page, "URBEXT2000"), c.shown);
+        EXPECT_EQ(Value(page, "UAF"), uafText);
+        CXmlReportWriter writer;
+        const pugi::xml_document report = writer.BuildReport(*group);
+        EXPECT_EQ(std::string(report.select_node("//SiteOfInterest/CatchmentDescriptors/URBEXT2000").node().text().get()),
+                  c.shown);
+        EXPECT_EQ(std::string(report.select_node("//Urbanisation/UAF").node().text().get()), uafText);
+    }
 }
 
 }  // namespace

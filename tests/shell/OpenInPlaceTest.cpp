@@ -15,6 +15,7 @@
 #include "pooling/StationScale.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/SyntheticDataset.h"
+#include "qtsupport/AnswerEveryBox.h"
 #include "text/XmlMemory.h"
 
 #include <QCoreApplication>
@@ -58,49 +59,7 @@ std::string RenameElement(std::string text, const std::string& name, const std::
     return text.replace(open + 1, name.size(), to);
 }
 
-// Answers every message box with OK and keeps its text; any other window
-// the program would show fails the test.
-class CAnswerEveryBox : public CUiHandler
-{
-public:
-    CAnswerEveryBox() : m_previous(CUiHooks::InstallHandler(this)) {}
-    ~CAnswerEveryBox() override { CUiHooks::InstallHandler(m_previous); }
-    CAnswerEveryBox(const CAnswerEveryBox&) = delete;
-    CAnswerEveryBox& operator=(const CAnswerEveryBox&) = delete;
-
-    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall& call) override
-    {
-        texts.push_back(call.text.toStdString());
-        return QMessageBox::Ok;
-    }
-    int RunDialog(QDialog&) override
-    {
-        ADD_FAILURE() << "a dialog";
-        return QDialog::Rejected;
-    }
-    QAction* RunPopupMenu(QMenu&, const QPoint&) override
-    {
-        ADD_FAILURE() << "a menu";
-        return nullptr;
-    }
-    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override
-    {
-        ADD_FAILURE() << "a file dialog";
-        return {};
-    }
-    QString BrowseFolder(const CUiFolderCall&) override
-    {
-        ADD_FAILURE() << "a folder browser";
-        return {};
-    }
-    bool OpenUrl(const QString&) override { return false; }
-    void Beep() override {}
-
-    std::vector<std::string> texts;
-
-private:
-    CUiHandler* m_previous;
-};
+using tarnel_test::CAnswerEveryBox;
 
 class OpenInPlaceTest : public ShellAppTest
 {

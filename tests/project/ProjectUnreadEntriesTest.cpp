@@ -49,6 +49,10 @@ const std::vector<UnreadCase> kCases = {
      R"(date="2014-01-15 09:00:00Z" flow="1e300")"},
     {"month 13", R"(<AMValue date="2015-13-15 09:00:00Z" flow="52.000" />)",
      R"(date="2015-13-15 09:00:00Z" flow="52.000")"},
+    // A soft hyphen (U+00AD) between the first digits: the note shows it,
+    // so that the value does not look like 17.753.
+    {"soft hyphen", "<AMValue date=\"2016-01-15 09:00:00Z\" flow=\"1\xC2\xAD" "7.753\" />",
+     R"(date="2016-01-15 09:00:00Z" flow="1<U+00AD>7.753")"},
 };
 
 class ProjectUnreadEntriesTest : public ProjectFileTest

@@ -126,7 +126,10 @@ void CGroupMembersTabCtrl::FollowSelection()
         // A row below the members names no station; once a member stands
         // there it would name one the user never chose.
         if (m_selectedRow <= members)
+        {
             m_selectedRow = 0;
+            ClearGridSelections();
+        }
         return;
     }
     m_selectedRow = 0;
@@ -140,6 +143,14 @@ void CGroupMembersTabCtrl::FollowSelection()
         }
     }
     m_selectedNumber.reset();
+    ClearGridSelections();
+}
+
+void CGroupMembersTabCtrl::ClearGridSelections()
+{
+    // The cells a click marked in a grid would stand on another member now.
+    for (CGroupMemberTab* page : m_pages)
+        page->GetGrid().ClearSelection();
 }
 
 void CGroupMembersTabCtrl::RefillPages()
@@ -162,6 +173,7 @@ void CGroupMembersTabCtrl::RemoveSelectedStation()
     {
         m_selectedRow = 0;
         m_selectedNumber.reset();
+        ClearGridSelections();
         RefillPages();
     }
     SendGroupUpdate();

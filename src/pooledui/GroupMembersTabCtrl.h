@@ -88,6 +88,8 @@ private:
     void FollowSelection();
     // Every page refills, so that the highlight follows the selected row.
     void RefillPages();
+    // No cell of any page's grid stays marked by an earlier click.
+    void ClearGridSelections();
 
     CDocTarnelQOV* m_document;
     CPoolingGroup* m_group;

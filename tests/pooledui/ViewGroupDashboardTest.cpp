@@ -672,13 +672,18 @@ TEST_F(ViewGroupDashboardTest, ARowCommandActsOnceOnTheMemberTheUserSelected)
     ASSERT_NE(reject, nullptr);
     const auto noPageHighlights = [&] {
         for (CGroupMemberTab* page : tabs->GetPages())
+        {
             EXPECT_EQ(HighlightedRows(page->GetSheet()), std::vector<int>{}) << page->windowTitle().toStdString();
+            EXPECT_FALSE(page->GetGrid().IsBlockSelected()) << page->windowTitle().toStdString();
+        }
     };
 
     // Row 4 chosen by a click on the suitability grid.
     CStation* chosen = m_group.GetMemberAt(3);
     CStation* next = m_group.GetMemberAt(4);
     ASSERT_NE(next, nullptr);
+    // The cells a click marks in the grid as well.
+    tabs->GetSuitabilityPage()->GetGrid().SelectBlock(CGridRange{1, 4, -1, 4});
     emit tabs->GetSuitabilityPage()->GetGrid().Click(1, 4);
     ASSERT_EQ(tabs->GetSelectedRow(), 4);
     DoubleClick(*reject);

@@ -147,7 +147,7 @@ TEST_F(ProjectUnreadEntriesTest, EntriesOfStationsStoredInAGroupAreToldOnceAndKe
     const std::vector<CExtString>& notes = document.GetLoadErrors();
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_TRUE(notes[0].starts_with("Station 1001, element AnnualMaxima: 1 entry could not be read: ")) << notes[0];
-    EXPECT_EQ(notes[1], fmt::format("Station 1002, element AnnualMaxima: 5 entries could not be read: {}; {}; {} and 2 "
+    EXPECT_EQ(notes[1], fmt::format("Station 1002, element AnnualMaxima: 6 entries could not be read: {}; {}; {} and 3 "
                                     "more, kept but not used in any figure.",
                                     kCases[0].quoted, kCases[1].quoted, kCases[2].quoted));
     ASSERT_EQ(document.GetPoolingGroupCount(), 1);

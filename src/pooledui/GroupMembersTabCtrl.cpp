@@ -10,6 +10,7 @@
 #include "pooledui/DlgGroupCDTab.h"
 #include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooling/PoolingGroup.h"
+#include "stations/Station.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ViewHints.h"
 
@@ -36,6 +37,8 @@ CGroupMembersTabCtrl::CGroupMembersTabCtrl(CDocTarnelQOV* document, CPoolingGrou
         m_tabs->addTab(page->windowTitle().left(50));
         page->hide();
     }
+    if (const CStation* member = SelectedMember())
+        m_selectedNumber = member->GetNumber();
     m_tabs->setCurrentIndex(0);
     m_pages.front()->setGeometry(DisplayArea());
     m_pages.front()->show();
@@ -106,10 +109,73 @@ void CGroupMembersTabCtrl::SendGroupUpdate()
         m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, m_group);
 }
 
-void CGroupMembersTabCtrl::RemoveSelectedStation()
+const CStation* CGroupMembersTabCtrl::SelectedMember() const
+{
+    if (m_group == nullptr || m_selectedRow < 1 || m_selectedRow > m_group->GetStationCount())
+        return nullptr;
+    return m_group->GetMemberAt(m_selectedRow - 1);
+}
+
+void CGroupMembersTabCtrl::FollowSelection()
+{
+    if (m_group == nullptr || m_selectedRow < 1)
+        return;
+    const int members = m_group->GetStationCount();
+    if (!m_selectedNumber)
+    {
+        // A row below the members names no station; once a member stands
+        // there it would name one the user never chose.
+        if (m_selectedRow <= members)
+        {
+            m_selectedRow = 0;
+            ClearGridSelections();
+        }
+        return;
+    }
+    m_selectedRow = 0;
+    for (int i = 0; i < members; ++i)
+    {
+        const CStation* member = m_group->GetMemberAt(i);
+        if (member != nullptr && member->GetNumber() == *m_selectedNumber)
+        {
+            m_selectedRow = i + 1;
+            return;
+        }
+    }
+    m_selectedNumber.reset();
+    ClearGridSelections();
+}
+
+void CGroupMembersTabCtrl::ClearGridSelections()
+{
+    // The cells a click marked in a grid would stand on another member now.
+    for (CGroupMemberTab* page : m_pages)
+        page->GetGrid().ClearSelection();
+}
+
+void CGroupMembersTabCtrl::RefillPages()
 {
     for (CGroupMemberTab* page : ChangeOrder())
-        page->RemoveStation(m_selectedRow);
+        page->SelectRow(m_selectedRow);
+}
+
+void CGroupMembersTabCtrl::RemoveSelectedStation()
+{
+    // Only a member the user selected is rejected: after a rejection nothing
+    // is selected, and a press that finds no member does nothing (no box).
+    const CStation* chosen = SelectedMember();
+    if (chosen == nullptr)
+        return;
+    const int row = m_selectedRow;
+    for (CGroupMemberTab* page : ChangeOrder())
+        page->RemoveStation(row);
+    if (!m_group->IsMember(chosen))
+    {
+        m_selectedRow = 0;
+        m_selectedNumber.reset();
+        ClearGridSelections();
+        RefillPages();
+    }
     SendGroupUpdate();
 }
 
@@ -117,6 +183,10 @@ void CGroupMembersTabCtrl::AddStation()
 {
     for (CGroupMemberTab* page : ChangeOrder())
         page->AddStation();
+    const int before = m_selectedRow;
+    FollowSelection();
+    if (m_selectedRow != before)
+        RefillPages();
     SendGroupUpdate();
 }
 
@@ -125,6 +195,9 @@ void CGroupMembersTabCtrl::SetSelectedRow(int row)
     if (row < 1)
         return;
     m_selectedRow = row;
+    m_selectedNumber.reset();
+    if (const CStation* member = SelectedMember())
+        m_selectedNumber = member->GetNumber();
     for (CGroupMemberTab* page : ChangeOrder())
         page->SelectRow(row);
 }
@@ -133,6 +206,17 @@ void CGroupMembersTabCtrl::SetGroup(CPoolingGroup* group)
 {
     const bool another = group != m_group;
     m_group = group;
+    if (another)
+    {
+        m_selectedRow = 1;
+        m_selectedNumber.reset();
+        if (const CStation* member = SelectedMember())
+            m_selectedNumber = member->GetNumber();
+    }
+    else
+    {
+        FollowSelection();
+    }
     for (CGroupMemberTab* page : ChangeOrder())
     {
         page->SetGroup(group);

@@ -20,7 +20,7 @@
 #include "pooling/QMEDCalc.h"
 #include "pooling/UrbanAdjustmentStrategy.h"
 #include "text/CaseInsensitiveLookup.h"
-#include "text/DirectionControls.h"
+#include "text/InvisibleCharacters.h"
 #include "stations/StringTable.h"
 #include "text/TextConversion.h"
 #include "stations/FilePaths.h"
@@ -150,11 +150,12 @@ void ReadFloat(const pugi::xml_node& parent, const char* name, float& field)
 }
 
 // A warning of the reading through the project's message service; the
-// texts of the file it quotes show their direction controls as escapes.
+// texts of the file it quotes show their invisible format characters as
+// escapes.
 void TellProject(const CIPoolingContext* project, const CExtString& text)
 {
     if (project != nullptr && project->GetPoolingMessageService() != nullptr)
-        project->GetPoolingMessageService()->ShowMessage(EscapeDirectionControls(text), CIMessageService::Icon::Warning,
+        project->GetPoolingMessageService()->ShowMessage(EscapeInvisibleCharacters(text), CIMessageService::Icon::Warning,
                                                   CIMessageService::Buttons::Ok);
 }
 

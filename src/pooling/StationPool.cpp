@@ -17,7 +17,7 @@
 #include "pooling/IPoolingContext.h"
 #include "pooling/SimilarityDistance.h"
 #include "text/CaseInsensitiveLookup.h"
-#include "text/DirectionControls.h"
+#include "text/InvisibleCharacters.h"
 #include "stations/StringTable.h"
 #include "stations/FilePaths.h"
 #include "stations/IMessageService.h"
@@ -224,10 +224,11 @@ CIPoolingContext* CStationPool::Context() const
 void CStationPool::ShowWarning(const CExtString& text) const
 {
     LogWarning(text);
-    // The warnings quote file and folder names: their direction controls
-    // are shown as escapes, so that none turns the rest of the box around.
+    // The warnings quote file and folder names: their invisible format
+    // characters are shown as escapes, so that none turns the rest of the
+    // box around or hides in a name.
     if (m_messages)
-        m_messages->ShowMessage(EscapeDirectionControls(text), CIMessageService::Icon::Warning,
+        m_messages->ShowMessage(EscapeInvisibleCharacters(text), CIMessageService::Icon::Warning,
                                 CIMessageService::Buttons::Ok);
 }
 

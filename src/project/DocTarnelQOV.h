@@ -275,8 +275,9 @@ public:
     // that could not be read, which stay in the file but take part in no
     // figure). The main window shows the notes once the project is open.
     // The texts of the file they quote (names, paths, entries) show their
-    // direction controls as escapes (EscapeDirectionControls), so that none
-    // turns a note around.
+    // invisible format characters and foreign line breaks as escapes
+    // (EscapeInvisibleCharacters), so that none turns a note around or
+    // hides in a value.
     const std::vector<CExtString>& GetLoadErrors() const { return m_loadMessages; }
     void AddLoadError(const CExtString& message);
     void ClearLoadErrors() { m_loadMessages.clear(); }
@@ -770,7 +771,7 @@ private:
     // uses one (DocTarnelQOVOperations.cpp).
     bool LoadStationFile(CStation& station, std::string_view path) const;
     // A warning box with OK, when there is a message service; the texts it
-    // quotes show their direction controls as escapes.
+    // quotes show their invisible format characters as escapes.
     void ShowWarning(const CExtString& text) const;
     // A load note, unless the notes hold it already.
     void AddLoadErrorOnce(const CExtString& message);

@@ -13,7 +13,7 @@
 #include "files/ReadOnlyFile.h"
 #include "project/ViewHints.h"
 #include "filekinds/FileKinds.h"
-#include "text/DirectionControls.h"
+#include "text/InvisibleCharacters.h"
 #include "stations/StringTable.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
@@ -63,18 +63,18 @@ bool CDocTarnelQOV::LoadStationFile(CStation& station, std::string_view path) co
 void CDocTarnelQOV::ShowWarning(const CExtString& text) const
 {
     if (m_messages)
-        m_messages->ShowMessage(EscapeDirectionControls(text), CIMessageService::Icon::Warning,
+        m_messages->ShowMessage(EscapeInvisibleCharacters(text), CIMessageService::Icon::Warning,
                                 CIMessageService::Buttons::Ok);
 }
 
 void CDocTarnelQOV::AddLoadError(const CExtString& message)
 {
-    m_loadMessages.push_back(EscapeDirectionControls(message));
+    m_loadMessages.push_back(EscapeInvisibleCharacters(message));
 }
 
 void CDocTarnelQOV::AddLoadErrorOnce(const CExtString& message)
 {
-    CExtString note(EscapeDirectionControls(message));
+    CExtString note(EscapeInvisibleCharacters(message));
     if (std::find(m_loadMessages.begin(), m_loadMessages.end(), note) == m_loadMessages.end())
         m_loadMessages.push_back(std::move(note));
 }

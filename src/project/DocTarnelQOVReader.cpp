@@ -19,7 +19,7 @@
 #include "project/ProgramVersion.h"
 #include "project/ProjectDocumentScope.h"
 #include "project/ProjectXmlNames.h"
-#include "text/DirectionControls.h"
+#include "text/InvisibleCharacters.h"
 #include "text/TextConversion.h"
 #include "text/CaseInsensitiveLookup.h"
 #include "files/ReadOnlyFile.h"
@@ -124,7 +124,7 @@ void ReadSetting(const pugi::xml_node& parent, const char* name, Set set, const 
         if (setting == value)
             return;
     }
-    messages.push_back(EscapeDirectionControls(fmt::format(kBadSettingMessage, name, child.child_value())));
+    messages.push_back(EscapeInvisibleCharacters(fmt::format(kBadSettingMessage, name, child.child_value())));
 }
 
 // A "Standardise" child: one of the four standardisation options, else a
@@ -159,7 +159,7 @@ std::string JoinMissingParts(const std::vector<std::string>& parts)
 void ShowNote(CIMessageService* messages, const std::string& text, CIMessageService::Icon icon)
 {
     if (messages)
-        messages->ShowMessage(EscapeDirectionControls(text), icon, CIMessageService::Buttons::Ok);
+        messages->ShowMessage(EscapeInvisibleCharacters(text), icon, CIMessageService::Buttons::Ok);
 }
 
 // Keeps what one reading gathers (the shared donor stations, the dataset
@@ -251,19 +251,19 @@ bool CDocTarnelQOV::CheckProjectFile(const CExtString& path, std::string& messag
         const pugi::xml_node root = ParseProjectFile(document, path, message);
         if (!root)
         {
-            message = EscapeDirectionControls(message);
+            message = EscapeInvisibleCharacters(message);
             return false;
         }
         unsigned fileVersion = 0;
         int methodYear = kMethodYear2008;
         if (ReadProjectHead(root, path, fileVersion, methodYear, message) == 0)
             return true;
-        message = EscapeDirectionControls(message);
+        message = EscapeInvisibleCharacters(message);
         return false;
     }
     catch (const std::bad_alloc&)
     {
-        message = EscapeDirectionControls(fmt::format(kUnparsableMessage, path, kOutOfMemoryProblem));
+        message = EscapeInvisibleCharacters(fmt::format(kUnparsableMessage, path, kOutOfMemoryProblem));
         return false;
     }
 }

@@ -614,8 +614,14 @@ int CBaseRecord::LoadTextFile(const std::string& path)
     if (const auto found = FindPathIgnoringCase(target))
         target = *found;
     std::string content;
-    if (!ReadRegularFile(target, content, FileSizeLimits::kSeriesText))
+    CReadOnlyFile file(target, FileSizeLimits::kSeriesText);
+    if (!file.IsOpen() || !file.ReadRest(content)) {
+        // A file that memory ran out reading is not a file missing: the
+        // read fails as a value that cannot be created does.
+        if (file.IsOutOfMemory())
+            throw std::bad_alloc();
         return -1;
+    }
 
     m_filePath = target;
     ReadTextContent(content);

@@ -348,8 +348,9 @@ public:
     // --- Text file
     // Reads the file at path (empty: the record's own file path) and adds what
     // it holds to the series. -1 when the file cannot be opened (nothing
-    // changes); otherwise the file path becomes the path read and the result
-    // is 0, whatever the content.
+    // changes); std::bad_alloc when memory runs out reading it; otherwise
+    // the file path becomes the path read and the result is 0, whatever the
+    // content.
     int LoadTextFile(const std::string& path);
     // Writes the series to path (empty: the record's own file path, which is
     // not changed) through a temporary file renamed over the target. -1 when

@@ -12,6 +12,10 @@ public:
     CNonStationarity() = default;
     CNonStationarity(const CNonStationarity& other) = default;
     CNonStationarity& operator=(const CNonStationarity& other) = default;
+    // Moved without asking for memory, so that a station's contents can be
+    // exchanged whole (CStation::TakeContentsOf) where nothing may fail.
+    CNonStationarity(CNonStationarity&& other) noexcept = default;
+    CNonStationarity& operator=(CNonStationarity&& other) noexcept = default;
     virtual ~CNonStationarity() = default;
 
     // An empty type means the station has no trend result.

@@ -73,21 +73,34 @@ bool ReadCoastlineRecords(SHPHandle handle, CCoastlineShapes& out)
 // damaged file is the caller's result, not a line on the console.
 void QuietShapefileError(const char*) {}
 
+// Whether memory ran out in OpenRegularShapefilePart on this thread since
+// the reading began.
+thread_local bool t_openOutOfMemory = false;
+
 // Opens a file of the shapefile for reading as the library's own hook does,
 // but only a regular file (CReadOnlyFile): a named pipe in its place would
-// hold the program.
-SAFile OpenRegularShapefilePart(const char* filename, const char* access)
+// hold the program. The library is C: nothing may be thrown through it, so
+// memory running out is noted for the reader and the file is not opened.
+SAFile OpenRegularShapefilePart(const char* filename, const char* access) noexcept
 {
     if (std::strchr(access, 'w') != nullptr || std::strchr(access, '+') != nullptr)
         return nullptr;  // the coastline is only read
-    CReadOnlyFile file{std::string(filename), FileSizeLimits::kCoastline};
-    if (!file.IsOpen())
+    try
+    {
+        CReadOnlyFile file{std::string(filename), FileSizeLimits::kCoastline};
+        if (!file.IsOpen())
+            return nullptr;
+        std::FILE* stream = ::fdopen(file.GetDescriptor(), "rb");
+        if (stream == nullptr)
+            return nullptr;
+        file.Release();
+        return reinterpret_cast<SAFile>(stream);
+    }
+    catch (const std::bad_alloc&)
+    {
+        t_openOutOfMemory = true;
         return nullptr;
-    std::FILE* stream = ::fdopen(file.GetDescriptor(), "rb");
-    if (stream == nullptr)
-        return nullptr;
-    file.Release();
-    return reinterpret_cast<SAFile>(stream);
+    }
 }
 
 SAHooks QuietShapefileHooks()
@@ -110,7 +123,11 @@ bool ReadCoastlineShapefile(const std::string& path, CCoastlineShapes& out)
     {
         // The library copies the hooks into the handle.
         SAHooks hooks = QuietShapefileHooks();
+        t_openOutOfMemory = false;
         std::unique_ptr<SHPInfo, ShapefileHandleCloser> handle(SHPOpenLL(path.c_str(), "rb", &hooks));
+        // A part that memory ran out opening is not a file missing.
+        if (t_openOutOfMemory)
+            throw std::bad_alloc();
         if (!handle)
             return false;
         if (ReadCoastlineRecords(handle.get(), out))

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "text/CaseInsensitiveLookup.h"
@@ -377,6 +378,10 @@ bool CStation::CopyFrom(const CStation& other)
     TakeContentsOf(copy);
     return true;
 }
+
+// Every part is exchanged without asking for memory.
+static_assert(std::is_nothrow_move_constructible_v<CNonStationarity> &&
+              std::is_nothrow_move_assignable_v<CNonStationarity>);
 
 void CStation::TakeContentsOf(CStation& copy) noexcept
 {

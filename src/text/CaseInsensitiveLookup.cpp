@@ -1,7 +1,10 @@
 #include "text/CaseInsensitiveLookup.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +26,11 @@ bool Exists(const fs::path& path)
 
 thread_local CCaseInsensitiveLookup* t_scopeLookup = nullptr;
 
+struct FolderCloser
+{
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
 } // namespace
 
 const CCaseInsensitiveLookup::Listing& CCaseInsensitiveLookup::ListFolder(const std::string& folder)
@@ -31,13 +39,22 @@ const CCaseInsensitiveLookup::Listing& CCaseInsensitiveLookup::ListFolder(const 
     if (found != m_listings.end())
         return found->second;
 
+    // Read with the system's own calls: the standard library's directory
+    // iterator ends the program when memory runs out inside it, where here
+    // std::bad_alloc reaches whoever asked (a listing cut short would make
+    // a file that is there look missing).
     Listing listing;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;
-         it.increment(ec))
+    const std::unique_ptr<DIR, FolderCloser> entries(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (entries)
     {
-        const std::string name = it->path().filename().string();
-        listing[LowerAscii(name)].push_back(name);
+        while (const dirent* entry = ::readdir(entries.get()))
+        {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            std::string kept(name);
+            listing[LowerAscii(kept)].push_back(std::move(kept));
+        }
     }
     return m_listings.emplace(folder, std::move(listing)).first->second;
 }

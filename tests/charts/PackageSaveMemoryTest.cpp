@@ -21,6 +21,7 @@
 #include "charts/PackageChartWriter.h"
 #include "pooling/StationScale.h"
 #include "project/TestFolders.h"
+#include "SweptStationPool.h"
 #include "text/XmlMemory.h"
 
 namespace
@@ -30,28 +31,6 @@ using tarnel_test::FolderFiles;
 using tarnel_test::ReadFolder;
 
 namespace fs = std::filesystem;
-
-// Pool records for the histograms: rural and suitable, every descriptor
-// swept over its range.
-std::vector<CStationScale> HistogramPool(int count)
-{
-    std::vector<CStationScale> pool(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        CStationScale& r = pool[static_cast<std::size_t>(i)];
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        r.number = static_cast<std::uint32_t>(50000 + i);
-        r.suitableForPooling = r.suitableForQmed = 1;
-        r.area = 5.0f + 900.0f * t * t;
-        r.farl = r.farl2015 = 0.7f + 0.3f * t;
-        r.bfihost19 = r.bfihost19Scaled = 0.2f + 0.7f * t;
-        r.saar = r.saar9120 = 600.0f + 2000.0f * t;
-        r.propwet = 0.25f + 0.5f * t;
-        r.urbext2000 = r.urbext2015 = 0.0f;
-        r.fpext = 0.01f + 0.2f * t;
-    }
-    return pool;
-}
 
 // The report shell with the program's package chart writer.
 class CImageShell : public report_test::CReportShell
@@ -64,7 +43,7 @@ public:
         return writer;
     }
 
-    std::vector<CStationScale> pool = HistogramPool(30);
+    std::vector<CStationScale> pool = chart_test::SweptStationPool(30);
 };
 
 class PackageSaveMemoryTest : public report_test::ReportTest

@@ -31,33 +31,12 @@
 #include "reports/PdfTableHeadings.h"
 #include "reports/PdfTestFiles.h"
 #include "series/FittingCodes.h"
+#include "SweptStationPool.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-// Pool records for the histograms: every descriptor swept over its range,
-// rural and suitable, so that each of them is eligible.
-std::vector<CStationScale> EndToEndPool(int count)
-{
-    std::vector<CStationScale> pool(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        CStationScale& r = pool[static_cast<std::size_t>(i)];
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        r.number = static_cast<std::uint32_t>(50000 + i);
-        r.suitableForPooling = r.suitableForQmed = 1;
-        r.area = 5.0f + 900.0f * t * t;
-        r.farl = r.farl2015 = 0.7f + 0.3f * t;
-        r.bfihost19 = r.bfihost19Scaled = 0.2f + 0.7f * t;
-        r.saar = r.saar9120 = 600.0f + 2000.0f * t;
-        r.propwet = 0.25f + 0.5f * t;
-        r.urbext2000 = r.urbext2015 = 0.0f;
-        r.fpext = 0.01f + 0.2f * t;
-    }
-    return pool;
-}
 
 // The words of one page with their boxes, as pdf_test::ReadPageWords
 // gives them (pdf_test::Words holds bare texts).
@@ -106,7 +85,7 @@ public:
     }
 
     std::string answer;
-    std::vector<CStationScale> pool = EndToEndPool(40);
+    std::vector<CStationScale> pool = chart_test::SweptStationPool(40);
 };
 
 class ReportPdfEndToEndTest : public html_test::HtmlReportTest

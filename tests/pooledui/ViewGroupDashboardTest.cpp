@@ -23,11 +23,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 #include <fmt/format.h>
 
 #include "PooledFixture.h"
 #include "controls/FrmTarnelBase.h"
+#include "controls/SpreadGrid.h"
 #include "controls/WndUKCoastline.h"
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooledui/DesignFloodReportRunner.h"
@@ -621,6 +623,100 @@ TEST_F(ViewGroupDashboardTest, MemberPagesAddAndRejectStation)
         for (int row = 1; row <= m_group.GetStationCount(); ++row)
             EXPECT_NE(page->GetSheet().GetText(1, row), m_document.FormatStationLabel(Station(Number(3))))
                 << page->windowTitle().toStdString() << " row " << row;
+    m_group.RemoveAllStations();
+}
+
+// The selection colour of the member pages.
+constexpr std::uint32_t kDashboardSelection = 0xC2D3EE;
+
+// The rows of the page's grid shown in the selection colour.
+std::vector<int> HighlightedRows(const CGridSheetModel& sheet)
+{
+    std::vector<int> rows;
+    for (int row = 1; row <= sheet.GetRowCount(); ++row)
+    {
+        bool all = sheet.GetColumnCount() > 0;
+        for (int column = 1; column <= sheet.GetColumnCount(); ++column)
+            all = all && sheet.GetBackColour(column, row) == kDashboardSelection;
+        if (all)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// A double click as the window system delivers it: press, release, then
+// the second press as a double click, and its release.
+void DoubleClick(QWidget& widget)
+{
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    QTest::mouseDClick(&widget, Qt::LeftButton);
+    QTest::mouseRelease(&widget, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// "Reject Station" double-clicked rejects the one member the user selected:
+// after it nothing is selected, so the second click finds no target (no
+// second box, no second member gone), and a later press does nothing until
+// a row is chosen again. A member selected before "Add Station" stays the
+// one selected wherever the new member moves its row.
+TEST_F(ViewGroupDashboardTest, ARowCommandActsOnceOnTheMemberTheUserSelected)
+{
+    OpenDashboardGroup(CDocTarnelQOV::kMethodYear2025);
+    // Every rejection falls below the group's target: each says so in a box.
+    m_group.SetTargetYears(100000);
+    pooledui_test::CScriptedPicker picker;
+    CViewGroupDashboard* view = OpenDashboard();
+    CGroupMembersTabCtrl* tabs = view->GetMemberTabs();
+    ASSERT_NE(tabs, nullptr);
+    auto* reject = view->findChild<QPushButton*>("1446");
+    ASSERT_NE(reject, nullptr);
+    const auto noPageHighlights = [&] {
+        for (CGroupMemberTab* page : tabs->GetPages())
+        {
+            EXPECT_EQ(HighlightedRows(page->GetSheet()), std::vector<int>{}) << page->windowTitle().toStdString();
+            EXPECT_FALSE(page->GetGrid().IsBlockSelected()) << page->windowTitle().toStdString();
+        }
+    };
+
+    // Row 4 chosen by a click on the suitability grid.
+    CStation* chosen = m_group.GetMemberAt(3);
+    CStation* next = m_group.GetMemberAt(4);
+    ASSERT_NE(next, nullptr);
+    // The cells a click marks in the grid as well.
+    tabs->GetSuitabilityPage()->GetGrid().SelectBlock(CGridRange{1, 4, -1, 4});
+    emit tabs->GetSuitabilityPage()->GetGrid().Click(1, 4);
+    ASSERT_EQ(tabs->GetSelectedRow(), 4);
+    DoubleClick(*reject);
+    EXPECT_FALSE(m_group.IsMember(chosen));
+    EXPECT_TRUE(m_group.IsMember(next));
+    EXPECT_EQ(m_group.GetStationCount(), kDashboardMembers - 1);
+    EXPECT_EQ(m_ask.shown.size(), 1u);
+    EXPECT_EQ(tabs->GetSelectedRow(), 0);
+    noPageHighlights();
+
+    // A later press with nothing selected: nothing happens, no box.
+    reject->click();
+    EXPECT_EQ(m_group.GetStationCount(), kDashboardMembers - 1);
+    EXPECT_EQ(m_ask.shown.size(), 1u);
+
+    // The last member chosen; a member added: the choice stays on the same
+    // station, and Reject then takes that one.
+    const int last = m_group.GetStationCount();
+    CStation* kept = m_group.GetMemberAt(last - 1);
+    emit tabs->GetAMPage()->GetGrid().Click(1, last);
+    picker.Choose(Station(Number(9)));
+    view->findChild<QPushButton*>("1447")->click();
+    ASSERT_TRUE(m_group.IsMember(Station(Number(9))));
+    EXPECT_EQ(tabs->GetSelectedRow(), m_group.FindMember(kept) + 1);
+    for (CGroupMemberTab* page : tabs->GetPages())
+        EXPECT_EQ(HighlightedRows(page->GetSheet()), std::vector<int>{m_group.FindMember(kept) + 1})
+            << page->windowTitle().toStdString();
+    DoubleClick(*reject);
+    EXPECT_FALSE(m_group.IsMember(kept));
+    EXPECT_TRUE(m_group.IsMember(Station(Number(9))));
+    EXPECT_EQ(m_group.GetStationCount(), kDashboardMembers - 1);
+    EXPECT_EQ(m_ask.shown.size(), 2u);
+    noPageHighlights();
     m_group.RemoveAllStations();
 }
 

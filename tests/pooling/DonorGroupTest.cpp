@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "pooling/StationScale.h"
 #include "project/SyntheticDataset.h"
 #include "project/TestFolders.h"
+#include "stations/AllocationCountdown.h"
 
 namespace
 {
 
+using alloc_test::CAllocationCountdown;
 using pooling_test::MakeStation;
 using pooling_test::ProjectScope;
 
@@ -181,6 +184,77 @@ TEST(DonorGroupTest, FailedLoadDoesNotCostACandidate)
     CDonorGroup group(site.get(), 2, true, 0.03f, false);
     group.FindCandidates(pool);
     EXPECT_EQ(CandidateNumbers(group), (std::vector<std::uint32_t>{2001, 2002}));
+}
+
+// Memory running out while the candidates are read from their files or
+// copied from the project (operator new refused at each allocation in
+// turn): the search fails with std::bad_alloc, or finds every candidate
+// with its whole record; never a shorter list.
+TEST(DonorGroupTest, AStationReadShortOfMemoryFailsTheSearch)
+{
+    tarnel_test::TempFolder folder;
+    ProjectScope project;
+    auto site = MakeStation(1);
+    std::vector<CStationScale> pool;
+    const double kms[] = {10.0, 20.0, 30.0};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        pool.push_back(RecordEast(2001 + i, kms[i], folder.Path().string()));
+        WriteStationOf(pool.back(), folder.Path().string());
+    }
+    // A project station is copied, not read from its file.
+    pooling_test::CatchmentValues values;
+    values.centroidEasting = kSiteEasting + 40000;
+    auto projectStation = MakeStation(2004, values);
+    ASSERT_EQ(project.document.AddStation(projectStation, false), 1);
+    pool.push_back(RecordEast(2004, 40.0));
+    const auto describe = [](const CDonorGroup& group) {
+        std::string text;
+        for (const CStation* station : group.GetCandidateArray())
+            text += std::to_string(station->GetNumber()) + " " +
+                    std::to_string(station->GetAnnualMaxima()->GetValues().GetCount()) + "; ";
+        return text;
+    };
+
+    std::uint64_t allocations = 0;
+    std::string whole;
+    {
+        CDonorGroup group(site.get(), 6, true, 0.03f, false);
+        {
+            const CAllocationCountdown counting(0);
+            group.FindCandidates(pool);
+            allocations = counting.GetAllocationCount();
+        }
+        whole = describe(group);
+    }
+    // The files' five annual maxima each; the project station's own record.
+    ASSERT_EQ(whole, "2001 5; 2002 5; 2003 5; 2004 " +
+                         std::to_string(project.document.FindStation(2004)->GetAnnualMaxima()->GetValues().GetCount()) +
+                         "; ");
+    ASSERT_GT(allocations, 0u);
+    int failures = 0;
+    for (std::uint64_t n = 1; n <= allocations; n += n < 400 ? 1 : 7)
+    {
+        SCOPED_TRACE(n);
+        CDonorGroup group(site.get(), 6, true, 0.03f, false);
+        bool threw = false;
+        {
+            const CAllocationCountdown refuse(n);
+            try
+            {
+                group.FindCandidates(pool);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+        }
+        if (threw)
+            ++failures;
+        else
+            EXPECT_EQ(describe(group), whole);
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST(DonorGroupTest, SecondSearchWidensTheRadius)

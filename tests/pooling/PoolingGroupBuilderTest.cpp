@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,13 @@
 #include "project/DocTarnelQOV.h"
 #include "project/TestFolders.h"
 #include "project/ViewHints.h"
+#include "stations/AllocationCountdown.h"
 #include "stations/Station.h"
 
 namespace
 {
 
+using alloc_test::CAllocationCountdown;
 using pooling_test::MakeDatasetStation;
 using pooling_test::WriteDataset;
 
@@ -134,6 +137,67 @@ TEST_F(PoolingGroupBuilderTest, MembersAreTakenInRankOrderUntilTheTargetIsReache
         group.RemoveAllStations();
         m_loaded.clear();
     }
+}
+
+// Memory running out while the members' files are read (operator new
+// refused at each allocation in turn): the choice fails with
+// std::bad_alloc, or takes every member with the whole record its files
+// hold; never a shorter list, nor a member without its annual maxima.
+TEST_F(PoolingGroupBuilderTest, AStationReadShortOfMemoryFailsTheChoice)
+{
+    Open(FourStations());
+    ASSERT_NE(m_pool.GetStationPool(), nullptr);
+    const auto describe = [](const CPoolingGroup& group) {
+        std::string text;
+        for (const CStation* member : group.GetMembers())
+            text += std::to_string(member->GetNumber()) + " " +
+                    std::to_string(member->GetAnnualMaxima()->GetValues().GetCount()) + "; ";
+        return text;
+    };
+    const auto choose = [this](CPoolingGroup& group) {
+        group.SetSubjectStation(m_site);
+        group.SetTargetYears(1000);
+        Builder(group).ChooseMembers(false, 0.0f, false);
+    };
+    std::uint64_t allocations = 0;
+    {
+        CPoolingGroup group;
+        {
+            const CAllocationCountdown counting(0);
+            choose(group);
+            allocations = counting.GetAllocationCount();
+        }
+        // The pool runs out: the four stations, 20 years each.
+        ASSERT_EQ(describe(group), "1001 20; 1002 20; 1003 20; 1004 20; ");
+        group.RemoveAllStations();
+        m_loaded.clear();
+    }
+    ASSERT_GT(allocations, 0u);
+    int failures = 0;
+    for (std::uint64_t n = 1; n <= allocations; n += n < 400 ? 1 : 7)
+    {
+        SCOPED_TRACE(n);
+        CPoolingGroup group;
+        bool threw = false;
+        {
+            const CAllocationCountdown refuse(n);
+            try
+            {
+                choose(group);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+        }
+        if (threw)
+            ++failures;
+        else
+            EXPECT_EQ(describe(group), "1001 20; 1002 20; 1003 20; 1004 20; ");
+        group.RemoveAllStations();
+        m_loaded.clear();
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST_F(PoolingGroupBuilderTest, CandidatesAfterTheTargetAreNeverLoaded)

@@ -12,10 +12,13 @@
 #include <memory>
 #include <new>
 
+#include <fmt/format.h>
+
 #include "pooling/PoolingTestSupport.h"
 #include "project/SyntheticDataset.h"
 #include "project/PeakFlowsDataset.h"
 #include "project/TestFolders.h"
+#include "stations/AllocationCountdown.h"
 #include "text/XmlMemory.h"
 
 namespace
@@ -25,6 +28,7 @@ using tarnel_test::CRecordingMessages;
 using tarnel_test::CRecordingProgress;
 using tarnel_test::CHintRecordingView;
 using tarnel_test::CScriptedHost;
+using alloc_test::CAllocationCountdown;
 
 // A synthetic dataset of eight stations (1001 to 1008) registered with the
 // open project, and a pool wired to the project's services.
@@ -243,6 +247,70 @@ TEST_F(StationPoolTest, AStationFileReadWithoutEnoughMemoryFailsTheBuild)
         EXPECT_EQ(Numbers(*m_pool.GetStationPool()), all);
     }
     EXPECT_GT(failures, 0);
+}
+
+TEST_F(StationPoolTest, ASeriesFileReadWithoutEnoughMemoryFailsTheBuild)
+{
+    // operator new refused at each allocation of the build in turn (the
+    // series text files' reading among them): the pool holds every station
+    // with the record its files hold, or there is none and the build throws
+    // std::bad_alloc; never a station read without its annual maxima.
+    const auto describe = [](const std::vector<CStationScale>& pool) {
+        std::string text;
+        for (const CStationScale& r : pool)
+            text += fmt::format("{} {} {}; ", r.number, r.hasAmFile, r.recordLength);
+        return text;
+    };
+    std::uint64_t allocations = 0;
+    std::string whole;
+    {
+        const std::vector<CStationScale>* pool = nullptr;
+        {
+            const CAllocationCountdown counting(0);
+            pool = m_pool.GetStationPool();
+            allocations = counting.GetAllocationCount();
+        }
+        ASSERT_NE(pool, nullptr);
+        whole = describe(*pool);
+    }
+    // 20 years each (the synthetic dataset's record).
+    ASSERT_EQ(whole, "1001 true 20; 1002 true 20; 1003 true 20; 1004 true 20; 1005 true 20; 1006 true 20; "
+                     "1007 true 20; 1008 true 20; ");
+    ASSERT_GT(allocations, 0u);
+    int failures = 0;
+    // Densely at first, then with a stride that still meets each file's
+    // reading several times.
+    for (std::uint64_t n = 1; n <= allocations; n += n < 400 ? 1 : 7)
+    {
+        SCOPED_TRACE(n);
+        m_pool.ClearStationPool();
+        const std::vector<CStationScale>* pool = nullptr;
+        bool threw = false;
+        {
+            const CAllocationCountdown refuse(n);
+            try
+            {
+                pool = m_pool.GetStationPool();
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+        }
+        if (threw)
+        {
+            ++failures;
+            // Failed while the new pool was announced: the pool kept is whole.
+            if (m_pool.HasStationPool())
+                pool = m_pool.GetStationPool();
+            else
+                continue;
+        }
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(describe(*pool), whole);
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_TRUE(m_messages.texts.empty());
 }
 
 TEST_F(StationPoolTest, SupplementaryStations)

@@ -49,6 +49,10 @@ const std::vector<UnreadCase> kCases = {
      R"(date="2014-01-15 09:00:00Z" flow="1e300")"},
     {"month 13", R"(<AMValue date="2015-13-15 09:00:00Z" flow="52.000" />)",
      R"(date="2015-13-15 09:00:00Z" flow="52.000")"},
+    // A soft hyphen (U+00AD) between the first digits: the note shows it,
+    // so that the value does not look like 17.753.
+    {"soft hyphen", "<AMValue date=\"2016-01-15 09:00:00Z\" flow=\"1\xC2\xAD" "7.753\" />",
+     R"(date="2016-01-15 09:00:00Z" flow="1<U+00AD>7.753")"},
 };
 
 class ProjectUnreadEntriesTest : public ProjectFileTest
@@ -143,7 +147,7 @@ TEST_F(ProjectUnreadEntriesTest, EntriesOfStationsStoredInAGroupAreToldOnceAndKe
     const std::vector<CExtString>& notes = document.GetLoadErrors();
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_TRUE(notes[0].starts_with("Station 1001, element AnnualMaxima: 1 entry could not be read: ")) << notes[0];
-    EXPECT_EQ(notes[1], fmt::format("Station 1002, element AnnualMaxima: 5 entries could not be read: {}; {}; {} and 2 "
+    EXPECT_EQ(notes[1], fmt::format("Station 1002, element AnnualMaxima: 6 entries could not be read: {}; {}; {} and 3 "
                                     "more, kept but not used in any figure.",
                                     kCases[0].quoted, kCases[1].quoted, kCases[2].quoted));
     ASSERT_EQ(document.GetPoolingGroupCount(), 1);

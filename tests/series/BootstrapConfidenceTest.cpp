@@ -5,11 +5,14 @@
 
 #include "TestRecordOwner.h"
 #include "lmom/FitTestSupport.h"
+#include "stations/AllocationCountdown.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <new>
 #include <vector>
 
 namespace
@@ -325,6 +328,68 @@ TEST(BootstrapConfidenceTest, FailedRunsLeaveNoBounds)
         EXPECT_EQ(store.GetScale(), 0.0f);
         EXPECT_EQ(store.GetFallbackCount(), 0);
         EXPECT_EQ(store.GetSuccessCount(), c.successCount < 0 ? 199 : c.successCount);
+    }
+}
+
+// Memory running out during a run (operator new refused at each allocation
+// in turn, densely at first, then with a stride): the run throws
+// std::bad_alloc, or stores the bounds of the run without faults; never
+// bounds from fewer resamples, nor fits taken for failed.
+TEST(BootstrapConfidenceTest, ARunShortOfMemoryThrowsOrGivesTheWholeBounds)
+{
+    struct Case
+    {
+        const char* name;
+        BootstrapSettings settings;
+    };
+    // The lognormal by likelihood also meets the refits by L-moments.
+    const Case cases[] = {
+        {"GEV by L-moments", Settings(kDistributionGEV, kMethodLMOM, 99)},
+        {"LN3 by likelihood", Settings(kDistributionLN3, kMethodMLE, 99)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBootstrapStore whole;
+        std::uint64_t allocations = 0;
+        {
+            const alloc_test::CAllocationCountdown counting(0);
+            ASSERT_EQ(RunPercentileBootstrap(whole, Key(c.settings), true, FixedCentral), BootstrapOutcome::Computed);
+            allocations = counting.GetAllocationCount();
+        }
+        ASSERT_GT(allocations, 0u);
+        ASSERT_EQ(whole.GetSuccessCount(), 99);
+        int threw = 0;
+        for (std::uint64_t n = 1; n <= allocations; n += n < 300 ? 1 : 11)
+        {
+            SCOPED_TRACE(n);
+            CBootstrapStore store;
+            BootstrapOutcome outcome = BootstrapOutcome::Failed;
+            bool thrown = false;
+            {
+                const alloc_test::CAllocationCountdown refuse(n);
+                try
+                {
+                    outcome = RunPercentileBootstrap(store, Key(c.settings), true, FixedCentral);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    thrown = true;
+                }
+            }
+            if (thrown)
+            {
+                ++threw;
+                EXPECT_TRUE(store.GetLower().empty());
+                continue;
+            }
+            EXPECT_EQ(outcome, BootstrapOutcome::Computed);
+            EXPECT_EQ(store.GetSuccessCount(), whole.GetSuccessCount());
+            EXPECT_EQ(store.GetFallbackCount(), whole.GetFallbackCount());
+            EXPECT_EQ(store.GetLower(), whole.GetLower());
+            EXPECT_EQ(store.GetUpper(), whole.GetUpper());
+        }
+        EXPECT_GT(threw, 0);
     }
 }
 

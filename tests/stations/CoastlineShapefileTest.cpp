@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <shapefil.h>
 
 #include "../../scripts/coastline/BritishGrid.h"
+#include "AllocationCountdown.h"
 
 namespace
 {
@@ -128,6 +131,58 @@ TEST_F(CoastlineShapefileTest, UnreadableFilesGiveFalseAndNoShapes)
         EXPECT_FALSE(ReadCoastlineShapefile(path, read));
         EXPECT_TRUE(read.shapes.empty());
     }
+}
+
+// Memory running out while the coastline is read (operator new refused at
+// each allocation in turn): the reading ends in std::bad_alloc with nothing
+// read left behind, or reads the whole coastline; never a coastline with a
+// part missing, nor a file taken for missing.
+TEST_F(CoastlineShapefileTest, ReadingShortOfMemoryThrowsOrReadsItWhole)
+{
+    const std::string path =
+        WriteCoastlineFile("memory", SHPT_POLYGON,
+                           {{SHPT_POLYGON, {kCoastlineBox}}, {SHPT_NULL, {}},
+                            {SHPT_POLYGON, {{{0, 10, 0}, {0, 0, 10}}, {{100, 110, 100}, {100, 100, 110}}}}});
+    std::uint64_t allocations = 0;
+    CCoastlineShapes whole;
+    {
+        const alloc_test::CAllocationCountdown counting(0);
+        ASSERT_TRUE(ReadCoastlineShapefile(path, whole));
+        allocations = counting.GetAllocationCount();
+    }
+    ASSERT_EQ(whole.shapes.size(), 3u);
+    ASSERT_GT(allocations, 0u);
+    int threw = 0;
+    for (std::uint64_t n = 1; n <= allocations; ++n)
+    {
+        SCOPED_TRACE(n);
+        CCoastlineShapes read;
+        read.shapes.resize(2);
+        bool result = false;
+        bool thrown = false;
+        {
+            const alloc_test::CAllocationCountdown refuse(n);
+            try
+            {
+                result = ReadCoastlineShapefile(path, read);
+            }
+            catch (const std::bad_alloc&)
+            {
+                thrown = true;
+            }
+        }
+        EXPECT_TRUE(result || thrown);
+        if (thrown)
+        {
+            ++threw;
+            EXPECT_TRUE(read.shapes.empty());
+            continue;
+        }
+        EXPECT_EQ(read.eastingMax, whole.eastingMax);
+        EXPECT_EQ(read.northingMax, whole.northingMax);
+        EXPECT_EQ(read.shapes, whole.shapes);
+    }
+    EXPECT_GT(threw, 0);
 }
 
 // The outline shipped with the program: Great Britain and Ireland only, every

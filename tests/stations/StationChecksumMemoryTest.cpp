@@ -131,14 +131,6 @@ TEST_F(StationChecksumMemoryTest, AStationChangedAfterTheRefusalKeepsTheChecksum
     }
 }
 
-// The station's document as the project file holds it.
-std::string StationText(const CStation& station)
-{
-    pugi::xml_document document;
-    station.WriteXml(document);
-    return SaveXmlDocument(document, "\t", pugi::format_indent);
-}
-
 TEST(StationCopyMemory, ACopyThatRunsOutOfMemoryLeavesTheStationAsItWas)
 {
     ScratchFolder folder;

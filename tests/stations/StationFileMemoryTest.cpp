@@ -1,6 +1,9 @@
 // A station file read or written while pugixml is refused one allocation
 // (each in turn): the station is read whole or refused with a load error
 // that says why, and a save writes the whole file set or changes none of it.
+// The same with operator new refusing (std::bad_alloc) while a station is
+// read with its series text files (.AM, .PT) or copied: whole, or failed
+// for want of memory; never a station without the series its files hold.
 
 #include "stations/Station.h"
 
@@ -8,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,11 +19,13 @@
 
 #include "text/XmlMemory.h"
 #include "stations/XmlText.h"
+#include "AllocationCountdown.h"
 #include "StationTestSupport.h"
 
 namespace
 {
 using namespace station_test;
+using alloc_test::CAllocationCountdown;
 
 // The station's descriptor document as a station file holds it.
 std::string DescriptorText(const CStation& station)
@@ -116,6 +122,110 @@ TEST(StationFileMemory, AStationSaveWritesTheWholeSetOrNothing)
                                                            "changed. There was not enough memory to write the "
                                                            "station file."});
     }
+}
+
+// What came of a station's reading or copying with one allocation refused.
+enum class Outcome
+{
+    Whole,        // done, and the station is the fault-free one
+    Threw,        // std::bad_alloc reached the caller
+    OutOfMemory,  // false, with the station's "out of memory" mark
+};
+
+TEST(StationFileMemory, AStationIsReadWithItsSeriesFilesOrFailsForWantOfMemory)
+{
+    ScratchFolder folder;
+    const std::string source = WriteSource(folder);
+    std::uint64_t allocations = 0;
+    std::string whole;
+    {
+        CStation station;
+        {
+            const CAllocationCountdown counting(0);
+            ASSERT_TRUE(station.LoadDescriptorXmlFile(source));
+            allocations = counting.GetAllocationCount();
+        }
+        ASSERT_GT(station.GetAnnualMaxima()->GetValues().GetCount(), 0);
+        ASSERT_GT(station.GetPeakOverThreshold()->GetValues().GetCount(), 0);
+        whole = StationText(station);
+    }
+    ASSERT_GT(allocations, 0u);
+    int failed = 0;
+    for (std::uint64_t n = 1; n <= allocations; ++n)
+    {
+        SCOPED_TRACE(n);
+        Outcome outcome = Outcome::Whole;
+        CStation station;
+        {
+            const CAllocationCountdown refuse(n);
+            try
+            {
+                if (!station.LoadDescriptorXmlFile(source))
+                    outcome = station.IsLoadOutOfMemory() ? Outcome::OutOfMemory : Outcome::Threw;
+            }
+            catch (const std::bad_alloc&)
+            {
+                outcome = Outcome::Threw;
+            }
+        }
+        if (outcome != Outcome::Whole)
+        {
+            ++failed;
+            if (outcome == Outcome::OutOfMemory)
+                EXPECT_FALSE(station.GetLoadErrors().empty());
+            continue;
+        }
+        EXPECT_TRUE(StationText(station) == whole);
+    }
+    EXPECT_GT(failed, 0);
+}
+
+TEST(StationFileMemory, ACopyIsWholeOrFailsAndLeavesTheStation)
+{
+    ScratchFolder folder;
+    CStation source;
+    ASSERT_TRUE(source.LoadDescriptorXmlFile(WriteSource(folder)));
+    const std::string whole = StationText(source);
+    CStation other;
+    MakeCompleteStation(other, 777);
+    ASSERT_TRUE(AddAnnualMaximum(other, 1990, 12.5f));
+    const std::string before = StationText(other);
+    std::uint64_t allocations = 0;
+    {
+        CStation copy;
+        ASSERT_TRUE(copy.CopyFrom(other));
+        const CAllocationCountdown counting(0);
+        ASSERT_TRUE(copy.CopyFrom(source));
+        allocations = counting.GetAllocationCount();
+    }
+    ASSERT_GT(allocations, 0u);
+    int threw = 0;
+    for (std::uint64_t n = 1; n <= allocations; ++n)
+    {
+        SCOPED_TRACE(n);
+        CStation copy;
+        ASSERT_TRUE(copy.CopyFrom(other));
+        bool copied = false;
+        bool thrown = false;
+        {
+            const CAllocationCountdown refuse(n);
+            try
+            {
+                copied = copy.CopyFrom(source);
+            }
+            catch (const std::bad_alloc&)
+            {
+                thrown = true;
+            }
+        }
+        // A copy that fails for want of memory says so by throwing: a false
+        // would be taken for a station that is not worth copying.
+        EXPECT_TRUE(copied || thrown);
+        if (thrown)
+            ++threw;
+        EXPECT_TRUE(StationText(copy) == (copied ? whole : before));
+    }
+    EXPECT_GT(threw, 0);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "stations/CatchmentDescriptors.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
+#include "stations/XmlText.h"
+
+#include <pugixml.hpp>
 
 namespace station_test
 {
@@ -110,6 +113,15 @@ inline bool AddAnnualMaximum(CStation& station, int waterYear, float flow)
 {
     auto value = std::make_unique<CStationValue>(CDate(waterYear + 1, 1, 15, 9, 0, 0), flow);
     return station.GetAnnualMaxima()->AddValue(value);
+}
+
+// The whole station as a project file holds it: descriptors and every
+// series.
+inline std::string StationText(const CStation& station)
+{
+    pugi::xml_document document;
+    station.WriteXml(document);
+    return SaveXmlDocument(document, "\t", pugi::format_indent);
 }
 
 }  // namespace station_test

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -117,7 +119,8 @@ TEST(EditFloat, KeystrokesAreFiltered)
          "\".\" is not accepted here: the number has its decimal point already. Enter a number."},
         {"first point accepted", "15", 1, ".", "1.5", ""},
         {"a point replacing the selected number", "0.0000", kAll, ".3", ".3", ""},
-        {"minus after the first character refused", "15", 1, "-", "15", ""},
+        {"minus after the first character told", "15", 1, "-", "15",
+         "\"-\" is accepted only at the start of the number. Enter a number."},
         {"minus at the start accepted", "15", 0, "-", "-15", ""},
         {"minus replacing the selected number", "15", kAll, "-2", "-2", ""},
         {"minus in front of a minus accepted", "-15", 0, "-", "--15", ""},
@@ -384,7 +387,13 @@ TEST(EditInt, KeysChangesAndLeaving)
 // not become 15, nor "2.5" 25.
 TEST(EditInt, SeparatorsAreTold)
 {
-    for (const char* separator : {",", "."})
+    // Each key, dropped, would join the digits on either side of it.
+    const std::pair<const char*, const char*> cases[] = {
+        {",", "\",\" is not accepted here: type the whole number in digits alone. Enter a whole number from 1 to 99."},
+        {".", "\".\" is not accepted here: type the whole number in digits alone. Enter a whole number from 1 to 99."},
+        {"-", "\"-\" is accepted only at the start of the number. Enter a whole number from 1 to 99."},
+    };
+    for (const auto& [separator, message] : cases)
     {
         SCOPED_TRACE(separator);
         CUiHooksTestScope ui;
@@ -395,9 +404,7 @@ TEST(EditInt, SeparatorsAreTold)
         w.Type(QStringLiteral("1") + QLatin1String(separator));
         EXPECT_EQ(w.edit->text(), QStringLiteral("1"));
         ASSERT_EQ(ui.messageBoxes.size(), 1u);
-        EXPECT_EQ(ui.messageBoxes[0].text, QStringLiteral("\"%1\" is not accepted here: type the whole number in "
-                                                          "digits alone. Enter a whole number from 1 to 99.")
-                                               .arg(QLatin1String(separator)));
+        EXPECT_EQ(ui.messageBoxes[0].text, QString::fromUtf8(message));
         EXPECT_EQ(ui.beeps, 1);
     }
 }

@@ -10,6 +10,7 @@
 #include "charts/XYChart.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,13 @@ TEST_F(PoolingGroupChartsTest, SeriesTitleCutsLongNamesAndNamesTheAdjustment)
     for (const Case& c : {Case{sixty, false, std::string(52, 'a') + " - rural"},
                           Case{fiftyTwo, true, fiftyTwo + " - urban"}, Case{"Tay", false, "Tay - rural"}})
     {
-        m_pooled->SetName(c.name);
+        // A name longer than the dialogs take comes only from a file, so the
+        // group reads it back from its own file.
+        pugi::xml_document file;
+        m_pooled->SaveXml(file);
+        pugi::xml_node group = file.first_child();
+        group.attribute("name").set_value(c.name.c_str());
+        ASSERT_EQ(m_pooled->LoadXml(group), 0) << c.name;
         m_pooled->SetUrbanAdjustment(c.urban);
         EXPECT_EQ(CPoolingGroupCharts(&m_document, m_pooled).GetSeriesTitle().toStdString(), c.expected);
     }

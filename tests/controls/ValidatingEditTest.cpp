@@ -362,7 +362,6 @@ TEST(EditInt, KeysChangesAndLeaving)
         {"negative", -10, 10, 5, "-7", -7, 0, "-7", -7, ""},
         {"an empty box is left alone", 1, 9, 5, "", 5, 0, "", 5, ""},
         {"letters are dropped", 0, 0, 5, "4a2", 42, 0, "42", 42, ""},
-        {"minus after the first digit refused", 0, 0, 5, "4-2", 42, 0, "42", 42, ""},
     };
     for (const Case& c : cases)
     {

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/spdlog.h>
 
 namespace
 {
@@ -27,20 +26,6 @@ namespace
 constexpr char kNoThreadsMessage[] =
     "TARNEL cannot start: the system started none of the threads it draws its windows with. Close some programs "
     "and start TARNEL again.\n";
-
-// The end of the process. A thread the thread pool asked for and never got
-// would make the pool's wait at the application object's end last for
-// good: then the process ends here, once everything is written.
-int EndProcess(int exitCode)
-{
-    if (!CGlobalPoolThreads::CanStop())
-    {
-        spdlog::shutdown();
-        std::fflush(nullptr);
-        std::_Exit(exitCode);
-    }
-    return exitCode;
-}
 
 }  // namespace
 
@@ -75,7 +60,7 @@ int main(int argc, char** argv)
     // opened for the package mode may be saved while start-up still runs.
     app.SetFrameSetup([](CFrmTarnelQOV& frame) { InstallDesignFloodReports(&frame); });
     if (!app.InitInstance(arguments))
-        return EndProcess(1);
+        return CGlobalPoolThreads::EndProcess(1);
     QApplication::exec();
-    return EndProcess(app.ExitInstance());
+    return CGlobalPoolThreads::EndProcess(app.ExitInstance());
 }

@@ -57,11 +57,8 @@ void CCommandGuard::ShowFailure(QWidget* parent, std::string_view text) noexcept
     }
 }
 
-bool CCommandGuard::ShowUntoldBox(QWidget* parent) noexcept
+void CCommandGuard::ShowKeptBox(CUiMessageBoxCall& call, QWidget* parent) noexcept
 {
-    CUiMessageBoxCall call;
-    if (!CUiHooks::TakeUntoldMessageBox(call))
-        return false;
     try
     {
         call.parent = parent != nullptr ? parent : QApplication::activeWindow();
@@ -71,18 +68,16 @@ bool CCommandGuard::ShowUntoldBox(QWidget* parent) noexcept
     {
         // Not even now: the command has still ended.
     }
-    return true;
-}
-
-void CCommandGuard::ForgetUntoldBox() noexcept
-{
-    CUiHooks::ForgetUntoldMessageBox();
 }
 
 void CCommandGuard::TellCurrentException(QWidget* parent, std::string_view outOfMemory) noexcept
 {
-    if (ShowUntoldBox(parent))
+    CUiMessageBoxCall untold;
+    if (CUiHooks::TakeUntoldMessageBox(untold))
+    {
+        ShowKeptBox(untold, parent);
         return;
+    }
     std::string storage;
     ShowFailure(parent, DescribeCurrentException(storage, outOfMemory));
 }

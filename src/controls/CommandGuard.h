@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "controls/UiHooks.h"
+
 class QWidget;
 
 class CCommandGuard
@@ -32,7 +34,7 @@ public:
     static bool Run(QWidget* parent, Work&& work, std::string_view outOfMemory = kOutOfMemoryMessage) noexcept
     {
         // A box an earlier command could not show is not this one's.
-        ForgetUntoldBox();
+        CUiHooks::ForgetUntoldMessageBox();
         try
         {
             work();
@@ -59,8 +61,8 @@ public:
     // could not be made (CUiHooks::TakeUntoldMessageBox), that box is
     // shown instead.
     static void TellCurrentException(QWidget* parent, std::string_view outOfMemory = kOutOfMemoryMessage) noexcept;
-    // Shows the box of the command's own words that could not be made, if
-    // one is kept, over parent. Whether one was kept.
-    static bool ShowUntoldBox(QWidget* parent) noexcept;
-    static void ForgetUntoldBox() noexcept;
+    // Shows a box of a command's own words that could not be made when it
+    // was asked for, over parent (the active window when null). Never
+    // throws: a box that still cannot be shown is left out.
+    static void ShowKeptBox(CUiMessageBoxCall& call, QWidget* parent) noexcept;
 };

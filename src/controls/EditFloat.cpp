@@ -70,8 +70,7 @@ QString CEditFloat::RefusedKeyText(QChar character) const
     else if (character == QLatin1Char('.'))
         reason = QStringLiteral("\".\" is not accepted here: the number has its decimal point already.");
     else if (character == QLatin1Char('-'))
-        // Dropped, it would join the digits on either side: 10-5 into 105.
-        reason = QStringLiteral("\"-\" is accepted only at the start of the number.");
+        reason = MinusAfterStartText();
     else
         return {};
     return reason + QLatin1Char(' ') + NumberRule(m_minimum, m_maximum);

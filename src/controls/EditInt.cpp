@@ -39,8 +39,7 @@ bool CEditInt::AcceptsCharacter(QChar character, int caret) const
 QString CEditInt::RefusedKeyText(QChar character) const
 {
     if (character == QLatin1Char('-'))
-        return QStringLiteral("\"-\" is accepted only at the start of the number. ") +
-               WholeNumberRule(m_minimum, m_maximum);
+        return MinusAfterStartText() + QLatin1Char(' ') + WholeNumberRule(m_minimum, m_maximum);
     if (character != QLatin1Char(',') && character != QLatin1Char('.'))
         return {};
     return QStringLiteral("\"%1\" is not accepted here: type the whole number in digits alone. ").arg(character) +

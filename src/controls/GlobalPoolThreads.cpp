@@ -6,6 +6,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -133,4 +135,15 @@ bool CGlobalPoolThreads::CanStop()
 {
     const std::lock_guard<std::mutex> lock(g_mutex);
     return g_running.load() >= g_given;
+}
+
+int CGlobalPoolThreads::EndProcess(int exitCode)
+{
+    if (!CanStop())
+    {
+        spdlog::shutdown();
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

@@ -49,4 +49,9 @@ public:
     // a thread it asked for was refused, as the pool then waits for that
     // thread for good. Then the process must end without that wait.
     static bool CanStop();
+    // The end of the process with exitCode. When the pool cannot stop
+    // (CanStop), its wait at the application object's end would last for
+    // good: then the process ends here, once the log and every stream are
+    // written. Otherwise exitCode, for main to return.
+    static int EndProcess(int exitCode);
 };

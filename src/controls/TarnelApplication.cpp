@@ -106,7 +106,7 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
         {
             m_reason = std::move(reason);
             m_text = copied ? std::string_view(m_reason) : described;
-            m_hasUntoldBox = CUiHooks::TakeUntoldMessageBox(m_untoldBox);
+            CUiHooks::TakeUntoldMessageBox(m_untoldBox);
             m_pending = true;
         }
     }
@@ -135,7 +135,6 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
     const std::lock_guard<std::mutex> lock(m_mutex);
     LogUntold(m_text);
     m_pending = false;
-    m_hasUntoldBox = false;
     m_untoldBox = CUiMessageBoxCall();
 }
 
@@ -207,17 +206,8 @@ void CTarnelApplication::TellPending() noexcept
     }
     // m_text, m_reason and the untold box stay as they are while m_telling
     // is set.
-    if (m_hasUntoldBox)
-    {
-        try
-        {
-            m_untoldBox.parent = QApplication::activeWindow();
-            CUiHooks::MessageBox(m_untoldBox);
-        }
-        catch (...)
-        {
-        }
-    }
+    if (!m_untoldBox.text.isEmpty())
+        CCommandGuard::ShowKeptBox(m_untoldBox, nullptr);
     else
         CCommandGuard::ShowFailure(nullptr, text);
     try
@@ -236,6 +226,5 @@ void CTarnelApplication::TellPending() noexcept
     m_telling = false;
     m_text = {};
     m_reason.clear();
-    m_hasUntoldBox = false;
     m_untoldBox = CUiMessageBoxCall();
 }

@@ -97,7 +97,6 @@ private:
     // A box of the failed handler's own words that could not be made: told
     // instead of m_text.
     CUiMessageBoxCall m_untoldBox;
-    bool m_hasUntoldBox = false;
     // The places told, the oldest replaced first: fixed, so that a failure
     // for want of memory is placed without allocating.
     std::array<CPlace, 32> m_toldPlaces{};

@@ -127,18 +127,11 @@ QMessageBox::StandardButton CUiHooks::MessageBox(QWidget* parent, const QString&
 namespace
 {
 
-// The untold box: copies of its texts share the caller's (no allocation).
-struct CUntoldMessageBox
+// The untold box, kept while its text is not empty: a copy of the call
+// shares the caller's texts (no allocation).
+CUiMessageBoxCall& UntoldMessageBox() noexcept
 {
-    QString text;
-    QString caption;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool kept = false;
-};
-
-CUntoldMessageBox& UntoldMessageBox() noexcept
-{
-    static CUntoldMessageBox box;
+    static CUiMessageBoxCall box;
     return box;
 }
 
@@ -157,11 +150,10 @@ QMessageBox::StandardButton CUiHooks::MessageBox(const CUiMessageBoxCall& call)
         // A question cannot be answered later; a notice can be told.
         if (call.buttons == QMessageBox::Ok && !call.text.isEmpty())
         {
-            CUntoldMessageBox& untold = UntoldMessageBox();
-            untold.text = call.text;
-            untold.caption = call.caption;
-            untold.icon = call.icon;
-            untold.kept = true;
+            CUiMessageBoxCall& untold = UntoldMessageBox();
+            untold = call;
+            untold.parent = nullptr;
+            untold.defaultButton = QMessageBox::NoButton;
         }
         throw;
     }
@@ -169,25 +161,16 @@ QMessageBox::StandardButton CUiHooks::MessageBox(const CUiMessageBoxCall& call)
 
 bool CUiHooks::TakeUntoldMessageBox(CUiMessageBoxCall& call) noexcept
 {
-    CUntoldMessageBox& untold = UntoldMessageBox();
-    if (!untold.kept)
+    CUiMessageBoxCall& untold = UntoldMessageBox();
+    if (untold.text.isEmpty())
         return false;
-    call.parent = nullptr;
-    call.text = std::exchange(untold.text, QString());
-    call.caption = std::exchange(untold.caption, QString());
-    call.icon = untold.icon;
-    call.buttons = QMessageBox::Ok;
-    call.defaultButton = QMessageBox::NoButton;
-    untold.kept = false;
+    call = std::exchange(untold, CUiMessageBoxCall());
     return true;
 }
 
 void CUiHooks::ForgetUntoldMessageBox() noexcept
 {
-    CUntoldMessageBox& untold = UntoldMessageBox();
-    untold.kept = false;
-    untold.text = QString();
-    untold.caption = QString();
+    UntoldMessageBox() = CUiMessageBoxCall();
 }
 
 int CUiHooks::RunDialog(QDialog& dialog)

@@ -33,6 +33,11 @@ QString CValidatingEdit::RefusedKeyText(QChar character) const
     return {};
 }
 
+QString CValidatingEdit::MinusAfterStartText()
+{
+    return QStringLiteral("\"-\" is accepted only at the start of the number.");
+}
+
 bool CValidatingEdit::CheckBeforeReturn(QKeyEvent& event)
 {
     if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)

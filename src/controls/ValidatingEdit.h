@@ -35,6 +35,9 @@ protected:
     // the box that says so; empty for a character that is dropped without a
     // word.
     virtual QString RefusedKeyText(QChar character) const;
+    // The sentence of a number's minus typed after its start: dropped, it
+    // would join the digits on either side (10-5 into 105).
+    static QString MinusAfterStartText();
     // The check of the text when the focus leaves, when Return is pressed in
     // the box and when a kind's owner asks for the value; false when the
     // text was refused and replaced.

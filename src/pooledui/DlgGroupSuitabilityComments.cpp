@@ -4,9 +4,11 @@
 #include <fmt/printf.h>
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -137,6 +139,16 @@ CDlgGroupSuitabilityComments::CDlgGroupSuitabilityComments(CStation& station, co
     layout->addWidget(m_edit);
     layout->addWidget(m_length);
     layout->addWidget(buttons);
+
+    // Wide enough for the window manager to show the station's whole caption
+    // beside its buttons, within the screen.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    constexpr int kTitleButtonsWidth = 140;
+    int widest = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleButtonsWidth;
+    if (const QScreen* shown = screen())
+        widest = std::min(widest, shown->availableGeometry().width() * 9 / 10);
+    setMinimumWidth(std::max(minimumSizeHint().width(), widest));
 }
 
 void CDlgGroupSuitabilityComments::ShowLength()

@@ -91,9 +91,5 @@ int main(int argc, char** argv)
     CUiHooks::InstallHandler(&unscripted);
     const int result = RUN_ALL_TESTS();
     CUiHooks::InstallHandler(nullptr);
-    // A thread the pool asked for and never got would make the pool's wait
-    // at the application object's end last for good.
-    if (!CGlobalPoolThreads::CanStop())
-        std::_Exit(result);
-    return result;
+    return CGlobalPoolThreads::EndProcess(result);
 }

@@ -37,8 +37,7 @@ CGroupMembersTabCtrl::CGroupMembersTabCtrl(CDocTarnelQOV* document, CPoolingGrou
         m_tabs->addTab(page->windowTitle().left(50));
         page->hide();
     }
-    if (const CStation* member = SelectedMember())
-        m_selectedNumber = member->GetNumber();
+    RememberSelectedMember();
     m_tabs->setCurrentIndex(0);
     m_pages.front()->setGeometry(DisplayArea());
     m_pages.front()->show();
@@ -153,6 +152,13 @@ void CGroupMembersTabCtrl::ClearGridSelections()
         page->GetGrid().ClearSelection();
 }
 
+void CGroupMembersTabCtrl::RememberSelectedMember()
+{
+    m_selectedNumber.reset();
+    if (const CStation* member = SelectedMember())
+        m_selectedNumber = member->GetNumber();
+}
+
 void CGroupMembersTabCtrl::RefillPages()
 {
     for (CGroupMemberTab* page : ChangeOrder())
@@ -195,11 +201,8 @@ void CGroupMembersTabCtrl::SetSelectedRow(int row)
     if (row < 1)
         return;
     m_selectedRow = row;
-    m_selectedNumber.reset();
-    if (const CStation* member = SelectedMember())
-        m_selectedNumber = member->GetNumber();
-    for (CGroupMemberTab* page : ChangeOrder())
-        page->SelectRow(row);
+    RememberSelectedMember();
+    RefillPages();
 }
 
 void CGroupMembersTabCtrl::SetGroup(CPoolingGroup* group)
@@ -209,9 +212,7 @@ void CGroupMembersTabCtrl::SetGroup(CPoolingGroup* group)
     if (another)
     {
         m_selectedRow = 1;
-        m_selectedNumber.reset();
-        if (const CStation* member = SelectedMember())
-            m_selectedNumber = member->GetNumber();
+        RememberSelectedMember();
     }
     else
     {

@@ -83,6 +83,9 @@ private:
     void SendGroupUpdate();
     // The member in the selected row, or null.
     const CStation* SelectedMember() const;
+    // Keeps the selected member's station number, so that the selection
+    // can follow it when the group changes.
+    void RememberSelectedMember();
     // The selection after the group changed: the selected member's row now,
     // a row below the members while it still is one, else nothing.
     void FollowSelection();

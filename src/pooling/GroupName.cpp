@@ -1,5 +1,7 @@
 #include "pooling/GroupName.h"
 
+#include "series/SeriesReading.h"
+
 namespace
 {
 
@@ -21,15 +23,6 @@ std::size_t ControlLength(std::string_view text)
     if (text.size() >= 3 && byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9))
         return 3;
     return 0;
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ std::string GroupNameWithoutControls(std::string_view text)
 std::string TidyGroupName(std::string_view text)
 {
     const std::string oneLine = GroupNameWithoutControls(text);
-    std::string_view name = TrimBlanks(oneLine);
+    std::string_view name = SeriesReading::Trimmed(oneLine);
     int characters = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
     {
@@ -68,7 +61,7 @@ std::string TidyGroupName(std::string_view text)
             continue;
         if (++characters > kGroupNameLimit)
         {
-            name = TrimBlanks(name.substr(0, i));
+            name = SeriesReading::Trimmed(name.substr(0, i));
             break;
         }
     }

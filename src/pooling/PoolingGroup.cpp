@@ -461,6 +461,14 @@ void CPoolingGroup::Store(bool& field, bool value)
     m_modified = 1;
 }
 
+void CPoolingGroup::Store(double& field, double value)
+{
+    if (field == value)
+        return;
+    field = value;
+    m_modified = 1;
+}
+
 void CPoolingGroup::SetName(const CExtString& name)
 {
     const CExtString clean(ToXmlText(TidyGroupName(name)));

@@ -273,7 +273,7 @@ public:
     double GetBFI() const { return m_bfi; }
     void SetBFI(double bfi) { m_bfi = bfi; }
     double GetUserDefinedValue() const { return m_userQmed; }
-    void SetUserDefinedValue(double value) { m_userQmed = value; }
+    void SetUserDefinedValue(double value) { Store(m_userQmed, value); }
     double GetQmed() const { return m_qmed; }
     void SetQmed(double qmed) { m_qmed = qmed; }
     int IsQMEDCalculated() const { return m_qmedCalculated; }
@@ -538,6 +538,7 @@ private:
     int ProjectMethodYear() const;
     void Store(int& field, int value);
     void Store(bool& field, bool value);
+    void Store(double& field, double value);
     // The at-site QMED option as the method says (SetQMEDMethod).
     void MatchUseAtSiteQMEDToMethod();
     // The element reader's station lists and donors (PoolingGroupXml.cpp).

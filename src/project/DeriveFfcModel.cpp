@@ -384,13 +384,10 @@ void CDeriveFfcModel::StoreStepChoicesInGroup()
     if (m_qmedSource == 0)
         return;
     m_group.SetQMEDMethod(m_qmedMethod);
-    if (m_qmedMethod == QMEDUserDefined && m_group.GetUserDefinedValue() != m_userQmed)
-    {
-        // The group's own user value, so that its next recomputation keeps
-        // the typed QMED.
+    // The group's own user value, so that its next recomputation keeps the
+    // typed QMED.
+    if (m_qmedMethod == QMEDUserDefined)
         m_group.SetUserDefinedValue(m_userQmed);
-        m_group.SetModified(1);
-    }
     CDonorGroup* donors = m_group.GetCurrentDonorGroup();
     if (m_qmedMethod != QMEDDonorStations || m_donorNumber == 0 || donors == nullptr)
         return;

@@ -107,13 +107,6 @@ void CFrameState::CloseProject()
     SetProject(nullptr);
 }
 
-void CFrameState::SetColourSetting(int& setting, int colour)
-{
-    // A colour is the program's setting, written to the settings file: the
-    // project's file does not change, so the project is not marked.
-    setting = colour;
-}
-
 void CFrameState::SetMessageService(CIMessageService* messages)
 {
     m_messages = messages;

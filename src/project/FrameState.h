@@ -101,18 +101,17 @@ public:
     int GetColourShortRecord() const { return m_colourShortRecord; }
     int GetColourNotQmed() const { return m_colourNotQmed; }
     int GetColourNotPooling() const { return m_colourNotPooling; }
-    void SetColourMax(int colour) { SetColourSetting(m_colourMax, colour); }
-    void SetColourMin(int colour) { SetColourSetting(m_colourMin, colour); }
-    void SetColourIgnore(int colour) { SetColourSetting(m_colourIgnore, colour); }
-    void SetColourMissing(int colour) { SetColourSetting(m_colourMissing, colour); }
-    void SetColourInvalid(int colour) { SetColourSetting(m_colourInvalid, colour); }
-    void SetColourDiscordant(int colour) { SetColourSetting(m_colourDiscordant, colour); }
-    void SetColourShortRecord(int colour) { SetColourSetting(m_colourShortRecord, colour); }
-    void SetColourNotQmed(int colour) { SetColourSetting(m_colourNotQmed, colour); }
-    void SetColourNotPooling(int colour) { SetColourSetting(m_colourNotPooling, colour); }
-    // Stores the value. The colours are the program's settings, not the
-    // project's: the open project is not marked modified.
-    void SetColourSetting(int& setting, int colour);
+    // The colours are the program's settings, written to the settings file,
+    // not the project's: the open project is not marked modified.
+    void SetColourMax(int colour) { m_colourMax = colour; }
+    void SetColourMin(int colour) { m_colourMin = colour; }
+    void SetColourIgnore(int colour) { m_colourIgnore = colour; }
+    void SetColourMissing(int colour) { m_colourMissing = colour; }
+    void SetColourInvalid(int colour) { m_colourInvalid = colour; }
+    void SetColourDiscordant(int colour) { m_colourDiscordant = colour; }
+    void SetColourShortRecord(int colour) { m_colourShortRecord = colour; }
+    void SetColourNotQmed(int colour) { m_colourNotQmed = colour; }
+    void SetColourNotPooling(int colour) { m_colourNotPooling = colour; }
 
     // --- The station pool of the default dataset, which reports its build
     // through the progress interface (not owned; null for none).

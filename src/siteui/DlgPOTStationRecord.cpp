@@ -100,10 +100,8 @@ CGridCellType RecordDateCell(const CPeakOverThreshold& record)
     CDate start;
     CDate end;
     record.GetRecordPeriod(start, end);
-    const auto key = [](const CDate& date) {
-        return date.GetYear() * 10000L + date.GetMonth() * 100L + date.GetDay();
-    };
-    return CGridCellType::Date(GridStoredDateFromKey(key(start)), GridStoredDateFromKey(key(end)));
+    return CGridCellType::Date(GridStoredDateFromKey(start.GetPackedDate()),
+                               GridStoredDateFromKey(end.GetPackedDate()));
 }
 
 }  // namespace

@@ -445,11 +445,10 @@ bool CStation::ReadXml(pugi::xml_node station)
         throw std::bad_alloc();
     // Each series read notes the entries it could not use; the AM and POT
     // readers start their lists afresh, the historic one adds to them. A
-    // series that ran out of memory while it was read (-2) is no series
-    // read: the reading fails.
-    constexpr int kSeriesOutOfMemory = -2;
+    // series that ran out of memory while it was read (kReadOutOfMemory)
+    // is no series read: the reading fails.
     const auto read = [](CBaseRecord& series, pugi::xml_node element) {
-        if (series.LoadXml(element) == kSeriesOutOfMemory)
+        if (series.LoadXml(element) == CBaseRecord::kReadOutOfMemory)
             throw std::bad_alloc();
     };
     if (const pugi::xml_node element = station.child(X::kAnnualMaxima))

@@ -458,14 +458,14 @@ TEST_F(ProjectClosingTest, EveryRoadThatClosesTheProjectAsksEachWindowHoldingWor
                     EXPECT_EQ(Project(), before);
                     EXPECT_TRUE(holder.held(*this)) << "the work is gone after Cancel";
                     EXPECT_TRUE(m_boxes.SaveQuestions().isEmpty()) << m_boxes.messages.join("\n").toStdString();
-                    EXPECT_EQ(FileNow(), Masked(m_saved));
+                    EXPECT_TRUE(FileNow() == Masked(m_saved)) << "the project file changed";
                     continue;
                 }
                 EXPECT_TRUE(road.wentOn(*this)) << m_boxes.messages.join("\n").toStdString();
                 if (answer == QMessageBox::No)
                 {
                     EXPECT_TRUE(m_boxes.SaveQuestions().isEmpty()) << m_boxes.messages.join("\n").toStdString();
-                    EXPECT_EQ(FileNow(), Masked(m_saved));
+                    EXPECT_TRUE(FileNow() == Masked(m_saved)) << "the project file changed";
                     EXPECT_FALSE(fs::exists(m_newSite));
                 }
                 else
@@ -474,7 +474,7 @@ TEST_F(ProjectClosingTest, EveryRoadThatClosesTheProjectAsksEachWindowHoldingWor
                         << m_boxes.messages.join("\n").toStdString();
                     EXPECT_TRUE(holder.kept(*this)) << "the work kept is not in the file";
                     if (!holder.inProject)
-                        EXPECT_EQ(FileNow(), Masked(m_saved));
+                        EXPECT_TRUE(FileNow() == Masked(m_saved)) << "the project file changed";
                 }
             }
         }
@@ -561,12 +561,12 @@ TEST_F(ProjectClosingTest, TheDetailsEditAndTheNewSiteFormKeepOnlyWhatTheirConfi
             const std::string after = SavedNow();
             if (confirmed)
             {
-                EXPECT_NE(after, before);
+                EXPECT_TRUE(after != before) << "the save is the same";
                 EXPECT_NE(after.find(kTypedName), std::string::npos);
             }
             else
             {
-                EXPECT_EQ(after, before);
+                EXPECT_TRUE(after == before) << "the save differs";
             }
         }
         {
@@ -601,7 +601,7 @@ TEST_F(ProjectClosingTest, TheDetailsEditAndTheNewSiteFormKeepOnlyWhatTheirConfi
             EXPECT_EQ(fs::exists(m_newSite), leave == Leave::Confirm);
             EXPECT_EQ(frame.isNull(), leave != Leave::Escape);
             EXPECT_FALSE(Project()->IsModifiedDeep());
-            EXPECT_EQ(SavedNow(), before);
+            EXPECT_TRUE(SavedNow() == before) << "the save differs";
         }
     }
 }

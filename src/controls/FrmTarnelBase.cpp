@@ -4,11 +4,13 @@
 #include "controls/TarnelView.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QMdiArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -76,6 +78,32 @@ QWidget* CFrmTarnelBase::MakeClient(const std::vector<CTarnelView*>& views)
     for (CTarnelView* view : views)
         layout->addWidget(view);
     return holder;
+}
+
+bool CFrmTarnelBase::HoldsUnconfirmedWork() const
+{
+    return std::any_of(m_views.begin(), m_views.end(),
+                       [](const CTarnelView* view) { return view->HoldsUnconfirmedWork(); });
+}
+
+bool CFrmTarnelBase::QueryClose()
+{
+    // A copy: a question's answer may change what the frame holds.
+    const std::vector<CTarnelView*> views = m_views;
+    for (CTarnelView* view : views)
+        if (view->HoldsUnconfirmedWork() && !view->QueryClose())
+            return false;
+    return true;
+}
+
+void CFrmTarnelBase::closeEvent(QCloseEvent* event)
+{
+    if (!QueryClose())
+    {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 CTarnelView* CFrmTarnelBase::GetActiveView() const

@@ -4,7 +4,8 @@
 // caption it is given, hands New Project, Open, Save and Save As to the main
 // window and tells the main window when it is activated or deactivated.
 // Create puts a frame with its views into the MDI area, shows it and then
-// gives each view its initial update. CFrmNonResizing is the fixed-size
+// gives each view its initial update. A frame is closed only once its close
+// question (QueryClose) lets it. CFrmNonResizing is the fixed-size
 // kind: it can be moved and minimised, and becomes resizable and
 // maximisable for good once its view prepares printing.
 
@@ -56,7 +57,18 @@ public:
     // preparation calls it); nothing for frames that have them.
     virtual void MakeResizable() {}
 
+    // The close question of the frame, which every road that closes it
+    // asks first: a plain delete skips closeEvent, so the main window asks
+    // each frame that holds unconfirmed work before it closes the frames.
+    // By default the frame holds what its views hold, and asks each view
+    // that holds some its question in turn (CTarnelView::QueryClose); false
+    // at the first that keeps the frame open.
+    virtual bool HoldsUnconfirmedWork() const;
+    virtual bool QueryClose();
+
 protected:
+    // Closes only once QueryClose lets it (the close box, close()).
+    void closeEvent(QCloseEvent* event) override;
     // The frame's client widget holding the views: by default the one view,
     // or the views stacked top to bottom.
     virtual QWidget* MakeClient(const std::vector<CTarnelView*>& views);

@@ -69,6 +69,18 @@ public:
     // The frame's close has been posted: the view takes no more hints.
     bool IsFrameClosing() const { return m_frameClosing; }
 
+    // Unconfirmed work: what the user typed or chose in the view and has
+    // not yet confirmed (stored in the project, applied or saved as the
+    // view's own button does). None by default.
+    virtual bool HoldsUnconfirmedWork() const { return false; }
+    // The view's close question, asked by every road that closes its frame
+    // (its close box, Exit, New, Open, a recent file) while it holds
+    // unconfirmed work: keep it (as the view's own button does), drop it,
+    // or cancel. True when the view may close; false (Cancel, or a keep
+    // that could not be done and has said why) leaves the view and its
+    // work as they were.
+    virtual bool QueryClose() { return true; }
+
     // The print loop: OnPreparePrinting, OnBeginPrinting, OnPrint for each
     // page of the range chosen (taken after OnBeginPrinting, which may count
     // again on the chosen printer), OnEndPrinting. One surface over the

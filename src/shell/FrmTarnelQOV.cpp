@@ -117,7 +117,7 @@ void CFrmTarnelQOV::WriteSettings()
 
 void CFrmTarnelQOV::closeEvent(QCloseEvent* event)
 {
-    if (!m_app.SaveAllModified())
+    if (!QueryCloseProject())
     {
         event->ignore();
         return;

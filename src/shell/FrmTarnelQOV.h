@@ -269,7 +269,20 @@ public:
     bool ReplaceWithNewProject(std::string_view saveQuestion = {});
     // Closes the open project without asking.
     void CloseProject();
+    // Deletes every child frame without its close question: the roads that
+    // close the project ask QueryCloseProject first.
     void CloseAllChildren();
+    // The close question of each child frame that holds unconfirmed work
+    // (CFrmTarnelBase::QueryClose), the most recently active first, each
+    // shown before it asks: false at the first Cancel, the frames still
+    // unasked left as they were.
+    bool QueryCloseChildren();
+    // What every road that closes the project asks before anything closes
+    // (Exit, the close box, New, Open, a recent file, the site's removal):
+    // the child frames' questions, then the project's save question (the
+    // one given, else the program's own), so that edits a frame keeps reach
+    // the file. False when the user kept the project open.
+    bool QueryCloseProject(std::string_view saveQuestion = {});
     void OnProjectOpened();
     void OnProjectClosed();
     void OpenProjectForExport(const CExtString& projectPath, const CExtString& outputFolder);

@@ -352,7 +352,7 @@ void CFrmTarnelQOV::OnGroupGraphOptions()
 
 bool CFrmTarnelQOV::OnQueryEndSession()
 {
-    if (!m_app.SaveAllModified())
+    if (!QueryCloseProject())
         return false;
     const CDocTarnelQOV* project = GetProject();
     // Answering No to saving keeps the changes, so the session may not end.

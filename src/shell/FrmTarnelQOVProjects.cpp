@@ -2,6 +2,7 @@
 
 #include "shell/FrmTarnelQOV.h"
 
+#include "controls/FrmTarnelBase.h"
 #include "controls/MDIClientWnd.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IDocView.h"
@@ -166,7 +167,7 @@ bool CFrmTarnelQOV::AskToCloseForDataset()
 
 int CFrmTarnelQOV::BrowseAndOpenProject()
 {
-    if (!m_app.SaveAllModified())
+    if (!QueryCloseProject())
         return 2;
     CFileDialogRequest request;
     request.open = true;
@@ -201,7 +202,7 @@ void CFrmTarnelQOV::NewProject()
 
 bool CFrmTarnelQOV::ReplaceWithNewProject(std::string_view saveQuestion)
 {
-    if (!m_app.SaveAllModified(saveQuestion))
+    if (!QueryCloseProject(saveQuestion))
         return false;
     CloseProject();
     NewProject();
@@ -215,6 +216,35 @@ void CFrmTarnelQOV::CloseProject()
     CloseAllChildren();
     m_state.CloseProject();
     OnProjectClosed();
+}
+
+bool CFrmTarnelQOV::QueryCloseProject(std::string_view saveQuestion)
+{
+    return QueryCloseChildren() && m_app.SaveAllModified(saveQuestion);
+}
+
+bool CFrmTarnelQOV::QueryCloseChildren()
+{
+    if (!GetProject())
+        return true;
+    // A frame a question's answer closes or deletes drops out of the list.
+    QList<QPointer<CFrmTarnelBase>> frames;
+    const QList<QMdiSubWindow*> children = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto child = children.crbegin(); child != children.crend(); ++child)
+        if (auto* frame = qobject_cast<CFrmTarnelBase*>(*child))
+            frames.push_back(frame);
+    for (const QPointer<CFrmTarnelBase>& frame : frames)
+    {
+        if (!frame || !frame->HoldsUnconfirmedWork())
+            continue;
+        // The question is asked over the window it is about.
+        if (frame->isMinimized())
+            frame->showNormal();
+        m_mdiArea->setActiveSubWindow(frame.data());
+        if (!frame->QueryClose())
+            return false;
+    }
+    return true;
 }
 
 void CFrmTarnelQOV::CloseAllChildren()

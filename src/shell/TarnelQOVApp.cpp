@@ -404,7 +404,7 @@ bool CTarnelQOVApp::OnOpenRecentFile(int index)
                                                   CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
         return false;
     }
-    if (!SaveAllModified())
+    if (!m_frame->QueryCloseProject())
         return false;
     return m_frame->OpenProjectInstead(path);
 }

@@ -2,7 +2,6 @@
 
 #include "controls/DlgEditModeControl.h"
 #include "controls/QtMessageService.h"
-#include "project/DocTarnelQOV.h"
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgPOTStationRecord.h"
 #include "siteui/ViewStationDetails.h"
@@ -10,13 +9,13 @@
 #include "stations/Station.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QSplitter>
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 CFrmStationDetails::CFrmStationDetails(QWidget* parent) : CFrmTarnelBase(parent)
 {
@@ -97,9 +96,7 @@ bool CFrmStationDetails::SettleRunningEdits()
     for (const auto& [panel, place] : panels)
         places += fmt::format("{}{}", places.empty() ? "" : ", ", place.toStdString());
     const CStation* station = m_detailsView ? m_detailsView->GetStation() : nullptr;
-    const CDocTarnelQOV* document = m_detailsView ? m_detailsView->GetDocument() : nullptr;
-    const std::string label =
-        station && document ? std::string(document->FormatStationLabel(station)) : std::string("the station");
+    const std::string label = station ? std::string(FormatStationLabelUnmarked(station)) : std::string("the station");
     const std::string question = fmt::format(
         "The edits to {} ({}) are not saved within the project yet.\n\nSave them within the project before the "
         "window closes? No puts back what was there before the edits; Cancel keeps the window open.",
@@ -123,14 +120,14 @@ bool CFrmStationDetails::SettleRunningEdits()
     return GetEditingPanels().empty();
 }
 
-void CFrmStationDetails::closeEvent(QCloseEvent* event)
+bool CFrmStationDetails::HoldsUnconfirmedWork() const
 {
-    if (!SettleRunningEdits())
-    {
-        event->ignore();
-        return;
-    }
-    CFrmTarnelBase::closeEvent(event);
+    return !GetEditingPanels().empty();
+}
+
+bool CFrmStationDetails::QueryClose()
+{
+    return SettleRunningEdits();
 }
 
 void CFrmStationDetails::MoveToOtherPane()

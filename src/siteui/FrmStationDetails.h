@@ -6,9 +6,10 @@
 // that the printing of the whole station can reach them. F6 and Shift+F6
 // move the focus to the other pane.
 //
-// Closed while a pane or page is in edit mode, the frame asks whether the
-// edits are saved within the project (Yes), put back (No) or the window
-// stays open (Cancel), as a document window asks about unsaved changes: the
+// Closed while a pane or page is in edit mode, by its close box or by any
+// road that closes the project's windows, the frame asks whether the edits
+// are saved within the project (Yes), put back (No) or the window stays
+// open (Cancel), as a document window asks about unsaved changes: the
 // edits are the user's work, and closing is no answer to "Save within
 // project" or "Cancel".
 
@@ -71,10 +72,13 @@ public:
     // put back, or left running. True when none runs any more.
     bool SettleRunningEdits();
 
+    // The frame's close question: a running edit is the unconfirmed work,
+    // settled by SettleRunningEdits.
+    bool HoldsUnconfirmedWork() const override;
+    bool QueryClose() override;
+
 protected:
     QWidget* MakeClient(const std::vector<CTarnelView*>& views) override;
-    // Closes only once no edit runs (SettleRunningEdits).
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Gives the focus to the pane that does not hold it.

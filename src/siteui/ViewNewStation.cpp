@@ -6,6 +6,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
 #include "controls/PictureButtons.h"
+#include "controls/QtMessageService.h"
 #include "controls/UiHooks.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
@@ -15,6 +16,8 @@
 #include "stations/GridReference.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
+
+#include <fmt/format.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,6 +266,7 @@ void CViewNewStation::OnInitialUpdate()
     m_farl2015->setText(QStringLiteral("1"));
     m_urbext2000->setText(QStringLiteral("0"));
     m_urbext2015->setText(QStringLiteral("0"));
+    m_confirmedTexts = FormTexts();
 }
 
 QWidget* CViewNewStation::GetControl(int id) const
@@ -315,16 +319,25 @@ bool CViewNewStation::Validate()
 
 void CViewNewStation::OnSave()
 {
+    if (SaveSite())
+        CloseFrameLater();
+}
+
+bool CViewNewStation::SaveSite()
+{
     if (!Validate())
-        return;
+        return false;
     ReadForm().SaveInto(*m_station);
     CDocTarnelQOV* document = GetProjectDocument();
-    if (document && document->ExportSite(m_station.get()))
-        CloseFrameLater();
+    if (!document || !document->ExportSite(m_station.get()))
+        return false;
+    m_confirmedTexts = FormTexts();
+    return true;
 }
 
 void CViewNewStation::OnCancel()
 {
+    m_dropped = true;
     CloseFrameLater();
 }
 
@@ -391,4 +404,50 @@ void CViewNewStation::FillFromTemplate()
             m_urbext2015->setText(FormatNumber("%1.4g", "%f", d->GetURBEXT(2015)));
     }
     m_comment->setPlainText(QString::fromStdString(station.GetCommentText(0)));
+}
+
+// --- The close question
+
+namespace
+{
+constexpr const char* kUnsavedSiteQuestion =
+    "The new site {}is not saved as a station yet.\n\nSave it before the window closes? No discards what was "
+    "typed; Cancel keeps the window open.";
+}  // namespace
+
+QStringList CViewNewStation::FormTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit* edit : GetForm()->findChildren<QLineEdit*>())
+        texts << edit->text();
+    for (const QComboBox* list : GetForm()->findChildren<QComboBox*>())
+        texts << QString::number(list->currentIndex());
+    for (const QCheckBox* check : GetForm()->findChildren<QCheckBox*>())
+        texts << (check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    texts << m_comment->toPlainText();
+    return texts;
+}
+
+bool CViewNewStation::HoldsUnconfirmedWork() const
+{
+    return !m_dropped && FormTexts() != m_confirmedTexts;
+}
+
+bool CViewNewStation::QueryClose()
+{
+    if (!HoldsUnconfirmedWork())
+        return true;
+    const QString name = m_name->text().trimmed();
+    const std::string question =
+        fmt::format(kUnsavedSiteQuestion, name.isEmpty() ? std::string() : "\"" + name.toStdString() + "\" ");
+    switch (CQtMessageService(this).ShowMessage(question, CIMessageService::Icon::Warning,
+                                                CIMessageService::Buttons::YesNoCancel))
+    {
+    case CIMessageService::Answer::Yes:
+        return SaveSite();
+    case CIMessageService::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }

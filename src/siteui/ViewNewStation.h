@@ -10,6 +10,8 @@
 #include "controls/ViewBaseForm.h"
 #include "project/NewSiteForm.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class CEditFloat;
@@ -53,6 +55,14 @@ public:
     // Leaving the name box: an empty number box gets the name's number.
     void OnNameKillFocus();
 
+    // The close question: a form that differs from the one that opened and
+    // is not saved as a station holds the user's work. Yes saves the
+    // station as Save does (a refused check or a cancelled file dialog
+    // keeps the window open), No drops the form; the form's own Cancel
+    // drops it without a question.
+    bool HoldsUnconfirmedWork() const override;
+    bool QueryClose() override;
+
     CStation& GetTemplateStation() const { return *m_station; }
     // The form's texts and mirrored values as they are now.
     CNewSiteForm ReadForm() const;
@@ -67,9 +77,17 @@ private:
     CEditFloat* AddFloatBox(int id);
     CEditInt* AddIntBox(int id);
     void CloseFrameLater();
+    // Validates, writes the form into the template station and exports it;
+    // true when the station was saved.
+    bool SaveSite();
+    // Every box's text and choice, in the form's order.
+    QStringList FormTexts() const;
 
     std::unique_ptr<CStation> m_station;
     CNewSiteForm m_values;
+    // The form as it opened or was last saved; dropped by the form's Cancel.
+    QStringList m_confirmedTexts;
+    bool m_dropped = false;
 
     QLineEdit* m_name = nullptr;         // 1592
     QLineEdit* m_number = nullptr;       // 1649

@@ -8,6 +8,7 @@
 #include "controls/HelpPages.h"
 #include "controls/MainFrameLink.h"
 #include "controls/PictureButtons.h"
+#include "controls/QtMessageService.h"
 #include "controls/SpreadGrid.h"
 #include "controls/TabDialog.h"
 #include "controls/UiHooks.h"
@@ -704,4 +705,72 @@ void CViewStationHistoricData::OnStandardise()
 void CViewStationHistoricData::OnHelp()
 {
     ShowHelpPage(kHelpPage);
+}
+
+// --- The close question
+
+namespace
+{
+
+constexpr const char* kUnappliedQuestion =
+    "The {} typed for {} {} not applied yet.\n\nApply before the window closes? No puts back the stored "
+    "values; Cancel keeps the window open.";
+
+double NumberOfText(const QString& text)
+{
+    CExtString number(text.toStdString());
+    double value = 0.0;
+    return number.GetDouble(value) ? value : 0.0;
+}
+
+}  // namespace
+
+std::string CViewStationHistoricData::UnappliedInputNames() const
+{
+    if (!m_station)
+        return {};
+    const CHistoricData& record = *m_station->GetHistoricData();
+    std::vector<const char*> names;
+    if (static_cast<int>(EditNumber(*m_periodEdit)) != record.GetPeriodYears())
+        names.push_back("length of the historical period");
+    // The threshold shows with six figures: the stored value as shown.
+    const double threshold = record.GetPerceptionThreshold() > 0.0f
+                                 ? NumberOfText(FormatNumber("%g", "%g", record.GetPerceptionThreshold()))
+                                 : 0.0;
+    if (EditNumber(*m_thresholdEdit) != threshold)
+        names.push_back("perception threshold");
+    if (EditNumber(*m_toleranceEdit) != record.GetTolerance())
+        names.push_back("REQMIN");
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        joined += fmt::format("{}{}", i == 0 ? "" : i + 1 == names.size() ? " and the " : ", the ", names[i]);
+    return joined;
+}
+
+bool CViewStationHistoricData::HoldsUnconfirmedWork() const
+{
+    return m_edited && m_apply->isEnabled() && !UnappliedInputNames().empty();
+}
+
+bool CViewStationHistoricData::QueryClose()
+{
+    if (!HoldsUnconfirmedWork())
+        return true;
+    const std::string names = UnappliedInputNames();
+    const bool several = names.find(" and the ") != std::string::npos;
+    const std::string question = fmt::format(kUnappliedQuestion, names, std::string(FormatStationLabelUnmarked(m_station)),
+                                             several ? "are" : "is");
+    switch (CQtMessageService(this).ShowMessage(question, CIMessageService::Icon::Warning,
+                                                CIMessageService::Buttons::YesNoCancel))
+    {
+    case CIMessageService::Answer::Yes:
+        // Apply clears the edited flag; a refused input has said why.
+        OnApply();
+        return !m_edited;
+    case CIMessageService::Answer::No:
+        OnReset();
+        return true;
+    default:
+        return false;
+    }
 }

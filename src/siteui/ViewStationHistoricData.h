@@ -54,6 +54,13 @@ public:
     void OnStandardise();
     void OnHelp();
 
+    // The close question: inputs typed and not applied, while Apply is
+    // offered, are the view's unconfirmed work. Yes applies them as Apply
+    // does (a refused input keeps the window open with its box), No puts
+    // the stored values back as Reset does.
+    bool HoldsUnconfirmedWork() const override;
+    bool QueryClose() override;
+
     CStation* GetStation() const { return m_station; }
     bool IsEdited() const { return m_edited; }
     int GetGrowthStatus() const { return m_growthStatus; }
@@ -89,6 +96,9 @@ private:
     void FillParameterGrid();
     void FillResultsGrid();
     void OnEditChanged(const QLineEdit& edit);
+    // The names of the inputs whose typed value differs from the stored one
+    // (as Reset shows it), joined for a sentence; empty for none.
+    std::string UnappliedInputNames() const;
     void ShowPlainMessage(const std::string& text);
     // The value of an edit's text; 0 when empty or not a number.
     static double EditNumber(const QLineEdit& edit);

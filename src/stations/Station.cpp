@@ -383,6 +383,16 @@ CStation* GetOwnerStation(const CBaseRecord& record)
     return dynamic_cast<CStation*>(record.GetOwner());
 }
 
+namespace
+{
+CExtString FormatStationLabelWith(const CStation& station, std::string_view markers)
+{
+    if (station.IsNumberGenerated())
+        return fmt::format("{}{} @ {}", markers, station.GetName(), station.GetLocation());
+    return fmt::format("{}{} ({} @ {})", station.GetNumber(), markers, station.GetName(), station.GetLocation());
+}
+}  // namespace
+
 CExtString FormatStationLabel(const CStation* station)
 {
     if (!station)
@@ -392,9 +402,12 @@ CExtString FormatStationLabel(const CStation* station)
         markers += kEditedMarker;
     if (station->IsSupplementary())
         markers += kSupplementaryMarker;
-    if (station->IsNumberGenerated())
-        return fmt::format("{}{} @ {}", markers, station->GetName(), station->GetLocation());
-    return fmt::format("{}{} ({} @ {})", station->GetNumber(), markers, station->GetName(), station->GetLocation());
+    return FormatStationLabelWith(*station, markers);
+}
+
+CExtString FormatStationLabelUnmarked(const CStation* station)
+{
+    return station ? FormatStationLabelWith(*station, {}) : CExtString();
 }
 
 // Series text files ---------------------------------------------------------------

@@ -436,3 +436,5 @@ int CompareStationsForTree(const CStation* a, const CStation* b, std::uint32_t s
 // supplementary), name and location; with a generated number the markers,
 // name, " @ " and location. Empty for a null station.
 CExtString FormatStationLabel(const CStation* station);
+// The same without the markers: the station as a question names it.
+CExtString FormatStationLabelUnmarked(const CStation* station);

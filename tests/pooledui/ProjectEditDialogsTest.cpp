@@ -8,6 +8,7 @@
 // settings editor and QMED dialog is either in a row or named with the
 // reason it edits nothing, and a dialog that opens without a row fails.
 
+#include "ProgramWindowsScope.h"
 #include "shell/AppTestSupport.h"
 
 #include "controls/GroupCommentRunner.h"
@@ -60,61 +61,7 @@ namespace
 
 namespace fs = std::filesystem;
 namespace TC = TarnelCommand;
-
-// The program's registrations for the test's life; what was registered
-// before comes back afterwards (other tests of the program share them).
-class CProgramWindowsScope
-{
-public:
-    CProgramWindowsScope()
-    {
-        m_templates = GetDocTemplates();
-        for (int kind = 0; kind < kSettingsKinds; ++kind)
-        {
-            m_settings.push_back(SetSettingsEditorRunner(static_cast<HostSettingsEditor>(kind), {}));
-            SetSettingsEditorRunner(static_cast<HostSettingsEditor>(kind), m_settings.back());
-        }
-        for (int kind = 0; kind < kQmedKinds; ++kind)
-        {
-            m_qmed.push_back(SetQmedDialogRunner(static_cast<QmedDialog>(kind), {}));
-            SetQmedDialogRunner(static_cast<QmedDialog>(kind), m_qmed.back());
-        }
-        m_groupDialog = SetPoolingGroupDialogRunner({});
-        m_rename = SetGroupRenameRunner({});
-        m_comment = SetGroupCommentRunner({});
-        m_picker = SetSitePickerRunner({});
-        m_tree = SetGroupTree(nullptr);
-        RegisterProgramWindows();
-    }
-    ~CProgramWindowsScope()
-    {
-        GetDocTemplates() = m_templates;
-        for (int kind = 0; kind < kSettingsKinds; ++kind)
-            SetSettingsEditorRunner(static_cast<HostSettingsEditor>(kind), m_settings[kind]);
-        for (int kind = 0; kind < kQmedKinds; ++kind)
-            SetQmedDialogRunner(static_cast<QmedDialog>(kind), m_qmed[kind]);
-        SetPoolingGroupDialogRunner(m_groupDialog);
-        SetGroupRenameRunner(m_rename);
-        SetGroupCommentRunner(m_comment);
-        SetSitePickerRunner(m_picker);
-        SetGroupTree(m_tree);
-    }
-    CProgramWindowsScope(const CProgramWindowsScope&) = delete;
-    CProgramWindowsScope& operator=(const CProgramWindowsScope&) = delete;
-
-    static constexpr int kSettingsKinds = static_cast<int>(HostSettingsEditor::GroupFittingSelection) + 1;
-    static constexpr int kQmedKinds = static_cast<int>(QmedDialog::DeriveFFC) + 1;
-
-private:
-    std::vector<CDocTemplate> m_templates;
-    std::vector<SettingsEditorRunner> m_settings;
-    std::vector<QmedDialogRunner> m_qmed;
-    PoolingGroupDialogRunner m_groupDialog;
-    GroupRenameRunner m_rename;
-    CGroupCommentRunner m_comment;
-    CSitePickerRunner m_picker;
-    CIGroupTree* m_tree = nullptr;
-};
+using pooled_test::CProgramWindowsScope;
 
 // How the user leaves the dialog.
 enum class Leave

@@ -1,6 +1,6 @@
 #pragma once
 
-// The base of the program's number, date and grid-reference boxes: a
+// The base of the program's number and date boxes: a
 // single-line edit that drops the typed characters its kind refuses (or says
 // why, where losing the key would change what the rest of the text means),
 // checks its text when the focus leaves and when Return is pressed in it,

@@ -109,11 +109,12 @@ constexpr int kWaitMilliseconds = 50;
 // has landed. A value the owner read is told even when the field's window
 // has closed since: it is in use. A field gone or whose window closed
 // after it lost the focus (Cancel) was closed with its window, and its
-// value is not.
-void TellWhenFree(QPointer<QWidget> field, const QString& message, bool ownerRead)
+// value is not; nor is that of a field whose editing the click ended (an
+// edit panel's Cancel leaves it disabled or read-only).
+void TellWhenFree(QPointer<QLineEdit> field, const QString& message, bool ownerRead)
 {
     QTimer::singleShot(0, qApp, [field, message, ownerRead] {
-        if ((!field || !field->window()->isVisible()) && !ownerRead)
+        if ((!field || !field->window()->isVisible() || !field->isEnabled() || field->isReadOnly()) && !ownerRead)
             return;
         if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
         {
@@ -143,7 +144,7 @@ void CValidatingEdit::TellReplaced(bool typedByUser, const QString& typed, const
         message += QStringLiteral(" The field is left empty.");
     else
         message += QStringLiteral(" The field now holds %1.").arg(text());
-    TellWhenFree(QPointer<QWidget>(this), message, m_ownerReading);
+    TellWhenFree(QPointer<QLineEdit>(this), message, m_ownerReading);
 }
 
 void CValidatingEdit::CheckForOwner()

@@ -1,5 +1,6 @@
 #include "controls/DlgEditModeControl.h"
 
+#include "controls/ClosingButton.h"
 #include "controls/CommandGuard.h"
 #include "controls/ControlPictures.h"
 #include "controls/HelpPages.h"
@@ -24,6 +25,7 @@ CDlgEditModeControl::CDlgEditModeControl(const QString& idleCaption, const QStri
     m_editButton->setObjectName(QStringLiteral("buttonEdit"));
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("buttonCancelEdit"));
+    MarkClosingButton(*m_cancelButton);
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("pictureEditInfo"));
     m_info->setPixmap(GetControlPicture(ControlPicture::kEditInfo));

@@ -69,44 +69,62 @@ CDate CEditDate::GetDate()
     return m_value;
 }
 
-bool CEditDate::AcceptsCharacter(QChar character, int caret) const
+CEditDate::SReading CEditDate::Read(const QString& text, int typedAt) const
 {
-    (void)caret;
-    if (m_style == CDate::kStyleYear)
-        return character >= QLatin1Char('0') && character <= QLatin1Char('9');
-    return true;
+    SReading reading;
+    reading.value = m_value;
+    if (typedAt >= 0)
+    {
+        // Any key, but digits alone in a year.
+        const QChar character = text.at(typedAt);
+        const bool digit = character >= QLatin1Char('0') && character <= QLatin1Char('9');
+        reading.kind = m_style != CDate::kStyleYear || digit ? EReading::Date : EReading::NoDate;
+        return reading;
+    }
+    const bool limited = m_minimum.GetPackedDate() != m_maximum.GetPackedDate();
+    const QString what = m_style == CDate::kStyleYear ? QStringLiteral("a year") : QStringLiteral("a date");
+    reading.told = limited ? QStringLiteral("Enter %1 from %2 to %3.")
+                                 .arg(what, QString::fromStdString(m_minimum.Format(m_style)),
+                                      QString::fromStdString(m_maximum.Format(m_style)))
+                           : QStringLiteral("Enter %1.").arg(what);
+    // A text that is no date keeps the value; a blank one says nothing of
+    // itself.
+    if (reading.value.SetFromString(ToUtf8(text)) != 0)
+        reading.kind = EReading::Date;
+    else if (!text.trimmed().isEmpty())
+        reading.kind = EReading::NoDate;
+    // The limits are days: the time of day the value carries does not
+    // count. The date kept is held to them, too.
+    if (limited)
+    {
+        const long day = reading.value.GetPackedDate();
+        const bool early = day < m_minimum.GetPackedDate();
+        if (early || day > m_maximum.GetPackedDate())
+        {
+            reading.value = early ? m_minimum : m_maximum;
+            if (reading.kind != EReading::NoDate)
+                reading.kind = EReading::Held;
+        }
+    }
+    return reading;
+}
+
+CEditDate::SKeyReading CEditDate::ReadKey(const QString& text, int at) const
+{
+    return {Read(text, at).kind != EReading::NoDate, QString()};
 }
 
 bool CEditDate::CheckText()
 {
     const QString shown = text();
     const bool typedByUser = isModified();
-    // A text that is no date keeps the value.
-    bool replaced = m_value.SetFromString(ToUtf8(shown)) == 0 && !shown.trimmed().isEmpty();
+    const SReading reading = Read(shown);
+    // A text that is no date, or a blank one, keeps the date; the box shows
+    // it in the display style either way.
+    m_value = reading.value;
     ShowValue();
-    // The limits are days: the time of day the value carries does not count.
-    bool limited = m_minimum.GetPackedDate() != m_maximum.GetPackedDate();
-    if (limited)
-    {
-        if (m_value.GetPackedDate() < m_minimum.GetPackedDate())
-            m_value = m_minimum;
-        else if (m_value.GetPackedDate() > m_maximum.GetPackedDate())
-            m_value = m_maximum;
-        else
-            limited = false;
-        if (limited)
-        {
-            ShowValue();
-            replaced = true;
-        }
-    }
-    if (!replaced)
+    if (reading.kind == EReading::Blank || reading.kind == EReading::Date)
         return true;
-    const QString rule = m_minimum.GetPackedDate() != m_maximum.GetPackedDate()
-                             ? QStringLiteral("Enter a date from %1 to %2.")
-                                   .arg(QString::fromStdString(m_minimum.Format(m_style)),
-                                        QString::fromStdString(m_maximum.Format(m_style)))
-                             : QStringLiteral("Enter a date.");
-    TellReplaced(typedByUser, shown, rule);
+    TellReplaced(typedByUser, shown, reading.told);
     return false;
 }

@@ -32,10 +32,28 @@ public:
     CDate GetDate();
 
 protected:
-    bool AcceptsCharacter(QChar character, int caret) const override;
+    SKeyReading ReadKey(const QString& text, int at) const override;
     bool CheckText() override;
 
 private:
+    enum class EReading
+    {
+        Blank,   // no text: the date stays
+        Date,    // a date within the limits
+        Held,    // a date outside the limits: the value is the limit
+        NoDate   // no date: the date stays
+    };
+    struct SReading
+    {
+        EReading kind = EReading::Blank;
+        CDate value;
+        QString told;  // what the box says of a refused text
+    };
+    // The one reading of a text: with typedAt, of the character just typed
+    // at that index in it (a refused one is NoDate); without, of the whole
+    // text.
+    SReading Read(const QString& text, int typedAt = -1) const;
+
     // Keeps a non-zero style and shows the value in the display style.
     void UseStyle(int style);
     void ShowValue();

@@ -50,67 +50,108 @@ double CEditFloat::GetValue()
     return m_value;
 }
 
-bool CEditFloat::AcceptsCharacter(QChar character, int caret) const
+QString CEditFloat::Rule() const
 {
-    if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
-        return true;
-    if (character == QLatin1Char('-'))
-        return caret == 0;
-    if (character == QLatin1Char('.'))
-        return !TextOutsideSelection().contains(QLatin1Char('.'));
-    return false;
+    return NumberRule(m_minimum, m_maximum);
 }
 
-QString CEditFloat::RefusedKeyText(QChar character) const
+double CEditFloat::Held(double value) const
 {
-    QString reason;
-    if (character == QLatin1Char(','))
-        reason = QStringLiteral("\",\" is not accepted here: type a point \".\" before the decimals, and no "
-                                "thousands separators.");
-    else if (character == QLatin1Char('.'))
-        reason = QStringLiteral("\".\" is not accepted here: the number has its decimal point already.");
-    else if (character == QLatin1Char('-'))
-        reason = MinusAfterStartText();
-    else
-        return {};
-    return reason + QLatin1Char(' ') + NumberRule(m_minimum, m_maximum);
+    if (m_minimum == m_maximum)
+        return value;
+    return value < m_minimum ? m_minimum : value > m_maximum ? m_maximum : value;
+}
+
+CEditFloat::SReading CEditFloat::Read(const QString& text, int typedAt) const
+{
+    SReading reading;
+    if (typedAt >= 0)
+    {
+        // The character just typed, against the rest of the text; a text
+        // on its way to a number ("-", "1.") takes it.
+        const QChar character = text.at(typedAt);
+        reading.kind = EReading::Number;
+        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+            return reading;
+        if (character == QLatin1Char('-') && typedAt == 0)
+            return reading;
+        if (character == QLatin1Char('.') && text.count(QLatin1Char('.')) == 1)
+            return reading;
+        reading.kind = EReading::NoNumber;
+        if (character == QLatin1Char(','))
+            reading.told = QStringLiteral("\",\" is not accepted here: type a point \".\" before the decimals, and "
+                                          "no thousands separators.");
+        else if (character == QLatin1Char('.'))
+            reading.told = QStringLiteral("\".\" is not accepted here: the number has its decimal point already.");
+        else if (character == QLatin1Char('-'))
+            reading.told = MinusAfterStartText();
+        if (!reading.told.isEmpty())
+            reading.told += QLatin1Char(' ') + Rule();
+        return reading;
+    }
+    if (text.isEmpty())
+        return reading;
+    reading.told = Rule();
+    if (!StringToDouble(ToUtf8(text), reading.value))
+    {
+        // "-", ".", a pasted "22,5".
+        reading.kind = EReading::NoNumber;
+        return reading;
+    }
+    const double held = Held(reading.value);
+    reading.kind = held == reading.value ? EReading::Number : EReading::Held;
+    reading.value = held;
+    return reading;
+}
+
+CEditFloat::SKeyReading CEditFloat::ReadKey(const QString& text, int at) const
+{
+    const SReading reading = Read(text, at);
+    return {reading.kind != EReading::NoNumber, reading.told};
+}
+
+void CEditFloat::OnTextChanged()
+{
+    const EReading kind = Read(text()).kind;
+    if (kind != EReading::NoNumber)
+        m_emptyBefore = kind == EReading::Empty;
+    CValidatingEdit::OnTextChanged();
 }
 
 bool CEditFloat::CheckText()
 {
     const QString shown = text();
-    if (shown.isEmpty())
+    const SReading reading = Read(shown);
+    if (reading.kind == EReading::Empty)
     {
         m_value = 0.0;
         return true;
     }
     const bool typedByUser = isModified();
-    double number = 0.0;
-    bool replaced = false;
-    if (!StringToDouble(ToUtf8(shown), number))
+    if (reading.kind == EReading::NoNumber && m_emptyBefore)
     {
-        // No number ("-", ".", a pasted "22,5"): the field keeps the value
-        // it held, and shows it.
-        number = m_value;
-        replaced = true;
+        // No number typed into an empty box: it stays empty, never showing
+        // a value the user did not see.
+        m_value = 0.0;
+        clear();
     }
-    if (number != m_value)
+    else
     {
-        m_value = number;
-        setModified(true);
-    }
-    if (m_minimum != m_maximum && (m_value < m_minimum || m_value > m_maximum))
-    {
-        m_value = m_value < m_minimum ? m_minimum : m_maximum;
-        replaced = true;
-    }
-    if (replaced)
-    {
+        // No number: the field keeps the value it held (held to the range,
+        // for one the program set beyond it).
+        const double value = reading.kind == EReading::NoNumber ? Held(m_value) : reading.value;
+        if (value != m_value)
+        {
+            m_value = value;
+            setModified(true);
+        }
+        if (reading.kind == EReading::Number)
+            return true;
         UpdateText();
-        setModified(true);
-        TellReplaced(typedByUser, shown, NumberRule(m_minimum, m_maximum));
     }
-    return !replaced;
+    setModified(true);
+    TellReplaced(typedByUser, shown, reading.told);
+    return false;
 }
 
 void CEditFloatNoNotify::UpdateText(const char* format)

@@ -3,7 +3,7 @@
 // A box for a decimal number: digits, one "." and a "-" at the start. The
 // number is read when the focus leaves, at Return and when the owner asks
 // for it, and held to the range, if one is set; a text that is no number
-// leaves the value as it was.
+// leaves the value as it was, and an empty box (no value, read as 0) empty.
 // A comma is refused with a box, never dropped: "22,5" must not become 225,
 // and a comma cannot be told apart from a thousands separator ("1,250").
 
@@ -36,12 +36,37 @@ public:
 protected:
     // The value in the format, the display format or "%lf".
     QString FormatValue(const char* format) const;
-    bool AcceptsCharacter(QChar character, int caret) const override;
-    QString RefusedKeyText(QChar character) const override;
+    SKeyReading ReadKey(const QString& text, int at) const override;
     bool CheckText() override;
+    void OnTextChanged() override;
 
 private:
+    enum class EReading
+    {
+        Empty,    // no text: no value, read as 0
+        Number,   // a number within the range
+        Held,     // a number outside the range: the value is the limit
+        NoNumber  // no number: the value stays
+    };
+    struct SReading
+    {
+        EReading kind = EReading::Empty;
+        double value = 0.0;
+        // What the box says of a refused text or key; empty for a key
+        // dropped without a word.
+        QString told;
+    };
+    // The one reading of a text: with typedAt, of the character just typed
+    // at that index in it (a refused one is NoNumber); without, of the
+    // whole text.
+    SReading Read(const QString& text, int typedAt = -1) const;
+    double Held(double value) const;
+    QString Rule() const;
+
     double m_value = 0.0;
+    // The last text that read as a value or as none was empty: a refused
+    // text leaves the box empty rather than show a value never seen.
+    bool m_emptyBefore = true;
     double m_maximum = 0.0;
     double m_minimum = 0.0;
     std::string m_format;

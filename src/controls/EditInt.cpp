@@ -29,50 +29,78 @@ int CEditInt::GetValue()
     return m_value;
 }
 
-bool CEditInt::AcceptsCharacter(QChar character, int caret) const
+CEditInt::SReading CEditInt::Read(const QString& text, int typedAt) const
 {
-    if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
-        return true;
-    return character == QLatin1Char('-') && caret == 0;
+    SReading reading;
+    const QString rule = WholeNumberRule(m_minimum, m_maximum);
+    if (typedAt >= 0)
+    {
+        // The character just typed, against the rest of the text; a text
+        // on its way to a number ("-") takes it.
+        const QChar character = text.at(typedAt);
+        reading.kind = EReading::Number;
+        if ((character >= QLatin1Char('0') && character <= QLatin1Char('9')) ||
+            (character == QLatin1Char('-') && typedAt == 0))
+            return reading;
+        reading.kind = EReading::NoNumber;
+        if (character == QLatin1Char('-'))
+            reading.told = MinusAfterStartText() + QLatin1Char(' ') + rule;
+        else if (character == QLatin1Char(',') || character == QLatin1Char('.'))
+            reading.told =
+                QStringLiteral("\"%1\" is not accepted here: type the whole number in digits alone. ").arg(character) +
+                rule;
+        return reading;
+    }
+    if (text.isEmpty())
+        return reading;
+    reading.told = rule;
+    CExtString typed(ToUtf8(text));
+    if (!typed.GetInt(reading.typed))
+    {
+        // Beyond the whole numbers a field holds, or none at all.
+        reading.kind = EReading::NoNumber;
+        return reading;
+    }
+    reading.value = reading.typed;
+    if (m_minimum != m_maximum && (reading.typed < m_minimum || reading.typed > m_maximum))
+        reading.value = reading.typed < m_minimum ? m_minimum : m_maximum;
+    reading.kind = reading.value == reading.typed ? EReading::Number : EReading::Held;
+    return reading;
 }
 
-QString CEditInt::RefusedKeyText(QChar character) const
+CEditInt::SKeyReading CEditInt::ReadKey(const QString& text, int at) const
 {
-    if (character == QLatin1Char('-'))
-        return MinusAfterStartText() + QLatin1Char(' ') + WholeNumberRule(m_minimum, m_maximum);
-    if (character != QLatin1Char(',') && character != QLatin1Char('.'))
-        return {};
-    return QStringLiteral("\"%1\" is not accepted here: type the whole number in digits alone. ").arg(character) +
-           WholeNumberRule(m_minimum, m_maximum);
+    const SReading reading = Read(text, at);
+    return {reading.kind != EReading::NoNumber, reading.told};
 }
 
 void CEditInt::OnTextChanged()
 {
-    CExtString typed(ToUtf8(text()));
-    typed.GetInt(m_value);  // a text that is no integer leaves the value alone
+    // A text that is no whole number leaves the value alone.
+    const SReading reading = Read(text());
+    if (reading.kind == EReading::Number || reading.kind == EReading::Held)
+        m_value = reading.typed;
     CValidatingEdit::OnTextChanged();
 }
 
 bool CEditInt::CheckText()
 {
     const QString shown = text();
-    if (shown.isEmpty())
+    const SReading reading = Read(shown);
+    if (reading.kind == EReading::Number)
+        m_value = reading.value;
+    if (reading.kind == EReading::Empty || reading.kind == EReading::Number)
         return true;
     const bool typedByUser = isModified();
-    CExtString typed(ToUtf8(shown));
-    bool replaced = false;
-    if (!typed.GetInt(m_value))
+    // No whole number: the last one the box held, held to the range.
+    int value = reading.value;
+    if (reading.kind == EReading::NoNumber)
     {
-        // Beyond the whole numbers a field holds: the last one it held.
-        SetValue(m_value);
-        replaced = true;
+        value = m_value;
+        if (m_minimum != m_maximum && (value < m_minimum || value > m_maximum))
+            value = value < m_minimum ? m_minimum : m_maximum;
     }
-    if (m_minimum != m_maximum && (m_value < m_minimum || m_value > m_maximum))
-    {
-        SetValue(m_value < m_minimum ? m_minimum : m_maximum);
-        replaced = true;
-    }
-    if (replaced)
-        TellReplaced(typedByUser, shown, WholeNumberRule(m_minimum, m_maximum));
-    return !replaced;
+    SetValue(value);
+    TellReplaced(typedByUser, shown, reading.told);
+    return false;
 }

@@ -28,12 +28,32 @@ public:
     int GetTypedValue() const { return m_value; }
 
 protected:
-    bool AcceptsCharacter(QChar character, int caret) const override;
-    QString RefusedKeyText(QChar character) const override;
+    SKeyReading ReadKey(const QString& text, int at) const override;
     bool CheckText() override;
     void OnTextChanged() override;
 
 private:
+    enum class EReading
+    {
+        Empty,    // no text: the value stays
+        Number,   // a whole number within the range
+        Held,     // a whole number outside the range: the value is the limit
+        NoNumber  // no whole number the box can hold: the value stays
+    };
+    struct SReading
+    {
+        EReading kind = EReading::Empty;
+        int typed = 0;  // the whole number as typed (Number, Held)
+        int value = 0;  // held to the range (Number, Held)
+        // What the box says of a refused text or key; empty for a key
+        // dropped without a word.
+        QString told;
+    };
+    // The one reading of a text: with typedAt, of the character just typed
+    // at that index in it (a refused one is NoNumber); without, of the
+    // whole text.
+    SReading Read(const QString& text, int typedAt = -1) const;
+
     int m_value = 0;
     int m_maximum = 0;
     int m_minimum = 0;

@@ -1,5 +1,6 @@
 #include "controls/GridCellDelegate.h"
 
+#include "controls/ClosingButton.h"
 #include "controls/GridSheetItemModel.h"
 #include "controls/SpreadGrid.h"
 
@@ -198,8 +199,11 @@ void CGridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
     {
         // Left by a click elsewhere (or by Tab): the editor closes with the
         // cell's value as it was, and the user is told why once the grid is
-        // free to tell it.
+        // free to tell it. A click on a button of the window that does more
+        // than close it (OK) would act on the value kept before the box is
+        // up: it is held, and the next click acts.
         CUiHooks::Beep();
+        HoldClickAfterRefusal(*editor);
         QString message = RefusalText(column, row, line->text());
         if (message.isEmpty())
             return;

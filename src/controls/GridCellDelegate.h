@@ -27,7 +27,9 @@ public:
     // the cell otherwise (a click on another cell, Tab) with such a text
     // beeps, closes the editor on the old value and then says what the cell
     // takes, once the mouse button is up; not when the grid has left editing,
-    // is hidden or closed by then, or another question is up.
+    // is hidden or closed by then, or another question is up. The click of a
+    // button of the window that took the focus is held, unless the button
+    // only closes the window (ClosingButton.h).
     bool eventFilter(QObject* object, QEvent* event) override;
 
     // The button cell under the pressed mouse, drawn sunken; -1 for none.

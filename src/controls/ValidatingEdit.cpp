@@ -1,16 +1,14 @@
 #include "controls/ValidatingEdit.h"
 
+#include "controls/ClosingButton.h"
 #include "controls/UiHooks.h"
 #include "controls/gridmodel/GridCellType.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
-#include <QWizard>
 
 #include <climits>
 
@@ -25,12 +23,6 @@ void CValidatingEdit::OnTextChanged()
 {
     if (m_notify)
         emit changed();
-}
-
-QString CValidatingEdit::RefusedKeyText(QChar character) const
-{
-    (void)character;
-    return {};
 }
 
 QString CValidatingEdit::MinusAfterStartText()
@@ -60,13 +52,23 @@ void CValidatingEdit::keyPressEvent(QKeyEvent* event)
                            event->text().front().isPrint();
     if (typesText)
     {
-        const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+        // The text the keys go into: the selection, which they replace,
+        // left out.
+        QString typed = text();
+        int at = cursorPosition();
+        if (hasSelectedText())
+        {
+            at = selectionStart();
+            typed.remove(at, selectedText().size());
+        }
         for (const QChar character : event->text())
         {
-            if (AcceptsCharacter(character, caret))
+            typed.insert(at, character);
+            const SKeyReading reading = ReadKey(typed, at++);
+            if (reading.taken)
                 continue;
             event->accept();
-            const QString told = RefusedKeyText(character);
+            const QString& told = reading.told;
             if (!told.isEmpty())
             {
                 // Told at once, before any later key lands in the text.
@@ -80,54 +82,6 @@ void CValidatingEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-namespace
-{
-
-// Eats the next mouse press of a button, if it comes before the event loop
-// turns: the press that is giving the button the focus is on its way to it.
-class CClickHold : public QObject
-{
-public:
-    explicit CClickHold(QPushButton& button) : QObject(&button), m_button(button)
-    {
-        button.installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { Release(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        (void)watched;
-        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-            return false;
-        Release();
-        return true;
-    }
-
-private:
-    void Release()
-    {
-        m_button.removeEventFilter(this);
-        deleteLater();
-    }
-
-    QPushButton& m_button;
-};
-
-// Whether a click on the button only closes its window, taking nothing
-// (Cancel, Close): the window's own reject button, by its role or its id.
-bool OnlyCloses(const QPushButton& button)
-{
-    if (button.objectName() == QLatin1String("2"))
-        return true;
-    if (const auto* box = qobject_cast<const QDialogButtonBox*>(button.parentWidget()))
-        return box->buttonRole(const_cast<QPushButton*>(&button)) == QDialogButtonBox::RejectRole;
-    if (const auto* wizard = qobject_cast<const QWizard*>(button.window()))
-        return wizard->button(QWizard::CancelButton) == &button;
-    return false;
-}
-
-}  // namespace
 
 void CValidatingEdit::focusOutEvent(QFocusEvent* event)
 {
@@ -136,15 +90,11 @@ void CValidatingEdit::focusOutEvent(QFocusEvent* event)
     if (event->reason() != Qt::PopupFocusReason)
     {
         const bool typedByUser = isModified();
+        // A click on a button of the window (OK, Next, Apply) would act on
+        // the value that replaced the user's text before its box is up: it
+        // is held, as Return is, and the next click acts.
         if (!CheckText() && typedByUser && event->reason() == Qt::MouseFocusReason)
-        {
-            // A click on a button of the window (OK, Next, Apply) would act
-            // on the value that replaced the user's text before its box is
-            // up: it is held, as Return is, and the next click acts.
-            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            if (button != nullptr && button->window() == window() && !OnlyCloses(*button))
-                new CClickHold(*button);
-        }
+            HoldClickAfterRefusal(*this);
     }
     QLineEdit::focusOutEvent(event);
 }
@@ -159,11 +109,12 @@ constexpr int kWaitMilliseconds = 50;
 // has landed. A value the owner read is told even when the field's window
 // has closed since: it is in use. A field gone or whose window closed
 // after it lost the focus (Cancel) was closed with its window, and its
-// value is not.
-void TellWhenFree(QPointer<QWidget> field, const QString& message, bool ownerRead)
+// value is not; nor is that of a field whose editing the click ended (an
+// edit panel's Cancel leaves it disabled or read-only).
+void TellWhenFree(QPointer<QLineEdit> field, const QString& message, bool ownerRead)
 {
     QTimer::singleShot(0, qApp, [field, message, ownerRead] {
-        if ((!field || !field->window()->isVisible()) && !ownerRead)
+        if ((!field || !field->window()->isVisible() || !field->isEnabled() || field->isReadOnly()) && !ownerRead)
             return;
         if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
         {
@@ -189,16 +140,11 @@ void CValidatingEdit::TellReplaced(bool typedByUser, const QString& typed, const
     QString message = QStringLiteral("\"%1\" is not accepted here.").arg(typed);
     if (!rule.isEmpty())
         message += QLatin1Char(' ') + rule;
-    message += QStringLiteral(" The field now holds %1.").arg(text());
-    TellWhenFree(QPointer<QWidget>(this), message, m_ownerReading);
-}
-
-QString CValidatingEdit::TextOutsideSelection() const
-{
-    QString rest = text();
-    if (hasSelectedText())
-        rest.remove(selectionStart(), selectedText().size());
-    return rest;
+    if (text().isEmpty())
+        message += QStringLiteral(" The field is left empty.");
+    else
+        message += QStringLiteral(" The field now holds %1.").arg(text());
+    TellWhenFree(QPointer<QLineEdit>(this), message, m_ownerReading);
 }
 
 void CValidatingEdit::CheckForOwner()

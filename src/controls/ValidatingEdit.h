@@ -1,13 +1,18 @@
 #pragma once
 
-// The base of the program's number, date and grid-reference boxes: a
+// The base of the program's number and date boxes: a
 // single-line edit that drops the typed characters its kind refuses (or says
 // why, where losing the key would change what the rest of the text means),
 // checks its text when the focus leaves and when Return is pressed in it,
-// and announces every change of its text. A refused text keeps the window's
-// action from running on the value that replaced it before its box is up:
-// Return does not reach the default button, and the click of a button that
-// took the focus (other than Cancel) is held; the next one acts.
+// and announces every change of its text. Each kind reads a text in one
+// function, which gives its value or why it is refused: the key filter asks
+// it about the character just typed, and the check at the focus's leaving,
+// at Return and at the owner's reading of the value asks it about the whole
+// text. A refused text keeps the window's action from running on the value
+// that replaced it before its box is up: Return does not reach the default
+// button, and the click of a button that took the focus is held unless the
+// window marked the button as one that only closes it (ClosingButton.h);
+// the next click acts.
 
 #include <QLineEdit>
 
@@ -26,15 +31,22 @@ signals:
     void changed();
 
 protected:
-    // Whether a typed character goes on to the edit, with the caret before
-    // the character index caret (the start of the selection it replaces). Keys that type nothing (navigation, Tab,
-    // Enter, Backspace, Delete, shortcut chords) are never asked about.
-    virtual bool AcceptsCharacter(QChar character, int caret) const = 0;
-    // For a refused character whose loss would change what the rest of the
-    // text means (a decimal comma: 22,5 would read 225), the sentences of
-    // the box that says so; empty for a character that is dropped without a
-    // word.
-    virtual QString RefusedKeyText(QChar character) const;
+    // What the kind's reading says of a character just typed.
+    struct SKeyReading
+    {
+        bool taken = true;
+        // For a refused character whose loss would change what the rest of
+        // the text means (a decimal comma: 22,5 would read 225), the
+        // sentences of the box that says so; empty for a character that is
+        // dropped without a word.
+        QString told;
+    };
+    // The kind's reading of the text the typed character makes, the
+    // character at index at (the selection it replaces left out). A text
+    // on its way to a value ("-", "1.") takes the key. Keys that type
+    // nothing (navigation, Tab, Enter, Backspace, Delete, shortcut chords)
+    // are never asked about.
+    virtual SKeyReading ReadKey(const QString& text, int at) const = 0;
     // The sentence of a number's minus typed after its start: dropped, it
     // would join the digits on either side (10-5 into 105).
     static QString MinusAfterStartText();
@@ -49,14 +61,11 @@ protected:
     // typed the text (the field's modified flag, read before the check
     // changed the text) and the field is still shown, once the focus has moved on and any mouse button is up,
     // one box that says what the field takes and what it holds now, the
-    // value its owner uses. The rule is a sentence ("Enter a whole number
-    // from 1 to 10."); empty for none.
+    // value its owner uses (or that it is empty). The rule is a sentence
+    // ("Enter a whole number from 1 to 10."); empty for none.
     void TellReplaced(bool typedByUser, const QString& typed, const QString& rule);
     // The check run when the owner asks for the value, which it then uses.
     void CheckForOwner();
-    // The text a typed character goes into: the selection, which the
-    // character replaces, left out.
-    QString TextOutsideSelection() const;
     // The rules in the words the grids use.
     static QString WholeNumberRule(int minimum, int maximum);
     static QString NumberRule(double minimum, double maximum);

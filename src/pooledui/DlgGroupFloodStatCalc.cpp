@@ -1,5 +1,6 @@
 #include "pooledui/DlgGroupFloodStatCalc.h"
 
+#include "controls/ClosingButton.h"
 #include "controls/ColorStatic.h"
 #include "controls/EditFloat.h"
 #include "controls/UiHooks.h"
@@ -105,6 +106,7 @@ void CDlgGroupFloodStatCalc::BuildDialog()
     closeRow->addStretch(1);
     auto* close = new QPushButton(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("2"));
+    MarkClosingButton(*close);
     close->setAutoDefault(false);
     closeRow->addWidget(close);
     layout->addLayout(closeRow);

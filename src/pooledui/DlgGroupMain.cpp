@@ -1,5 +1,7 @@
 #include "pooledui/DlgGroupMain.h"
 
+#include "controls/ClosingButton.h"
+
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -204,6 +206,7 @@ void CDlgGroupMain::BuildControls()
 
     m_create = Named(new QPushButton(QStringLiteral("Create"), this), "1449");
     m_cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "1446");
+    MarkClosingButton(*m_cancel);
     m_create->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -304,9 +304,15 @@ bool CDlgQmedRural::OnKillActive()
     if (sheet == nullptr || m_userEdit == nullptr)
         return true;
     if (m_radioIndex == kQmedRadioUser)
+    {
+        // The field's own check first: a text it refuses is told, and the
+        // field holds what its box says (a field that was empty stays so).
+        m_userEdit->GetValue();
         sheet->Values().userQmed = ReadQmedEditValue(*m_userEdit);
-    const CQmedInputCheck check =
-        CheckQmedMethodInputs(m_radioIndex, sheet->Values().userQmed, sheet->Values().channelWidthQmed);
+    }
+    const bool userQmedEntered = !m_userEdit->text().trimmed().isEmpty();
+    const CQmedInputCheck check = CheckQmedMethodInputs(m_radioIndex, sheet->Values().userQmed, userQmedEntered,
+                                                        sheet->Values().channelWidthQmed);
     if (check.ok)
         return true;
     ShowMessage(check.message);

@@ -1,5 +1,6 @@
 #include "pooledui/FVGroupExploritory.h"
 
+#include "controls/ClosingButton.h"
 #include "controls/EditInt.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/PictureButtons.h"
@@ -110,6 +111,7 @@ QWidget* CFVGroupExploritory::MakeClosingButtons(const char* saveId, const char*
     save->setObjectName(QString::fromLatin1(saveId));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QString::fromLatin1(cancelId));
+    MarkClosingButton(*cancel);
     row->addWidget(save);
     row->addWidget(cancel);
     connect(save, &QPushButton::clicked, this, &CFVGroupExploritory::OnSave);

@@ -125,11 +125,13 @@ CQmedParameterEnabling GetQmedParameterEnabling(int radioIndex)
     return enabling;
 }
 
-CQmedInputCheck CheckQmedMethodInputs(int radioIndex, float userQmed, float channelWidthQmed)
+CQmedInputCheck CheckQmedMethodInputs(int radioIndex, float userQmed, bool userQmedEntered, float channelWidthQmed)
 {
     CQmedInputCheck check;
-    if (radioIndex == kQmedRadioUser && !(userQmed > 0.0f))
+    if (radioIndex == kQmedRadioUser && !userQmedEntered)
         check = {false, "You must enter a value for User Defined QMED", kQmedUserValueEdit};
+    else if (radioIndex == kQmedRadioUser && !(userQmed > 0.0f))
+        check = {false, "User Defined QMED must be above 0", kQmedUserValueEdit};
     else if (radioIndex == kQmedRadioChannelWidth && !(channelWidthQmed >= 0.0f))
         check = {false, "You must enter a value for Bankfull Channel Width", kQmedChannelWidthEdit};
     return check;

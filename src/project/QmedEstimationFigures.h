@@ -64,9 +64,10 @@ inline constexpr int kQmedChannelWidthEdit = 1520;
 inline constexpr int kQmedQ5Edit = 1521;
 inline constexpr int kQmedQ10Edit = 1522;
 inline constexpr int kQmedBFIEdit = 1523;
-// Method page: the user value must be above 0 for the user radio, the
-// channel-width QMED not negative for the channel-width radio.
-CQmedInputCheck CheckQmedMethodInputs(int radioIndex, float userQmed, float channelWidthQmed);
+// Method page: for the user radio a user value must be entered and be above
+// 0 (entered: the field holds text), the channel-width QMED not negative for
+// the channel-width radio.
+CQmedInputCheck CheckQmedMethodInputs(int radioIndex, float userQmed, bool userQmedEntered, float channelWidthQmed);
 // Flow page: only with method 7: Q5 and Q10 above 0, Q10 not above Q5, BFI
 // from 0.1 to 0.99, and a flow-variability QMED other than -99.
 CQmedInputCheck CheckQmedFlowInputs(int method, float q5, float q10, float bfi, float flowQmed);

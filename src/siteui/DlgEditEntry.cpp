@@ -1,5 +1,6 @@
 #include "siteui/DlgEditEntry.h"
 
+#include "controls/ClosingButton.h"
 #include "controls/ControlPictures.h"
 #include "controls/DlgEditModeControl.h"
 #include "controls/HelpPages.h"
@@ -53,6 +54,7 @@ CDlgEditEntry::CDlgEditEntry(QWidget* parent, CDataValueBase* value) : QDialog(p
     m_save->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("2"));
+    MarkClosingButton(*cancel);
     cancel->setAutoDefault(false);
 
     auto* fields = new QGridLayout;

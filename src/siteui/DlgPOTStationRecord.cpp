@@ -274,8 +274,9 @@ void CDlgPOTStationRecord::FillValues(CPeakOverThreshold& record, int useRejecte
     sheet.SetRowCount(GridRowCount(count));
     sheet.ClearTexts(CGridRange::All());
     m_values->ClearSelection();
-    sheet.SetCellType(CGridRange::Columns(kPotColumnDate, kPotColumnDate),
-                      CGridCellType::Date(kGridEarliestDate, kGridLatestDate));
+    // A peak lies within the period of record: a date typed outside it is
+    // refused, as the cell's rule says.
+    sheet.SetCellType(CGridRange::Columns(kPotColumnDate, kPotColumnDate), RecordDateCell(record));
     sheet.SetCellType(CGridRange::Columns(kPotColumnFlow, kPotColumnFlow), CGridCellType::Real(3, 0.0, 9999.999));
     sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
 

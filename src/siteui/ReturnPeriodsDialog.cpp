@@ -1,6 +1,8 @@
 #include "siteui/ReturnPeriodsDialog.h"
 
 #include "controls/SpreadGrid.h"
+#include "controls/UiHooks.h"
+#include "controls/ValidatingEdit.h"
 #include "project/DlgReturnPeriods.h"
 #include "project/FrameState.h"
 #include "siteui/SiteDialogHelpers.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace
@@ -83,6 +86,10 @@ void CReturnPeriodsDialog::FillGrid(const std::vector<int>& values, int rows)
 {
     CGridSheetModel& sheet = m_grid->GetSheet();
     sheet.SetRowCount(std::max(rows, static_cast<int>(values.size())));
+    // A whole number of years; 0, or an emptied cell, takes the period out.
+    // Any other text ("3,5", a thousands separator in "2,000") is refused
+    // with a box, and the cell keeps its period.
+    sheet.SetCellType(CGridRange::All(), CGridCellType::Integer(0, std::numeric_limits<int>::max()));
     for (int row = 1; row <= sheet.GetRowCount(); ++row)
     {
         const std::size_t index = static_cast<std::size_t>(row - 1);
@@ -123,31 +130,53 @@ void CReturnPeriodsDialog::OnResetPeriods()
 
 void CReturnPeriodsDialog::OnSetDefault()
 {
-    CommitOpenEditor();
+    if (!CommitOpenEditor())
+        return;
     if (CFrameState* state = GetFrameState())
         state->SetReturnPeriods(ReadGrid());
     UpdateResetButton();
 }
 
-void CReturnPeriodsDialog::CommitOpenEditor()
+bool CReturnPeriodsDialog::CommitOpenEditor()
 {
-    // An editor still open holds the user's last typing: it counts as entered.
+    // An editor still open holds the user's last typing: it counts as
+    // entered, or is refused with the grid's box and stays open.
     for (QLineEdit* editor : m_grid->viewport()->findChildren<QLineEdit*>())
     {
         if (!editor->isVisible())
             continue;
         const QModelIndex index = m_grid->currentIndex();
         if (index.isValid())
-            m_grid->CommitUserText(index.column() + 1, index.row() + 1, editor->text().toStdString());
+        {
+            const int column = index.column() + 1;
+            const int row = index.row() + 1;
+            const std::string typed = ToUtf8(editor->text());
+            if (!m_grid->GetSheet().AcceptsInput(column, row, typed))
+            {
+                CUiHooks::Beep();
+                CUiHooks::MessageBox(this,
+                                     QStringLiteral("\"%1\" is not accepted here. %2")
+                                         .arg(editor->text(), QString::fromStdString(m_grid->GetSheet()
+                                                                                         .GetCellType(column, row)
+                                                                                         .DescribeAllowedInput())),
+                                     QStringLiteral("Invalid value"), QMessageBox::Warning, QMessageBox::Ok);
+                if (editor->isVisible())
+                    editor->setFocus();
+                return false;
+            }
+            m_grid->CommitUserText(column, row, typed);
+        }
         QMetaObject::invokeMethod(m_grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
         break;
     }
+    return true;
 }
 
 void CReturnPeriodsDialog::accept()
 {
-    CommitOpenEditor();
+    if (!CommitOpenEditor())
+        return;
     const CGridSheetModel& sheet = m_grid->GetSheet();
     std::vector<int> rows;
     for (int row = 1; row <= sheet.GetRowCount(); ++row)

@@ -2,10 +2,13 @@
 
 // The "Return periods" editor of a project's return-period list: one grid
 // column "Values" with one integer row per entry the record holds room for,
-// kept ascending with the zeros last while the user types; "Set Default"
-// makes the grid's list the program's default list and "Reset Periods"
-// reloads the record from that default list, both at once. OK commits the
-// grid's list to the record.
+// kept ascending with the zeros last while the user types (0 or an emptied
+// cell takes a period out; any other text that is no whole number is
+// refused with a box and the cell keeps its period); "Set Default" makes
+// the grid's list the program's default list and "Reset Periods" reloads
+// the record from that default list, both at once. OK commits the grid's
+// list to the record. OK and "Set Default" first take the text of a cell
+// still in edit, or refuse it with the grid's box and do nothing.
 
 #include <QDialog>
 
@@ -27,7 +30,7 @@ public:
     // Fills the grid from the record.
     void OnInitDialog();
     // A committed edit of a cell: the column is rewritten ascending, the
-    // values that are not positive integers dropped and the rest "0".
+    // zeros and emptied cells dropped and the rest "0".
     void OnGridChange(int column, int row);
     void OnResetPeriods();
     void OnSetDefault();
@@ -41,7 +44,8 @@ public:
 
 private:
     void FillGrid(const std::vector<int>& values, int rows);
-    void CommitOpenEditor();
+    // False when the open editor's text was refused (the box is shown).
+    bool CommitOpenEditor();
 
     CDlgReturnPeriods& m_record;
     CSpreadGrid* m_grid = nullptr;

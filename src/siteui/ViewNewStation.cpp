@@ -1,5 +1,6 @@
 #include "siteui/ViewNewStation.h"
 
+#include "controls/ClosingButton.h"
 #include "controls/EditFloat.h"
 #include "controls/EditInt.h"
 #include "controls/FileDialogHelper.h"
@@ -202,6 +203,7 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     m_cancel = new QPushButton(QStringLiteral("Cancel"), form);
     m_save->setObjectName(QStringLiteral("1"));
     m_cancel->setObjectName(QStringLiteral("2"));
+    MarkClosingButton(*m_cancel);
     m_save->setDefault(true);
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);

@@ -1,10 +1,12 @@
 #include "controls/Addresses.h"
 #include "controls/DlgEditModeControl.h"
+#include "controls/EditInt.h"
 #include "controls/IEditable.h"
 #include "qtsupport/UiHooksTestScope.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -108,4 +110,39 @@ TEST(DlgEditModeControl, InformationPictureTipAndLink)
                                     QStringLiteral("/Single-Site-Analysis/#editing-data")}));
     QTest::mouseClick(p.cancel, Qt::LeftButton);
     tarnel_test::SaveScreenshot(p.window, QStringLiteral("edit-mode-panel-idle"));
+}
+
+// The panel's Cancel only puts the data back: after a number the field
+// refused, its first click cancels, and nothing is told of a value no one
+// uses; the Save click is held, so that the box comes before the save.
+TEST(DlgEditModeControl, CancelActsAtOnceOverARefusedNumberAndSaveIsHeld)
+{
+    for (const bool cancel : {true, false})
+    {
+        SCOPED_TRACE(cancel ? "Cancel" : "Save");
+        CUiHooksTestScope ui;
+        Panel p;
+        auto* field = new CEditInt(&p.window);
+        field->SetRange(1, 9);
+        p.window.layout()->addWidget(field);
+        // The owner ends the field's editing when the panel's editing ends.
+        QObject::connect(p.cancel, &QPushButton::clicked, field, [field] { field->setEnabled(false); });
+        QApplication::setActiveWindow(&p.window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.window));
+        QTest::mouseClick(p.edit, Qt::LeftButton);
+        ASSERT_TRUE(p.cancel->isVisible());
+        field->setFocus(Qt::OtherFocusReason);
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("77"));
+        if (!cancel)
+            ui.ExpectMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(cancel ? p.cancel : p.edit, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.editable.calls, cancel ? "begin cancel " : "begin ");
+        EXPECT_EQ(ui.messageBoxes.size(), cancel ? 0u : 1u);
+        if (cancel)
+            continue;
+        QTest::mouseClick(p.edit, Qt::LeftButton);
+        EXPECT_EQ(p.editable.calls, "begin save ");
+    }
 }

@@ -1,6 +1,6 @@
+#include "controls/ClosingButton.h"
 #include "controls/EditDate.h"
 #include "controls/EditFloat.h"
-#include "controls/EditGrid.h"
 #include "controls/EditInt.h"
 #include "qtsupport/UiHooksTestScope.h"
 
@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputMethodEvent>
+#include <QWizard>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -187,6 +189,40 @@ TEST(EditValidating, APastedCommaIsRefusedWithTheTextAsPasted)
     }
 }
 
+// A text that is no number, put into an empty box by a paste or an input
+// method (neither passes the key filter), leaves the box empty: no value
+// the user never saw ("0.000000") takes its place, and the box says a
+// number is needed.
+TEST(EditFloat, NoNumberPutIntoAnEmptyBoxLeavesItEmpty)
+{
+    const std::pair<const char*, std::function<void(CEditFloat&)>> ways[] = {
+        {"paste", [](CEditFloat& edit) { edit.insert(QStringLiteral("22,5")); }},
+        {"input method",
+         [](CEditFloat& edit) {
+             QInputMethodEvent event;
+             event.setCommitString(QStringLiteral("22,5"));
+             QCoreApplication::sendEvent(&edit, &event);
+         }},
+    };
+    for (const auto& [name, put] : ways)
+    {
+        SCOPED_TRACE(name);
+        CUiHooksTestScope ui;
+        EditWindow<CEditFloat> w;
+        w.edit->SetRange(0.001, 1e6);
+        w.edit->clear();
+        put(*w.edit);
+        ASSERT_EQ(w.edit->text(), QStringLiteral("22,5"));
+        w.edit->setModified(true);  // as the user's own input leaves it
+        ui.ExpectMessageBox(QMessageBox::Ok);
+        w.Leave();
+        EXPECT_EQ(w.edit->text(), QString());
+        EXPECT_EQ(w.edit->GetValue(), 0.0);
+        CheckRefusal(ui, "\"22,5\" is not accepted here. Enter a number from 0.001 to 1000000. The field is left "
+                         "empty.");
+    }
+}
+
 TEST(EditFloat, LeavingTheBoxReadsAndHoldsTheValue)
 {
     // A refused text is replaced by the value the box holds, and the user is
@@ -212,10 +248,12 @@ TEST(EditFloat, LeavingTheBoxReadsAndHoldsTheValue)
         {"inside the range", 1, 10, "2.5", 0, "2.5", 2.5, ""},
         {"equal limits check nothing", 5, 5, "12", 0, "12", 12, ""},
         {"empty box", 1, 10, "", 0, "", 0, ""},
-        {"a lone minus", 0, 0, "-", 1, "0.00", 0,
-         "\"-\" is not accepted here. Enter a number. The field now holds 0.00."},
-        {"a lone point", 0, 0, ".", 1, "0.00", 0,
-         "\".\" is not accepted here. Enter a number. The field now holds 0.00."},
+        // Typed into the empty box: it stays empty, never showing a value
+        // the user did not see.
+        {"a lone minus", 0, 0, "-", 1, "", 0,
+         "\"-\" is not accepted here. Enter a number. The field is left empty."},
+        {"a lone point", 0, 0, ".", 1, "", 0,
+         "\".\" is not accepted here. Enter a number. The field is left empty."},
         {"negative", -5, 5, "-2.25", 0, "-2.25", -2.25, ""},
     };
     for (const Case& c : cases)
@@ -509,58 +547,6 @@ TEST(EditDate, SettersKeepValueAndTextOnRefusal)
     EXPECT_EQ(edit.GetDate().GetPackedDate(), 19990305);
 }
 
-TEST(EditGrid, KeysAndLeaving)
-{
-    struct Case
-    {
-        const char* name;
-        bool gridName;
-        const char* typed;
-        const char* afterTyping;
-        const char* afterLeaving;
-        const char* message;     // empty: none
-        const char* keyMessage;  // the box of a key told while typing; empty: none
-    };
-    const Case cases[] = {
-        {"plain numbers refuse letters", false, "G12 34", "12 34", "12 34", "", ""},
-        {"named reference takes letters", true, "GB 1 2", "GB 1 2", "GB 1 2", "", ""},
-        // Shown again as "%7.4ld %7.4ld" with the grid name in front.
-        {"plain numbers, unreadable", false, "12", "12", "   0000    0000",
-         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.", ""},
-        {"named reference, unreadable", true, "XX 1 2", "XX 1 2", "GB  412345  512345",
-         "\"XX 1 2\" is not accepted here. Enter a grid reference. The field now holds GB  412345  512345.", ""},
-        {"other characters dropped", false, "12;34", "1234", "   0000    0000",
-         "\"1234\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.", ""},
-        // A comma dropped would join the two numbers into one.
-        {"a comma told", false, "12,", "12", "   0000    0000",
-         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.",
-         "\",\" is not accepted here: separate the numbers with a blank. Enter a grid reference."},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        CUiHooksTestScope ui;
-        EditWindow<CEditGrid> w(c.gridName);
-        if (c.gridName)
-            w.edit->SetGridReference(CGridReference(CGridReference::kKindLongNamed, 412345, 512345, false));
-        w.edit->clear();
-        if (*c.keyMessage)
-            ui.ExpectMessageBox(QMessageBox::Ok);
-        w.Type(QString::fromLatin1(c.typed));
-        if (*c.keyMessage)
-        {
-            ASSERT_EQ(ui.messageBoxes.size(), 1u);
-            EXPECT_EQ(ui.messageBoxes[0].text.toStdString(), c.keyMessage);
-            ui.messageBoxes.clear();
-        }
-        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterTyping));
-        ExpectRefusal(ui, c.message);
-        w.Leave();
-        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.afterLeaving));
-        CheckRefusal(ui, c.message);
-    }
-}
-
 namespace
 {
 
@@ -640,10 +626,6 @@ TEST(EditValidating, ReturnOrAClickOnOkReadsTheValueTyped)
     const auto readYear = [](CValidatingEdit& edit) {
         return std::to_string(static_cast<CEditDate&>(edit).GetDate().GetYear());
     };
-    const auto grid = [](QWidget& parent) { return new CEditGrid(false, &parent); };
-    const auto readGrid = [](CValidatingEdit& edit) {
-        return static_cast<CEditGrid&>(edit).GetGridReference().Format(' ');
-    };
     const Case cases[] = {
         {"number", number(22.747, 0, 0), readNumber, "22.5", "", "", "22.5"},
         {"number above its range", number(0.1, 0, 1), readNumber, "5",
@@ -654,11 +636,7 @@ TEST(EditValidating, ReturnOrAClickOnOkReadsTheValueTyped)
          "2000"},
         {"year", year, readYear, "2005", "", "", "2005"},
         {"a year that reads as no date", year, readYear, "7",
-         "\"7\" is not accepted here. Enter a date from 1000 to 2099. The field now holds 2000.", "2000", "2000"},
-        {"grid reference", grid, readGrid, "0412345 0512345", "", "", " 412345  512345"},
-        {"grid reference unreadable", grid, readGrid, "12",
-         "\"12\" is not accepted here. Enter a grid reference. The field now holds    0000    0000.",
-         "   0000    0000", "   0000    0000"},
+         "\"7\" is not accepted here. Enter a year from 1000 to 2099. The field now holds 2000.", "2000", "2000"},
     };
     for (const bool click : {false, true})
     {
@@ -714,6 +692,96 @@ TEST(EditValidating, CancelIsNeverHeld)
     EXPECT_FALSE(d.dialog.isVisible());
     EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(d.read.has_value());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.messageBoxes.empty());
+}
+
+// The window tells its fields which buttons only close it: a click on one
+// acts at once over a refused text, and nothing is told; any other button
+// of the window is held, the box says what the field holds, and the next
+// click acts.
+TEST(EditValidating, OnlyTheButtonsTheWindowMarksAsClosingActOverARefusedText)
+{
+    struct Case
+    {
+        const char* name;
+        // Makes the button in the window (laid out under the field).
+        std::function<QPushButton*(QWidget&, QVBoxLayout&)> make;
+        bool closes;
+    };
+    const auto plain = [](bool marked) {
+        return [marked](QWidget& window, QVBoxLayout& layout) {
+            auto* button = new QPushButton(QStringLiteral("Cancel"), &window);
+            button->setObjectName(QStringLiteral("1446"));
+            if (marked)
+                MarkClosingButton(*button);
+            layout.addWidget(button);
+            return button;
+        };
+    };
+    const auto inBox = [](QDialogButtonBox::StandardButton which) {
+        return [which](QWidget& window, QVBoxLayout& layout) {
+            auto* box = new QDialogButtonBox(which, &window);
+            layout.addWidget(box);
+            return box->button(which);
+        };
+    };
+    const Case cases[] = {
+        {"a plain Cancel the window marks", plain(true), true},
+        {"a button box's Cancel", inBox(QDialogButtonBox::Cancel), true},
+        {"a button box's Close", inBox(QDialogButtonBox::Close), true},
+        {"a plain button not marked", plain(false), false},
+        {"a button box's Apply", inBox(QDialogButtonBox::Apply), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHooksTestScope ui;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new CEditInt(&window);
+        field->SetRange(1, 9);
+        layout->addWidget(field);
+        QPushButton* button = c.make(window, *layout);
+        // A closing button closes the window, as its owner's handler does.
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, &window, [&clicks, &window, &c] {
+            ++clicks;
+            if (c.closes)
+                window.close();
+        });
+        ShowWithFocusIn(window, *field);
+        QTest::keyClicks(field, QStringLiteral("77"));
+        if (!c.closes)
+            ui.ExpectMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, c.closes ? 1 : 0);
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        CheckRefusal(ui, c.closes ? "" : "\"77\" is not accepted here. Enter a whole number from 1 to 9. The field "
+                                         "now holds 9.");
+        if (c.closes)
+            continue;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+// A wizard's own Cancel only closes it.
+TEST(EditValidating, AWizardsCancelIsNeverHeld)
+{
+    CUiHooksTestScope ui;
+    QWizard wizard;
+    auto* page = new QWizardPage;
+    auto* layout = new QVBoxLayout(page);
+    auto* field = new CEditInt(page);
+    field->SetRange(1, 9);
+    layout->addWidget(field);
+    wizard.addPage(page);
+    ShowWithFocusIn(wizard, *field);
+    QTest::keyClicks(field, QStringLiteral("77"));
+    QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.messageBoxes.empty());
 }

@@ -720,7 +720,7 @@ TEST_F(DeriveFfcWizardTest, ReturnInTheExpansionYearGivesNextTheYearTyped)
         EXPECT_EQ(m_hooks.messageBoxes.size(), 1u);
         if (!m_hooks.messageBoxes.empty())
             EXPECT_EQ(m_hooks.messageBoxes.back().text.toStdString(),
-                      "\"7\" is not accepted here. Enter a date from 1000 to 2099. The field now holds 2005.");
+                      "\"7\" is not accepted here. Enter a year from 1000 to 2099. The field now holds 2005.");
         wizard.button(QWizard::CancelButton)->click();
         return dialog.result();
     });

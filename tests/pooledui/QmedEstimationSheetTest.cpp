@@ -160,7 +160,26 @@ TEST_P(QmedEstimationSheetTest, UserValueIsCheckedAndApplied)
         // An empty value keeps the page, and Apply writes nothing.
         EXPECT_FALSE(sheet.SetActivePage(2));
         EXPECT_FALSE(sheet.OnApply());
+        // A value typed is said to be too small, not missing.
+        QLineEdit& user = *Control<QLineEdit>(page, "1254");
+        user.setText("-5");
+        EXPECT_FALSE(sheet.OnApply());
+        // No number put into the empty field (a paste, a drop, an input
+        // method) leaves it empty, and its box says a number is needed.
+        user.clear();
+        user.insert("22,5");
+        user.setModified(true);
+        m_hooks.ExpectMessageBox(QMessageBox::Ok);
+        EXPECT_FALSE(sheet.OnApply());
+        EXPECT_EQ(user.text().toStdString(), "");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_hooks.messageBoxes.size(), 1u);
+        if (!m_hooks.messageBoxes.empty())
+            EXPECT_EQ(m_hooks.messageBoxes[0].text.toStdString(),
+                      "\"22,5\" is not accepted here. Enter a number. The field is left empty.");
         EXPECT_EQ(m_ask.Texts(), (std::vector<std::string>{"You must enter a value for User Defined QMED",
+                                                           "You must enter a value for User Defined QMED",
+                                                           "User Defined QMED must be above 0",
                                                            "You must enter a value for User Defined QMED"}));
         EXPECT_EQ(m_group.GetQMEDMethod(), 4);
 

@@ -153,6 +153,9 @@ const GridCase kGridCases[] = {
     {"AM rejected year before the record", EPage::AnnualMaxima, EGrid::Rejected, 2, 1, "1989", kYearRule, "1996",
      "1996"},
     {"POT date", EPage::PeaksOverThreshold, EGrid::Values, 1, 1, "7", kDateRule, "03 11 1990", "11031990"},
+    // The fixture's period of record starts on 1 October 1990.
+    {"POT date before the record", EPage::PeaksOverThreshold, EGrid::Values, 1, 1, "30 09 1990", kDateRule,
+     "03 11 1990", "11031990"},
     {"POT flow", EPage::PeaksOverThreshold, EGrid::Values, 2, 1, "abc", kFlowRule, "75.5", "75.500000"},
     {"POT rejected start", EPage::PeaksOverThreshold, EGrid::Rejected, 1, 1, "7", kDateRule, "10 01 1993",
      "01101993"},

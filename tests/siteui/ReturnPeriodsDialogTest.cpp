@@ -44,6 +44,28 @@ std::vector<std::string> Rows(const std::vector<int>& values, int n)
     return texts;
 }
 
+// The grid's open editor, or null.
+QLineEdit* OpenEditor(CSpreadGrid& grid)
+{
+    for (QLineEdit* each : grid.viewport()->findChildren<QLineEdit*>())
+        if (each->isVisible())
+            return each;
+    return nullptr;
+}
+
+// Types the text into the cell by its keys, as the user starts typing on it.
+QLineEdit* TypeInto(CSpreadGrid& grid, int row, const QString& text)
+{
+    grid.setFocus();
+    grid.SetActiveCell(1, row);
+    QTest::keyClicks(&grid, text.left(1));
+    QLineEdit* editor = OpenEditor(grid);
+    EXPECT_NE(editor, nullptr);
+    if (editor)
+        QTest::keyClicks(editor, text.mid(1));
+    return editor;
+}
+
 class ReturnPeriodsDialogTest : public SiteDialogTest
 {
 protected:
@@ -101,11 +123,9 @@ TEST_F(ReturnPeriodsDialogTest, TypedValuesKeepTheColumnAscending)
         {"15", 13, {2, 5, 10, 15}},
         {"10", 13, {2, 5, 10, 10}},   // a value typed twice stays twice
         {"1", 20, {1, 2, 5, 10}},
-        {"abc", 13, {2, 5, 10}},
         {"0", 13, {2, 5, 10}},
-        {"-5", 13, {2, 5, 10}},
-        {"7.5", 13, {2, 5, 10}},
         {"0", 2, {2, 10}},            // overwriting an entry with 0 drops it
+        {"", 2, {2, 10}},             // so does emptying it
     };
     for (const Case& c : cases)
     {
@@ -161,22 +181,102 @@ TEST_F(ReturnPeriodsDialogTest, OkTakesTheTextOfAnOpenCellEditor)
 {
     Record().SetReturnPeriods({2, 5, 10});
     EXPECT_TRUE(Run([](CReturnPeriodsDialog& d) {
-        CSpreadGrid& grid = d.GetGrid();
-        grid.setFocus();
-        grid.SetActiveCell(1, 13);
-        QTest::keyClicks(&grid, "2");
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* each : grid.viewport()->findChildren<QLineEdit*>())
-            if (each->isVisible())
-                editor = each;
-        EXPECT_NE(editor, nullptr);
-        if (editor)
-            QTest::keyClicks(editor, "00");
+        TypeInto(d.GetGrid(), 13, QStringLiteral("200"));
         tarnel_test::SaveScreenshot(d, QStringLiteral("return-periods-editing"));
         Click(d, "1");
         return int(QDialog::Accepted);
     }));
     EXPECT_EQ(Record().GetReturnPeriods(), (std::vector<int>{2, 5, 10, 200}));
+}
+
+// A text that is no whole number of years (a decimal comma, a thousands
+// separator) is refused with one box, by Return and by OK alike, and the
+// cell keeps its period: the list is never saved without it.
+TEST_F(ReturnPeriodsDialogTest, ATextThatIsNoWholeNumberIsRefusedAndTheCellKeepsItsPeriod)
+{
+    struct Case
+    {
+        const char* typed;
+        int row;
+    };
+    const Case cases[] = {
+        {"3,5", 1},    // over the 2-year period
+        {"2,000", 11}, // over the 500-year period
+        {"7.5", 13},
+        {"-5", 13},
+        {"abc", 13},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Record().SetReturnPeriods(kBuiltIn);
+        Record().SetModified(false);
+        m_ui.messageBoxes.clear();
+        m_ui.beeps = 0;
+        const std::string told =
+            std::string("\"") + c.typed + "\" is not accepted here. Enter a whole number from 0 to 2147483647.";
+        EXPECT_TRUE(Run([&](CReturnPeriodsDialog& d) {
+            QLineEdit* editor = TypeInto(d.GetGrid(), c.row, QString::fromLatin1(c.typed));
+            if (editor == nullptr)
+                return int(QDialog::Rejected);
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+            QTest::keyClick(editor, Qt::Key_Return);
+            EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+            EXPECT_EQ(OpenEditor(d.GetGrid()), editor);
+            EXPECT_EQ(editor->text().toStdString(), c.typed);
+            EXPECT_EQ(Column(d), Rows(kBuiltIn, 20));
+            // OK with the cell still in edit: the same box, and the dialog
+            // stays.
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+            Click(d, "1");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.result(), 0);
+            // Escape puts the cell back; OK then keeps the list.
+            QTest::keyClick(editor, Qt::Key_Escape);
+            EXPECT_EQ(OpenEditor(d.GetGrid()), nullptr);
+            Click(d, "1");
+            return int(QDialog::Accepted);
+        }));
+        ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
+        for (const CUiMessageBoxCall& box : m_ui.messageBoxes)
+        {
+            EXPECT_EQ(box.caption.toStdString(), "Invalid value");
+            EXPECT_EQ(box.text.toStdString(), told);
+        }
+        EXPECT_EQ(m_ui.beeps, 2);
+        EXPECT_EQ(Record().GetReturnPeriods(), kBuiltIn);
+        EXPECT_FALSE(Record().IsModified());
+    }
+}
+
+// A click on OK that takes the focus from a cell holding a refused text is
+// held: the cell keeps its period, the box says so, and the next click
+// saves the list as shown.
+TEST_F(ReturnPeriodsDialogTest, AClickOnOkOverARefusedTextIsHeldAndTold)
+{
+    Record().SetReturnPeriods(kBuiltIn);
+    Record().SetModified(false);
+    EXPECT_TRUE(Run([&](CReturnPeriodsDialog& d) {
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        TypeInto(d.GetGrid(), 1, QStringLiteral("3,5"));
+        tarnel_test::SaveScreenshot(d, QStringLiteral("return-periods-refused-text"));
+        auto& ok = Child<QPushButton>(d, "1");
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(&ok, Qt::LeftButton);
+        QTest::qWait(200);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(OpenEditor(d.GetGrid()), nullptr);
+        EXPECT_EQ(Column(d), Rows(kBuiltIn, 20));
+        EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+        QTest::mouseClick(&ok, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        return int(QDialog::Accepted);
+    }));
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+              "\"3,5\" is not accepted here. Enter a whole number from 0 to 2147483647. The cell keeps its value.");
+    EXPECT_EQ(Record().GetReturnPeriods(), kBuiltIn);
 }
 
 TEST_F(ReturnPeriodsDialogTest, ResetPeriodsActsAtOnce)

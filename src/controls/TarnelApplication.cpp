@@ -5,8 +5,11 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QThread>
 #include <QTimerEvent>
+#include <QWidget>
 
 #include <exception>
 #include <limits>
@@ -33,6 +36,23 @@ void LogUntold(std::string_view text) noexcept
     }
     catch (...)
     {
+    }
+}
+
+// Whether the paint event covers the whole of its widget. False when that
+// cannot be told for want of memory.
+bool IsWholePaint(QObject* receiver, QEvent* event) noexcept
+{
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget == nullptr)
+        return true;
+    try
+    {
+        return QRegion(widget->rect()).subtracted(static_cast<const QPaintEvent*>(event)->region()).isEmpty();
+    }
+    catch (...)
+    {
+        return false;
     }
 }
 
@@ -68,7 +88,7 @@ bool CTarnelApplication::notify(QObject* receiver, QEvent* event)
         const bool handled = QApplication::notify(receiver, event);
         // The receiver is only compared: the handler may have deleted it.
         if (burstKind && m_heldPlaces.load(std::memory_order_relaxed) != 0)
-            EndBurst(receiver, eventType, timerId);
+            EndBurst(receiver, event, eventType, timerId);
         return handled;
     }
     catch (...)
@@ -226,13 +246,37 @@ void CTarnelApplication::HoldPlace(QObject* receiver, int eventType, int timerId
     CountHeldPlaces();
 }
 
-void CTarnelApplication::EndBurst(QObject* receiver, int eventType, int timerId) noexcept
+void CTarnelApplication::EndBurst(QObject* receiver, QEvent* event, int eventType, int timerId) noexcept
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    for (CPlace& place : m_burstPlaces)
-        if (place.receiver.data() == receiver && place.eventType == eventType && place.timerId == timerId)
+    // A paint of a part only (a cell edited, a cursor blinking) leaves the
+    // rest of a widget as the failed paints left it, blank or stale: the
+    // burst goes on, and the whole widget is painted next.
+    QWidget* paintWhole = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (CPlace& place : m_burstPlaces)
+        {
+            if (place.receiver.isNull() || place.receiver.data() != receiver || place.eventType != eventType ||
+                place.timerId != timerId)
+                continue;
+            if (eventType == QEvent::Paint && !IsWholePaint(receiver, event))
+            {
+                paintWhole = qobject_cast<QWidget*>(receiver);
+                continue;
+            }
             place = CPlace();
-    CountHeldPlaces();
+        }
+        CountHeldPlaces();
+    }
+    if (paintWhole != nullptr)
+        try
+        {
+            paintWhole->update();
+        }
+        catch (...)
+        {
+            // Painted whole at a later change.
+        }
 }
 
 void CTarnelApplication::CountHeldPlaces() noexcept

@@ -21,8 +21,8 @@
 // kind of event and the timer, and the text) is told once, and its repeats
 // are only logged until the place runs once without failing; a failure after
 // that is told again. Nothing is stopped: a widget whose painting failed
-// paints again at its next change, and a timer keeps running, as its owner
-// knows it. The commands' own catches (CCommandGuard) stay: they say more
+// paints again, whole, at its next change, and a timer keeps running, as its
+// owner knows it. The commands' own catches (CCommandGuard) stay: they say more
 // and end the command whole; this net is for whatever they do not reach.
 //
 // The application object also gives Qt's global thread pool its first
@@ -97,9 +97,10 @@ private:
     unsigned CountRepeat(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept;
     // With m_mutex held: the place is told, its burst begins.
     void HoldPlace(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept;
-    // The place ran without failing: its burst ends, and a failure after
-    // this is told again.
-    void EndBurst(QObject* receiver, int eventType, int timerId) noexcept;
+    // The place ran its event without failing: its burst ends, and a
+    // failure after this is told again. A widget that painted a part only
+    // is painted whole next; its burst ends when that works.
+    void EndBurst(QObject* receiver, QEvent* event, int eventType, int timerId) noexcept;
     // With m_mutex held: m_heldPlaces counted again.
     void CountHeldPlaces() noexcept;
     void TellPending() noexcept;

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -32,15 +34,18 @@ class CFailingPaintWindow : public QWidget
 {
 public:
     bool fails = true;
-    // The paints that did not fail.
+    // The paints that did not fail, and those of them over the whole window.
     int paints = 0;
+    int wholePaints = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (fails)
             throw std::runtime_error("The chart could not be drawn.");
         ++paints;
+        if (QRegion(rect()).subtracted(event->region()).isEmpty())
+            ++wholePaints;
     }
 };
 
@@ -122,12 +127,25 @@ TEST_F(TarnelApplicationTest, APaintThatFailsInABurstIsToldOnceAndPaintsAtItsNex
     EXPECT_FALSE(Application().IsFailurePending());
     ExpectSaveReachable();
 
-    // Its next change paints it.
+    // Its next change paints it, whole though the change is a small part
+    // (a cell edited): nothing is left blank from the failed paints.
+    // The whole window is asked for from inside the part's paint, so that
+    // it comes a few turns of the event loop later.
+    const auto paintPending = [] {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    };
     window.fails = false;
-    window.update();
-    QCoreApplication::processEvents();
-    EXPECT_GE(window.paints, 1);
+    window.update(QRect(5, 5, 20, 10));
+    paintPending();
+    EXPECT_GE(window.paints, 2);
+    EXPECT_EQ(window.wholePaints, 1);
     EXPECT_EQ(Boxes(), 1u);
+
+    // Painted whole, it is out of its burst: a part's paint stays a part.
+    window.update(QRect(5, 5, 20, 10));
+    paintPending();
+    EXPECT_EQ(window.wholePaints, 1);
 }
 
 TEST_F(TarnelApplicationTest, APaintThatFailsAgainAfterPaintingWellIsToldAgain)

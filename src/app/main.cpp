@@ -40,8 +40,10 @@ int main(int argc, char** argv)
     if (!application.HasDrawingThreads())
     {
         // Every paint would wait for the pool for good, a message box's too.
+        // A thread the pool asked for and the system refused would make the
+        // application object's end wait for the pool for good as well.
         std::fputs(kNoThreadsMessage, stderr);
-        return 1;
+        return CGlobalPoolThreads::EndProcess(1);
     }
     QApplication::setApplicationName(QStringLiteral("TARNEL 5"));
     RegisterProgramWindows();

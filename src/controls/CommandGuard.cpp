@@ -2,44 +2,14 @@
 
 #include "controls/UiHooks.h"
 #include "stations/IMessageService.h"
+#include "text/ExceptionText.h"
 
 #include <QApplication>
 #include <QString>
 
-#include <exception>
-#include <new>
-
 std::string_view CCommandGuard::DescribeCurrentException(std::string& storage, std::string_view outOfMemory) noexcept
 {
-    // The reason is copied only once the exception is caught: when memory
-    // ran out the text is a constant, and a copy that fails falls back to
-    // one.
-    std::string_view text;
-    try
-    {
-        throw;
-    }
-    catch (const std::bad_alloc&)
-    {
-        text = outOfMemory;
-    }
-    catch (const std::exception& error)
-    {
-        try
-        {
-            storage = error.what();
-            text = storage;
-        }
-        catch (...)
-        {
-            text = outOfMemory;
-        }
-    }
-    catch (...)
-    {
-        text = kStoppedMessage;
-    }
-    return text.empty() ? std::string_view(kStoppedMessage) : text;
+    return ::DescribeCurrentException(storage, outOfMemory, kStoppedMessage);
 }
 
 void CCommandGuard::ShowFailure(QWidget* parent, std::string_view text) noexcept

@@ -48,10 +48,9 @@ public:
     }
 
     // Only inside a catch block: the box's text for the exception being
-    // handled. outOfMemory for std::bad_alloc, the exception's own text for
-    // any other std::exception (std::system_error included), kStoppedMessage
-    // for anything else or an empty text. A text that must be copied is
-    // copied into storage; when even that copy fails, outOfMemory.
+    // handled, by the program's one rule (text/ExceptionText.h) with
+    // kStoppedMessage for anything that is no std::exception or has an
+    // empty text.
     static std::string_view DescribeCurrentException(std::string& storage, std::string_view outOfMemory) noexcept;
     // The one warning box of a failure, over parent (the active window when
     // null). Never throws: a box that cannot be shown is left out.

@@ -1,6 +1,7 @@
 #include "controls/GlobalPoolThreads.h"
 
 #include <QCoreApplication>
+#include <QRunnable>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -54,7 +57,14 @@ bool CGlobalPoolThreads::Start(std::chrono::milliseconds giveUpAfter, std::chron
     const auto deadline = std::chrono::steady_clock::now() + giveUpAfter;
     for (;;)
     {
-        Ensure(1, retryEvery);
+        try
+        {
+            Ensure(1, retryEvery);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Tried again, as a refused thread is.
+        }
         if (GetRunning() > 0)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
@@ -87,15 +97,10 @@ int CGlobalPoolThreads::Ensure(int count, std::chrono::milliseconds timeLimit)
         spdlog::warn("The system refused a thread; the thread pool keeps its {} threads.", g_given);
         return g_given;
     }
-    // An idle thread of the pool waits for work without a time limit.
-    pool->setExpiryTimeout(-1);
-    // The new room counts as busy until the tasks below take it: work that
-    // waits in the pool's queue is not handed to a thread made for it.
-    for (int i = 0; i < add; ++i)
-        pool->reserveThread();
-    pool->setMaxThreadCount(g_given + add);
-    // Each task holds its thread until all are handed out, so that none of
-    // them gets a thread another has finished with.
+    // Everything that needs memory is made before the pool is changed: a
+    // room reserved and then left without its task would count as busy for
+    // good. Each task holds its thread until all are handed out, so that
+    // none of them gets a thread another has finished with.
     const auto started = std::make_shared<QSemaphore>();
     const auto release = std::make_shared<QSemaphore>();
     const auto hold = [started, release] {
@@ -108,15 +113,28 @@ int CGlobalPoolThreads::Ensure(int count, std::chrono::milliseconds timeLimit)
         started->release();
         release->acquire();
     };
+    // The tasks for the new rooms, and for as many idle threads as the pool
+    // may hold (see below).
+    const int limit = 2 * (g_given + add);
+    std::vector<std::unique_ptr<QRunnable>> tasks;
+    tasks.reserve(static_cast<std::size_t>(limit));
+    for (int i = 0; i < limit; ++i)
+        tasks.emplace_back(QRunnable::create(hold));
+    // An idle thread of the pool waits for work without a time limit.
+    pool->setExpiryTimeout(-1);
+    // The new room counts as busy until the tasks below take it: work that
+    // waits in the pool's queue is not handed to a thread made for it.
+    for (int i = 0; i < add; ++i)
+        pool->reserveThread();
+    pool->setMaxThreadCount(g_given + add);
     int held = 0;
     for (; held < add; ++held)
-        pool->startOnReservedThread(hold);
+        pool->startOnReservedThread(tasks[static_cast<std::size_t>(held)].release());
     // A task that woke an idle thread left a room free: more tasks until
     // every room is taken and the pool has no reason to make a thread.
-    const int limit = 2 * (g_given + add);
     while (pool->activeThreadCount() < pool->maxThreadCount() && held < limit)
     {
-        pool->start(hold);
+        pool->start(tasks[static_cast<std::size_t>(held)].release());
         ++held;
     }
     g_given += add;

@@ -39,7 +39,8 @@ public:
     // the application object only (elsewhere nothing is done). A pool with
     // no running thread is also given a new one. Waits, at most timeLimit,
     // only for a thread of a pool that had none running. The pool's threads
-    // afterwards (its maximum).
+    // afterwards (its maximum). Throws std::bad_alloc when memory runs out,
+    // before the pool is changed.
     static int Ensure(int count, std::chrono::milliseconds timeLimit = std::chrono::seconds(1));
 
     // The pool's threads known to have started.

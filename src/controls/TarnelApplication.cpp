@@ -3,13 +3,16 @@
 #include "controls/CommandGuard.h"
 #include "controls/GlobalPoolThreads.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QThread>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
 
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include <spdlog/spdlog.h>
@@ -36,6 +39,36 @@ void LogUntold(std::string_view text) noexcept
     }
 }
 
+// Whether the paint event covers the whole of its widget. False when that
+// cannot be told for want of memory.
+bool IsWholePaint(QObject* receiver, QEvent* event) noexcept
+{
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget == nullptr)
+        return true;
+    try
+    {
+        return QRegion(widget->rect()).subtracted(static_cast<const QPaintEvent*>(event)->region()).isEmpty();
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+// A failure of a place in its burst, the failures counted since it was
+// told. Never throws.
+void LogRepeat(std::string_view text, unsigned failures) noexcept
+{
+    try
+    {
+        spdlog::error("An event handler failed again ({} times since it was told): {}", failures, text);
+    }
+    catch (...)
+    {
+    }
+}
+
 }  // namespace
 
 CTarnelApplication::CTarnelApplication(int& argc, char** argv)
@@ -47,9 +80,16 @@ CTarnelApplication::~CTarnelApplication() = default;
 
 bool CTarnelApplication::notify(QObject* receiver, QEvent* event)
 {
+    int timerId = 0;
+    const bool burstKind = IsBurstKind(receiver, event, timerId);
+    const int eventType = event != nullptr ? static_cast<int>(event->type()) : 0;
     try
     {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        // The receiver is only compared: the handler may have deleted it.
+        if (burstKind && m_heldPlaces.load(std::memory_order_relaxed) != 0)
+            EndBurst(receiver, event, eventType, timerId);
+        return handled;
     }
     catch (...)
     {
@@ -57,7 +97,7 @@ bool CTarnelApplication::notify(QObject* receiver, QEvent* event)
         // open (a close event is sent accepted).
         if (event != nullptr && event->type() == QEvent::Close)
             event->ignore();
-        NoteEscaped(receiver, event);
+        NoteEscaped(receiver, eventType, timerId, burstKind);
         return false;
     }
 }
@@ -66,7 +106,7 @@ void CTarnelApplication::TellEscaped() noexcept
 {
     if (auto* application = dynamic_cast<CTarnelApplication*>(QCoreApplication::instance()))
     {
-        application->NoteEscaped();
+        application->NoteEscaped(nullptr, 0, 0, false);
         return;
     }
     CCommandGuard::TellCurrentException(nullptr);
@@ -83,37 +123,71 @@ bool CTarnelApplication::IsFailurePending() const
     return m_pending;
 }
 
-void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
+bool CTarnelApplication::IsBurstKind(QObject* receiver, QEvent* event, int& timerId) noexcept
+{
+    if (receiver == nullptr || event == nullptr)
+        return false;
+    switch (event->type())
+    {
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::LayoutRequest:
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+        return true;
+    case QEvent::Timer:
+        // A button's timer is a click: the one its mnemonic or its shortcut
+        // starts (QAbstractButton::animateClick), or the repeat of a button
+        // held down.
+        if (qobject_cast<QAbstractButton*>(receiver) != nullptr)
+            return false;
+        timerId = static_cast<QTimerEvent*>(event)->timerId();
+        return true;
+    default:
+        // Mouse buttons, keys, shortcuts, closes, drops, queued calls and
+        // the rest: what the user did, or what followed from it.
+        return false;
+    }
+}
+
+void CTarnelApplication::NoteEscaped(QObject* receiver, int eventType, int timerId, bool burstKind) noexcept
 {
     std::string reason;
     const std::string_view described =
         CCommandGuard::DescribeCurrentException(reason, CCommandGuard::kOutOfMemoryMessage);
     const bool copied = !reason.empty() && described.data() == reason.data();
-    bool repeat = false;
+    const std::size_t textHash = burstKind ? std::hash<std::string_view>{}(described) : 0;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (receiver != nullptr && event != nullptr)
-            repeat = IsToldPlace(receiver, static_cast<int>(event->type()), std::hash<std::string_view>{}(described));
-        if (repeat || m_pending || m_telling)
+        if (burstKind)
+            if (const unsigned failures = CountRepeat(receiver, eventType, timerId, textHash); failures > 0)
+            {
+                // The same failure again, with no good run of its place
+                // since it was told: logged, at the second, fourth, eighth
+                // ... failure, so that a paint failing at each change does
+                // not fill the log.
+                if ((failures & (failures - 1)) == 0)
+                    LogRepeat(described, failures);
+                CUiHooks::ForgetUntoldMessageBox();
+                return;
+            }
+        if (m_pending || m_telling)
         {
             // Its own box, if one could not be made, is not told either.
+            // The place is not held: it was not told in its own words.
             LogUntold(described);
             CUiHooks::ForgetUntoldMessageBox();
-            if (!repeat)
-                return;
+            return;
         }
-        else
-        {
-            m_reason = std::move(reason);
-            m_text = copied ? std::string_view(m_reason) : described;
-            CUiHooks::TakeUntoldMessageBox(m_untoldBox);
-            m_pending = true;
-        }
-    }
-    if (repeat)
-    {
-        StopPlace(receiver, event);
-        return;
+        if (burstKind)
+            HoldPlace(receiver, eventType, timerId, textHash);
+        m_reason = std::move(reason);
+        m_text = copied ? std::string_view(m_reason) : described;
+        CUiHooks::TakeUntoldMessageBox(m_untoldBox);
+        m_pending = true;
     }
     // Told from the event loop, not from inside the handler that failed:
     // that may be a paint or a layout in the middle of Qt's own work, where
@@ -138,59 +212,80 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, QEvent* event) noexcept
     m_untoldBox = CUiMessageBoxCall();
 }
 
-bool CTarnelApplication::IsToldPlace(QObject* receiver, int eventType, std::size_t textHash) noexcept
+unsigned CTarnelApplication::CountRepeat(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept
 {
-    for (const CPlace& told : m_toldPlaces)
-        if (!told.receiver.isNull() && told.receiver.data() == receiver && told.eventType == eventType &&
-            told.textHash == textHash)
-            return true;
+    for (CPlace& place : m_burstPlaces)
+        if (!place.receiver.isNull() && place.receiver.data() == receiver && place.eventType == eventType &&
+            place.timerId == timerId && place.textHash == textHash)
+        {
+            if (place.failures < std::numeric_limits<unsigned>::max())
+                ++place.failures;
+            return place.failures;
+        }
+    return 0;
+}
+
+void CTarnelApplication::HoldPlace(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept
+{
     try
     {
         // The guarded pointer forgets a receiver that goes: another object
         // made at its address is a new place.
-        CPlace& place = m_toldPlaces[m_nextToldPlace];
+        CPlace& place = m_burstPlaces[m_nextBurstPlace];
         place.receiver = receiver;
         place.eventType = eventType;
+        place.timerId = timerId;
         place.textHash = textHash;
-        m_nextToldPlace = (m_nextToldPlace + 1) % m_toldPlaces.size();
+        place.failures = 1;
+        m_nextBurstPlace = (m_nextBurstPlace + 1) % m_burstPlaces.size();
     }
     catch (...)
     {
-        // Not remembered: a repeat is told again.
+        // Not held (no memory for the guard): a repeat is told again.
     }
-    return false;
+    CountHeldPlaces();
 }
 
-void CTarnelApplication::StopPlace(QObject* receiver, QEvent* event) noexcept
+void CTarnelApplication::EndBurst(QObject* receiver, QEvent* event, int eventType, int timerId) noexcept
 {
-    try
+    // A paint of a part only (a cell edited, a cursor blinking) leaves the
+    // rest of a widget as the failed paints left it, blank or stale: the
+    // burst goes on, and the whole widget is painted next.
+    QWidget* paintWhole = nullptr;
     {
-        switch (event->type())
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (CPlace& place : m_burstPlaces)
         {
-        case QEvent::Paint:
-            // The widget keeps what it showed and paints no more; the rest
-            // of the window, the menus and Save go on.
-            if (auto* widget = qobject_cast<QWidget*>(receiver))
+            if (place.receiver.isNull() || place.receiver.data() != receiver || place.eventType != eventType ||
+                place.timerId != timerId)
+                continue;
+            if (eventType == QEvent::Paint && !IsWholePaint(receiver, event))
             {
-                widget->setUpdatesEnabled(false);
-                spdlog::warn("The painting of {} failed again; it is no longer painted.",
-                             widget->metaObject()->className());
+                paintWhole = qobject_cast<QWidget*>(receiver);
+                continue;
             }
-            break;
-        case QEvent::Timer:
-            if (auto* timer = qobject_cast<QTimer*>(receiver))
-                timer->stop();
-            else
-                receiver->killTimer(static_cast<QTimerEvent*>(event)->timerId());
-            spdlog::warn("A timer of {} failed again; it is stopped.", receiver->metaObject()->className());
-            break;
-        default:
-            break;
+            place = CPlace();
         }
+        CountHeldPlaces();
     }
-    catch (...)
-    {
-    }
+    if (paintWhole != nullptr)
+        try
+        {
+            paintWhole->update();
+        }
+        catch (...)
+        {
+            // Painted whole at a later change.
+        }
+}
+
+void CTarnelApplication::CountHeldPlaces() noexcept
+{
+    int held = 0;
+    for (const CPlace& place : m_burstPlaces)
+        if (!place.receiver.isNull())
+            ++held;
+    m_heldPlaces.store(held, std::memory_order_relaxed);
 }
 
 void CTarnelApplication::TellPending() noexcept

@@ -12,15 +12,18 @@
 // (CCommandGuard's texts: "There was not enough memory to finish the
 // command." for memory, the exception's own text otherwise) and the
 // program's recovery runs (the main window refreshes the open project's
-// views). Further failures while a box is pending or shown join it. The
-// same failure from the same place (the same text from the same receiver
-// and kind of event) is told once: a handler that fails every time would
-// otherwise bring a new box after each OK. Its place is stopped instead: a
-// widget whose painting failed again paints no more (its updates are
-// switched off), a timer whose handler failed again is stopped; any other
-// repeat is only logged. The commands' own catches (CCommandGuard) stay:
-// they say more and end the command whole; this net is for whatever they
-// do not reach.
+// views). Further failures while a box is pending or shown join it.
+//
+// A failure of something the user did (a click, a key, a shortcut, a
+// button's mnemonic, a close, a drop, a queued call) is told each time it
+// happens. Events no user gives (a paint, a timer, a layout) may fail in a
+// burst, each repaint or tick failing again: their place (the receiver, the
+// kind of event and the timer, and the text) is told once, and its repeats
+// are only logged until the place runs once without failing; a failure after
+// that is told again. Nothing is stopped: a widget whose painting failed
+// paints again, whole, at its next change, and a timer keeps running, as its
+// owner knows it. The commands' own catches (CCommandGuard) stay: they say more
+// and end the command whole; this net is for whatever they do not reach.
 //
 // The application object also gives Qt's global thread pool its first
 // thread, which the pool keeps (CGlobalPoolThreads::Start): without one no
@@ -32,6 +35,7 @@
 #include <QPointer>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -68,22 +72,37 @@ public:
     bool IsFailurePending() const;
 
 private:
-    // Where a failure came from: the receiver and the kind of its event,
-    // and the text told.
+    // Where a failure of an event no user gives came from: the receiver, the
+    // kind of its event and its timer (0 for none), and the text told.
     struct CPlace
     {
         QPointer<QObject> receiver;
         int eventType = 0;
+        int timerId = 0;
         std::size_t textHash = 0;
+        // The failures since it was told, the first one included.
+        unsigned failures = 0;
     };
 
+    // Whether the event is one no user gives, whose repeats are told once a
+    // burst; read before the event is sent, as the handler may delete its
+    // receiver. timerId is set to the timer of a timer event.
+    static bool IsBurstKind(QObject* receiver, QEvent* event, int& timerId) noexcept;
     // Notes the exception being handled, escaped from the receiver's event
-    // (both null for none); the box follows from the event loop.
-    void NoteEscaped(QObject* receiver = nullptr, QEvent* event = nullptr) noexcept;
-    // Whether the place has been told already; if not, it is remembered.
-    bool IsToldPlace(QObject* receiver, int eventType, std::size_t textHash) noexcept;
-    // Stops the place of a failure told already from failing again.
-    static void StopPlace(QObject* receiver, QEvent* event) noexcept;
+    // of eventType (null and 0 for none; burstKind by IsBurstKind); the box
+    // follows from the event loop.
+    void NoteEscaped(QObject* receiver, int eventType, int timerId, bool burstKind) noexcept;
+    // With m_mutex held. When the place is in its burst, its failures since
+    // it was told, this one counted; else 0.
+    unsigned CountRepeat(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept;
+    // With m_mutex held: the place is told, its burst begins.
+    void HoldPlace(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept;
+    // The place ran its event without failing: its burst ends, and a
+    // failure after this is told again. A widget that painted a part only
+    // is painted whole next; its burst ends when that works.
+    void EndBurst(QObject* receiver, QEvent* event, int eventType, int timerId) noexcept;
+    // With m_mutex held: m_heldPlaces counted again.
+    void CountHeldPlaces() noexcept;
     void TellPending() noexcept;
 
     mutable std::mutex m_mutex;
@@ -97,8 +116,12 @@ private:
     // A box of the failed handler's own words that could not be made: told
     // instead of m_text.
     CUiMessageBoxCall m_untoldBox;
-    // The places told, the oldest replaced first: fixed, so that a failure
-    // for want of memory is placed without allocating.
-    std::array<CPlace, 32> m_toldPlaces{};
-    std::size_t m_nextToldPlace = 0;
+    // The places whose burst is on, the oldest replaced first: fixed, so
+    // that a failure for want of memory is placed without allocating.
+    std::array<CPlace, 32> m_burstPlaces{};
+    std::size_t m_nextBurstPlace = 0;
+    // The places held in m_burstPlaces, or more (a receiver that went leaves
+    // its place held until the place is looked at): when 0, an event that
+    // runs well needs no look.
+    std::atomic<int> m_heldPlaces{0};
 };

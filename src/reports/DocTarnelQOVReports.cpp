@@ -30,6 +30,7 @@
 #include "filekinds/FileKinds.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
+#include "text/ExceptionText.h"
 
 namespace
 {
@@ -124,26 +125,10 @@ void ShowWrittenReport(CIHost& host, CIMessageService* messages, const CExtStrin
         if (host.OpenFile(path))
             return;
     }
-    catch (const std::bad_alloc&)
-    {
-        why = kReportShowOutOfMemoryReason;
-    }
-    catch (const std::exception& error)
-    {
-        try
-        {
-            whyText = error.what();
-            why = whyText;
-            spdlog::warn("Report: {} not shown: {}", path, why);
-        }
-        catch (...)
-        {
-            why = kReportShowOutOfMemoryReason;
-        }
-    }
     catch (...)
     {
-        why = kReportShowStoppedReason;
+        why = DescribeCurrentException(whyText, kReportShowOutOfMemoryReason, kReportShowStoppedReason);
+        spdlog::warn("Report: {} not shown: {}", path, why);
     }
     if (messages == nullptr)
         return;
@@ -330,6 +315,10 @@ void CDocTarnelQOV::ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastlin
     // file is left as it was, the temporary files go, and one box says why.
     bool written = false;
     std::string why;
+    // Why the work threw, by the program's rule: a constant, or the text
+    // kept in failureText.
+    std::string_view failure;
+    std::string failureText;
     try
     {
         // The writers leave their reason here; the one box below tells it.
@@ -352,27 +341,20 @@ void CDocTarnelQOV::ExportDesignFloodReport(CPoolingGroup* group, CWndUKCoastlin
         // tells it in the box's own words when it can.
         std::rethrow_exception(notShown.cause);
     }
-    catch (const std::bad_alloc&)
-    {
-        why = kReportOutOfMemoryReason;
-    }
-    catch (const std::exception& error)
-    {
-        why = error.what();
-        spdlog::warn("Report: {} not written: {}", path, why);
-    }
     catch (...)
     {
-        why = kReportStoppedReason;
+        failure = DescribeCurrentException(failureText, kReportOutOfMemoryReason, kReportStoppedReason);
+        spdlog::warn("Report: {} not written: {}", path, failure);
     }
 
     if (written || m_messages == nullptr)
         return;
+    const std::string_view reason = failure.empty() ? std::string_view(why) : failure;
     std::string text;
     try
     {
-        text = why.empty() ? fmt::format(kReportFailedMessage, path)
-                           : fmt::format(kReportFailedReasonMessage, path, why);
+        text = reason.empty() ? fmt::format(kReportFailedMessage, path)
+                              : fmt::format(kReportFailedReasonMessage, path, reason);
     }
     catch (const std::bad_alloc&)
     {

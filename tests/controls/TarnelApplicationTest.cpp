@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QBasicTimer>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <functional>
@@ -27,12 +34,18 @@ class CFailingPaintWindow : public QWidget
 {
 public:
     bool fails = true;
+    // The paints that did not fail, and those of them over the whole window.
+    int paints = 0;
+    int wholePaints = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (fails)
             throw std::runtime_error("The chart could not be drawn.");
+        ++paints;
+        if (QRegion(rect()).subtracted(event->region()).isEmpty())
+            ++wholePaints;
     }
 };
 
@@ -93,10 +106,12 @@ protected:
     int m_saves = 0;
 };
 
-TEST_F(TarnelApplicationTest, APaintThatFailsEveryTimeIsToldOnceAndPaintsNoMore)
+TEST_F(TarnelApplicationTest, APaintThatFailsInABurstIsToldOnceAndPaintsAtItsNextChange)
 {
     const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
-    // Before, each OK brought a repaint and a new box.
+    // A paint failing at each change: one box, not one after each OK. Before,
+    // the widget was then switched off for good and never painted again,
+    // blank over its area while its data went on changing.
     CFailingPaintWindow window;
     window.resize(300, 200);
     m_ui.ExpectMessageBox(QMessageBox::Ok);
@@ -109,31 +124,215 @@ TEST_F(TarnelApplicationTest, APaintThatFailsEveryTimeIsToldOnceAndPaintsNoMore)
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(m_ui.messageBoxes.front().text, QStringLiteral("The chart could not be drawn."));
     EXPECT_EQ(m_recoveries, 1);
-    EXPECT_FALSE(window.updatesEnabled());
     EXPECT_FALSE(Application().IsFailurePending());
+    ExpectSaveReachable();
+
+    // Its next change paints it, whole though the change is a small part
+    // (a cell edited): nothing is left blank from the failed paints.
+    // The whole window is asked for from inside the part's paint, so that
+    // it comes a few turns of the event loop later.
+    const auto paintPending = [] {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    };
+    window.fails = false;
+    window.update(QRect(5, 5, 20, 10));
+    paintPending();
+    EXPECT_GE(window.paints, 2);
+    EXPECT_EQ(window.wholePaints, 1);
+    EXPECT_EQ(Boxes(), 1u);
+
+    // Painted whole, it is out of its burst: a part's paint stays a part.
+    window.update(QRect(5, 5, 20, 10));
+    paintPending();
+    EXPECT_EQ(window.wholePaints, 1);
+}
+
+TEST_F(TarnelApplicationTest, APaintThatFailsAgainAfterPaintingWellIsToldAgain)
+{
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
+    // Memory runs short, the paint fails; it paints well for a while; memory
+    // runs short again. Before, the second failure stopped the widget's
+    // painting without a word.
+    CFailingPaintWindow window;
+    window.resize(300, 200);
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        window.fails = true;
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        if (round == 1)
+            window.show();
+        for (int i = 0; i < 3; ++i)
+        {
+            window.update();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(Boxes(), static_cast<std::size_t>(round));
+        EXPECT_EQ(m_ui.messageBoxes.back().text, QStringLiteral("The chart could not be drawn."));
+
+        window.fails = false;
+        const int paints = window.paints;
+        window.update();
+        QCoreApplication::processEvents();
+        EXPECT_GT(window.paints, paints);
+    }
+    EXPECT_EQ(Boxes(), 3u);
+}
+
+// An object whose own timer (a QBasicTimer, as Qt's widgets keep theirs)
+// fails while told to.
+class CFailingTimerObject : public QObject
+{
+public:
+    bool fails = true;
+    int runs = 0;
+    QBasicTimer timer;
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != timer.timerId())
+            return QObject::timerEvent(event);
+        ++runs;
+        if (fails)
+            throw std::bad_alloc();
+    }
+};
+
+TEST_F(TarnelApplicationTest, ATimerThatFailsInABurstIsToldOnceAndKeepsRunning)
+{
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
+    // A timer failing at each tick: one box, and the timer runs on as its
+    // owner started it. Before, it was killed behind its owner's back: a
+    // QBasicTimer then stayed active and never fired again; a QTimer was
+    // stopped. A failure after a good tick is told again.
+    QTimer plain;
+    bool plainFails = true;
+    int plainRuns = 0;
+    QObject::connect(&plain, &QTimer::timeout, [&] {
+        ++plainRuns;
+        if (plainFails)
+            throw std::bad_alloc();
+    });
+    CFailingTimerObject owner;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> start;
+        std::function<bool()> isActive;
+        bool* fails;
+        int* runs;
+    };
+    const Case cases[] = {
+        {"a QTimer", [&plain] { plain.start(5); }, [&plain] { return plain.isActive(); }, &plainFails, &plainRuns},
+        {"a QBasicTimer", [&owner] { owner.timer.start(5, &owner); }, [&owner] { return owner.timer.isActive(); },
+         &owner.fails, &owner.runs},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Boxes();
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        c.start();
+        QTest::qWait(100);
+        ASSERT_EQ(Boxes(), before + 1);
+        EXPECT_EQ(m_ui.messageBoxes.back().text, QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage));
+        EXPECT_GE(*c.runs, 2);
+
+        // It works again: it still runs.
+        *c.fails = false;
+        const int failedRuns = *c.runs;
+        QTest::qWait(50);
+        EXPECT_TRUE(c.isActive());
+        EXPECT_GT(*c.runs, failedRuns);
+        EXPECT_EQ(Boxes(), before + 1);
+
+        // It fails again: told again, once.
+        *c.fails = true;
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        QTest::qWait(100);
+        EXPECT_EQ(Boxes(), before + 2);
+        EXPECT_TRUE(c.isActive());
+        *c.fails = false;
+    }
+    plain.stop();
+    owner.timer.stop();
     ExpectSaveReachable();
 }
 
-TEST_F(TarnelApplicationTest, ATimerThatFailsEveryTimeIsToldOnceAndStopped)
+// A window whose key handler, button, action and close fail while told to,
+// as a command's failure that no command guard caught.
+class CUserActionsWindow : public QWidget
+{
+public:
+    CUserActionsWindow()
+    {
+        resize(300, 200);
+        button.setText(QStringLiteral("&Finish"));
+        button.move(10, 10);
+        QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Finish failed."); });
+        action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+        addAction(&action);
+        QObject::connect(&action, &QAction::triggered, [] { throw std::runtime_error("Recalculate failed."); });
+    }
+
+    QPushButton button{this};
+    QAction action{this};
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Delete)
+            throw std::runtime_error("Delete failed.");
+        QWidget::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent*) override { throw std::runtime_error("Close failed."); }
+};
+
+TEST_F(TarnelApplicationTest, EachFailureOfWhatTheUserDidIsTold)
 {
     const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
-    QTimer timer;
-    int runs = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&runs] {
-        ++runs;
-        throw std::bad_alloc();
-    });
-    m_ui.ExpectMessageBox(QMessageBox::Ok);
-    timer.start(5);
-    QTest::qWait(200);
-    ASSERT_EQ(Boxes(), 1u);
-    EXPECT_EQ(m_ui.messageBoxes.front().text, QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage));
-    EXPECT_FALSE(timer.isActive());
-    const int stoppedAt = runs;
-    EXPECT_GE(stoppedAt, 2);
-    QTest::qWait(50);
-    EXPECT_EQ(runs, stoppedAt);
-    ExpectSaveReachable();
+    // The user tries again: each failure gets its box. Before, the second
+    // was only logged, and the user saw nothing happen.
+    CUserActionsWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a click", [&window] { QTest::mouseClick(&window.button, Qt::LeftButton); }, QStringLiteral("Finish failed.")},
+        // The mnemonic clicks the button from its timer.
+        {"a mnemonic",
+         [&window] {
+             QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+             QTest::qWait(250);
+         },
+         QStringLiteral("Finish failed.")},
+        {"a key", [&window] { QTest::keyClick(&window, Qt::Key_Delete); }, QStringLiteral("Delete failed.")},
+        {"a shortcut", [&window] { QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier); },
+         QStringLiteral("Recalculate failed.")},
+        {"a close", [&window] { EXPECT_FALSE(window.close()); }, QStringLiteral("Close failed.")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int time = 1; time <= 2; ++time)
+        {
+            SCOPED_TRACE(time);
+            const std::size_t before = Boxes();
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+            c.act();
+            ASSERT_EQ(Boxes(), before + 1);
+            EXPECT_EQ(m_ui.messageBoxes.back().text, c.told);
+        }
+    }
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(TarnelApplicationTest, ASecondFailureJoinsTheBoxOfTheFirst)

@@ -86,6 +86,14 @@ int main(int argc, char** argv)
         std::from_chars(text.data(), text.data() + text.size(), ms);
         tarnel_test::RefuseThreadsFor(std::chrono::milliseconds(ms));
     }
+    // Or only the threads Qt starts, the program's own starting.
+    if (const char* refuse = std::getenv(tarnel_test::kRefuseQtThreadsAtStartVariable))
+    {
+        const std::string_view text(refuse);
+        int ms = 0;
+        std::from_chars(text.data(), text.data() + text.size(), ms);
+        tarnel_test::RefuseQtThreadsFor(std::chrono::milliseconds(ms));
+    }
     CTarnelApplication application(argc, argv);
     CUnscriptedUiHandler unscripted;
     CUiHooks::InstallHandler(&unscripted);

@@ -20,6 +20,17 @@ void RefuseThreadsFor(std::chrono::milliseconds time);
 constexpr char kRefuseThreadsAtStartVariable[] = "TARNEL_TEST_REFUSE_THREADS_MS";
 int GetTimedRefusals();
 
+// The threads Qt starts (a QThread's, the thread pool's among them) refused
+// for the time from now, while the program's own (std::thread) start, as
+// when the system's limit is reached between the two: the trial thread of
+// CGlobalPoolThreads starts, and the pool's thread after it is refused.
+void RefuseQtThreadsFor(std::chrono::milliseconds time);
+// The variable by which a test program's main refuses Qt's threads so many
+// ms from its start (before the application object is made).
+constexpr char kRefuseQtThreadsAtStartVariable[] = "TARNEL_TEST_REFUSE_QT_THREADS_MS";
+// The threads of Qt refused since RefuseQtThreadsFor.
+int GetQtThreadRefusals();
+
 class CThreadStartFailureScope
 {
 public:

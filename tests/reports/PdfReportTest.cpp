@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -94,8 +95,8 @@ public:
     bool OpenFile(const CExtString& path) override
     {
         opened.push_back(path);
-        if (!openerFailure.empty())
-            throw std::runtime_error(openerFailure);
+        if (openerFailure)
+            openerFailure();
         return openerStarts;
     }
     Answer ShowMessage(std::string_view text, Icon icon, Buttons buttons) override
@@ -122,7 +123,7 @@ public:
     std::string answer;  // the dialog's chosen path; empty: Cancel
     std::string selectedExtension = "pdf";  // of the filter the dialog closes on
     bool openerStarts = true;
-    std::string openerFailure;  // not empty: opening the report throws std::runtime_error with it
+    std::function<void()> openerFailure;  // set: opening the report calls it, and it throws
     bool messageRunsOutOfMemory = false;  // the next box throws std::bad_alloc
     Answer questionAnswer = Answer::No;
     std::vector<CFileDialogRequest> requests;
@@ -867,15 +868,25 @@ TEST_F(PdfReportTest, AWrittenReportWhoseShowingFailsIsToldWhereItIs)
     struct Case
     {
         const char* name;
-        std::string openerFailure;
+        std::function<void()> openerFailure;
         bool openerStarts;
         std::string told;
     };
     const Case cases[] = {
-        {"the opener throws", "the browser could not be asked", true,
+        {"the opener throws", [] { throw std::runtime_error("the browser could not be asked"); }, true,
          "The report was written, but it could not be shown: the browser could not be asked\n\n"
          "The report is at:\n" + path},
-        {"no opener", "", false, "No web browser could be started to show the report.\n\nThe report is at:\n" + path},
+        // Before, told as if no browser could be started.
+        {"the opener throws an empty text", [] { throw std::runtime_error(""); }, true,
+         "The report was written, but it could not be shown: the showing stopped before it finished.\n\n"
+         "The report is at:\n" + path},
+        {"the opener throws no std::exception", [] { throw 42; }, true,
+         "The report was written, but it could not be shown: the showing stopped before it finished.\n\n"
+         "The report is at:\n" + path},
+        {"the opener runs out of memory", [] { throw std::bad_alloc(); }, true,
+         "The report was written, but it could not be shown: there was not enough memory.\n\n"
+         "The report is at:\n" + path},
+        {"no opener", nullptr, false, "No web browser could be started to show the report.\n\nThe report is at:\n" + path},
     };
     for (const Case& c : cases)
     {
@@ -900,7 +911,7 @@ TEST_F(PdfReportTest, AWrittenReportWhoseShowingFailsIsToldWhereItIs)
     EXPECT_EQ(tarnel_test::ReadBytes(path).rfind("<!DOCTYPE HTML>", 0), 0u);
 
     // The next report is made and shown.
-    m_host.openerFailure.clear();
+    m_host.openerFailure = nullptr;
     m_host.openerStarts = true;
     m_host.opened.clear();
     m_document->ExportDesignFloodReport(group, nullptr);

@@ -12,12 +12,8 @@
 // The most characters (code points, not bytes) of a group's name.
 inline constexpr int kGroupNameLimit = 50;
 
-// The UTF-8 text with each run of control characters (C0, DEL, C1, the line
-// and paragraph separators) made one blank; the rest as it is. What a name
-// edit shows while the user types.
-std::string GroupNameWithoutControls(std::string_view text);
-
-// The name as it is stored: GroupNameWithoutControls, blanks trimmed at both
+// The name as it is stored: each run of control characters made one
+// blank (OneLineText, the rule of every one-line name), blanks trimmed at both
 // ends, then cut after kGroupNameLimit characters (never inside a
 // character) and trimmed again. Empty when nothing but blanks was given.
 std::string TidyGroupName(std::string_view text);

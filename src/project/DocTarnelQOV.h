@@ -383,8 +383,8 @@ public:
     // Makes the station file the site of interest: a station the project
     // already holds by path is only shown in the tree again; otherwise the
     // file is loaded, validated and appended with a tree notice. On failure
-    // a warning is shown and the site of interest stays. The method year is
-    // chosen afterwards in every case. The new site, or null.
+    // a warning is shown and nothing changes. The method year is chosen
+    // afterwards when the file gave a site. The site, or null.
     CStation* SetSiteOfInterest(std::string_view path);
     // 2025 when the project's dataset is newer than the 2008 one and the
     // site of interest holds the four 2015 descriptors; otherwise 2008,

@@ -179,7 +179,9 @@ CStation* CDocTarnelQOV::SetSiteOfInterest(std::string_view path)
         if (!message.empty())
             ShowWarning(message);
     }
-    ChooseMethodYear();
+    // A refused file changes nothing, the method year included.
+    if (site)
+        ChooseMethodYear();
     return site;
 }
 

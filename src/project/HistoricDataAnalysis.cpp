@@ -107,10 +107,10 @@ HistoricCsvImport ImportHistoricCsvEvents(const HistoricGaugedPeriod& gauged, co
                                           CHistoricData& record)
 {
     const HistoricCsvImport import =
-        ImportHistoricCsvFile(path, record, [&gauged](const CHistoricData& read, int stopCode) {
-            return stopCode != kHistoricCsvRead || !IsHistoricAfterGaugedStart(gauged, read);
+        ImportHistoricCsvFile(path, record, [&gauged](const CHistoricData& read) {
+            return !IsHistoricAfterGaugedStart(gauged, read);
         });
-    if (import.opened && !import.refused)
+    if (import.replaced)
     {
         record.SetModified(1);
         record.SetPeriodYears(GetImportedHistoricPeriod(gauged, record));

@@ -47,9 +47,10 @@ int GetImportedHistoricPeriod(const HistoricGaugedPeriod& gauged, const CHistori
 // True when the record's last counted value lies after the gauged start.
 bool IsHistoricAfterGaugedStart(const HistoricGaugedPeriod& gauged, const CHistoricData& record);
 // The import of a CSV file of historical events (ImportHistoricCsvFile). A
-// file read to its end whose events reach past the gauged start is refused
-// (refused set) and the record is left as it was: its events, period and
-// modified state. An import taken replaces the events, sets the period to
+// file that cannot be read, a reading that stops, a file without events and
+// a file whose events reach past the gauged start (refused set) leave the
+// record as it was: its events, period and modified state. An import taken
+// (replaced set) replaces the events, sets the period to
 // GetImportedHistoricPeriod and marks the record modified.
 HistoricCsvImport ImportHistoricCsvEvents(const HistoricGaugedPeriod& gauged, const std::string& path,
                                           CHistoricData& record);

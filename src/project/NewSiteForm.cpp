@@ -5,6 +5,7 @@
 #include "stations/GridReference.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
+#include "text/OneLineText.h"
 
 #include <charconv>
 
@@ -94,10 +95,12 @@ CNewSiteCheck CNewSiteForm::Validate() const
 void CNewSiteForm::SaveInto(CStation& station) const
 {
     station.SetCreator(kCreator);
-    station.SetName(name);
+    // A typed name and location are one line each; a name imported from a
+    // station file shows in the form as one line too.
+    station.SetName(OneLineText(name));
     if (const std::optional<std::uint32_t> value = ReadSiteNumber(number))
         station.SetNumber(*value);
-    station.SetLocation(location);
+    station.SetLocation(OneLineText(location));
 
     CCatchmentDescriptors* descriptors = station.GetDescriptors();
     if (descriptors)

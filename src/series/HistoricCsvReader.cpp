@@ -8,6 +8,8 @@
 #include "series/StationGap.h"
 #include "series/StationValue.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -93,40 +95,80 @@ int ReadCsvEventDate(const CExtString& field, const CDateTime& now, CDate& date)
 
 } // namespace
 
-int ReadHistoricCsvText(std::string_view text, CHistoricData& record, const CDateTime& now, int* added)
+int ReadHistoricCsvText(std::string_view text, CHistoricData& record, const CDateTime& now, int* added,
+                        int* stopLine)
 {
     if (added)
         *added = 0;
+    if (stopLine)
+        *stopLine = 0;
+    int lineNumber = 0;
+    const auto stop = [&](int code) {
+        if (stopLine)
+            *stopLine = lineNumber;
+        return code;
+    };
     if (text.substr(0, kCsvByteOrderMark.size()) == kCsvByteOrderMark)
         text.remove_prefix(kCsvByteOrderMark.size());
     CExtStringArray lines;
     SplitLines(text, lines);
     for (CExtString& line : lines)
     {
+        ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         CExtStringArray fields;
         SplitString(fields, line, ',');
         if (fields.empty() || fields.size() > 2)
-            return kHistoricCsvBadFieldCount;
+            return stop(kHistoricCsvBadFieldCount);
         CDate date;
         if (const int code = ReadCsvEventDate(fields[0], now, date))
-            return code;
+            return stop(code);
         float flow = 0.0f;
         if (fields.size() == 2)
         {
             CExtString flowText = fields[1];
             flowText.Trim();
             if (!flowText.empty() && !flowText.GetFloat(flow))
-                return kHistoricCsvBadFlow;
+                return stop(kHistoricCsvBadFlow);
         }
         auto value = std::make_unique<CStationValue>(date, flow, 1);
         if (!record.AddValue(value))
-            return kHistoricCsvRefused;
+            return stop(kHistoricCsvRefused);
         if (added)
             ++*added;
     }
     return kHistoricCsvRead;
+}
+
+std::string DescribeHistoricCsvStop(int stopCode, std::string_view line)
+{
+    switch (stopCode)
+    {
+    case kHistoricCsvBadYear:
+        return fmt::format("the date is not a year, a month/year or a day/month/year (years {} to {})",
+                           CDateTime::kMinYear, CDateTime::kMaxYear);
+    case kHistoricCsvBadMonthYear:
+        return fmt::format("the date is not a month/year (a month from 1 to 12, a year from {} to {})",
+                           CDateTime::kMinYear, CDateTime::kMaxYear);
+    case kHistoricCsvBadDayMonthYear:
+        return fmt::format("the date is not a day/month/year (a day of the month, a month from 1 to 12, a year "
+                           "from {} to {})",
+                           CDateTime::kMinYear, CDateTime::kMaxYear);
+    case kHistoricCsvBadFieldCount:
+    {
+        const bool blank = line.find_first_not_of(" \t\r") == std::string_view::npos;
+        return blank ? "the line is empty" : "the line holds more than a date and a flow separated by a comma";
+    }
+    case kHistoricCsvBadFlow:
+        return "the flow is not a number";
+    case kHistoricCsvRefused:
+        return "the date lies in a rejected period of the record";
+    case kHistoricCsvNoEvents:
+        return "the file holds no events";
+    default:
+        return {};
+    }
 }
 
 int HistoricCsvFileErrorCause(int error)
@@ -159,6 +201,25 @@ bool IsHistoricCsvFileProblemWorded(int cause)
 namespace
 {
 
+// The line of the text (from 1) without its line end; the byte-order mark
+// of the first line left out, as the reading leaves it out.
+std::string LineOfText(std::string_view text, int number)
+{
+    if (text.substr(0, kCsvByteOrderMark.size()) == kCsvByteOrderMark)
+        text.remove_prefix(kCsvByteOrderMark.size());
+    for (int line = 1; line < number; ++line)
+    {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            return {};
+        text.remove_prefix(end + 1);
+    }
+    text = text.substr(0, text.find('\n'));
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
 HistoricCsvImport ImportHistoricCsvFileOrThrow(const std::string& path, CHistoricData& record,
                                                const HistoricCsvCheck& check)
 {
@@ -175,28 +236,36 @@ HistoricCsvImport ImportHistoricCsvFileOrThrow(const std::string& path, CHistori
         return result;
     }
     result.opened = true;
-    const CDateTime now = CDateTime::Now();
-    if (check)
+    // The events are read first into a record that holds nothing else but
+    // the same rejected periods, which refuses what the record would; the
+    // record changes only when the whole file was read.
+    CHistoricData read;
+    for (int i = 0; i < record.GetRejectedPeriodCount(); ++i)
     {
-        // The events are read first into a record that holds nothing else
-        // but the same rejected periods, which refuses what the record would.
-        CHistoricData read;
-        for (int i = 0; i < record.GetRejectedPeriodCount(); ++i)
-        {
-            auto period = std::make_unique<CStationGap>();
-            if (record.GetRejectedPeriod(i, *period))
-                read.AddRejectedPeriod(period);
-        }
-        const int stopCode = ReadHistoricCsvText(text, read, now);
-        if (!check(read, stopCode))
-        {
-            result.refused = true;
-            result.stopCode = stopCode;
-            return result;
-        }
+        auto period = std::make_unique<CStationGap>();
+        if (record.GetRejectedPeriod(i, *period))
+            read.AddRejectedPeriod(period);
     }
-    record.Clear();
-    result.stopCode = ReadHistoricCsvText(text, record, now, &result.added);
+    int added = 0;
+    result.stopCode = ReadHistoricCsvText(text, read, CDateTime::Now(), &added, &result.stopLine);
+    if (result.stopCode != kHistoricCsvRead)
+    {
+        result.stopText = LineOfText(text, result.stopLine);
+        return result;
+    }
+    if (added == 0)
+    {
+        result.stopCode = kHistoricCsvNoEvents;
+        return result;
+    }
+    if (check && !check(read))
+    {
+        result.refused = true;
+        return result;
+    }
+    record.TakeValues(read);
+    result.added = added;
+    result.replaced = true;
     return result;
 }
 

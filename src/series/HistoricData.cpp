@@ -37,6 +37,15 @@ void CHistoricData::Clear()
     m_periodYears = 0;
 }
 
+void CHistoricData::TakeValues(CHistoricData& read) noexcept
+{
+    using std::swap;
+    swap(m_values, read.m_values);
+    ClearStatisticsCache();
+    read.ClearStatisticsCache();
+    m_periodYears = 0;
+}
+
 int CHistoricData::GetHistoricCount() const
 {
     int count = 0;

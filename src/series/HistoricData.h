@@ -85,6 +85,10 @@ public:
     // Deletes every value and sets the period years to 0; the threshold, the
     // tolerance and the result tables stay.
     void Clear();
+    // Clear, then the values of read in their place (read is left with the
+    // values this record held): the one step by which an import that read
+    // a file whole replaces the record's events.
+    void TakeValues(CHistoricData& read) noexcept;
     // Values with the historic field set.
     int GetHistoricCount() const;
     // Historic values known only as events: flow not greater than 0.

@@ -227,12 +227,14 @@ void CFrmTarnelQOV::OnImportSite()
     if (files.empty())
         return;
     const CExtString& path = files.front();
-    project->SetSiteOfInterest(std::string_view(path));
+    const bool taken = project->SetSiteOfInterest(std::string_view(path)) != nullptr;
     // The folder of the chosen file is remembered.
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos)
         m_state.GetLastPeakFlowDirectory() = CExtString(path.substr(0, slash));
-    if (CDocTarnelQOV* still = GetProject())
+    // A refused file leaves the project as it was, its modified mark
+    // included.
+    if (CDocTarnelQOV* still = GetProject(); still && taken)
         still->SetModifiedFlag(true);
 }
 

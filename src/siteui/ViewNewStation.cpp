@@ -6,6 +6,7 @@
 #include "controls/FileDialogHelper.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
+#include "controls/OneLineEdit.h"
 #include "controls/PictureButtons.h"
 #include "controls/QtMessageService.h"
 #include "controls/UiHooks.h"
@@ -113,6 +114,7 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     m_name = new QLineEdit(form);
     m_name->setObjectName(QString::number(C::kName));
     m_name->installEventFilter(this);
+    SetUpOneLineEdit(*m_name);
     addRow(QStringLiteral("Site name"), m_name);
 
     m_number = MakeDigitsBox(C::kNumber, form);
@@ -128,6 +130,7 @@ CViewNewStation::CViewNewStation(QWidget* parent)
 
     m_location = new QLineEdit(form);
     m_location->setObjectName(QString::number(C::kLocation));
+    SetUpOneLineEdit(*m_location);
     addRow(QStringLiteral("Location"), m_location);
 
     m_country = new QComboBox(form);
@@ -194,6 +197,9 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     m_comment->setObjectName(QString::number(C::kComment));
     m_comment->setMinimumHeight(60);
     m_comment->setMaximumHeight(90);
+    // Tab leaves the comment, so that Save and Cancel are reached by the
+    // keyboard.
+    m_comment->setTabChangesFocus(true);
     layout->addWidget(m_comment);
     layout->addStretch(1);
 
@@ -208,6 +214,10 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
+
+    // The help button beside the number comes after the fields and the
+    // buttons in the Tab order, not between the number and the location.
+    QWidget::setTabOrder(m_cancel, m_help);
 
     connect(m_save, &QPushButton::clicked, this, &CViewNewStation::OnSave);
     connect(m_cancel, &QPushButton::clicked, this, &CViewNewStation::OnCancel);
@@ -355,18 +365,18 @@ void CViewNewStation::OnImportDescriptors()
     dialog.SetMultiSelect(0);
     if (CFrameState* state = GetFrameState(); state && !state->GetLastPeakFlowDirectory().empty())
         dialog.SetInitialDir(state->GetLastPeakFlowDirectory());
-    if (dialog.DoModal() == 1)
+    if (dialog.DoModal() != 1 || dialog.GetFileCount() < 1)
+        return;
+    // Only a file that was read refills the form: after a refused file the
+    // typed texts stay as they are.
+    const CExtString path = dialog.GetFilePath(0);
+    auto station = std::make_unique<CStation>();
+    if (!station->LoadFile(path))
     {
-        for (int index = 0; index < dialog.GetFileCount(); ++index)
-        {
-            const CExtString path = dialog.GetFilePath(index);
-            auto station = std::make_unique<CStation>();
-            if (station->LoadFile(path))
-                m_station = std::move(station);
-            else
-                ShowFormMessage(this, StringId::kFileCannotBeAdded, QMessageBox::Warning, path);
-        }
+        ShowFormMessage(this, StringId::kFileCannotBeAdded, QMessageBox::Warning, path);
+        return;
     }
+    m_station = std::move(station);
     FillFromTemplate();
 }
 

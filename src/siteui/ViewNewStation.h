@@ -47,9 +47,9 @@ public:
     // The first failing check shows its message and takes the focus to its
     // box; false then.
     bool Validate();
-    // Replaces the template with a chosen station file (a file that cannot
-    // be loaded is reported and the template stays); then, chosen or not,
-    // refills the form from the template.
+    // Replaces the template with a chosen station file and refills the form
+    // from it. A cancelled dialog, or a file that cannot be loaded (told in
+    // a box), leaves the template and the typed form as they were.
     void OnImportDescriptors();
     void FillFromTemplate();
     // Leaving the name box: an empty number box gets the name's number.

@@ -4,6 +4,7 @@
 #include "controls/EditInt.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
+#include "controls/OneLineEdit.h"
 #include "controls/PictureButtons.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
@@ -15,6 +16,7 @@
 #include "stations/GridReference.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
+#include "text/OneLineText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +130,8 @@ void CViewStationDetails::BuildForm()
     m_number = MakeDetailsControl<CDetailsNumberEdit>(1022, details);
     m_name = MakeDetailsControl<QLineEdit>(1001, details);
     m_location = MakeDetailsControl<QLineEdit>(1002, details);
+    SetUpOneLineEdit(*m_name);
+    SetUpOneLineEdit(*m_location);
     m_gridReference = MakeDetailsLabel(1664, QStringLiteral("[NGR]"), details);
     m_area = MakeDetailsLabel(1663, QStringLiteral("[Area]"), details);
     const auto addRow = [&](int row, int labelId, const QString& caption, QWidget* field) {
@@ -410,12 +414,12 @@ void CViewStationDetails::SaveToStation()
     }
     if (m_name->isModified())
     {
-        m_station->SetName(m_name->text().toStdString());
+        m_station->SetName(OneLineText(m_name->text().toStdString()));
         m_name->setModified(false);
     }
     if (m_location->isModified())
     {
-        m_station->SetLocation(m_location->text().toStdString());
+        m_station->SetLocation(OneLineText(m_location->text().toStdString()));
         m_location->setModified(false);
     }
     const CExtString comment =

@@ -16,6 +16,7 @@
 #include "project/IHost.h"
 #include "project/ViewHints.h"
 #include "text/ExtString.h"
+#include "text/InvisibleCharacters.h"
 #include "series/HistoricCsvReader.h"
 #include "series/HistoricData.h"
 #include "series/StationValue.h"
@@ -56,6 +57,11 @@ constexpr const char* kHistoricNotRegularMessage = "Can't open file {}: {}.";
 constexpr const char* kHistoricImportMessage =
     "There is an issue with your imported data ({}). Please refer to the help text for the correct data format.";
 constexpr const char* kHistoricRefusedMessage = "An application error occurred adding the historical values.";
+constexpr const char* kHistoricStopLine = "Line {}, \"{}\": {}.";
+constexpr const char* kHistoricStopFile = "{}.";
+constexpr const char* kHistoricNothingImported = "Nothing was imported: the historical data are as they were.";
+// The most characters of a line quoted in the import's box.
+constexpr int kHistoricQuotedLineLimit = 60;
 constexpr const char* kHistoricAfterGaugedMessage =
     "The date of historical records may not be after the start of gauged records on {}, please check your data.";
 
@@ -83,6 +89,32 @@ QLabel* AddHistoricText(QGridLayout& layout, int row, const char* label, const c
     layout.addWidget(new QLabel(QString::fromLatin1(label)), row, column);
     layout.addWidget(text, row, column + 1);
     return text;
+}
+
+// The box of an import that stopped: which line and what is wrong with it,
+// and that nothing was imported.
+std::string HistoricImportStopMessage(const HistoricCsvImport& import)
+{
+    const std::string first = import.stopCode == kHistoricCsvRefused
+                                  ? std::string(kHistoricRefusedMessage)
+                                  : fmt::format(kHistoricImportMessage, import.stopCode);
+    const std::string problem = DescribeHistoricCsvStop(import.stopCode, import.stopText);
+    std::string where;
+    if (import.stopLine > 0)
+    {
+        QString line = QString::fromStdString(import.stopText);
+        if (line.size() > kHistoricQuotedLineLimit)
+            line = line.left(kHistoricQuotedLineLimit - 3) + QStringLiteral("...");
+        where = fmt::format(kHistoricStopLine, import.stopLine, EscapeInvisibleCharacters(line.toStdString()), problem);
+    }
+    else if (!problem.empty())
+    {
+        // The problem as a sentence of its own.
+        where = fmt::format(kHistoricStopFile, problem);
+        if (where[0] >= 'a' && where[0] <= 'z')
+            where[0] = static_cast<char>(where[0] - 'a' + 'A');
+    }
+    return fmt::format("{}\n\n{}\n\n{}", first, where, kHistoricNothingImported);
 }
 
 QPushButton* MakeHistoricButton(const char* caption, const char* id)
@@ -589,15 +621,14 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
                                      std::string(m_gauged.start.Format(CDate::kStyleDay2MonYear))));
         return;
     }
+    if (!import.replaced)
+    {
+        // A file that stopped, or holds no events, changes nothing: the
+        // events, the period and the inputs stay as they were.
+        ShowPlainMessage(HistoricImportStopMessage(import));
+        return;
+    }
     m_periodEdit->SetValue(record.GetPeriodYears());
-    if (import.stopCode == kHistoricCsvRefused)
-    {
-        ShowPlainMessage(kHistoricRefusedMessage);
-    }
-    else if (import.stopCode != kHistoricCsvRead)
-    {
-        ShowPlainMessage(fmt::format(kHistoricImportMessage, import.stopCode));
-    }
     // The imported events go into the project file with the next save.
     if (CDocTarnelQOV* document = GetDocument())
         document->SetModifiedFlag();

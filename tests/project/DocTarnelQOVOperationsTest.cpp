@@ -266,6 +266,8 @@ TEST_F(DocTarnelQOVOperationsTest, SetSiteOfInterestFailureKeepsTheSite)
     CPeakFlowsDataset dataset;
     dataset.GetManifest().SetVersion(14, 0, 0, 0);
     m_doc.SetPeakFlowsDataset(dataset);
+    ASSERT_TRUE(m_doc.SetMethodYear(CDocTarnelQOV::kMethodYear2025));
+    ASSERT_FALSE(m_doc.IsMethodYearLocked());
     const std::string missing = m_folder / "missing.xml";
     EXPECT_EQ(m_doc.SetSiteOfInterest(missing), nullptr);
     EXPECT_EQ(m_doc.GetSiteOfInterest(), nullptr);
@@ -273,16 +275,21 @@ TEST_F(DocTarnelQOVOperationsTest, SetSiteOfInterestFailureKeepsTheSite)
     ASSERT_EQ(m_shell.messages.size(), 1u);
     // No name was read, so validation speaks for the file.
     EXPECT_NE(m_shell.messages[0].text.find(missing), std::string::npos) << m_shell.messages[0].text;
-    // Without a site the method year is 2008, locked.
-    EXPECT_EQ(m_doc.GetMethodYear(), 2008);
-    EXPECT_TRUE(m_doc.IsMethodYearLocked());
+    // A refused file changes nothing: the method year stays as it was,
+    // not locked.
+    EXPECT_EQ(m_doc.GetMethodYear(), 2025);
+    EXPECT_FALSE(m_doc.IsMethodYearLocked());
 
     // A failure after a site was set leaves that site.
     CStation* site = m_doc.SetSiteOfInterest(WriteStation(0, "27001"));
     ASSERT_NE(site, nullptr);
     m_shell.messages.clear();
+    const int methodYear = m_doc.GetMethodYear();
+    const bool locked = m_doc.IsMethodYearLocked();
     EXPECT_EQ(m_doc.SetSiteOfInterest(m_folder / "27001.cd3"), nullptr);
     EXPECT_EQ(m_doc.GetSiteOfInterest(), site);
+    EXPECT_EQ(m_doc.GetMethodYear(), methodYear);
+    EXPECT_EQ(m_doc.IsMethodYearLocked(), locked);
     // Nothing was read, so the warning names the file.
     ASSERT_EQ(m_shell.messages.size(), 1u);
     EXPECT_EQ(m_shell.messages[0].text, "The file " + (m_folder / "27001.cd3") + " cannot be loaded.");

@@ -1,6 +1,7 @@
 // Historical events read from comma-separated files: the dates and flows
-// of each line form, the stop codes of lines that cannot be read, and a file
-// that cannot be opened.
+// of each line form, the stop codes and lines of lines that cannot be read
+// (which, like a file without events or one that cannot be opened, leave
+// the record as it was).
 
 #include "SeriesTestSupport.h"
 
@@ -97,32 +98,80 @@ TEST_F(HistoricCsvReaderTest, WindowsLineEndsAndByteOrderMarkReadTheSame)
               (std::vector<std::string>{"1875-03-15 0.0", "1875-07-02 0.0", "1880-03-12 150.5", "1890-07-02 0.0"}));
 }
 
-TEST_F(HistoricCsvReaderTest, StopsKeepTheEventsReadBefore)
+TEST_F(HistoricCsvReaderTest, AStopLeavesTheRecordAsItWasAndNamesTheLine)
 {
     const struct
     {
-        const char* bad;
+        const char* bad;  // the second line of the file
         int code;
+        const char* problem;
     } cases[] = {
-        {"Date,Flow", kHistoricCsvBadYear},
-        {",150", kHistoricCsvBadYear},
-        {"1875,,3", kHistoricCsvBadFieldCount},
-        {"", kHistoricCsvBadFieldCount},  // a blank line
-        {"1875,abc", kHistoricCsvBadFlow},
-        {"xx/1875", kHistoricCsvBadMonthYear},
-        {"13/1875", kHistoricCsvBadMonthYear},
-        {"1/xx/1875", kHistoricCsvBadDayMonthYear},
-        {"31/02/1875", kHistoricCsvBadDayMonthYear},
-        {"1/1/1/1875", kHistoricCsvBadDayMonthYear},
-        {"99", kHistoricCsvBadYear},  // outside years 100 to 9999
+        // A spreadsheet's header and its ISO dates.
+        {"Date,Flow", kHistoricCsvBadYear,
+         "the date is not a year, a month/year or a day/month/year (years 100 to 9999)"},
+        {"1880-03-12,50.5", kHistoricCsvBadYear,
+         "the date is not a year, a month/year or a day/month/year (years 100 to 9999)"},
+        {",150", kHistoricCsvBadYear, "the date is not a year, a month/year or a day/month/year (years 100 to 9999)"},
+        {"1875,,3", kHistoricCsvBadFieldCount, "the line holds more than a date and a flow separated by a comma"},
+        {"", kHistoricCsvBadFieldCount, "the line is empty"},
+        {"1875,abc", kHistoricCsvBadFlow, "the flow is not a number"},
+        {"xx/1875", kHistoricCsvBadMonthYear,
+         "the date is not a month/year (a month from 1 to 12, a year from 100 to 9999)"},
+        {"13/1875", kHistoricCsvBadMonthYear,
+         "the date is not a month/year (a month from 1 to 12, a year from 100 to 9999)"},
+        {"1/xx/1875", kHistoricCsvBadDayMonthYear,
+         "the date is not a day/month/year (a day of the month, a month from 1 to 12, a year from 100 to 9999)"},
+        {"31/02/1875", kHistoricCsvBadDayMonthYear,
+         "the date is not a day/month/year (a day of the month, a month from 1 to 12, a year from 100 to 9999)"},
+        {"1/1/1/1875", kHistoricCsvBadDayMonthYear,
+         "the date is not a day/month/year (a day of the month, a month from 1 to 12, a year from 100 to 9999)"},
+        {"99", kHistoricCsvBadYear, "the date is not a year, a month/year or a day/month/year (years 100 to 9999)"},
+        // In the rejected period of the record (the whole of 1890).
+        {"12/06/1890,75", kHistoricCsvRefused, "the date lies in a rejected period of the record"},
     };
     for (const auto& c : cases)
     {
+        // A record as saved: two events, a period and a rejected period,
+        // nothing modified.
         CHistoricData record;
-        const std::string text = std::string("1870,200\n") + c.bad + "\n1880\n";
+        ASSERT_EQ(ReadHistoricCsvText("1860,300\n1870", record, CDateTime(2026, 6, 15, 14, 23, 45)), kHistoricCsvRead);
+        auto rejected = series_test::Period(CDate(1890, 1, 1, 0, 0, 0), CDate(1890, 12, 31, 23, 59, 59));
+        rejected->SetModified(0);
+        ASSERT_TRUE(record.AddRejectedPeriod(rejected));
+        record.SetPeriodYears(140);
+        record.MarkTextFileWritten();
+        ASSERT_FALSE(record.IsModified());
+        const std::string text = std::string("\xEF\xBB\xBF" "1850,200\r\n") + c.bad + "\r\n1880\r\n";
         const HistoricCsvImport import = ImportHistoricCsvFile(WriteCsv("stop.csv", text), record);
+        EXPECT_TRUE(import.opened) << c.bad;
+        EXPECT_FALSE(import.replaced) << c.bad;
+        EXPECT_EQ(import.added, 0) << c.bad;
         EXPECT_EQ(import.stopCode, c.code) << c.bad;
-        EXPECT_EQ(DescribeCsvEvents(record), std::vector<std::string>{"1870-07-02 200.0"}) << c.bad;
+        EXPECT_EQ(import.stopLine, 2) << c.bad;
+        EXPECT_EQ(import.stopText, c.bad);
+        EXPECT_EQ(DescribeHistoricCsvStop(import.stopCode, import.stopText), c.problem) << c.bad;
+        EXPECT_EQ(DescribeCsvEvents(record), (std::vector<std::string>{"1860-07-02 300.0", "1870-07-02 0.0"}))
+            << c.bad;
+        EXPECT_EQ(record.GetPeriodYears(), 140) << c.bad;
+        EXPECT_FALSE(record.IsModified()) << c.bad;
+    }
+}
+
+TEST_F(HistoricCsvReaderTest, AFileWithoutEventsLeavesTheRecord)
+{
+    CHistoricData record;
+    ASSERT_EQ(ReadHistoricCsvText("1860,300", record, CDateTime(2026, 6, 15, 14, 23, 45)), kHistoricCsvRead);
+    record.SetPeriodYears(140);
+    for (const char* text : {"", "\xEF\xBB\xBF"})
+    {
+        const HistoricCsvImport import = ImportHistoricCsvFile(WriteCsv("empty.csv", text), record);
+        EXPECT_TRUE(import.opened);
+        EXPECT_FALSE(import.replaced);
+        EXPECT_EQ(import.stopCode, kHistoricCsvNoEvents);
+        EXPECT_EQ(import.stopLine, 0);
+        EXPECT_EQ(DescribeHistoricCsvStop(import.stopCode, ""), "the file holds no events");
+        EXPECT_EQ(DescribeCsvEvents(record), std::vector<std::string>{"1860-07-02 300.0"});
+        EXPECT_EQ(record.GetPeriodYears(), 140);
     }
 }
 
@@ -151,6 +200,8 @@ TEST_F(HistoricCsvReaderTest, FileThatCannotBeOpenedLeavesTheRecord)
     // A readable file replaces the events and the period.
     const HistoricCsvImport import = ImportHistoricCsvFile(WriteCsv("new.csv", "1850,400"), record);
     EXPECT_TRUE(import.opened);
+    EXPECT_TRUE(import.replaced);
+    EXPECT_EQ(import.added, 1);
     EXPECT_EQ(record.GetPeriodYears(), 0);
     EXPECT_EQ(DescribeCsvEvents(record), std::vector<std::string>{"1850-07-02 400.0"});
 }

@@ -531,6 +531,42 @@ TEST_F(MainFrameCommandsTest, ImportSiteUsesTheLastPeakFlowFolderAndRemembersThe
     EXPECT_FALSE(Frame().GetCommands().GetState(TC::kImportSite).enabled);
 }
 
+TEST_F(MainFrameCommandsTest, ACancelledOrRefusedImportSiteChangesNothing)
+{
+    Frame().CloseProject();
+    ASSERT_TRUE(Frame().ExecuteCommand(TC::kNewProject));
+    m_project = Frame().GetProject();
+    ASSERT_FALSE(m_project->IsModified());
+    const int methodYear = m_project->GetMethodYear();
+    const bool locked = m_project->IsMethodYearLocked();
+
+    // Cancelled, then a project file and a missing file chosen.
+    const std::string wrong[] = {"", (kSamples / "project" / "sample.txml").string(),
+                                 (kSamples / "dataset" / "missing.xml").string()};
+    for (const std::string& path : wrong)
+    {
+        m_ui.messageBoxes.clear();
+        if (path.empty())
+        {
+            m_ui.ExpectFileDialog(CUiFileDialogResult{});
+        }
+        else
+        {
+            m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(path)}, {}});
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+        }
+        Frame().ExecuteCommand(TC::kImportSite);
+        EXPECT_EQ(m_ui.messageBoxes.size(), path.empty() ? 0u : 1u) << path;
+        EXPECT_EQ(m_project->GetSiteOfInterest(), nullptr) << path;
+        EXPECT_EQ(m_project->GetStationCount(), 0) << path;
+        EXPECT_EQ(m_project->GetMethodYear(), methodYear) << path;
+        EXPECT_EQ(m_project->IsMethodYearLocked(), locked) << path;
+        // Nothing to save: Exit would not ask.
+        EXPECT_FALSE(m_project->IsModified()) << path;
+        EXPECT_TRUE(Frame().GetCommands().GetState(TC::kImportSite).enabled) << path;
+    }
+}
+
 TEST_F(MainFrameCommandsTest, FileDialogsTellTheExtensionOfTheFilterTheyClosedOn)
 {
     struct Case

@@ -194,25 +194,30 @@ TEST_F(HistoricDataViewTest, ImportFillsTheGridAndMarksTheProjectModified)
 
 TEST_F(HistoricDataViewTest, ImportProblemsShowTheirMessage)
 {
-    CViewStationHistoricData* view = OpenHistoricView();
     AddHistoricEvent(*m_station, CDate(1850, 5, 5, 12, 0, 0), 300.0f);
+    CViewStationHistoricData* view = OpenHistoricView();
     const struct
     {
         std::string path;
         std::string message;
         std::vector<std::string> rows;
     } cases[] = {
+        // A line that cannot be read: named, and the events held before stay.
         {WriteHistoricCsv("stop.csv", "1875,200\n1/xx/1875\n1880\n"),
-         "There is an issue with your imported data (4). Please refer to the help text for the correct data format.",
-         {"02/Jul/1875 | 200.000"}},
+         "There is an issue with your imported data (4). Please refer to the help text for the correct data "
+         "format.\n\nLine 2, \"1/xx/1875\": the date is not a day/month/year (a day of the month, a month from 1 to "
+         "12, a year from 100 to 9999).\n\nNothing was imported: the historical data are as they were.",
+         {"05/May/1850 | 300.000"}},
         // Refused: the events held before stay.
         {WriteHistoricCsv("late.csv", "1875,200\n2001\n"),
          "The date of historical records may not be after the start of gauged records on 01/Oct/2000, please check "
          "your data.",
-         {"02/Jul/1875 | 200.000"}},
+         {"05/May/1850 | 300.000"}},
         {WriteHistoricCsv("header.csv", "Date,Flow\n1875\n"),
-         "There is an issue with your imported data (1). Please refer to the help text for the correct data format.",
-         {}},
+         "There is an issue with your imported data (1). Please refer to the help text for the correct data "
+         "format.\n\nLine 1, \"Date,Flow\": the date is not a year, a month/year or a day/month/year (years 100 to "
+         "9999).\n\nNothing was imported: the historical data are as they were.",
+         {"05/May/1850 | 300.000"}},
     };
     for (const auto& c : cases)
     {
@@ -280,6 +285,74 @@ TEST_F(HistoricDataViewTest, ARefusedImportChangesNothing)
     EXPECT_EQ(record.GetPerceptionThreshold(), 120.0f);
     EXPECT_FALSE(record.IsModified());
     EXPECT_FALSE(m_document.IsModified());
+}
+
+TEST_F(HistoricDataViewTest, ACancelledOrWrongFileChangesNothing)
+{
+    // Three events imported and saved.
+    CViewStationHistoricData* view = OpenHistoricView();
+    ImportThroughDialog(*view, WriteHistoricCsv("events.csv", "1875,180\n12/03/1890,150.5\n1895,210\n"));
+    ASSERT_TRUE(m_ui.messageBoxes.empty());
+    CHistoricData& record = *m_station->GetHistoricData();
+    record.MarkTextFileWritten();
+    m_document.SetModifiedFlag(false);
+    const std::vector<std::string> rows = ValueRows(*view);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(view->GetFieldText(1554), "3");
+    const QString period = view->GetPeriodEdit().text();
+    const int periodYears = record.GetPeriodYears();
+    ASSERT_GT(periodYears, 0);
+    const auto unchanged = [&](const std::string& what) {
+        EXPECT_EQ(ValueRows(*view), rows) << what;
+        EXPECT_EQ(view->GetFieldText(1554), "3") << what;
+        EXPECT_EQ(view->GetPeriodEdit().text(), period) << what;
+        EXPECT_EQ(record.GetPeriodYears(), periodYears) << what;
+        EXPECT_FALSE(record.IsModified()) << what;
+        EXPECT_FALSE(m_document.IsModified()) << what;
+    };
+
+    // Cancel in the file dialog: no box, nothing changes.
+    m_ui.ExpectFileDialog(CUiFileDialogResult{});
+    view->GetImportButton().click();
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+    unchanged("cancel");
+
+    const std::string longLine(100, 'x');
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string where;  // the box's line, between its first sentence and its last
+        int code;
+    } cases[] = {
+        // A spreadsheet's export: a header line, or ISO dates.
+        {"header.csv", "Date,Flow\r\n12/03/1880,50.5\r\n",
+         "Line 1, \"Date,Flow\": the date is not a year, a month/year or a day/month/year (years 100 to 9999).", 1},
+        {"iso.csv", "12/03/1870,80\n1880-03-12,50.5\n",
+         "Line 2, \"1880-03-12,50.5\": the date is not a year, a month/year or a day/month/year (years 100 to "
+         "9999).",
+         1},
+        {"empty.csv", "", "The file holds no events.", 64},
+        // A long line is quoted by its start.
+        {"long.csv", "1870\n" + longLine + "\n",
+         "Line 2, \"" + longLine.substr(0, 57) +
+             "...\": the date is not a year, a month/year or a day/month/year (years 100 to 9999).",
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        m_ui.messageBoxes.clear();
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        ImportThroughDialog(*view, WriteHistoricCsv(c.name, c.text));
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u) << c.name;
+        EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                  fmt::format("There is an issue with your imported data ({}). Please refer to the help text for the "
+                              "correct data format.\n\n{}\n\nNothing was imported: the historical data are as they "
+                              "were.",
+                              c.code, c.where))
+            << c.name;
+        unchanged(c.name);
+    }
 }
 
 TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)

@@ -22,6 +22,7 @@
 #include "stations/Suitability.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -406,6 +407,43 @@ TEST_F(StationDetailsViewTest, SaveWritesTheEditsAndAnnounces)
     Cancel();
     EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("Old Mill"));
     EXPECT_EQ(m_station->GetLocation(), "Old Mill");
+}
+
+TEST_F(StationDetailsViewTest, NameAndLocationTakeOneLine)
+{
+    // A name read from a file keeps its tab; the field shows it as a blank.
+    m_station->SetName("Test\tBrook");
+    m_station->ClearModified();
+    Open(m_station);
+    EXPECT_EQ(Control<QLineEdit>(1001)->text(), QStringLiteral("Test Brook"));
+    Edit();
+    Save();
+    EXPECT_EQ(std::string(m_station->GetName()), "Test\tBrook");
+
+    // Pasted and dropped line breaks and tabs: each run becomes one blank.
+    const struct
+    {
+        int id;
+        const char* pasted;
+        const char* stored;
+    } cases[] = {
+        {1001, "Mill Brook\nat Riverside\tweir", "Mill Brook at Riverside weir"},
+        {1002, "Old Mill\r\n\r\nLane\u2028End", "Old Mill Lane End"},
+    };
+    for (const auto& c : cases)
+    {
+        Edit();
+        QLineEdit& edit = *Control<QLineEdit>(c.id);
+        edit.setFocus();
+        edit.selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        edit.paste();
+        EXPECT_EQ(edit.text().toStdString(), c.stored) << c.pasted;
+        EXPECT_EQ(edit.cursorPosition(), edit.text().size()) << c.pasted;
+        Save();
+        EXPECT_EQ(std::string(c.id == 1001 ? m_station->GetName() : m_station->GetLocation()), c.stored)
+            << c.pasted;
+    }
 }
 
 TEST_F(StationDetailsViewTest, CancelOfARecordEditClearsTheModifiedMark)

@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -37,6 +38,8 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QTextCursor>
 
 #include <filesystem>
 #include <memory>
@@ -434,26 +437,58 @@ TEST_F(StationManagerViewsTest, NewSiteSavesATemplateWithAGeneratedNumber)
     EXPECT_EQ(m_doc->FindStation(3826002220u), nullptr);  // not added to the project
 }
 
-TEST_F(StationManagerViewsTest, NewSiteImport)
+TEST_F(StationManagerViewsTest, NewSiteImportCancelledOrRefusedKeepsTheTypedForm)
 {
     CViewNewStation* view = OpenNewSite();
-    // A file that cannot be loaded: reported, the template stays.
-    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
-    const QString bad = QString::fromStdString((m_root.Path() / "missing.xml").string());
-    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {bad}, {}});
-    m_ui.ExpectMessageBox(QMessageBox::Ok);
-    ManagerChild<QAbstractButton>(*view, 1446)->click();
-    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
-    EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("The file %1 cannot be added to the list of Stations.").arg(bad));
-    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
-    const QString fresh = QString::fromStdString(CStation().GetName());
-    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1592)->text(), fresh);  // refilled from the unchanged template
+    const std::pair<int, const char*> typed[] = {{1592, "Riverside Mill"}, {1649, "4711"},  {1650, "Mill Lane"},
+                                                 {1648, "312345"},         {1516, "454321"}, {1629, "63.39"},
+                                                 {1665, "0.45"},           {1667, "850"}};
+    for (const auto& [id, text] : typed)
+        ManagerChild<QLineEdit>(*view, id)->setText(QString::fromUtf8(text));
+    ManagerChild<QComboBox>(*view, 1652)->setCurrentIndex(1);
+    ManagerChild<QCheckBox>(*view, 1512)->setChecked(true);
+    ManagerChild<QPlainTextEdit>(*view, 1654)->setPlainText(QStringLiteral("Typed by hand"));
+    // Every box's text, the country, the ticks, the comment and the values
+    // the boxes mirror.
+    const auto form = [view] {
+        QStringList texts;
+        for (const QLineEdit* edit : view->GetForm()->findChildren<QLineEdit*>())
+            texts << edit->objectName() + "=" + edit->text();
+        texts << ManagerChild<QComboBox>(*view, 1652)->currentText();
+        texts << QString::number(ManagerChild<QCheckBox>(*view, 1512)->isChecked());
+        texts << ManagerChild<QPlainTextEdit>(*view, 1654)->toPlainText();
+        const CNewSiteForm& v = view->GetMirroredValues();
+        texts << QString::asprintf("%g %g %d %g", v.areaValue, v.bfihost19, v.saar6190, v.fpext);
+        return texts;
+    };
+    const QStringList before = form();
+    ASSERT_TRUE(before.contains(QStringLiteral("1592=Riverside Mill")));
+    ASSERT_TRUE(before.contains(QStringLiteral("63.39 0.45 850 0")));
 
-    // Cancelled: still refilled from the template.
-    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("Typed"));
+    // Cancelled: no box, the form as typed.
     m_ui.ExpectFileDialog(CUiFileDialogResult{});
     ManagerChild<QAbstractButton>(*view, 1446)->click();
-    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1592)->text(), fresh);
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+    EXPECT_EQ(form(), before);
+
+    // A file that is not a station (a project file, a missing file): one
+    // box, the form as typed.
+    const QString wrong[] = {QString::fromStdString((fs::path(TARNEL_SOURCE_DIR) / "samples" / "project" /
+                                                     "sample.txml").string()),
+                             QString::fromStdString((m_root.Path() / "missing.xml").string())};
+    for (const QString& file : wrong)
+    {
+        m_ui.messageBoxes.clear();
+        m_ui.ExpectFileDialog(CUiFileDialogResult{true, {file}, {}});
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        ManagerChild<QAbstractButton>(*view, 1446)->click();
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u) << file.toStdString();
+        EXPECT_EQ(m_ui.messageBoxes[0].text,
+                  QStringLiteral("The file %1 cannot be added to the list of Stations.").arg(file));
+        EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(form(), before) << file.toStdString();
+    }
+    EXPECT_EQ(view->GetTemplateStation().GetName(), CStation().GetName());
 
     // A dataset station fills the boxes with the form's formats.
     m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(DatasetFile(kSite))}, {}});
@@ -467,6 +502,61 @@ TEST_F(StationManagerViewsTest, NewSiteImport)
     EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1668)->text(), QString::asprintf("%1.4g", d.GetFARL()));
     EXPECT_FLOAT_EQ(view->GetMirroredValues().saar6190, d.GetSAAR());
     EXPECT_EQ(view->GetTemplateStation().GetNumber(), kSite);
+}
+
+TEST_F(StationManagerViewsTest, NewSiteTabOrderAndOneLineNames)
+{
+    CViewNewStation* view = OpenNewSite();
+    m_area.resize(800, 900);
+    m_area.show();
+    QApplication::setActiveWindow(&m_area);
+    QApplication::processEvents();
+    const auto tabFrom = [view](int id) {
+        QWidget* from = ManagerChild<QWidget>(*view, id);
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+    // From the number to the location, not to the help button beside it.
+    EXPECT_EQ(tabFrom(1649), QStringLiteral("1650"));
+    // Tab leaves the comment for Save, typing no tab; the help button comes
+    // after Cancel.
+    QPlainTextEdit& comment = *ManagerChild<QPlainTextEdit>(*view, 1654);
+    comment.setPlainText(QStringLiteral("Weir rebuilt"));
+    comment.moveCursor(QTextCursor::End);
+    EXPECT_EQ(tabFrom(1654), QStringLiteral("1"));
+    EXPECT_EQ(comment.toPlainText(), QStringLiteral("Weir rebuilt"));
+    EXPECT_EQ(tabFrom(2), QStringLiteral("1616"));
+
+    // Pasted line breaks and tabs in the name and location: one blank a run,
+    // on screen and in the saved file.
+    const std::pair<int, const char*> pasted[] = {{1592, "Mill Brook\nat Riverside\tweir"},
+                                                  {1650, "Old Mill\r\nLane"}};
+    for (const auto& [id, text] : pasted)
+    {
+        QLineEdit& edit = *ManagerChild<QLineEdit>(*view, id);
+        edit.setFocus();
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        edit.paste();
+    }
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1592)->text(), QStringLiteral("Mill Brook at Riverside weir"));
+    EXPECT_EQ(ManagerChild<QLineEdit>(*view, 1650)->text(), QStringLiteral("Old Mill Lane"));
+    const std::pair<int, const char*> typed[] = {{1649, "4711"}, {1629, "63.39"}, {1665, "0.45"}, {1670, "0.45"},
+                                                 {1667, "850"},  {1671, "860"}};
+    for (const auto& [id, text] : typed)
+        ManagerChild<QLineEdit>(*view, id)->setText(QString::fromUtf8(text));
+    const std::string path = (m_root.Path() / "mill.xml").string();
+    m_shell.fileAnswers.push_back({CExtString(path)});
+    QPointer<QMdiSubWindow> frame = view->GetParentFrame();
+    ManagerChild<QAbstractButton>(*view, 1)->click();
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());  // closed after the save
+    CStation read;
+    ASSERT_TRUE(read.LoadFile(path, ""));
+    EXPECT_EQ(read.GetName(), "Mill Brook at Riverside weir");
+    EXPECT_EQ(read.GetLocation(), "Old Mill Lane");
 }
 
 // --- Site picker

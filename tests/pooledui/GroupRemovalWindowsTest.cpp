@@ -111,9 +111,9 @@ TEST_F(GroupRemovalWindowsTest, RemovingTheSampleGroupClosesEveryWindowOfIt)
     AddGroupWindowTemplates(templates);
     PrepareSettings();
     // A copy: the program keeps a note beside the project it has open.
-    const std::filesystem::path sample = m_home.Path() / "sample.txml";
-    std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", sample);
-    ASSERT_TRUE(Start({QString::fromStdString(sample.string())}));
+    const std::filesystem::path sampleCopy = m_home.Path() / "sample.txml";
+    std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", sampleCopy);
+    ASSERT_TRUE(Start({QString::fromStdString(sampleCopy.string())}));
     CDocTarnelQOV* project = Frame().GetProject();
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(project->GetPoolingGroupList().size(), 1u);
@@ -161,9 +161,9 @@ TEST_F(GroupRemovalWindowsTest, RemovingOneOfTwoGroupsClosesItsWindowsOnly)
     AddGroupWindowTemplates(templates);
     PrepareSettings();
     // A copy: the program keeps a note beside the project it has open.
-    const std::filesystem::path sample = m_home.Path() / "sample.txml";
-    std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", sample);
-    ASSERT_TRUE(Start({QString::fromStdString(sample.string())}));
+    const std::filesystem::path sampleCopy = m_home.Path() / "sample.txml";
+    std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", sampleCopy);
+    ASSERT_TRUE(Start({QString::fromStdString(sampleCopy.string())}));
     CDocTarnelQOV* project = Frame().GetProject();
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(project->GetPoolingGroupList().size(), 1u);

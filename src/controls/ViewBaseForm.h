@@ -1,7 +1,7 @@
 #pragma once
 
 // The form-view bases. CViewBaseForm is the base of the dialog-like views:
-// Save and Save As save the project document as the menu does.
+// Save and Save As are the main window's commands, with its rules.
 // CFVNonResizing is the base of the fixed-layout result views: Copy and Cut
 // copy the selection of the focused grid. CFVSpreadSheet adds the print state
 // of its pages.

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/DiskFileState.h"
 #include "files/FileDescriptor.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +195,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     return WriteFilesAtomically({{path, content}}, error, syncToDisk);
 }
 
+bool WriteFileAtomically(const std::string& path, std::string_view content, CFileIdentity& written,
+                         std::string* error)
+{
+    return WriteFilesAtomically({{path, content, &written}}, error, true);
+}
+
 bool WriteNewFile(const std::string& path, std::string_view content, std::string* error)
 {
     CFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -275,6 +282,12 @@ bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::stri
         discard();
         throw;
     }
+    // A renamed file keeps its device, inode, size and modification time:
+    // its identity is taken under the temporary name, which is this save's
+    // alone.
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (files[i].written)
+            *files[i].written = CFileIdentity::OfPath(pending[i].temp);
     for (std::size_t i = 0; i < pending.size(); ++i)
     {
         if (::rename(pending[i].temp.c_str(), pending[i].target.c_str()) != 0)

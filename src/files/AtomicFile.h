@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+struct CFileIdentity;
+
 // Replaces the file at `path` with `content` so that a crash leaves either the
 // old file or the new one, never a half-written file: the bytes go to a
 // temporary file in the same folder, which is flushed to disk and renamed over
@@ -19,6 +21,11 @@
 // may then lose the new content).
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr,
                          bool syncToDisk = true);
+// The same, and written (when the file is put in place) receives the
+// identity of the file written: the one the save made, also when another
+// program replaces it the moment after.
+bool WriteFileAtomically(const std::string& path, std::string_view content, CFileIdentity& written,
+                         std::string* error = nullptr);
 
 // Creates a file that is not yet in its place: a temporary file of a save
 // that flushes and renames its files itself. The name must be free; the
@@ -48,6 +55,8 @@ struct AtomicFileContent
 {
     std::string path;
     std::string_view content;
+    // When given, receives the identity of the file put in place.
+    CFileIdentity* written = nullptr;
 };
 
 // Writes several files all or nothing: every file goes to its temporary file

@@ -21,6 +21,8 @@
 #include "project/DlgSelectFittings.h"
 #include "project/DlgStandardiseHist.h"
 #include "project/DlgStandardize.h"
+#include "files/DiskFileState.h"
+#include "files/FileUseNote.h"
 #include "project/DocumentBase.h"
 #include "project/PeakFlowsDataset.h"
 #include "text/ExtString.h"
@@ -166,6 +168,15 @@ public:
     // the project's file (its path, title and save target): a failed write
     // leaves them as they were.
     virtual bool SaveProject(const CExtString& path);
+    //
+    // A save replaces only the file this copy read or last wrote. When the
+    // project's file has changed on disk since (another copy's save,
+    // another program: CDiskFileState), the save asks first, "Yes"
+    // replacing it and "No" keeping it and saving nothing (Save As stays
+    // at hand); a file that is gone is written again without a question.
+    // A save to another file that another copy has open (its note,
+    // CFileUseNote) asks the same way. A package save writes new files
+    // only and asks neither.
     // Closing asks nothing here: OnCloseProject and the application's exit
     // ask.
     bool SaveModified() const { return true; }
@@ -218,7 +229,21 @@ public:
     // Writes the project file to the path (temporary file beside it, renamed
     // over it). On failure "Unable to save project file <path>. <reason>" is
     // shown and the old file stays as it was. No modified flag changes here.
-    bool WriteProjectXml(const CExtString& path);
+    // written (when given) receives the state of the file written.
+    bool WriteProjectXml(const CExtString& path, CDiskFileState* written = nullptr);
+    // The state of the project's file as this copy last read or wrote it
+    // (not known for a project not yet saved).
+    const CDiskFileState& GetDiskState() const { return m_diskState; }
+    // The note this copy keeps beside its project's file while the project
+    // is open (CFileUseNote), given by the program when it opened the
+    // project (null: none, as when another copy has the file open). A
+    // document that keeps notes takes one for each file it saves to under
+    // a new name and gives up the old one; one that does not (tests, the
+    // automation mode) never writes a note.
+    void SetKeepsFileNote(bool keeps) { m_keepsFileNote = keeps; }
+    void SetFileNote(std::unique_ptr<CFileUseNote> note);
+    std::unique_ptr<CFileUseNote> TakeFileNote();
+    const CFileUseNote* GetFileNote() const { return m_fileNote.get(); }
     // The project file's text as WriteProjectXml writes it, "created" being
     // the given local date-time (WriteProjectXml: the clock of
     // CDateTime::Now), or the local time of the given time value.
@@ -767,6 +792,13 @@ private:
     // What a save that wrote target does next: modified marks cleared,
     // recent file and save folder noted. True.
     bool FinishSave(const CExtString& target);
+    // Before a save to target replaces a file: true to go on. The project's
+    // own file is compared with the state this copy read or wrote; another
+    // file is looked at for another copy's note. Either asks the user when
+    // it finds something (GetDiskState, CFileUseNote).
+    bool ConfirmReplacing(const CExtString& target);
+    // Whether target names the project's own file.
+    bool IsOwnFile(const CExtString& target) const;
     // Loads a station file with this project's supplementary folder when it
     // uses one (DocTarnelQOVOperations.cpp).
     bool LoadStationFile(CStation& station, std::string_view path) const;
@@ -853,6 +885,9 @@ private:
     bool m_methodYearLocked = false;
     CPeakFlowsDataset m_peakFlowsDataset;
     CExtString m_projectPath;
+    CDiskFileState m_diskState;
+    std::unique_ptr<CFileUseNote> m_fileNote;
+    bool m_keepsFileNote = false;
     std::vector<CExtString> m_loadMessages;
     unsigned m_fileVersion = kNoFileVersion;
     CExtString m_fileDatasetName;

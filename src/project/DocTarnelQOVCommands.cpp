@@ -15,7 +15,9 @@ bool CDocTarnelQOV::OnFileSave()
 
 bool CDocTarnelQOV::OnFileSaveAs()
 {
-    if (m_host == nullptr)
+    // A package save writes its set under a time stamp, whatever name is
+    // chosen: Save As is not offered in the automation mode.
+    if (m_host == nullptr || m_exportMode)
         return false;
     CFileDialogRequest request;
     request.open = false;

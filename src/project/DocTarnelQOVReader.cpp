@@ -184,11 +184,13 @@ private:
 // The project file parsed into document: its "Project" root, or a null one
 // with the load's message when the file could not be read or parsed or has
 // no such root.
-pugi::xml_node ParseProjectFile(pugi::xml_document& document, const CExtString& path, std::string& message)
+// readState (when given) receives the state of the file read.
+pugi::xml_node ParseProjectFile(pugi::xml_document& document, const CExtString& path, std::string& message,
+                                CDiskFileState* readState = nullptr)
 {
     std::string fileProblem;
     const pugi::xml_parse_result parsed = LoadXmlFileAsXmlText(document, path, FileSizeLimits::kProject, kParseFlags,
-                                                               pugi::encoding_auto, &fileProblem);
+                                                               pugi::encoding_auto, &fileProblem, readState);
     const pugi::xml_node root = parsed ? document.child(X::kProject) : pugi::xml_node();
     if (!root)
     {
@@ -304,7 +306,8 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
 
     pugi::xml_document document;
     std::string refusal;
-    const pugi::xml_node root = ParseProjectFile(document, path, refusal);
+    CDiskFileState readState;
+    const pugi::xml_node root = ParseProjectFile(document, path, refusal, &readState);
     if (!root)
     {
         AddLoadError(refusal);
@@ -551,6 +554,8 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     {
         m_projectPath = path;
         SetTitle(path);
+        // What a save compares the file on disk with.
+        m_diskState = readState;
     }
     ClearSettingsModified();
     return bits;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -17,6 +18,8 @@
 #include "project/IHost.h"
 #include "project/ProjectXmlNames.h"
 #include "files/AtomicFile.h"
+#include "files/FileUseNote.h"
+#include "filekinds/FileKinds.h"
 #include "files/TemporaryFileSet.h"
 #include "text/TextConversion.h"
 #include "series/Date.h"
@@ -29,6 +32,16 @@ namespace
 namespace X = ProjectXml;
 
 constexpr char kOutputFolderMissing[] = "Velmora output folder not found at {}";
+// The project's own file changed on disk since this copy read or wrote it.
+constexpr char kChangedOnDiskQuestion[] =
+    "The project file {} has been changed on disk since this copy of TARNEL opened or last saved it, perhaps by "
+    "another copy of TARNEL or by another program.\n\nDo you want to replace it with this project? Yes replaces "
+    "it, and the changes saved there are lost; No keeps it as it is and saves nothing (Save As... saves this "
+    "project under another name).";
+// A save to another file that another copy has open: the file, who.
+constexpr char kFileInUseQuestion[] =
+    "The file {} is open in another copy of TARNEL{}.\n\nDo you want to replace it with this project? The other "
+    "copy will be asked before it saves over it; No saves nothing.";
 constexpr char kReportFileFormat[] = "{}_{}.xml";
 // Each group's chart images carry its index, as its XML report does, so that
 // one group's images never overwrite another's.
@@ -193,12 +206,69 @@ bool CDocTarnelQOV::SaveProject(const CExtString& path)
         target = chosen.front();
     }
 
+    if (!ConfirmReplacing(target))
+        return false;
     // A write that failed leaves the project's file, title and save target
     // as they were: only a file that was written names the project.
-    if (!WriteProjectXml(target))
+    CDiskFileState written;
+    if (!WriteProjectXml(target, &written))
         return false;
+    m_diskState = written;
     SetProjectFile(target);
     return FinishSave(target);
+}
+
+bool CDocTarnelQOV::IsOwnFile(const CExtString& target) const
+{
+    if (m_projectPath.empty())
+        return false;
+    if (target == m_projectPath)
+        return true;
+    std::error_code error;
+    if (std::filesystem::equivalent(static_cast<const std::string&>(target),
+                                    static_cast<const std::string&>(m_projectPath), error))
+        return true;
+    const auto normal = [](const CExtString& path) {
+        std::error_code ignored;
+        return std::filesystem::absolute(static_cast<const std::string&>(path), ignored).lexically_normal();
+    };
+    return normal(target) == normal(m_projectPath);
+}
+
+bool CDocTarnelQOV::ConfirmReplacing(const CExtString& target)
+{
+    std::string question;
+    if (IsOwnFile(target))
+    {
+        if (!m_diskState.IsKnown() ||
+            m_diskState.Check(target, FileSizeLimits::kProject) != CDiskFileState::Change::Changed)
+            return true;
+        question = fmt::format(kChangedOnDiskQuestion, target);
+    }
+    else
+    {
+        const std::optional<CFileUseNote::Holder> other = CFileUseNote::FindOtherHolder(target);
+        if (!other)
+            return true;
+        const std::string who = CFileUseNote::DescribeHolder(*other);
+        question = fmt::format(kFileInUseQuestion, target, who.empty() ? who : " (" + who + ")");
+    }
+    // Without anyone to ask, nothing is replaced unseen.
+    if (m_messages == nullptr)
+        return false;
+    return m_messages->ShowMessage(question, CIMessageService::kCaption, CIMessageService::Icon::Warning,
+                                   CIMessageService::Buttons::YesNo,
+                                   CIMessageService::Answer::No) == CIMessageService::Answer::Yes;
+}
+
+void CDocTarnelQOV::SetFileNote(std::unique_ptr<CFileUseNote> note)
+{
+    m_fileNote = std::move(note);
+}
+
+std::unique_ptr<CFileUseNote> CDocTarnelQOV::TakeFileNote()
+{
+    return std::move(m_fileNote);
 }
 
 bool CDocTarnelQOV::FinishSave(const CExtString& target)
@@ -208,6 +278,16 @@ bool CDocTarnelQOV::FinishSave(const CExtString& target)
     // a save leaves as they are.
     ClearSettingsModified();
     ClearObjectsModified();
+    // The note follows the project to the file it now is (none when another
+    // copy has that file open: the save asked).
+    if (m_keepsFileNote && (!m_fileNote || m_fileNote->GetNotePath() != CFileUseNote::NotePathFor(target)))
+    {
+        auto note = std::make_unique<CFileUseNote>();
+        if (note->Take(target) == CFileUseNote::Result::Taken)
+            m_fileNote = std::move(note);
+        else
+            m_fileNote.reset();
+    }
     if (m_host)
     {
         m_host->AddRecentFile(target);

@@ -163,13 +163,19 @@ std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
 
 // A tree that could not be built whole fails the save as any other failure:
 // the box, the old file kept.
-bool CDocTarnelQOV::WriteProjectXml(const CExtString& path)
+bool CDocTarnelQOV::WriteProjectXml(const CExtString& path, CDiskFileState* written)
 {
     std::string reason;
     try
     {
-        if (WriteFileAtomically(path, BuildProjectXml(CDateTime::Now()), &reason))
+        const std::string text = BuildProjectXml(CDateTime::Now());
+        CFileIdentity identity;
+        if (WriteFileAtomically(path, text, identity, &reason))
+        {
+            if (written)
+                *written = CDiskFileState(identity, text);
             return true;
+        }
     }
     catch (const std::bad_alloc&)
     {

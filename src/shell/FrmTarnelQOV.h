@@ -26,6 +26,7 @@
 #include <vector>
 
 class CDocTarnelQOV;
+class CFileUseNote;
 class CMDIClientWnd;
 class CSettingsStore;
 class CTarnelQOVApp;
@@ -255,7 +256,9 @@ public:
     // registered here is said, and the registry dialog runs: when the user
     // registered it there, the file is read again; else, as on any problem
     // of the file, the user is told and the open project stays as it was,
-    // its windows and title with it. True when the file was opened.
+    // its windows and title with it. A file another copy of the program has
+    // open (its note beside the file) is said first, and No to opening it
+    // anyway keeps the open project. True when the file was opened.
     bool OpenProjectInstead(const CExtString& path);
     // The Open Project command: 1 when a file was chosen, else 2.
     int BrowseAndOpenProject();
@@ -377,6 +380,12 @@ private:
     // OpenProjectInstead's read: the new document, or null once the user
     // has been told why the file could not be opened.
     std::unique_ptr<CDocTarnelQOV> ReadProjectFile(const CExtString& path);
+    // OpenProjectInstead's note beside the file (CFileUseNote): taken into
+    // note, or none in the automation mode, where no note is kept, and for
+    // the open project's own file, whose note the new document takes over.
+    // When another copy has the file open the user is asked whether to open
+    // it anyway: false for No.
+    bool TakeProjectNote(const CExtString& path, std::unique_ptr<CFileUseNote>& note);
     // The read's load messages joined, or the problem bits when it gave none.
     void ShowLoadFailure(const CDocTarnelQOV& document, int result);
     // The box that ends an open whose dataset the registry dialog did not

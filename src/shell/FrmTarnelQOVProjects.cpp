@@ -38,6 +38,10 @@ constexpr const char* kDatasetStillUnknown =
 constexpr const char* kOneOtherRegistered = "\n\nThe Peak Flow Dataset just registered is named {}.";
 constexpr const char* kOthersRegistered = "\n\nThe Peak Flow Datasets just registered are named {}.";
 constexpr const char* kDashboardViewClass = "CViewGroupDashboard";
+// A project another copy of the program has open: the file, who.
+constexpr const char* kProjectInUseQuestion =
+    "The project {} is open in another copy of TARNEL{}.\n\nIf both copies save it, each save asks before it "
+    "replaces what the other saved.\n\nDo you want to open it anyway?";
 
 std::vector<std::string> RegisteredNames(const CPeakFlowsRegistry& registry)
 {
@@ -59,6 +63,14 @@ std::string JoinLoadErrors(const std::vector<CExtString>& errors)
     return joined;
 }
 
+// Whether the project keeps the note of the file at path: the open
+// project's own file, opened again.
+bool IsNoteOf(CDocTarnelQOV* project, const CExtString& path)
+{
+    return project && project->GetFileNote() &&
+           project->GetFileNote()->GetNotePath() == CFileUseNote::NotePathFor(path);
+}
+
 }  // namespace
 
 void CFrmTarnelQOV::OpenProject(const CExtString& path)
@@ -73,9 +85,17 @@ void CFrmTarnelQOV::OpenProject(const CExtString& path)
 
 bool CFrmTarnelQOV::OpenProjectInstead(const CExtString& path)
 {
+    std::unique_ptr<CFileUseNote> note;
+    if (!TakeProjectNote(path, note))
+        return false;
     std::unique_ptr<CDocTarnelQOV> document = ReadProjectFile(path);
     if (!document)
         return false;
+    // The same file opened again keeps this copy's note.
+    if (IsNoteOf(GetProject(), path))
+        note = GetProject()->TakeFileNote();
+    document->SetKeepsFileNote(!m_app.IsAutomation());
+    document->SetFileNote(std::move(note));
     CloseProject();
     m_state.GetStationPool().ClearStationPool();
     m_state.SetProject(std::move(document));
@@ -93,6 +113,28 @@ bool CFrmTarnelQOV::OpenProjectInstead(const CExtString& path)
     if (!notes.empty())
         m_messages.ShowMessage(notes, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
     return true;
+}
+
+bool CFrmTarnelQOV::TakeProjectNote(const CExtString& path, std::unique_ptr<CFileUseNote>& note)
+{
+    note.reset();
+    if (m_app.IsAutomation())
+        return true;
+    if (IsNoteOf(GetProject(), path))
+        return true;
+    note = std::make_unique<CFileUseNote>();
+    const CFileUseNote::Result result = note->Take(path);
+    if (result == CFileUseNote::Result::Taken)
+        return true;
+    const CFileUseNote::Holder other = note->GetOtherHolder();
+    note.reset();
+    if (result != CFileUseNote::Result::HeldByOther)
+        return true;
+    const std::string who = CFileUseNote::DescribeHolder(other);
+    return m_messages.ShowMessage(fmt::format(kProjectInUseQuestion, path, who.empty() ? who : " (" + who + ")"),
+                                  CIMessageService::kCaption, CIMessageService::Icon::Warning,
+                                  CIMessageService::Buttons::YesNo,
+                                  CIMessageService::Answer::No) == CIMessageService::Answer::Yes;
 }
 
 std::unique_ptr<CDocTarnelQOV> CFrmTarnelQOV::ReadProjectFile(const CExtString& path)
@@ -187,6 +229,7 @@ void CFrmTarnelQOV::NewProject()
     document->SetTitle(kUntitled);
     m_state.SetProject(std::move(document));
     CDocTarnelQOV* project = GetProject();
+    project->SetKeepsFileNote(!m_app.IsAutomation());
     project->SetUsePotQmed(1);
     OnProjectOpened();
     project->SetDefaultFittings();

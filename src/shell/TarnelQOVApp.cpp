@@ -3,6 +3,9 @@
 #include "controls/KeyRouting.h"
 #include "controls/TarnelApplication.h"
 #include "controls/QtMessageService.h"
+#include "filekinds/FileKinds.h"
+#include "files/FileOpenProblem.h"
+#include "files/ReadOnlyFile.h"
 #include "project/DocTarnelQOV.h"
 #include "project/IHost.h"
 #include "project/Logging.h"
@@ -54,6 +57,13 @@ constexpr const char* kSaveQuestion = "Your Project has been modified, would you
 constexpr const char* kRecentFileMissing =
     "The project file {} cannot be found: it may have been moved, renamed or deleted, or its drive is not "
     "connected.\n\nIt has been taken off the list of recent files.";
+// A recent-file entry that names something other than a file (a folder, a
+// named pipe): its path, what it is.
+constexpr const char* kRecentFileNotAFile =
+    "The project file {} cannot be opened: {}.\n\nIt has been taken off the list of recent files.";
+// A recent-file entry whose file is there but cannot be opened: its path,
+// why (permission, a loop of symbolic links, a path too long ...).
+constexpr const char* kRecentFileUnopenable = "The project file {} cannot be opened: {}.";
 constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kRecentFileKey = "File{}";
 constexpr const char* kLoggerName = "file_logger";
@@ -395,13 +405,21 @@ bool CTarnelQOVApp::OnOpenRecentFile(int index)
 {
     if (!m_frame || index < 0 || index >= static_cast<int>(m_recentFiles.size()))
         return false;
-    // A file that is gone is said before anything is asked or closed.
-    const std::string entry = m_recentFiles[static_cast<std::size_t>(index)];
-    const std::string path = GetRecentFile(index);
-    if (path.empty())
+    // A file that is gone, or that cannot be opened, is said before
+    // anything is asked or closed: what the path names and why. An entry
+    // that names no file any more leaves the list.
+    const std::string path = m_recentFiles[static_cast<std::size_t>(index)];
+    const CReadOnlyFile probe(path, FileSizeLimits::kProject);
+    if (!probe.IsOpen())
     {
-        m_frame->GetMessageService().ShowMessage(fmt::format(kRecentFileMissing, entry),
-                                                  CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        const bool missing = !probe.IsRefused() && IsMissingFileError(probe.GetError());
+        const bool notAFile = probe.IsNotRegular();
+        if (missing || notAFile)
+            m_recentFiles.erase(m_recentFiles.begin() + index);
+        const std::string text = missing    ? fmt::format(kRecentFileMissing, path)
+                                 : notAFile ? fmt::format(kRecentFileNotAFile, path, DescribeFileProblem(probe))
+                                            : fmt::format(kRecentFileUnopenable, path, DescribeFileProblem(probe));
+        m_frame->GetMessageService().ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
         return false;
     }
     if (!m_frame->QueryCloseProject())

@@ -11,7 +11,9 @@
 
 #include <pugixml.hpp>
 
+#include "files/DiskFileState.h"
 #include "files/FileBytes.h"
+#include "files/FileOpenProblem.h"
 #include "files/ReadOnlyFile.h"
 #include "filekinds/FileKinds.h"
 #include "text/XmlMemory.h"
@@ -225,7 +227,8 @@ std::optional<std::string> CleanXmlCharacterReferences(std::string_view bytes)
 
 pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path,
                                             const FileSizeLimit& limit, unsigned options,
-                                            pugi::xml_encoding encoding, std::string* problem)
+                                            pugi::xml_encoding encoding, std::string* problem,
+                                            CDiskFileState* readState)
 {
     document.reset();
     CReadOnlyFile file(path, limit);
@@ -234,16 +237,23 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
     CFileBytes bytes(pugi::get_memory_allocation_function(), pugi::get_memory_deallocation_function());
     if (!file.IsOpen() || !file.ReadRest(bytes))
     {
-        if (problem && file.IsRefused())
-            *problem = DescribeReadProblem(file);
+        // What the path names and why it was not read, in words: a file
+        // that cannot be opened for want of permission, a loop of links or
+        // a path too long is not "not found".
+        const bool missing = !file.IsOpen() && !file.IsRefused() && IsMissingFileError(file.GetError());
+        if (problem && !missing && (file.IsRefused() || file.GetError() != 0))
+            *problem = file.IsRefused() || file.IsOpen() ? DescribeReadProblem(file) : DescribeFileProblem(file);
         pugi::xml_parse_result result;
-        // As the library's own loader tells them: a file that cannot be
-        // opened is not found, one that cannot be read is an I/O error.
-        result.status = file.IsOutOfMemory()                ? pugi::status_out_of_memory
-                        : file.IsOpen() || file.IsRefused() ? pugi::status_io_error
-                                                            : pugi::status_file_not_found;
+        // As the library's own loader tells them: a path with no file is
+        // not found, a file that cannot be opened or read an I/O error.
+        result.status = file.IsOutOfMemory() ? pugi::status_out_of_memory
+                        : missing                ? pugi::status_file_not_found
+                                                 : pugi::status_io_error;
         return result;
     }
+    if (readState)
+        *readState = CDiskFileState(CFileIdentity::OfDescriptor(file.GetDescriptor()),
+                                    std::string_view(bytes.data(), bytes.size()));
     // A file read whole can still find too little memory for its cleaned
     // copy or for the document's nodes.
     const std::uint64_t size = bytes.size();

@@ -12,6 +12,8 @@
 
 #include "files/ReadOnlyFile.h"
 
+class CDiskFileState;
+
 // Tab, line feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD and
 // U+10000 to U+10FFFF.
 bool IsXmlCharacter(char32_t code);
@@ -47,8 +49,13 @@ std::optional<std::string> CleanXmlCharacterReferences(std::string_view bytes);
 // status_io_error and problem (when given) receives
 // DescribeReadProblem ("it is a named pipe, not a regular file").
 // When there is not enough memory to read or clean the file the status is
-// status_out_of_memory and problem says so.
+// status_out_of_memory and problem says so. A path with no file is
+// status_file_not_found; one that cannot be opened otherwise (permission,
+// a loop of symbolic links, a path too long) status_io_error, problem
+// saying why (DescribeFileProblem). readState (when given) receives the
+// state of the file read (its identity and the digest of its bytes) once
+// the file is read whole.
 pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const std::string& path,
                                             const FileSizeLimit& limit, unsigned options,
                                             pugi::xml_encoding encoding = pugi::encoding_auto,
-                                            std::string* problem = nullptr);
+                                            std::string* problem = nullptr, CDiskFileState* readState = nullptr);

@@ -110,7 +110,10 @@ TEST_F(GroupRemovalWindowsTest, RemovingTheSampleGroupClosesEveryWindowOfIt)
     CScopedTemplates templates;
     AddGroupWindowTemplates(templates);
     PrepareSettings();
-    ASSERT_TRUE(Start({QString::fromStdString((app_test::kSamples / "project" / "sample.txml").string())}));
+    // A copy: the program keeps a note beside the project it has open.
+    const std::filesystem::path sampleCopy = m_home.Path() / "sample.txml";
+    std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", sampleCopy);
+    ASSERT_TRUE(Start({QString::fromStdString(sampleCopy.string())}));
     CDocTarnelQOV* project = Frame().GetProject();
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(project->GetPoolingGroupList().size(), 1u);
@@ -157,7 +160,10 @@ TEST_F(GroupRemovalWindowsTest, RemovingOneOfTwoGroupsClosesItsWindowsOnly)
     CScopedTemplates templates;
     AddGroupWindowTemplates(templates);
     PrepareSettings();
-    ASSERT_TRUE(Start({QString::fromStdString((app_test::kSamples / "project" / "sample.txml").string())}));
+    // A copy: the program keeps a note beside the project it has open.
+    const std::filesystem::path sampleCopy = m_home.Path() / "sample.txml";
+    std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", sampleCopy);
+    ASSERT_TRUE(Start({QString::fromStdString(sampleCopy.string())}));
     CDocTarnelQOV* project = Frame().GetProject();
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(project->GetPoolingGroupList().size(), 1u);

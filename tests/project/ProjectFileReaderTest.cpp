@@ -174,6 +174,36 @@ TEST_F(ProjectFileReaderTest, UnreadableFileIsAProblemAndNotTheProjectPath)
               std::vector<CExtString>{fmt::format("The project {} could not be read: File was not found", missing)});
 }
 
+// A path that names a file the program cannot open is no "file not found":
+// the note says why.
+TEST_F(ProjectFileReaderTest, APathThatCannotBeOpenedSaysWhy)
+{
+    const std::string loop = File("loop.txml");
+    std::filesystem::create_symlink(File("loop2.txml"), loop);
+    std::filesystem::create_symlink(loop, File("loop2.txml"));
+    const std::string tooLong = File(std::string(300, 'a') + ".txml");
+    const std::string underAFile = File("plain.txt") + "/project.txml";
+    tarnel_test::WriteBytes(File("plain.txt"), "x");
+    struct Case
+    {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {loop, "its path leads round a loop of symbolic links"},
+        {tooLong, "its path, or a name in it, is longer than the system allows"},
+        // A part of the path that is a file: there is no such file.
+        {underAFile, "File was not found"},
+    };
+    for (const Case& c : cases)
+    {
+        CDocTarnelQOV& document = NewDocument();
+        EXPECT_EQ(document.OpenProject(c.path), 0x4);
+        EXPECT_EQ(document.GetLoadErrors(),
+                  std::vector<CExtString>{fmt::format("The project {} could not be read: {}", c.path, c.why)});
+    }
+}
+
 TEST_F(ProjectFileReaderTest, VersionNotes)
 {
     struct Case

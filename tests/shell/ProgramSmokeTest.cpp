@@ -29,8 +29,11 @@ TEST(ProgramSmoke, StartsWithTheSampleProjectAndKeepsRunning)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.Path().string()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TARNEL_PROGRAM),
-                  {QString::fromStdString((kSamples / "project" / "sample.txml").string())});
+    // A copy of the sample: the program keeps a note beside the project it
+    // has open, and this one is killed.
+    const fs::path project = home.Path() / "sample.txml";
+    fs::copy_file(kSamples / "project" / "sample.txml", project);
+    program.start(QStringLiteral(TARNEL_PROGRAM), {QString::fromStdString(project.string())});
     ASSERT_TRUE(program.waitForStarted(10000));
 
     const fs::path log = settings / "logs" / "tarnel_log.txt";

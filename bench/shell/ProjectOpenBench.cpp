@@ -130,6 +130,20 @@ long PeakResidentKiB()
     return usage.ru_maxrss;
 }
 
+// "cpuMs" and "pageFaults" (faults of memory touched afresh) are those of
+// the Open alone. Run with --benchmark_repetitions=3: the first repetition
+// is the process's first Open, the others re-open after a close. Whether a
+// re-open finds the closed project's memory again is the C library's
+// choice: glibc returns the top of its heap to the system once more than
+// its trim threshold lies free there (128 KB at start, raised to twice
+// the largest block it had given with mmap and taken back), and gives a
+// block above its mmap threshold a mapping of its own, unmapped at its
+// free. Which frees end at the top depends on the order of every block
+// made before, so a build can lose that reuse by a change elsewhere: a
+// re-open then faults in the text's room afresh (about 925 faults, 4 MB,
+// for 1,000 groups, where another build had none). Fixed thresholds show
+// it: GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=67108864
+// gives re-opens without a fault on either build.
 void BM_OpenProjectWithGroups(benchmark::State& state)
 {
     BenchProgram& program = Program();
@@ -142,9 +156,18 @@ void BM_OpenProjectWithGroups(benchmark::State& state)
     const std::string path = program.File(fmt::format("groups-{}.txml", groups));
     std::ofstream(path, std::ios::binary) << ManyGroupsProject(groups);
     const long before = PeakResidentKiB();
+    long faults = 0;
+    double cpuMs = 0.0;
     for (auto _ : state)
     {
+        rusage start{};
+        ::getrusage(RUSAGE_SELF, &start);
+        const double cpuBefore = ProcessCpuMs();
         program.Frame().OpenProject(path);
+        cpuMs += ProcessCpuMs() - cpuBefore;
+        rusage end{};
+        ::getrusage(RUSAGE_SELF, &end);
+        faults += end.ru_minflt - start.ru_minflt;
         CDocTarnelQOV* project = program.Frame().GetProject();
         if (project == nullptr || project->GetPoolingGroupCount() != groups)
         {
@@ -155,6 +178,9 @@ void BM_OpenProjectWithGroups(benchmark::State& state)
         program.Frame().CloseProject();
         state.ResumeTiming();
     }
+    const double opens = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpuMs"] = cpuMs / opens;
+    state.counters["pageFaults"] = static_cast<double>(faults) / opens;
     state.counters["groups"] = groups;
     state.counters["peakMiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
     state.counters["peakGrowthMiB"] = static_cast<double>(PeakResidentKiB() - before) / 1024.0;
@@ -168,10 +194,88 @@ BENCHMARK(BM_OpenProjectWithGroups)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The plain File > Save of a project of many groups (saved to its own file):
+// firstAfterOpen:1 the first save after the project was opened (every
+// station's checksum is then worked out once), :0 a save after a save.
+// "cpuMs" is the process's CPU time of a save, "pageFaults" the faults of
+// memory touched afresh. The wall time is mostly the two flushes' wait for
+// the disk: compare builds by cpuMs, run interleaved.
+// Where a build's save costs more CPU than another's with the same
+// instructions (callgrind, --toggle-collect='CDocTarnelQOV::SaveProject*':
+// the checksums' share, CStationChecksums::Agree, is the same), look at
+// pageFaults: a save builds its text and tree (about 1 MB for 50 groups)
+// and frees them, and glibc gives the top of its heap back to the system
+// after each save when it is larger than the trim threshold (see the
+// comment on BM_OpenProjectWithGroups), so that the next save faults that
+// memory in again: about 230 faults and 5 ms a save on one build, 5 on
+// another, by the layout of blocks made earlier. With fixed thresholds
+// (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=67108864)
+// neither faults and their CPU is equal.
+void BM_SaveProjectWithGroups(benchmark::State& state)
+{
+    BenchProgram& program = Program();
+    if (!program.Started())
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const int groups = static_cast<int>(state.range(0));
+    const bool firstAfterOpen = state.range(1) != 0;
+    const std::string path = program.File(fmt::format("save-{}.txml", groups));
+    std::ofstream(path, std::ios::binary) << ManyGroupsProject(groups);
+    program.Frame().CloseProject();
+    program.Frame().OpenProject(path);
+    double cpuMs = 0.0;
+    long faults = 0;
+    for (auto _ : state)
+    {
+        if (firstAfterOpen)
+        {
+            state.PauseTiming();
+            program.Frame().CloseProject();
+            program.Frame().OpenProject(path);
+            state.ResumeTiming();
+        }
+        CDocTarnelQOV* project = program.Frame().GetProject();
+        if (project == nullptr || project->GetPoolingGroupCount() != groups)
+        {
+            state.SkipWithError("the project did not open with its groups");
+            break;
+        }
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const double cpuBefore = ProcessCpuMs();
+        if (!project->SaveProject(""))
+        {
+            state.SkipWithError("the project was not saved");
+            break;
+        }
+        cpuMs += ProcessCpuMs() - cpuBefore;
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        faults += after.ru_minflt - before.ru_minflt;
+    }
+    program.Frame().CloseProject();
+    const double saves = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpuMs"] = cpuMs / saves;
+    state.counters["pageFaults"] = static_cast<double>(faults) / saves;
+}
+BENCHMARK(BM_SaveProjectWithGroups)
+    ->ArgNames({"groups", "firstAfterOpen"})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
 // The sample project is open (unmodified) when the Open Project command's
 // road opens the project of many groups in its place. The first Open of
 // the process (run the case alone for it: it finds no memory freed by an
 // earlier one) is also counted on its own: "firstCpuMs", and "peakMiB".
+// Its peak is above that of the road that closed the open project first
+// and then read the file (about 105 against 92 MB for 1,000 groups, in
+// every round; CPU about 1.04 times with 14 % fewer instructions): both
+// projects are held until the new one is read whole. That is the price of
+// keeping the open project when the file cannot be read.
 void BM_OpenProjectInPlaceOfOpenProject(benchmark::State& state)
 {
     BenchProgram& program = Program();

@@ -1,12 +1,13 @@
 #include "files/FileBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 void CFileBytes::resize(std::size_t size)
 {
     if (size > m_capacity)
-        Replace(size, m_data, m_size);
+        Replace(std::max(size, m_capacity + m_capacity / 2), m_data, m_size);
     m_size = size;
 }
 

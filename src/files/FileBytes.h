@@ -30,8 +30,11 @@ public:
 
     // Makes the size `size`: the bytes up to the old size are kept, those
     // after it are not set (not cleared). Room is made anew only when the
-    // block is too small. Throws std::bad_alloc, the bytes as they were,
-    // when the allocation function refuses the room.
+    // block is too small, and then for `size` or half as much again as the
+    // old room, whichever is more, so that growing by small steps copies
+    // the bytes a number of times that does not grow with their count (a
+    // block's first room is just `size`). Throws std::bad_alloc, the bytes
+    // as they were, when the allocation function refuses the room.
     void resize(std::size_t size);
     // The bytes replaced by a copy of `size` bytes at `bytes`, in a block of
     // just that size. Throws std::bad_alloc, the bytes as they were, when

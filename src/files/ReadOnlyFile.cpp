@@ -17,9 +17,11 @@ namespace
 
 constexpr char kNotRegularMessage[] = "it is {}, not a regular file";
 constexpr char kTooLargeMessage[] = "it is {}, larger than {} can be (at most {})";
-// The room added when a file that grew while it was read does not tell its
-// new size (a file of the system's own, whose size reads as 0).
-constexpr std::size_t kGrowthBlock = 64 * 1024;
+// The least room added when a file outgrows its room: a file that grew
+// while it was read, or one whose size the system does not tell (it reads
+// as 0: a file of the system's own, some network and user-space file
+// systems).
+constexpr std::uint64_t kGrowthBlock = 64 * 1024;
 
 // What a file that is not regular is, for the message that refuses it.
 const char* DescribeFileType(unsigned type)
@@ -137,8 +139,14 @@ bool CReadOnlyFile::ReadRestInto(Content& content)
     try
     {
         // Room for the whole file and one byte more, so that a file read
-        // whole takes one read that meets its end. A file that grew while it
-        // was read gets room for its new size, up to its kind's limit.
+        // whole takes one read that meets its end. A file that outgrows it
+        // gets room for its new size or for twice what was read, whichever
+        // is more, up to its kind's limit: the room grows geometrically, so
+        // that the bytes moved into each new room add up to no more than
+        // those read, however the size is told (growing by a fixed block,
+        // or to a size that grows a little each time, copies the bytes read
+        // so far at every step: quadratic). Room beyond the end is never
+        // written, so a large block's untouched pages take no memory.
         content.resize(before + static_cast<std::size_t>(m_size) + 1);
         for (;;)
         {
@@ -148,7 +156,7 @@ bool CReadOnlyFile::ReadRestInto(Content& content)
                 const std::uint64_t now =
                     ::fstat(m_fd.Get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
                 const std::uint64_t read = used - before;
-                const std::uint64_t wanted = std::max<std::uint64_t>(now, read + kGrowthBlock);
+                const std::uint64_t wanted = std::max(now, read + std::max(kGrowthBlock, read));
                 if (read > m_limit.largest || now > m_limit.largest)
                 {
                     m_size = std::max(now, read);

@@ -69,7 +69,9 @@ public:
     // (the error kept) when the read fails.
     bool ReadBlock(void* buffer, std::size_t size, std::size_t& got);
     // Appends what is left of the file to content, room made once from the
-    // file's size; false (the error kept) when a read fails, when the file
+    // file's size (a file that outgrows it, or whose size the system does
+    // not tell, gets room that at least doubles: time linear in its bytes);
+    // false (the error kept) when a read fails, when the file
     // grew past its kind's limit while it was read, or when there is not
     // enough memory for it (IsOutOfMemory): content is then as it was.
     bool ReadRest(std::string& content);

@@ -327,9 +327,11 @@ void CFrmTarnelQOV::CloseDashboards()
 
 void CFrmTarnelQOV::OnProjectOpened()
 {
+    // The names go in while the bar is hidden, then the bar is fitted once
+    // to the tree and the names as they are.
+    ShowProjectName();
     m_treeBar->show();
     m_treeBar->FitWidthToLabels();
-    ShowProjectName();
     m_projectPane->show();
     SwitchMenu(TarnelCommand::kMenuProject);
 }

@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -147,12 +148,20 @@ void CWorkgroupDlgBar::SetProjectName(const QString& name)
 {
     const QString trimmed = name.trimmed();
     setWindowTitle(WithName(kBarTitle, trimmed));
-    if (m_siteHeader)
-        m_siteHeader->setText(0, WithName(kSiteHeaderOpen, trimmed));
-    if (m_pooledHeader)
-        m_pooledHeader->setText(0, WithName(kPooledHeader, trimmed));
-    // The headers grow with the name (a new project saved under one).
-    if (isVisible())
+    bool changed = false;
+    for (const auto& [header, text] : {std::pair{m_siteHeader, WithName(kSiteHeaderOpen, trimmed)},
+                                       std::pair{m_pooledHeader, WithName(kPooledHeader, trimmed)}})
+    {
+        if (header && header->text(0) != text)
+        {
+            header->setText(0, text);
+            changed = true;
+        }
+    }
+    // The headers grow with the name (a new project saved under one); the
+    // same name again (the title shown anew) fits nothing, for a fit of a
+    // large project's tree measures every label.
+    if (changed && isVisible())
         FitWidthToLabels();
 }
 
@@ -160,6 +169,7 @@ void CWorkgroupDlgBar::FitWidthToLabels()
 {
     if (!m_tree || !m_frame || isFloating())
         return;
+    ++m_fits;
     m_tree->resizeColumnToContents(0);
     // The label column and the bar's own edges around the tree's viewport.
     const int edges = width() - m_tree->viewport()->width();

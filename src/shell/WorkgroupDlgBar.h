@@ -49,15 +49,20 @@ public:
     // Captions for an open project named after its file (trimmed; empty for
     // a project without a file): the bar "Project", the headers "Site of
     // Interest" and "Pooled & QMED Analysis", each followed by " - " and the
-    // name when there is one.
+    // name when there is one. A shown bar is fitted to them when a header
+    // changed.
     void SetProjectName(const QString& name);
     // Empties both headers and names the bar "Project"; the header texts
     // stay.
     void ResetTree();
     // Widens the docked bar so that its longest shown label fits, up to a
     // quarter of the screen; never narrows it. Also done when a site is added
-    // or the project named while the bar is shown.
+    // or the project named while the bar is shown. Each fit measures every
+    // label of the tree (some ms for a project of many groups): an opening
+    // fits once, with the tree and the names in place.
     void FitWidthToLabels();
+    // How many fits were made so far.
+    int GetFitCount() const { return m_fits; }
 
     // --- Items
     // Appends a site item for the station.
@@ -137,4 +142,5 @@ private:
     int m_groupBatch = 0;
     std::unordered_map<const CPoolingGroup*, QTreeWidgetItem*> m_batchItems;
     QTreeWidgetItem* m_batchLast = nullptr;
+    int m_fits = 0;
 };

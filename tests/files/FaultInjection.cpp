@@ -1,5 +1,5 @@
 // Compiled on its own: it replaces the program's operator new and delete,
-// its read, pread, close and flock, and its fsync, fdatasync, ftruncate and
+// its read, pread, close, flock and fstat, and its fsync, fdatasync, ftruncate and
 // rename.
 
 #include "FaultInjection.h"
@@ -22,6 +22,7 @@ std::atomic<bool> g_failAllocations{false};
 std::atomic<bool> g_interruptReads{false};
 std::atomic<std::size_t> g_reads{0};
 std::atomic<std::size_t> g_interruptions{0};
+std::atomic<bool> g_unknownSizes{false};
 std::atomic<bool> g_failCloses{false};
 std::atomic<std::size_t> g_closeFailures{0};
 std::atomic<int> g_lockError{0};
@@ -145,6 +146,14 @@ extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset)
     return ::syscall(SYS_pread64, fd, buffer, size, offset);
 }
 
+extern "C" int fstat(int fd, struct stat* status)
+{
+    const int result = static_cast<int>(::syscall(SYS_fstat, fd, status));
+    if (result == 0 && g_unknownSizes.load(std::memory_order_relaxed) && S_ISREG(status->st_mode))
+        status->st_size = 0;
+    return result;
+}
+
 extern "C" int close(int fd)
 {
     const bool fail = g_failCloses.load(std::memory_order_relaxed) && IsOpenForWriting(fd);
@@ -198,6 +207,16 @@ CAllocationFailureScope::CAllocationFailureScope()
 CAllocationFailureScope::~CAllocationFailureScope()
 {
     g_failAllocations = false;
+}
+
+CUnknownSizesScope::CUnknownSizesScope()
+{
+    g_unknownSizes = true;
+}
+
+CUnknownSizesScope::~CUnknownSizesScope()
+{
+    g_unknownSizes = false;
 }
 
 CInterruptedReadsScope::CInterruptedReadsScope()

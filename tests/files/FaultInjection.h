@@ -69,6 +69,18 @@ public:
     std::size_t GetRefusals() const;
 };
 
+// While an object lives, fstat tells every regular file's size as 0, as
+// some file systems do (the system's own files, some network and
+// user-space ones); reads still give the file's bytes.
+class CUnknownSizesScope
+{
+public:
+    CUnknownSizesScope();
+    ~CUnknownSizesScope();
+    CUnknownSizesScope(const CUnknownSizesScope&) = delete;
+    CUnknownSizesScope& operator=(const CUnknownSizesScope&) = delete;
+};
+
 // While an object lives, the flushes to disk (fsync, fdatasync), the
 // truncations (ftruncate) and the renames (rename) of every file are noted
 // in the order made, and the folders flushed.

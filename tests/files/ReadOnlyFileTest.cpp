@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -108,9 +109,11 @@ TEST(ReadOnlyFile, AFileLargerThanItsKindIsRefusedBeforeItIsRead)
 }
 
 // A block of the allocation functions' that counts the blocks made and
-// freed, and refuses every one while refusing is set.
+// freed and the bytes of room made, and refuses every one while refusing
+// is set.
 std::size_t g_blocksMade = 0;
 std::size_t g_blocksFreed = 0;
+std::uint64_t g_roomMade = 0;
 bool g_refuseBlocks = false;
 
 void* CountedAllocate(std::size_t size)
@@ -118,6 +121,7 @@ void* CountedAllocate(std::size_t size)
     if (g_refuseBlocks)
         return nullptr;
     ++g_blocksMade;
+    g_roomMade += size;
     return std::malloc(size);
 }
 
@@ -178,6 +182,60 @@ TEST(ReadOnlyFile, TheRestOfAFileIntoBytesNotCleared)
         EXPECT_EQ(g_blocksMade, c.blocks);
         // Each block freed once: the one assigned and those made.
         EXPECT_EQ(g_blocksFreed, c.blocks + 1);
+    }
+}
+
+// A file whose size the system does not tell (fstat says 0) is read whole
+// with room that grows geometrically: the room made, and so the bytes
+// copied into it, stay within a few times the file's size (room grown by
+// a fixed 64 KB made about 540 MB of room for these 8 MB, copying what
+// was read into each, and took about a minute for 40 MB). Its kind's limit
+// still refuses a larger one.
+TEST(ReadOnlyFile, AFileOfUntoldSizeIsReadInTimeLinearInItsBytes)
+{
+    TempFolder folder;
+    const std::string path = folder / "large.xml";
+    const std::string line = "<AM date=\"1875-03-12\" flow=\"200.5\"/>\n";  // 37 bytes
+    std::string text;
+    while (text.size() < (std::size_t{8} << 20))
+        text += line;
+    WriteBytes(path, text);
+    constexpr std::uint64_t kSize = 8 * 1024 * 1024 + 32;  // 226,720 lines of 37 bytes
+    ASSERT_EQ(text.size(), kSize);
+    struct Case
+    {
+        const char* name;
+        FileSizeLimit limit;
+        std::string answer;  // the read, whether too large, the bytes held then
+    };
+    const Case cases[] = {
+        {"within its limit", kEventsFile, "true false kept + 8388640 bytes"},
+        {"past its limit", {"a small file", std::uint64_t{1} << 20}, "false true kept + 0 bytes"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_roomMade = 0;
+        std::string answer;
+        {
+            CFileBytes bytes(&CountedAllocate, &CountedFree);
+            bytes.Assign("kept ", 5);
+            g_roomMade = 0;
+            const files_test::CUnknownSizesScope untold;
+            CReadOnlyFile file(path, c.limit);
+            ASSERT_TRUE(file.IsOpen());
+            EXPECT_EQ(file.GetSize(), 0u);
+            const bool read = file.ReadRest(bytes);
+            const std::string_view held(bytes.data(), bytes.size());
+            answer = fmt::format("{} {} {} + {} bytes", read, file.IsTooLarge(), held.substr(0, 4),
+                                 held.size() - 5);
+            if (read)
+            {
+                EXPECT_TRUE(held.substr(5) == text);
+            }
+        }
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_LE(g_roomMade, 4 * kSize);
     }
 }
 

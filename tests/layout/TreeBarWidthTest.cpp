@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace tree_bar_width_test
@@ -45,7 +47,59 @@ TEST_F(TreeBarWidthTest, ASiteAddedToANewProjectWidensTheTreeBar)
     // The label shows whole unless the bar stopped at its widest.
     const QTreeWidget* tree = bar->GetTree();
     if (bar->width() < most)
+    {
         EXPECT_LE(tree->columnWidth(0), tree->viewport()->width());
+    }
+}
+
+// Each opening of a project (New, Open, an Open in place of an open
+// project) fits the label column once, after the tree and the names are in
+// place (a fit measures every label: some ms for a project of many
+// groups); naming the shown project anew (a save under a longer name) fits
+// it again, the same name shown again does not. After each, the labels show
+// whole unless the bar stopped at its widest.
+TEST_F(TreeBarWidthTest, EachOpeningFitsTheLabelsOnceAndTheyShowWhole)
+{
+    PrepareSettings();
+    ASSERT_TRUE(Start());
+    CWorkgroupDlgBar* bar = Frame().GetWorkgroupBar();
+    const fs::path sample = kSamples / "project" / "sample.txml";
+    const fs::path first = m_home.Path() / "first.txml";
+    const fs::path second = m_home.Path() / "Catchments of the upper valley below the weir.txml";
+    fs::copy_file(sample, first);
+    fs::copy_file(sample, second);
+    const fs::path renamed = m_home.Path() / "Catchments of the upper valley below the weir, reviewed.txml";
+    struct Step
+    {
+        const char* name;
+        std::function<bool()> run;
+        int fits;
+    };
+    const Step steps[] = {
+        {"Open", [&] { Frame().CloseProject(); return Frame().OpenProjectInstead(first.string()); }, 1},
+        {"Open in place of an open project", [&] { return Frame().OpenProjectInstead(second.string()); }, 1},
+        {"the same name shown again", [&] {
+             bar->SetProjectName(QString::fromStdString(Frame().GetProject()->GetProjectStem()));
+             return true;
+         }, 0},
+        {"a save under a new name", [&] { return Frame().GetProject()->SaveProject(renamed.string()); }, 1},
+        {"New", [&] { return Frame().ReplaceWithNewProject(); }, 1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        const int before = bar->GetFitCount();
+        ASSERT_TRUE(step.run());
+        EXPECT_EQ(bar->GetFitCount() - before, step.fits);
+        QCoreApplication::processEvents();
+        const int most = Frame().screen()->availableGeometry().width() / CWorkgroupDlgBar::kMostScreenShare;
+        const QTreeWidget* tree = bar->GetTree();
+        ASSERT_TRUE(bar->isVisible());
+        if (bar->width() < most)
+        {
+            EXPECT_LE(tree->columnWidth(0), tree->viewport()->width());
+        }
+    }
 }
 
 }  // namespace tree_bar_width_test

@@ -13,6 +13,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/PrintHelper.h"
 #include "controls/PrintJobParts.h"
+#include "controls/QtMessageService.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ViewHints.h"
 
@@ -30,6 +31,10 @@ namespace
 
 // Why a print-out stopped when memory ran out.
 constexpr char kPrintOutOfMemoryMessage[] = "There was not enough memory to finish the print-out.";
+// Told before the print dialog when the chosen pages come to none.
+constexpr char kNothingToPrintMessage[] =
+    "There is nothing to print. Tick the pages to print: a page can be ticked while its window is open and "
+    "shows something to print.";
 
 using ViewGetter = CIDocView* (CDocTarnelQOV::*)() const;
 
@@ -260,6 +265,16 @@ bool CDlgPrintAllPages::OnPreparePrinting(CPrintInfo& info)
     // The form views measure the default printer.
     count += CountPagesParts(-1, -1, -1);
     info.maxPage = count;
+    // Nothing chosen (or nothing in the windows chosen): said at once, not
+    // after a print dialog that would then write nothing.
+    m_nothingToPrint = count <= 0;
+    if (m_nothingToPrint)
+    {
+        RestoreOwnJobs();
+        CQtMessageService(this).ShowMessage(kNothingToPrintMessage, CIMessageService::Icon::Information,
+                                            CIMessageService::Buttons::Ok);
+        return false;
+    }
     const bool accepted = CTarnelFormView::OnPreparePrinting(info);
     // A job of no pages opens no print-out; the loop then runs no step that
     // would give the collectors their own jobs back.
@@ -381,7 +396,9 @@ void CDlgPrintAllPages::OnPrintButton()
 {
     // A print-out stopped by an exception is told in one box and the page
     // stays open.
-    if (!CCommandGuard::Run(this, [this] { OnPrintAll(); }, kPrintOutOfMemoryMessage))
+    m_nothingToPrint = false;
+    // With nothing to print the page stays open, for the user to tick a page.
+    if (!CCommandGuard::Run(this, [this] { OnPrintAll(); }, kPrintOutOfMemoryMessage) || m_nothingToPrint)
         return;
     if (CFrmTarnelBase* frame = GetParentFrame())
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);

@@ -54,6 +54,8 @@ public:
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 
     // Button 1216: the job through the print dialog, then the frame closes.
+    // When the chosen pages come to none a box says so before any print
+    // dialog, and the frame stays open.
     void OnPrintButton();
     // The print command: the job through the print dialog; afterwards both
     // collectors print as jobs of their own again, whatever happened.
@@ -107,4 +109,7 @@ private:
     int m_summaryFirst = 0;
     int m_summaryLast = 0;
     std::array<int, kPartCount> m_partPages{};
+    // The last job's pages came to none: the user was told, and the print
+    // dialog was not shown.
+    bool m_nothingToPrint = false;
 };

@@ -1,40 +1,15 @@
 #include "controls/SpreadButtons.h"
 
 #include "controls/Addresses.h"
-#include "controls/GroupCommentRunner.h"
 #include "controls/UiHooks.h"
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
-#include "project/ViewHints.h"
 #include "stations/Station.h"
 
 #include <fmt/format.h>
 
 #include <limits>
-
-namespace
-{
-
-// Tells every view of the open project that the group's comments changed.
-void AnnounceGroupChange(CPoolingGroup& group)
-{
-    if (CDocTarnelQOV* document = GetProjectDocument())
-        document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &group);
-}
-
-void EditStationComment(CPoolingGroup& group, CStation& station)
-{
-    const std::uint32_t number = station.GetNumber();
-    const CExtString current = group.GetComment(number);
-    if (auto comment = RunGroupCommentDialog(station, current); comment && *comment != current)
-    {
-        group.SetStationComment(number, *comment);
-        AnnounceGroupChange(group);
-    }
-}
-
-} // namespace
 
 CStation* DonorGridStation(const CDonorGroup* donorGroup, int row)
 {
@@ -48,26 +23,16 @@ CStation* MemberGridStation(const CPoolingGroup* poolingGroup, int row)
     return poolingGroup->GetMemberAt(row - 1);
 }
 
-bool CSpreadDonorCommentButtons::OnClick(int column, int row, CDonorGroup* donorGroup, CPoolingGroup* poolingGroup)
+bool CSpreadDonorButtons::OnClick(int column, int row, const CDonorGroup* donorGroup) const
 {
     if (column != m_column)
         return false;
-    CStation* station = DonorGridStation(donorGroup, row);
-    if (!station || !poolingGroup)
-        return true;
-    const std::uint32_t number = station->GetNumber();
-    const CExtString current = poolingGroup->GetDonorComment(number);
-    if (auto comment = RunGroupCommentDialog(*station, current); comment && *comment != current)
-    {
-        poolingGroup->SetDonorComment(number, *comment);
-        // With the group as hint object: without one the document would drop
-        // its current pooling group.
-        AnnounceGroupChange(*poolingGroup);
-    }
+    if (CStation* station = DonorGridStation(donorGroup, row); station && m_action)
+        m_action(*station);
     return true;
 }
 
-bool CSpreadEditCommentButtons::OnClick(int column, int row, CPoolingGroup* poolingGroup)
+bool CSpreadGroupButtons::OnClick(int column, int row, const CPoolingGroup* poolingGroup) const
 {
     if (column != m_column)
         return false;
@@ -80,8 +45,8 @@ bool CSpreadEditCommentButtons::OnClick(int column, int row, CPoolingGroup* pool
         station = MemberGridStation(poolingGroup, row);
     else if (row >= members + 3 && row <= members + rejected + 2)
         station = poolingGroup->GetRejectedStationAt(row - members - 3);
-    if (station)
-        EditStationComment(*poolingGroup, *station);
+    if (station && m_action)
+        m_action(*station);
     return true;
 }
 

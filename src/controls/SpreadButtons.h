@@ -3,11 +3,15 @@
 // Button columns of the donor and pooling-group grids: each remembers which
 // grid column holds its buttons and turns a click at (column, row) into the
 // action for the station of that row. The owners pass every button click of
-// the grid to them.
+// the grid to them and give the actions; the columns know nothing of what
+// the actions change.
 //
 // Donor grids have two header rows: row r shows candidate r - 2. Member grids
 // show the members from row 1, then two rows between the lists, then the
 // rejected stations.
+
+#include <functional>
+#include <utility>
 
 class CDonorGroup;
 class CPoolingGroup;
@@ -19,36 +23,45 @@ CStation* DonorGridStation(const CDonorGroup* donorGroup, int row);
 // count), or null; the header row 0 has none.
 CStation* MemberGridStation(const CPoolingGroup* poolingGroup, int row);
 
-// Edits the comment a pooling group keeps for a donor candidate.
-class CSpreadDonorCommentButtons
+// What a button column does for the station of the clicked row; the page
+// that owns the grid gives it (the pooled pages edit the group's comments).
+using CSpreadStationAction = std::function<void(CStation& station)>;
+
+// A button column of a donor grid: a click on row r acts on candidate r - 2.
+class CSpreadDonorButtons
 {
 public:
     void SetColumn(int column) { m_column = column; }
     int GetColumn() const { return m_column; }
+    void SetAction(CSpreadStationAction action) { m_action = std::move(action); }
 
     // False when the column is not the button column; otherwise true, and
-    // the comment of candidate row - 2 is edited when there is one. A stored
-    // comment is announced with the group bits and the pooling group.
-    bool OnClick(int column, int row, CDonorGroup* donorGroup, CPoolingGroup* poolingGroup);
+    // the action runs for candidate row - 2 when there is one.
+    bool OnClick(int column, int row, const CDonorGroup* donorGroup) const;
 
 private:
     int m_column = 0;
+    CSpreadStationAction m_action;
 };
 
-// Edits the comment a pooling group keeps for a member or rejected station.
-class CSpreadEditCommentButtons
+// A button column of a member grid: the action runs for the member or
+// rejected station of the clicked row.
+class CSpreadGroupButtons
 {
 public:
     void SetColumn(int column) { m_column = column; }
     int GetColumn() const { return m_column; }
+    void SetAction(CSpreadStationAction action) { m_action = std::move(action); }
 
-    // With m members and k rejected stations: rows 1 to m edit member row - 1,
-    // rows m + 3 to m + k + 2 rejected station row - m - 3; other rows and
-    // columns do nothing. False when the column is not the button column.
-    bool OnClick(int column, int row, CPoolingGroup* poolingGroup);
+    // With m members and k rejected stations: rows 1 to m act on member
+    // row - 1, rows m + 3 to m + k + 2 on rejected station row - m - 3; other
+    // rows and columns do nothing. False when the column is not the button
+    // column.
+    bool OnClick(int column, int row, const CPoolingGroup* poolingGroup) const;
 
 private:
     int m_column = 0;
+    CSpreadStationAction m_action;
 };
 
 // Opens the river-flow trends page of the row's station, for stations the

@@ -1,5 +1,7 @@
 #include "controls/UiHooks.h"
 
+#include "controls/WindowTitleWidth.h"
+
 #include <utility>
 
 #include <QAction>
@@ -175,6 +177,8 @@ void CUiHooks::ForgetUntoldMessageBox() noexcept
 
 int CUiHooks::RunDialog(QDialog& dialog)
 {
+    // The window manager's title bar shows the dialog's whole title.
+    FitWidthToTitle(dialog);
     return Handler().RunDialog(dialog);
 }
 

@@ -108,6 +108,8 @@ public:
 
     // QDialog::exec for a dialog that has been built and initialised; its
     // result code (QDialog::Accepted, QDialog::Rejected or the done() value).
+    // The dialog is first made wide enough for its whole title
+    // (FitWidthToTitle).
     static int RunDialog(QDialog& dialog);
 
     // QMenu::exec at a global position: the chosen action, or null.

@@ -10,6 +10,7 @@
 #include "controls/GridLinkColumn.h"
 #include "controls/SpreadButtons.h"
 #include "controls/SpreadGrid.h"
+#include "pooledui/DlgGroupSuitabilityComments.h"
 #include "controls/gridmodel/GridColour.h"
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooledui/DlgGroupSuitabilityTab.h"
@@ -271,8 +272,12 @@ void CDlgDonorSuitabilityTab::SetupColumns(int candidateCount)
 {
     m_donorColumn = std::make_unique<CGridCheckColumn>();
     m_donorColumn->Setup(candidateCount + 1, 2, 1, GetGrid());
-    m_commentButtons = std::make_unique<CSpreadDonorCommentButtons>();
+    m_commentButtons = std::make_unique<CSpreadDonorButtons>();
     m_commentButtons->SetColumn(kCommentColumn);
+    m_commentButtons->SetAction([this](CStation& station) {
+        if (m_group)
+            EditGroupDonorComment(*m_group, station);
+    });
     m_trendsButtons = std::make_unique<CSpreadTrendsButtons>();
     m_trendsButtons->SetColumn(kTrendsColumn);
 }
@@ -301,7 +306,7 @@ void CDlgDonorSuitabilityTab::FillRow(CStation* station, int row)
 void CDlgDonorSuitabilityTab::HandleClick(int column, int row)
 {
     CDonorGroup* donors = m_tabs != nullptr ? m_tabs->GetDonorGroup() : nullptr;
-    if (m_commentButtons && m_commentButtons->OnClick(column, row, donors, m_group))
+    if (m_commentButtons && m_commentButtons->OnClick(column, row, donors))
         Refill();
     if (m_donorColumn && m_donorColumn->OnClick(column, row, GetGrid()))
         ReadSelection();

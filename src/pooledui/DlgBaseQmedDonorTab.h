@@ -16,7 +16,7 @@ class CGridLinkColumn;
 class CPoolingGroup;
 class CPSQmedRural;
 class CQmedDonorsTabCtrl;
-class CSpreadDonorCommentButtons;
+class CSpreadDonorButtons;
 class CSpreadGrid;
 class CSpreadTrendsButtons;
 class CStation;
@@ -108,7 +108,7 @@ protected:
     void SetupColumns(int candidateCount) override;
 
 private:
-    std::unique_ptr<CSpreadDonorCommentButtons> m_commentButtons;
+    std::unique_ptr<CSpreadDonorButtons> m_commentButtons;
     std::unique_ptr<CSpreadTrendsButtons> m_trendsButtons;
 };
 

@@ -9,6 +9,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/URBEXTValues.h"
 #include "stations/Station.h"
 
 namespace
@@ -103,14 +104,14 @@ void CDlgGroupCDTab::FillRow(CGroupMemberTab& base, CStation& station, int index
         {
             sheet.SetText(5, row, fmt::sprintf("%i", d->GetSAAR9120()));
             sheet.SetText(8, row, Real(d->GetFARL2015()));
-            sheet.SetText(10, row, Real(d->GetURBEXT(kUrbextYear2015)));
+            sheet.SetText(10, row, FormatURBEXT(d->GetURBEXT(kUrbextYear2015)));
             sheet.SetText(12, row, Real(d->GetBFIHOST19Scaled()));
         }
         else
         {
             sheet.SetText(4, row, fmt::sprintf("%i", d->GetSAAR()));
             sheet.SetText(7, row, Real(d->GetFARL()));
-            sheet.SetText(9, row, Real(d->GetURBEXT(kUrbextYear2000)));
+            sheet.SetText(9, row, FormatURBEXT(d->GetURBEXT(kUrbextYear2000)));
             sheet.SetText(11, row, Real(d->GetBFIHOST19()));
         }
     }

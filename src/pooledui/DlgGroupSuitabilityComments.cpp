@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -20,6 +19,10 @@
 
 #include "controls/GroupCommentRunner.h"
 #include "controls/UiHooks.h"
+#include "controls/WindowTitleWidth.h"
+#include "pooling/PoolingGroup.h"
+#include "project/DocTarnelQOV.h"
+#include "project/ViewHints.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
 
@@ -84,16 +87,16 @@ std::pair<qsizetype, qsizetype> CommonEnds(const QString& before, const QString&
 }
 
 // What the box says when only room of the added characters were taken. A
-// comment longer than the limit (as a project file may hold) can be
-// shortened but not made longer than it was before the change.
-std::string CutMessage(qsizetype added, qsizetype room, qsizetype before)
+// stored comment longer than the limit (as a project file may hold) can be
+// shortened but not made longer than it was stored.
+std::string CutMessage(qsizetype added, qsizetype room, qsizetype stored)
 {
     const std::string limit = GroupedCount(CDlgGroupSuitabilityComments::kCommentLimit);
     const std::string rule =
-        before > CDlgGroupSuitabilityComments::kCommentLimit
+        stored > CDlgGroupSuitabilityComments::kCommentLimit
             ? fmt::format("This comment is longer than the {} characters that can be typed or pasted: it can be "
                           "shortened, not made longer than its {} characters",
-                          limit, GroupedCount(before))
+                          limit, GroupedCount(stored))
             : fmt::format("A comment can be no longer than {} characters by typing or pasting", limit);
     if (room == 0 && added == 1)
         return rule + ", so the character typed or pasted was not taken.";
@@ -142,33 +145,30 @@ CDlgGroupSuitabilityComments::CDlgGroupSuitabilityComments(CStation& station, co
 
     // Wide enough for the window manager to show the station's whole caption
     // beside its buttons, within the screen.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    constexpr int kTitleButtonsWidth = 140;
-    int widest = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleButtonsWidth;
-    if (const QScreen* shown = screen())
-        widest = std::min(widest, shown->availableGeometry().width() * 9 / 10);
-    setMinimumWidth(std::max(minimumSizeHint().width(), widest));
+    setMinimumWidth(std::max(minimumSizeHint().width(), TitleBarWidth(*this)));
 }
 
 void CDlgGroupSuitabilityComments::ShowLength()
 {
     const std::string limit = GroupedCount(kCommentLimit);
-    const qsizetype characters = CharacterCount(m_text);
-    const std::string count = GroupedCount(characters);
+    const qsizetype stored = CharacterCount(m_shown);
+    const std::string count = GroupedCount(CharacterCount(m_text));
     m_length->setText(QString::fromStdString(
-        characters <= kCommentLimit
+        stored <= kCommentLimit
             ? fmt::format("{} of {} characters", count, limit)
-            : fmt::format("{} characters: longer than the {} that can be typed or pasted. The comment is kept "
-                          "whole; it can be shortened, not lengthened.",
-                          count, limit)));
+            : fmt::format("{} of {} characters: the stored comment is longer than the {} that can be typed or "
+                          "pasted. It is kept whole; it can be shortened, not made longer.",
+                          count, GroupedCount(stored), limit)));
 }
 
 void CDlgGroupSuitabilityComments::LimitText()
 {
     const QString text = m_edit->toPlainText();
     const qsizetype before = CharacterCount(m_text);
-    const qsizetype allowed = std::max<qsizetype>(kCommentLimit, before);
+    // The ceiling is the stored comment's, not the current text's: a long
+    // comment cut and pasted back comes back whole.
+    const qsizetype stored = CharacterCount(m_shown);
+    const qsizetype allowed = std::max<qsizetype>(kCommentLimit, stored);
     if (CharacterCount(text) <= allowed)
     {
         m_text = text;
@@ -194,7 +194,7 @@ void CDlgGroupSuitabilityComments::LimitText()
     }
     m_text = m_edit->toPlainText();
     ShowLength();
-    CUiHooks::MessageBox(this, QString::fromStdString(CutMessage(added, room, before)),
+    CUiHooks::MessageBox(this, QString::fromStdString(CutMessage(added, room, stored)),
                          QString::fromUtf8(CIMessageService::kCaption), QMessageBox::Warning, QMessageBox::Ok);
 }
 
@@ -214,4 +214,38 @@ void RegisterGroupCommentDialog()
             return std::nullopt;
         return dialog.GetComment();
     });
+}
+
+namespace
+{
+
+// Tells every view of the open project that the group's comments changed.
+void AnnounceGroupComment(CPoolingGroup& group)
+{
+    if (CDocTarnelQOV* document = GetProjectDocument())
+        document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &group);
+}
+
+}  // namespace
+
+void EditGroupStationComment(CPoolingGroup& group, CStation& station)
+{
+    const std::uint32_t number = station.GetNumber();
+    const CExtString current = group.GetComment(number);
+    if (auto comment = RunGroupCommentDialog(station, current); comment && *comment != current)
+    {
+        group.SetStationComment(number, *comment);
+        AnnounceGroupComment(group);
+    }
+}
+
+void EditGroupDonorComment(CPoolingGroup& group, CStation& station)
+{
+    const std::uint32_t number = station.GetNumber();
+    const CExtString current = group.GetDonorComment(number);
+    if (auto comment = RunGroupCommentDialog(station, current); comment && *comment != current)
+    {
+        group.SetDonorComment(number, *comment);
+        AnnounceGroupComment(group);
+    }
 }

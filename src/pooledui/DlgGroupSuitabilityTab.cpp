@@ -8,6 +8,7 @@
 #include <fmt/printf.h>
 
 #include "controls/SpreadButtons.h"
+#include "pooledui/DlgGroupSuitabilityComments.h"
 #include "controls/gridmodel/GridColour.h"
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooling/PoolingGroup.h"
@@ -101,8 +102,12 @@ void CDlgGroupSuitabilityTab::FillGrid()
     FillStationRows(9, &CDlgGroupSuitabilityTab::FillRow);
     if (!m_commentButtons)
     {
-        m_commentButtons = std::make_unique<CSpreadEditCommentButtons>();
+        m_commentButtons = std::make_unique<CSpreadGroupButtons>();
         m_commentButtons->SetColumn(kCommentButtonColumn);
+        m_commentButtons->SetAction([this](CStation& station) {
+            if (m_group)
+                EditGroupStationComment(*m_group, station);
+        });
         m_trendsButtons = std::make_unique<CSpreadTrendsButtons>();
         m_trendsButtons->SetColumn(kTrendsButtonColumn);
     }

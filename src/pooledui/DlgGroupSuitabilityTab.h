@@ -10,7 +10,7 @@
 
 #include "pooledui/GroupMemberTab.h"
 
-class CSpreadEditCommentButtons;
+class CSpreadGroupButtons;
 class CSpreadTrendsButtons;
 
 // The critical discordancy for a group of count members (five or more;
@@ -44,7 +44,7 @@ private:
     static void FillRow(CGroupMemberTab& page, CStation& station, int index, int row, bool rejected);
     void DropColumnObjects();
 
-    std::unique_ptr<CSpreadEditCommentButtons> m_commentButtons;
+    std::unique_ptr<CSpreadGroupButtons> m_commentButtons;
     std::unique_ptr<CSpreadTrendsButtons> m_trendsButtons;
     std::vector<double> m_discordancy;  // of the fill under way
     int m_discordancyCount = 0;

@@ -479,7 +479,7 @@ void CViewGroupDashboard::FillSiteData()
     m_texts[1570]->setText(yesNo(suitability != nullptr && suitability->IsSuitableForQmed()));
     // The URBEXT the UAF and the growth curve use; one the Derive FFC wizard
     // adjusted says how it was got.
-    m_texts[1571]->setText(QString::fromStdString(fmt::sprintf("%0.4f", GetShownGroup()->GetSiteURBEXT())));
+    m_texts[1571]->setText(QString::fromStdString(FormatURBEXT(GetShownGroup()->GetSiteURBEXT())));
     const CURBEXTValues urbext(GetShownGroup()->GetURBEXTYear(), site->GetDescriptors());
     m_texts[1571]->setToolTip(GetShownGroup()->IsUrbanUserDefined() == 0 && urbext.IsAdjusted()
                                   ? QString::fromStdString(urbext.FormatBasisText())

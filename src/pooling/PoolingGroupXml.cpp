@@ -162,8 +162,11 @@ void TellProject(const CIPoolingContext* project, const CExtString& text)
 // The 2025 user urbanisation inputs of an Urbanisation element into value
 // (a proportion from 0 to 1) and kind (one of the three kinds of value),
 // each when its child is there. Both or neither are taken: the reasons they
-// are refused, or empty when they are taken.
-std::string ReadUserUrbanisation2025(const pugi::xml_node& urbanisation, double& value, int& kind)
+// are refused, or empty when they are taken. A group that does not use
+// them (inUse false) keeps a value outside 0 to 1 as read, so that the save
+// writes back what was read: only what cannot be kept at all (a value that
+// is no number, a kind that is none of the three) is refused.
+std::string ReadUserUrbanisation2025(const pugi::xml_node& urbanisation, bool inUse, double& value, int& kind)
 {
     std::vector<std::string> refusals;
     double readValue = value;
@@ -171,7 +174,7 @@ std::string ReadUserUrbanisation2025(const pugi::xml_node& urbanisation, double&
     {
         if (!CExtString(child.text().get()).GetDouble(readValue) || !std::isfinite(readValue))
             refusals.push_back(fmt::format("{} '{}' is no number", X::kUserValue, child.text().get()));
-        else if (readValue < kMinUserProportion || readValue > kMaxUserProportion)
+        else if (inUse && (readValue < kMinUserProportion || readValue > kMaxUserProportion))
             refusals.push_back(fmt::format("{} '{}' is outside {} to {}", X::kUserValue, child.text().get(),
                                            kMinUserProportion, kMaxUserProportion));
     }
@@ -366,7 +369,8 @@ int CPoolingGroup::LoadXml(const pugi::xml_node& node)
         {
             // Inputs that cannot be taken are not: the group then uses the
             // site's URBEXT, which the note names once the group is read.
-            userUrbanisationRefused = ReadUserUrbanisation2025(urbanisation, m_userValue, m_userValueType);
+            userUrbanisationRefused =
+                ReadUserUrbanisation2025(urbanisation, m_urbanUserDefined != 0, m_userValue, m_userValueType);
             if (!userUrbanisationRefused.empty())
                 m_urbanUserDefined = 0;
         }

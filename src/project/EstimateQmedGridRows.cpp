@@ -8,6 +8,7 @@
 #include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/URBEXTValues.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
@@ -99,7 +100,7 @@ CEstimateQmedRow CEstimateQmedGridRows::Row(CStation& station) const
         EstimateQmedCell(row, 7) = fmt::sprintf("%0.0f", static_cast<double>(d->GetSAAR()));
         EstimateQmedCell(row, 8) = EstimateQmedFixed3(d->GetBFIHOST19());
         EstimateQmedCell(row, 9) = EstimateQmedFixed3(d->GetFARL());
-        EstimateQmedCell(row, 10) = EstimateQmedFixed3(d->GetURBEXT(kEstimateQmedGridUrbextYear));
+        EstimateQmedCell(row, 10) = FormatURBEXT(d->GetURBEXT(kEstimateQmedGridUrbextYear));
     }
     const CSuitability* suitability = std::as_const(station).GetSuitability();
     EstimateQmedCell(row, 14) = EstimateQmedYesNo(suitability != nullptr && suitability->IsSuitableForPooling());

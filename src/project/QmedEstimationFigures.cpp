@@ -13,6 +13,7 @@
 #include "series/AnnualMaxima.h"
 #include "series/NonStationarity.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/URBEXTValues.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
 #include "stations/Suitability.h"
@@ -321,7 +322,7 @@ std::string FormatDonorTableCsv(const CDocTarnelQOV* document, const CPoolingGro
                                                      : FormatStationLabel(&station);
         fields.push_back(QuoteCsvField(label));
         fields.push_back(isSite ? std::string() : fmt::sprintf("%0.2f", station.GetDistance()));
-        fields.push_back(QmedFixed3(d != nullptr ? d->GetURBEXT(group.GetURBEXTYear()) : 0.0));
+        fields.push_back(FormatURBEXT(d != nullptr ? d->GetURBEXT(group.GetURBEXTYear()) : 0.0));
         CQMEDCalc calc = QmedCalcFor(site, &station);
         const float observed = calc.GetObservedQMED(0);
         const float deurbanisedQmed = calc.GetDeurbanisedObservedQMED();
@@ -466,14 +467,14 @@ CDonorGridRow CDonorGridRows::DescriptorRow(CStation& station, bool isSite, bool
     {
         row.cells[7] = fmt::sprintf("%i", d->GetSAAR9120());
         row.cells[9] = QmedFixed3(d->GetFARL2015());
-        row.cells[11] = QmedFixed3(d->GetURBEXT(kQmedUrbextYear2025));
+        row.cells[11] = FormatURBEXT(d->GetURBEXT(kQmedUrbextYear2025));
         row.cells[13] = QmedFixed3(d->GetBFIHOST19Scaled());
     }
     else
     {
         row.cells[6] = fmt::sprintf("%0.0f", static_cast<double>(d->GetSAAR()));
         row.cells[8] = QmedFixed3(d->GetFARL());
-        row.cells[10] = QmedFixed3(d->GetURBEXT(kQmedUrbextYear2008));
+        row.cells[10] = FormatURBEXT(d->GetURBEXT(kQmedUrbextYear2008));
         row.cells[12] = QmedFixed3(d->GetBFIHOST19());
     }
     return row;

@@ -4,6 +4,7 @@
 #include "project/DocTarnelQOV.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
+#include "stations/URBEXTValues.h"
 #include "stations/Suitability.h"
 
 #include <fmt/format.h>
@@ -207,12 +208,12 @@ CStationListRow CSitePickerList::FormatRow(int row, const CPoolingGroup& group, 
         t[3] = fmt::format("{:.0f}", record->saar);
         t[5] = FormatFixed3(record->farl);
         t[7] = FormatFixed3(record->fpext);
-        t[8] = FormatFixed3(record->urbext2000);
+        t[8] = FormatURBEXT(record->urbext2000);
         if (year2025)
         {
             t[4] = fmt::format("{:.0f}", record->saar9120);
             t[6] = FormatFixed3(record->farl2015);
-            t[9] = FormatFixed3(record->urbext2015);
+            t[9] = FormatURBEXT(record->urbext2015);
         }
         t[10] = YesNoText(record->suitableForPooling);
         t[11] = YesNoText(record->suitableForQmed);
@@ -237,12 +238,12 @@ CStationListRow CSitePickerList::FormatRow(int row, const CPoolingGroup& group, 
             t[3] = fmt::format("{}", d->GetSAAR());
             t[5] = FormatFixed3(d->GetFARL());
             t[7] = FormatFixed3(d->GetFPEXT());
-            t[8] = FormatFixed3(d->GetURBEXT(2000));
+            t[8] = FormatURBEXT(d->GetURBEXT(2000));
             if (year2025)
             {
                 t[4] = fmt::format("{}", d->GetSAAR9120());
                 t[6] = FormatFixed3(d->GetFARL2015());
-                t[9] = FormatFixed3(d->GetURBEXT(2015));
+                t[9] = FormatURBEXT(d->GetURBEXT(2015));
             }
         }
         const CSuitability* suitability = station->GetSuitability();

@@ -3,6 +3,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/PeakFlowsDataset.h"
 #include "stations/Station.h"
+#include "stations/URBEXTValues.h"
 
 #include <fmt/format.h>
 
@@ -130,13 +131,13 @@ CStationListRow CStationManagerList::FormatRow(const CStationScale& record, cons
     t[3] = fmt::format("{:.0f}", record.saar);
     t[5] = FormatFixed3(record.farl);
     t[7] = FormatFixed3(record.fpext);
-    t[8] = FormatFixed3(record.urbext2000);
+    t[8] = FormatURBEXT(record.urbext2000);
     t[10] = FormatFixed3(record.bfihost19);
     if (year2025)
     {
         t[4] = fmt::format("{:.0f}", record.saar9120);
         t[6] = FormatFixed3(record.farl2015);
-        t[9] = FormatFixed3(record.urbext2015);
+        t[9] = FormatURBEXT(record.urbext2015);
         t[11] = FormatFixed3(record.bfihost19Scaled);
     }
     t[12] = YesNoText(record.suitableForPooling);

@@ -26,6 +26,7 @@
 #include "series/NonStationarity.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
+#include "stations/URBEXTValues.h"
 #include "stations/Suitability.h"
 
 namespace
@@ -329,7 +330,7 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
             AddCell(row, fmt::format("{}", y2025 ? d->GetSAAR9120() : d->GetSAAR()));
             AddCell(row, Fixed(d->GetFPEXT(), 3));
             AddCell(row, Fixed(y2025 ? d->GetFARL2015() : d->GetFARL(), 3));
-            AddCell(row, Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 3));
+            AddCell(row, FormatURBEXT(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000)));
             AddCell(row, Fixed(y2025 ? d->GetBFIHOST19Scaled() : d->GetBFIHOST19(), 3));
         }
     }

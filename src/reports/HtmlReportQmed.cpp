@@ -14,6 +14,7 @@
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
+#include "stations/URBEXTValues.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ void CHtmlReportWriter::AddDonorDescriptorRow(pugi::xml_node tbody, CPoolingGrou
     AddCell(row, fmt::format("{}", y2025 ? d->GetSAAR9120() : d->GetSAAR()));
     AddCell(row, Fixed(d->GetFPEXT(), 3));
     AddCell(row, Fixed(y2025 ? d->GetFARL2015() : d->GetFARL(), 3));
-    AddCell(row, Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 3));
+    AddCell(row, FormatURBEXT(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000)));
     AddCell(row, Fixed(y2025 ? d->GetBFIHOST19Scaled() : d->GetBFIHOST19(), 3));
 }
 
@@ -126,7 +127,7 @@ void CHtmlReportWriter::AddCandidateDonorRow(pugi::xml_node tbody, CPoolingGroup
     AddCell(row, EscapeXmlText(document->FormatStationLabel(&station)));
     AddCell(row, DonorDistanceText(isSite, station));
     AddCell(row,
-            d != nullptr ? Fixed(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000), 3) : std::string());
+            d != nullptr ? std::string(FormatURBEXT(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000))) : std::string());
     if (isSite)
         AddEmptyCells(row, 6);
     else

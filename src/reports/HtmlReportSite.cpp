@@ -85,7 +85,7 @@ void CHtmlReportWriter::WriteSiteDetails(Page& page)
         farl = Fixed(y2025 ? d->GetFARL2015() : d->GetFARL(), 3);
         // The URBEXT in use: the one the Derive FFC wizard adjusted, as the
         // UAF and growth curve use it.
-        urbext = Fixed(CURBEXTValues(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000, d).GetURBEXTInUse(), 4);
+        urbext = FormatURBEXT(CURBEXTValues(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000, d).GetURBEXTInUse());
     }
     AddNameValueRow(tbody, y2025 ? "SAAR9120" : "SAAR6190", saar);
     AddNameValueRow(tbody, y2025 ? "BFIHOST19scaled" : "BFIHOST19", bfihost);

@@ -16,6 +16,7 @@
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
+#include "stations/URBEXTValues.h"
 #include "stations/Suitability.h"
 
 namespace
@@ -110,14 +111,14 @@ void CXmlReportWriter::WriteCatchmentDescriptors(pugi::xml_node parent, CPooling
     const CCatchmentDescriptors* d = station.GetDescriptors();
     if (document == nullptr || d == nullptr)
         return;
-    // The member form: no units, URBEXT with three decimals, BFIHOST last.
+    // The member form: no units, URBEXT as every report shows it, BFIHOST last.
     const bool method2025 = document->IsMethodYear2025();
     AppendFixed(element, X::kArea, d->GetArea(), 3);
     AppendInt(element, method2025 ? X::kSAAR9120 : X::kSAAR6190, method2025 ? d->GetSAAR9120() : d->GetSAAR());
     AppendFixed(element, X::kFPEXT, d->GetFPEXT(), 3);
     AppendFixed(element, method2025 ? X::kFARL2015 : X::kFARL, method2025 ? d->GetFARL2015() : d->GetFARL(), 3);
-    AppendFixed(element, method2025 ? X::kURBEXT2015 : X::kURBEXT2000,
-                d->GetURBEXT(method2025 ? kURBEXTYear2015 : kURBEXTYear2000), 3);
+    AppendText(element, method2025 ? X::kURBEXT2015 : X::kURBEXT2000,
+               FormatURBEXT(d->GetURBEXT(method2025 ? kURBEXTYear2015 : kURBEXTYear2000)));
     AppendFixed(element, method2025 ? X::kBFIHOST19Scaled : X::kBFIHOST19,
                 method2025 ? d->GetBFIHOST19Scaled() : d->GetBFIHOST19(), 3);
 }

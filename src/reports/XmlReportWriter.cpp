@@ -195,8 +195,8 @@ void CXmlReportWriter::WriteSiteOfInterest(pugi::xml_node parent, const CDocTarn
     AppendFixed(descriptors, X::kFPEXT, d->GetFPEXT(), 3);
     AppendFixed(descriptors, method2025 ? X::kFARL2015 : X::kFARL, method2025 ? d->GetFARL2015() : d->GetFARL(), 3);
     // The URBEXT in use, as the UAF and growth curve use it.
-    AppendFixed(descriptors, method2025 ? X::kURBEXT2015 : X::kURBEXT2000,
-                CURBEXTValues(method2025 ? kURBEXTYear2015 : kURBEXTYear2000, d).GetURBEXTInUse(), 4);
+    AppendText(descriptors, method2025 ? X::kURBEXT2015 : X::kURBEXT2000,
+               FormatURBEXT(CURBEXTValues(method2025 ? kURBEXTYear2015 : kURBEXTYear2000, d).GetURBEXTInUse()));
 }
 
 void CXmlReportWriter::WriteAnalysisSettings(pugi::xml_node parent, pugi::xml_node notes,

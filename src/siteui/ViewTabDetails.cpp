@@ -54,6 +54,11 @@ void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object
         return;
     const bool editable = document->GetPoolingGroupCount() == 0;
     const bool gauged = !station->IsUngauged();
+    // The page on screen before the update: a change of the same station
+    // that names no page (a descriptor saved, the details edited) leaves
+    // the user on it; another station opens at its first page.
+    CTabDialog* const shown = station == m_shownStation ? GetCurrentPage() : nullptr;
+    m_shownStation = station;
     // While groups exist the record pages are read-only, not disabled:
     // their grids still scroll, select and copy.
     auto showTab = [&](CDlgStationRecordPageBase* page, bool shown) {
@@ -77,6 +82,8 @@ void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object
         selected = m_pot;
     else if (hint & ViewHint::kCatchmentData)
         selected = m_catchment;
+    else if (shown != nullptr && FindTab(shown) >= 0)
+        selected = shown;
     else
         selected = gauged ? static_cast<CTabDialog*>(m_am) : m_catchment;
     // Only the selected page shows, also when a tab change made the view

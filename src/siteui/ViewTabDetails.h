@@ -12,6 +12,7 @@
 
 class CDlgAMStationRecords;
 class CDlgCatchmentData;
+class CStation;
 class CDlgPOTStationRecord;
 class CPrintingView;
 class CViewStationDetails;
@@ -57,5 +58,8 @@ private:
     CDlgAMStationRecords* m_am;
     CDlgPOTStationRecord* m_pot;
     CDlgCatchmentData* m_catchment;
+    // The station the pages showed at the last update: an update of the
+    // same station that names no page keeps the page on screen.
+    const CStation* m_shownStation = nullptr;
     bool m_destroyed = false;
 };

@@ -1,5 +1,7 @@
 #include "stations/DataValueBase.h"
 
+#include "text/TextConversion.h"
+
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -194,7 +196,8 @@ CDataValueDouble::CDataValueDouble(const CDataValueDouble& other)
       m_hasRange(other.m_hasRange),
       m_minimum(other.m_minimum),
       m_maximum(other.m_maximum),
-      m_format(other.m_format)
+      m_format(other.m_format),
+      m_decimals(other.m_decimals)
 {
 }
 
@@ -206,10 +209,15 @@ std::unique_ptr<CDataValueBase> CDataValueDouble::Clone() const
 void CDataValueDouble::SetDecimals(int decimals)
 {
     m_format = decimals < 0 ? CExtString("%f") : CExtString(fmt::format("%.{}f", decimals));
+    m_decimals = decimals;
 }
 
 CExtString CDataValueDouble::FormatNumber(double value) const
 {
+    // With its decimals a value shows as it was written (0.00115 as 0.0012,
+    // as every window shows an URBEXT), not as its binary neighbour rounds.
+    if (m_decimals >= 0)
+        return FormatFixedAsWritten(value, m_decimals);
     // fmt's printf never consults the C locale: the decimal point is always '.'.
     return CExtString(fmt::sprintf(m_format, value));
 }

@@ -127,7 +127,8 @@ public:
     // Value, default and range, then the base fields; the display format stays.
     virtual CDataValueDouble& operator=(const CDataValueDouble& other);
 
-    // "%f" for a negative number of decimals, otherwise "%.<decimals>f".
+    // "%f" for a negative number of decimals, otherwise "%.<decimals>f",
+    // rounded from the value as written (FormatFixedAsWritten).
     void SetDecimals(int decimals);
     const CExtString& GetDisplayFormat() const { return m_format; }
     double GetDefault() const { return m_default; }
@@ -144,6 +145,7 @@ private:
     double m_minimum;
     double m_maximum;
     CExtString m_format;
+    int m_decimals = -1;  // of the display format; -1 for "%f"
 };
 
 // A 32-bit integer with an optional closed range; accepts-real lets typed text

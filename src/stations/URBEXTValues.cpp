@@ -7,6 +7,7 @@
 
 #include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
+#include "text/TextConversion.h"
 
 namespace
 {
@@ -52,7 +53,21 @@ constexpr char kNeedNotEssential[] = "not essential";
 
 // printf form of the URBEXT values in the explanations.
 constexpr char kUrbextFormat[] = "%6.4f";
+
+// Decimals of an URBEXT shown to the user.
+constexpr int kShownUrbextDecimals = 4;
+
 }  // namespace
+
+CExtString FormatURBEXT(double urbext)
+{
+    return FormatFixedAsWritten(urbext, kShownUrbextDecimals);
+}
+
+CExtString FormatURBEXT(float urbext)
+{
+    return FormatFixedAsWritten(urbext, kShownUrbextDecimals);
+}
 
 bool IsUrbanised(float urbext, int year)
 {

@@ -13,6 +13,15 @@ class CCatchmentDescriptors;
 // any other year false.
 bool IsUrbanised(float urbext, int year);
 
+// An URBEXT as every window and report shows it: four decimals, rounded half
+// up from the figure the value was read from (the shortest decimal that reads
+// back as the value), not from its binary neighbour: 0.00115 shows 0.0012
+// though the nearest double lies below it. A float is taken at its own
+// precision (the station pool keeps floats), so the pool and the station's
+// descriptors show one figure.
+CExtString FormatURBEXT(double urbext);
+CExtString FormatURBEXT(float urbext);
+
 class CURBEXTValues
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
-// Whole numbers read from project files, and times as text.
+// Whole numbers read from project files, numbers shown with fixed decimals,
+// and times as text.
 
 #include <ctime>
 #include <string_view>
@@ -20,6 +21,15 @@ bool StringToInt(std::string_view text, int& value);
 // Whether the text, trimmed, is a non-empty run of the digits 0 to 9 too
 // large for an unsigned 32-bit number.
 bool IsDigitsBeyondUInt(std::string_view text);
+
+// The value in fixed notation with the decimals (0 or more), rounded half
+// away from zero from the shortest decimal text that reads back as the value
+// (the figure it was read from), digit by digit: 0.00115 with 4 decimals is
+// "0.0012", though the double nearest 0.00115 lies below the half and
+// "%.4f" gives "0.0011". A float is taken at its own precision. Never uses
+// the C locale; "-0.0000" is written "0.0000".
+CExtString FormatFixedAsWritten(double value, int decimals);
+CExtString FormatFixedAsWritten(float value, int decimals);
 
 // The local time of the time value formatted by strftime into at most 128
 // characters; text receives the result, which is also returned. An empty text

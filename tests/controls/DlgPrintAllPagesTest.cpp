@@ -388,11 +388,16 @@ TEST_F(DlgPrintAllPagesTest, PartsAndTheirOrder)
         Announce();
         if (c.printed.isEmpty())
         {
-            // No pages: the dialog still runs, nothing prints.
+            // No pages: one box says so, and no print dialog runs.
             CPrintInfo info;
-            m_ui.ExpectDialog(QDialog::Accepted);
+            m_ui.messageBoxes.clear();
+            m_ui.dialogs.clear();
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
             EXPECT_FALSE(view->OnPreparePrinting(info));
             EXPECT_EQ(info.maxPage, 0);
+            EXPECT_TRUE(m_ui.dialogs.empty());
+            ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+            EXPECT_TRUE(m_ui.messageBoxes[0].text.startsWith("There is nothing to print."));
             continue;
         }
         CRecordingPrintSurface surface;
@@ -474,24 +479,42 @@ TEST_F(DlgPrintAllPagesTest, PrintButtonClosesAfterTheDialog)
     CPrintAllPrinterScope printer;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // No part chosen: the dialog offers no pages, no file is written.
+    // No part chosen: one box says there is nothing to print, before any
+    // print dialog; the page stays open for the user to tick a page.
     CDlgPrintAllPages* view = OpenView();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    view->GetPrintButton().click();
+    EXPECT_TRUE(m_ui.dialogs.empty());
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text,
+              "There is nothing to print. Tick the pages to print: a page can be ticked while its window is open "
+              "and shows something to print.");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_area.subWindowList().size(), 1);
+    delete m_area.subWindowList().front();
+
+    // With a page to print, the print dialog offers it and the frame closes
+    // after it; cancelled, it closes all the same.
+    CFakePages goodness("goodness", 1);
+    m_document.SetGroupGoodnessView(&goodness);
+    OpenView();
+    Announce();
     int offered = -1;
     m_ui.ExpectDialog([&](QDialog& dialog) {
         offered = dynamic_cast<QPrintDialog&>(dialog).maxPage();
-        return tarnel_test::PrintToPdf(folder.filePath("none.pdf"))(dialog);
+        return QDialog::Rejected;
     });
-    view->GetPrintButton().click();
-    EXPECT_EQ(offered, 0);
-    EXPECT_FALSE(QFile::exists(folder.filePath("none.pdf")));
-    ASSERT_EQ(m_ui.dialogs.size(), 1u);
-    EXPECT_EQ(m_ui.dialogs[0].className, "QPrintDialog");
+    m_area.subWindowList().front()->findChild<QPushButton*>("1216")->click();
+    EXPECT_EQ(offered, 1);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_area.subWindowList().isEmpty());
+    ASSERT_EQ(m_ui.dialogs.size(), 1u);
+    EXPECT_EQ(m_ui.dialogs[0].className, "QPrintDialog");
 
-    // Cancelled: the frame closes all the same.
     OpenView();
+    Announce();
     m_ui.ExpectDialog(QDialog::Rejected);
     m_area.subWindowList().front()->findChild<QPushButton*>("1216")->click();
     QCoreApplication::processEvents();
@@ -500,6 +523,7 @@ TEST_F(DlgPrintAllPagesTest, PrintButtonClosesAfterTheDialog)
 
     // The print command reaches the view through the window routing.
     CDlgPrintAllPages* third = OpenView();
+    Announce();
     m_area.setActiveSubWindow(third->GetParentFrame());
     CCommandState state;
     ASSERT_TRUE(GetRoutedCommandState(&m_area, CTarnelView::kCommandPrint, state));
@@ -509,6 +533,8 @@ TEST_F(DlgPrintAllPagesTest, PrintButtonClosesAfterTheDialog)
     EXPECT_TRUE(ExecuteRoutedCommand(&m_area, CTarnelView::kCommandPrint, ran));
     EXPECT_TRUE(ran);
     EXPECT_EQ(m_ui.dialogs.size(), 3u);
+    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    m_document.SetGroupGoodnessView(nullptr);
 }
 
 TEST_F(DlgPrintAllPagesTest, PdfRoundTripAndTheChosenPrinter)

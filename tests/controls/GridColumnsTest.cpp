@@ -1,6 +1,5 @@
 #include "controls/GridCheckColumn.h"
 #include "controls/GridLinkColumn.h"
-#include "controls/GroupCommentRunner.h"
 #include "controls/SpreadButtons.h"
 #include "controls/SpreadGrid.h"
 #include "pooling/DonorGroup.h"
@@ -28,7 +27,7 @@ namespace
 using tarnel_test::CRecordingView;
 using tarnel_test::CUiHooksTestScope;
 
-constexpr unsigned kGroupHint = 0xFFE80;
+
 
 // Members 54001..54005, rejected 54011 and 54012, donor candidates 54021..54023;
 // the project's dataset lists all of them but 54005 (a supplementary member).
@@ -52,16 +51,10 @@ protected:
             candidate->SetNumber(number);
             m_donors.AddCandidate(std::move(candidate));
         }
-        m_previousRunner = SetGroupCommentRunner(
-            [this](CStation& station, const CExtString& comment) -> std::optional<CExtString> {
-                m_asked.push_back({station.GetNumber(), comment});
-                return m_answer;
-            });
     }
 
     void TearDown() override
     {
-        SetGroupCommentRunner(m_previousRunner);
         m_doc.RemoveView(&m_view);
     }
 
@@ -72,12 +65,6 @@ protected:
         return m_stations.back().get();
     }
 
-    struct Asked
-    {
-        std::uint32_t number;
-        std::string comment;
-    };
-
     CUiHooksTestScope m_hooks;
     CRecordingView m_view;
     CDocTarnelQOV m_doc;
@@ -85,73 +72,61 @@ protected:
     std::vector<std::unique_ptr<CStation>> m_stations;
     CPoolingGroup m_group;
     CDonorGroup m_donors{nullptr, 6, false, 0.05f, false};
-    CGroupCommentRunner m_previousRunner;
-    std::optional<CExtString> m_answer;
-    std::vector<Asked> m_asked;
+    // The stations the button columns' actions were given, by number.
+    std::vector<std::uint32_t> m_acted;
+    CSpreadStationAction Record()
+    {
+        return [this](CStation& station) { m_acted.push_back(station.GetNumber()); };
+    }
 };
 
-TEST_F(GridColumnsTest, DonorCommentButtonsEditCandidateRowMinusTwo)
+// The columns act on the row's station and change nothing themselves: what
+// a comment button stores is the pooled pages' rule (tests/pooledui).
+TEST_F(GridColumnsTest, DonorButtonsActOnCandidateRowMinusTwo)
 {
-    CSpreadDonorCommentButtons buttons;
+    CSpreadDonorButtons buttons;
     buttons.SetColumn(7);
-    m_group.SetDonorComment(54022, "near");
+    EXPECT_TRUE(buttons.OnClick(7, 3, &m_donors));  // no action given: nothing
+    buttons.SetAction(Record());
 
-    EXPECT_FALSE(buttons.OnClick(6, 3, &m_donors, &m_group));
-    EXPECT_TRUE(buttons.OnClick(7, 1, &m_donors, &m_group));
-    EXPECT_TRUE(buttons.OnClick(7, 5, &m_donors, &m_group)); // candidate 3: none
-    EXPECT_TRUE(m_asked.empty());
-
-    // Cancelled: nothing stored, nothing sent.
-    EXPECT_TRUE(buttons.OnClick(7, 3, &m_donors, &m_group));
-    ASSERT_EQ(m_asked.size(), 1u);
-    EXPECT_EQ(m_asked[0].number, 54022u);
-    EXPECT_EQ(m_asked[0].comment, "near");
-    EXPECT_EQ(m_group.GetDonorComment(54022), "near");
+    EXPECT_FALSE(buttons.OnClick(6, 3, &m_donors));
+    EXPECT_TRUE(buttons.OnClick(7, 1, &m_donors));
+    EXPECT_TRUE(buttons.OnClick(7, 5, &m_donors));  // candidate 3: none
+    EXPECT_TRUE(buttons.OnClick(7, 3, nullptr));
+    EXPECT_TRUE(m_acted.empty());
+    EXPECT_TRUE(buttons.OnClick(7, 2, &m_donors));
+    EXPECT_TRUE(buttons.OnClick(7, 4, &m_donors));
+    EXPECT_EQ(m_acted, (std::vector<std::uint32_t>{54021u, 54023u}));
     EXPECT_TRUE(m_view.updates.empty());
-
-    // OK: stored under the number, one update with the group.
-    m_doc.SetActivePoolingGroup(&m_group);
-    m_answer = CExtString("similar catchment");
-    EXPECT_TRUE(buttons.OnClick(7, 2, &m_donors, &m_group));
-    EXPECT_EQ(m_group.GetDonorComment(54021), "similar catchment");
-    ASSERT_EQ(m_view.updates.size(), 1u);
-    EXPECT_EQ(m_view.updates[0].hint, kGroupHint);
-    EXPECT_EQ(m_view.updates[0].object, &m_group);
-    EXPECT_EQ(m_doc.GetActivePoolingGroup(), &m_group);
 }
 
-TEST_F(GridColumnsTest, EditCommentButtonsFollowTheMemberAndRejectedRows)
+TEST_F(GridColumnsTest, GroupButtonsFollowTheMemberAndRejectedRows)
 {
-    CSpreadEditCommentButtons buttons;
+    CSpreadGroupButtons buttons;
     buttons.SetColumn(4);
-    m_answer = CExtString("checked");
+    buttons.SetAction(Record());
     // Rows 1-5 members, 6 and 7 between the lists, 8 and 9 rejected, 10 past them.
     struct Case
     {
         int row;
-        std::optional<std::uint32_t> edited;
+        std::optional<std::uint32_t> acted;
     };
     const Case cases[] = {{0, {}},      {1, 54001u}, {5, 54005u}, {6, {}},  {7, {}},
                           {8, 54011u}, {9, 54012u}, {10, {}}};
     for (const Case& c : cases)
     {
-        m_asked.clear();
-        m_view.updates.clear();
+        m_acted.clear();
         EXPECT_TRUE(buttons.OnClick(4, c.row, &m_group)) << "row " << c.row;
-        if (!c.edited)
-        {
-            EXPECT_TRUE(m_asked.empty()) << "row " << c.row;
-            EXPECT_TRUE(m_view.updates.empty()) << "row " << c.row;
-            continue;
-        }
-        ASSERT_EQ(m_asked.size(), 1u) << "row " << c.row;
-        EXPECT_EQ(m_asked[0].number, *c.edited);
-        EXPECT_EQ(m_group.GetComment(*c.edited), "checked");
-        ASSERT_EQ(m_view.updates.size(), 1u);
-        EXPECT_EQ(m_view.updates[0].hint, kGroupHint);
-        EXPECT_EQ(m_view.updates[0].object, &m_group);
+        if (!c.acted)
+            EXPECT_TRUE(m_acted.empty()) << "row " << c.row;
+        else
+            EXPECT_EQ(m_acted, std::vector<std::uint32_t>{*c.acted}) << "row " << c.row;
     }
+    m_acted.clear();
     EXPECT_FALSE(buttons.OnClick(3, 1, &m_group));
+    EXPECT_TRUE(buttons.OnClick(4, 1, nullptr));
+    EXPECT_TRUE(m_acted.empty());
+    EXPECT_TRUE(m_view.updates.empty());
 }
 
 TEST_F(GridColumnsTest, TrendsButtonsOpenDatasetStationsOnly)

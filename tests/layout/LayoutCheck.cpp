@@ -535,6 +535,22 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
             faults.push_back({name, QStringLiteral("title"), WidgetName(window), child->windowTitle(), needed,
                               label.width()});
     }
+    // A top-level window's title shows whole in the window manager's title
+    // bar, which no layout of the window sees (offscreen there is no bar at
+    // all): the window is as wide as its title in the bold title font and
+    // the bar's icon and buttons, or nine tenths of the room for a title
+    // longer than that.
+    if (!qobject_cast<QMdiSubWindow*>(&window) && window.isWindow() && !window.windowTitle().isEmpty())
+    {
+        QFont titleFont = window.font();
+        titleFont.setBold(true);
+        const int needed = std::min(QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) +
+                                        kTitleBarControlsRoom,
+                                    room.width() * 9 / 10);
+        if (needed > window.width())
+            faults.push_back({name, QStringLiteral("title"), WidgetName(window), window.windowTitle(), needed,
+                              window.width()});
+    }
     CChecker checker(name, room, faults);
     checker.Visit(window, window);
     CScrolledOutChecker(name, room, faults).Check(window);

@@ -8,7 +8,9 @@
 // that many, or all it has when it has fewer. A label, value or grid that a
 // scroll area holds out of sight is a fault when the window had room to open
 // large enough to show it (its frame grown by what the contents lack fits the
-// room in that direction), and a child frame's title shows whole.
+// room in that direction), and a child frame's title shows whole, as does a
+// top-level window's in the window manager's title bar (the window at least
+// as wide as its title in the bold title font and kTitleBarControlsRoom).
 
 #include <QRect>
 #include <QString>
@@ -51,6 +53,10 @@ std::vector<CLayoutFault> CheckWindow(QWidget& window, const QString& name, cons
 // the viewport's bottom edge with its title bar alone showing is a fault.
 std::vector<CLayoutFault> CheckTiledFrames(const QMdiArea& area,
                                            const std::vector<std::pair<QString, QMdiSubWindow*>>& frames);
+
+// The room a window manager's title bar takes beside its caption: the icon
+// and the buttons.
+constexpr int kTitleBarControlsRoom = 140;
 
 // The part of a title bar, from its left end, that is to show when the bar
 // is in sight: the icon and the start of the caption.

@@ -12,6 +12,7 @@
 #include "controls/GroupCommentRunner.h"
 #include "controls/MDIClientWnd.h"
 #include "controls/UiHooks.h"
+#include "controls/WindowTitleWidth.h"
 #include "controls/SpreadGrid.h"
 #include "pooledui/DlgGroupAMTab.h"
 #include "pooledui/GroupMembersTabCtrl.h"
@@ -451,6 +452,45 @@ TEST(LayoutCheck, FindsAChildFramesTitleCutByItsWidth)
             found << fault.kind;
         EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), kinds) << width;
     }
+}
+
+// A dialog narrower than its title (the window manager cuts it, as it cut
+// "Single Site standardise option" to "Single...option" at 200 px) is a
+// fault; wide enough, none. A title longer than nine tenths of the room
+// asks for that much only.
+TEST(LayoutCheck, FindsADialogNarrowerThanItsTitle)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const QString title = QStringLiteral("Single Site standardise option");
+    const QString longTitle = QString(300, QLatin1Char('W'));
+    struct Case
+    {
+        QString title;
+        int width;
+        const char* kinds;
+    };
+    const Case cases[] = {{title, 200, "title"}, {title, 400, ""}, {longTitle, 1240, ""}, {longTitle, 1000, "title"}};
+    for (const Case& c : cases)
+    {
+        QDialog dialog;
+        dialog.setWindowTitle(c.title);
+        dialog.setFixedWidth(c.width);
+        QStringList found;
+        for (const CLayoutFault& fault : layout_check::CheckWindow(dialog, QStringLiteral("case"), QRect(0, 0, 1366, 768)))
+            found << fault.kind;
+        EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), c.kinds) << c.width;
+    }
+    // What the program gives every dialog it runs fits the check.
+    QDialog dialog;
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new QLabel(QStringLiteral("x")));
+    FitWidthToTitle(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(layout_check::CheckWindow(dialog, QStringLiteral("fitted"), QRect(0, 0, 1366, 768)).empty());
+    EXPECT_GT(dialog.width(), 200);
 }
 
 // An area of 1000 x 700 without scroll bars, shown, holding the frame to

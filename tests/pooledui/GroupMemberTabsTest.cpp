@@ -377,7 +377,7 @@ TEST_F(GroupMemberTabsTest, DescriptorGridShowsTheMethodYearsTwins)
             {
                 EXPECT_EQ(sheet.GetText(5, row), std::to_string(d->GetSAAR9120()));
                 EXPECT_EQ(sheet.GetText(8, row), fmt::format("{:.3f}", d->GetFARL2015()));
-                EXPECT_EQ(sheet.GetText(10, row), fmt::format("{:.3f}", d->GetURBEXT(2015)));
+                EXPECT_EQ(sheet.GetText(10, row), fmt::format("{:.4f}", d->GetURBEXT(2015)));
                 EXPECT_EQ(sheet.GetText(12, row), fmt::format("{:.3f}", d->GetBFIHOST19Scaled()));
                 EXPECT_EQ(sheet.GetText(4, row), "");
             }
@@ -385,7 +385,7 @@ TEST_F(GroupMemberTabsTest, DescriptorGridShowsTheMethodYearsTwins)
             {
                 EXPECT_EQ(sheet.GetText(4, row), std::to_string(d->GetSAAR()));
                 EXPECT_EQ(sheet.GetText(7, row), fmt::format("{:.3f}", d->GetFARL()));
-                EXPECT_EQ(sheet.GetText(9, row), fmt::format("{:.3f}", d->GetURBEXT(2000)));
+                EXPECT_EQ(sheet.GetText(9, row), fmt::format("{:.4f}", d->GetURBEXT(2000)));
                 EXPECT_EQ(sheet.GetText(11, row), fmt::format("{:.3f}", d->GetBFIHOST19()));
                 for (const int column : {5, 8, 10, 12})
                     EXPECT_EQ(sheet.GetText(column, row), "") << column;

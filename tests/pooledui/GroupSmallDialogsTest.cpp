@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QClipboard>
@@ -89,6 +90,69 @@ TEST_F(GroupSmallDialogsTest, CommentsFromTheSuitabilityPage)
         ASSERT_FALSE(m_view.hints.empty());
         EXPECT_EQ(m_view.hints[0], 0xFFE80);
         EXPECT_EQ(m_view.objects[0], AsObject(&m_group));
+    }
+    SetGroupCommentRunner({});
+}
+
+// The comment rule of the pooled pages' buttons, for members and donor
+// candidates alike: Cancel and OK on the comment as it was store nothing and
+// tell no view; a changed comment is stored under its own map and every view
+// is told once, with the group.
+TEST_F(GroupSmallDialogsTest, TheCommentButtonsStoreOnlyAChangedComment)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    AddMembers({Number(0), Number(1)});
+    m_document.SetActivePoolingGroup(&m_group);
+    CStation& donor = *Station(Number(5));
+    std::optional<CExtString> answer;
+    int asked = 0;
+    SetGroupCommentRunner([&](CStation&, const CExtString&) -> std::optional<CExtString> {
+        ++asked;
+        return answer;
+    });
+    struct Case
+    {
+        const char* name;
+        bool donorComment;
+        std::optional<CExtString> answer;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"member, Cancel", false, std::nullopt, false},
+        {"member, OK on no comment", false, CExtString(), false},
+        {"member, OK on a new comment", false, CExtString("Weir rebuilt"), true},
+        {"donor, Cancel", true, std::nullopt, false},
+        {"donor, OK on no comment", true, CExtString(), false},
+        {"donor, OK on a new comment", true, CExtString("Similar geology"), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_group.SetModified(0);
+        m_view.hints.clear();
+        m_view.objects.clear();
+        answer = c.answer;
+        asked = 0;
+        if (c.donorComment)
+            EditGroupDonorComment(m_group, donor);
+        else
+            EditGroupStationComment(m_group, *Station(Number(1)));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(m_group.IsModified() != 0, c.stored);
+        const std::uint32_t number = c.donorComment ? donor.GetNumber() : Number(1);
+        const CExtString kept = c.donorComment ? m_group.GetDonorComment(number) : m_group.GetComment(number);
+        EXPECT_EQ(kept, c.stored ? *c.answer : CExtString());
+        if (!c.stored)
+        {
+            EXPECT_TRUE(m_view.hints.empty());
+            continue;
+        }
+        ASSERT_EQ(m_view.hints.size(), 1u);
+        EXPECT_EQ(m_view.hints[0], 0xFFE80);
+        EXPECT_EQ(m_view.objects[0], AsObject(&m_group));
+        EXPECT_EQ(m_document.GetActivePoolingGroup(), &m_group);
+        // A member's comment is not a donor's, nor the other way round.
+        EXPECT_EQ(c.donorComment ? m_group.GetComment(number) : m_group.GetDonorComment(number), CExtString());
     }
     SetGroupCommentRunner({});
 }
@@ -198,6 +262,26 @@ TEST_F(GroupSmallDialogsTest, ALongCommentIsKeptWholeAndWhatDoesNotFitIsTold)
         {"an accented letter pasted where only its letter fits", QString(2047, QLatin1Char('c')),
          pasteAtEnd(QStringLiteral("e\u0301x")), QStringLiteral("so the 3 characters typed or pasted were not taken"),
          QString(2047, QLatin1Char('c'))},
+        // The ceiling is the stored comment's length, not the current
+        // text's: cut whole and pasted back, a long comment comes back whole.
+        {"a 3,000-character comment cut and pasted back", pasted,
+         [](QPlainTextEdit& edit) {
+             edit.selectAll();
+             edit.cut();
+             EXPECT_TRUE(edit.toPlainText().isEmpty());
+             edit.paste();
+         },
+         {}, pasted},
+        {"a 3,000-character comment cut, a word typed and pasted back", pasted,
+         [](QPlainTextEdit& edit) {
+             edit.selectAll();
+             edit.cut();
+             QTest::keyClicks(&edit, QStringLiteral("Note: "));
+             edit.paste();
+         },
+         QStringLiteral("not made longer than its 3,000 characters: of the 3,000 characters typed or pasted, the "
+                        "first 2,994 were taken and the last 6 left out."),
+         QStringLiteral("Note: ") + pasted.left(2994)},
         // Over a comment longer than the limit the box says the rule that
         // applied: it may not grow past its own length.
         {"a longer text pasted over a long comment", paragraph,
@@ -242,15 +326,19 @@ TEST_F(GroupSmallDialogsTest, TheCommentsDialogCountsTheCharacters)
     CDlgGroupSuitabilityComments dialog(*Station(Number(0)), CExtString(LongParagraph().toStdString()));
     auto* length = dialog.findChild<QLabel*>("commentLength");
     ASSERT_NE(length, nullptr);
-    EXPECT_TRUE(length->text().startsWith(QStringLiteral("14,705 characters: longer than the 2,048")))
+    EXPECT_TRUE(length->text().startsWith(
+        QStringLiteral("14,705 of 14,705 characters: the stored comment is longer than the 2,048")))
         << length->text().toStdString();
     dialog.show();
     tarnel_test::SaveScreenshot(dialog, "comments-dialog-long");
     dialog.findChild<QPlainTextEdit*>("1592")->setPlainText(QStringLiteral("Short"));
-    EXPECT_EQ(length->text(), QStringLiteral("5 of 2,048 characters"));
+    // The ceiling stays the stored comment's.
+    EXPECT_TRUE(length->text().startsWith(QStringLiteral("5 of 14,705 characters"))) << length->text().toStdString();
     // Three emoji are three characters.
     dialog.findChild<QPlainTextEdit*>("1592")->setPlainText(QString::fromUcs4(U"\U0001F30A\U0001F30A\U0001F30A"));
-    EXPECT_EQ(length->text(), QStringLiteral("3 of 2,048 characters"));
+    EXPECT_TRUE(length->text().startsWith(QStringLiteral("3 of 14,705 characters"))) << length->text().toStdString();
+    CDlgGroupSuitabilityComments shortOne(*Station(Number(0)), CExtString("Short"));
+    EXPECT_EQ(shortOne.findChild<QLabel*>("commentLength")->text(), QStringLiteral("5 of 2,048 characters"));
 }
 
 // A stored comment that is not UTF-8 (bytes of another encoding written

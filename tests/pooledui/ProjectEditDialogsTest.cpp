@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -753,4 +754,39 @@ TEST_F(ProjectEditDialogsTest, ACommentConfirmedOnTheSuitabilityPageIsAskedAbout
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0], QStringLiteral("Your Project has been modified, would you like to save the changes?"));
     EXPECT_NE(app_test::ReadFile(m_project).find("Weir rebuilt in 1998."), std::string::npos);
+}
+
+// OK on the comment dialog of a member that has no comment, nothing typed:
+// nothing is stored, the project stays unmodified and a save writes the
+// same bytes (an empty entry stored would mark the project and nothing on
+// screen would show why).
+TEST_F(ProjectEditDialogsTest, OkOnTheCommentOfAMemberWithoutOneNothingTypedChangesNothing)
+{
+    CTableUiHandler ui;
+    int shown = 0;
+    ui.scripts[QStringLiteral("CDlgGroupSuitabilityComments")] = [&shown](QDialog& dialog) {
+        ++shown;
+        auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("1592"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->toPlainText().isEmpty());
+        Leaving(dialog, Leave::Ok);
+    };
+    CPoolingGroup& group = *Group();
+    int row = 0;
+    for (int i = 0; i < group.GetStationCount() && row == 0; ++i)
+        if (group.GetComment(group.GetMemberAt(i)->GetNumber()).empty())
+            row = i + 1;
+    ASSERT_GT(row, 0) << "the sample's group has a member without a comment";
+    const std::string before = Save();
+    ASSERT_FALSE(Project()->IsModifiedDeep());
+    CViewGroupDashboard* dashboard = Dashboard();
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_NE(dashboard->GetMemberTabs(), nullptr);
+    CDlgGroupSuitabilityTab& page = *dashboard->GetMemberTabs()->GetSuitabilityPage();
+    emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, row);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("\n").toStdString();
+    EXPECT_FALSE(Project()->IsModifiedDeep());
+    EXPECT_EQ(Save(), before);
 }

@@ -311,7 +311,7 @@ void DeriveFfcModelTest::CheckDonorGrid(int methodYear, const char* published)
     for (const int column : kEstimateQmedSiteBlankColumns)
         EXPECT_EQ(siteRow.cells[static_cast<std::size_t>(column - 1)], "") << column;
     EXPECT_EQ(siteRow.cells[5], "100.000");
-    EXPECT_EQ(siteRow.cells[9], "0.000");  // URBEXT2000 under both method years
+    EXPECT_EQ(siteRow.cells[9], "0.0000");  // URBEXT2000 under both method years, as every window shows it
     EXPECT_EQ(fmt::format("{:.3f}", siteQmed),
               methodYear == CDocTarnelQOV::kMethodYear2025 ? "25.759" : "29.750");
 

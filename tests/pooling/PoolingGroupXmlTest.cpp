@@ -541,6 +541,61 @@ TEST_F(PoolingGroupXmlTest, UserUrbanisation2025OutsideItsRangeIsRefusedWithANot
     }
 }
 
+// A 2025 group that does not use a user urbanisation value (UserDefined
+// false) keeps a stray value outside 0 to 1 as read, without a note, and
+// writes it back as it was read; the group uses the site's URBEXT2015 (0.1)
+// throughout. What cannot be kept at all (no number, no kind of value) is
+// still told. The same values with UserDefined true are refused (above).
+TEST_F(PoolingGroupXmlTest, AStrayUserUrbanisationValueOfAGroupThatDoesNotUseItIsKeptAsRead)
+{
+    Open(CDocTarnelQOV::kMethodYear2025);
+    m_site->GetDescriptors()->SetURBEXT(0.1, 2015);
+    struct Case
+    {
+        const char* value;
+        const char* kind;
+        const char* written;  // UserValue written back
+        const char* refusal;  // null when kept
+    };
+    const Case cases[] = {
+        {"5", "0", "5.000000", nullptr},
+        {"-0.3", "1", "-0.300000", nullptr},
+        {"1.000001", "2", "1.000001", nullptr},
+        {"0.2", "0", "0.200000", nullptr},
+        {"abc", "0", "0.000000", "UserValue 'abc' is no number"},
+        {"0.2", "7", "0.000000", "UserValueType '7' is not a kind of value"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(fmt::format("{} of kind {}", c.value, c.kind));
+        CPoolingGroup group;
+        group.SetSubjectStation(m_site);
+        EXPECT_EQ(Load(group, fmt::format("<PoolingGroup name=\"g\"><ReturnPeriod>1</ReturnPeriod>"
+                                          "<URBEXTYear>2015</URBEXTYear><Urbanisation>"
+                                          "<AdjustmentSelected>true</AdjustmentSelected><UserDefined>false</UserDefined>"
+                                          "<UserValue>{}</UserValue><UserValueType>{}</UserValueType>"
+                                          "</Urbanisation></PoolingGroup>",
+                                          c.value, c.kind)),
+                  0);
+        EXPECT_EQ(group.IsUrbanUserDefined(), 0);
+        EXPECT_NEAR(group.GetUrbanAdjustmentFactor(), HandUAF2025(0.1), 1e-5);
+        const std::vector<CExtString> notes =
+            c.refusal ? std::vector<CExtString>{fmt::format("Pooling group 'g': the user urbanisation inputs are "
+                                                            "refused ({}), so the site's URBEXT 0.1000 is used.",
+                                                            c.refusal)}
+                      : std::vector<CExtString>{};
+        EXPECT_EQ(group.GetLoadNotes(), notes);
+        EXPECT_EQ(group.IsModified(), 0);
+        pugi::xml_document written;
+        group.SaveXml(written);
+        const pugi::xml_node urbanisation = written.child("PoolingGroup").child("Urbanisation");
+        EXPECT_STREQ(urbanisation.child_value("UserDefined"), "false");
+        EXPECT_STREQ(urbanisation.child_value("UserValue"), c.written);
+        if (!c.refusal)
+            EXPECT_STREQ(urbanisation.child_value("UserValueType"), c.kind);
+    }
+}
+
 // A file may pair a QMED method with the other setting of the at-site QMED
 // option (as earlier versions wrote them): the option follows the method, the
 // UAF is computed before the QMED it de-urbanises, and only an observed QMED

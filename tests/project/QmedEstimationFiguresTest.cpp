@@ -302,7 +302,7 @@ TEST_P(QmedDonorFiguresTest, DonorTableCsv)
     ASSERT_EQ(siteRow.size(), 18u);
     EXPECT_EQ(siteRow[0], "\"1000 (Site Beck @ Bridge)\"");
     EXPECT_EQ(siteRow[1], "");
-    EXPECT_EQ(siteRow[2], "0.000");
+    EXPECT_EQ(siteRow[2], "0.0000");  // URBEXT, as every window shows it
     EXPECT_EQ(std::vector<std::string>(siteRow.begin() + 3, siteRow.begin() + 8), std::vector<std::string>(5));
     EXPECT_EQ(std::vector<std::string>(siteRow.begin() + 8, siteRow.begin() + 14),
               (std::vector<std::string>{"450000", "250000", "100.000", "1000.000", "0.500", "1.000"}));

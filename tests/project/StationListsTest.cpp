@@ -151,8 +151,11 @@ TEST_F(StationListsTest, ManagerRowTextsFollowTheMethodYear)
     r.farl = 0.9876f;
     r.farl2015 = 0.95f;
     r.fpext = 0.1234f;
-    r.urbext2000 = 0.0106f;
-    r.urbext2015 = 0.0204f;
+    // URBEXT with the four decimals of every other window and report,
+    // rounded as read: 0.0065 (not 0.007), and 0.00125 up to 0.0013 though
+    // the float nearest 0.00125 lies below it.
+    r.urbext2000 = 0.0065f;
+    r.urbext2015 = 0.00125f;
     r.bfihost19 = 0.4321f;
     r.bfihost19Scaled = 0.4444f;
     r.suitableForQmed = 0;
@@ -161,11 +164,11 @@ TEST_F(StationListsTest, ManagerRowTextsFollowTheMethodYear)
 
     ASSERT_TRUE(m_doc.SetMethodYear(CDocTarnelQOV::kMethodYear2008));
     const std::vector<std::string> texts2008 = {"1003 Cray", "Peak Flow Dataset", "12.346", "988", "", "0.988", "",
-                                                "0.123", "0.011", "", "0.432", "", "Yes", "No", ""};
+                                                "0.123", "0.0065", "", "0.432", "", "Yes", "No", ""};
     EXPECT_EQ(list.FormatRow(r, m_doc).texts, texts2008);
     ASSERT_TRUE(m_doc.SetMethodYear(CDocTarnelQOV::kMethodYear2025));
     const std::vector<std::string> texts2025 = {"1003 Cray", "Peak Flow Dataset", "12.346", "988", "1011", "0.988",
-                                                "0.950", "0.123", "0.011", "0.020", "0.432", "0.444", "Yes", "No",
+                                                "0.950", "0.123", "0.0065", "0.0013", "0.432", "0.444", "Yes", "No",
                                                 ""};
     EXPECT_EQ(list.FormatRow(r, m_doc).texts, texts2025);
 

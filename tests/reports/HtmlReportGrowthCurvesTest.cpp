@@ -72,6 +72,34 @@ std::vector<bool> HtmlBoldCells(const pugi::xml_node& row)
     return bold;
 }
 
+// The members' URBEXT in the descriptor tables of both reports: four
+// decimals, as the dashboard, the site details and the Station Manager show
+// it, rounded from the figure as read (0.0065 showed 0.006 here and 0.007 in
+// the Station Manager; 0.00115, whose double lies below the half, shows
+// 0.0012 as a hand rounding does).
+TEST_F(HtmlReportTest, DescriptorTablesShowTheURBEXTAsEveryWindowDoes)
+{
+    CDocTarnelQOV& document = NewDocument(CDocTarnelQOV::kMethodYear2008);
+    CPoolingGroup* group = MakeProject(document);
+    const std::pair<std::uint32_t, double> urbext[] = {{1001, 0.03}, {1002, 0.0065}, {1003, 0.00115}};
+    for (const auto& [number, value] : urbext)
+        document.FindStation(number)->GetDescriptors()->SetURBEXT(value, 2000);
+    const pugi::xml_document page = html_test::BuildPage(*group);
+    std::vector<std::string> shown;
+    for (const std::vector<std::string>& row : Rows(Table(page, "Pooling group catchment descriptors")))
+        shown.push_back(row.at(5));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0.0300", "0.0065", "0.0012"}));
+    EXPECT_EQ(Value(page, "URBEXT2000"), "0.0300");
+
+    const pugi::xml_document xml = Build(*group);
+    std::vector<std::string> written;
+    for (const pugi::xpath_node node : xml.select_nodes("//PoolingGroup//Station/CatchmentDescriptors/URBEXT2000"))
+        written.emplace_back(node.node().text().get());
+    EXPECT_FALSE(written.empty());
+    for (const std::string& text : written)
+        EXPECT_TRUE(text == "0.0300" || text == "0.0065" || text == "0.0012") << text;
+}
+
 TEST_F(HtmlReportTest, GrowthCurveDataTablesByMethodYear)
 {
     const struct

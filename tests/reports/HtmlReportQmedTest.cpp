@@ -215,11 +215,11 @@ TEST_F(HtmlReportTest, DonorTables)
         ASSERT_EQ(unusedRows.size(), 2u);
         EXPECT_TRUE(unusedRows[0][0].starts_with("1001"));
         EXPECT_EQ(std::vector<std::string>(unusedRows[0].begin() + 1, unusedRows[0].begin() + 9),
-                  (std::vector<std::string>{"", "0.000", "", "", "", "", "", ""}));
+                  (std::vector<std::string>{"", "0.0000", "", "", "", "", "", ""}));
         EXPECT_EQ(std::vector<std::string>(unusedRows[0].end() - 2, unusedRows[0].end()),
                   (std::vector<std::string>{"", ""}));
         EXPECT_TRUE(unusedRows[1][0].starts_with("2001"));
-        EXPECT_EQ(unusedRows[1][2], "0.040");
+        EXPECT_EQ(unusedRows[1][2], "0.0400");
         EXPECT_EQ(unusedRows[1][3], "Yes");
         EXPECT_EQ(unusedRows[1][9], "402001");
         EXPECT_EQ(unusedRows[1][15], "10");

@@ -280,7 +280,7 @@ TEST_F(ReportTest, SiteAndMemberDescriptorForms)
          analysis.child("GrowthCurveResults").child("PoolingGroup").child("Station").child("CatchmentDescriptors").children())
         memberForm.push_back(fmt::format("{}={}{}", d.name(), d.text().get(), d.first_attribute() ? " units" : ""));
     EXPECT_EQ(memberForm, (std::vector<std::string>{"Area=123.457", "SAAR6190=1234", "FPEXT=0.046", "FARL=0.988",
-                                                    "URBEXT2000=0.046", "BFIHOST19=0.457"}));
+                                                    "URBEXT2000=0.0457", "BFIHOST19=0.457"}));
 }
 
 TEST_F(ReportTest, Urbanisation)

@@ -8,6 +8,7 @@
 
 #include "SitePageTestSupport.h"
 
+#include "qtsupport/AnswerEveryBox.h"
 #include "stations/AllocationCountdown.h"
 
 #include "controls/DlgEditModeControl.h"
@@ -477,50 +478,6 @@ std::unique_ptr<CStation> MakeLargeStation(std::uint32_t number)
     return station;
 }
 
-// Every message box answered with OK, counted; any other question fails
-// the test. Installed for its life.
-class CBoxesAnsweredOk : public CUiHandler
-{
-public:
-    CBoxesAnsweredOk() : m_previous(CUiHooks::InstallHandler(this)) {}
-    ~CBoxesAnsweredOk() override { CUiHooks::InstallHandler(m_previous); }
-    CBoxesAnsweredOk(const CBoxesAnsweredOk&) = delete;
-    CBoxesAnsweredOk& operator=(const CBoxesAnsweredOk&) = delete;
-
-    QMessageBox::StandardButton MessageBox(const CUiMessageBoxCall&) override
-    {
-        ++boxes;
-        return QMessageBox::Ok;
-    }
-    int RunDialog(QDialog&) override
-    {
-        ADD_FAILURE() << "unexpected dialog";
-        return QDialog::Rejected;
-    }
-    QAction* RunPopupMenu(QMenu&, const QPoint&) override
-    {
-        ADD_FAILURE() << "unexpected menu";
-        return nullptr;
-    }
-    CUiFileDialogResult RunFileDialog(const CUiFileDialogCall&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return {};
-    }
-    QString BrowseFolder(const CUiFolderCall&) override
-    {
-        ADD_FAILURE() << "unexpected folder dialog";
-        return {};
-    }
-    bool OpenUrl(const QString&) override { return false; }
-    void Beep() override {}
-
-    int boxes = 0;
-
-private:
-    CUiHandler* m_previous;
-};
-
 class RecordUndoTest : public SitePageTest
 {
 protected:
@@ -646,7 +603,7 @@ protected:
                 edit();
             if (HasFatalFailure())
                 return;
-            CBoxesAnsweredOk answers;
+            tarnel_test::CAnswerEveryBox answers;
             {
                 const alloc_test::CAllocationCountdown countdown(n);
                 // What escapes the command reaches the program's net.
@@ -666,7 +623,7 @@ protected:
                 if (keptEdits % 100 == 1)
                     ASSERT_EQ(FirstDifference(edited, RecordState(shown)), "");
                 EXPECT_TRUE(page.IsEditing());
-                EXPECT_EQ(answers.boxes, 1);
+                EXPECT_EQ(answers.texts.size(), 1u);
             }
             else
             {

@@ -12,7 +12,10 @@
 #include "siteui/DlgCatchmentData.h"
 #include "siteui/DlgPOTStationRecord.h"
 #include "siteui/ViewTabDetails.h"
+#include "qtsupport/UiHooksTestScope.h"
+#include "stations/CatchmentDescriptors.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -84,16 +87,15 @@ TEST_F(ViewTabDetailsTest, GaugedStationAndTabClicks)
     view.GetTabCtrl()->setCurrentIndex(0);
     EXPECT_EQ(Hints(), std::vector<unsigned>{0x400000});
 
-    // Hint 1 while the POT page is selected selects the AM page and sends
-    // 0x400000 once.
+    // Hint 1 of the same station while the POT page is selected (its
+    // details edited) keeps the POT page and sends no page hint.
     view.GetTabCtrl()->setCurrentIndex(1);
     Announce(1, m_station);
-    EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
-    EXPECT_EQ(Hints(), (std::vector<unsigned>{1, 0x400000}));
+    EXPECT_EQ(view.GetCurrentPage(), view.GetPotPage());
+    EXPECT_EQ(Hints(), (std::vector<unsigned>{1}));
 
-    // The catchment tab sends 0x1000000, which fills the page; hint 1 then
-    // brings the AM page back for the gauged station, and its echo changes
-    // no tab.
+    // The catchment tab sends 0x1000000, which fills the page; hint 1 of the
+    // same station keeps it.
     m_hints.hints.clear();
     view.GetTabCtrl()->setCurrentIndex(2);
     EXPECT_EQ(Hints(), std::vector<unsigned>{0x1000000});
@@ -101,10 +103,47 @@ TEST_F(ViewTabDetailsTest, GaugedStationAndTabClicks)
     EXPECT_EQ(view.GetCatchmentPage()->GetStation(), m_station);
     EXPECT_FALSE(view.GetCatchmentPage()->GetEntries().empty());
     Announce(1, m_station);
-    EXPECT_EQ(Hints(), (std::vector<unsigned>{1, 0x400000}));
+    EXPECT_EQ(Hints(), (std::vector<unsigned>{1}));
+    EXPECT_EQ(view.GetCurrentPage(), view.GetCatchmentPage());
+    EXPECT_TRUE(view.GetCatchmentPage()->isVisible());
+    EXPECT_FALSE(view.GetAmPage()->isVisible());
+
+    // Another gauged station opens at its AM page and sends 0x400000 once.
+    CStation* other = AddStation(site_page_test::MakeFixtureStation(27004));
+    Announce(1, other);
     EXPECT_EQ(view.GetCurrentPage(), view.GetAmPage());
+    EXPECT_EQ(Hints(), (std::vector<unsigned>{1, 0x400000}));
     EXPECT_TRUE(view.GetAmPage()->isVisible());
     EXPECT_FALSE(view.GetCatchmentPage()->isVisible());
+}
+
+// A descriptor saved through its row's Edit button leaves the window on the
+// catchment page (it went back to the Annual Maxima tab).
+TEST_F(ViewTabDetailsTest, ADescriptorSavedKeepsTheCatchmentPage)
+{
+    tarnel_test::CUiHooksTestScope ui;
+    CViewTabDetails& view = View();
+    Announce(1, m_station);
+    view.GetTabCtrl()->setCurrentIndex(2);
+    ASSERT_EQ(view.GetCurrentPage(), view.GetCatchmentPage());
+    CDialogEntryChild* row = nullptr;
+    for (CDialogEntryChild* entry : view.GetCatchmentPage()->GetEntries())
+        if (entry->GetValue() != nullptr && entry->GetValue()->GetId() == DescriptorId::kArea)
+            row = entry;
+    ASSERT_NE(row, nullptr);
+    ui.ExpectDialog([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("1403")->setText("12.5");
+        dialog.findChild<QPushButton*>("1404")->click();
+        return int(QDialog::Rejected);
+    });
+    row->GetEditButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_station->GetDescriptors()->GetArea(), 12.5);
+    EXPECT_EQ(view.GetCurrentPage(), view.GetCatchmentPage());
+    EXPECT_EQ(view.GetTabCtrl()->currentIndex(), 2);
+    EXPECT_TRUE(view.GetCatchmentPage()->isVisible());
+    EXPECT_FALSE(view.GetAmPage()->isVisible());
 }
 
 TEST_F(ViewTabDetailsTest, HintsThatChangeNothing)

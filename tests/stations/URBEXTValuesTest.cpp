@@ -191,4 +191,48 @@ TEST(URBEXTValuesTest, Explanations)
     EXPECT_EQ(values.FormatBasisText(), "The current URBEXT value is a user-supplied value of 12.5000.");
 }
 
+// The URBEXT every window and report shows: four decimals, rounded half up
+// from the figure as written (the shortest decimal that reads back as the
+// value), whatever side of the half its binary neighbour lies. The rounded
+// figures are by hand; "binary" notes what plain "%.4f" gives instead.
+TEST(URBEXTValuesTest, FormatURBEXTRoundsTheFigureAsRead)
+{
+    struct Case
+    {
+        double value;
+        const char* shown;
+    };
+    const Case doubles[] = {
+        {0.0065, "0.0065"},   // the value; three decimals gave 0.006 and 0.007
+        {0.00115, "0.0012"},  // binary 0.00114999..., plain 0.0011
+        {0.00145, "0.0015"},  // binary 0.00144999..., plain 0.0014
+        {0.01235, "0.0124"},  // binary 0.01234999..., plain 0.0123
+        {0.2345, "0.2345"},   {0.12345, "0.1235"}, {0.99995, "1.0000"}, {0.00004999, "0.0000"},
+        {0.00005, "0.0001"},  {0.0, "0.0000"},     {1.0, "1.0000"},     {0.03, "0.0300"},
+        {0.123449, "0.1234"}, {12.34565, "12.3457"}, {-0.00125, "-0.0013"}, {-0.00001, "0.0000"},
+    };
+    for (const Case& c : doubles)
+        EXPECT_EQ(FormatURBEXT(c.value), c.shown) << c.value;
+    // The station pool's floats, at their own precision.
+    const std::pair<float, const char*> floats[] = {
+        {0.0065f, "0.0065"},
+        {0.00125f, "0.0013"},  // binary 0.00124999997..., plain 0.0012
+        {0.00055f, "0.0006"},  // binary 0.00054999999..., plain 0.0005
+        {0.0106f, "0.0106"},
+        {0.02f, "0.0200"},
+    };
+    for (const auto& [value, shown] : floats)
+        EXPECT_EQ(FormatURBEXT(value), shown) << value;
+    // The site details show the descriptor's own text: the same figures.
+    for (const Case& c : doubles)
+    {
+        if (c.value < 0.0 || c.value > 1.0)
+            continue;
+        CCatchmentDescriptors descriptors;
+        ASSERT_TRUE(descriptors.SetURBEXT(c.value, 2000));
+        ASSERT_NE(descriptors.Find(DescriptorId::kUrbext2000), nullptr);
+        EXPECT_EQ(descriptors.Find(DescriptorId::kUrbext2000)->GetText(), c.shown) << c.value;
+    }
+}
+
 }  // namespace

@@ -108,7 +108,10 @@ bool CFrmStationDetails::MayShowStation(CStation* station, unsigned hint)
             document->UpdateAllViewsEx(nullptr, hint, station);
         return true;
     }
+    // The choice holds for this announcement only: the station asked for
+    // again later is asked about again.
     m_keptFrom = station;
+    QMetaObject::invokeMethod(this, [this] { m_keptFrom = nullptr; }, Qt::QueuedConnection);
     return false;
 }
 

@@ -78,9 +78,8 @@ public:
     // back, Cancel keeps the window on its station with the edits). True
     // when the panes may show the station; after Yes or No the station is
     // announced again with the hint when the settled edits announced their
-    // own. A Cancel holds for that station until the window shows its own
-    // station again or the edits end, so that every pane under one
-    // announcement follows the one answer.
+    // own. A Cancel holds for the rest of that announcement, so that every
+    // pane follows the one answer.
     bool MayShowStation(CStation* station, unsigned hint);
 
     // The frame's close question: a running edit is the unconfirmed work,

@@ -436,6 +436,12 @@ TEST_F(EditsUnderOtherWindowsHintsTest, AnotherWindowsUpdateKeepsTypedWorkOrAsks
             EXPECT_TRUE(m_ui.questions.front().contains(QLatin1String(kOtherName)))
                 << m_ui.questions.front().toStdString();
             EXPECT_TRUE(row.holder.held(*this, m_station));
+            // The same station chosen again is asked about again.
+            m_ui.questions.clear();
+            row.event.run(*this);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m_ui.questions.size(), 1);
+            EXPECT_TRUE(row.holder.held(*this, m_station));
             break;
         case Outcome::AskedYes:
             EXPECT_EQ(m_ui.questions.size(), 1);

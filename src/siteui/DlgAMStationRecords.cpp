@@ -166,7 +166,8 @@ void CDlgAMStationRecords::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     auto* station = dynamic_cast<CStation*>(object);
     if (station == nullptr || (hint & kHintRecordChanged) == 0)
         return;
-    CancelEditForOtherStation(station);
+    if (!SettleEditForOtherStation(station, hint))
+        return;
     const bool changed = station != m_station;
     m_station = station;
     if (changed)

@@ -214,7 +214,8 @@ void CDlgPOTStationRecord::OnUpdate(CIDocView*, unsigned hint, CObject* object)
     auto* station = dynamic_cast<CStation*>(object);
     if (station == nullptr)
         return;
-    CancelEditForOtherStation(station);
+    if (!SettleEditForOtherStation(station, hint))
+        return;
     // A different station is always refilled, so that the grids, the
     // commands and the snapshot never name two stations.
     const bool changed = station != m_station;

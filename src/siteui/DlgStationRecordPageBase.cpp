@@ -11,6 +11,7 @@
 #include "series/BaseRecord.h"
 #include "stations/StringTable.h"
 #include "siteui/DlgStationDetailsKey.h"
+#include "siteui/FrmStationDetails.h"
 #include "siteui/RecordPageSupport.h"
 #include "stations/Station.h"
 
@@ -209,9 +210,22 @@ void CDlgStationRecordPageBase::SendHint(unsigned hint)
         document->UpdateAllViewsEx(nullptr, hint, m_station);
 }
 
-void CDlgStationRecordPageBase::CancelEditForOtherStation(const CStation* station)
+bool CDlgStationRecordPageBase::SettleEditForOtherStation(CStation* station, unsigned hint)
 {
-    if (m_station && station != m_station && m_editing && m_editPanel)
+    if (!m_station || station == m_station)
+        return true;
+    // In the station window the window asks once for all its panes; Cancel
+    // keeps the page on its station with its edits.
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+    {
+        if (auto* frame = qobject_cast<CFrmStationDetails*>(parent))
+        {
+            if (!frame->MayShowStation(station, hint))
+                return false;
+            break;
+        }
+    }
+    if (m_editing && m_editPanel)
     {
         // Inside the announcement of the other station: the old one is not
         // announced again.
@@ -219,6 +233,7 @@ void CDlgStationRecordPageBase::CancelEditForOtherStation(const CStation* statio
         m_editPanel->OnCancelEdit();
         m_switchingStation = false;
     }
+    return true;
 }
 
 // --- Editing

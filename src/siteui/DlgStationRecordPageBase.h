@@ -150,8 +150,11 @@ protected:
     // columns 1 to lastColumn unlocked, not bold, black on white.
     void FormatSpareValueRow(int count, int lastColumn);
     void SendHint(unsigned hint);
-    // Before another station is shown: an edit in progress is cancelled.
-    void CancelEditForOtherStation(const CStation* station);
+    // Before another station is shown: in the station window, the window's
+    // running edits are settled by its question first (false: the user
+    // kept the window on its station, the page shows it still); an edit in
+    // progress that is left is then put back.
+    bool SettleEditForOtherStation(CStation* station, unsigned hint);
     // The index range of a grid's rows: its stored block while the grid
     // reports a selected block, else the right-clicked row alone.
     bool SelectedPeriodRange(const CSpreadGrid& grid, const CGridRange& block, int count, int& first,

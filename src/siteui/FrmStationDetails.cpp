@@ -2,6 +2,7 @@
 
 #include "controls/DlgEditModeControl.h"
 #include "controls/QtMessageService.h"
+#include "project/DocTarnelQOV.h"
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgPOTStationRecord.h"
 #include "siteui/ViewStationDetails.h"
@@ -81,6 +82,41 @@ std::vector<std::pair<CDlgEditModeControl*, QString>> CFrmStationDetails::GetEdi
 
 bool CFrmStationDetails::SettleRunningEdits()
 {
+    return SettleRunningEdits(nullptr);
+}
+
+bool CFrmStationDetails::MayShowStation(CStation* station, unsigned hint)
+{
+    const CStation* shown = m_detailsView ? m_detailsView->GetStation() : nullptr;
+    if (!station || !shown || station == shown || GetEditingPanels().empty())
+    {
+        m_keptFrom = nullptr;
+        return true;
+    }
+    // The panes after the first under the same announcement follow the
+    // answer already given.
+    if (station == m_keptFrom)
+        return false;
+    if (SettleRunningEdits(station))
+    {
+        m_keptFrom = nullptr;
+        // Edits saved or put back announce their own station: the project,
+        // its tree and the other windows are brought back to the one asked
+        // for.
+        CDocTarnelQOV* document = m_detailsView ? m_detailsView->GetDocument() : nullptr;
+        if (document && document->GetCurrentStation() != station)
+            document->UpdateAllViewsEx(nullptr, hint, station);
+        return true;
+    }
+    // The choice holds for this announcement only: the station asked for
+    // again later is asked about again.
+    m_keptFrom = station;
+    QMetaObject::invokeMethod(this, [this] { m_keptFrom = nullptr; }, Qt::QueuedConnection);
+    return false;
+}
+
+bool CFrmStationDetails::SettleRunningEdits(const CStation* next)
+{
     if (GetEditingPanels().empty())
         return true;
     // A cell being typed into is taken first, as a click elsewhere takes it,
@@ -97,10 +133,15 @@ bool CFrmStationDetails::SettleRunningEdits()
         places += fmt::format("{}{}", places.empty() ? "" : ", ", place.toStdString());
     const CStation* station = m_detailsView ? m_detailsView->GetStation() : nullptr;
     const std::string label = station ? std::string(FormatStationLabelUnmarked(station)) : std::string("the station");
-    const std::string question = fmt::format(
-        "The edits to {} ({}) are not saved within the project yet.\n\nSave them within the project before the "
-        "window closes? No puts back what was there before the edits; Cancel keeps the window open.",
-        label, places);
+    const std::string question =
+        next ? fmt::format("The edits to {0} ({1}) are not saved within the project yet.\n\nSave them within the "
+                           "project before the window shows {2}? No puts back what was there before the edits; "
+                           "Cancel keeps the window on {0} with the edits.",
+                           label, places, std::string(FormatStationLabelUnmarked(next)))
+             : fmt::format("The edits to {} ({}) are not saved within the project yet.\n\nSave them within the "
+                           "project before the window closes? No puts back what was there before the edits; "
+                           "Cancel keeps the window open.",
+                           label, places);
     switch (CQtMessageService(this).ShowMessage(question, CIMessageService::Icon::Warning,
                                                 CIMessageService::Buttons::YesNoCancel))
     {

@@ -24,6 +24,7 @@ class CDlgAMStationRecords;
 class CDlgCatchmentData;
 class CDlgEditModeControl;
 class CDlgPOTStationRecord;
+class CStation;
 class CViewStationDetails;
 class CViewTabDetails;
 class QSplitter;
@@ -71,6 +72,15 @@ public:
     // Ends every running edit as the user answers the question: saved,
     // put back, or left running. True when none runs any more.
     bool SettleRunningEdits();
+    // Asked by each pane before it shows another station: while a pane or
+    // page is in edit mode the user is asked the close question for the
+    // station to come (Yes saves the edits within the project, No puts them
+    // back, Cancel keeps the window on its station with the edits). True
+    // when the panes may show the station; after Yes or No the station is
+    // announced again with the hint when the settled edits announced their
+    // own. A Cancel holds for the rest of that announcement, so that every
+    // pane follows the one answer.
+    bool MayShowStation(CStation* station, unsigned hint);
 
     // The frame's close question: a running edit is the unconfirmed work,
     // settled by SettleRunningEdits.
@@ -81,8 +91,14 @@ protected:
     QWidget* MakeClient(const std::vector<CTarnelView*>& views) override;
 
 private:
+    // The question and its answer, for the window's close (next null) or
+    // for showing the next station.
+    bool SettleRunningEdits(const CStation* next);
     // Gives the focus to the pane that does not hold it.
     void MoveToOtherPane();
+
+    // The station the user chose not to show yet (Cancel in MayShowStation).
+    const CStation* m_keptFrom = nullptr;
 
     QSplitter* m_splitter = nullptr;
     CViewStationDetails* m_paneDetails = nullptr;

@@ -277,19 +277,34 @@ void CViewStationDetails::OnInitialUpdate()
 void CViewStationDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
     auto* station = dynamic_cast<CStation*>(object);
-    CDocTarnelQOV* document = GetDocument();
     if ((hint & ViewHint::kSiteFittingSelection) && station)
         UpdateButtons();
     if (((hint & ViewHint::kStationDetails) || (hint & ViewHint::kGroupBits)) && m_editPanel)
-        m_editPanel->setEnabled(document && document->GetPoolingGroupCount() == 0);
+        ShowEditPanelState();
     if (!(hint & ViewHint::kStationDetails))
         return;
+    if (station && m_station && station != m_station)
+    {
+        // Another station: the window's running edits (here or on its
+        // record pages) are settled first, as the window's close settles
+        // them; Cancel keeps the window on its station with the edits.
+        auto* frame = qobject_cast<CFrmStationDetails*>(GetParentFrame());
+        if (frame && !frame->MayShowStation(station, hint))
+            return;
+        if (m_editing && m_editPanel)
+            m_editPanel->OnCancelEdit();
+    }
     CViewBaseForm::OnUpdate(sender, hint, object);
     if (!station)
         return;
-    // Another station (or the same one again) ends a running edit first.
-    if (m_station && m_editing && m_editPanel)
-        m_editPanel->OnCancelEdit();
+    if (station == m_station && m_editing)
+    {
+        // The same station while editing: the edits stay as typed, what
+        // they do not cover is shown afresh.
+        FillFixedDetails();
+        UpdateButtons();
+        return;
+    }
     m_station = station;
     setUpdatesEnabled(false);
     FillDetails();
@@ -299,19 +314,34 @@ void CViewStationDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
     FitCommentBox();
 }
 
+void CViewStationDetails::ShowEditPanelState()
+{
+    // A running edit can still be saved or cancelled once groups exist.
+    CDocTarnelQOV* document = GetDocument();
+    if (m_editPanel)
+        m_editPanel->setEnabled(m_editing || (document && document->GetPoolingGroupCount() == 0));
+}
+
+void CViewStationDetails::FillFixedDetails()
+{
+    if (!m_station)
+        return;
+    UpdateFrameTitle();
+    const CGridReference reference = m_station->GetGridReference();
+    m_gridReference->setText(QString::fromStdString(fmt::sprintf(
+        "%i, %i", static_cast<int>(reference.GetEasting()), static_cast<int>(reference.GetNorthing()))));
+    m_area->setText(QString::fromStdString(fmt::sprintf("%.2f", m_station->GetArea())));
+}
+
 void CViewStationDetails::FillDetails()
 {
     if (!m_station)
         return;
     const int modified = m_station->GetModifiedFlag();
-    UpdateFrameTitle();
+    FillFixedDetails();
     m_number->SetValue(static_cast<int>(m_station->GetNumber()), "%u");
     m_name->setText(DetailsText(m_station->GetName()));
     m_location->setText(DetailsText(m_station->GetLocation()));
-    const CGridReference reference = m_station->GetGridReference();
-    m_gridReference->setText(QString::fromStdString(fmt::sprintf(
-        "%i, %i", static_cast<int>(reference.GetEasting()), static_cast<int>(reference.GetNorthing()))));
-    m_area->setText(QString::fromStdString(fmt::sprintf("%.2f", m_station->GetArea())));
 
     const QSignalBlocker blocker(m_commentTabs);
     while (m_commentTabs->count() > 0)
@@ -391,6 +421,7 @@ bool CViewStationDetails::CancelEdit()
     m_editing = false;
     EnableEditing(false);
     FillDetails();
+    ShowEditPanelState();
     return true;
 }
 
@@ -398,6 +429,7 @@ void CViewStationDetails::SaveEdit()
 {
     m_editing = false;
     EnableEditing(false);
+    ShowEditPanelState();
     SaveToStation();
 }
 

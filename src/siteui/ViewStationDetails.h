@@ -57,10 +57,18 @@ public:
     ~CViewStationDetails() override;
 
     void OnInitialUpdate() override;
+    // A station hint for the station shown while editing keeps the edits
+    // as typed; one for another station first settles the window's running
+    // edits with the close question (CFrmStationDetails::MayShowStation).
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 
     // Shows the station shown (all fields, the comment tabs, the caption).
     void FillDetails();
+    // The caption, grid reference and area: what an edit does not change.
+    void FillFixedDetails();
+    // The panel is on while the project has no pooling groups, and while an
+    // edit runs, so that it can still be saved or cancelled.
+    void ShowEditPanelState();
     // "Single Site analysis dashboard - <label>", "*" while the station has
     // unsaved changes, " {Part rejected}" with rejected periods.
     void UpdateFrameTitle();

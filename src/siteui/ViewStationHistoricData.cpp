@@ -375,8 +375,13 @@ void CViewStationHistoricData::OnUpdate(CIDocView* sender, unsigned hint, CObjec
 {
     if (!(hint & (ViewHint::kStationDetails | ViewHint::kSiteStandardisation)))
         return;
+    auto* station = dynamic_cast<CStation*>(object);
+    // Inputs typed and not applied are settled before another station is
+    // shown; Cancel keeps the window on its station with them.
+    if (station && m_station && station != m_station && !MayShowStation(*station, hint))
+        return;
     CViewBaseForm::OnUpdate(sender, hint, object);
-    if (auto* station = dynamic_cast<CStation*>(object))
+    if (station)
         Refresh(*station);
 }
 
@@ -400,17 +405,20 @@ double CViewStationHistoricData::EditNumber(const QLineEdit& edit)
 
 void CViewStationHistoricData::Refresh(CStation& station)
 {
+    // The station shown again keeps the inputs typed and not applied.
+    const bool keepTyped = m_station == &station && HoldsUnconfirmedWork();
     setUpdatesEnabled(false);
     m_station = &station;
     const CHistoricData& record = *station.GetHistoricData();
-    if (record.GetPeriodYears() > 0)
+    if (record.GetPeriodYears() > 0 && !keepTyped)
         m_periodEdit->SetValue(record.GetPeriodYears());
     m_gauged = GetHistoricGaugedPeriod(station);
     UpdateFrameTitle();
     WriteTexts();
     UpdateButtons();
     ComputeHistoricPeriod();
-    FillEditsFromRecord();
+    if (!keepTyped)
+        FillEditsFromRecord();
     FillValuesGrid();
     FillParameterGrid();
     FillResultsGrid();
@@ -746,6 +754,10 @@ namespace
 constexpr const char* kUnappliedQuestion =
     "The {} typed for {} {} not applied yet.\n\nApply before the window closes? No puts back the stored "
     "values; Cancel keeps the window open.";
+// The same before the window shows another station.
+constexpr const char* kUnappliedSwitchQuestion =
+    "The {0} typed for {1} {2} not applied yet.\n\nApply before the window shows {3}? No puts back the stored "
+    "values; Cancel keeps the window on {1} with them.";
 
 double NumberOfText(const QString& text)
 {
@@ -804,4 +816,36 @@ bool CViewStationHistoricData::QueryClose()
     default:
         return false;
     }
+}
+
+bool CViewStationHistoricData::MayShowStation(CStation& station, unsigned hint)
+{
+    if (!HoldsUnconfirmedWork())
+        return true;
+    const std::string names = UnappliedInputNames();
+    const bool several = names.find(" and the ") != std::string::npos;
+    const std::string question =
+        fmt::format(kUnappliedSwitchQuestion, names, std::string(FormatStationLabelUnmarked(m_station)),
+                    several ? "are" : "is", std::string(FormatStationLabelUnmarked(&station)));
+    switch (CQtMessageService(this).ShowMessage(question, CIMessageService::Icon::Warning,
+                                                CIMessageService::Buttons::YesNoCancel))
+    {
+    case CIMessageService::Answer::Yes:
+        // A refused input has said why and keeps the window on its station.
+        OnApply();
+        if (m_edited)
+            return false;
+        break;
+    case CIMessageService::Answer::No:
+        OnReset();
+        break;
+    default:
+        return false;
+    }
+    // Apply announces the station it applied to: the project and the other
+    // windows are brought back to the one asked for.
+    CDocTarnelQOV* document = GetDocument();
+    if (document && document->GetCurrentStation() != &station)
+        document->UpdateAllViewsEx(nullptr, hint, &station);
+    return true;
 }

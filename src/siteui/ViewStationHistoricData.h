@@ -60,6 +60,10 @@ public:
     // the stored values back as Reset does.
     bool HoldsUnconfirmedWork() const override;
     bool QueryClose() override;
+    // The same question before the window shows another station (the
+    // station announced with the hint); Cancel, or a refused input, keeps
+    // the window on its station with the inputs typed: false.
+    bool MayShowStation(CStation& station, unsigned hint);
 
     CStation* GetStation() const { return m_station; }
     bool IsEdited() const { return m_edited; }

@@ -473,7 +473,7 @@ TEST_F(StationDetailsViewTest, CancelOfARecordEditClearsTheModifiedMark)
     EXPECT_TRUE(Caption().contains(QLatin1Char('*'))) << Caption().toStdString();
 }
 
-TEST_F(StationDetailsViewTest, PanelFollowsPoolingGroupsAndNewStationCancels)
+TEST_F(StationDetailsViewTest, PanelFollowsPoolingGroupsAndTheSameStationKeepsTheEdits)
 {
     Open(m_station);
     CDlgEditModeControl* panel = View().GetEditModePanel();
@@ -490,15 +490,17 @@ TEST_F(StationDetailsViewTest, PanelFollowsPoolingGroupsAndNewStationCancels)
     m_doc->UpdateAllViewsEx(nullptr, 1, m_station);
     EXPECT_TRUE(panel->isEnabled());
 
-    // The same station announced while editing cancels the edits first.
+    // The same station announced while editing keeps the edits as typed.
     Edit();
     Control<QLineEdit>(1002)->setText(QStringLiteral("Elsewhere"));
     Control<QLineEdit>(1002)->setModified(true);
     m_doc->UpdateAllViewsEx(nullptr, 1, m_station);
-    EXPECT_FALSE(View().IsEditing());
-    EXPECT_FALSE(panel->IsEditing());
-    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("Mill Bridge"));
+    EXPECT_TRUE(View().IsEditing());
+    EXPECT_TRUE(panel->IsEditing());
+    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("Elsewhere"));
     EXPECT_EQ(m_station->GetLocation(), "Mill Bridge");
+    Cancel();
+    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("Mill Bridge"));
 }
 
 TEST_F(StationDetailsViewTest, ButtonStatesFollowValuesAndFittings)

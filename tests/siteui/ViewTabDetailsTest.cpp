@@ -15,6 +15,7 @@
 #include "qtsupport/UiHooksTestScope.h"
 #include "stations/CatchmentDescriptors.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -63,6 +63,9 @@ private:
     // What kind of QMED each figure is (observed, rural, urbanised).
     void FillKinds();
     void ShowDonorOptions(bool show);
+    // The wizard grown to hold the step shown: every choice and kind whole,
+    // the donor grid with all its rows, within the screen.
+    void FitWizard();
     // What Finish does to the group's donors with the chosen donor; shown
     // with the donor grid when it replaces any.
     void FillDonorReplaced();

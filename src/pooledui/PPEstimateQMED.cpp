@@ -123,7 +123,11 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
     options->addWidget(m_note);
     options->addStretch(1);
     auto* top = new QHBoxLayout;
-    top->addLayout(methods);
+    m_top = top;
+    // The kinds take the room the donor options leave (wrapping only when
+    // they must).
+    methods->setColumnStretch(2, 1);
+    top->addLayout(methods, 1);
     top->addSpacing(fontMetrics().averageCharWidth() * 4);
     top->addLayout(options, 1);
 
@@ -277,6 +281,13 @@ void CPPEstimateQMED::FitWizard()
     {
         pageLayout->activate();
         QSize wanted = pageLayout->totalMinimumSize();
+        // The methods and the donor options side by side at their preferred
+        // widths, so that the kinds wrap only where the screen is narrow.
+        if (m_top != nullptr)
+        {
+            const QMargins margins = pageLayout->contentsMargins();
+            wanted.setWidth(std::max(wanted.width(), m_top->sizeHint().width() + margins.left() + margins.right()));
+        }
         if (m_grid->isVisibleTo(this))
         {
             const int width = std::max(wanted.width(), this->width());

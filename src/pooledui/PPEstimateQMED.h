@@ -19,6 +19,7 @@ class CGridLinkColumn;
 class CSpreadGrid;
 class CStation;
 class QButtonGroup;
+class QLayout;
 class QGroupBox;
 class QLabel;
 
@@ -72,6 +73,7 @@ private:
     bool IsSuitableOnly() const;
 
     QButtonGroup* m_choice = nullptr;  // by CDeriveFfcModel::QmedChoice
+    QLayout* m_top = nullptr;          // the methods beside the donor options
     std::map<int, QLabel*> m_kinds;    // by CDeriveFfcModel::QmedChoice
     CEditFloat* m_user = nullptr;      // 1254
     QButtonGroup* m_filter = nullptr;  // 0 all sites (1474), 1 suitable for QMED (1295)

@@ -31,8 +31,15 @@ CSpreadGrid::CSpreadGrid(CGridSheetModel& sheet, QWidget* parent) : QTableView(p
 CSpreadGrid::~CSpreadGrid()
 {
     // The item model watches the sheet: it goes first, the sheet (when owned)
-    // after it.
-    setModel(nullptr);
+    // after it. Qt's model change allocates: memory running out then must
+    // not end the program from a destructor, and the model goes all the same.
+    try
+    {
+        setModel(nullptr);
+    }
+    catch (...)
+    {
+    }
     delete m_items;
     m_items = nullptr;
 }

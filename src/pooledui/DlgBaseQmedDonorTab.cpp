@@ -71,6 +71,9 @@ CDlgBaseQmedDonorTab::CDlgBaseQmedDonorTab(unsigned templateId, const char* capt
     m_grid->setObjectName(QString::number(gridId));
     m_grid->SetReadOnly(true);
     m_grid->GetSheet().SetRowLabelsShown(false);
+    // The sheet opens tall enough for every row where the screen has room
+    // (Refill); on a smaller screen the rows scroll above this height.
+    m_grid->setMinimumHeight(m_grid->fontMetrics().lineSpacing() * 6);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -157,6 +160,7 @@ void CDlgBaseQmedDonorTab::Refill()
     const int count = CandidateCount();
     sheet.SetRedraw(false);
     sheet.SetRowCount(count + 1);
+    sheet.SetVisibleRows(count + 1);
     ClearGrid();
     SetupColumns(count);
     if (CStation* site = GetSite())

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -86,6 +88,9 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
         if (row.valueId != nullptr)
             methods->addWidget(NameEstimateQmedControl(new QLabel(QStringLiteral("NA"), this), row.valueId), line, 1);
         auto* kind = NameEstimateQmedControl(new QLabel(this), row.kindId);
+        // A long kind ("rural; urbanised ... (x UAF ...)") wraps rather
+        // than running under the donor options beside it.
+        kind->setWordWrap(true);
         m_kinds[row.choice] = kind;
         methods->addWidget(kind, line, 2);
         ++line;
@@ -103,9 +108,12 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
         NameEstimateQmedControl(new QRadioButton(QStringLiteral("Only sites suitable for QMED"), m_show), "1295"), 1);
     for (QAbstractButton* radio : m_filter->buttons())
         showLayout->addWidget(radio);
+    // What the donor QMEDs of this step are: each donor's observed QMED as
+    // it is (Finish keeps the donor so, and the group's QMED is the one
+    // shown); the QMED sheet's donor page de-urbanises urban donors.
     m_note = NameEstimateQmedControl(
-        new QLabel(QStringLiteral("Urban donors will be de-urbanised prior to the application of the donor transfer "
-                                  "method."),
+        new QLabel(QStringLiteral("Each donor's observed QMED is used as it is, not de-urbanised. To de-urbanise "
+                                  "urban donors, use Edit QMED Method on the dashboard."),
                    this),
         "1477");
     m_note->setWordWrap(true);
@@ -115,7 +123,11 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
     options->addWidget(m_note);
     options->addStretch(1);
     auto* top = new QHBoxLayout;
-    top->addLayout(methods);
+    m_top = top;
+    // The kinds take the room the donor options leave (wrapping only when
+    // they must).
+    methods->setColumnStretch(2, 1);
+    top->addLayout(methods, 1);
     top->addSpacing(fontMetrics().averageCharWidth() * 4);
     top->addLayout(options, 1);
 
@@ -192,6 +204,8 @@ void CPPEstimateQMED::PrepareStep()
     if (initial == CDeriveFfcModel::kQmedUser)
         m_user->SetValue(Model().GetQMED(), "%5.3f");
     OnMethodClicked();
+    // Once the step is shown at its width.
+    QTimer::singleShot(0, this, [this] { FitWizard(); });
     if (Model().NeedsAbstractionAdvice())
         ShowPooledMessage(&m_sheet.GetDocument(), this, "Abstraction of Annual Maximum flows is strongly recommended.",
                           CIMessageService::Icon::Information);
@@ -247,19 +261,62 @@ void CPPEstimateQMED::ShowDonorOptions(bool show)
     FillDonorReplaced();
     m_show->setVisible(show);
     m_note->setVisible(show);
-    if (!show || layout() == nullptr)
-        return;
-    // The donor options stand beside the methods: the wizard grows to hold
-    // both whole, within the screen.
-    const QSize needed = layout()->minimumSize();
-    const QSize extra(std::max(0, needed.width() - width()), std::max(0, needed.height() - height()));
-    if (extra.isNull())
+    FitWizard();
+}
+
+void CPPEstimateQMED::FitWizard()
+{
+    QLayout* pageLayout = layout();
+    if (pageLayout == nullptr || !isVisible())
         return;
     QWidget* const wizard = window();
-    QSize wanted = wizard->size() + extra;
-    if (const QScreen* screen = wizard->screen())
-        wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(20, 40));
-    wizard->resize(wanted);
+    const QScreen* screen = wizard->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    // Every choice whole beside the donor options, and the donor grid with
+    // all its rows: the wizard grows to hold them, within the screen. It
+    // gives the step only part of what it grows by (its title and button
+    // rows keep theirs), and the wrapped texts take the height they need at
+    // the step's width: it grows until the step has its room.
+    for (int tries = 0; tries < 4; ++tries)
+    {
+        pageLayout->activate();
+        QSize wanted = pageLayout->totalMinimumSize();
+        // The methods and the donor options side by side at their preferred
+        // widths, so that the kinds wrap only where the screen is narrow.
+        if (m_top != nullptr)
+        {
+            const QMargins margins = pageLayout->contentsMargins();
+            wanted.setWidth(std::max(wanted.width(), m_top->sizeHint().width() + margins.left() + margins.right()));
+        }
+        if (m_grid->isVisibleTo(this))
+        {
+            const int width = std::max(wanted.width(), this->width());
+            const int preferred = pageLayout->hasHeightForWidth() ? pageLayout->totalHeightForWidth(width)
+                                                                  : pageLayout->totalSizeHint().height();
+            // The grid's columns are wider than the wizard: its scroll bar
+            // under the rows, which its own hint counts only once shown.
+            wanted.setHeight(std::max(wanted.height(), preferred + m_grid->horizontalScrollBar()->sizeHint().height()));
+        }
+        const QSize extra(std::max(0, wanted.width() - width()), std::max(0, wanted.height() - height()));
+        if (extra.isNull())
+            break;
+        QSize size = wizard->size() + extra;
+        const QSize frameExtra = wizard->frameGeometry().size() - wizard->size();
+        if (room.isValid())
+            size = size.boundedTo(room.size() - frameExtra);
+        size = size.expandedTo(wizard->size());
+        if (size == wizard->size())
+            break;
+        wizard->resize(size);
+    }
+    if (room.isValid() && wizard->isVisible())
+    {
+        const QRect frame = wizard->frameGeometry();
+        const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+        const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+        if (x != frame.left() || y != frame.top())
+            wizard->move(x, y);
+    }
 }
 
 bool CPPEstimateQMED::IsSuitableOnly() const
@@ -326,6 +383,8 @@ void CPPEstimateQMED::FillDonorGrid()
         const int row = CEstimateQmedGridRows::RowOfCandidate(i);
         FillRow(*candidate, row);
     }
+    // Every row shows when the screen has room (FitWizard).
+    sheet.SetVisibleRows(count + 1);
     sheet.SetRedraw(true);
 }
 

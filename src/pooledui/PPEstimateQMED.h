@@ -19,6 +19,7 @@ class CGridLinkColumn;
 class CSpreadGrid;
 class CStation;
 class QButtonGroup;
+class QLayout;
 class QGroupBox;
 class QLabel;
 
@@ -63,12 +64,16 @@ private:
     // What kind of QMED each figure is (observed, rural, urbanised).
     void FillKinds();
     void ShowDonorOptions(bool show);
+    // The wizard grown to hold the step shown: every choice and kind whole,
+    // the donor grid with all its rows, within the screen.
+    void FitWizard();
     // What Finish does to the group's donors with the chosen donor; shown
     // with the donor grid when it replaces any.
     void FillDonorReplaced();
     bool IsSuitableOnly() const;
 
     QButtonGroup* m_choice = nullptr;  // by CDeriveFfcModel::QmedChoice
+    QLayout* m_top = nullptr;          // the methods beside the donor options
     std::map<int, QLabel*> m_kinds;    // by CDeriveFfcModel::QmedChoice
     CEditFloat* m_user = nullptr;      // 1254
     QButtonGroup* m_filter = nullptr;  // 0 all sites (1474), 1 suitable for QMED (1295)

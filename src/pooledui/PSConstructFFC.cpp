@@ -338,14 +338,18 @@ CPSConstructFFC::CPSConstructFFC(CDocTarnelQOV& document, CPoolingGroup& group, 
     setStartId(kPageAdjustURBEXT);
     // The first step's minimum holds its hidden method controls.
     setMinimumWidth(std::max(minimumWidth(), page(kPageAdjustURBEXT)->minimumWidth() + 40));
-    // Next and Back turn the page through TurnPage (the buttons' own
-    // connections to the wizard are Qt's, made by signature).
+    // Next and Back turn the page through TurnPage, Finish ends the wizard
+    // through FinishWhole (the buttons' own connections to the wizard are
+    // Qt's, made by signature).
     for (const auto [which, forward] : {std::pair{QWizard::NextButton, true}, std::pair{QWizard::BackButton, false}})
     {
         QAbstractButton* turn = button(which);
         disconnect(turn, SIGNAL(clicked()), this, forward ? SLOT(next()) : SLOT(back()));
         connect(turn, &QAbstractButton::clicked, this, [this, forward = forward] { TurnPage(forward); });
     }
+    QAbstractButton* finish = button(QWizard::FinishButton);
+    disconnect(finish, SIGNAL(clicked()), this, SLOT(accept()));
+    connect(finish, &QAbstractButton::clicked, this, [this] { FinishWhole(); });
 }
 
 CPSConstructFFC::~CPSConstructFFC() = default;
@@ -368,8 +372,36 @@ void CPSConstructFFC::TurnPage(bool forward)
     });
 }
 
+void CPSConstructFFC::FinishWhole()
+{
+    const bool ended = CCommandGuard::Run(this, [this] {
+        try
+        {
+            accept();
+        }
+        catch (...)
+        {
+            if (!m_model->IsFinished())
+                ShowCurrentStepWhole();
+            throw;
+        }
+    });
+    // The project holds the choices and the failure after the store (a
+    // window's update, the project tree, the message) was told: the wizard
+    // ends as Finish ends it, without its check and store again.
+    if (!ended && m_model->IsFinished() && isVisible())
+        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
+}
+
 void CPSConstructFFC::ShowCurrentStepWhole()
 {
+    // Two behaviours of QWizard's own code, not of its documented interface,
+    // checked with Qt 6.4.2 (the Debian 12 packages the program is built
+    // with): the buttons sit on a body widget that a page turn hides and
+    // shows again, and setFinalPage sets the buttons of the current step
+    // anew. DeriveFfcWizardTest.TheQtWizardInternalsTheRecoveryRestsOnHold
+    // fails when a Qt version changes either (and with it
+    // NextThatRunsOutOfMemoryKeepsTheWizardWhole, which this recovery is for).
     // A show that failed part way can leave a widget marked as shown and
     // still not visible: it is hidden and shown again.
     const auto showAgain = [](QWidget& widget) {

@@ -42,6 +42,11 @@ private:
     // (memory running out) is told in one box, and the wizard shows the
     // step it is on with its buttons.
     void TurnPage(bool forward);
+    // Finish under the command guard: the model's Finish happens whole or
+    // leaves the project as it was, and each failure is told in one box.
+    // A failure before the store keeps the wizard on its last step, whole,
+    // for Finish again or Cancel; one after it ends the wizard.
+    void FinishWhole();
     // After a page turn that failed part way: the wizard's body and only
     // the current step shown, and the buttons that step has.
     void ShowCurrentStepWhole();

@@ -331,6 +331,13 @@ public:
     // Stores the adjustment-selected setting and replaces the strategy by a
     // new one of the project's method year (2008: V4, 2025: 2025).
     void SetUrbanStrategy(bool selected);
+    // The strategy SetUrbanStrategy would make now (it reads the site's
+    // URBEXT), not yet the group's: a command that must not fail part way
+    // makes it first and puts it in place with ExchangeUrbanStrategy.
+    std::unique_ptr<CUrbanAdjustmentStrategy> MakeUrbanStrategy();
+    // Swaps the adjustment-selected setting and the strategy with the ones
+    // given; never fails, so that a second call undoes the first.
+    void ExchangeUrbanStrategy(bool& selected, std::unique_ptr<CUrbanAdjustmentStrategy>& strategy) noexcept;
     CUrbanAdjustmentStrategy* GetUrbanStrategy() const { return m_urbanStrategy.get(); }
     bool GetUrbanAdjustment() const { return m_urbanAdjustmentSelected; }
     void SetUrbanAdjustment(bool selected);  // on change
@@ -376,6 +383,8 @@ public:
     void SetUrbanAdjustmentFactor(double uaf) { m_uaf = uaf; }
     // Whether the last computed 2025 UAF was limited to its maximum.
     bool GetDashboardFlag() const { return m_uafCapped; }
+    // Puts back a flag read before (a command undone).
+    void SetDashboardFlag(bool capped) { m_uafCapped = capped; }
     int IsUrbanUserDefined() const { return m_urbanUserDefined; }
     void SetUrbanUserDefined(int userDefined) { m_urbanUserDefined = userDefined; }
     // "User Defined" or "Default".

@@ -3,6 +3,7 @@
 #include "pooling/PoolingGroup.h"
 
 #include <cmath>
+#include <utility>
 
 #include "pooling/DonorGroup.h"
 #include "pooling/IPoolingContext.h"
@@ -158,10 +159,20 @@ void CPoolingGroup::SetUrbanStrategy(bool selected)
 {
     m_urbanAdjustmentSelected = selected;
     m_urbanStrategy.reset();
+    m_urbanStrategy = MakeUrbanStrategy();
+}
+
+std::unique_ptr<CUrbanAdjustmentStrategy> CPoolingGroup::MakeUrbanStrategy()
+{
     if (ProjectMethodYear() == CIPoolingContext::kMethodYear2025)
-        m_urbanStrategy = std::make_unique<CUrbanAdjustmentStrategy2025>(this);
-    else
-        m_urbanStrategy = std::make_unique<CUrbanAdjustmentStrategyV4>(this);
+        return std::make_unique<CUrbanAdjustmentStrategy2025>(this);
+    return std::make_unique<CUrbanAdjustmentStrategyV4>(this);
+}
+
+void CPoolingGroup::ExchangeUrbanStrategy(bool& selected, std::unique_ptr<CUrbanAdjustmentStrategy>& strategy) noexcept
+{
+    std::swap(m_urbanAdjustmentSelected, selected);
+    m_urbanStrategy.swap(strategy);
 }
 
 void CPoolingGroup::SetDefaultUAF()

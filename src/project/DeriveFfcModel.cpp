@@ -7,11 +7,13 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "pooling/StationPool.h"
+#include "pooling/UrbanAdjustmentStrategy.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/ViewHints.h"
 #include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
+#include "stations/DataValueBase.h"
 #include "stations/Station.h"
 #include "stations/URBEXTValues.h"
 
@@ -44,6 +46,128 @@ CQMEDCalc MakeDeriveFfcCalculator(const CDocTarnelQOV& document, CStation* site)
 {
     return CQMEDCalc(site, document.GetUseRejectedPeriods() != 0, document.GetMethodYear());
 }
+
+}  // namespace
+
+// The URBEXT inputs of one year in the site's descriptors (basis, expansion
+// year, user value, URBAN50K) as they were, each with its set and modified
+// marks, put back without allocating when Finish fails after storing them.
+class CDeriveFfcDescriptorInputs
+{
+public:
+    CDeriveFfcDescriptorInputs(CCatchmentDescriptors* descriptors, int year) : m_descriptors(descriptors)
+    {
+        if (descriptors == nullptr)
+            return;
+        m_missingMask = descriptors->GetMissingMask();
+        const int ids[][4] = {
+            {DescriptorId::kUrbext1990Basis, DescriptorId::kUrbext1990Year, DescriptorId::kUrbext1990User,
+             DescriptorId::kUrbext1990Urban50k},
+            {DescriptorId::kUrbext2000Basis, DescriptorId::kUrbext2000Year, DescriptorId::kUrbext2000User,
+             DescriptorId::kUrbext2000Urban50k},
+            {DescriptorId::kUrbext2015Basis, DescriptorId::kUrbext2015Year, DescriptorId::kUrbext2015User,
+             DescriptorId::kUrbext2015Urban50k},
+        };
+        const int row = year == 1990 ? 0 : year == 2000 ? 1 : 2;
+        for (int i = 0; i < 4; ++i)
+        {
+            Input& input = m_inputs[i];
+            input.entry = descriptors->Find(ids[row][i]);
+            if (input.entry == nullptr)
+                continue;
+            input.set = input.entry->IsSet();
+            input.modified = input.entry->IsModified();
+            input.number = input.entry->GetDouble();
+            input.whole = input.entry->GetInt();
+        }
+    }
+
+    void Restore() const noexcept
+    {
+        for (const Input& input : m_inputs)
+        {
+            if (input.entry == nullptr)
+                continue;
+            if (!input.set)
+                input.entry->ResetToDefault();
+            else if (input.entry->GetKind() == CDataValueBase::kKindInt)
+                input.entry->SetInt(input.whole, true);
+            else
+                input.entry->SetDouble(input.number, true);
+            input.entry->SetModified(input.modified);
+            if ((m_missingMask & input.entry->GetMissingBits()) != 0)
+                m_descriptors->SetMissing(input.entry);
+        }
+    }
+
+private:
+    struct Input
+    {
+        CDataValueBase* entry = nullptr;
+        bool set = false;
+        bool modified = false;
+        double number = 0.0;
+        int whole = 0;
+    };
+    CCatchmentDescriptors* m_descriptors;
+    std::uint32_t m_missingMask = 0;
+    Input m_inputs[4];
+};
+
+// What Finish changes in the group's settings and results, put back by
+// setters that cannot fail.
+class CDeriveFfcGroupState
+{
+public:
+    explicit CDeriveFfcGroupState(const CPoolingGroup& group)
+        : m_urbextMethod(group.GetURBEXTMethod()),
+          m_qmedMethod(group.GetQMEDMethod()),
+          m_useAtSiteQmed(group.GetUseAtSiteQMED()),
+          m_userQmed(group.GetUserDefinedValue()),
+          m_urbanUserDefined(group.IsUrbanUserDefined()),
+          m_userValueType(group.GetUserValueType()),
+          m_userValue(group.GetUrbanUserValue()),
+          m_uaf(group.GetUrbanAdjustmentFactor()),
+          m_qmed(group.GetQmed()),
+          m_uafCapped(group.GetDashboardFlag()),
+          m_qmedCalculated(group.IsQMEDCalculated()),
+          m_modified(group.IsModified())
+    {
+    }
+
+    void Restore(CPoolingGroup& group) const noexcept
+    {
+        group.SetURBEXTMethod(m_urbextMethod);
+        group.SetQMEDMethod(m_qmedMethod);
+        group.SetUseAtSiteQMED(m_useAtSiteQmed);
+        group.SetUserDefinedValue(m_userQmed);
+        group.SetUrbanUserDefined(m_urbanUserDefined);
+        group.SetUrbanValueKind(m_userValueType);
+        group.SetUrbanUserValue(m_userValue);
+        group.SetUrbanAdjustmentFactor(m_uaf);
+        group.SetQmed(m_qmed);
+        group.SetDashboardFlag(m_uafCapped);
+        group.SetQMEDCalculated(m_qmedCalculated);
+        group.SetModified(m_modified);
+    }
+
+private:
+    int m_urbextMethod;
+    int m_qmedMethod;
+    bool m_useAtSiteQmed;
+    double m_userQmed;
+    int m_urbanUserDefined;
+    int m_userValueType;
+    double m_userValue;
+    double m_uaf;
+    double m_qmed;
+    bool m_uafCapped;
+    int m_qmedCalculated;
+    int m_modified;
+};
+
+namespace
+{
 
 }  // namespace
 
@@ -378,7 +502,29 @@ CExtString CDeriveFfcModel::GetDonorReplacementText(const CStation* donor) const
     return text + ".";
 }
 
-void CDeriveFfcModel::StoreStepChoicesInGroup()
+bool CDeriveFfcModel::MakeDonorReplacement(CDonorStationList& replacement) const
+{
+    CDonorGroup* donors = m_group.GetCurrentDonorGroup();
+    if (m_qmedSource == 0 || m_qmedMethod != QMEDDonorStations || m_donorNumber == 0 || donors == nullptr)
+        return false;
+    // The chosen donor alone, so that the group's donor QMED is this
+    // single-donor estimate.
+    const CDonorStationList& list = donors->GetDonorList();
+    if (list.size() == 1 && list[0] != nullptr && list[0]->GetStation() != nullptr &&
+        list[0]->GetStation()->GetNumber() == m_donorNumber && !list[0]->GetUseDeurbanised())
+        return false;
+    for (CStation* candidate : donors->GetCandidateArray())
+    {
+        if (candidate != nullptr && candidate->GetNumber() == m_donorNumber)
+        {
+            replacement.push_back(std::make_shared<CDonorStation>(candidate, false));
+            break;
+        }
+    }
+    return true;
+}
+
+void CDeriveFfcModel::StoreStepChoicesInGroup(bool replaceDonors, CDonorStationList& donors) noexcept
 {
     m_group.SetURBEXTMethod(m_urbextMethod);
     if (m_qmedSource == 0)
@@ -388,17 +534,10 @@ void CDeriveFfcModel::StoreStepChoicesInGroup()
     // typed QMED.
     if (m_qmedMethod == QMEDUserDefined)
         m_group.SetUserDefinedValue(m_userQmed);
-    CDonorGroup* donors = m_group.GetCurrentDonorGroup();
-    if (m_qmedMethod != QMEDDonorStations || m_donorNumber == 0 || donors == nullptr)
+    if (!replaceDonors)
         return;
-    // The chosen donor alone, so that the group's donor QMED is this
-    // single-donor estimate.
-    const CDonorStationList& list = donors->GetDonorList();
-    if (list.size() == 1 && list[0] != nullptr && list[0]->GetStation() != nullptr &&
-        list[0]->GetStation()->GetNumber() == m_donorNumber && !list[0]->GetUseDeurbanised())
-        return;
-    donors->ClearDonors();
-    donors->AddDonor(m_donorNumber, false);
+    // The donors given take the place of the group's, which they receive.
+    m_group.GetCurrentDonorGroup()->GetDonorList().swap(donors);
     m_group.SetModified(1);
 }
 
@@ -497,32 +636,65 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
 {
     if (removedSite != nullptr)
         *removedSite = nullptr;
-    m_urbanAdjustment = adjust;
-    StoreStepChoicesInGroup();
+    m_finished = false;
+    // What can fail comes first, while the project is as it was: the new
+    // donor list and the record of what the store below changes.
+    CDonorStationList donors;
+    const bool replaceDonors = MakeDonorReplacement(donors);
     const bool storeURBEXT = m_urbextStepDone && m_site != nullptr;
-    if (storeURBEXT)
+    const bool urbextIntoGroup = storeURBEXT && AdjustedRecordSetsGroupUrbanisation();
+    // Writing back inputs the site already gives would only mark its
+    // descriptors, and so the station, as edited.
+    const bool urbextIntoDescriptors =
+        storeURBEXT && !urbextIntoGroup && DeriveFfcInputsDiffer(*m_adjustedValues, *m_siteValues);
+    CDeriveFfcDescriptorInputs descriptorsBefore(urbextIntoDescriptors ? m_site->GetDescriptors() : nullptr,
+                                                 m_adjustedValues->GetYear());
+    const CDeriveFfcGroupState groupBefore(m_group);
+    bool selected = adjust;
+    std::unique_ptr<CUrbanAdjustmentStrategy> strategy;
+    bool strategyPlaced = false;
+
+    // The store of the choices: nothing here fails.
+    StoreStepChoicesInGroup(replaceDonors, donors);
+    if (urbextIntoGroup)
+        StoreAdjustedURBEXTInGroup();
+    else if (urbextIntoDescriptors)
+        m_adjustedValues->StoreToDescriptors(m_site->GetDescriptors());
+    try
     {
-        // Writing back inputs the site already gives would only mark its
-        // descriptors, and so the station, as edited.
-        if (AdjustedRecordSetsGroupUrbanisation())
-            StoreAdjustedURBEXTInGroup();
-        else if (DeriveFfcInputsDiffer(*m_adjustedValues, *m_siteValues))
-            m_adjustedValues->StoreToDescriptors(m_site->GetDescriptors());
+        // The strategy reads the site's URBEXT when it is made: made after
+        // the store, it urbanises the growth curve with the URBEXT of the
+        // UAF and QMED below, as the project reader's strategy does after
+        // reopening.
+        strategy = m_group.MakeUrbanStrategy();
+        m_group.ExchangeUrbanStrategy(selected, strategy);
+        strategyPlaced = true;
+        // The group's UAF and QMED come from the inputs just stored, by the
+        // same rule as on every other road (views, the project reader), so
+        // that the curve is the same after the views' update and after
+        // reopening. Without the urban adjustment the strategy leaves the
+        // growth curve and flows rural; the UAF still de-urbanises an
+        // observed QMED.
+        m_group.RecalculateUAFAndQMED();
     }
-    // The strategy reads the site's URBEXT when it is made: made after the
-    // store, it urbanises the growth curve with the URBEXT of the UAF and
-    // QMED below, as the project reader's strategy does after reopening.
-    m_group.SetUrbanStrategy(adjust);
+    catch (...)
+    {
+        // The project as it was, the modified marks included.
+        if (strategyPlaced)
+            m_group.ExchangeUrbanStrategy(selected, strategy);
+        if (replaceDonors)
+            m_group.GetCurrentDonorGroup()->GetDonorList().swap(donors);
+        descriptorsBefore.Restore();
+        groupBefore.Restore(m_group);
+        throw;
+    }
+    m_urbanAdjustment = adjust;
+    m_group.SetQMEDCalculated(1);
     if (storeURBEXT && m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0 &&
         m_group.RemoveStation(m_site) && removedSite != nullptr)
         *removedSite = m_site;
-    // The group's UAF and QMED come from the inputs just stored, by the same
-    // rule as on every other road (views, the project reader), so that the
-    // curve is the same after the views' update and after reopening. Without
-    // the urban adjustment the strategy leaves the growth curve and flows
-    // rural; the UAF still de-urbanises an observed QMED.
-    m_group.RecalculateUAFAndQMED();
-    m_group.SetQMEDCalculated(1);
+    // The project holds the choices whole; what follows only shows them.
+    m_finished = true;
     m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
     m_document.UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, m_document.GetCurrentStation());
 }

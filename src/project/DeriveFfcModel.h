@@ -20,6 +20,7 @@
 
 class CDocTarnelQOV;
 class CDonorGroup;
+class CDonorStationList;
 class CPoolingGroup;
 class CStation;
 class CURBEXTValues;
@@ -191,7 +192,13 @@ public:
     // keeps, gives the UAF the wizard showed. Then the group's UAF and
     // QMED recomputed from its inputs and its derived flag set; then the
     // views are told (0xFFE80 with the group, 1 with the current station).
+    // Finish happens whole or not at all: what can fail (the new donor list,
+    // the strategy, the recomputation) fails with the group, the site and
+    // their modified marks as they were, and throws on; IsFinished tells
+    // whether the project holds the choices (a failure of the views' update
+    // after the store leaves them stored).
     void Finish(bool adjust, CStation** removedSite = nullptr);
+    bool IsFinished() const { return m_finished; }
     // The message after Finish for a site that left the members: which
     // station, why, and what the group keeps.
     CExtString FormatRemovedSiteText(const CStation& site) const;
@@ -212,8 +219,13 @@ private:
     bool AdjustedRecordKeepsGroupUrbanisation() const;
     // The group's urbanisation from the adjusted record (see Finish).
     void StoreAdjustedURBEXTInGroup();
-    // The methods, user QMED and donor of the steps into the group.
-    void StoreStepChoicesInGroup();
+    // The chosen donor alone as the group's new donor list, when Finish
+    // replaces the group's donors (true; an empty list when the donor is no
+    // longer a candidate); false when it keeps them.
+    bool MakeDonorReplacement(CDonorStationList& replacement) const;
+    // The methods and user QMED of the steps into the group, and with
+    // replaceDonors the donor list given, which gets the group's old one.
+    void StoreStepChoicesInGroup(bool replaceDonors, CDonorStationList& donors) noexcept;
 
     CDocTarnelQOV& m_document;
     CPoolingGroup& m_group;
@@ -232,4 +244,5 @@ private:
     double m_uaf = 1.0;
     bool m_urbanAdjustment = false;
     int m_qmedSource = 0;
+    bool m_finished = false;
 };

@@ -1,5 +1,6 @@
 #include "siteui/ReturnPeriodsDialog.h"
 
+#include "controls/CommandGuard.h"
 #include "controls/SpreadGrid.h"
 #include "controls/UiHooks.h"
 #include "controls/ValidatingEdit.h"
@@ -175,12 +176,17 @@ bool CReturnPeriodsDialog::CommitOpenEditor()
 
 void CReturnPeriodsDialog::accept()
 {
-    if (!CommitOpenEditor())
-        return;
-    const CGridSheetModel& sheet = m_grid->GetSheet();
-    std::vector<int> rows;
-    for (int row = 1; row <= sheet.GetRowCount(); ++row)
-        rows.push_back(ParsePeriod(sheet.GetText(1, row)));
-    m_record.CommitEditedList(rows);
-    QDialog::accept();
+    // Under the command guard: a failure (memory running out) is told, and
+    // the dialog stays open with the list as typed and the project's as it
+    // was (the list is read whole before it is stored).
+    CCommandGuard::Run(this, [this] {
+        if (!CommitOpenEditor())
+            return;
+        const CGridSheetModel& sheet = m_grid->GetSheet();
+        std::vector<int> rows;
+        for (int row = 1; row <= sheet.GetRowCount(); ++row)
+            rows.push_back(ParsePeriod(sheet.GetText(1, row)));
+        m_record.CommitEditedList(rows);
+        QDialog::accept();
+    });
 }

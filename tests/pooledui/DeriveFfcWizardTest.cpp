@@ -727,6 +727,136 @@ TEST_F(DeriveFfcWizardTest, ReturnInTheExpansionYearGivesNextTheYearTyped)
     EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
 }
 
+// Next pressed by its mnemonic (Alt+N) while the focus is still in the
+// expansion year: the step takes the year typed, not the one before it.
+TEST_F(DeriveFfcWizardTest, NextByItsMnemonicTakesTheYearStillInTheField)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    m_hooks.ExpectDialog([this](QDialog& dialog) {
+        auto& wizard = static_cast<CPSConstructFFC&>(dialog);
+        QApplication::setActiveWindow(&wizard);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1272")->click();
+        auto* year = MethodPage(wizard)->findChild<CEditDate*>("1240");
+        year->SetDate(2000, 1, 1, 0);
+        year->setFocus(Qt::TabFocusReason);
+        year->selectAll();
+        QTest::keyClicks(year, QStringLiteral("2005"));
+        EXPECT_TRUE(year->hasFocus());
+        QTest::keyClick(year, Qt::Key_N, Qt::AltModifier);
+        // The mnemonic presses the button a moment later.
+        for (int wait = 0; wait < 40 && wizard.currentId() == 187; ++wait)
+            QTest::qWait(25);
+        EXPECT_EQ(wizard.currentId(), 193);
+        EXPECT_EQ(wizard.GetModel().GetAdjustedURBEXTValues().GetExpansionYear(), 2005);
+        wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+}
+
+// Cancel clicked while the expansion year holds a text it refuses ("7"):
+// the wizard closes at once, as a dialog's Cancel does, without the box of
+// the refused text (the value is not used).
+TEST_F(DeriveFfcWizardTest, CancelClickedAfterARefusedYearClosesAtOnce)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    bool closedByTheClick = false;
+    m_hooks.ExpectDialog([&closedByTheClick](QDialog& dialog) {
+        auto& wizard = static_cast<CPSConstructFFC&>(dialog);
+        QApplication::setActiveWindow(&wizard);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1272")->click();
+        auto* year = MethodPage(wizard)->findChild<CEditDate*>("1240");
+        year->setFocus(Qt::TabFocusReason);
+        year->selectAll();
+        QTest::keyClicks(year, QStringLiteral("7"));
+        QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
+        QTest::qWait(50);
+        closedByTheClick = !wizard.isVisible();
+        if (!closedByTheClick)
+            wizard.button(QWizard::CancelButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+    EXPECT_TRUE(closedByTheClick);
+    QTest::qWait(50);
+    EXPECT_TRUE(m_hooks.messageBoxes.empty()) << m_hooks.messageBoxes.front().text.toStdString();
+}
+
+// Finish with a donor chosen on the QMED step, the group's QMED already a
+// donor QMED and nothing else changed: the group's donors become that donor
+// alone (the project then marked modified), unless they are that donor
+// alone already.
+struct DeriveFfcDonorCase
+{
+    const char* name;
+    std::vector<std::uint32_t> donors;  // the group's, in order
+    bool replaced;
+};
+
+class DeriveFfcDonorFinishTest : public DeriveFfcWizardTest, public testing::WithParamInterface<DeriveFfcDonorCase>
+{
+};
+
+TEST_P(DeriveFfcDonorFinishTest, FinishMakesTheChosenDonorTheGroupsOnlyDonorAndMarksTheProject)
+{
+    const DeriveFfcDonorCase& test = GetParam();
+    OpenDonorGroup();
+    CDonorGroup& group = *m_group.GetCurrentDonorGroup();
+    group.ClearDonors();
+    for (const std::uint32_t number : test.donors)
+        ASSERT_TRUE(group.AddDonor(number, false));
+    m_group.SetQMEDMethod(1);
+    m_group.RecalculateUAFAndQMED();
+    m_group.SetModified(0);
+    ASSERT_FALSE(m_site->IsEditedInProject());
+    m_hooks.ExpectDialog([](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        wizard.next();
+        EXPECT_TRUE(PageChild<QRadioButton>(wizard, 193, "1374")->isChecked());
+        emit PageChild<CSpreadGrid>(wizard, 193, "1375")->Click(1, 2);  // 3010
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), 195);
+        wizard.button(QWizard::FinishButton)->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Ok);
+    const CDonorStationList& donors = m_group.GetCurrentDonorGroup()->GetDonorList();
+    ASSERT_EQ(donors.size(), 1u);
+    EXPECT_EQ(donors[0]->GetStation()->GetNumber(), 3010u);
+    EXPECT_EQ(m_group.IsModified(), test.replaced ? 1 : 0);
+    EXPECT_FALSE(m_site->IsEditedInProject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Donors, DeriveFfcDonorFinishTest,
+                         testing::Values(DeriveFfcDonorCase{"FirstOfTwo", {3010, 3020}, true},
+                                         DeriveFfcDonorCase{"SecondOfTwo", {3020, 3010}, true},
+                                         DeriveFfcDonorCase{"Alone", {3010}, false}),
+                         [](const testing::TestParamInfo<DeriveFfcDonorCase>& info) { return info.param.name; });
+
+// The two behaviours of QWizard that the wizard's recovery after a failed
+// page turn rests on (CPSConstructFFC::ShowCurrentStepWhole, whose comment
+// names the Qt version checked): the buttons sit on a body widget of their
+// own, not on the wizard; and setFinalPage sets the current step's buttons
+// anew, so that a hidden Next shows again.
+TEST_F(DeriveFfcWizardTest, TheQtWizardInternalsTheRecoveryRestsOnHold)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    CPSConstructFFC wizard(m_document, m_group);
+    wizard.show();
+    QApplication::processEvents();
+    QWidget* body = wizard.button(QWizard::CancelButton)->parentWidget();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body, &wizard) << "Qt " << qVersion() << " puts the wizard's buttons on the wizard itself";
+    QAbstractButton* next = wizard.button(QWizard::NextButton);
+    ASSERT_TRUE(next->isVisible());
+    next->hide();
+    ASSERT_FALSE(next->isVisible());
+    wizard.currentPage()->setFinalPage(false);
+    EXPECT_TRUE(next->isVisible()) << "Qt " << qVersion() << ": setFinalPage no longer sets the buttons anew";
+}
+
 // Next on the QMED step without a checked choice is refused with a message
 // and keeps the step; nothing reaches the group.
 TEST_F(DeriveFfcWizardTest, QmedStepRefusesNextWithoutAChoice)

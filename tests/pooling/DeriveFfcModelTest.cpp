@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "project/EstimateQmedGridRows.h"
+#include "stations/AllocationCountdown.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/URBEXTValues.h"
 
@@ -510,6 +513,113 @@ TEST_F(DeriveFfcModelTest, FinishMarksTheSiteModifiedOnlyWhenItsURBEXTRecordChan
         EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000),
                   c.modified ? CURBEXTValues::kBasisUser : CURBEXTValues::kBasisDescriptor);
         EXPECT_EQ(m_document.IsGroupFfcDerived(), 1);
+    }
+}
+
+// What Finish may change, as text: the group's saved element, its results,
+// marks and members, and the site's URBEXT inputs with its modified mark.
+std::string DeriveFfcFinishState(CPoolingGroup& group, CStation& site, int year)
+{
+    pugi::xml_document xml;
+    group.SaveXml(xml);
+    std::ostringstream text;
+    xml.save(text);
+    const CCatchmentDescriptors& descriptors = *site.GetDescriptors();
+    text << fmt::format("\nmodified {} member {} adjust {} uaf {} qmed {} capped {} derived {} atSite {}\n",
+                        group.IsModified(), group.IsMember(&site), group.GetUrbanAdjustment(),
+                        group.GetUrbanAdjustmentFactor(), group.GetQmed(), group.GetDashboardFlag(),
+                        group.IsQMEDCalculated(), group.GetUseAtSiteQMED());
+    text << fmt::format("site edited {} basis {} year {} user {} urban50k {}\n", site.IsEditedInProject(),
+                        descriptors.GetURBEXTBasis(year), descriptors.GetURBEXTExpansionYear(year),
+                        descriptors.GetURBEXTUser(year), descriptors.GetURBAN50K(year));
+    return text.str();
+}
+
+// Memory running out at each allocation of Finish: Finish throws with the
+// group and the site as they were (their marks included), or the project
+// holds the choices whole, as Finish without a failure leaves it (a failure
+// in the views' update after the store). Cases: an URBEXT typed into the
+// site's descriptors with the site leaving the members; a donor replacing
+// the group's donors; a 2025 URBEXT made the group's user value.
+TEST_F(DeriveFfcModelTest, FinishThatRunsOutOfMemoryHappensWholeOrNotAtAll)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(CDeriveFfcModel&)> steps;
+        int year;
+    };
+    const Case cases[] = {
+        {"URBEXT2000 typed, the site leaves",
+         [this] {
+             OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
+             m_group.AddStation(m_site);
+         },
+         [](CDeriveFfcModel& model) {
+             model.ApplyUrbextStep(true, CDeriveFfcModel::kUrbextUserValue, 2000, 0.3, 0.0);
+             ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedUser, 55.0, nullptr));
+         },
+         2000},
+        {"a donor replaces the group's donors",
+         [this] { OpenDonorSite(CDocTarnelQOV::kMethodYear2008); },
+         [this](CDeriveFfcModel& model) {
+             model.ApplyUrbextStep(false, CDeriveFfcModel::kUrbextUnadjusted, 2000, 0.0, 0.0);
+             CStation* nearest = m_group.GetCurrentDonorGroup()->GetCandidateAt(0);
+             ASSERT_EQ(nearest->GetNumber(), 2010u);
+             ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDonor, 0.0, nearest));
+         },
+         2000},
+        {"URBEXT2015 typed, the group's user value",
+         [this] { OpenUrbanSite(CDocTarnelQOV::kMethodYear2025); },
+         [](CDeriveFfcModel& model) {
+             model.ApplyUrbextStep(true, CDeriveFfcModel::kUrbextUserValue, 2015, 0.3, 0.0);
+             ASSERT_TRUE(model.ApplyQmedStep(CDeriveFfcModel::kQmedDescriptors, 0.0, nullptr));
+         },
+         2015},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.open();
+        m_group.SetModified(0);
+        m_site->ClearModified();
+        const std::string before = DeriveFfcFinishState(m_group, *m_site, c.year);
+        int failures = 0;
+        for (std::uint64_t n = 1;; ++n)
+        {
+            CDeriveFfcModel model(m_document, m_group);
+            c.steps(model);
+            bool threw = false;
+            bool refused = false;
+            {
+                const alloc_test::CAllocationCountdown countdown(n);
+                try
+                {
+                    model.Finish(true);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    threw = true;
+                }
+                refused = countdown.HasRefused();
+            }
+            const std::string after = DeriveFfcFinishState(m_group, *m_site, c.year);
+            if (!refused || model.IsFinished())
+            {
+                EXPECT_EQ(threw, refused) << n;
+                EXPECT_NE(after, before);
+                // Whole: Finish once more, without a failure, changes nothing.
+                model.Finish(true);
+                EXPECT_EQ(DeriveFfcFinishState(m_group, *m_site, c.year), after) << n;
+                failures += refused ? 1 : 0;
+                break;
+            }
+            ++failures;
+            EXPECT_TRUE(threw) << n;
+            ASSERT_EQ(after, before) << "allocation " << n << " refused";
+        }
+        EXPECT_GT(failures, 0);
     }
 }
 

@@ -212,12 +212,11 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     m_comment = new QPlainTextEdit(form);
     m_comment->setObjectName(QString::number(C::kComment));
     m_comment->setMinimumHeight(60);
-    m_comment->setMaximumHeight(90);
     // Tab leaves the comment, so that Save and Cancel are reached by the
     // keyboard.
     m_comment->setTabChangesFocus(true);
-    layout->addWidget(m_comment);
-    layout->addStretch(1);
+    // The comment takes the height the frame has beyond the fields.
+    layout->addWidget(m_comment, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

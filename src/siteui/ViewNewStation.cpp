@@ -195,7 +195,6 @@ CViewNewStation::CViewNewStation(QWidget* parent)
 
     auto* note = new QLabel(QStringLiteral("Please note that all descriptors are required for use within TARNEL"), form);
     note->setWordWrap(true);
-    layout->addWidget(note);
 
     auto* suitable = new QGroupBox(QStringLiteral("Suitable for"), form);
     auto* suitableLayout = new QHBoxLayout(suitable);
@@ -205,13 +204,16 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     m_pooling->setObjectName(QString::number(C::kPooling));
     suitableLayout->addWidget(m_qmed);
     suitableLayout->addWidget(m_pooling);
-    suitableLayout->addStretch();
-    layout->addWidget(suitable);
+    // The note beside the suitability, to keep the form low.
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(note, 1);
+    noteRow->addWidget(suitable);
+    layout->addLayout(noteRow);
 
     layout->addWidget(new QLabel(QStringLiteral("User comments"), form));
     m_comment = new QPlainTextEdit(form);
     m_comment->setObjectName(QString::number(C::kComment));
-    m_comment->setMinimumHeight(60);
+    m_comment->setMinimumHeight(52);
     // Tab leaves the comment, so that Save and Cancel are reached by the
     // keyboard.
     m_comment->setTabChangesFocus(true);

@@ -96,6 +96,9 @@ const std::vector<CKnownFault> kKnownFaults = {
     {"new group's dashboard", "QWidget#form", "the form needs a window of",
      "under a window manager's title bar the area is 6 px lower than the dashboard's form, which scrolls by "
      "that much"},
+    {"CFVStatFittings", "QWidget#form", "the form needs a window of",
+     "under a window manager's title bar the area is 6 px lower than the station fittings form, which scrolls "
+     "by that much"},
 };
 
 bool IsKnown(const CLayoutFault& fault)

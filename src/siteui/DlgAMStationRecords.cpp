@@ -251,7 +251,9 @@ void CDlgAMStationRecords::FillValues(CAnnualMaxima& record, const CDate& yearSt
     m_values->ClearSelection();
     sheet.SetCellType(CGridRange::Columns(kColumnYear, kColumnYear), CGridCellType::StaticText());
     sheet.SetCellType(CGridRange::Columns(kColumnDate, kColumnDate),
-                      CGridCellType::Date(kGridEarliestDate, kGridLatestDate));
+                      CGridCellType::Date(kGridEarliestDate, kGridLatestDate)
+                          .WithAllowedInputText("Enter the date of the annual maximum as day, month and four-digit "
+                                                "year (for example 15 12 1998), in the years 1000 to 2199."));
     sheet.SetCellType(CGridRange::Columns(kColumnFlow, kColumnFlow), CGridCellType::Real(3, 0.0, 9999.999));
     sheet.SetAlignment(CGridRange::All(), EGridAlign::Centre);
 

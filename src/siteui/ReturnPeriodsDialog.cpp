@@ -90,7 +90,10 @@ void CReturnPeriodsDialog::FillGrid(const std::vector<int>& values, int rows)
     // A whole number of years; 0, or an emptied cell, takes the period out.
     // Any other text ("3,5", a thousands separator in "2,000") is refused
     // with a box, and the cell keeps its period.
-    sheet.SetCellType(CGridRange::All(), CGridCellType::Integer(0, std::numeric_limits<int>::max()));
+    sheet.SetCellType(CGridRange::All(),
+                      CGridCellType::Integer(0, std::numeric_limits<int>::max())
+                          .WithAllowedInputText("Enter a return period in whole years, 1 or more (for example 100). "
+                                                "An empty cell or 0 removes the period."));
     for (int row = 1; row <= sheet.GetRowCount(); ++row)
     {
         const std::size_t index = static_cast<std::size_t>(row - 1);

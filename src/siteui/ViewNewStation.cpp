@@ -101,13 +101,15 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     importRow->addWidget(m_link);
     layout->addLayout(importRow);
 
+    // The site's own fields across the form, then the catchment descriptors
+    // in two columns (down the left, then down the right, as Tab goes), so
+    // that the whole form fits a small laptop screen.
     auto* grid = new QGridLayout;
+    constexpr int kLastColumn = 6;
     int row = 0;
-    const auto addRow = [&](const QString& label, QWidget* box, const QString& note = QString()) {
+    const auto addRow = [&](const QString& label, QWidget* box) {
         grid->addWidget(new QLabel(label, form), row, 0);
-        grid->addWidget(box, row, 1);
-        if (!note.isEmpty())
-            grid->addWidget(new QLabel(note, form), row, 2);
+        grid->addWidget(box, row, 1, 1, kLastColumn);
         ++row;
     };
 
@@ -153,33 +155,46 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     pairRow(QStringLiteral("Grid ref."), m_gridX, C::kGridX, m_gridY, C::kGridY);
     pairRow(QStringLiteral("Catchment centroid"), m_centroidX, C::kCentroidX, m_centroidY, C::kCentroidY);
 
+    // The descriptors: label, box and range in columns 0-2 on the left and
+    // 4-6 on the right, column 3 the gap between them.
+    const int firstDescriptorRow = row;
+    int column = 0;
+    const auto addDescriptor = [&](const QString& label, QWidget* box, const QString& note) {
+        grid->addWidget(new QLabel(label, form), row, column);
+        grid->addWidget(box, row, column + 1);
+        grid->addWidget(new QLabel(note, form), row, column + 2);
+        ++row;
+    };
     m_area = AddFloatBox(C::kArea);
-    addRow(QStringLiteral("Catchment area"), m_area, QStringLiteral("km²"));
+    addDescriptor(QStringLiteral("Catchment area"), m_area, QStringLiteral("km²"));
     m_bfihost19 = AddFloatBox(C::kBfihost19);
-    addRow(QStringLiteral("BFIHOST19"), m_bfihost19, QStringLiteral("(>0 to 1)"));
+    addDescriptor(QStringLiteral("BFIHOST19"), m_bfihost19, QStringLiteral("(>0 to 1)"));
     m_bfihost19Scaled = AddFloatBox(C::kBfihost19Scaled);
-    addRow(QStringLiteral("BFIHOST19scaled"), m_bfihost19Scaled, QStringLiteral("(>0 to 1)"));
+    addDescriptor(QStringLiteral("BFIHOST19scaled"), m_bfihost19Scaled, QStringLiteral("(>0 to 1)"));
     m_saar6190 = AddIntBox(C::kSaar6190);
-    addRow(QStringLiteral("SAAR6190"), m_saar6190, QStringLiteral("(>0)"));
+    addDescriptor(QStringLiteral("SAAR6190"), m_saar6190, QStringLiteral("(>0)"));
     m_saar9120 = AddIntBox(C::kSaar9120);
-    addRow(QStringLiteral("SAAR9120"), m_saar9120, QStringLiteral("(>0)"));
+    addDescriptor(QStringLiteral("SAAR9120"), m_saar9120, QStringLiteral("(>0)"));
+    row = firstDescriptorRow;
+    column = 4;
     m_fpext = AddFloatBox(C::kFpext);
-    addRow(QStringLiteral("FPEXT"), m_fpext, QStringLiteral("(0 to 1)"));
+    addDescriptor(QStringLiteral("FPEXT"), m_fpext, QStringLiteral("(0 to 1)"));
     m_farl = AddFloatBox(C::kFarl);
-    addRow(QStringLiteral("FARL"), m_farl, QStringLiteral("(0 to 1)"));
+    addDescriptor(QStringLiteral("FARL"), m_farl, QStringLiteral("(0 to 1)"));
     m_farl2015 = AddFloatBox(C::kFarl2015);
-    addRow(QStringLiteral("FARL2015"), m_farl2015, QStringLiteral("(0 to 1)"));
+    addDescriptor(QStringLiteral("FARL2015"), m_farl2015, QStringLiteral("(0 to 1)"));
     m_urbext2000 = AddFloatBox(C::kUrbext2000);
-    addRow(QStringLiteral("URBEXT2000"), m_urbext2000, QStringLiteral("(0 to 1)"));
+    addDescriptor(QStringLiteral("URBEXT2000"), m_urbext2000, QStringLiteral("(0 to 1)"));
     m_urbext2015 = AddFloatBox(C::kUrbext2015);
-    addRow(QStringLiteral("URBEXT2015"), m_urbext2015, QStringLiteral("(0 to 1)"));
+    addDescriptor(QStringLiteral("URBEXT2015"), m_urbext2015, QStringLiteral("(0 to 1)"));
     grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(5, 1);
+    grid->setColumnMinimumWidth(3, 12);
     grid->setVerticalSpacing(3);
     layout->addLayout(grid);
 
     auto* note = new QLabel(QStringLiteral("Please note that all descriptors are required for use within TARNEL"), form);
     note->setWordWrap(true);
-    layout->addWidget(note);
 
     auto* suitable = new QGroupBox(QStringLiteral("Suitable for"), form);
     auto* suitableLayout = new QHBoxLayout(suitable);
@@ -189,19 +204,21 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     m_pooling->setObjectName(QString::number(C::kPooling));
     suitableLayout->addWidget(m_qmed);
     suitableLayout->addWidget(m_pooling);
-    suitableLayout->addStretch();
-    layout->addWidget(suitable);
+    // The note beside the suitability, to keep the form low.
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(note, 1);
+    noteRow->addWidget(suitable);
+    layout->addLayout(noteRow);
 
     layout->addWidget(new QLabel(QStringLiteral("User comments"), form));
     m_comment = new QPlainTextEdit(form);
     m_comment->setObjectName(QString::number(C::kComment));
-    m_comment->setMinimumHeight(60);
-    m_comment->setMaximumHeight(90);
+    m_comment->setMinimumHeight(52);
     // Tab leaves the comment, so that Save and Cancel are reached by the
     // keyboard.
     m_comment->setTabChangesFocus(true);
-    layout->addWidget(m_comment);
-    layout->addStretch(1);
+    // The comment takes the height the frame has beyond the fields.
+    layout->addWidget(m_comment, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

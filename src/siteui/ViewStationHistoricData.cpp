@@ -136,6 +136,10 @@ void SetHistoricGridColumns(CSpreadGrid& grid, const char* const* headers, const
     }
 }
 
+// This window writes its dates with "/" between the parts; it formats them
+// itself, so that the other windows keep the program's own separator.
+constexpr char kHistoricDateSeparator = '/';
+
 QString HistoricText(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -192,8 +196,6 @@ void ShowTolerance(CEditFloat& edit, double tolerance)
 
 CViewStationHistoricData::CViewStationHistoricData(QWidget* parent) : CViewBaseForm(kFormId, parent)
 {
-    // Every date shown from now on, in every view, has "/" between its parts.
-    CDate::SetSeparator('/');
     m_commands.Add(CFVNonResizing::kCommandCopy, [] { CopyFocusedGrid(); });
     m_commands.Add(CFVNonResizing::kCommandCut, [] { CopyFocusedGrid(); });
     BuildForm();
@@ -450,9 +452,9 @@ void CViewStationHistoricData::WriteTexts()
     ShowHistoricText(*m_location, HistoricText(m_station->GetLocation()));
     m_eventCount->setText(HistoricText(fmt::format("{}", record.GetValueCount(CBaseRecord::kCountHistoric, 1, 0))));
     ShowHistoricText(*m_gaugedStart, m_gauged.known
-                                         ? HistoricText(m_gauged.start.Format(CDate::kStyleDay2MonYear))
+                                         ? HistoricText(m_gauged.start.Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator))
                                          : QStringLiteral("-"));
-    ShowHistoricText(*m_gaugedEnd, m_gauged.known ? HistoricText(m_gauged.end.Format(CDate::kStyleDay2MonYear))
+    ShowHistoricText(*m_gaugedEnd, m_gauged.known ? HistoricText(m_gauged.end.Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator))
                                                   : QStringLiteral("-"));
     m_storedThreshold->setText(record.GetPerceptionThreshold() > 0.0f
                                    ? HistoricText(fmt::format("{:.2f}", record.GetPerceptionThreshold()))
@@ -478,9 +480,9 @@ void CViewStationHistoricData::ComputeHistoricPeriod()
     if (m_station)
         GetHistoricPeriod(m_gauged, *m_station->GetHistoricData(), years, m_historicStart, m_historicEnd);
     ShowHistoricText(*m_historicStartText,
-                     m_historicPeriodShown ? HistoricText(m_historicStart.Format()) : QStringLiteral("-"));
+                     m_historicPeriodShown ? HistoricText(m_historicStart.Format(CDate::kStyleDefault, kHistoricDateSeparator)) : QStringLiteral("-"));
     ShowHistoricText(*m_historicEndText,
-                     m_historicPeriodShown ? HistoricText(m_historicEnd.Format()) : QStringLiteral("-"));
+                     m_historicPeriodShown ? HistoricText(m_historicEnd.Format(CDate::kStyleDefault, kHistoricDateSeparator)) : QStringLiteral("-"));
 }
 
 void CViewStationHistoricData::FillEditsFromRecord()
@@ -506,7 +508,7 @@ void CViewStationHistoricData::FillValuesGrid()
         ++row;
         if (sheet.GetRowCount() < row)
             sheet.SetRowCount(row);
-        sheet.SetText(1, row, std::string(value->GetDate().Format(CDate::kStyleDay2MonYear)));
+        sheet.SetText(1, row, std::string(value->GetDate().Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator)));
         sheet.SetText(2, row, value->GetValue() > 0.0f ? fmt::format("{:0.3f}", value->GetValue()) : std::string());
     }
     sheet.SetRowCount(row);
@@ -612,7 +614,6 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
     if (!m_station)
         return;
     CHistoricData& record = *m_station->GetHistoricData();
-    CDate::SetSeparator('/');
     const HistoricCsvImport import = ImportHistoricCsvEvents(m_gauged, path, record);
     if (!import.opened)
     {
@@ -626,7 +627,7 @@ void CViewStationHistoricData::ImportFile(const std::string& path)
     {
         // Nothing changes: the record, its inputs and the results stay.
         ShowPlainMessage(fmt::format(kHistoricAfterGaugedMessage,
-                                     std::string(m_gauged.start.Format(CDate::kStyleDay2MonYear))));
+                                     std::string(m_gauged.start.Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator))));
         return;
     }
     if (!import.replaced)

@@ -54,9 +54,11 @@ void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object
         return;
     const bool editable = document->GetPoolingGroupCount() == 0;
     const bool gauged = !station->IsUngauged();
-    // The page on screen before the update: a change of the same station
-    // that names no page (a descriptor saved, the details edited) leaves
-    // the user on it; another station opens at its first page.
+    // The page on screen before the update: any change of the same station
+    // (a record edited, a descriptor saved, another page's data refreshed)
+    // leaves the user on it, so a page in the middle of an edit stays in
+    // sight; another station opens at the page its hint names, else at its
+    // first page.
     CTabDialog* const shown = station == m_shownStation ? GetCurrentPage() : nullptr;
     m_shownStation = station;
     // While groups exist the record pages are read-only, not disabled:
@@ -76,14 +78,14 @@ void CViewTabDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object
     ShowPage(m_catchment);
 
     CTabDialog* selected = nullptr;
-    if ((hint & ViewHint::kAmData) && FindTab(m_am) >= 0)
+    if (shown != nullptr && FindTab(shown) >= 0)
+        selected = shown;
+    else if ((hint & ViewHint::kAmData) && FindTab(m_am) >= 0)
         selected = m_am;
     else if ((hint & ViewHint::kPotData) && FindTab(m_pot) >= 0)
         selected = m_pot;
     else if (hint & ViewHint::kCatchmentData)
         selected = m_catchment;
-    else if (shown != nullptr && FindTab(shown) >= 0)
-        selected = shown;
     else
         selected = gauged ? static_cast<CTabDialog*>(m_am) : m_catchment;
     // Only the selected page shows, also when a tab change made the view

@@ -170,6 +170,37 @@ TEST_F(SpreadGridTest, CommittedEditRaisesChangeOnce)
     EXPECT_EQ(m_grid.GetItemModel().index(0, 2).data().toString(), "01 10 1997");
 }
 
+// A grid that says in its own words what its cells take: its box tells
+// those words; a cell of the same kind without them keeps the words made
+// from its limits.
+TEST_F(SpreadGridTest, ARefusedTextIsToldTheGridsOwnWords)
+{
+    Sheet().SetCellType(CGridRange::Cell(1, 1), CGridCellType::Integer(0, 2147483647)
+                                                    .WithAllowedInputText("Enter a return period in whole years."));
+    Sheet().SetCellType(CGridRange::Cell(2, 1), CGridCellType::Integer(0, 2147483647));
+    const struct
+    {
+        int column;
+        const char* told;
+    } cases[] = {
+        {1, "\"3,5\" is not accepted here. Enter a return period in whole years."},
+        {2, "\"3,5\" is not accepted here. Enter a whole number from 0 to 2147483647."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.column);
+        m_hooks.messageBoxes.clear();
+        m_hooks.ExpectMessageBox(QMessageBox::Ok);
+        m_grid.SetActiveCell(c.column, 1);
+        TypeAndEnter("3,5");
+        ASSERT_EQ(m_hooks.messageBoxes.size(), 1u);
+        EXPECT_EQ(m_hooks.messageBoxes[0].text.toStdString(), c.told);
+        ASSERT_NE(Editor(), nullptr);
+        QTest::keyClick(Editor(), Qt::Key_Escape);
+        EXPECT_EQ(Sheet().GetText(c.column, 1), "");
+    }
+}
+
 TEST_F(SpreadGridTest, NoEditorWhereTypingIsNotAllowed)
 {
     struct Case

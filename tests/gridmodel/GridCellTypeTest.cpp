@@ -109,7 +109,18 @@ TEST(GridCellTypeTest, RefusedInputIsExplainedByTheCellsRule)
         {CGridCellType::Real(2, -1e20, 1e20), "Enter a number."},
         {CGridCellType::Edit(), ""},
         {CGridCellType::CheckBox(), ""},
+        // A grid's own words replace those of the kind, limits kept.
+        {CGridCellType::Integer(0, 2147483647).WithAllowedInputText("Enter a return period in whole years."),
+         "Enter a return period in whole years."},
+        {CGridCellType::Date().WithAllowedInputText("Enter the date of the annual maximum."),
+         "Enter the date of the annual maximum."},
+        {CGridCellType::Date(), "Enter a valid date within the record."},
+        // A cell nobody types into has nothing to tell.
+        {CGridCellType::StaticText().WithAllowedInputText("Enter a year."), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.type.DescribeAllowedInput(), c.expected);
+    const CGridCellType withWords = CGridCellType::Integer(0, 10).WithAllowedInputText("Enter a year.");
+    EXPECT_EQ(withWords.GetMaximum(), 10.0);
+    EXPECT_NE(withWords, CGridCellType::Integer(0, 10));
 }

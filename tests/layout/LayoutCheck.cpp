@@ -444,6 +444,21 @@ public:
                 continue;
             m_fitsAcross = frame.width() + missing.width() <= m_room.width();
             m_fitsDown = frame.height() + missing.height() <= m_room.height();
+            // A form that needs more than the whole room scrolls on every
+            // screen of this size: the window it asks for is past the
+            // screen's edge.
+            if ((missing.width() > 0 && !m_fitsAcross) || (missing.height() > 0 && !m_fitsDown))
+            {
+                const bool across = missing.width() > 0 && !m_fitsAcross;
+                const QSize needed = frame + missing;
+                m_faults.push_back({m_window, QStringLiteral("form past the room"), WidgetName(*contents),
+                                    QStringLiteral("the form needs a window of %1 of %2; it scrolls %3")
+                                        .arg(SizeText(needed))
+                                        .arg(SizeText(m_room.size()))
+                                        .arg(across ? QStringLiteral("across") : QStringLiteral("down")),
+                                    across ? needed.width() : needed.height(),
+                                    across ? m_room.width() : m_room.height()});
+            }
             if (!m_fitsAcross && !m_fitsDown)
                 continue;
             m_area = area;

@@ -8,7 +8,9 @@
 // that many, or all it has when it has fewer. A label, value or grid that a
 // scroll area holds out of sight is a fault when the window had room to open
 // large enough to show it (its frame grown by what the contents lack fits the
-// room in that direction), and a child frame's title shows whole, as does a
+// room in that direction); a scroll area's contents that a window of the
+// whole room could not show either (the form asks for a window past the
+// screen's edge) are a fault of their own; and a child frame's title shows whole, as does a
 // top-level window's in the window manager's title bar (the window at least
 // as wide as its title in the bold title font and kTitleBarControlsRoom).
 
@@ -28,8 +30,8 @@ namespace layout_check
 struct CLayoutFault
 {
     QString window;   // the window's name in the check
-    QString kind;     // "frame", "clipped", "text", "rows", "scrolled out", "title", "out of sight",
-                      // "title bar", "title covered", "same place", "smaller than its form"
+    QString kind;     // "frame", "clipped", "text", "rows", "scrolled out", "form past the room", "title",
+                      // "out of sight", "title bar", "title covered", "same place", "smaller than its form"
     QString widget;   // class and object name of the control
     QString text;     // the text concerned, or the rectangles
     int needed = 0;   // width (or rows) needed

@@ -90,6 +90,15 @@ const std::vector<CKnownFault> kKnownFaults = {
     {"main window with the project", "CExtTreeCtrl#projectTree", "item \"9",
      "a group member's label at the tree's third level needs 356 px; the bar opens at most a quarter of the "
      "screen (341 px here) and scrolls sideways for the rest"},
+    {"CViewStationHistoricData", "QWidget#form", "the form needs a window of",
+     "the historical data form's boxes, grids and buttons stand in one column 818 px high; the area gives "
+     "723 px, so the form scrolls down until it is laid out anew"},
+    {"new group's dashboard", "QWidget#form", "the form needs a window of",
+     "under a window manager's title bar the area is 6 px lower than the dashboard's form, which scrolls by "
+     "that much"},
+    {"CFVStatFittings", "QWidget#form", "the form needs a window of",
+     "under a window manager's title bar the area is 6 px lower than the station fittings form, which scrolls "
+     "by that much"},
 };
 
 bool IsKnown(const CLayoutFault& fault)
@@ -390,7 +399,7 @@ TEST(LayoutCheck, FindsTextsWiderThanTheirRoomAndControlsOutsideTheirParent)
 
 // A label placed in a scroll area's contents, the window 300 x 200: a fault
 // only when the window could have opened large enough to show it.
-TEST(LayoutCheck, FindsValuesOutOfSightInAScrollAreaWhenTheWindowHadRoomToShowThem)
+TEST(LayoutCheck, FindsValuesOutOfSightInAScrollAreaAndFormsPastTheRoom)
 {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     struct Case
@@ -406,9 +415,17 @@ TEST(LayoutCheck, FindsValuesOutOfSightInAScrollAreaWhenTheWindowHadRoomToShowTh
         {"in sight", {600, 400}, {10, 10}, wide, ""},
         {"past the right edge, room for all", {600, 400}, {500, 10}, wide, "scrolled out"},
         {"below the bottom, room for all", {600, 400}, {10, 350}, wide, "scrolled out"},
-        {"past the right edge, contents wider than the room", {3000, 400}, {500, 10}, QRect(0, 0, 1366, 768), ""},
-        {"below, contents higher than the room across", {600, 3000}, {10, 350}, QRect(0, 0, 1366, 768), ""},
-        {"below, only too wide for the room", {3000, 400}, {10, 350}, QRect(0, 0, 1366, 768), "scrolled out"},
+        // Contents larger than the whole room: the form asks for a window
+        // past the screen's edge, whatever is in sight.
+        {"past the right edge, contents wider than the room", {3000, 400}, {500, 10}, QRect(0, 0, 1366, 768),
+         "form past the room"},
+        {"below, contents higher than the room", {600, 3000}, {10, 350}, QRect(0, 0, 1366, 768),
+         "form past the room"},
+        {"in sight, contents higher than the room", {600, 3000}, {10, 10}, QRect(0, 0, 1366, 768),
+         "form past the room"},
+        {"below, only too wide for the room", {3000, 400}, {10, 350}, QRect(0, 0, 1366, 768),
+         "form past the room,scrolled out"},
+        {"higher than the dialog, within the room", {600, 700}, {10, 10}, QRect(0, 0, 1366, 768), ""},
     };
     for (const Case& c : cases)
     {

@@ -146,7 +146,8 @@ protected:
 TEST_F(HistoricDataViewTest, OpeningShowsTheStationAndGaugedRecord)
 {
     CViewStationHistoricData* view = OpenHistoricView();
-    EXPECT_EQ(CDate::GetSeparator(), '/');
+    // The window writes its own dates with "/"; the program's stay as they were.
+    EXPECT_EQ(CDate::GetSeparator(), ' ');
     EXPECT_EQ(view->GetFieldText(1544), "27001");
     EXPECT_EQ(view->GetFieldText(1545), "Fixture Brook");
     EXPECT_EQ(view->GetFieldText(1555), "01/Oct/2000");

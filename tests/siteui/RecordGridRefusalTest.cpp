@@ -43,6 +43,9 @@ enum class EGrid
 };
 
 constexpr const char* kDateRule = "Enter a valid date within the record.";
+// An annual maxima record has no period of record: its dates are any day.
+constexpr const char* kAmDateRule = "Enter the date of the annual maximum as day, month and four-digit year "
+                                    "(for example 15 12 1998), in the years 1000 to 2199.";
 constexpr const char* kFlowRule = "Enter a number from 0 to 9999.999.";
 // The fixture's water years.
 constexpr const char* kYearRule = "Enter a whole number from 1990 to 1999.";
@@ -144,7 +147,7 @@ struct GridCase
 // periods or gaps, so that a typed date on row 1 of those grids adds a
 // period of that day.
 const GridCase kGridCases[] = {
-    {"AM date", EPage::AnnualMaxima, EGrid::Values, 2, 1, "7", kDateRule, "20 12 1990", "12201990"},
+    {"AM date", EPage::AnnualMaxima, EGrid::Values, 2, 1, "7", kAmDateRule, "20 12 1990", "12201990"},
     {"AM flow", EPage::AnnualMaxima, EGrid::Values, 3, 1, "abc", kFlowRule, "123.25", "123.250000"},
     {"AM rejected start year", EPage::AnnualMaxima, EGrid::Rejected, 1, 1, "7", kYearRule, "1994", "1994"},
     {"AM rejected end year", EPage::AnnualMaxima, EGrid::Rejected, 2, 1, "abc", kYearRule, "1996", "1996"},

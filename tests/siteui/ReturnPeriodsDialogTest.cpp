@@ -24,6 +24,9 @@ using siteui_test::Click;
 using siteui_test::SiteDialogTest;
 
 const std::vector<int> kBuiltIn{2, 5, 10, 20, 25, 30, 50, 75, 100, 200, 500, 1000};
+// What a refused cell is told, in the words of return periods.
+constexpr const char* kPeriodRule =
+    "Enter a return period in whole years, 1 or more (for example 100). An empty cell or 0 removes the period.";
 
 std::vector<std::string> Column(CReturnPeriodsDialog& dialog)
 {
@@ -214,7 +217,7 @@ TEST_F(ReturnPeriodsDialogTest, ATextThatIsNoWholeNumberIsRefusedAndTheCellKeeps
         m_ui.messageBoxes.clear();
         m_ui.beeps = 0;
         const std::string told =
-            std::string("\"") + c.typed + "\" is not accepted here. Enter a whole number from 0 to 2147483647.";
+            std::string("\"") + c.typed + "\" is not accepted here. " + std::string(kPeriodRule);
         EXPECT_TRUE(Run([&](CReturnPeriodsDialog& d) {
             QLineEdit* editor = TypeInto(d.GetGrid(), c.row, QString::fromLatin1(c.typed));
             if (editor == nullptr)
@@ -275,7 +278,7 @@ TEST_F(ReturnPeriodsDialogTest, AClickOnOkOverARefusedTextIsHeldAndTold)
     }));
     ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
     EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
-              "\"3,5\" is not accepted here. Enter a whole number from 0 to 2147483647. The cell keeps its value.");
+              "\"3,5\" is not accepted here. " + std::string(kPeriodRule) + " The cell keeps its value.");
     EXPECT_EQ(Record().GetReturnPeriods(), kBuiltIn);
 }
 

@@ -6,16 +6,19 @@
 #include "controls/FrmTarnelBase.h"
 #include "series/Date.h"
 #include "charts/ChartViewer.h"
+#include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgTabSiteChartTS.h"
 #include "siteui/FVChartSiteFrequency.h"
 #include "siteui/FVStatFittings.h"
 #include "siteui/FVStatSingleFitting.h"
 #include "siteui/HistoricDataViews.h"
+#include "siteui/SiteFrames.h"
 #include "siteui/SiteViews.h"
 #include "siteui/ViewStationHistoricData.h"
 #include "siteui/ViewTabSiteGraphs.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,8 +29,8 @@ namespace
 
 using namespace site_page_test;
 
-// The historical data view sets the dates' separator for the whole process;
-// the other tests of this program expect the one they started with.
+// The dates' separator is the whole process's: should a window here change
+// it, the other tests of this program still get the one they started with.
 class SiteViewsFromMainWindowTest : public SitePageTest
 {
 protected:
@@ -88,6 +91,32 @@ TEST_F(SiteViewsFromMainWindowTest, CommandsOpenTheFittingsViewsOfTheCurrentStat
     // A second command activates the open window instead of opening another.
     EXPECT_EQ(Frame().OnFittings(), fittings);
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 2);
+    Frame().CloseAllChildren();
+    QCoreApplication::processEvents();
+}
+
+// The historical data window writes its dates with "/"; the Annual Maxima
+// page opened after it keeps the program's own blanks.
+TEST_F(SiteViewsFromMainWindowTest, TheHistoricalWindowLeavesOtherWindowsDatesAlone)
+{
+    RegisterSiteViews();
+    RegisterSiteFrames();
+    RegisterHistoricDataViews();
+    m_doc->SetCurrentStation(m_station);
+    QMdiSubWindow* data = Frame().OnHistoricalData();
+    ASSERT_NE(data, nullptr);
+    auto* gaugedEnd = data->findChild<QLabel*>(QStringLiteral("1558"));
+    ASSERT_NE(gaugedEnd, nullptr);
+    EXPECT_EQ(gaugedEnd->text(), QStringLiteral("30/Sep/2000"));
+
+    QMdiSubWindow* details = Frame().OnSingleSiteAnalysis();
+    ASSERT_NE(details, nullptr);
+    auto* am = details->findChild<CDlgAMStationRecords*>();
+    ASSERT_NE(am, nullptr);
+    auto* grossEnd = am->findChild<QLabel*>(QStringLiteral("1007"));
+    ASSERT_NE(grossEnd, nullptr);
+    EXPECT_EQ(grossEnd->text(), QStringLiteral("30 September 2000"));
+    EXPECT_EQ(CDate::GetSeparator(), ' ');
     Frame().CloseAllChildren();
     QCoreApplication::processEvents();
 }

@@ -147,6 +147,31 @@ TEST_F(ViewTabDetailsTest, ADescriptorSavedKeepsTheCatchmentPage)
     EXPECT_FALSE(view.GetAmPage()->isVisible());
 }
 
+// A POT page in Edit stays in sight through every update of its station:
+// a record changed, the details edited, all the station's data refreshed.
+TEST_F(ViewTabDetailsTest, AnUpdateOfTheSameStationKeepsThePotPageInEdit)
+{
+    CViewTabDetails& view = View();
+    Announce(1, m_station);
+    view.GetTabCtrl()->setCurrentIndex(1);
+    CDlgPOTStationRecord& pot = *view.GetPotPage();
+    ASSERT_EQ(view.GetCurrentPage(), &pot);
+    auto* edit = pot.GetEditModePanel()->findChild<QPushButton*>(QStringLiteral("buttonEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->click();
+    ASSERT_TRUE(pot.IsEditing());
+    for (const unsigned hint : {0x400000u, 0xC00000u, 0x1400000u, 0x1C00001u, 1u})
+    {
+        SCOPED_TRACE(hint);
+        Announce(hint, m_station);
+        EXPECT_EQ(view.GetCurrentPage(), &pot);
+        EXPECT_EQ(view.GetTabCtrl()->currentIndex(), 1);
+        EXPECT_TRUE(pot.isVisible());
+        EXPECT_FALSE(view.GetAmPage()->isVisible());
+        EXPECT_TRUE(pot.IsEditing());
+    }
+}
+
 TEST_F(ViewTabDetailsTest, HintsThatChangeNothing)
 {
     CViewTabDetails& view = View();

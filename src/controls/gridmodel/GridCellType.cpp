@@ -295,8 +295,17 @@ std::string CGridCellType::ValueText(double value) const
     return fmt::format("{}", value);
 }
 
+CGridCellType CGridCellType::WithAllowedInputText(std::string text) const
+{
+    CGridCellType type = *this;
+    type.m_allowedInputText = std::move(text);
+    return type;
+}
+
 std::string CGridCellType::DescribeAllowedInput() const
 {
+    if (!m_allowedInputText.empty() && IsTypedInto())
+        return m_allowedInputText;
     // Limits beyond these are no limits a user needs to be told of.
     constexpr double kNoLimit = 1e15;
     const auto number = [](double value) {

@@ -56,6 +56,11 @@ public:
     // path such as ":/grid/comment.png").
     static CGridCellType ButtonWithPicture(std::string picture);
 
+    // The same type telling a refused input what the cells of its grid take
+    // in the grid's own words ("Enter a return period in whole years ..."),
+    // in place of the words made from the kind and its limits.
+    CGridCellType WithAllowedInputText(std::string text) const;
+
     // What a refused input may be instead, in words for the user ("Enter a
     // number from 0 to 9999.999."); empty for kinds that take any text or none.
     std::string DescribeAllowedInput() const;
@@ -91,6 +96,7 @@ private:
     double m_maximum = 0.0;
     std::string m_caption;
     std::string m_picture;
+    std::string m_allowedInputText; // empty: described from the kind
 };
 
 // Date texts. A date key is year * 10000 + month * 100 + day.

@@ -10,9 +10,11 @@
 #include "controls/PictureButtons.h"
 #include "controls/QtMessageService.h"
 #include "controls/UiHooks.h"
+#include "controls/ValidatingEdit.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/IHost.h"
+#include "project/NewSiteForm.h"
 #include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
@@ -31,7 +33,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,11 +58,60 @@ QString Unsigned(std::uint32_t value)
     return QString::number(value);
 }
 
+// A box of decimal digits (the site number, the grid coordinates): a key
+// whose loss would change the number (a minus, a decimal point or comma:
+// 312345.6 would read 3123456) is refused with a box, other characters are
+// dropped; a pasted text that is no such number, or one beyond the largest,
+// is refused at the check with a box and the box keeps its last number.
+class CDigitsEdit : public CValidatingEdit
+{
+public:
+    explicit CDigitsEdit(QWidget* parent) : CValidatingEdit(parent) {}
+
+protected:
+    SKeyReading ReadKey(const QString& text, int at) const override
+    {
+        const QChar character = text.at(at);
+        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+            return {};
+        if (character == QLatin1Char('-') || character == QLatin1Char('+'))
+            return {false, QStringLiteral("\"%1\" is not accepted here: the number has no sign. ").arg(character) +
+                               Rule()};
+        if (character == QLatin1Char(',') || character == QLatin1Char('.'))
+            return {false, QStringLiteral("\"%1\" is not accepted here: type the whole number in digits alone. ")
+                                   .arg(character) +
+                               Rule()};
+        return {false, QString()};
+    }
+
+    bool CheckText() override
+    {
+        const QString shown = text();
+        if (shown.trimmed().isEmpty() || ReadSiteNumber(ToUtf8(shown)))
+            return true;
+        const bool typedByUser = isModified();
+        setText(m_lastTaken);
+        TellReplaced(typedByUser, shown, Rule());
+        return false;
+    }
+
+    void OnTextChanged() override
+    {
+        if (text().trimmed().isEmpty() || ReadSiteNumber(ToUtf8(text())))
+            m_lastTaken = text();
+        CValidatingEdit::OnTextChanged();
+    }
+
+private:
+    static QString Rule() { return QStringLiteral("Enter a whole number from 0 to 4294967295."); }
+
+    QString m_lastTaken;
+};
+
 QLineEdit* MakeDigitsBox(int id, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new CDigitsEdit(parent);
     edit->setObjectName(QString::number(id));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 

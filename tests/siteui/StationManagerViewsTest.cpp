@@ -437,6 +437,57 @@ TEST_F(StationManagerViewsTest, NewSiteSavesATemplateWithAGeneratedNumber)
     EXPECT_EQ(m_doc->FindStation(3826002220u), nullptr);  // not added to the project
 }
 
+// The site number and the grid coordinates are whole numbers: a sign, a
+// decimal point or comma typed is refused with a box, never dropped to join
+// the digits around it (312345.6 into 3123456, -5 into 5); a pasted text
+// that is no such number is refused at Return and the box keeps its number.
+TEST_F(StationManagerViewsTest, NewSiteNumberBoxesTellWhatTheyRefuse)
+{
+    CViewNewStation* view = OpenNewSite();
+    struct Case
+    {
+        int id;
+        const char* typed;
+        const char* after;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {1649, "-5", "5", 1},          {1649, "90.017", "90017", 1}, {1648, "312345,6", "3123456", 1},
+        {1516, "+454321", "454321", 1}, {1648, "31x2", "312", 0},     {1649, "4711", "4711", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* edit = ManagerChild<QLineEdit>(*view, c.id);
+        edit->clear();
+        edit->setFocus();
+        m_ui.messageBoxes.clear();
+        for (std::size_t i = 0; i < c.boxes; ++i)
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(m_ui.messageBoxes.size(), c.boxes);
+        if (c.boxes != 0 && !m_ui.messageBoxes.empty())
+        {
+            EXPECT_TRUE(m_ui.messageBoxes[0].text.contains(QStringLiteral("is not accepted here")))
+                << m_ui.messageBoxes[0].text.toStdString();
+        }
+    }
+
+    QLineEdit* number = ManagerChild<QLineEdit>(*view, 1649);
+    number->setFocus();
+    number->selectAll();
+    number->insert(QStringLiteral("99999999999"));  // what a paste does: beyond the largest
+    m_ui.messageBoxes.clear();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    QTest::keyClick(number, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(number->text(), QStringLiteral("4711"));
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text, QStringLiteral("\"99999999999\" is not accepted here. Enter a whole number "
+                                                        "from 0 to 4294967295. The field now holds 4711."));
+}
+
 TEST_F(StationManagerViewsTest, NewSiteImportCancelledOrRefusedKeepsTheTypedForm)
 {
     CViewNewStation* view = OpenNewSite();

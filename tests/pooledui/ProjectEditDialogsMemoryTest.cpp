@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -371,6 +372,69 @@ std::function<void(ProjectEditDialogsMemoryTest&)> ByCommand(int id)
     return [id](ProjectEditDialogsMemoryTest& test) { test.Frame().ExecuteCommand(id); };
 }
 
+std::function<void(ProjectEditDialogsMemoryTest&)> OkStationDetailsButton(int id)
+{
+    return [id](ProjectEditDialogsMemoryTest& test) {
+        test.SelectGroup();
+        QMdiSubWindow* frame = test.Frame().OnSingleSiteAnalysis();
+        QCoreApplication::processEvents();
+        ASSERT_NE(frame, nullptr);
+        auto* button = frame->findChild<QPushButton*>(QString::number(id));
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    };
+}
+
+// The comment button of the group's second member on the dashboard's
+// Suitability page.
+void OkMemberCommentButton(ProjectEditDialogsMemoryTest& test)
+{
+    CViewGroupDashboard* dashboard = test.Dashboard();
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_NE(dashboard->GetMemberTabs(), nullptr);
+    CDlgGroupSuitabilityTab& page = *dashboard->GetMemberTabs()->GetSuitabilityPage();
+    emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, 2);
+}
+
+void OkTypeComment(QDialog& dialog)
+{
+    auto* edit = dialog.findChild<QWidget*>(QStringLiteral("1592"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral(" Weir rebuilt in 1998."));
+}
+
+void OkTypeName(QDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("1396"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral(" (checked)"));
+}
+
+// "User Defined Value" with 30 typed.
+void OkUserQmed30(QDialog& dialog)
+{
+    auto* method = dialog.findChild<QRadioButton*>(QStringLiteral("1509"));
+    auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("1254"));
+    ASSERT_TRUE(method != nullptr && value != nullptr);
+    ASSERT_TRUE(method->isEnabled());
+    method->click();
+    value->setFocus();
+    value->selectAll();
+    QTest::keyClicks(value, QStringLiteral("30"));
+}
+
+// A list of distributions filled: "Select all".
+void OkSelectAllDistributions(QDialog& dialog)
+{
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1129"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+}
+
 // The wizard's first step as it opens, Next, "User defined value" 55, Next.
 void DeriveWithUserQmed55(QDialog& dialog)
 {
@@ -412,6 +476,17 @@ std::vector<COkRow> OkRows()
              ASSERT_NE(grid, nullptr);
              grid->CommitUserText(1, 13, "150");
          }},
+        {"tree > Rename", "CDlgRenamePoolingGroup", ByCommand(TC::kRenamePoolingGroup), OkTypeName},
+        {"dashboard > Edit QMED Method", "CPSQmedRural", AtDashboard(1489), OkUserQmed30},
+        {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", AtDashboard(1488), {}},
+        {"dashboard > Select Distributions", "CRegSelectFittingsDialog", AtDashboard(1589), OkSelectAllDistributions},
+        {"dashboard > pooling group settings (shown, not edited)", "CDlgGroupMain", AtDashboard(1616),
+         [](QDialog&) {}},
+        {"station details > Select Distributions", "CSelectFittingsDialog", OkStationDetailsButton(1590),
+         OkSelectAllDistributions},
+        {"station details > Standardise", "CStandardizeDialog", OkStationDetailsButton(1495), {}},
+        {"station details > Confidence Intervals", "CDlgConfidence", OkStationDetailsButton(1496), {}},
+        {"dashboard > Suitability > comment", "CDlgGroupSuitabilityComments", OkMemberCommentButton, OkTypeComment},
     };
 }
 
@@ -465,6 +540,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
     CMemoryUiHandler ui;
     for (const COkRow& row : OkRows())
     {
+        if (const char* only = std::getenv("Q8J_ROW"); only != nullptr && std::string(row.name).find(only) == std::string::npos)
+            continue; // Q8J-TEMP
         SCOPED_TRACE(row.name);
         ui.dialogClass = QString::fromLatin1(row.dialogClass);
         std::optional<alloc_test::CAllocationCountdown> countdown;

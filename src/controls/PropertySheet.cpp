@@ -1,5 +1,6 @@
 #include "controls/PropertySheet.h"
 
+#include "controls/CommandGuard.h"
 #include "controls/UiHooks.h"
 
 #include <QDialogButtonBox>
@@ -183,8 +184,11 @@ bool CPropertySheetBase::OnApply()
 
 void CPropertySheetBase::OnOK()
 {
-    if (WritePages(false))
-        accept();
+    // A failure of the pages' store keeps the sheet open and is told.
+    CCommandGuard::Run(this, [this] {
+        if (WritePages(false))
+            accept();
+    });
 }
 
 void CPropertySheetBase::UpdateApply()

@@ -1,5 +1,6 @@
 #include "pooledui/DlgGroupMain.h"
 
+#include "controls/CommandGuard.h"
 #include "controls/ClosingButton.h"
 
 #include <ctime>
@@ -229,7 +230,9 @@ void CDlgGroupMain::BuildControls()
     connect(m_reset, &QPushButton::clicked, this, &CDlgGroupMain::OnResetSupplementary);
     connect(m_help, &QPushButton::clicked, this, &CDlgGroupMain::OnHelp);
     connect(m_create, &QPushButton::clicked, this, &CDlgGroupMain::OnOK);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancel (OK of the settings shown) closes under the command guard too:
+    // a failure keeps the dialog open and is told.
+    connect(m_cancel, &QPushButton::clicked, this, [this] { CCommandGuard::Run(this, [this] { reject(); }); });
 }
 
 bool CDlgGroupMain::OnInitDialog()
@@ -417,25 +420,49 @@ void CDlgGroupMain::CreateGroup()
     if (m_document == nullptr)
         return;
     CPoolingGroupBuilder builder(m_group, m_loadedStations, m_document->GetStationList());
-    m_document->SetMethodYear(m_methodYear);
-    m_document->LockMethodYear();
     const bool is2025 = m_methodYear == CDocTarnelQOV::kMethodYear2025;
     m_group.SetURBEXTYear(is2025 ? 2015 : 2000);
     const bool useSupplementary = m_useSupplementary->isChecked();
+    // What can fail comes first: the folder's text, and what the project
+    // holds now, put back when building the group fails.
+    const CExtString folder = useSupplementary ? CExtString(m_pathEdit->text().toStdString()) : CExtString();
+    const CExtString folderBefore = m_document->GetSupplementaryFolder();
+    const int methodYearBefore = m_document->GetMethodYear();
+    const bool supplementaryBefore = m_document->UsesSupplementaryData();
+    const bool glonBefore = m_document->IsGroupDistributionSelected(kDistributionGloNonFloodYears);
+    m_document->SetSupplementaryPath(folder);
+    m_document->SetMethodYear(m_methodYear);
+    m_document->LockMethodYear();
     m_document->SetSupplementaryActive(useSupplementary);
-    m_document->SetSupplementaryPath(useSupplementary ? CExtString(m_pathEdit->text().toStdString()) : CExtString());
     if (is2025)
         m_document->SetGroupDistributionSelected(kDistributionGloNonFloodYears, true);
-    builder.BuildEx(m_onlySuitable->isChecked(), m_smallCatchment->isChecked(), m_urbextLimit);
+    try
+    {
+        builder.BuildEx(m_onlySuitable->isChecked(), m_smallCatchment->isChecked(), m_urbextLimit);
+    }
+    catch (...)
+    {
+        m_document->SetMethodYear(methodYearBefore);
+        m_document->SetSupplementaryActive(supplementaryBefore);
+        m_document->SetGroupDistributionSelected(kDistributionGloNonFloodYears, glonBefore);
+        // The same folder shown is put back in the room it has.
+        if (folderBefore != folder)
+            m_document->SetSupplementaryPath(folderBefore);
+        throw;
+    }
 }
 
 void CDlgGroupMain::OnOK()
 {
-    m_urbextLimit = static_cast<float>(m_urbextEdit->GetValue());
-    if (!ValidateGroupSize() || !ValidateUrbextLimit() || !ValidateSupplementaryFolder())
-        return;
-    CreateGroup();
-    accept();
+    // A failure keeps the dialog open and is told; the project's settings
+    // this OK stores are put back when the group cannot be built.
+    CCommandGuard::Run(this, [this] {
+        m_urbextLimit = static_cast<float>(m_urbextEdit->GetValue());
+        if (!ValidateGroupSize() || !ValidateUrbextLimit() || !ValidateSupplementaryFolder())
+            return;
+        CreateGroup();
+        accept();
+    });
 }
 
 void CDlgGroupMain::LoadSettings()

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "controls/CommandGuard.h"
 #include "controls/GroupCommentRunner.h"
 #include "controls/UiHooks.h"
 #include "controls/WindowTitleWidth.h"
@@ -196,6 +197,13 @@ void CDlgGroupSuitabilityComments::LimitText()
     ShowLength();
     CUiHooks::MessageBox(this, QString::fromStdString(CutMessage(added, room, stored)),
                          QString::fromUtf8(CIMessageService::kCaption), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void CDlgGroupSuitabilityComments::accept()
+{
+    // The comment is stored by the one who opened the dialog, once it
+    // answers OK.
+    CCommandGuard::Run(this, [this] { QDialog::accept(); });
 }
 
 CExtString CDlgGroupSuitabilityComments::GetComment() const

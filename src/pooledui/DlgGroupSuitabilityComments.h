@@ -35,6 +35,10 @@ public:
     // has not been changed.
     CExtString GetComment() const;
 
+    // Closes the dialog under the command guard: a failure keeps it open
+    // and is told.
+    void accept() override;
+
 private:
     // After each change of the text: an insertion that would take the text
     // past the limit, or past the stored comment's length when that is

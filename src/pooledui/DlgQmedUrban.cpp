@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/CommandGuard.h"
 #include "controls/EditFloat.h"
 #include "controls/HelpPages.h"
 #include "controls/PictureButtons.h"
@@ -197,20 +198,27 @@ void CDlgQmedUrban::FillUAFs()
 
 void CDlgQmedUrban::accept()
 {
-    const CQmedUrban2008Model::Refusal refusal = m_model->CheckInputs();
-    if (refusal != CQmedUrban2008Model::Refusal::None)
-    {
-        CEditFloat* focus = refusal == CQmedUrban2008Model::Refusal::Primp    ? m_primp
-                            : refusal == CQmedUrban2008Model::Refusal::Factor ? m_factor
-                                                                              : m_urbanArea;
-        const char* text = CQmedUrban2008Model::RefusalText(refusal);
-        if (*text != '\0')
-            ShowPooledMessage(&m_document, this, text, CIMessageService::Icon::Warning);
-        focus->setFocus();
-        return;
-    }
-    m_model->Commit();
-    QDialog::accept();
+    // The group holds the choice whole or as it was; once stored, a failure
+    // after it (the windows' update, closing the dialog) is told and the
+    // dialog ends as OK ends it.
+    if (!CCommandGuard::Run(this, [this] {
+            const CQmedUrban2008Model::Refusal refusal = m_model->CheckInputs();
+            if (refusal != CQmedUrban2008Model::Refusal::None)
+            {
+                CEditFloat* focus = refusal == CQmedUrban2008Model::Refusal::Primp    ? m_primp
+                                    : refusal == CQmedUrban2008Model::Refusal::Factor ? m_factor
+                                                                                      : m_urbanArea;
+                const char* text = CQmedUrban2008Model::RefusalText(refusal);
+                if (*text != '\0')
+                    ShowPooledMessage(&m_document, this, text, CIMessageService::Icon::Warning);
+                focus->setFocus();
+                return;
+            }
+            m_model->Commit();
+            QDialog::accept();
+        }) &&
+        m_model->HasStored() && isVisible())
+        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
 }
 
 HostDialogResult RunQmedUrbanDialog(CDocTarnelQOV& document, CPoolingGroup& group, QWidget* parent)

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/CommandGuard.h"
 #include "controls/ColorStatic.h"
 #include "controls/EditFloat.h"
 #include "controls/HelpPages.h"
@@ -172,6 +173,13 @@ void CDlgQmedUrban2025::accept()
 {
     if (!m_model->CanCommit())
         return;
-    m_model->Commit();
-    QDialog::accept();
+    // The group holds the choice whole or as it was; once stored, a failure
+    // after it (the windows' update, closing the dialog) is told and the
+    // dialog ends as OK ends it.
+    if (!CCommandGuard::Run(this, [this] {
+            m_model->Commit();
+            QDialog::accept();
+        }) &&
+        m_model->HasStored() && isVisible())
+        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
 }

@@ -1,4 +1,5 @@
 #include "pooledui/DlgRenamePoolingGroup.h"
+#include "controls/CommandGuard.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -42,10 +43,18 @@ void CDlgRenamePoolingGroup::OnEditChange()
 void CDlgRenamePoolingGroup::accept()
 {
     // A name the user did not touch stays whole, even one longer than the
-    // edit takes (from an older project).
-    if (m_edit->text() != m_shownName)
-        m_group.SetName(CExtString(m_edit->text().trimmed().toStdString()));
-    QDialog::accept();
+    // edit takes (from an older project). The name is stored whole or not
+    // at all; a failure after it (closing the dialog) leaves it stored, and
+    // the command shows the group as it is, whatever the dialog answers.
+    bool stored = false;
+    const bool ended = CCommandGuard::Run(this, [this, &stored] {
+        if (m_edit->text() != m_shownName)
+            m_group.SetName(CExtString(m_edit->text().trimmed().toStdString()));
+        stored = true;
+        QDialog::accept();
+    });
+    if (!ended && stored && isVisible())
+        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
 }
 
 bool RunRenamePoolingGroupDialog(CPoolingGroup& group, QWidget* parent)

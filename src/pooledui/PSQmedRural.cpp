@@ -1,5 +1,6 @@
 #include "pooledui/PSQmedRural.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "pooledui/DlgQmedDonors.h"
 #include "pooledui/DlgQmedFlow.h"
 #include "pooledui/DlgQmedRural.h"
+#include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationPool.h"
 #include "project/DocTarnelQOV.h"
@@ -103,23 +105,99 @@ void CPSQmedRural::CalculateDonorQmed(bool& sameLocation, CExtString& message)
     }
 }
 
+namespace
+{
+
+// What Apply changes in the group's settings and results, put back by
+// setters that cannot fail when the group's QMED cannot be computed.
+class CQmedSheetGroupState
+{
+public:
+    explicit CQmedSheetGroupState(const CPoolingGroup& group)
+        : m_qmedMethod(group.GetQMEDMethod()),
+          m_useAtSiteQmed(group.GetUseAtSiteQMED()),
+          m_userQmed(group.GetUserDefinedValue()),
+          m_channelWidth(group.GetChannelWidth()),
+          m_q5(group.GetQ5()),
+          m_q10(group.GetQ10()),
+          m_bfi(group.GetBFI()),
+          m_uaf(group.GetUrbanAdjustmentFactor()),
+          m_qmed(group.GetQmed()),
+          m_uafCapped(group.GetDashboardFlag()),
+          m_qmedCalculated(group.IsQMEDCalculated()),
+          m_modified(group.IsModified())
+    {
+    }
+
+    void Restore(CPoolingGroup& group) const noexcept
+    {
+        group.SetQMEDMethod(m_qmedMethod);
+        group.SetUseAtSiteQMED(m_useAtSiteQmed);
+        group.SetUserDefinedValue(m_userQmed);
+        group.SetChannelWidth(m_channelWidth);
+        group.SetQ5(m_q5);
+        group.SetQ10(m_q10);
+        group.SetBFI(m_bfi);
+        group.SetUrbanAdjustmentFactor(m_uaf);
+        group.SetQmed(m_qmed);
+        group.SetDashboardFlag(m_uafCapped);
+        group.SetQMEDCalculated(m_qmedCalculated);
+        group.SetModified(m_modified);
+    }
+
+private:
+    int m_qmedMethod;
+    bool m_useAtSiteQmed;
+    double m_userQmed;
+    double m_channelWidth;
+    double m_q5;
+    double m_q10;
+    double m_bfi;
+    double m_uaf;
+    double m_qmed;
+    bool m_uafCapped;
+    int m_qmedCalculated;
+    int m_modified;
+};
+
+}  // namespace
+
 void CPSQmedRural::Apply()
 {
     if (m_group == nullptr)
         return;
+    // What can fail comes first, while the group is as it was: the donor
+    // list of the sheet (swapped in below) and the record of what the store
+    // changes.
+    CDonorGroup* donors = m_values.method == 1 ? m_group->GetDonorGroup(QmedSheetStationPool()) : nullptr;
+    CDonorStationList donorList;
+    if (donors != nullptr)
+    {
+        for (const std::shared_ptr<CDonorStation>& donor : m_donors)
+        {
+            if (!donor || donor->GetStation() == nullptr)
+                continue;
+            // The group's own candidate of the number, as AddDonor takes it.
+            const std::uint32_t number = donor->GetStation()->GetNumber();
+            for (int i = 0; i < donors->GetCandidateCount(); ++i)
+            {
+                if (donors->GetCandidateAt(i)->GetNumber() == number)
+                {
+                    donorList.push_back(
+                        std::make_shared<CDonorStation>(donors->GetCandidateAt(i), donor->GetUseDeurbanised()));
+                    break;
+                }
+            }
+        }
+    }
+    const CQmedSheetGroupState before(*m_group);
+    // The store: nothing here fails but the group's QMED.
     m_group->SetQMEDMethod(m_values.method);
     switch (m_values.method)
     {
     case 1:
-        if (CDonorGroup* donors = m_group->GetDonorGroup(QmedSheetStationPool()))
-        {
-            donors->ClearDonors();
-            for (const std::shared_ptr<CDonorStation>& donor : m_donors)
-            {
-                if (donor && donor->GetStation() != nullptr)
-                    donors->AddDonor(donor->GetStation()->GetNumber(), donor->GetUseDeurbanised());
-            }
-        }
+        if (donors != nullptr)
+            donors->GetDonorList().swap(donorList);
         break;
     case 5:
         m_group->SetUserDefinedValue(m_values.userQmed);
@@ -135,7 +213,17 @@ void CPSQmedRural::Apply()
     default:
         break;
     }
-    m_group->RecalculateQMED();
+    try
+    {
+        m_group->RecalculateQMED();
+    }
+    catch (...)
+    {
+        if (donors != nullptr)
+            donors->GetDonorList().swap(donorList);
+        before.Restore(*m_group);
+        throw;
+    }
     if (m_document != nullptr)
         m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, m_group);
 }

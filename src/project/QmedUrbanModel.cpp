@@ -33,16 +33,70 @@ CQMEDCalc MakeQmedUrbanCalculator(const CDocTarnelQOV& document, CStation* site)
     return CQMEDCalc(site, document.GetUseRejectedPeriods() != 0, document.GetMethodYear());
 }
 
+// What a commit of the urbanisation changes in the group, put back by
+// setters that cannot fail when the group's UAF or QMED cannot be computed.
+class CQmedUrbanGroupState
+{
+public:
+    explicit CQmedUrbanGroupState(const CPoolingGroup& group)
+        : m_qmedMethod(group.GetQMEDMethod()),
+          m_useAtSiteQmed(group.GetUseAtSiteQMED()),
+          m_urbanUserDefined(group.IsUrbanUserDefined()),
+          m_userValueType(group.GetUserValueType()),
+          m_userValue(group.GetUrbanUserValue()),
+          m_primp(group.GetPRimp()),
+          m_factor(group.GetImperviousFactor()),
+          m_urbanArea(group.GetUrbanArea()),
+          m_uaf(group.GetUrbanAdjustmentFactor()),
+          m_qmed(group.GetQmed()),
+          m_uafCapped(group.GetDashboardFlag()),
+          m_qmedCalculated(group.IsQMEDCalculated()),
+          m_modified(group.IsModified())
+    {
+    }
+
+    void Restore(CPoolingGroup& group) const noexcept
+    {
+        group.SetQMEDMethod(m_qmedMethod);
+        group.SetUseAtSiteQMED(m_useAtSiteQmed);
+        group.SetUrbanUserDefined(m_urbanUserDefined);
+        group.SetUrbanValueKind(m_userValueType);
+        group.SetUrbanUserValue(m_userValue);
+        group.SetUserPrimp(m_primp);
+        group.SetUserImperviousFactor(m_factor);
+        group.SetUserUrbanArea(m_urbanArea);
+        group.SetUrbanAdjustmentFactor(m_uaf);
+        group.SetQmed(m_qmed);
+        group.SetDashboardFlag(m_uafCapped);
+        group.SetQMEDCalculated(m_qmedCalculated);
+        group.SetModified(m_modified);
+    }
+
+private:
+    int m_qmedMethod;
+    bool m_useAtSiteQmed;
+    int m_urbanUserDefined;
+    int m_userValueType;
+    double m_userValue;
+    double m_primp;
+    double m_factor;
+    double m_urbanArea;
+    double m_uaf;
+    double m_qmed;
+    bool m_uafCapped;
+    int m_qmedCalculated;
+    int m_modified;
+};
+
 // Stores the choice, lets the group compute the UAF of it (with the capped
-// flag of the same computation) and QMED, and tells the views.
-void CommitQmedUrbanChoice(CDocTarnelQOV& document, CPoolingGroup& group, bool user)
+// flag of the same computation) and QMED; the caller tells the views.
+void StoreQmedUrbanChoice(CPoolingGroup& group, bool user)
 {
     const bool changed = user != (group.IsUrbanUserDefined() != 0);
     group.SetUrbanUserDefined(user ? 1 : 0);
     group.RecalculateUAFAndQMED();
     if (changed)
         group.SetModified(1);
-    document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &group);
 }
 
 }  // namespace
@@ -173,13 +227,24 @@ const char* CQmedUrban2008Model::RefusalText(Refusal refusal)
 
 void CQmedUrban2008Model::Commit()
 {
-    if (m_user)
+    const CQmedUrbanGroupState before(m_group);
+    try
     {
-        m_group.SetUserImperviousFactor(m_factor);
-        m_group.SetUserPrimp(m_primp);
-        m_group.SetUserUrbanArea(m_urbanArea);
+        if (m_user)
+        {
+            m_group.SetUserImperviousFactor(m_factor);
+            m_group.SetUserPrimp(m_primp);
+            m_group.SetUserUrbanArea(m_urbanArea);
+        }
+        StoreQmedUrbanChoice(m_group, m_user);
     }
-    CommitQmedUrbanChoice(m_document, m_group, m_user);
+    catch (...)
+    {
+        before.Restore(m_group);
+        throw;
+    }
+    m_stored = true;
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
 }
 
 // --- 2025 ---------------------------------------------------------------------
@@ -247,10 +312,21 @@ void CQmedUrban2025Model::Commit()
 {
     if (!CanCommit())
         return;
-    if (m_user)
+    const CQmedUrbanGroupState before(m_group);
+    try
     {
-        m_group.SetUrbanValueKind(m_kind);
-        m_group.SetUrbanUserValue(m_value);
+        if (m_user)
+        {
+            m_group.SetUrbanValueKind(m_kind);
+            m_group.SetUrbanUserValue(m_value);
+        }
+        StoreQmedUrbanChoice(m_group, m_user);
     }
-    CommitQmedUrbanChoice(m_document, m_group, m_user);
+    catch (...)
+    {
+        before.Restore(m_group);
+        throw;
+    }
+    m_stored = true;
+    m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
 }

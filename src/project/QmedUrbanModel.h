@@ -83,7 +83,12 @@ public:
     static const char* RefusalText(Refusal refusal);
     // Stores the choice (and with "User Defined" the inputs), recomputes the
     // group's UAF and QMED, and tells the views (0xFFE80 with the group).
+    // The group holds the choice whole or, when a failure stops it before
+    // the views are told, as it was.
     void Commit();
+    // Whether a Commit stored the choice (the views' update may have failed
+    // after it).
+    bool HasStored() const { return m_stored; }
 
 private:
     void UpdateUserUAF();
@@ -94,6 +99,7 @@ private:
     double m_area = 0.0;
     double m_urbext2000 = 0.0;
     bool m_user = false;
+    bool m_stored = false;
     double m_urbanArea = -1.0;
     double m_primp = -1.0;
     double m_factor = -1.0;
@@ -139,12 +145,14 @@ public:
 
     // As the 2008 form; stores kind and value with "User Defined".
     void Commit();
+    bool HasStored() const { return m_stored; }
 
 private:
     CDocTarnelQOV& m_document;
     CPoolingGroup& m_group;
     CStation* m_site = nullptr;
     bool m_user = false;
+    bool m_stored = false;
     int m_kind = 0;
     double m_value = 0.0;
     double m_defaultUAF = -1.0;

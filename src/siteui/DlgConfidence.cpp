@@ -1,4 +1,5 @@
 #include "siteui/DlgConfidence.h"
+#include "controls/CommandGuard.h"
 
 #include "project/DlgSelectFittings.h"
 #include "project/DocTarnelQOV.h"
@@ -125,11 +126,19 @@ void CDlgConfidence::OnSelchangeTechnique()
 
 void CDlgConfidence::accept()
 {
-    const int fitting = CurrentData(*m_fitting);
-    if (fitting <= kNoFitting)
-        m_document.SetSiteCISettings(fitting, CurrentData(*m_technique), CurrentData(*m_skewness));
-    else
-        m_document.SetSiteCISettings(fitting, -1, -1);
-    m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteFrequencyChart, m_document.GetCurrentStation());
-    QDialog::accept();
+    // The choices are read first; their store cannot fail. A failure after
+    // it (the windows' update, closing the dialog) leaves the project whole,
+    // and the dialog ends as OK ends it.
+    bool stored = false;
+    const bool ended = CCommandGuard::Run(this, [this, &stored] {
+        const int fitting = CurrentData(*m_fitting);
+        const int technique = fitting <= kNoFitting ? CurrentData(*m_technique) : -1;
+        const int skewness = fitting <= kNoFitting ? CurrentData(*m_skewness) : -1;
+        m_document.SetSiteCISettings(fitting, technique, skewness);
+        stored = true;
+        m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteFrequencyChart, m_document.GetCurrentStation());
+        QDialog::accept();
+    });
+    if (!ended && stored && isVisible())
+        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
 }

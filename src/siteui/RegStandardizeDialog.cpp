@@ -1,4 +1,5 @@
 #include "siteui/RegStandardizeDialog.h"
+#include "controls/CommandGuard.h"
 
 #include "project/DlgStandardize.h"
 #include "siteui/SiteDialogHelpers.h"
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 void CheckOnlyButton(QButtonGroup& group, QRadioButton* button)
 {
@@ -66,8 +68,18 @@ void CRegStandardizeDialog::SetOption(int option)
 
 void CRegStandardizeDialog::accept()
 {
-    m_record.SetMode(m_working);
-    QDialog::accept();
+    // The record is the project's own: a failure that keeps the dialog from
+    // answering OK puts it back as it was.
+    static_assert(std::is_nothrow_copy_assignable_v<CDlgRegStandardize>);
+    const CDlgRegStandardize before = m_record;
+    CCommandGuard::Run(this, [this] {
+        m_record.SetMode(m_working);
+        QDialog::accept();
+    });
+    // A failure told inside the close (by the event loop's net) may leave
+    // the dialog open as well.
+    if (isVisible() || result() != QDialog::Accepted)
+        m_record = before;
 }
 
 CStandardizeDialog::CStandardizeDialog(CDlgStandardize& record, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "siteui/SelectFittingsDialog.h"
+#include "controls/CommandGuard.h"
 
 #include "series/FittingCodes.h"
 #include "shell/DistributionMethodMask.h"
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace
 {
@@ -352,6 +354,16 @@ void CSelectFittingsDialog::OnRemoveAll()
 
 void CSelectFittingsDialog::accept()
 {
-    m_record.CommitMethods(m_working);
-    QDialog::accept();
+    // The record is the project's own: a failure that keeps the dialog from
+    // answering OK puts it back as it was.
+    static_assert(std::is_nothrow_copy_assignable_v<CDlgSelectFittings>);
+    const CDlgSelectFittings before = m_record;
+    CCommandGuard::Run(this, [this] {
+        m_record.CommitMethods(m_working);
+        QDialog::accept();
+    });
+    // A failure told inside the close (by the event loop's net) may leave
+    // the dialog open as well.
+    if (isVisible() || result() != QDialog::Accepted)
+        m_record = before;
 }

@@ -371,6 +371,69 @@ std::function<void(ProjectEditDialogsMemoryTest&)> ByCommand(int id)
     return [id](ProjectEditDialogsMemoryTest& test) { test.Frame().ExecuteCommand(id); };
 }
 
+std::function<void(ProjectEditDialogsMemoryTest&)> OkStationDetailsButton(int id)
+{
+    return [id](ProjectEditDialogsMemoryTest& test) {
+        test.SelectGroup();
+        QMdiSubWindow* frame = test.Frame().OnSingleSiteAnalysis();
+        QCoreApplication::processEvents();
+        ASSERT_NE(frame, nullptr);
+        auto* button = frame->findChild<QPushButton*>(QString::number(id));
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    };
+}
+
+// The comment button of the group's second member on the dashboard's
+// Suitability page.
+void OkMemberCommentButton(ProjectEditDialogsMemoryTest& test)
+{
+    CViewGroupDashboard* dashboard = test.Dashboard();
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_NE(dashboard->GetMemberTabs(), nullptr);
+    CDlgGroupSuitabilityTab& page = *dashboard->GetMemberTabs()->GetSuitabilityPage();
+    emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, 2);
+}
+
+void OkTypeComment(QDialog& dialog)
+{
+    auto* edit = dialog.findChild<QWidget*>(QStringLiteral("1592"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral(" Weir rebuilt in 1998."));
+}
+
+void OkTypeName(QDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("1396"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral(" (checked)"));
+}
+
+// "User Defined Value" with 30 typed.
+void OkUserQmed30(QDialog& dialog)
+{
+    auto* method = dialog.findChild<QRadioButton*>(QStringLiteral("1509"));
+    auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("1254"));
+    ASSERT_TRUE(method != nullptr && value != nullptr);
+    ASSERT_TRUE(method->isEnabled());
+    method->click();
+    value->setFocus();
+    value->selectAll();
+    QTest::keyClicks(value, QStringLiteral("30"));
+}
+
+// A list of distributions filled: "Select all".
+void OkSelectAllDistributions(QDialog& dialog)
+{
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1129"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+}
+
 // The wizard's first step as it opens, Next, "User defined value" 55, Next.
 void DeriveWithUserQmed55(QDialog& dialog)
 {
@@ -387,20 +450,12 @@ void DeriveWithUserQmed55(QDialog& dialog)
 }
 
 // The dialogs whose OK holds: each refusal leaves the project whole or as
-// it was, with a box. The other dialogs of the table do not hold yet, each
-// for the reason given (the sweep run on them with this test's rows):
+// it was, with a box. The other dialogs of the table do not hold yet, for
+// the reason given (the sweep run on them with this test's rows):
 // - Project Options, User Options, the new pooling group, Add Station: a
 //   refusal inside the project tree's update (Qt's item model: a persistent
 //   index, a model reset) leaves the tree's model half changed, and the
-//   program crashes at the tree's next change or its destruction;
-// - Rename, Edit QMED Method, Edit Urban Parameters, the pooling group
-//   settings shown, the station details' Select Distributions, Standardise,
-//   Confidence Intervals, the comment: the failure passes the OK's click
-//   unguarded and reaches the event loop's net (the project stays whole or
-//   as it was; Rename and the comment are then told by the net alone);
-// - the dashboard's Select Distributions: the OK stores the selection in the
-//   project's record before its dialog closes, and a refusal in the close
-//   leaves the save neither whole nor as it was (<GUM>1</GUM> stored).
+//   program crashes at the tree's next change or its destruction.
 std::vector<COkRow> OkRows()
 {
     return {
@@ -412,6 +467,17 @@ std::vector<COkRow> OkRows()
              ASSERT_NE(grid, nullptr);
              grid->CommitUserText(1, 13, "150");
          }},
+        {"tree > Rename", "CDlgRenamePoolingGroup", ByCommand(TC::kRenamePoolingGroup), OkTypeName},
+        {"dashboard > Edit QMED Method", "CPSQmedRural", AtDashboard(1489), OkUserQmed30},
+        {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", AtDashboard(1488), {}},
+        {"dashboard > Select Distributions", "CRegSelectFittingsDialog", AtDashboard(1589), OkSelectAllDistributions},
+        {"dashboard > pooling group settings (shown, not edited)", "CDlgGroupMain", AtDashboard(1616),
+         [](QDialog&) {}},
+        {"station details > Select Distributions", "CSelectFittingsDialog", OkStationDetailsButton(1590),
+         OkSelectAllDistributions},
+        {"station details > Standardise", "CStandardizeDialog", OkStationDetailsButton(1495), {}},
+        {"station details > Confidence Intervals", "CDlgConfidence", OkStationDetailsButton(1496), {}},
+        {"dashboard > Suitability > comment", "CDlgGroupSuitabilityComments", OkMemberCommentButton, OkTypeComment},
     };
 }
 

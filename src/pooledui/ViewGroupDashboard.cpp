@@ -231,6 +231,9 @@ void CViewGroupDashboard::BuildLayout()
     m_memberTabsPlace = new QVBoxLayout;
     top->addLayout(m_memberTabsPlace, 1);
     auto* side = new QVBoxLayout;
+    // Close rows: the column of buttons sets the top row's height, and the
+    // form must fit below a title bar (see the margins above).
+    side->setSpacing(3);
     // "Total years" with the settings and help buttons on its right.
     auto* totals = new QGridLayout;
     AddText(*totals, 0, "Total years:", 1679);

@@ -57,6 +57,11 @@ void CFVStatFittings::BuildForm()
 {
     QWidget* form = GetForm();
     auto* layout = new QVBoxLayout(form);
+    // Narrow top and bottom margins and close groups: with every return
+    // period shown the form fits the MDI area of a 1366 x 768 screen below a
+    // window manager's title bar.
+    layout->setContentsMargins(9, 6, 9, 6);
+    layout->setSpacing(4);
 
     auto* details = new QGroupBox(QStringLiteral("Station Details"));
     auto* detailsLayout = new QGridLayout(details);

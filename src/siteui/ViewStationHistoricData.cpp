@@ -204,36 +204,41 @@ CViewStationHistoricData::CViewStationHistoricData(QWidget* parent) : CViewBaseF
 void CViewStationHistoricData::BuildForm()
 {
     QWidget* form = GetForm();
-    auto* layout = new QVBoxLayout(form);
+    // Two columns, so that the form fits the height of a small screen: the
+    // station, its records, the events and the inputs on the left; the fits
+    // and the design flows on the right.
+    auto* layout = new QHBoxLayout(form);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    layout->addLayout(left);
 
     // Station, gauged record and historical period.
-    auto* top = new QHBoxLayout;
     auto* details = new QGroupBox(QStringLiteral("Station details"));
     auto* detailsLayout = new QGridLayout(details);
     m_number = AddHistoricText(*detailsLayout, 0, "Number:", "1544");
     m_name = AddHistoricText(*detailsLayout, 1, "Name:", "1545");
     m_location = AddHistoricText(*detailsLayout, 2, "Location:", "1546");
     detailsLayout->setColumnStretch(1, 1);
-    top->addWidget(details, 2);
+    left->addWidget(details);
+    auto* records = new QHBoxLayout;
     auto* gauged = new QGroupBox(QStringLiteral("Gauged records"));
     auto* gaugedLayout = new QGridLayout(gauged);
     m_gaugedStart = AddHistoricText(*gaugedLayout, 0, "Start:", "1555");
     m_gaugedEnd = AddHistoricText(*gaugedLayout, 1, "End:", "1558");
-    gaugedLayout->setRowStretch(2, 1);
-    top->addWidget(gauged, 1);
+    gaugedLayout->setColumnStretch(1, 1);
+    records->addWidget(gauged, 1);
     auto* historic = new QGroupBox(QStringLiteral("Historical records"));
     auto* historicLayout = new QGridLayout(historic);
     m_historicStartText = AddHistoricText(*historicLayout, 0, "Start:", "1560");
     m_historicEndText = AddHistoricText(*historicLayout, 1, "End:", "1561");
-    historicLayout->setRowStretch(2, 1);
-    top->addWidget(historic, 1);
-    layout->addLayout(top);
+    historicLayout->setColumnStretch(1, 1);
+    records->addWidget(historic, 1);
+    left->addLayout(records);
 
-    // The events and the inputs of the analysis.
-    auto* middle = new QHBoxLayout;
-    auto* events = new QVBoxLayout;
+    // The events and the inputs of the analysis; the events' grid takes the
+    // height the column has left.
     auto* eventsTop = new QHBoxLayout;
     m_import = MakeHistoricButton("Import data", "1547");
     m_import->setToolTip(QStringLiteral("Import historical data from CSV file"));
@@ -243,7 +248,7 @@ void CViewStationHistoricData::BuildForm()
     m_eventCount->setObjectName(QStringLiteral("1554"));
     eventsTop->addWidget(m_eventCount);
     eventsTop->addStretch(1);
-    events->addLayout(eventsTop);
+    left->addLayout(eventsTop);
     m_values = new CSpreadGrid;
     m_values->setObjectName(QStringLiteral("1550"));
     m_values->SetReadOnly(true);
@@ -251,8 +256,7 @@ void CViewStationHistoricData::BuildForm()
     static constexpr double kValueWidths[] = {13.0, 11.0};
     SetHistoricGridColumns(*m_values, kValueHeaders, kValueWidths, 2);
     m_values->GetSheet().SetVisibleRows(8);
-    events->addWidget(m_values, 1);
-    middle->addLayout(events, 1);
+    left->addWidget(m_values, 1);
 
     auto* inputs = new QGroupBox(QStringLiteral("Analysis inputs"));
     auto* inputsLayout = new QGridLayout(inputs);
@@ -286,10 +290,8 @@ void CViewStationHistoricData::BuildForm()
     inputButtons->addStretch(1);
     inputButtons->addWidget(m_apply);
     inputButtons->addWidget(m_reset);
-    inputsLayout->addLayout(inputButtons, row++, 0, 1, 3);
-    inputsLayout->setRowStretch(row, 1);
-    middle->addWidget(inputs, 1);
-    layout->addLayout(middle, 1);
+    inputsLayout->addLayout(inputButtons, row, 0, 1, 3);
+    left->addWidget(inputs);
 
     // The fits and the design flows.
     auto* results = new QGroupBox(QStringLiteral("Results"));
@@ -340,7 +342,7 @@ void CViewStationHistoricData::BuildForm()
     m_warning->setWordWrap(true);
     m_warning->hide();
     resultsLayout->addWidget(m_warning);
-    layout->addWidget(results, 2);
+    layout->addWidget(results, 1);
 
     connect(m_import, &QPushButton::clicked, this, [this] { OnImportData(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });

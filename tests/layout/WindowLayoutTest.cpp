@@ -90,15 +90,6 @@ const std::vector<CKnownFault> kKnownFaults = {
     {"main window with the project", "CExtTreeCtrl#projectTree", "item \"9",
      "a group member's label at the tree's third level needs 356 px; the bar opens at most a quarter of the "
      "screen (341 px here) and scrolls sideways for the rest"},
-    {"CViewStationHistoricData", "QWidget#form", "the form needs a window of",
-     "the historical data form's boxes, grids and buttons stand in one column 818 px high; the area gives "
-     "723 px, so the form scrolls down until it is laid out anew"},
-    {"new group's dashboard", "QWidget#form", "the form needs a window of",
-     "under a window manager's title bar the area is 6 px lower than the dashboard's form, which scrolls by "
-     "that much"},
-    {"CFVStatFittings", "QWidget#form", "the form needs a window of",
-     "under a window manager's title bar the area is 6 px lower than the station fittings form, which scrolls "
-     "by that much"},
 };
 
 bool IsKnown(const CLayoutFault& fault)

@@ -112,8 +112,10 @@ CEditFloat::SKeyReading CEditFloat::ReadKey(const QString& text, int at) const
 
 void CEditFloat::OnTextChanged()
 {
+    // Only a text the program put in (not modified) says whether the box
+    // held a value: an empty text met while the user types does not.
     const EReading kind = Read(text()).kind;
-    if (kind != EReading::NoNumber)
+    if (kind != EReading::NoNumber && !isModified())
         m_emptyBefore = kind == EReading::Empty;
     CValidatingEdit::OnTextChanged();
 }
@@ -125,6 +127,7 @@ bool CEditFloat::CheckText()
     if (reading.kind == EReading::Empty)
     {
         m_value = 0.0;
+        m_emptyBefore = true;
         return true;
     }
     const bool typedByUser = isModified();
@@ -145,6 +148,7 @@ bool CEditFloat::CheckText()
             m_value = value;
             setModified(true);
         }
+        m_emptyBefore = false;
         if (reading.kind == EReading::Number)
             return true;
         UpdateText();

@@ -64,8 +64,9 @@ private:
     QString Rule() const;
 
     double m_value = 0.0;
-    // The last text that read as a value or as none was empty: a refused
-    // text leaves the box empty rather than show a value never seen.
+    // The box was empty before the edit (the program's last text, or the
+    // text the last check accepted): a refused text leaves the box empty
+    // rather than show a value never seen.
     bool m_emptyBefore = true;
     double m_maximum = 0.0;
     double m_minimum = 0.0;

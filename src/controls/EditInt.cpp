@@ -14,6 +14,7 @@ CEditInt::CEditInt(QWidget* parent) : CValidatingEdit(parent) {}
 void CEditInt::SetValue(int value, const char* format)
 {
     m_value = value;
+    m_typed = value;
     setText(FormatNumber(format, kIntDefaultFormat, value));
 }
 
@@ -76,10 +77,17 @@ CEditInt::SKeyReading CEditInt::ReadKey(const QString& text, int at) const
 
 void CEditInt::OnTextChanged()
 {
-    // A text that is no whole number leaves the value alone.
+    // A text that is no whole number leaves the value alone. A number met
+    // while the user types is only the typed value: a refused text falls
+    // back to the value the field held before the edit, never to a part of
+    // what was typed. A text the program put in (not modified) is held.
     const SReading reading = Read(text());
     if (reading.kind == EReading::Number || reading.kind == EReading::Held)
-        m_value = reading.typed;
+    {
+        m_typed = reading.typed;
+        if (!isModified())
+            m_value = reading.typed;
+    }
     CValidatingEdit::OnTextChanged();
 }
 
@@ -88,11 +96,12 @@ bool CEditInt::CheckText()
     const QString shown = text();
     const SReading reading = Read(shown);
     if (reading.kind == EReading::Number)
-        m_value = reading.value;
+        m_value = m_typed = reading.value;
     if (reading.kind == EReading::Empty || reading.kind == EReading::Number)
         return true;
     const bool typedByUser = isModified();
-    // No whole number: the last one the box held, held to the range.
+    // No whole number: the one the box held before the edit, held to the
+    // range.
     int value = reading.value;
     if (reading.kind == EReading::NoNumber)
     {

@@ -3,8 +3,9 @@
 // A box for a whole number: digits and a "-" at the start. A comma or a
 // point is refused with a box, never dropped ("1,5" must not become 15).
 // Leaving the box, Return in it, and the owner's reading of the value
-// restore the last good value for a text that is no whole number and hold
-// the value to the range, if one is set.
+// restore the value held before the edit (set by the program or accepted
+// by the last check) for a text that is no whole number, and hold the
+// value to the range, if one is set.
 
 #include "controls/ValidatingEdit.h"
 
@@ -25,7 +26,7 @@ public:
     int GetValue();
     // The last whole number typed, unchecked: for change handlers while the
     // user is still typing.
-    int GetTypedValue() const { return m_value; }
+    int GetTypedValue() const { return m_typed; }
 
 protected:
     SKeyReading ReadKey(const QString& text, int at) const override;
@@ -54,7 +55,11 @@ private:
     // whole text.
     SReading Read(const QString& text, int typedAt = -1) const;
 
+    // The value set by the program or accepted by the check: what a refused
+    // text falls back to.
     int m_value = 0;
+    // The last whole number typed, for GetTypedValue.
+    int m_typed = 0;
     int m_maximum = 0;
     int m_minimum = 0;
 };

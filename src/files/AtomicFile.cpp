@@ -104,7 +104,16 @@ bool OpenTemporary(const std::string& path, PendingFile& pending, CFileDescripto
     }
     if (!fd.IsOpen())
     {
-        SetError(error, "Cannot create a temporary file in '" + folder.string() + "'", failure);
+        // Said plainly where the cause is plain: a folder that is not there,
+        // or one that takes no new files (no permission, read-only, or a
+        // system folder such as /proc, which answers "No such file").
+        std::error_code ignored;
+        if (error && failure == ENOENT && !fs::is_directory(folder, ignored))
+            *error = "The folder '" + folder.string() + "' does not exist";
+        else if (error && (failure == ENOENT || failure == EACCES || failure == EPERM || failure == EROFS))
+            *error = "The folder '" + folder.string() + "' cannot be written to";
+        else
+            SetError(error, "Cannot create a temporary file in '" + folder.string() + "'", failure);
         return false;
     }
 

@@ -167,10 +167,10 @@ void CDlgQmedUrban::OnEditChange(CEditFloat* edit)
 {
     if (m_filling)
         return;
-    double value = -1.0;
+    double value = CQmedUrban2008Model::kNoValue;
     const std::string text = edit->text().toStdString();
     if (StringToDouble(text, value) == 0)
-        value = -1.0;
+        value = CQmedUrban2008Model::kNoValue;
     if (edit == m_urbanArea)
         m_model->SetUrbanArea(value);
     else if (edit == m_primp)

@@ -182,7 +182,7 @@ bool CDocTarnelQOV::WriteProjectXml(const CExtString& path, CDiskFileState* writ
         reason = kSaveOutOfMemoryReason;
     }
     if (m_messages)
-        m_messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
+        m_messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::Warning,
                                 CIMessageService::Buttons::Ok);
     return false;
 }

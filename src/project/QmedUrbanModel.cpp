@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
@@ -201,6 +203,8 @@ CQmedUrban2008Model::Refusal CQmedUrban2008Model::CheckInputs() const
         return Refusal::None;
     if (!(m_primp >= 0.0 && m_primp <= 100.0))
         return Refusal::Primp;
+    if (std::isnan(m_urbanArea))
+        return Refusal::NoUrbanArea;
     if (!(m_urbanArea >= 0.0 && m_urbanArea <= m_area))
         return Refusal::UrbanArea;
     if (!(m_factor >= 0.0 && m_factor <= 1.0))
@@ -216,6 +220,8 @@ const char* CQmedUrban2008Model::RefusalText(Refusal refusal)
     {
     case Refusal::Primp:
         return "PRimp must be between 0 and 100";
+    case Refusal::NoUrbanArea:
+        return "Enter the urban area in km\u00b2.";
     case Refusal::UrbanArea:
         return "Urban area must not be greater than the catchment area";
     case Refusal::Factor:

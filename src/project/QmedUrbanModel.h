@@ -10,6 +10,8 @@
 
 #include "text/ExtString.h"
 
+#include <limits>
+
 class CDocTarnelQOV;
 class CPoolingGroup;
 class CStation;
@@ -24,10 +26,11 @@ public:
     enum class Refusal
     {
         None,
-        Primp,      // focus on the PRimp edit
-        UrbanArea,  // focus on the urban-area edit
-        Factor,     // focus on the impervious-factor edit
-        NoUAF,      // every input in range but no UAF (no catchment area)
+        Primp,        // focus on the PRimp edit
+        NoUrbanArea,  // no urban area given: focus on the urban-area edit
+        UrbanArea,    // focus on the urban-area edit
+        Factor,       // focus on the impervious-factor edit
+        NoUAF,        // every input in range but no UAF (no catchment area)
     };
 
     struct DefaultTexts
@@ -63,7 +66,10 @@ public:
     CExtString GetPrimpEditText() const;
     CExtString GetFactorEditText() const;
 
-    // An edit's new value (-1 for an empty edit); the user UAF follows.
+    // A value the user has not given: the text of its edit is empty or no
+    // number.
+    static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+    // An edit's new value (kNoValue for none); the user UAF follows.
     void SetUrbanArea(double area);
     void SetPrimp(double primp);
     void SetImperviousFactor(double factor);

@@ -713,8 +713,7 @@ TEST_F(PrintLoopTest, FailedJobStillClearsEveryPart)
     EXPECT_TRUE(a.GetPageContents().empty());
     EXPECT_FALSE(QFileInfo::exists(Path("missing/folder/job.pdf")));
     ASSERT_EQ(hooks.messageBoxes.size(), 1u);
-    EXPECT_EQ(hooks.messageBoxes[0].text, QStringLiteral("Unable to print to file %1. Cannot create a temporary file "
-                                                         "in '%2': No such file or directory")
+    EXPECT_EQ(hooks.messageBoxes[0].text, QStringLiteral("Unable to print to file %1. The folder '%2' does not exist")
                                               .arg(Path("missing/folder/job.pdf"), Path("missing/folder")));
 }
 

@@ -390,11 +390,12 @@ TEST(EditInt, KeysChangesAndLeaving)
         {"a lone minus restores the value", 0, 0, 25, "-", 25, 1, "25", 25,
          "\"-\" is not accepted here. Enter a whole number from -2147483648 to 2147483647. "
          "The field now holds 25."},
-        // The value follows the text while it is a whole number the box can
-        // hold: the last digit is one too many.
-        {"beyond the whole numbers a box holds", 0, 0, 5, "2147483648", 214748364, 1, "214748364", 214748364,
+        // The typed value follows the text while it is a whole number the
+        // box can hold; the last digit is one too many, and the field keeps
+        // the value it held before the edit.
+        {"beyond the whole numbers a box holds", 0, 0, 5, "2147483648", 214748364, 1, "5", 5,
          "\"2147483648\" is not accepted here. Enter a whole number from -2147483648 to 2147483647. "
-         "The field now holds 214748364."},
+         "The field now holds 5."},
         {"above the range", 1, 99, 5, "120", 120, 1, "99", 99,
          "\"120\" is not accepted here. Enter a whole number from 1 to 99. The field now holds 99."},
         {"negative", -10, 10, 5, "-7", -7, 0, "-7", -7, ""},
@@ -669,6 +670,117 @@ TEST(EditValidating, ReturnOrAClickOnOkReadsTheValueTyped)
             EXPECT_EQ(d.read.value_or("(not read)"), c.value);
             QCoreApplication::processEvents();
             EXPECT_EQ(ui.messageBoxes.size(), *c.message ? 1u : 0u);
+        }
+    }
+}
+
+// A refused text falls back to the value the field held before the edit,
+// never to one met on the way: typed key by key, "99999999999" reads as
+// 999999999 one key before its end, and a number cleared with Backspace is
+// empty for a moment. Whether the focus leaves, Return is pressed or OK is
+// clicked, the box quotes the text and the field holds the value from
+// before, which OK then reads.
+TEST(EditValidating, ARefusedTextFallsBackToTheValueHeldBeforeTheEdit)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<CValidatingEdit*(QWidget&)> make;
+        std::function<std::string(CValidatingEdit&)> read;
+        const char* typed;  // after select-all; "\b" is Backspace
+        const char* message;
+        const char* shown;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"whole number too long",
+         [](QWidget& parent) {
+             auto* edit = new CEditInt(&parent);
+             edit->SetValue(1797487069);
+             return edit;
+         },
+         [](CValidatingEdit& edit) { return std::to_string(static_cast<CEditInt&>(edit).GetValue()); },
+         "99999999999",
+         "\"99999999999\" is not accepted here. Enter a whole number from -2147483648 to 2147483647. "
+         "The field now holds 1797487069.",
+         "1797487069", "1797487069"},
+        {"whole number in range, then too long",
+         [](QWidget& parent) {
+             auto* edit = new CEditInt(&parent);
+             edit->SetRange(1, 50000);
+             edit->SetValue(1000);
+             return edit;
+         },
+         [](CValidatingEdit& edit) { return std::to_string(static_cast<CEditInt&>(edit).GetValue()); },
+         "12345678901",
+         "\"12345678901\" is not accepted here. Enter a whole number from 1 to 50000. The field now holds 1000.",
+         "1000", "1000"},
+        {"number cleared, then a lone minus",
+         [](QWidget& parent) {
+             auto* edit = new CEditFloat(&parent);
+             edit->SetFormat("%.4f");
+             edit->SetRange(-100, 100);
+             edit->SetValue(5.25);
+             return edit;
+         },
+         [](CValidatingEdit& edit) { return fmt::format("{}", static_cast<CEditFloat&>(edit).GetValue()); },
+         "3\b-",
+         "\"-\" is not accepted here. Enter a number from -100 to 100. The field now holds 5.2500.", "5.2500",
+         "5.25"},
+        {"year too long",
+         [](QWidget& parent) {
+             auto* edit = new CEditDate(&parent);
+             edit->SetDate(1990, 1, 1, CDate::kStyleYear);
+             return edit;
+         },
+         [](CValidatingEdit& edit) { return std::to_string(static_cast<CEditDate&>(edit).GetDate().GetYear()); },
+         "19999",
+         "\"19999\" is not accepted here. Enter a year from 1000 to 2099. The field now holds 1990.", "1990",
+         "1990"},
+    };
+    enum class EEnd
+    {
+        FocusOut,
+        Return,
+        ClickOk
+    };
+    for (const EEnd end : {EEnd::FocusOut, EEnd::Return, EEnd::ClickOk})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(static_cast<int>(end));
+            CUiHooksTestScope ui;
+            FieldDialog d(c.make, c.read);
+            QTest::keyClick(d.field, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar key : QString::fromLatin1(c.typed))
+            {
+                if (key == QLatin1Char('\b'))
+                    QTest::keyClick(d.field, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(d.field, key.toLatin1());
+            }
+            ui.ExpectMessageBox(QMessageBox::Ok);
+            if (end == EEnd::FocusOut)
+                d.cancel->setFocus(Qt::TabFocusReason);
+            else if (end == EEnd::Return)
+                QTest::keyClick(d.field, Qt::Key_Return);
+            else
+                QTest::mouseClick(d.ok, Qt::LeftButton);
+            EXPECT_TRUE(d.dialog.isVisible());
+            EXPECT_EQ(d.field->text(), QString::fromLatin1(c.shown));
+            CheckRefusal(ui, c.message);
+            if (end == EEnd::FocusOut)
+            {
+                EXPECT_EQ(c.read(*d.field), c.value);
+                continue;
+            }
+            if (end == EEnd::Return)
+                QTest::keyClick(d.field, Qt::Key_Return);
+            else
+                QTest::mouseClick(d.ok, Qt::LeftButton);
+            EXPECT_FALSE(d.dialog.isVisible());
+            EXPECT_EQ(d.read.value_or("(not read)"), c.value);
         }
     }
 }

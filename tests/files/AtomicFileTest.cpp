@@ -118,7 +118,7 @@ TEST(AtomicFileTest, RefusalsNameTheFileAndTheReason)
         {protectedFile, "Cannot replace '" + protectedFile + "': the file is write-protected"},
         {FileIn(folder, "a-folder"), "Cannot replace '" + FileIn(folder, "a-folder") + "': Is a directory"},
         {FileIn(folder, "missing/x.txt"),
-         "Cannot create a temporary file in '" + FileIn(folder, "missing") + "': No such file or directory"},
+         "The folder '" + FileIn(folder, "missing") + "' does not exist"},
         {FileIn(folder, std::string(256, 'n')),
          "Cannot replace '" + FileIn(folder, std::string(256, 'n')) + "': File name too long"},
     };
@@ -399,7 +399,7 @@ TEST(AtomicFileTest, ReplacementFilledByAnotherWriter)
         {target, "Cannot replace '" + target + "': the file is write-protected"},
         {FileIn(folder, "a-folder"), "Cannot replace '" + FileIn(folder, "a-folder") + "': Is a directory"},
         {FileIn(folder, "missing/x.pdf"),
-         "Cannot create a temporary file in '" + FileIn(folder, "missing") + "': No such file or directory"},
+         "The folder '" + FileIn(folder, "missing") + "' does not exist"},
     };
     for (const auto& [path, reason] : refusals)
     {

@@ -165,8 +165,10 @@ TEST_P(QmedEstimationSheetTest, UserValueIsCheckedAndApplied)
         user.setText("-5");
         EXPECT_FALSE(sheet.OnApply());
         // No number put into the empty field (a paste, a drop, an input
-        // method) leaves it empty, and its box says a number is needed.
-        user.clear();
+        // method) leaves it empty, and its box says a number is needed. (A
+        // field emptied by the user's own edit would fall back to the value
+        // it held before: here the field is empty before the paste.)
+        user.setText(QString());
         user.insert("22,5");
         user.setModified(true);
         m_hooks.ExpectMessageBox(QMessageBox::Ok);

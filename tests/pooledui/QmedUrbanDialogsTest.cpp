@@ -94,6 +94,12 @@ TEST_F(QmedUrbanDialogsTest, Dialog2008EditsRefillTheUserColumnAndOkRefuses)
     ASSERT_EQ(m_ask.Texts(), std::vector<std::string>{"PRimp must be between 0 and 100"});
     EXPECT_EQ(dialog.focusWidget(), Child<CEditFloat>(dialog, "1530"));
     Child<CEditFloat>(dialog, "1530")->setText("70");
+    // An empty urban area is asked for, not called too large.
+    Child<CEditFloat>(dialog, "1529")->setText("");
+    Child<QPushButton>(dialog, "1")->click();
+    EXPECT_EQ(m_ask.Texts().back(), "Enter the urban area in km\u00b2.");
+    EXPECT_EQ(dialog.focusWidget(), Child<CEditFloat>(dialog, "1529"));
+    Child<CEditFloat>(dialog, "1529")->setText("120");
     Child<QPushButton>(dialog, "1")->click();
     EXPECT_EQ(m_ask.Texts().back(), "Urban area must not be greater than the catchment area");
     EXPECT_EQ(dialog.focusWidget(), Child<CEditFloat>(dialog, "1529"));

@@ -160,6 +160,23 @@ TEST_F(QmedUrbanModelTest, RefusalsOfOk2008InTheirOrder)
     EXPECT_STREQ(CQmedUrban2008Model::RefusalText(Refusal::Factor), "Impervious Fraction bust be between 0 and 1");
 }
 
+// An empty urban-area box is its own refusal, which asks for the area; a
+// typed -1 is still out of range.
+TEST_F(QmedUrbanModelTest, AMissingUrbanAreaIsAskedFor2008)
+{
+    OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);
+    using Refusal = CQmedUrban2008Model::Refusal;
+    CQmedUrban2008Model model(m_document, m_group);
+    model.SetUser(true);
+    model.SetUrbanArea(CQmedUrban2008Model::kNoValue);
+    EXPECT_EQ(model.CheckInputs(), Refusal::NoUrbanArea);
+    EXPECT_STREQ(CQmedUrban2008Model::RefusalText(model.CheckInputs()), "Enter the urban area in km\u00b2.");
+    EXPECT_EQ(model.GetUserUAFText(), "-");
+    EXPECT_EQ(model.GetUserTexts().urban, "-");
+    model.SetUrbanArea(-1.0);
+    EXPECT_EQ(model.CheckInputs(), Refusal::UrbanArea);
+}
+
 TEST_F(QmedUrbanModelTest, CatchmentWithoutAreaGivesNoUserUAF2008)
 {
     OpenUrbanSite(CDocTarnelQOV::kMethodYear2008);

@@ -16,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -155,14 +156,17 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
     const std::string writeProtected = File("protected.txml");
     tarnel_test::WriteBytes(writeProtected, "<Project version=\"6\"/>\n");
     fs::permissions(writeProtected, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"target is a folder", blocked, "Cannot replace '" + blocked + "': Is a directory"},
-        {"missing folder", File("missing/p.txml"),
-         "Cannot create a temporary file in '" + File("missing") + "': No such file or directory"},
+        {"missing folder", File("missing/p.txml"), "The folder '" + File("missing") + "' does not exist"},
         // Also when the superuser saves.
         {"write-protected file", writeProtected,
          "Cannot replace '" + writeProtected + "': the file is write-protected"},
     };
+    // A system folder takes no new files, whoever saves; its own answer
+    // ("No such file or directory") would mislead.
+    if (fs::is_directory("/proc/self"))
+        cases.push_back({"system folder", "/proc/nope.txml", "The folder '/proc' cannot be written to"});
     for (const Case& c : cases)
     {
         m_shell.messages.clear();
@@ -174,7 +178,7 @@ TEST_F(ProjectSavingTest, FailedSaveKeepsTheOldFileAndEveryFlag)
         EXPECT_FALSE(document.SaveProject(c.path)) << c.name;
         ASSERT_EQ(m_shell.messages.size(), 1u) << c.name;
         EXPECT_EQ(m_shell.messages[0].text, "Unable to save project file " + c.path + ". " + c.reason) << c.name;
-        EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None) << c.name;
+        EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning) << c.name;
         EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok) << c.name;
         // Nothing is taken as saved: the group's flag too.
         EXPECT_EQ(group->IsModified(), 1) << c.name;
@@ -242,8 +246,8 @@ TEST_F(ProjectSavingTest, FolderWithoutWriteAccessKeepsTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: no message, 3: could not change user";
     EXPECT_EQ(ReadBytes(path), "<Project version=\"6\"/>\n");
-    EXPECT_EQ(message, "Unable to save project file " + path + ". Cannot create a temporary file in '" +
-                           folder.string() + "': Permission denied");
+    EXPECT_EQ(message, "Unable to save project file " + path + ". The folder '" + folder.string() +
+                           "' cannot be written to");
 }
 
 TEST_F(ProjectSavingTest, SuccessClearsFlagsButThePooledAndHistoricalRecords)

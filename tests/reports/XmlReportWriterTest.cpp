@@ -650,10 +650,8 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     EXPECT_FALSE(document.CreateXmlReport(*group, missing));
     ASSERT_EQ(m_shell.messages.size(), 1u);
     // The message gives the reason.
-    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing +
-                                            ". Cannot create a temporary file in '" +
-                                            (folder.Path() / "no-such-folder").string() +
-                                            "': No such file or directory");
+    EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing + ". The folder '" +
+                                            (folder.Path() / "no-such-folder").string() + "' does not exist");
     EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
     EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
     EXPECT_FALSE(fs::exists(folder.Path() / "no-such-folder"));

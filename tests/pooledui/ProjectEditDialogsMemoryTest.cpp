@@ -453,9 +453,21 @@ void DeriveWithUserQmed55(QDialog& dialog)
 // it was, with a box. The other dialogs of the table do not hold yet, for
 // the reason given (the sweep run on them with this test's rows):
 // - Project Options, User Options, the new pooling group, Add Station: a
-//   refusal inside the project tree's update (Qt's item model: a persistent
-//   index, a model reset) leaves the tree's model half changed, and the
-//   program crashes at the tree's next change or its destruction.
+//   refusal inside the project tree's update leaves the tree's model
+//   broken. Making an item current makes a persistent index, and Qt's model
+//   files it in a multi-hash whose insertion takes the slot before it
+//   allocates the slot's chain: a refusal there leaves a slot of garbage,
+//   and the next walk of the model's persistent indexes (taking the items
+//   away at the project's close, a reset) crashes. No clearing of the tree
+//   repairs it (the walk is the crash), and holding the indexes ourselves
+//   only moves the refusal into the same insertion. Project Options and
+//   User Options fail so at the second allocation of their OK (the station's
+//   item made current by the update). Add Station fails first elsewhere,
+//   at its third allocation: the failure's refresh of the views rebuilds
+//   the members page, whose group sheet is replaced while that sheet's
+//   AddSite still runs (a read of freed memory). The new pooling group
+//   holds at each refusal point tried, but leaves one tree item's label
+//   unfreed (seen in the sanitizer build).
 std::vector<COkRow> OkRows()
 {
     return {

@@ -139,7 +139,7 @@ bool CTarnelView::OnFilePrint()
 void CTarnelView::ShowPrintFailure(const QString& path, const std::string& reason)
 {
     CQtMessageService messages(this);
-    messages.ShowMessage(CPrintOutFile::FailureMessage(path, reason).toStdString(), CIMessageService::Icon::None,
+    messages.ShowMessage(CPrintOutFile::FailureMessage(path, reason).toStdString(), CIMessageService::Icon::Warning,
                          CIMessageService::Buttons::Ok);
 }
 

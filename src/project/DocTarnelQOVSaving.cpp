@@ -549,7 +549,7 @@ void CDocTarnelQOV::ReportSaveFailures(const CExtString& stamp, const std::strin
         shown = outOfMemory ? kProjectNotSavedShortMessage : kProjectNotSavedPlainMessage;
     else if (text.empty())
         shown = outOfMemory ? kFilesNotSavedShortMessage : kFilesNotSavedPlainMessage;
-    m_messages->ShowMessage(shown, CIMessageService::Icon::None, CIMessageService::Buttons::Ok);
+    m_messages->ShowMessage(shown, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
 }
 
 void CDocTarnelQOV::ClearObjectsModified()

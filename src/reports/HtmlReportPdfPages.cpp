@@ -47,7 +47,7 @@ bool SavePdfPage(const pugi::xml_document& page, const CXmlMemory::CCheck& whole
     }
     if (const CDocTarnelQOV* document = GetProjectDocument())
         if (CIMessageService* messages = document->GetMessageService())
-            messages->ShowMessage(fmt::format(kPdfPageSaveFailedMessage, path), CIMessageService::Icon::None,
+            messages->ShowMessage(fmt::format(kPdfPageSaveFailedMessage, path), CIMessageService::Icon::Warning,
                                   CIMessageService::Buttons::Ok);
     return false;
 }

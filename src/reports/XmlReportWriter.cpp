@@ -88,7 +88,7 @@ bool CXmlReportWriter::Save(CPoolingGroup& group, const CExtString& path)
         return false;
     }
     if (CIMessageService* messages = document->GetMessageService())
-        messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::None,
+        messages->ShowMessage(fmt::format(kSaveFailedMessage, path, reason), CIMessageService::Icon::Warning,
                               CIMessageService::Buttons::Ok);
     return false;
 }

@@ -773,7 +773,7 @@ TEST_F(PrintLoopTest, WriteProtectedFileIsRefused)
     // The words and the box of the project's save.
     EXPECT_EQ(hooks.messageBoxes[0].text,
               QStringLiteral("Unable to print to file %1. Cannot replace '%1': the file is write-protected").arg(path));
-    EXPECT_EQ(hooks.messageBoxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(hooks.messageBoxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(hooks.messageBoxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(ReadBytes(path), "old print-out");
     EXPECT_EQ(FolderNames(m_folder), QStringList{QStringLiteral("kept.pdf")});
@@ -796,7 +796,7 @@ TEST_F(PrintLoopTest, CutPrintOutLeavesTheOldFile)
     ASSERT_EQ(hooks.messageBoxes.size(), 1u);
     EXPECT_EQ(hooks.messageBoxes[0].text,
               QStringLiteral("Unable to print to file %1. Cannot write '%1': the print-out is incomplete").arg(path));
-    EXPECT_EQ(hooks.messageBoxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(hooks.messageBoxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(ReadBytes(path), "old print-out");
     EXPECT_EQ(FolderNames(m_folder), QStringList{QStringLiteral("job.pdf")});
     EXPECT_EQ(a.GetSurface(), nullptr);

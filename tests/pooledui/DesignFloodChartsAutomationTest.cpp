@@ -253,7 +253,7 @@ TEST_F(DesignFloodChartsAutomationTest, ImagesAFileSizeLimitKeepsOutAreNamed)
     for (const std::string& name : missing)
         expected.insert("Unable to save report file " + (m_out / name).string() + ". File too large");
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(Frame().close());
 }
 

@@ -433,7 +433,7 @@ TEST_F(ProjectSavingTest, PackageFilesThatCannotBeWrittenAreNamedInOneMessage)
             expected += (expected.empty() ? "" : "\n") + line;
         ASSERT_EQ(m_shell.messages.size(), 1u);
         EXPECT_EQ(m_shell.messages[0].text, expected);
-        EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
+        EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning);
         EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
         for (const fs::directory_entry& entry : fs::directory_iterator(output))
             EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
@@ -1109,7 +1109,7 @@ TEST_F(ProjectSavingTest, APackageSaveThatCannotWriteItsProjectFileTellsAllInOne
                           "Unable to save report file {0}_0.xml. No space left on device\n"
                           "Unable to save report file {0}_1.xml. No space left on device",
                           stamp));
-    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning);
     EXPECT_TRUE(fs::is_empty(output));
     EXPECT_TRUE(document.IsModified());
 }

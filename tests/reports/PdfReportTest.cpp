@@ -411,13 +411,13 @@ TEST_F(PdfReportTest, HeaderAndFooterPages)
             EXPECT_EQ(ChildNames(body.child("div")), (std::vector<std::string>{"h1", "h2"}));
         }
 
-        // An unwritable page: the one message for both, no icon.
+        // An unwritable page: the one message for both, a warning.
         const std::string bad = (m_out / "missing" / "page.html").string();
         m_host.messages.clear();
         EXPECT_FALSE(c.header ? writer.WriteHeaderPage(bad) : writer.WriteFooterPage(bad));
         ASSERT_EQ(m_host.messages.size(), 1u);
         EXPECT_EQ(m_host.messages[0].text, "Unable to save report header file " + bad);
-        EXPECT_EQ(m_host.messages[0].icon, Icon::None);
+        EXPECT_EQ(m_host.messages[0].icon, Icon::Warning);
         EXPECT_EQ(m_host.messages[0].buttons, CIMessageService::Buttons::Ok);
     }
 }

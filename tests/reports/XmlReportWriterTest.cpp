@@ -652,7 +652,7 @@ TEST_F(ReportTest, FailedSavesLeaveNothingAndKeepTheOldReport)
     // The message gives the reason.
     EXPECT_EQ(m_shell.messages[0].text, "Unable to save report file " + missing + ". The folder '" +
                                             (folder.Path() / "no-such-folder").string() + "' does not exist");
-    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::None);
+    EXPECT_EQ(m_shell.messages[0].icon, CIMessageService::Icon::Warning);
     EXPECT_EQ(m_shell.messages[0].buttons, CIMessageService::Buttons::Ok);
     EXPECT_FALSE(fs::exists(folder.Path() / "no-such-folder"));
 

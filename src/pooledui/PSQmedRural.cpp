@@ -8,6 +8,7 @@
 #include "pooledui/DlgQmedDonors.h"
 #include "pooledui/DlgQmedFlow.h"
 #include "pooledui/DlgQmedRural.h"
+#include "pooling/PoolingGroupQmedState.h"
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/StationPool.h"
@@ -105,63 +106,6 @@ void CPSQmedRural::CalculateDonorQmed(bool& sameLocation, CExtString& message)
     }
 }
 
-namespace
-{
-
-// What Apply changes in the group's settings and results, put back by
-// setters that cannot fail when the group's QMED cannot be computed.
-class CQmedSheetGroupState
-{
-public:
-    explicit CQmedSheetGroupState(const CPoolingGroup& group)
-        : m_qmedMethod(group.GetQMEDMethod()),
-          m_useAtSiteQmed(group.GetUseAtSiteQMED()),
-          m_userQmed(group.GetUserDefinedValue()),
-          m_channelWidth(group.GetChannelWidth()),
-          m_q5(group.GetQ5()),
-          m_q10(group.GetQ10()),
-          m_bfi(group.GetBFI()),
-          m_uaf(group.GetUrbanAdjustmentFactor()),
-          m_qmed(group.GetQmed()),
-          m_uafCapped(group.GetDashboardFlag()),
-          m_qmedCalculated(group.IsQMEDCalculated()),
-          m_modified(group.IsModified())
-    {
-    }
-
-    void Restore(CPoolingGroup& group) const noexcept
-    {
-        group.SetQMEDMethod(m_qmedMethod);
-        group.SetUseAtSiteQMED(m_useAtSiteQmed);
-        group.SetUserDefinedValue(m_userQmed);
-        group.SetChannelWidth(m_channelWidth);
-        group.SetQ5(m_q5);
-        group.SetQ10(m_q10);
-        group.SetBFI(m_bfi);
-        group.SetUrbanAdjustmentFactor(m_uaf);
-        group.SetQmed(m_qmed);
-        group.SetDashboardFlag(m_uafCapped);
-        group.SetQMEDCalculated(m_qmedCalculated);
-        group.SetModified(m_modified);
-    }
-
-private:
-    int m_qmedMethod;
-    bool m_useAtSiteQmed;
-    double m_userQmed;
-    double m_channelWidth;
-    double m_q5;
-    double m_q10;
-    double m_bfi;
-    double m_uaf;
-    double m_qmed;
-    bool m_uafCapped;
-    int m_qmedCalculated;
-    int m_modified;
-};
-
-}  // namespace
-
 void CPSQmedRural::Apply()
 {
     if (m_group == nullptr)
@@ -190,7 +134,7 @@ void CPSQmedRural::Apply()
             }
         }
     }
-    const CQmedSheetGroupState before(*m_group);
+    const CPoolingGroupQmedState before(*m_group);
     // The store: nothing here fails but the group's QMED.
     m_group->SetQMEDMethod(m_values.method);
     switch (m_values.method)

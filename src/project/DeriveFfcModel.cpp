@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "pooling/PoolingGroupQmedState.h"
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
@@ -113,63 +114,6 @@ private:
     std::uint32_t m_missingMask = 0;
     Input m_inputs[4];
 };
-
-// What Finish changes in the group's settings and results, put back by
-// setters that cannot fail.
-class CDeriveFfcGroupState
-{
-public:
-    explicit CDeriveFfcGroupState(const CPoolingGroup& group)
-        : m_urbextMethod(group.GetURBEXTMethod()),
-          m_qmedMethod(group.GetQMEDMethod()),
-          m_useAtSiteQmed(group.GetUseAtSiteQMED()),
-          m_userQmed(group.GetUserDefinedValue()),
-          m_urbanUserDefined(group.IsUrbanUserDefined()),
-          m_userValueType(group.GetUserValueType()),
-          m_userValue(group.GetUrbanUserValue()),
-          m_uaf(group.GetUrbanAdjustmentFactor()),
-          m_qmed(group.GetQmed()),
-          m_uafCapped(group.GetDashboardFlag()),
-          m_qmedCalculated(group.IsQMEDCalculated()),
-          m_modified(group.IsModified())
-    {
-    }
-
-    void Restore(CPoolingGroup& group) const noexcept
-    {
-        group.SetURBEXTMethod(m_urbextMethod);
-        group.SetQMEDMethod(m_qmedMethod);
-        group.SetUseAtSiteQMED(m_useAtSiteQmed);
-        group.SetUserDefinedValue(m_userQmed);
-        group.SetUrbanUserDefined(m_urbanUserDefined);
-        group.SetUrbanValueKind(m_userValueType);
-        group.SetUrbanUserValue(m_userValue);
-        group.SetUrbanAdjustmentFactor(m_uaf);
-        group.SetQmed(m_qmed);
-        group.SetDashboardFlag(m_uafCapped);
-        group.SetQMEDCalculated(m_qmedCalculated);
-        group.SetModified(m_modified);
-    }
-
-private:
-    int m_urbextMethod;
-    int m_qmedMethod;
-    bool m_useAtSiteQmed;
-    double m_userQmed;
-    int m_urbanUserDefined;
-    int m_userValueType;
-    double m_userValue;
-    double m_uaf;
-    double m_qmed;
-    bool m_uafCapped;
-    int m_qmedCalculated;
-    int m_modified;
-};
-
-namespace
-{
-
-}  // namespace
 
 CDeriveFfcModel::CDeriveFfcModel(CDocTarnelQOV& document, CPoolingGroup& group)
     : m_document(document), m_group(group), m_site(group.GetSiteOfInterest())
@@ -649,7 +593,7 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
         storeURBEXT && !urbextIntoGroup && DeriveFfcInputsDiffer(*m_adjustedValues, *m_siteValues);
     CDeriveFfcDescriptorInputs descriptorsBefore(urbextIntoDescriptors ? m_site->GetDescriptors() : nullptr,
                                                  m_adjustedValues->GetYear());
-    const CDeriveFfcGroupState groupBefore(m_group);
+    const CPoolingGroupQmedState groupBefore(m_group);
     bool selected = adjust;
     std::unique_ptr<CUrbanAdjustmentStrategy> strategy;
     bool strategyPlaced = false;

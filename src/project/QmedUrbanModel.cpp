@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "pooling/PoolingGroupQmedState.h"
 #include "pooling/PoolingGroup.h"
 #include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
@@ -34,61 +35,6 @@ CQMEDCalc MakeQmedUrbanCalculator(const CDocTarnelQOV& document, CStation* site)
 {
     return CQMEDCalc(site, document.GetUseRejectedPeriods() != 0, document.GetMethodYear());
 }
-
-// What a commit of the urbanisation changes in the group, put back by
-// setters that cannot fail when the group's UAF or QMED cannot be computed.
-class CQmedUrbanGroupState
-{
-public:
-    explicit CQmedUrbanGroupState(const CPoolingGroup& group)
-        : m_qmedMethod(group.GetQMEDMethod()),
-          m_useAtSiteQmed(group.GetUseAtSiteQMED()),
-          m_urbanUserDefined(group.IsUrbanUserDefined()),
-          m_userValueType(group.GetUserValueType()),
-          m_userValue(group.GetUrbanUserValue()),
-          m_primp(group.GetPRimp()),
-          m_factor(group.GetImperviousFactor()),
-          m_urbanArea(group.GetUrbanArea()),
-          m_uaf(group.GetUrbanAdjustmentFactor()),
-          m_qmed(group.GetQmed()),
-          m_uafCapped(group.GetDashboardFlag()),
-          m_qmedCalculated(group.IsQMEDCalculated()),
-          m_modified(group.IsModified())
-    {
-    }
-
-    void Restore(CPoolingGroup& group) const noexcept
-    {
-        group.SetQMEDMethod(m_qmedMethod);
-        group.SetUseAtSiteQMED(m_useAtSiteQmed);
-        group.SetUrbanUserDefined(m_urbanUserDefined);
-        group.SetUrbanValueKind(m_userValueType);
-        group.SetUrbanUserValue(m_userValue);
-        group.SetUserPrimp(m_primp);
-        group.SetUserImperviousFactor(m_factor);
-        group.SetUserUrbanArea(m_urbanArea);
-        group.SetUrbanAdjustmentFactor(m_uaf);
-        group.SetQmed(m_qmed);
-        group.SetDashboardFlag(m_uafCapped);
-        group.SetQMEDCalculated(m_qmedCalculated);
-        group.SetModified(m_modified);
-    }
-
-private:
-    int m_qmedMethod;
-    bool m_useAtSiteQmed;
-    int m_urbanUserDefined;
-    int m_userValueType;
-    double m_userValue;
-    double m_primp;
-    double m_factor;
-    double m_urbanArea;
-    double m_uaf;
-    double m_qmed;
-    bool m_uafCapped;
-    int m_qmedCalculated;
-    int m_modified;
-};
 
 // Stores the choice, lets the group compute the UAF of it (with the capped
 // flag of the same computation) and QMED; the caller tells the views.
@@ -233,7 +179,7 @@ const char* CQmedUrban2008Model::RefusalText(Refusal refusal)
 
 void CQmedUrban2008Model::Commit()
 {
-    const CQmedUrbanGroupState before(m_group);
+    const CPoolingGroupQmedState before(m_group);
     try
     {
         if (m_user)
@@ -318,7 +264,7 @@ void CQmedUrban2025Model::Commit()
 {
     if (!CanCommit())
         return;
-    const CQmedUrbanGroupState before(m_group);
+    const CPoolingGroupQmedState before(m_group);
     try
     {
         if (m_user)

@@ -14,6 +14,8 @@
 
 #include "shell/AppTestSupport.h"
 
+#include "ProgramWindowsScope.h"
+
 #include "controls/GroupCommentRunner.h"
 #include "controls/SpreadGrid.h"
 #include "controls/UiHooks.h"
@@ -65,61 +67,6 @@ namespace
 
 namespace fs = std::filesystem;
 namespace TC = TarnelCommand;
-
-// The program's registrations for the test's life; what was registered
-// before comes back afterwards.
-class CMemoryWindowsScope
-{
-public:
-    CMemoryWindowsScope()
-    {
-        m_templates = GetDocTemplates();
-        for (int kind = 0; kind < kSettingsKinds; ++kind)
-        {
-            m_settings.push_back(SetSettingsEditorRunner(static_cast<HostSettingsEditor>(kind), {}));
-            SetSettingsEditorRunner(static_cast<HostSettingsEditor>(kind), m_settings.back());
-        }
-        for (int kind = 0; kind < kQmedKinds; ++kind)
-        {
-            m_qmed.push_back(SetQmedDialogRunner(static_cast<QmedDialog>(kind), {}));
-            SetQmedDialogRunner(static_cast<QmedDialog>(kind), m_qmed.back());
-        }
-        m_groupDialog = SetPoolingGroupDialogRunner({});
-        m_rename = SetGroupRenameRunner({});
-        m_comment = SetGroupCommentRunner({});
-        m_picker = SetSitePickerRunner({});
-        m_tree = SetGroupTree(nullptr);
-        RegisterProgramWindows();
-    }
-    ~CMemoryWindowsScope()
-    {
-        GetDocTemplates() = m_templates;
-        for (int kind = 0; kind < kSettingsKinds; ++kind)
-            SetSettingsEditorRunner(static_cast<HostSettingsEditor>(kind), m_settings[kind]);
-        for (int kind = 0; kind < kQmedKinds; ++kind)
-            SetQmedDialogRunner(static_cast<QmedDialog>(kind), m_qmed[kind]);
-        SetPoolingGroupDialogRunner(m_groupDialog);
-        SetGroupRenameRunner(m_rename);
-        SetGroupCommentRunner(m_comment);
-        SetSitePickerRunner(m_picker);
-        SetGroupTree(m_tree);
-    }
-    CMemoryWindowsScope(const CMemoryWindowsScope&) = delete;
-    CMemoryWindowsScope& operator=(const CMemoryWindowsScope&) = delete;
-
-private:
-    static constexpr int kSettingsKinds = static_cast<int>(HostSettingsEditor::GroupFittingSelection) + 1;
-    static constexpr int kQmedKinds = static_cast<int>(QmedDialog::DeriveFFC) + 1;
-
-    std::vector<CDocTemplate> m_templates;
-    std::vector<SettingsEditorRunner> m_settings;
-    std::vector<QmedDialogRunner> m_qmed;
-    PoolingGroupDialogRunner m_groupDialog;
-    GroupRenameRunner m_rename;
-    CGroupCommentRunner m_comment;
-    CSitePickerRunner m_picker;
-    CIGroupTree* m_tree = nullptr;
-};
 
 // The buttons of a dialog with buttons of its own rather than a button box.
 struct CMemoryButtonNames
@@ -314,7 +261,7 @@ public:
     }
 
     fs::path m_project;
-    CMemoryWindowsScope m_windows;
+    pooled_test::CProgramWindowsScope m_windows;
 };
 
 // Told first of every change the project sends its windows: the refusals

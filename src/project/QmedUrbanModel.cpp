@@ -47,6 +47,26 @@ void StoreQmedUrbanChoice(CPoolingGroup& group, bool user)
         group.SetModified(1);
 }
 
+// Stores the user's values (when the choice is the user's) and the choice
+// whole: when the group's UAF or QMED cannot be computed, the group is put
+// back as it was and the failure goes on to the caller.
+template <class StoreUserValues>
+void StoreQmedUrbanChoiceWhole(CPoolingGroup& group, bool user, StoreUserValues storeUserValues)
+{
+    const CPoolingGroupQmedState before(group);
+    try
+    {
+        if (user)
+            storeUserValues();
+        StoreQmedUrbanChoice(group, user);
+    }
+    catch (...)
+    {
+        before.Restore(group);
+        throw;
+    }
+}
+
 }  // namespace
 
 CExtString FormatQmedUrbanUAF(double uaf)
@@ -179,22 +199,11 @@ const char* CQmedUrban2008Model::RefusalText(Refusal refusal)
 
 void CQmedUrban2008Model::Commit()
 {
-    const CPoolingGroupQmedState before(m_group);
-    try
-    {
-        if (m_user)
-        {
-            m_group.SetUserImperviousFactor(m_factor);
-            m_group.SetUserPrimp(m_primp);
-            m_group.SetUserUrbanArea(m_urbanArea);
-        }
-        StoreQmedUrbanChoice(m_group, m_user);
-    }
-    catch (...)
-    {
-        before.Restore(m_group);
-        throw;
-    }
+    StoreQmedUrbanChoiceWhole(m_group, m_user, [this] {
+        m_group.SetUserImperviousFactor(m_factor);
+        m_group.SetUserPrimp(m_primp);
+        m_group.SetUserUrbanArea(m_urbanArea);
+    });
     m_stored = true;
     m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
 }
@@ -264,21 +273,10 @@ void CQmedUrban2025Model::Commit()
 {
     if (!CanCommit())
         return;
-    const CPoolingGroupQmedState before(m_group);
-    try
-    {
-        if (m_user)
-        {
-            m_group.SetUrbanValueKind(m_kind);
-            m_group.SetUrbanUserValue(m_value);
-        }
-        StoreQmedUrbanChoice(m_group, m_user);
-    }
-    catch (...)
-    {
-        before.Restore(m_group);
-        throw;
-    }
+    StoreQmedUrbanChoiceWhole(m_group, m_user, [this] {
+        m_group.SetUrbanValueKind(m_kind);
+        m_group.SetUrbanUserValue(m_value);
+    });
     m_stored = true;
     m_document.UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, &m_group);
 }

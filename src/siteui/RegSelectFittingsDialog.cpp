@@ -155,15 +155,13 @@ void CRegSelectFittingsDialog::accept()
     // what OK answers: a failure that keeps the dialog from answering OK
     // puts the selection back as it was.
     const unsigned before = m_record.GetSelection();
-    CCommandGuard::Run(this, [this] {
-        unsigned selection = 0;
-        for (int row = 0; row < m_selected->count(); ++row)
-            selection |= 1u << m_selected->item(row)->data(Qt::UserRole).toInt();
-        m_record.SetSelection(selection);
-        QDialog::accept();
-    });
-    // A failure told inside the close (by the event loop's net) may leave
-    // the dialog open as well.
-    if (isVisible() || result() != QDialog::Accepted)
-        m_record.SetSelection(before);
+    AcceptOrPutBack(
+        *this,
+        [this] {
+            unsigned selection = 0;
+            for (int row = 0; row < m_selected->count(); ++row)
+                selection |= 1u << m_selected->item(row)->data(Qt::UserRole).toInt();
+            m_record.SetSelection(selection);
+        },
+        [&] { m_record.SetSelection(before); });
 }

@@ -72,14 +72,7 @@ void CRegStandardizeDialog::accept()
     // answering OK puts it back as it was.
     static_assert(std::is_nothrow_copy_assignable_v<CDlgRegStandardize>);
     const CDlgRegStandardize before = m_record;
-    CCommandGuard::Run(this, [this] {
-        m_record.SetMode(m_working);
-        QDialog::accept();
-    });
-    // A failure told inside the close (by the event loop's net) may leave
-    // the dialog open as well.
-    if (isVisible() || result() != QDialog::Accepted)
-        m_record = before;
+    AcceptOrPutBack(*this, [this] { m_record.SetMode(m_working); }, [&] { m_record = before; });
 }
 
 CStandardizeDialog::CStandardizeDialog(CDlgStandardize& record, QWidget* parent)

@@ -358,12 +358,5 @@ void CSelectFittingsDialog::accept()
     // answering OK puts it back as it was.
     static_assert(std::is_nothrow_copy_assignable_v<CDlgSelectFittings>);
     const CDlgSelectFittings before = m_record;
-    CCommandGuard::Run(this, [this] {
-        m_record.CommitMethods(m_working);
-        QDialog::accept();
-    });
-    // A failure told inside the close (by the event loop's net) may leave
-    // the dialog open as well.
-    if (isVisible() || result() != QDialog::Accepted)
-        m_record = before;
+    AcceptOrPutBack(*this, [this] { m_record.CommitMethods(m_working); }, [&] { m_record = before; });
 }

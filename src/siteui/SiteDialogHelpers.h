@@ -3,11 +3,12 @@
 // Small pieces the single-site settings dialogs share: the OK/Cancel row,
 // the plain message box and the conversion of core texts.
 
+#include "controls/CommandGuard.h"
 #include "text/ExtString.h"
 
+#include <QDialog>
 #include <QString>
 
-class QDialog;
 class QDialogButtonBox;
 class QWidget;
 
@@ -21,4 +22,20 @@ void ShowPlainBox(QWidget* parent, const QString& text);
 inline QString ToQString(const CExtString& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The OK of a dialog that edits the project's own record: store runs under
+// the command guard and the dialog closes as OK; when either fails (a box
+// tells it), or a failure told inside the close by the event loop's net
+// leaves the dialog open or not accepted, putBack returns the record to
+// what it was before.
+template <class Store, class PutBack>
+void AcceptOrPutBack(QDialog& dialog, Store&& store, PutBack&& putBack)
+{
+    CCommandGuard::Run(&dialog, [&] {
+        store();
+        dialog.QDialog::accept();
+    });
+    if (dialog.isVisible() || dialog.result() != QDialog::Accepted)
+        putBack();
 }

@@ -91,6 +91,9 @@ CPPEstimateQMED::CPPEstimateQMED(CPSConstructFFC& sheet) : CPPDeriveFFCBase(shee
         // A long kind ("rural; urbanised ... (x UAF ...)") wraps rather
         // than running under the donor options beside it.
         kind->setWordWrap(true);
+        // Wide enough for the urbanised figure on one line, so that a
+        // kind takes two lines at most.
+        kind->setMinimumWidth(kind->fontMetrics().horizontalAdvance(QStringLiteral("urbanised 000.000 (x UAF 0.000)")));
         m_kinds[row.choice] = kind;
         methods->addWidget(kind, line, 2);
         ++line;

@@ -3,6 +3,7 @@
 #include "controls/ColorStatic.h"
 #include "controls/GridLinkColumn.h"
 #include "controls/SpreadGrid.h"
+#include "controls/UiHooks.h"
 #include "controls/gridmodel/GridColour.h"
 #include "controls/gridmodel/GridSheetModel.h"
 #include "pooling/PoolingGroup.h"
@@ -14,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -69,6 +71,8 @@ CDlgGetSite::CDlgGetSite(QWidget* parent) : QDialog(parent), m_document(GetProje
     m_grid->GetSheet().SetVisibleRows(16);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &CSpreadGrid::Click, this, &CDlgGetSite::OnGridClick);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CDlgGetSite::PaintChoice);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &CDlgGetSite::PaintChoice);
 
     auto* bottom = new QHBoxLayout;
     auto* legends = new QVBoxLayout;
@@ -117,7 +121,6 @@ void CDlgGetSite::OnModeChanged()
     for (int mode = 0; mode < 3; ++mode)
         if (m_modeRadios[mode]->isChecked())
             m_mode = mode;
-    m_selectedRow = 1;
     BuildList();
 }
 
@@ -133,14 +136,11 @@ void CDlgGetSite::OnOrderChanged()
         m_orderDistance->setChecked(false);
         m_byDistance = false;
     }
-    m_selectedRow = 1;
     BuildList();
 }
 
 void CDlgGetSite::BuildList()
 {
-    // The choice belongs to the list it was made in.
-    m_hasChoice = false;
     if (m_group && m_document)
     {
         const std::vector<CStationScale>* pool = nullptr;
@@ -153,6 +153,10 @@ void CDlgGetSite::BuildList()
         m_list = CSitePickerList();
     FillGrid();
     m_grid->setEnabled(m_list.GetEntryCount() > 0);
+    // The choice belongs to the list it was made in: a new list chooses its
+    // first row.
+    ShowChosenStationRow(*m_grid, m_list.GetWrittenCount() > 0 ? 1 : 0);
+    PaintChoice();
 }
 
 void CDlgGetSite::FillGrid()
@@ -169,26 +173,42 @@ void CDlgGetSite::FillGrid()
     const int missing = state ? state->GetColourMissing() : CFrameState::kDefaultColourMissing;
     const int written = m_list.GetWrittenCount();
     for (int row = 1; row <= written; ++row)
-    {
         WriteStationListRow(sheet, row, m_list.FormatRow(row, *m_group, *m_document, missing));
-        if (row == m_selectedRow)
-            m_hasChoice = true;
-    }
+    m_paintedRow = 0;
     m_linkColumn = std::make_unique<CGridLinkColumn>(kLinkCaption);
     if (written > 0)
         m_linkColumn->Setup(written, 1, CSitePickerList::kLinkColumn, *m_grid);
-    if (m_selectedRow >= 1 && m_selectedRow <= rows)
-        sheet.SetBackColour({1, m_selectedRow, CSitePickerList::kColumnCount, m_selectedRow},
-                            GridColour(kSelectedBackground));
     sheet.SetRedraw(true);
+}
+
+int CDlgGetSite::GetSelectedRow() const
+{
+    const int row = GetChosenStationRow(*m_grid);
+    return row <= m_list.GetWrittenCount() ? row : 0;
+}
+
+void CDlgGetSite::PaintChoice()
+{
+    const int row = GetSelectedRow();
+    if (row == m_paintedRow)
+        return;
+    CGridSheetModel& sheet = m_grid->GetSheet();
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    if (m_paintedRow >= 1 && m_paintedRow <= sheet.GetRowCount())
+        sheet.SetBackColour({1, m_paintedRow, CSitePickerList::kColumnCount, m_paintedRow}, kWhite);
+    if (row >= 1)
+        sheet.SetBackColour({1, row, CSitePickerList::kColumnCount, row}, GridColour(kSelectedBackground));
+    m_paintedRow = row;
 }
 
 void CDlgGetSite::OnGridClick(int column, int row)
 {
     if (row <= 0)
         return;
-    m_selectedRow = row;
-    BuildList();
+    // The click has chosen the row already; the same for a click the
+    // program passes on.
+    if (GetChosenStationRow(*m_grid) != row)
+        ShowChosenStationRow(*m_grid, row);
     if (!m_linkColumn)
         return;
     if (const CStationScale* record = m_list.GetRecordAt(row))
@@ -197,13 +217,25 @@ void CDlgGetSite::OnGridClick(int column, int row)
         m_linkColumn->OnClickStation(column, row, station);
 }
 
+void CDlgGetSite::accept()
+{
+    if (GetSelectedRow() == 0 && m_list.GetWrittenCount() > 0)
+    {
+        CUiHooks::MessageBox(this, QString::fromUtf8(kChooseStationFirstText), QStringLiteral("TARNEL 5"),
+                             QMessageBox::Information, QMessageBox::Ok);
+        return;
+    }
+    QDialog::accept();
+}
+
 CStation* CDlgGetSite::GetStation()
 {
-    if (!m_hasChoice || !m_document)
+    const int row = GetSelectedRow();
+    if (row == 0 || !m_document)
         return nullptr;
-    if (CStation* station = m_list.GetStationAt(m_selectedRow))
+    if (CStation* station = m_list.GetStationAt(row))
         return station;
-    const CStationScale* record = m_list.GetRecordAt(m_selectedRow);
+    const CStationScale* record = m_list.GetRecordAt(row);
     if (!record)
         return nullptr;
     if (m_document->HasStation(record->number))

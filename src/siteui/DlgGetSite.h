@@ -3,8 +3,11 @@
 // The "Add Station" site picker: lists the stations a pooling group may
 // take (the station pool's records suitable for pooling, all of them, or
 // the project's own stations) with their similarity distance to the group's
-// site of interest and key descriptors, ordered by distance or number. After
-// OK the caller takes the chosen station from GetStation.
+// site of interest and key descriptors, ordered by distance or number. The
+// chosen row is the one the grid shows as chosen, by mouse or keys, and it
+// has the selection background; a new list chooses its first row. After OK
+// the caller takes the chosen station from GetStation; OK with no station
+// chosen says so and keeps the dialog.
 
 #include "project/SitePickerList.h"
 
@@ -45,9 +48,11 @@ public:
     void OnModeChanged();
     void OnOrderChanged();
     void OnGridClick(int column, int row);
+    void accept() override;
 
     int GetMode() const { return m_mode; }
-    int GetSelectedRow() const { return m_selectedRow; }
+    // The written row the grid shows as chosen; 0 for none.
+    int GetSelectedRow() const;
     const CSitePickerList& GetList() const { return m_list; }
     CSpreadGrid& GetGrid() const { return *m_grid; }
 
@@ -55,15 +60,16 @@ private:
     // Builds the list of the mode and refills the grid.
     void BuildList();
     void FillGrid();
+    // Moves the selection background to the chosen row.
+    void PaintChoice();
 
     CDocTarnelQOV* m_document = nullptr;
     CPoolingGroup* m_group = nullptr;
     CSitePickerList m_list;
     int m_mode = CSitePickerList::kModeSuitable;
     bool m_byDistance = true;
-    int m_selectedRow = 1;
-    // The chosen row's number while a written row is selected.
-    bool m_hasChoice = false;
+    // The row that has the selection background; 0 for none.
+    int m_paintedRow = 0;
     std::unique_ptr<CGridLinkColumn> m_linkColumn;
 
     QRadioButton* m_modeRadios[3] = {};

@@ -5,6 +5,8 @@
 #include "controls/gridmodel/GridSheetModel.h"
 #include "project/StationListRow.h"
 
+#include <QItemSelectionModel>
+
 void SetupStationListGrid(CSpreadGrid& grid, int columnCount, const std::function<const char*(int)>& header,
                           const std::function<double(int)>& width)
 {
@@ -21,6 +23,40 @@ void SetupStationListGrid(CSpreadGrid& grid, int columnCount, const std::functio
     }
     sheet.SetRedraw(true);
     grid.SetReadOnly(true);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    // Home and End choose the first and the last row, as in any list (the
+    // grid's own keys would move along the row).
+    QObject::connect(
+        &grid, &CSpreadGrid::KeyDown, &grid,
+        [&grid](int& key, Qt::KeyboardModifiers modifiers) {
+            if ((key != Qt::Key_Home && key != Qt::Key_End) || (modifiers & Qt::ShiftModifier))
+                return;
+            ShowChosenStationRow(grid, key == Qt::Key_Home ? 1 : grid.GetSheet().GetRowCount());
+            key = 0;
+        },
+        Qt::DirectConnection);
+}
+
+int GetChosenStationRow(const CSpreadGrid& grid)
+{
+    const QModelIndex current = grid.currentIndex();
+    if (!current.isValid() || !grid.selectionModel()->isSelected(current))
+        return 0;
+    return current.row() + 1;
+}
+
+void ShowChosenStationRow(CSpreadGrid& grid, int row)
+{
+    grid.ClearSelection();
+    if (row < 1 || row > grid.GetSheet().GetRowCount())
+    {
+        grid.selectionModel()->clearCurrentIndex();
+        return;
+    }
+    grid.SetActiveCell(1, row);
+    grid.SelectBlock({-1, row, -1, row});
+    grid.scrollTo(grid.currentIndex());
 }
 
 void ClearStationListRows(CGridSheetModel& sheet)

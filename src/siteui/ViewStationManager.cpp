@@ -24,6 +24,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace
 {
 
@@ -122,6 +125,7 @@ CViewStationManager::CViewStationManager(QWidget* parent) : CViewBaseForm(kFormI
     layout->addWidget(m_grid, 1);
     connect(m_grid, &CSpreadGrid::Click, this, &CViewStationManager::OnGridClick);
     connect(m_grid, &CSpreadGrid::DblClick, this, &CViewStationManager::OnGridDblClick);
+    connect(m_grid, &CSpreadGrid::KeyDown, this, &CViewStationManager::OnGridKeyDown, Qt::DirectConnection);
 
     auto* bottom = new QHBoxLayout;
     m_legendModified = new CColorStatic(form);
@@ -177,7 +181,6 @@ void CViewStationManager::OnInitialUpdate()
     CViewBaseForm::OnInitialUpdate();
     if (CFrmTarnelBase* frame = GetParentFrame())
         frame->setWindowTitle(QStringLiteral("Station Manager"));
-    FramePool();
     m_orderNumber->setChecked(true);
     m_orderName->setChecked(false);
     m_list.SetSortOrder(CStationManagerList::kOrderByNumber);
@@ -195,8 +198,7 @@ void CViewStationManager::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
     CViewBaseForm::OnUpdate(sender, hint, object);
     if ((hint & ViewHint::kStationPool) || !m_list.IsBuilt())
     {
-        RefreshStationList();
-        m_grid->Fill(*this);
+        RebuildKeepingChoice(true);
     }
     if (hint & ViewHint::kGroupBits)
         UpdateEditButton();
@@ -286,8 +288,7 @@ void CViewStationManager::OnFilterChanged()
     m_list.showDataset = m_filterDataset->isChecked();
     m_list.showSupplementary = m_filterSupplementary->isChecked();
     m_list.showSiteOfInterest = m_filterSite->isChecked();
-    RefreshStationList();
-    m_grid->Fill(*this);
+    RebuildKeepingChoice(true);
 }
 
 void CViewStationManager::OnOrderChanged()
@@ -302,21 +303,69 @@ void CViewStationManager::OnOrderChanged()
         m_orderName->setChecked(false);
         m_list.SetSortOrder(CStationManagerList::kOrderByNumber);
     }
-    SortStations();
+    RebuildKeepingChoice(false);
+}
+
+void CViewStationManager::RebuildKeepingChoice(bool refresh)
+{
+    // The chosen station, by its number (one record a number in the pool),
+    // taken before the rows change.
+    std::optional<std::uint32_t> chosen;
+    if (const CStationScale* record = m_list.GetRecord(GetSelectedRow()))
+        chosen = record->number;
+    // The refresh may build the station pool, whose announcement comes
+    // back here first.
+    const bool first = !m_filled;
+    if (refresh)
+        RefreshStationList();
+    else
+        SortStations();
     m_grid->Fill(*this);
+    if (!m_list.IsBuilt())
+        return;
+    int row = 0;
+    if (first)
+        row = 1;
+    else if (chosen)
+    {
+        const auto& rows = m_list.GetRows();
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const CStationScale& r) { return r.number == *chosen; });
+        if (found != rows.end())
+            row = static_cast<int>(found - rows.begin()) + 1;
+    }
+    m_filled = true;
+    ShowChosenStationRow(*m_grid, m_list.GetRecord(row) ? row : 0);
+}
+
+int CViewStationManager::GetSelectedRow() const
+{
+    const int row = GetChosenStationRow(*m_grid);
+    return m_list.GetRecord(row) ? row : 0;
+}
+
+const CStationScale* CViewStationManager::ChosenRecordOrTell()
+{
+    if (const CStationScale* record = m_list.GetRecord(GetSelectedRow()))
+        return record;
+    CUiHooks::MessageBox(this, QString::fromUtf8(kChooseStationFirstText), QStringLiteral("TARNEL 5"),
+                         QMessageBox::Information, QMessageBox::Ok);
+    return nullptr;
 }
 
 void CViewStationManager::OnEditSite()
 {
-    if (const CStationScale* record = m_list.GetRecord(m_selectedRow))
+    if (const CStationScale* record = ChosenRecordOrTell())
         EditSite(*record);
 }
 
 void CViewStationManager::OnExportSite()
 {
-    const CStationScale* record = m_list.GetRecord(m_selectedRow);
     CDocTarnelQOV* document = GetProjectDocument();
-    if (!record || !document)
+    if (!document)
+        return;
+    const CStationScale* record = ChosenRecordOrTell();
+    if (!record)
         return;
     if (CStation* station = FindOrLoadStation(*record))
         document->ExportSite(station);
@@ -332,7 +381,10 @@ void CViewStationManager::OnGridClick(int column, int row)
 {
     if (row <= 0)
         return;
-    m_selectedRow = row;
+    // The click has chosen the row already; the same for a click the
+    // program passes on.
+    if (GetChosenStationRow(*m_grid) != row)
+        ShowChosenStationRow(*m_grid, row);
     const CStationScale* record = m_list.GetRecord(row);
     if (record && m_linkColumn)
         m_linkColumn->OnClickRecord(column, row, record);
@@ -341,5 +393,14 @@ void CViewStationManager::OnGridClick(int column, int row)
 void CViewStationManager::OnGridDblClick(int, int row)
 {
     if (const CStationScale* record = m_list.GetRecord(row))
+        EditSite(*record);
+}
+
+void CViewStationManager::OnGridKeyDown(int& key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    key = 0;
+    if (const CStationScale* record = ChosenRecordOrTell())
         EditSite(*record);
 }

@@ -4,9 +4,11 @@
 // station pool (the project's peak-flow dataset, its supplementary folder
 // and its site of interest) with their key descriptors and suitability,
 // filtered by source and sorted by number or name. From it a station opens
-// in the station details view ("Edit Site" or a double-click), is exported
-// as a station file, or shows its archive page; "New Site" opens the
-// new-site form.
+// in the station details view ("Edit Site", a double-click or Return), is
+// exported as a station file, or shows its archive page; "New Site" opens
+// the new-site form. The commands act on the row the grid shows as chosen,
+// by mouse or keys; a refresh keeps the chosen station chosen where it is
+// still listed, and leaves no row chosen where it is not.
 
 #include "controls/SpreadGrid.h"
 #include "controls/ViewBaseForm.h"
@@ -67,10 +69,13 @@ public:
     void OnNewSite();
     void OnGridClick(int column, int row);
     void OnGridDblClick(int column, int row);
+    // Return or Enter in the grid: the chosen row opens as on a double-click.
+    void OnGridKeyDown(int& key, Qt::KeyboardModifiers modifiers);
 
     const CStationManagerList& GetList() const { return m_list; }
     CStationGrid& GetGrid() const { return *m_grid; }
-    int GetSelectedRow() const { return m_selectedRow; }
+    // The data row the grid shows as chosen; 0 for none.
+    int GetSelectedRow() const;
     const CGridLinkColumn* GetLinkColumn() const { return m_linkColumn.get(); }
     // Recreates the link column over the grid's rows.
     void ResetLinkColumn(int rowCount);
@@ -80,9 +85,16 @@ private:
     // loaded and added to the project (no tree notice); null, after the
     // message, when it cannot be loaded.
     CStation* FindOrLoadStation(const CStationScale& record);
+    // The chosen row's record; null, after "Choose a station first", when
+    // no row is shown as chosen.
+    const CStationScale* ChosenRecordOrTell();
+    // Refreshes (or only sorts) the rows and refills the grid; the station
+    // chosen before stays chosen in its new row, or no row is chosen when it
+    // is no longer listed. The first fill chooses the first row.
+    void RebuildKeepingChoice(bool refresh);
 
     CStationManagerList m_list;
-    int m_selectedRow = 1;
+    bool m_filled = false;
     std::unique_ptr<CGridLinkColumn> m_linkColumn;
 
     CStationGrid* m_grid = nullptr;           // 1642

@@ -42,6 +42,7 @@
 #include <QTextCursor>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,10 +215,15 @@ TEST_F(StationManagerViewsTest, FiltersOrderAndTheEmptyList)
         ManagerChild<QCheckBox>(*view, id)->click();
     EXPECT_EQ(grid.GetSheet().GetRowCount(), 1);
     EXPECT_EQ(Cell(grid, 1, 1), "");
+    // No station to act on: the commands say so; a double-click on the
+    // empty row does nothing.
     const int stations = m_doc->GetStationCount();
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
     ManagerChild<QAbstractButton>(*view, 1596)->click();
     ManagerChild<QAbstractButton>(*view, 1617)->click();
     emit grid.DblClick(1, 1);
+    EXPECT_EQ(m_ui.messageBoxes.size(), 2u);
     EXPECT_EQ(m_doc->GetStationCount(), stations);
     EXPECT_TRUE(m_shell.fileRequests.empty());
 
@@ -366,6 +372,151 @@ TEST_F(StationManagerViewsTest, LinkButtonsOpenTheStationPage)
     emit view->GetGrid().Click(15, 41);  // supplementary: no page
     EXPECT_EQ(m_ui.urls.size(), 1);
     EXPECT_EQ(view->GetSelectedRow(), 41);
+}
+
+// The commands act on the row the grid shows as chosen, however it was
+// chosen; with none shown as chosen they say so and act on nothing. Rows by
+// number: 90001 to 90040 of the sample dataset (90002 the site of
+// interest), then the supplementary 95001 (row 41).
+TEST_F(StationManagerViewsTest, CommandsActOnTheRowShownAsChosen)
+{
+    CFakeDetailsView* details = nullptr;
+    RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", [&](CDocTarnelQOV&) -> QWidget* {
+        auto* frame = new CFrmTarnelBase;
+        details = new CFakeDetailsView;
+        frame->Create({details}, &m_area);
+        return frame;
+    });
+    const auto clickRow = [](CViewStationManager& view, int row, Qt::KeyboardModifiers modifiers = {}) {
+        CSpreadGrid& grid = view.GetGrid();
+        const QModelIndex index = grid.model()->index(row - 1, 0);
+        grid.scrollTo(index);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.visualRect(index).center());
+    };
+    const auto keys = [](CViewStationManager& view, std::initializer_list<Qt::Key> pressed) {
+        for (Qt::Key key : pressed)
+            QTest::keyClick(&view.GetGrid(), key);
+    };
+    const auto check = [](CViewStationManager& view, int id) { ManagerChild<QCheckBox>(view, id)->click(); };
+
+    struct Way
+    {
+        const char* name;
+        std::function<void(CViewStationManager&)> choose;
+        std::uint32_t expected;  // 0: no row shown as chosen
+    };
+    const Way ways[] = {
+        {"opened: the first row", [](CViewStationManager&) {}, 90001},
+        {"click", [&](CViewStationManager& v) { clickRow(v, 5); }, 90005},
+        {"click, Down three times", [&](CViewStationManager& v) { clickRow(v, 5); keys(v, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}); }, 90008},
+        {"click, Up", [&](CViewStationManager& v) { clickRow(v, 5); keys(v, {Qt::Key_Up}); }, 90004},
+        {"End", [&](CViewStationManager& v) { keys(v, {Qt::Key_End}); }, kSupplementary},
+        {"End, Home", [&](CViewStationManager& v) { keys(v, {Qt::Key_End, Qt::Key_Home}); }, 90001},
+        {"ordered by name", [&](CViewStationManager& v) { clickRow(v, 5); ManagerChild<QRadioButton>(v, 1647)->click(); }, 90005},
+        {"dataset unticked and ticked again", [&](CViewStationManager& v) { clickRow(v, 5); check(v, 1512); check(v, 1512); }, 0},
+        {"row filtered out", [&](CViewStationManager& v) { clickRow(v, 5); check(v, 1512); }, 0},
+        {"the site stays listed", [&](CViewStationManager& v) { clickRow(v, 2); check(v, 1512); }, kSite},
+        {"the choice taken back", [&](CViewStationManager& v) { clickRow(v, 5); clickRow(v, 5, Qt::ControlModifier); }, 0},
+        {"pool refreshed", [&](CViewStationManager& v) { clickRow(v, 7); m_doc->UpdateAllViewsEx(nullptr, ViewHint::kStationPool, nullptr); }, 90007},
+    };
+    enum class Command { Export, Edit, Return };
+    for (const Way& way : ways)
+    {
+        for (const Command command : {Command::Export, Command::Edit, Command::Return})
+        {
+            SCOPED_TRACE(std::string(way.name) + ", command " + std::to_string(static_cast<int>(command)));
+            m_ui.messageBoxes.clear();
+            m_shell.fileRequests.clear();
+            details = nullptr;
+            m_doc->SetCurrentStation(nullptr);
+            CViewStationManager* view = OpenManager();
+            way.choose(*view);
+            const std::string path = (m_root.Path() / "exported.xml").string();
+            fs::remove(path);
+            if (way.expected == 0)
+                m_ui.ExpectMessageBox(QMessageBox::Ok);
+            else if (command == Command::Export)
+                m_shell.fileAnswers.push_back({CExtString(path)});
+
+            if (command == Command::Export)
+                ManagerChild<QAbstractButton>(*view, 1617)->click();
+            else if (command == Command::Edit)
+                ManagerChild<QAbstractButton>(*view, 1596)->click();
+            else
+                QTest::keyClick(&view->GetGrid(), Qt::Key_Return);
+
+            if (way.expected == 0)
+            {
+                ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+                EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                          "Choose a station first: click its row in the list, or move to it with the arrow keys.");
+                EXPECT_TRUE(m_shell.fileRequests.empty());
+                EXPECT_EQ(m_doc->GetCurrentStation(), nullptr);
+                EXPECT_EQ(details, nullptr);
+            }
+            else if (command == Command::Export)
+            {
+                ASSERT_EQ(m_shell.fileRequests.size(), 1u);
+                EXPECT_EQ(m_shell.fileRequests[0].fileName.CompareNoCase(std::to_string(way.expected) + ".xml"), 0)
+                    << m_shell.fileRequests[0].fileName;
+                CStation read;
+                ASSERT_TRUE(read.LoadFile(path, ""));
+                EXPECT_EQ(read.GetNumber(), way.expected);
+            }
+            else
+            {
+                ASSERT_NE(m_doc->GetCurrentStation(), nullptr);
+                EXPECT_EQ(m_doc->GetCurrentStation()->GetNumber(), way.expected);
+                ASSERT_NE(details, nullptr);
+                ASSERT_FALSE(details->updates.empty());
+                EXPECT_EQ(details->updates.back().second, static_cast<CObject*>(m_doc->GetCurrentStation()));
+            }
+            QApplication::processEvents();
+            qDeleteAll(m_area.subWindowList());
+        }
+    }
+    RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", nullptr);
+}
+
+// In the site picker the keys choose too, and the chosen row alone has the
+// selection background; OK with no row chosen says so and keeps the dialog.
+TEST_F(StationManagerViewsTest, SitePickerKeysChooseAndOkNeedsAChoice)
+{
+    CPoolingGroup group;
+    group.SetSubjectStation(m_site);
+    CDlgGetSite dialog;
+    dialog.SetPoolingGroup(&group);
+    dialog.OnInitDialog();
+    dialog.show();
+    CSpreadGrid& grid = dialog.GetGrid();
+    const CSitePickerList& list = dialog.GetList();
+    const CGridSheetModel& sheet = grid.GetSheet();
+    constexpr std::uint32_t kBand = 0xC2D3EE;  // grid colour 17 as stored
+    ASSERT_GT(list.GetWrittenCount(), 4);
+    EXPECT_EQ(dialog.GetSelectedRow(), 1);
+
+    const QModelIndex third = grid.model()->index(2, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(third).center());
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(dialog.GetSelectedRow(), 4);
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(sheet.GetBackColour(1, row) == kBand, row == 4) << row;
+    CStation* station = dialog.GetStation();
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->GetNumber(), list.GetNumberAt(4));
+
+    // The choice taken back: OK says so and the dialog stays.
+    const QModelIndex fourth = grid.model()->index(3, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, grid.visualRect(fourth).center());
+    EXPECT_EQ(dialog.GetSelectedRow(), 0);
+    EXPECT_NE(sheet.GetBackColour(1, 4), kBand);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    ManagerChild<QAbstractButton>(dialog, 1)->click();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_TRUE(m_ui.messageBoxes[0].text.startsWith(QStringLiteral("Choose a station first")));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.GetStation(), nullptr);
 }
 
 // --- New site

@@ -36,13 +36,9 @@ CDlgEditEntry::CDlgEditEntry(QWidget* parent, CDataValueBase* value) : QDialog(p
     m_message->setObjectName(QStringLiteral("1406"));
     m_message->setTextFormat(Qt::PlainText);
     // Room for the two lines of the refusal, so that the dialog keeps its
-    // size when it shows.
+    // size when it shows (the width is set with the descriptor).
     m_message->setMinimumHeight(m_message->fontMetrics().lineSpacing() * 2 + 4);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    int messageWidth = 0;
-    for (const QString& line : QString::fromUtf8(kEditFailedText).split(QLatin1Char('\n')))
-        messageWidth = std::max(messageWidth, m_message->fontMetrics().horizontalAdvance(line));
-    m_message->setMinimumWidth(messageWidth + 8);
 
     m_info = new CPictureButton(ControlPicture::kEditInfo, this);
     m_info->setObjectName(QStringLiteral("1672"));
@@ -85,6 +81,10 @@ void CDlgEditEntry::OnInitDialog()
         m_edit->setText(ToQString(m_value->GetText()));
     }
     m_info->setToolTip(QString::fromUtf8(CDlgEditModeControl::kInfoTip));
+    int messageWidth = 0;
+    for (const QString& line : RefusalText().split(QLatin1Char('\n')))
+        messageWidth = std::max(messageWidth, m_message->fontMetrics().horizontalAdvance(line));
+    m_message->setMinimumWidth(messageWidth + 8);
     m_message->clear();
     m_edit->selectAll();
     m_edit->setFocus();
@@ -110,7 +110,15 @@ void CDlgEditEntry::OnSave()
     if (m_saved)
         done(QDialog::Accepted);
     else
-        m_message->setText(QString::fromUtf8(kEditFailedText));
+        m_message->setText(RefusalText());
+}
+
+QString CDlgEditEntry::RefusalText() const
+{
+    QString text = QString::fromUtf8(kEditFailedText);
+    if (m_value)
+        text += QLatin1Char('\n') + ToQString(m_value->DescribeAccepted());
+    return text;
 }
 
 void CDlgEditEntry::OnInfo()

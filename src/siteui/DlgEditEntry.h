@@ -3,7 +3,8 @@
 // "Edit Catchment Descriptor": the descriptor's name and its value as text
 // to edit. "Save in project" (also Return in the value edit) reads the text
 // in the descriptor's own type and range and stores it; a text the
-// descriptor refuses leaves the dialog open with a message. A text that
+// descriptor refuses leaves the dialog open with a message that says what
+// the descriptor takes (its kind of number and range). A text that
 // differs from the shown one only in letter case changes nothing.
 
 #include <QDialog>
@@ -19,8 +20,7 @@ class CDlgEditEntry : public QDialog
 
 public:
     static constexpr unsigned kTemplateId = 246;
-    static constexpr const char* kEditFailedText =
-        "Error: The edit was not successful. \nCheck the format of your entry.";
+    static constexpr const char* kEditFailedText = "Error: The edit was not successful.";
 
     // value: the descriptor to edit (not owned).
     CDlgEditEntry(QWidget* parent, CDataValueBase* value);
@@ -48,6 +48,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The refusal: the first line, then what the descriptor takes.
+    QString RefusalText() const;
+
     CDataValueBase* m_value;
     QLabel* m_message;  // 1406
     QLineEdit* m_edit;  // 1403

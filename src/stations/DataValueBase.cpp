@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -76,6 +77,11 @@ CExtString CDataValueBase::GetText() const
 bool CDataValueBase::ParseText(std::string_view, bool)
 {
     return false;
+}
+
+CExtString CDataValueBase::DescribeAccepted() const
+{
+    return CExtString(fmt::format("{} cannot be edited here.", m_name));
 }
 
 bool CDataValueBase::SetDouble(double, bool)
@@ -238,6 +244,16 @@ bool CDataValueDouble::ParseText(std::string_view text, bool quiet)
     return SetDouble(value + 0.0, quiet);  // "-0" is stored as 0
 }
 
+CExtString CDataValueDouble::DescribeAccepted() const
+{
+    // ParseText refuses a minus sign whatever the range.
+    const double lowest = m_hasRange ? std::max(0.0, m_minimum) : 0.0;
+    const std::string range = m_hasRange && std::isfinite(m_maximum)
+                                  ? fmt::format("from {} to {}", lowest, m_maximum)
+                                  : fmt::format("of {} or more", lowest);
+    return CExtString(fmt::format("{} takes a number {}, with a decimal point, not a comma.", GetName(), range));
+}
+
 bool CDataValueDouble::SetDouble(double value, bool quiet)
 {
     if (m_hasRange && (std::isnan(value) || value < m_minimum || value > m_maximum))
@@ -354,6 +370,15 @@ bool CDataValueInt::ParseText(std::string_view text, bool quiet)
     return SetInt(value, quiet);
 }
 
+CExtString CDataValueInt::DescribeAccepted() const
+{
+    const int lowest = m_hasRange ? std::max(0, m_minimum) : 0;
+    const std::string range = m_hasRange && m_maximum < std::numeric_limits<int>::max()
+                                  ? fmt::format("from {} to {}", lowest, m_maximum)
+                                  : fmt::format("of {} or more", lowest);
+    return CExtString(fmt::format("{} takes a whole number {}.", GetName(), range));
+}
+
 bool CDataValueInt::SetInt(int value, bool quiet)
 {
     if (m_hasRange && (value < m_minimum || value > m_maximum))
@@ -427,6 +452,17 @@ bool CDataValueGridRef::ParseText(std::string_view text, bool quiet)
     return SetGridReference(parsed, quiet);
 }
 
+CExtString CDataValueGridRef::DescribeAccepted() const
+{
+    // The example is the value as it is shown, when it has one.
+    CExtString example = GetText();
+    if (example.empty())
+        example = m_value.HasGridName() ? "GB,451800,255400" : "451800,255400";
+    const char* parts = m_value.HasGridName() ? "a grid name (GB or IR), then the easting and northing"
+                                              : "the easting and northing";
+    return CExtString(fmt::format("{} takes {}, as in {}.", GetName(), parts, example));
+}
+
 bool CDataValueGridRef::SetGridReference(const CGridReference& value, bool quiet)
 {
     if (IsSet() && value == m_value)
@@ -498,6 +534,11 @@ void CDataValueBool::UpdateTexts()
 CExtString CDataValueBool::GetText() const
 {
     return m_value ? m_trueText : m_falseText;
+}
+
+CExtString CDataValueBool::DescribeAccepted() const
+{
+    return CExtString(fmt::format("{} takes {} or {}.", GetName(), m_trueText, m_falseText));
 }
 
 bool CDataValueBool::ParseText(std::string_view text, bool quiet)

@@ -44,6 +44,9 @@ public:
     // Reads a value typed by the user and stores it through the kind's setter;
     // false and no change when the text is refused.
     virtual bool ParseText(std::string_view text, bool quiet);
+    // What ParseText takes, for the user who typed a text it refused:
+    // "FARL takes a number from 0 to 1, with a decimal point, not a comma."
+    virtual CExtString DescribeAccepted() const;
 
     virtual bool SetDouble(double value, bool quiet);
     virtual bool SetInt(int value, bool quiet);
@@ -116,6 +119,7 @@ public:
     CExtString GetText() const override;
     // A non-negative number in plain decimal form (no exponent, no plus sign).
     bool ParseText(std::string_view text, bool quiet) override;
+    CExtString DescribeAccepted() const override;
     // Refused outside the range (bounds included) and, with a range, for NaN.
     bool SetDouble(double value, bool quiet) override;
     double GetDouble() const override { return m_value; }
@@ -163,6 +167,7 @@ public:
     CExtString GetText() const override;
     // A non-negative integer, or with accepts-real a non-negative decimal number.
     bool ParseText(std::string_view text, bool quiet) override;
+    CExtString DescribeAccepted() const override;
     bool SetInt(int value, bool quiet) override;
     double GetDouble() const override { return m_value; }
     int GetInt() const override { return m_value; }
@@ -201,6 +206,7 @@ public:
     CExtString GetText() const override;
     // Parsed in the form of the current value's kind.
     bool ParseText(std::string_view text, bool quiet) override;
+    CExtString DescribeAccepted() const override;
     bool SetGridReference(const CGridReference& value, bool quiet) override;
     CGridReference GetGridReference() const override { return m_value; }
     void ResetToDefault() override;
@@ -231,6 +237,7 @@ public:
     // counts ("yesterday" reads as yes); otherwise the whole word must match.
     // Letter case is ignored, the text is not trimmed.
     bool ParseText(std::string_view text, bool quiet) override;
+    CExtString DescribeAccepted() const override;
     // A quiet store always stores, and leaves the value set and not modified.
     bool SetBool(bool value, bool quiet) override;
     bool GetBool() const override { return m_value; }

@@ -248,7 +248,8 @@ TEST_F(CatchmentDataTest, EditThatChangesNothingOrIsRefused)
         dialog.findChild<QPushButton*>("1404")->click();
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.findChild<QLabel*>("1406")->text(),
-                  "Error: The edit was not successful. \nCheck the format of your entry.");
+                  "Error: The edit was not successful.\nDTM AREA takes a number of 0 or more, with a decimal "
+                  "point, not a comma.");
         tarnel_test::SaveScreenshot(dialog, QStringLiteral("catchment-edit-refused"));
         dialog.findChild<QPushButton*>("2")->click();
         return int(QDialog::Accepted);
@@ -262,6 +263,56 @@ TEST_F(CatchmentDataTest, EditThatChangesNothingOrIsRefused)
     ASSERT_EQ(m_ui.dialogs.size(), 2u);
     EXPECT_EQ(m_ui.dialogs[0].result, QDialog::Accepted);
     EXPECT_EQ(m_ui.dialogs[1].result, QDialog::Rejected);
+}
+
+// A refused text says what the descriptor takes: its kind of number and its
+// range, from the descriptor catalogue (FARL, PROPWET 0 to 1; DPSBAR 0 to
+// 999; ASPBAR 0 to 360 whole; SAAR6190 whole; AREA no upper bound; a minus
+// sign is never taken).
+TEST_F(CatchmentDataTest, RefusedEditSaysWhatTheDescriptorTakes)
+{
+    struct Case
+    {
+        int id;
+        const char* typed;
+        const char* takes;
+    };
+    const Case cases[] = {
+        {DescriptorId::kFarl, "5,5", "FARL takes a number from 0 to 1, with a decimal point, not a comma."},
+        {DescriptorId::kFarl, "1.5", "FARL takes a number from 0 to 1, with a decimal point, not a comma."},
+        {DescriptorId::kFarl, "-0.5", "FARL takes a number from 0 to 1, with a decimal point, not a comma."},
+        {DescriptorId::kPropwet, "0,45", "PROPWET takes a number from 0 to 1, with a decimal point, not a comma."},
+        {DescriptorId::kDpsbar, "1000", "DPSBAR takes a number from 0 to 999, with a decimal point, not a comma."},
+        {DescriptorId::kArea, "-5", "DTM AREA takes a number of 0 or more, with a decimal point, not a comma."},
+        {DescriptorId::kSaar6190, "-5", "SAAR6190 takes a whole number of 0 or more."},
+        {DescriptorId::kAspbar, "400", "ASPBAR takes a whole number from 0 to 360."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        CDataValueBase& value = Descriptor(c.id);
+        const CExtString before = value.GetText();
+        CDlgEditEntry dialog(nullptr, &value);
+        m_ui.ExpectDialog([&](QDialog& shown) {
+            shown.findChild<QLineEdit*>("1403")->setText(QString::fromUtf8(c.typed));
+            shown.findChild<QPushButton*>("1404")->click();
+            EXPECT_TRUE(shown.isVisible());
+            const QLabel* message = shown.findChild<QLabel*>("1406");
+            EXPECT_EQ(message->text().toStdString(), std::string("Error: The edit was not successful.\n") + c.takes);
+            // Both lines show whole.
+            for (const QString& line : message->text().split(QLatin1Char('\n')))
+                EXPECT_LE(message->fontMetrics().horizontalAdvance(line), message->contentsRect().width());
+            return int(QDialog::Rejected);
+        });
+        dialog.Run();
+        EXPECT_FALSE(dialog.IsSaved());
+        EXPECT_EQ(value.GetText(), before);
+    }
+
+    // A grid reference: its form, with the value shown as the example.
+    CDataValueBase& grid = Descriptor(DescriptorId::kIhdtmNgr);
+    EXPECT_EQ(grid.DescribeAccepted(), "IHDTM NGR takes a grid name (GB or IR), then the easting and northing, as in " +
+                                           grid.GetText() + ".");
 }
 
 TEST_F(CatchmentDataTest, ReturnInTheValueEditSavesOnce)

@@ -3,11 +3,16 @@
 #include "stations/StringTable.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/GridReference.h"
+#include "stations/FilePaths.h"
 #include "stations/Station.h"
+#include "stations/StationXmlNames.h"
 #include "stations/Suitability.h"
 #include "text/OneLineText.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <iterator>
 
 namespace
 {
@@ -32,6 +37,37 @@ std::optional<CGridReference> ReadReference(const CExtString& x, const CExtStrin
 }
 
 }  // namespace
+
+CExtString DescribeRefusedImport(std::string_view path, const CStation& station)
+{
+    const std::string start = fmt::format("The file {} cannot be imported: ", path);
+    CExtString trimmed(path);
+    trimmed.Trim();
+    if (GetFileExtension(trimmed).CompareNoCase(StationXml::kStationFileExtension) != 0)
+        return CExtString(start + "it is not a station file, whose name ends in \".xml\".");
+    const std::vector<CExtString>& errors = station.GetLoadErrors();
+    if (!errors.empty())
+        return CExtString(fmt::format("{}it could not be read ({}).", start, errors.front()));
+    // The descriptors every station file holds, in the catalogue's names.
+    constexpr int kEssential[] = {DescriptorId::kArea,     DescriptorId::kBfihost19, DescriptorId::kFarl,
+                                  DescriptorId::kFpext,    DescriptorId::kSaar6190,  DescriptorId::kUrbext2000};
+    const CCatchmentDescriptors* descriptors = station.GetDescriptors();
+    std::string missing;
+    std::size_t missingCount = 0;
+    for (const int id : kEssential)
+    {
+        if (descriptors && descriptors->HasDescriptor(id))
+            continue;
+        const CDataValueBase* value = descriptors ? descriptors->Find(id) : nullptr;
+        missing += (missing.empty() ? "" : ", ") + std::string(value ? value->GetName() : CExtString());
+        ++missingCount;
+    }
+    if (missingCount == std::size(kEssential))
+        return CExtString(start + "it holds no catchment descriptors; it is not a station file.");
+    if (missingCount > 0)
+        return CExtString(fmt::format("{}it lacks the catchment descriptors {}.", start, missing));
+    return CExtString(start + "it is not a station file.");
+}
 
 std::uint32_t SiteNumberFromName(std::string_view name)
 {

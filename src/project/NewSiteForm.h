@@ -84,6 +84,11 @@ std::uint32_t SiteNumberFromName(std::string_view name);
 // The text as a site number: decimal digits only (blanks around allowed),
 // 0 to 4294967295; nothing otherwise.
 std::optional<std::uint32_t> ReadSiteNumber(std::string_view text);
+// Why a station file chosen for import into the form was refused, after the
+// station's LoadFile of it gave false: "The file <path> cannot be imported:
+// " and what the reader found (not a station file's name, a file that
+// could not be read, no catchment descriptors, descriptors missing).
+CExtString DescribeRefusedImport(std::string_view path, const CStation& station);
 // The text as a grid coordinate: as a site number.
 inline std::optional<std::uint32_t> ReadGridCoordinate(std::string_view text)
 {

@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -115,10 +116,9 @@ QLineEdit* MakeDigitsBox(int id, QWidget* parent)
     return edit;
 }
 
-void ShowFormMessage(QWidget* parent, int messageId, QMessageBox::Icon icon, std::string_view insert = {})
+void ShowFormMessage(QWidget* parent, int messageId, QMessageBox::Icon icon)
 {
-    const CExtString text = insert.empty() ? LoadStringTableText(messageId)
-                                           : FormatStringTableText(messageId, {insert});
+    const CExtString text = LoadStringTableText(messageId);
     CUiHooks::MessageBox(parent, QString::fromStdString(text), QStringLiteral("TARNEL 5"), icon, QMessageBox::Ok);
 }
 
@@ -170,6 +170,9 @@ CViewNewStation::CViewNewStation(QWidget* parent)
     addRow(QStringLiteral("Site name"), m_name);
 
     m_number = MakeDigitsBox(C::kNumber, form);
+    m_number->installEventFilter(this);
+    // A number the user types is the user's own.
+    connect(m_number, &QLineEdit::textEdited, this, [this] { m_numberFilledByForm = false; });
     m_help = new CButtonHelp(form);
     m_help->setObjectName(QStringLiteral("1616"));
     m_help->setToolTip(QStringLiteral("Unique site number"));
@@ -357,13 +360,31 @@ bool CViewNewStation::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_name && event->type() == QEvent::FocusOut)
         OnNameKillFocus();
+    // The first click into a number the form filled selects it whole, so
+    // that what is typed replaces it; later clicks place the caret.
+    if (watched == m_number && event->type() == QEvent::MouseButtonPress && m_numberFilledByForm)
+    {
+        m_numberFilledByForm = false;
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        {
+            m_number->setFocus(Qt::MouseFocusReason);
+            m_number->selectAll();
+            return true;
+        }
+    }
     return CViewBaseForm::eventFilter(watched, event);
 }
 
 void CViewNewStation::OnNameKillFocus()
 {
     if (!m_name->text().isEmpty() && m_number->text().isEmpty())
-        m_number->setText(Unsigned(SiteNumberFromName(m_name->text().toStdString())));
+        FillNumber(SiteNumberFromName(m_name->text().toStdString()));
+}
+
+void CViewNewStation::FillNumber(std::uint32_t number)
+{
+    m_number->setText(Unsigned(number));
+    m_numberFilledByForm = true;
 }
 
 CNewSiteForm CViewNewStation::ReadForm() const
@@ -440,7 +461,8 @@ void CViewNewStation::OnImportDescriptors()
     auto station = std::make_unique<CStation>();
     if (!station->LoadFile(path))
     {
-        ShowFormMessage(this, StringId::kFileCannotBeAdded, QMessageBox::Warning, path);
+        CUiHooks::MessageBox(this, QString::fromStdString(DescribeRefusedImport(path, *station)),
+                             QStringLiteral("TARNEL 5"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     m_station = std::move(station);
@@ -451,7 +473,7 @@ void CViewNewStation::FillFromTemplate()
 {
     const CStation& station = *m_station;
     m_name->setText(QString::fromStdString(station.GetName()));
-    m_number->setText(Unsigned(station.GetNumber()));
+    FillNumber(station.GetNumber());
     m_location->setText(QString::fromStdString(station.GetLocation()));
 
     const CGridReference outlet = station.GetIhdtmNgr();

@@ -54,6 +54,9 @@ public:
     void FillFromTemplate();
     // Leaving the name box: an empty number box gets the name's number.
     void OnNameKillFocus();
+    // Whether the number box holds a number the form filled in (from the
+    // name or an import) that the user has not clicked into or typed.
+    bool IsNumberFilledByForm() const { return m_numberFilledByForm; }
 
     // The close question: a form that differs from the one that opened and
     // is not saved as a station holds the user's work. Yes saves the
@@ -77,6 +80,8 @@ private:
     CEditFloat* AddFloatBox(int id);
     CEditInt* AddIntBox(int id);
     void CloseFrameLater();
+    // The form fills the number box; its first click selects the number.
+    void FillNumber(std::uint32_t number);
     // Validates, writes the form into the template station and exports it;
     // true when the station was saved.
     bool SaveSite();
@@ -88,6 +93,7 @@ private:
     // The form as it opened or was last saved; dropped by the form's Cancel.
     QStringList m_confirmedTexts;
     bool m_dropped = false;
+    bool m_numberFilledByForm = false;
 
     QLineEdit* m_name = nullptr;         // 1592
     QLineEdit* m_number = nullptr;       // 1649

@@ -639,6 +639,48 @@ TEST_F(StationManagerViewsTest, NewSiteNumberBoxesTellWhatTheyRefuse)
                                                         "from 0 to 4294967295. The field now holds 4711."));
 }
 
+// A number the form filled in (from the name, from an import) is selected
+// whole by the first click into it, so that typing replaces it; the next
+// click places the caret, and a number the user typed is never selected.
+TEST_F(StationManagerViewsTest, NewSiteFirstClickSelectsAFilledInNumber)
+{
+    CViewNewStation* view = OpenNewSite();
+    m_area.resize(800, 900);
+    QApplication::processEvents();
+    QLineEdit* number = ManagerChild<QLineEdit>(*view, 1649);
+    const auto clickAt = [number](int x) {
+        QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(x, number->height() / 2));
+    };
+    ManagerChild<QLineEdit>(*view, 1592)->setText(QStringLiteral("Test"));
+    view->OnNameKillFocus();
+    ASSERT_EQ(number->text(), QStringLiteral("805092869"));
+    EXPECT_TRUE(view->IsNumberFilledByForm());
+
+    clickAt(number->width() - 10);
+    EXPECT_EQ(number->selectedText(), QStringLiteral("805092869"));
+    QTest::keyClicks(number, QStringLiteral("4711"));
+    EXPECT_EQ(number->text(), QStringLiteral("4711"));
+    EXPECT_FALSE(view->IsNumberFilledByForm());
+
+    // The user's own number: a click places the caret at its end.
+    clickAt(number->width() - 10);
+    EXPECT_TRUE(number->selectedText().isEmpty());
+    QTest::keyClicks(number, QStringLiteral("2"));
+    EXPECT_EQ(number->text(), QStringLiteral("47112"));
+
+    // An imported number is the form's again; its second click places the
+    // caret.
+    m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(DatasetFile(kSite))}, {}});
+    ManagerChild<QAbstractButton>(*view, 1446)->click();
+    ASSERT_EQ(number->text(), QStringLiteral("90002"));
+    clickAt(number->width() - 10);
+    EXPECT_EQ(number->selectedText(), QStringLiteral("90002"));
+    clickAt(number->width() - 10);
+    EXPECT_TRUE(number->selectedText().isEmpty());
+    QTest::keyClicks(number, QStringLiteral("1"));
+    EXPECT_EQ(number->text(), QStringLiteral("900021"));
+}
+
 TEST_F(StationManagerViewsTest, NewSiteImportCancelledOrRefusedKeepsTheTypedForm)
 {
     CViewNewStation* view = OpenNewSite();
@@ -673,22 +715,39 @@ TEST_F(StationManagerViewsTest, NewSiteImportCancelledOrRefusedKeepsTheTypedForm
     EXPECT_TRUE(m_ui.messageBoxes.empty());
     EXPECT_EQ(form(), before);
 
-    // A file that is not a station (a project file, a missing file): one
-    // box, the form as typed.
-    const QString wrong[] = {QString::fromStdString((fs::path(TARNEL_SOURCE_DIR) / "samples" / "project" /
-                                                     "sample.txml").string()),
-                             QString::fromStdString((m_root.Path() / "missing.xml").string())};
-    for (const QString& file : wrong)
+    // A file that is not a station: one box that says what the reader
+    // found, the form as typed.
+    const std::string station = tarnel_test::ReadBytes(fs::path(DatasetFile(kSite)));
+    std::string withoutFarl = station;
+    withoutFarl.erase(withoutFarl.find("<farl>"), withoutFarl.find("<farl2015>") - withoutFarl.find("<farl>"));
+    tarnel_test::WriteBytes(m_root.Path() / "other.xml", "<?xml version=\"1.0\"?>\n<Project name=\"x\" />\n");
+    tarnel_test::WriteBytes(m_root.Path() / "cut.xml", station.substr(0, 300));
+    tarnel_test::WriteBytes(m_root.Path() / "nofarl.xml", withoutFarl);
+    struct Refused
     {
+        std::string file;
+        std::string reason;  // after "cannot be imported: "
+    };
+    const Refused wrong[] = {
+        {(fs::path(TARNEL_SOURCE_DIR) / "samples" / "project" / "sample.txml").string(),
+         "it is not a station file, whose name ends in \".xml\"."},
+        {(m_root.Path() / "missing.xml").string(), "it could not be read (File was not found)."},
+        {(m_root.Path() / "other.xml").string(), "it holds no catchment descriptors; it is not a station file."},
+        {(m_root.Path() / "cut.xml").string(), "it could not be read ("},
+        {(m_root.Path() / "nofarl.xml").string(), "it lacks the catchment descriptors FARL."},
+    };
+    for (const Refused& refused : wrong)
+    {
+        SCOPED_TRACE(refused.file);
         m_ui.messageBoxes.clear();
-        m_ui.ExpectFileDialog(CUiFileDialogResult{true, {file}, {}});
+        m_ui.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(refused.file)}, {}});
         m_ui.ExpectMessageBox(QMessageBox::Ok);
         ManagerChild<QAbstractButton>(*view, 1446)->click();
-        ASSERT_EQ(m_ui.messageBoxes.size(), 1u) << file.toStdString();
-        EXPECT_EQ(m_ui.messageBoxes[0].text,
-                  QStringLiteral("The file %1 cannot be added to the list of Stations.").arg(file));
+        ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+        const std::string text = m_ui.messageBoxes[0].text.toStdString();
+        EXPECT_EQ(text.rfind("The file " + refused.file + " cannot be imported: " + refused.reason, 0), 0u) << text;
         EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(form(), before) << file.toStdString();
+        EXPECT_EQ(form(), before);
     }
     EXPECT_EQ(view->GetTemplateStation().GetName(), CStation().GetName());
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -153,6 +155,37 @@ CStationListRow CStationManagerList::FormatRow(const CStationScale& record, cons
         row.colourColumns = kColumnCount - 1;
     row.linkButton = document.IsDatasetStation(record.number);
     return row;
+}
+
+std::vector<CStationScale> CStationManagerList::GetProjectStationRecords(const CDocTarnelQOV& document)
+{
+    std::vector<CStationScale> records;
+    for (int i = 0; i < document.GetStationCount(); ++i)
+    {
+        const CStation* station = document.GetStationAt(i);
+        if (!station)
+            continue;
+        CStationScale record(station->IsSupplementary() != 0 ? 1 : 0);
+        // A station not complete enough for pooling is listed all the same,
+        // with what the record could take from it.
+        record.FillFromStation(*station);
+        if (!record.supplementary && station->IsModified() != 0)
+            record.editedInProject = 1;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+CExtString CStationManagerList::DescribeMissingDatasetFolder(const CDocTarnelQOV& document)
+{
+    const CExtString folder = document.GetDatasetFolder();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(std::filesystem::path(std::string(folder)), error))
+        return {};
+    return CExtString(fmt::format("The Peak Flow Dataset folder '{}' was not found: it may have been moved, renamed "
+                                  "or removed.\n\nRegister the dataset again under Options > Peak Flow Datasets. "
+                                  "Until then the Station Manager lists the project's own stations.",
+                                  folder));
 }
 
 CExtString CStationManagerList::GetDatasetText(const CDocTarnelQOV& document)

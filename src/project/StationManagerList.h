@@ -61,6 +61,15 @@ public:
     // project's dataset.
     CStationListRow FormatRow(const CStationScale& record, const CDocTarnelQOV& document) const;
 
+    // The rows to show when there is no station pool: a record of every
+    // station the project holds, in the project's order (its supplementary
+    // stations marked so, its edited dataset stations as edited).
+    static std::vector<CStationScale> GetProjectStationRecords(const CDocTarnelQOV& document);
+    // When the project's dataset folder is named but is no folder here (moved
+    // or removed since it was registered): what the user is told, naming the
+    // folder and what to do. Empty otherwise.
+    static CExtString DescribeMissingDatasetFolder(const CDocTarnelQOV& document);
+
     // The text of the dataset label: the dataset's version text.
     static CExtString GetDatasetText(const CDocTarnelQOV& document);
     // The project's supplementary folder, or "n/a".

@@ -7,6 +7,7 @@
 #include "controls/gridmodel/GridCellType.h"
 #include "controls/gridmodel/GridColour.h"
 #include "project/DocTarnelQOV.h"
+#include "pooling/StationPool.h"
 #include "project/FrameState.h"
 #include "project/ViewHints.h"
 #include "siteui/SiteManagerViews.h"
@@ -37,11 +38,6 @@ QString ToQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
-const std::vector<CStationScale>* FramePool()
-{
-    CFrameState* state = GetFrameState();
-    return state ? state->GetStationPool().GetStationPool() : nullptr;
-}
 
 }  // namespace
 
@@ -204,17 +200,56 @@ void CViewStationManager::OnUpdate(CIDocView* sender, unsigned hint, CObject* ob
         UpdateEditButton();
 }
 
+const std::vector<CStationScale>* CViewStationManager::PoolForList()
+{
+    CFrameState* state = GetFrameState();
+    const CDocTarnelQOV* document = GetProjectDocument();
+    if (!state || !document)
+        return nullptr;
+    CStationPool& pool = state->GetStationPool();
+    if (pool.HasStationPool())
+    {
+        m_toldFailure.clear();
+        return pool.GetStationPool();
+    }
+    const CExtString missing = CStationManagerList::DescribeMissingDatasetFolder(*document);
+    const std::string cause = !missing.empty() ? std::string(missing)
+                                               : "build " + std::string(document->GetDatasetFolder()) + "\n" +
+                                                     std::string(document->GetSupplementaryFolder());
+    if (cause == m_toldFailure)
+        return nullptr;
+    if (!missing.empty())
+    {
+        m_toldFailure = cause;
+        CUiHooks::MessageBox(this, ToQString(missing), QStringLiteral("TARNEL 5"), QMessageBox::Warning,
+                             QMessageBox::Ok);
+        return nullptr;
+    }
+    // The build tells its own failure.
+    const std::vector<CStationScale>* built = pool.GetStationPool();
+    if (built)
+        m_toldFailure.clear();
+    else
+        m_toldFailure = cause;
+    return built;
+}
+
 void CViewStationManager::RefreshStationList()
 {
     const CDocTarnelQOV* document = GetProjectDocument();
-    const std::vector<CStationScale>* pool = FramePool();
+    const std::vector<CStationScale>* pool = PoolForList();
     if (document)
     {
         m_datasetText->setText(ToQString(CStationManagerList::GetDatasetText(*document)));
         m_folderText->setText(ToQString(CStationManagerList::GetSupplementaryFolderText(*document)));
     }
-    static const std::vector<CStationScale> kNoPool;
-    m_list.Refresh(pool ? *pool : kNoPool, document);
+    if (pool)
+        m_list.Refresh(*pool, document);
+    else if (document)
+        // Without a pool, the project's own stations.
+        m_list.Refresh(CStationManagerList::GetProjectStationRecords(*document), document);
+    else
+        m_list.Refresh({}, document);
 }
 
 void CViewStationManager::SortStations()

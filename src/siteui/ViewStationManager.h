@@ -15,6 +15,8 @@
 #include "project/StationManagerList.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CColorStatic;
 class CGridLinkColumn;
@@ -93,8 +95,15 @@ private:
     // is no longer listed. The first fill chooses the first row.
     void RebuildKeepingChoice(bool refresh);
 
+    // The station pool, built when there is none. A dataset folder that is
+    // gone, or a build that failed, is told once for its cause; until the
+    // cause changes no build is tried again, and null is given.
+    const std::vector<CStationScale>* PoolForList();
+
     CStationManagerList m_list;
     bool m_filled = false;
+    // The cause of the last failure told, for PoolForList.
+    std::string m_toldFailure;
     std::unique_ptr<CGridLinkColumn> m_linkColumn;
 
     CStationGrid* m_grid = nullptr;           // 1642

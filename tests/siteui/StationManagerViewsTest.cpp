@@ -374,6 +374,76 @@ TEST_F(StationManagerViewsTest, LinkButtonsOpenTheStationPage)
     EXPECT_EQ(view->GetSelectedRow(), 41);
 }
 
+// The dataset gone while the program runs (its folder, or one of its
+// station files): the cause is told once, not again at each refresh or
+// filter click, and the project's own station is still listed; once the
+// dataset is back the next refresh lists it all.
+TEST_F(StationManagerViewsTest, AMissingDatasetIsToldOnceAndTheProjectsStationsStayListed)
+{
+    struct Case
+    {
+        const char* name;
+        bool wholeFolder;  // else one station file
+    };
+    for (const Case& c : {Case{"folder removed", true}, Case{"a station file removed", false}})
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path copy = m_root.Path() / "dataset";
+        fs::remove_all(copy);
+        fs::copy(kSampleDataset, copy);
+        CPeakFlowsDataset dataset;
+        dataset.SetFolder(CExtString(copy.string()));
+        ASSERT_TRUE(dataset.ReadManifest());
+        m_doc->SetPeakFlowsDataset(dataset);
+        m_state.GetStationPool().ClearStationPool();
+        if (c.wholeFolder)
+            fs::remove_all(copy);
+        else
+            fs::remove(copy / "90001.xml");
+        m_ui.messageBoxes.clear();
+        m_shell.messages.clear();
+        if (c.wholeFolder)
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+
+        CViewStationManager* view = OpenManager();
+        for (int id : {1512, 1512, 1513, 1513})
+            ManagerChild<QCheckBox>(*view, id)->click();
+        ManagerChild<QRadioButton>(*view, 1647)->click();
+        if (c.wholeFolder)
+        {
+            ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+            EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
+                      "The Peak Flow Dataset folder '" + copy.string() +
+                          "' was not found: it may have been moved, renamed or removed.\n\nRegister the dataset again "
+                          "under Options > Peak Flow Datasets. Until then the Station Manager lists the project's "
+                          "own stations.");
+            EXPECT_EQ(m_ui.messageBoxes[0].icon, QMessageBox::Warning);
+            EXPECT_TRUE(m_shell.messages.empty());
+        }
+        else
+        {
+            EXPECT_TRUE(m_ui.messageBoxes.empty());
+            ASSERT_EQ(m_shell.messages.size(), 1u);
+            EXPECT_NE(m_shell.messages[0].text.find("90001.xml"), std::string::npos) << m_shell.messages[0].text;
+        }
+        ASSERT_EQ(view->GetList().GetRowCount(), 1);
+        EXPECT_EQ(view->GetList().GetRecord(1)->number, kSite);
+        EXPECT_EQ(Cell(view->GetGrid(), 2, 1), "Site of Interest");
+        EXPECT_EQ(view->GetSelectedRow(), 1);
+
+        // The dataset back: the next click lists it all, with no box.
+        fs::remove_all(copy);
+        fs::copy(kSampleDataset, copy);
+        ManagerChild<QCheckBox>(*view, 1512)->click();
+        ManagerChild<QCheckBox>(*view, 1512)->click();
+        EXPECT_EQ(view->GetList().GetRowCount(), c.wholeFolder ? 41 : 1);
+        EXPECT_EQ(m_ui.messageBoxes.size(), c.wholeFolder ? 1u : 0u);
+        EXPECT_EQ(m_shell.messages.size(), c.wholeFolder ? 0u : 1u);
+        QApplication::processEvents();
+        qDeleteAll(m_area.subWindowList());
+    }
+}
+
 // The commands act on the row the grid shows as chosen, however it was
 // chosen; with none shown as chosen they say so and act on nothing. Rows by
 // number: 90001 to 90040 of the sample dataset (90002 the site of

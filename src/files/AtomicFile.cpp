@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/DiskFileState.h"
+#include "files/FileIdentity.h"
 #include "files/FileDescriptor.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +51,18 @@ struct PendingFile
     fs::path target;
     std::string temp;
 };
+
+// The change time a rename gave the file written, when the file at target
+// is still that file as it was written (else another program wrote it
+// meanwhile, and the identity under the temporary name stays: it differs
+// from the file's, and the next check reads the file).
+void TakeChangeTimeOfRename(const std::string& target, CFileIdentity& written)
+{
+    const CFileIdentity now = CFileIdentity::OfPath(target);
+    if (now.known && now.device == written.device && now.inode == written.inode && now.size == written.size &&
+        now.modifiedSeconds == written.modifiedSeconds && now.modifiedNanoseconds == written.modifiedNanoseconds)
+        written = now;
+}
 
 // The target a save replaces: a symbolic link is followed.
 fs::path ResolveTarget(const std::string& path)
@@ -293,7 +305,7 @@ bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::stri
     }
     // A renamed file keeps its device, inode, size and modification time:
     // its identity is taken under the temporary name, which is this save's
-    // alone.
+    // alone; the rename then sets only its change time, taken after it.
     for (std::size_t i = 0; i < pending.size(); ++i)
         if (files[i].written)
             *files[i].written = CFileIdentity::OfPath(pending[i].temp);
@@ -307,6 +319,9 @@ bool WriteFilesAtomically(const std::vector<AtomicFileContent>& files, std::stri
             return false;
         }
     }
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (files[i].written)
+            TakeChangeTimeOfRename(pending[i].target.string(), *files[i].written);
     // Make the renames themselves durable; a failure here loses nothing.
     for (const std::string& folder : folders)
         SyncFolder(folder);

@@ -5,37 +5,6 @@
 
 #include <sys/stat.h>
 
-namespace
-{
-CFileIdentity FromStat(const struct stat& info)
-{
-    CFileIdentity identity;
-    identity.known = true;
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.inode = static_cast<std::uint64_t>(info.st_ino);
-    identity.size = static_cast<std::uint64_t>(info.st_size);
-    identity.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
-    identity.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
-    return identity;
-}
-}  // namespace
-
-CFileIdentity CFileIdentity::OfDescriptor(int fd)
-{
-    struct stat info = {};
-    if (fd < 0 || ::fstat(fd, &info) != 0)
-        return {};
-    return FromStat(info);
-}
-
-CFileIdentity CFileIdentity::OfPath(const std::string& path)
-{
-    struct stat info = {};
-    if (::stat(path.c_str(), &info) != 0)
-        return {};
-    return FromStat(info);
-}
-
 std::uint64_t DigestOfBytes(std::string_view bytes)
 {
     return static_cast<std::uint64_t>(std::hash<std::string_view>{}(bytes));
@@ -46,7 +15,7 @@ CDiskFileState::Change CDiskFileState::Check(const std::string& path, const File
     struct stat info = {};
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Change::Gone : Change::Changed;
-    const CFileIdentity now = FromStat(info);
+    const CFileIdentity now = CFileIdentity::OfStat(info);
     if (m_known && now == m_identity)
         return Change::None;
     if (!m_known || now.size != m_size)
@@ -57,7 +26,8 @@ CDiskFileState::Change CDiskFileState::Check(const std::string& path, const File
         return Change::Changed;
     if (DigestOfBytes(bytes) != m_digest)
         return Change::Changed;
-    // The file read, not the path's state before the read.
-    m_identity = CFileIdentity::OfDescriptor(file.GetDescriptor());
+    // The file read as it was before the read: a write during it changes
+    // the identity, and the next check reads the file again.
+    m_identity = file.GetIdentity();
     return Change::None;
 }

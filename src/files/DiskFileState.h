@@ -3,15 +3,16 @@
 // What a copy of the program knows of a file it read or wrote, so that a
 // later save can tell whether something else changed the file on disk since
 // (another copy's save, another program): the file's identity (device,
-// inode, size and modification time in nanoseconds) and a digest of its
-// bytes.
+// inode, size, modification and change times in nanoseconds) and a digest
+// of its bytes.
 //
 // The identity is the quick test: a save that replaces the file (every
 // careful writer renames a new file over it) gives it another inode, and a
-// write into the file itself gives it another modification time. Only a
-// second write within one tick of the file system's clock that also keeps
-// the size could pass unseen, and only a program that set the time back on
-// purpose. When the identity differs the bytes decide, read again and
+// write into the file itself gives it another modification and change
+// time. A program can set the modification time back, but no program can
+// set the change time: only a second write within one tick of the file
+// system's clock that also keeps the size could pass unseen. When the
+// identity differs the bytes decide, read again and
 // compared by digest: a file touched, copied back, or rewritten with the
 // same bytes by a backup or synchronising tool has not changed, and the
 // user is not asked about it.
@@ -20,25 +21,9 @@
 #include <string>
 #include <string_view>
 
+#include "files/FileIdentity.h"
+
 #include "files/ReadOnlyFile.h"
-
-struct CFileIdentity
-{
-    bool known = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-
-    // The identity of the open file; not known when fstat fails.
-    static CFileIdentity OfDescriptor(int fd);
-    // The identity of the file at path (a symbolic link followed); not known
-    // when there is none or stat fails.
-    static CFileIdentity OfPath(const std::string& path);
-
-    bool operator==(const CFileIdentity& other) const = default;
-};
 
 // The digest of a file's bytes: equal bytes give equal digests; different
 // bytes almost never do (64 bits). Only ever compared within one run.
@@ -68,8 +53,10 @@ public:
     // Compares the file at path with this state: by identity, and when
     // that differs by reading the file (no more than limit.largest bytes)
     // and comparing the digests. A file with the same bytes under another
-    // identity becomes this state's identity, so that the next check is
-    // quick again.
+    // identity becomes this state's identity (as it was before it was
+    // read), so that the next check is quick again. A path that cannot be
+    // looked at for another reason than that nothing is there (a loop of
+    // links, no permission) is Changed.
     Change Check(const std::string& path, const FileSizeLimit& limit);
 
 private:

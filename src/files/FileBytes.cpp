@@ -1,13 +1,12 @@
 #include "files/FileBytes.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
 void CFileBytes::resize(std::size_t size)
 {
     if (size > m_capacity)
-        Replace(std::max(size, m_capacity + m_capacity / 2), m_data, m_size);
+        Replace(size, m_data, m_size);
     m_size = size;
 }
 

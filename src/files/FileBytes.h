@@ -29,12 +29,11 @@ public:
     bool empty() const noexcept { return m_size == 0; }
 
     // Makes the size `size`: the bytes up to the old size are kept, those
-    // after it are not set (not cleared). Room is made anew only when the
-    // block is too small, and then for `size` or half as much again as the
-    // old room, whichever is more, so that growing by small steps copies
-    // the bytes a number of times that does not grow with their count (a
-    // block's first room is just `size`). Throws std::bad_alloc, the bytes
-    // as they were, when the allocation function refuses the room.
+    // after it are not set (not cleared). Room is made anew, for just
+    // `size` bytes, only when the block is too small: the caller that
+    // grows it step by step asks for room that grows geometrically
+    // (CReadOnlyFile::ReadRest). Throws std::bad_alloc, the bytes as they
+    // were, when the allocation function refuses the room.
     void resize(std::size_t size);
     // The bytes replaced by a copy of `size` bytes at `bytes`, in a block of
     // just that size. Throws std::bad_alloc, the bytes as they were, when

@@ -11,11 +11,16 @@
 // network file system when the other computer's lease runs out), so a note
 // left by a copy that ended without closing never stands in the way of the
 // next one, which takes the note over. Only where the file system keeps no
-// locks does the note's text decide (FindHolderFromText).
+// locks does the note's text decide (IsHeldByText).
 //
 // The note is a lock, not a document: it is written in place under its
 // lock, never renamed, since a rename would leave the lock behind on the
-// old file.
+// old file. It is written only into a file that is the program's own: a
+// regular file with one name, no larger than a note, empty or read back as
+// a note. Anything else at its name (a hard link to a project, a symbolic
+// link, a folder, another program's file) stays byte for byte, and the
+// file is opened and saved without a note, as in a folder where none can
+// be written. A note that could not be written whole is removed.
 
 #include <ctime>
 #include <optional>
@@ -44,7 +49,9 @@ public:
     static Holder ThisProcess();
     // The note's path for the file at path: ".<name>.lock" beside the file
     // the path names, a symbolic link followed, so that copies opening the
-    // file by different names share one note.
+    // file by different names share one note. Where that would pass the
+    // longest name a folder takes, the name is cut and ends in "~", a
+    // digest of the whole name and ".lock".
     static std::string NotePathFor(const std::string& path);
 
     // Another copy that has the file at path open: the note's holder, when
@@ -61,8 +68,9 @@ public:
     // Parses a note's text; none when it is not a note.
     static std::optional<Holder> ParseNote(const std::string& text);
     static std::string FormatNote(const Holder& holder);
-    // The holder as a question names it: "by jsmith on hydro-12 since
-    // 17/12/2026 09:14" (the parts the note gives, the time local).
+    // The holder as a question names it after "open in another copy of
+    // TARNEL": " (by jsmith on hydro-12 since 17/12/2026 09:14)", the parts
+    // the note gives, the time local; empty when it gives none.
     static std::string DescribeHolder(const Holder& holder);
 
     // A note not yet taken. `self` is what the note will say (this process
@@ -81,9 +89,13 @@ public:
     };
 
     // Takes the note for the file at path (giving up any note held
-    // before). A note left by a copy that ended is taken over.
+    // before). A note left by a copy that ended is taken over, also one of
+    // another user that this copy may not write (it is replaced). A note
+    // taken can be written by whoever may write its folder.
     Result Take(const std::string& path);
-    // Removes the note and gives up its lock; nothing when none is held.
+    // Removes the note, when it is still the one this object wrote, and
+    // gives up its lock (closed off this thread: the close can wait on the
+    // disk); nothing when none is held.
     void Release() noexcept;
 
     bool IsHeld() const { return m_fd.IsOpen(); }
@@ -96,5 +108,6 @@ private:
     Holder m_self;
     Holder m_other;
     std::string m_notePath;
+    std::string m_written;  // the note's text as this object wrote it
     CFileDescriptor m_fd;
 };

@@ -78,6 +78,7 @@ CReadOnlyFile::CReadOnlyFile(const std::string& path, const FileSizeLimit& limit
         return;
     }
     m_size = static_cast<std::uint64_t>(info.st_size);
+    m_identity = CFileIdentity::OfStat(info);
     if (m_size > m_limit.largest)
     {
         m_tooLarge = true;
@@ -145,8 +146,7 @@ bool CReadOnlyFile::ReadRestInto(Content& content)
         // that the bytes moved into each new room add up to no more than
         // those read, however the size is told (growing by a fixed block,
         // or to a size that grows a little each time, copies the bytes read
-        // so far at every step: quadratic). Room beyond the end is never
-        // written, so a large block's untouched pages take no memory.
+        // so far at every step: quadratic).
         content.resize(before + static_cast<std::size_t>(m_size) + 1);
         for (;;)
         {

@@ -17,6 +17,7 @@
 
 #include "files/FileBytes.h"
 #include "files/FileDescriptor.h"
+#include "files/FileIdentity.h"
 
 // The largest file of a kind that is read, given by its reader: the kind's
 // name for the message that refuses a larger one ("a project file") and
@@ -41,6 +42,10 @@ public:
     int GetDescriptor() const { return m_fd.Get(); }
     // The size of the file when it was opened.
     std::uint64_t GetSize() const { return m_size; }
+    // The file's identity when it was opened, before any byte was read:
+    // what a check of the file on disk compares with, so that a write
+    // during the read is seen (not known when it was not opened).
+    const CFileIdentity& GetIdentity() const { return m_identity; }
 
     // The system's error (errno) of a failed open or read: EISDIR for a
     // folder, 0 for another file that is not regular and after success.
@@ -70,13 +75,16 @@ public:
     bool ReadBlock(void* buffer, std::size_t size, std::size_t& got);
     // Appends what is left of the file to content, room made once from the
     // file's size (a file that outgrows it, or whose size the system does
-    // not tell, gets room that at least doubles: time linear in its bytes);
+    // not tell, gets room that at least doubles: time linear in its bytes;
+    // the room's one growth rule);
     // false (the error kept) when a read fails, when the file
     // grew past its kind's limit while it was read, or when there is not
     // enough memory for it (IsOutOfMemory): content is then as it was.
     bool ReadRest(std::string& content);
     // As ReadRest into a string, into bytes whose room is not cleared
-    // before the file fills it (a large file's text is written once).
+    // before the file fills it (a large file's text is written once, and
+    // room beyond its end is never written, so that its untouched pages
+    // take no memory).
     bool ReadRest(CFileBytes& content);
     // Up to length bytes from offset into bytes (fewer at the end of the
     // file); false when the read fails.
@@ -97,6 +105,7 @@ private:
     bool m_outOfMemory = false;
     unsigned m_type = 0;  // the file-type bits of st_mode
     std::uint64_t m_size = 0;
+    CFileIdentity m_identity;
     FileSizeLimit m_limit;
 };
 

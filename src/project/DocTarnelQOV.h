@@ -231,9 +231,6 @@ public:
     // shown and the old file stays as it was. No modified flag changes here.
     // written (when given) receives the state of the file written.
     bool WriteProjectXml(const CExtString& path, CDiskFileState* written = nullptr);
-    // The state of the project's file as this copy last read or wrote it
-    // (not known for a project not yet saved).
-    const CDiskFileState& GetDiskState() const { return m_diskState; }
     // The note this copy keeps beside its project's file while the project
     // is open (CFileUseNote), given by the program when it opened the
     // project (null: none, as when another copy has the file open). A
@@ -795,7 +792,7 @@ private:
     // Before a save to target replaces a file: true to go on. The project's
     // own file is compared with the state this copy read or wrote; another
     // file is looked at for another copy's note. Either asks the user when
-    // it finds something (GetDiskState, CFileUseNote).
+    // it finds something (CDiskFileState, CFileUseNote).
     bool ConfirmReplacing(const CExtString& target);
     // Whether target names the project's own file.
     bool IsOwnFile(const CExtString& target) const;

@@ -250,8 +250,7 @@ bool CDocTarnelQOV::ConfirmReplacing(const CExtString& target)
         const std::optional<CFileUseNote::Holder> other = CFileUseNote::FindOtherHolder(target);
         if (!other)
             return true;
-        const std::string who = CFileUseNote::DescribeHolder(*other);
-        question = fmt::format(kFileInUseQuestion, target, who.empty() ? who : " (" + who + ")");
+        question = fmt::format(kFileInUseQuestion, target, CFileUseNote::DescribeHolder(*other));
     }
     // Without anyone to ask, nothing is replaced unseen.
     if (m_messages == nullptr)

@@ -130,8 +130,7 @@ bool CFrmTarnelQOV::TakeProjectNote(const CExtString& path, std::unique_ptr<CFil
     note.reset();
     if (result != CFileUseNote::Result::HeldByOther)
         return true;
-    const std::string who = CFileUseNote::DescribeHolder(other);
-    return m_messages.ShowMessage(fmt::format(kProjectInUseQuestion, path, who.empty() ? who : " (" + who + ")"),
+    return m_messages.ShowMessage(fmt::format(kProjectInUseQuestion, path, CFileUseNote::DescribeHolder(other)),
                                   CIMessageService::kCaption, CIMessageService::Icon::Warning,
                                   CIMessageService::Buttons::YesNo,
                                   CIMessageService::Answer::No) == CIMessageService::Answer::Yes;

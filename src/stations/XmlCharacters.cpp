@@ -252,7 +252,7 @@ pugi::xml_parse_result LoadXmlFileAsXmlText(pugi::xml_document& document, const 
         return result;
     }
     if (readState)
-        *readState = CDiskFileState(CFileIdentity::OfDescriptor(file.GetDescriptor()),
+        *readState = CDiskFileState(file.GetIdentity(),
                                     std::string_view(bytes.data(), bytes.size()));
     // A file read whole can still find too little memory for its cleaned
     // copy or for the document's nodes.

@@ -49,6 +49,14 @@ TEST(DiskFileState, TellsAnotherProgramsChangeFromATouch)
          CDiskFileState::Change::Changed},
         {"written into, same length", [](const std::string& path) { WriteInPlace(path, "<Pr0ject"); },
          CDiskFileState::Change::Changed},
+        // The modification time can be set back; the change time cannot.
+        {"written into, same length, its modification time set back",
+         [](const std::string& path) {
+             const fs::file_time_type before = fs::last_write_time(path);
+             WriteInPlace(path, "<Pr0ject");
+             fs::last_write_time(path, before);
+         },
+         CDiskFileState::Change::Changed},
         {"replaced with the same bytes", [](const std::string& path) { WriteFileAtomically(path, kText); },
          CDiskFileState::Change::None},
         {"touched",
@@ -57,6 +65,14 @@ TEST(DiskFileState, TellsAnotherProgramsChangeFromATouch)
          },
          CDiskFileState::Change::None},
         {"removed", [](const std::string& path) { fs::remove(path); }, CDiskFileState::Change::Gone},
+        // A path that cannot be looked at is no file that is gone.
+        {"a loop of links in its place",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_symlink(path + ".loop", path);
+             fs::create_symlink(path, path + ".loop");
+         },
+         CDiskFileState::Change::Changed},
         {"a folder in its place",
          [](const std::string& path) {
              fs::remove(path);
@@ -82,7 +98,7 @@ TEST(DiskFileState, TellsAnotherProgramsChangeFromATouch)
             CReadOnlyFile file(path, kLimit);
             std::string bytes;
             ASSERT_TRUE(file.ReadRest(bytes));
-            CDiskFileState read(CFileIdentity::OfDescriptor(file.GetDescriptor()), bytes);
+            CDiskFileState read(file.GetIdentity(), bytes);
             EXPECT_EQ(read.Check(path, kLimit), CDiskFileState::Change::None);
         }
     }
@@ -101,9 +117,29 @@ TEST(DiskFileState, TakesTheIdentityOfAFileWithItsBytes)
     ASSERT_NE(CFileIdentity::OfPath(path), written);
     EXPECT_EQ(state.Check(path, kLimit), CDiskFileState::Change::None);
     EXPECT_EQ(state.GetIdentity(), CFileIdentity::OfPath(path));
-    // Unreadable now, yet known by its identity.
-    ::chmod(path.c_str(), 0);
-    EXPECT_EQ(state.Check(path, kLimit), CDiskFileState::Change::None);
+    // Known by its identity: not read again (a limit it passes would refuse
+    // it).
+    EXPECT_EQ(state.Check(path, FileSizeLimit{"a tiny file", 1}), CDiskFileState::Change::None);
+}
+
+// The identity of a file read is the one it had before the read: a write
+// after the file was opened for reading (during the read) is seen at the
+// next check, which finds bytes other than those read.
+TEST(DiskFileState, AWriteDuringTheReadIsSeen)
+{
+    tarnel_test::TempFolder folder;
+    const std::string path = folder / "project.txml";
+    ASSERT_TRUE(WriteFileAtomically(path, kText));
+    CReadOnlyFile file(path, kLimit);
+    std::string bytes;
+    ASSERT_TRUE(file.ReadRest(bytes));
+    ASSERT_EQ(bytes, kText);
+    // Another program writes into the file before the reader is done.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WriteInPlace(path, "<Pr0ject");
+    EXPECT_NE(file.GetIdentity(), CFileIdentity::OfDescriptor(file.GetDescriptor()));
+    CDiskFileState read(file.GetIdentity(), bytes);
+    EXPECT_EQ(read.Check(path, kLimit), CDiskFileState::Change::Changed);
 }
 
 TEST(DiskFileState, AStateNeverRecordedComparesWithNothing)

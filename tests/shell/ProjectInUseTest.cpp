@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -129,6 +131,169 @@ TEST_F(ProjectInUseTest, ExitAsksBeforeReplacingAFileAnotherCopySaved)
     m_ui.ExpectMessageBox(QMessageBox::Yes);
     EXPECT_TRUE(Frame().close());
     EXPECT_NE(ReadFile(project).find("Renamed here"), std::string::npos);
+}
+
+// Whatever lies at the note's name that is no note of the program's stays
+// byte for byte; the project opens and saves without a note and without a
+// box, as in a folder where no note can be written (here a folder at the
+// note's name: the tests run as root, who writes any folder).
+TEST_F(ProjectInUseTest, WhatLiesAtTheNotesNameIsLeftAloneAndTheProjectOpensAndSaves)
+{
+    const std::string large(20 * 1024 * 1024, 'q');
+    const std::string notes = "minutes\nTARNEL file in use\nhost=x\npid=1\n";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path& note, const fs::path& project, const fs::path& other)> place;
+        bool keepsOther;  // the other file's bytes are what must stay
+        std::string text; // else the note's, when given
+    };
+    const Case cases[] = {
+        {"a hard link to another project",
+         [](const fs::path& note, const fs::path&, const fs::path& other) { fs::create_hard_link(other, note); },
+         true, ""},
+        {"a hard link to the project itself",
+         [](const fs::path& note, const fs::path& project, const fs::path&) { fs::create_hard_link(project, note); },
+         false, ""},
+        {"a symbolic link to another project",
+         [](const fs::path& note, const fs::path&, const fs::path& other) { fs::create_symlink(other, note); },
+         true, ""},
+        {"a file of 20 MB",
+         [&large](const fs::path& note, const fs::path&, const fs::path&) {
+             std::ofstream(note, std::ios::binary) << large;
+         },
+         false, large},
+        {"a text that is not a note",
+         [&notes](const fs::path& note, const fs::path&, const fs::path&) {
+             std::ofstream(note, std::ios::binary) << notes;
+         },
+         false, notes},
+        {"a folder", [](const fs::path& note, const fs::path&, const fs::path&) { fs::create_directory(note); },
+         false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PrepareSettings();
+        const fs::path project = CopySample("in.txml");
+        const fs::path other = CopySample("other.txml");
+        const fs::path note = CFileUseNote::NotePathFor(project.string());
+        const std::string otherText = ReadFile(other);
+        c.place(note, project, other);
+        m_ui.messageBoxes.clear();
+        ASSERT_TRUE(Start({QString::fromStdString(project.string())}));
+        CDocTarnelQOV* open = Frame().GetProject();
+        ASSERT_NE(open, nullptr);
+        EXPECT_TRUE(m_ui.messageBoxes.empty());
+        EXPECT_EQ(open->GetFileNote(), nullptr);
+        ASSERT_FALSE(open->GetPoolingGroupList().empty());
+        open->GetPoolingGroupList().front()->SetName("Saved beside it");
+        EXPECT_TRUE(open->SaveProject(""));
+        EXPECT_TRUE(m_ui.messageBoxes.empty());
+        EXPECT_NE(ReadFile(project).find("Saved beside it"), std::string::npos);
+        EXPECT_EQ(ReadFile(other), otherText);
+        if (!c.text.empty())
+            EXPECT_EQ(ReadFile(note), c.text);
+        EXPECT_TRUE(Frame().close());
+        m_app->ExitInstance();
+        m_app.reset();
+        EXPECT_EQ(ReadFile(other), otherText);
+        if (c.keepsOther)
+            EXPECT_EQ(ReadFile(note), otherText);
+        if (!c.text.empty())
+            EXPECT_EQ(ReadFile(note), c.text);
+        fs::remove_all(note);
+        fs::remove(project);
+        fs::remove(other);
+    }
+}
+
+// The automation mode takes no note and asks nothing when another copy has
+// the project open.
+TEST_F(ProjectInUseTest, TheAutomationModeTakesNoNoteAndAsksNothing)
+{
+    PrepareSettings();
+    const fs::path project = CopySample("shared.txml");
+    CFileUseNote otherCopy(OtherCopy());
+    ASSERT_EQ(otherCopy.Take(project.string()), CFileUseNote::Result::Taken);
+    const std::string theirs = ReadFile(otherCopy.GetNotePath());
+    const fs::path out = m_home.Path() / "velmora-out";
+    fs::create_directories(out);
+    ASSERT_TRUE(Start({"-vl", "-p", QString::fromStdString(project.string()), "-o",
+                       QString::fromStdString(out.string())}));
+    ASSERT_NE(Frame().GetProject(), nullptr);
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+    EXPECT_EQ(Frame().GetProject()->GetFileNote(), nullptr);
+    EXPECT_EQ(ReadFile(otherCopy.GetNotePath()), theirs);
+    otherCopy.Release();
+    // Nor where no copy holds it.
+    EXPECT_TRUE(Frame().OpenProjectInstead(project.string()));
+    EXPECT_EQ(Frame().GetProject()->GetFileNote(), nullptr);
+    EXPECT_FALSE(fs::exists(CFileUseNote::NotePathFor(project.string())));
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
+}
+
+// The project's own file by another name: opened through a linked folder,
+// saved with Save As under its real path after another copy saved it. The
+// save asks before it replaces the other's save.
+TEST_F(ProjectInUseTest, TheOwnFileUnderAnotherNameIsAskedAbout)
+{
+    PrepareSettings();
+    const fs::path project = CopySample("shared.txml");
+    const fs::path linked = m_home.Path() / "linked";
+    fs::create_directory_symlink(m_home.Path(), linked);
+    ASSERT_TRUE(Start({QString::fromStdString((linked / "shared.txml").string())}));
+    CDocTarnelQOV* open = Frame().GetProject();
+    ASSERT_NE(open, nullptr);
+    ASSERT_FALSE(open->GetPoolingGroupList().empty());
+    open->GetPoolingGroupList().front()->SetName("Renamed here");
+    std::string theirs = ReadFile(project);
+    theirs.insert(theirs.rfind("</Project>"), "<!-- saved by another copy -->\n");
+    ASSERT_TRUE(WriteFileAtomically(project.string(), theirs));
+
+    m_ui.ExpectMessageBox(QMessageBox::No);
+    EXPECT_FALSE(open->SaveProject(project.string()));
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString().rfind(
+                  "The project file " + project.string() + " has been changed on disk since this copy of TARNEL", 0),
+              0u)
+        << m_ui.messageBoxes[0].text.toStdString();
+    EXPECT_EQ(ReadFile(project), theirs);
+    EXPECT_TRUE(open->IsModifiedDeep());
+    m_ui.ExpectMessageBox(QMessageBox::Yes);
+    EXPECT_TRUE(open->SaveProject(project.string()));
+    EXPECT_NE(ReadFile(project).find("Renamed here"), std::string::npos);
+}
+
+// A path whose state cannot be looked at for another reason than that no
+// file is there (a loop of links in the file's place) is a changed file:
+// the save asks, and No writes nothing.
+TEST_F(ProjectInUseTest, AFileThatCannotBeLookedAtIsAskedAbout)
+{
+    PrepareSettings();
+    const fs::path project = CopySample("looped.txml");
+    ASSERT_TRUE(Start({QString::fromStdString(project.string())}));
+    CDocTarnelQOV* open = Frame().GetProject();
+    ASSERT_NE(open, nullptr);
+    fs::remove(project);
+    const fs::path loop = m_home.Path() / "loop.txml";
+    fs::create_symlink(loop, project);
+    fs::create_symlink(project, loop);
+    open->GetPoolingGroupList().front()->SetName("Renamed here");
+    m_ui.ExpectMessageBox(QMessageBox::No);
+    EXPECT_FALSE(open->SaveProject(""));
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString().rfind(
+                  "The project file " + project.string() + " has been changed on disk", 0),
+              0u)
+        << m_ui.messageBoxes[0].text.toStdString();
+    EXPECT_TRUE(fs::is_symlink(project));
+    EXPECT_EQ(fs::read_symlink(project), loop);
+    EXPECT_EQ(fs::read_symlink(loop), project);
+    fs::remove(project);
+    fs::remove(loop);
+    m_ui.ExpectMessageBox(QMessageBox::No);  // save the changes?
+    EXPECT_TRUE(Frame().close());
 }
 
 // A dialog-like view: Save and Save As are among its commands.

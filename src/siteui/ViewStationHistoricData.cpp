@@ -482,9 +482,9 @@ void CViewStationHistoricData::ComputeHistoricPeriod()
     if (m_station)
         GetHistoricPeriod(m_gauged, *m_station->GetHistoricData(), years, m_historicStart, m_historicEnd);
     ShowHistoricText(*m_historicStartText,
-                     m_historicPeriodShown ? HistoricText(m_historicStart.Format(CDate::kStyleDefault, kHistoricDateSeparator)) : QStringLiteral("-"));
+                     m_historicPeriodShown ? HistoricText(m_historicStart.Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator)) : QStringLiteral("-"));
     ShowHistoricText(*m_historicEndText,
-                     m_historicPeriodShown ? HistoricText(m_historicEnd.Format(CDate::kStyleDefault, kHistoricDateSeparator)) : QStringLiteral("-"));
+                     m_historicPeriodShown ? HistoricText(m_historicEnd.Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator)) : QStringLiteral("-"));
 }
 
 void CViewStationHistoricData::FillEditsFromRecord()

@@ -394,7 +394,9 @@ TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)
     EXPECT_EQ(m_spy.hints.back(), std::make_pair(0x70u, static_cast<CObject*>(m_station)));
     EXPECT_EQ(view->GetFieldText(1586), "120.00");
     EXPECT_EQ(view->GetFieldText(1587), "130");
-    EXPECT_EQ(view->GetFieldText(1560), "1/Oct/1870");
+    // Every date of the window has a two-digit day, as the gauged record's.
+    EXPECT_EQ(view->GetFieldText(1560), "01/Oct/1870");
+    EXPECT_EQ(view->GetFieldText(1561), "30/Sep/2000");
     // Both historical rows are fitted now.
     const CGridSheetModel& parameters = view->GetParameterGrid().GetSheet();
     EXPECT_EQ(parameters.GetText(2, 2), "1");

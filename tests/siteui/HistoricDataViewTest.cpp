@@ -4,6 +4,8 @@
 // site time-series tab views with spy pages.
 
 #include "SiteViewsHarness.h"
+#include "shell/AppTestSupport.h"
+#include "shell/DocTemplates.h"
 
 #include "project/TestFolders.h"
 #include "qtsupport/UnwoundQtLeaksIgnored.h"
@@ -20,6 +22,10 @@
 #include "controls/CommandGuard.h"
 #include "siteui/DlgTabSiteChartTS.h"
 #include "siteui/FrmStationHistoricData.h"
+#include "siteui/HistoricDataViews.h"
+#include "siteui/SiteFrames.h"
+#include "siteui/SiteSettingsEditors.h"
+#include "siteui/SiteViews.h"
 #include "siteui/ViewStationHistoricData.h"
 #include "siteui/ViewTabSiteGraphs.h"
 
@@ -27,6 +33,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,6 +45,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -636,6 +647,209 @@ TEST_F(HistoricDataViewTest, ChartPagesCaptionsAndScreenshots)
     view->ImportFile(WriteHistoricCsv("shot.csv", "1875,180\n03/1880\n12/03/1890,150.5\n1895,210\n1930,160\n"));
     QCoreApplication::processEvents();
     tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("historic-data-view-imported"));
+}
+
+// --- The close question, through the program's own windows on a copy of
+// the sample project: the site's historical floods of 900 and 950.5 m³/s
+// with a threshold of 850 m³/s and a period of 130 years applied and saved.
+
+class HistoricDataClosingTest : public app_test::ShellAppTest
+{
+protected:
+    void SetUp() override
+    {
+        // The historical data view sets the dates' separator for the whole
+        // process; the other tests expect the one they started with.
+        m_separator = CDate::GetSeparator();
+        PrepareSettings();
+        RegisterSiteFrames();
+        RegisterSiteViews();
+        RegisterHistoricDataViews();
+        RegisterSiteSettingsEditors();
+        m_project = m_home.Path() / "work" / "sample.txml";
+        std::filesystem::create_directories(m_project.parent_path());
+        std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", m_project);
+        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
+        ASSERT_NE(Project(), nullptr);
+        Frame().resize(1366, 768);
+        Frame().show();
+        const std::filesystem::path events = m_home.Path() / "events.csv";
+        std::ofstream(events) << "12/03/1880,900\n05/01/1890,950.5\n";
+        CViewStationHistoricData* view = Open();
+        ASSERT_NE(view, nullptr);
+        view->ImportFile(events.string());
+        Type(view->GetThresholdEdit(), "850");
+        Type(view->GetPeriodEdit(), "130");
+        view->GetApplyButton().click();
+        ASSERT_FALSE(view->IsEdited());
+        ASSERT_TRUE(Project()->SaveProject(CExtString()));
+        m_saved = app_test::ReadFile(m_project);
+        ASSERT_NE(m_saved.find("<PeriodYears>130</PeriodYears>"), std::string::npos);
+        ASSERT_TRUE(m_ui.messageBoxes.empty());
+    }
+    void TearDown() override
+    {
+        if (m_app && m_app->GetFrame())
+            Frame().CloseAllChildren();
+        QCoreApplication::processEvents();
+        RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", {});
+        RegisterDocTemplateFactory("CViewTabSiteSummary", "CFrmSiteSummary", {});
+        CDate::SetSeparator(m_separator);
+    }
+
+public:
+    using ShellAppTest::Frame;
+
+protected:
+    CDocTarnelQOV* Project() { return Frame().GetProject(); }
+    CViewStationHistoricData* Open()
+    {
+        Project()->SetCurrentStation(Project()->GetSiteOfInterest());
+        QMdiSubWindow* frame = Frame().OnHistoricalData();
+        QCoreApplication::processEvents();
+        return frame != nullptr ? frame->findChild<CViewStationHistoricData*>() : nullptr;
+    }
+    static void Type(QLineEdit& edit, const char* text)
+    {
+        edit.setFocus();
+        edit.selectAll();
+        if (*text == '\0')
+            QTest::keyClick(&edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(&edit, QString::fromUtf8(text));
+    }
+
+    std::filesystem::path m_project;
+    std::string m_saved;
+    char m_separator = ' ';
+};
+
+// A period typed with the threshold empty or below 0: Apply is off and the
+// text beside it says what it needs; the window holds work all the same,
+// and both roads that close it ask.
+TEST_F(HistoricDataClosingTest, APeriodTypedWithoutAThresholdIsAskedAboutAtEveryClose)
+{
+    const char* const kQuestion =
+        "The length of the historical period and the perception threshold typed for {} are not applied yet.\n\n"
+        "Apply before the window closes? No puts back the stored values; Cancel keeps the window open.";
+    const char* const kMissing = "The inputs typed for {} cannot be applied yet: Apply needs a perception threshold "
+                                 "above 0 m³/s.\n\nType what is missing and apply, or answer No to put back the "
+                                 "stored values.";
+    const std::string station(FormatStationLabelUnmarked(Project()->GetSiteOfInterest()));
+    struct Road
+    {
+        const char* name;
+        std::function<void(HistoricDataClosingTest&, CViewStationHistoricData&)> run;
+    };
+    const Road roads[] = {
+        {"the close box",
+         [](HistoricDataClosingTest&, CViewStationHistoricData& view) { view.GetParentFrame()->close(); }},
+        {"File > Exit",
+         [](HistoricDataClosingTest& test, CViewStationHistoricData&) {
+             test.Frame().ExecuteCommand(TarnelCommand::kExit);
+         }},
+    };
+    for (const Road& road : roads)
+        for (const char* threshold : {"", "-5"})
+            for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+            {
+                SCOPED_TRACE(fmt::format("{}, threshold \"{}\", {}", road.name, threshold,
+                                         answer == QMessageBox::Cancel ? "Cancel"
+                                         : answer == QMessageBox::Yes  ? "Yes"
+                                                                       : "No"));
+                QPointer<CViewStationHistoricData> view = Open();
+                ASSERT_FALSE(view.isNull());
+                Type(view->GetPeriodEdit(), "150");
+                Type(view->GetThresholdEdit(), threshold);
+                EXPECT_FALSE(view->GetApplyButton().isEnabled());
+                EXPECT_TRUE(view->GetResetButton().isEnabled());
+                EXPECT_TRUE(view->GetApplyNeedsText().isVisibleTo(view));
+                EXPECT_EQ(view->GetApplyNeedsText().text(), "Apply needs a perception threshold above 0 m³/s.");
+                ASSERT_TRUE(view->HoldsUnconfirmedWork());
+
+                m_ui.messageBoxes.clear();
+                m_ui.ExpectMessageBox(answer);
+                if (answer == QMessageBox::Yes)
+                    m_ui.ExpectMessageBox(QMessageBox::Ok);
+                road.run(*this, *view);
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                ASSERT_FALSE(m_ui.messageBoxes.empty());
+                EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(), fmt::format(fmt::runtime(kQuestion), station));
+                EXPECT_EQ(m_ui.messageBoxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                EXPECT_EQ(app_test::ReadFile(m_project), m_saved);
+                if (answer == QMessageBox::No)
+                {
+                    // The window has gone, or the program has ended: no
+                    // further box (nothing is left to save).
+                    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+                    EXPECT_TRUE(view.isNull());
+                    if (Project() == nullptr)
+                    {
+                        EXPECT_FALSE(Frame().isVisible());
+                        m_app.reset();
+                        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
+                        Frame().resize(1366, 768);
+                        Frame().show();
+                    }
+                    ASSERT_NE(Project(), nullptr);
+                    EXPECT_EQ(Project()->GetSiteOfInterest()->GetHistoricData()->GetPeriodYears(), 130);
+                    continue;
+                }
+                ASSERT_NE(Project(), nullptr);
+                EXPECT_EQ(Project()->GetSiteOfInterest()->GetHistoricData()->GetPeriodYears(), 130);
+                // Cancel, and Yes while the threshold is missing: the
+                // window, its typed text and the program stay.
+                ASSERT_EQ(m_ui.messageBoxes.size(), answer == QMessageBox::Yes ? 2u : 1u);
+                if (answer == QMessageBox::Yes)
+                    EXPECT_EQ(m_ui.messageBoxes[1].text.toStdString(), fmt::format(fmt::runtime(kMissing), station));
+                ASSERT_FALSE(view.isNull());
+                EXPECT_TRUE(Frame().isVisible());
+                EXPECT_EQ(view->GetPeriodEdit().text(), "150");
+                EXPECT_EQ(view->GetThresholdEdit().text(), threshold);
+                EXPECT_TRUE(view->HoldsUnconfirmedWork());
+                // Reset puts the stored values back, and Apply and Reset
+                // follow them: off, with nothing beside them.
+                view->GetResetButton().click();
+                EXPECT_EQ(view->GetPeriodEdit().text(), "130");
+                EXPECT_EQ(view->GetThresholdEdit().text(), "850");
+                EXPECT_FALSE(view->GetApplyButton().isEnabled());
+                EXPECT_FALSE(view->GetResetButton().isEnabled());
+                EXPECT_FALSE(view->GetApplyNeedsText().isVisibleTo(view));
+                EXPECT_FALSE(view->HoldsUnconfirmedWork());
+            }
+}
+
+// Yes when Apply refuses the input (a threshold above the events' flows):
+// the box says why, and the window, its typed text and the program stay.
+TEST_F(HistoricDataClosingTest, YesWhenApplyRefusesKeepsTheWindowAndStopsTheCommand)
+{
+    for (const bool exit : {false, true})
+    {
+        SCOPED_TRACE(exit ? "File > Exit" : "the close box");
+        QPointer<CViewStationHistoricData> view = Open();
+        ASSERT_FALSE(view.isNull());
+        Type(view->GetThresholdEdit(), "1000");
+        ASSERT_TRUE(view->GetApplyButton().isEnabled());
+        EXPECT_FALSE(view->GetApplyNeedsText().isVisibleTo(view));
+        m_ui.messageBoxes.clear();
+        m_ui.ExpectMessageBox(QMessageBox::Yes);
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        if (exit)
+            Frame().ExecuteCommand(TarnelCommand::kExit);
+        else
+            view->GetParentFrame()->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
+        EXPECT_EQ(m_ui.messageBoxes[1].text, "Perception threshold must be less than historical data flow values.");
+        ASSERT_FALSE(view.isNull());
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_EQ(view->GetThresholdEdit().text(), "1000");
+        EXPECT_EQ(Project()->GetSiteOfInterest()->GetHistoricData()->GetPerceptionThreshold(), 850.0f);
+        EXPECT_EQ(app_test::ReadFile(m_project), m_saved);
+        view->GetResetButton().click();
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "controls/TabCtrlExt.h"
 #include "controls/TabDialog.h"
 #include "project/ViewHints.h"
+#include "project/DlgStandardiseHist.h"
 #include "series/HistoricData.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
@@ -32,6 +33,8 @@
 #include <fmt/format.h>
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -653,7 +656,7 @@ TEST_F(HistoricDataViewTest, ChartPagesCaptionsAndScreenshots)
 // the sample project: the site's historical floods of 900 and 950.5 m³/s
 // with a threshold of 850 m³/s and a period of 130 years applied and saved.
 
-class HistoricDataClosingTest : public app_test::ShellAppTest
+class HistoricDataProgramTest : public app_test::ShellAppTest
 {
 protected:
     void SetUp() override
@@ -727,7 +730,7 @@ protected:
 // A period typed with the threshold empty or below 0: Apply is off and the
 // text beside it says what it needs; the window holds work all the same,
 // and both roads that close it ask.
-TEST_F(HistoricDataClosingTest, APeriodTypedWithoutAThresholdIsAskedAboutAtEveryClose)
+TEST_F(HistoricDataProgramTest, APeriodTypedWithoutAThresholdIsAskedAboutAtEveryClose)
 {
     const char* const kQuestion =
         "The length of the historical period and the perception threshold typed for {} are not applied yet.\n\n"
@@ -739,13 +742,13 @@ TEST_F(HistoricDataClosingTest, APeriodTypedWithoutAThresholdIsAskedAboutAtEvery
     struct Road
     {
         const char* name;
-        std::function<void(HistoricDataClosingTest&, CViewStationHistoricData&)> run;
+        std::function<void(HistoricDataProgramTest&, CViewStationHistoricData&)> run;
     };
     const Road roads[] = {
         {"the close box",
-         [](HistoricDataClosingTest&, CViewStationHistoricData& view) { view.GetParentFrame()->close(); }},
+         [](HistoricDataProgramTest&, CViewStationHistoricData& view) { view.GetParentFrame()->close(); }},
         {"File > Exit",
-         [](HistoricDataClosingTest& test, CViewStationHistoricData&) {
+         [](HistoricDataProgramTest& test, CViewStationHistoricData&) {
              test.Frame().ExecuteCommand(TarnelCommand::kExit);
          }},
     };
@@ -822,7 +825,7 @@ TEST_F(HistoricDataClosingTest, APeriodTypedWithoutAThresholdIsAskedAboutAtEvery
 
 // Yes when Apply refuses the input (a threshold above the events' flows):
 // the box says why, and the window, its typed text and the program stay.
-TEST_F(HistoricDataClosingTest, YesWhenApplyRefusesKeepsTheWindowAndStopsTheCommand)
+TEST_F(HistoricDataProgramTest, YesWhenApplyRefusesKeepsTheWindowAndStopsTheCommand)
 {
     for (const bool exit : {false, true})
     {
@@ -850,6 +853,85 @@ TEST_F(HistoricDataClosingTest, YesWhenApplyRefusesKeepsTheWindowAndStopsTheComm
         EXPECT_EQ(app_test::ReadFile(m_project), m_saved);
         view->GetResetButton().click();
     }
+}
+
+// The window's Standardise choice is the project's: a changed choice marks
+// the project, the save keeps it and the window shows it again after the
+// project is opened again; Cancel, or OK on the choice held, change nothing.
+TEST_F(HistoricDataProgramTest, TheStandardiseChoiceIsSavedWithTheProject)
+{
+    const auto results = [](CViewStationHistoricData& view) {
+        std::vector<std::string> rows;
+        const CGridSheetModel& sheet = view.GetResultsGrid().GetSheet();
+        for (int row = 1; row <= sheet.GetRowCount(); ++row)
+            rows.push_back(sheet.GetText(1, row) + " | " + sheet.GetText(2, row));
+        return rows;
+    };
+    // The save's bytes but for its time.
+    const auto masked = [this] {
+        std::string bytes = app_test::ReadFile(m_project);
+        const std::size_t start = bytes.find("created=\"");
+        const std::size_t end = start == std::string::npos ? start : bytes.find('"', start + 9);
+        if (end != std::string::npos)
+            bytes.erase(start, end - start);
+        return bytes;
+    };
+    // The sample file has no historical option: not standardised.
+    EXPECT_EQ(m_saved.find("HistoricStandardise"), std::string::npos);
+    ASSERT_EQ(Project()->GetHistoricStandardiseMode(), CDlgStandardiseHist::kNotStandardised);
+    CViewStationHistoricData* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> plain = results(*view);
+    ASSERT_FALSE(plain.empty());
+    const std::string before = masked();
+    const auto choose = [this, &view](const char* button, bool ok) {
+        m_ui.ExpectDialog([button, ok](QDialog& dialog) {
+            auto* radio = dialog.findChild<QRadioButton*>(QString::fromLatin1(button));
+            EXPECT_NE(radio, nullptr);
+            if (radio)
+                radio->click();
+            if (ok)
+                dialog.accept();
+            else
+                dialog.reject();
+            return dialog.result();
+        });
+        view->findChild<QPushButton*>(QStringLiteral("1567"))->click();
+        QCoreApplication::processEvents();
+    };
+
+    // Cancel on "Standardised by median", then OK on the choice held.
+    choose("1041", false);
+    choose("1039", true);
+    EXPECT_EQ(Project()->GetHistoricStandardiseMode(), CDlgStandardiseHist::kNotStandardised);
+    EXPECT_FALSE(Project()->IsModifiedDeep());
+    EXPECT_EQ(results(*view), plain);
+    ASSERT_TRUE(Project()->SaveProject(CExtString()));
+    EXPECT_EQ(masked(), before);
+
+    // "Standardised by median": the project is modified and saves it.
+    choose("1041", true);
+    EXPECT_TRUE(Project()->IsModified());
+    const std::vector<std::string> standardised = results(*view);
+    EXPECT_NE(standardised, plain);
+    ASSERT_TRUE(Project()->SaveProject(CExtString()));
+    EXPECT_NE(app_test::ReadFile(m_project).find("<HistoricStandardise>1</HistoricStandardise>"), std::string::npos);
+
+    Frame().CloseAllChildren();
+    ASSERT_TRUE(Frame().OpenProjectInstead(m_project.string()));
+    EXPECT_EQ(Project()->GetHistoricStandardiseMode(), CDlgStandardiseHist::kByMedian);
+    EXPECT_FALSE(Project()->IsModifiedDeep());
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(results(*view), standardised);
+
+    // Back to "Not standardised": the file is as the sample wrote it again.
+    choose("1039", true);
+    EXPECT_TRUE(Project()->IsModified());
+    EXPECT_EQ(results(*view), plain);
+    ASSERT_TRUE(Project()->SaveProject(CExtString()));
+    EXPECT_EQ(masked(), before);
+    EXPECT_EQ(m_ui.dialogs.size(), 4u);
 }
 
 } // namespace

@@ -805,7 +805,9 @@ TEST_F(HistoricDataProgramTest, APeriodTypedWithoutAThresholdIsAskedAboutAtEvery
                 // window, its typed text and the program stay.
                 ASSERT_EQ(m_ui.messageBoxes.size(), answer == QMessageBox::Yes ? 2u : 1u);
                 if (answer == QMessageBox::Yes)
+                {
                     EXPECT_EQ(m_ui.messageBoxes[1].text.toStdString(), fmt::format(fmt::runtime(kMissing), station));
+                }
                 ASSERT_FALSE(view.isNull());
                 EXPECT_TRUE(Frame().isVisible());
                 EXPECT_EQ(view->GetPeriodEdit().text(), "150");

@@ -292,6 +292,13 @@ void CViewStationHistoricData::BuildForm()
     m_applyNeeds->setObjectName(QStringLiteral("applyNeeds"));
     m_applyNeeds->setTextFormat(Qt::PlainText);
     m_applyNeeds->setWordWrap(true);
+    // It takes the room left of the buttons and never widens the column;
+    // its two lines are kept when it is hidden, so that the form keeps its
+    // height as it comes and goes.
+    QSizePolicy needsPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    needsPolicy.setRetainSizeWhenHidden(true);
+    m_applyNeeds->setSizePolicy(needsPolicy);
+    m_applyNeeds->setFixedHeight(2 * m_applyNeeds->fontMetrics().lineSpacing());
     m_applyNeeds->hide();
     inputButtons->addWidget(m_applyNeeds, 1);
     inputButtons->addStretch(0);

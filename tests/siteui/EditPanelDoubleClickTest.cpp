@@ -4,23 +4,16 @@
 // the second does nothing; and a pane in edit mode with nothing changed
 // since its last save is not asked about when the window closes.
 
-#include "shell/AppTestSupport.h"
-#include "shell/DocTemplates.h"
+#include "SampleProgramTestSupport.h"
 
 #include "controls/DlgEditModeControl.h"
 #include "controls/SpreadGrid.h"
-#include "project/DocTarnelQOV.h"
-#include "series/Date.h"
 #include "series/StationValue.h"
 #include "shell/ExtTreeCtrl.h"
 #include "shell/WorkgroupDlgBar.h"
 #include "siteui/DlgAMStationRecords.h"
 #include "siteui/DlgPOTStationRecord.h"
 #include "siteui/FrmStationDetails.h"
-#include "siteui/HistoricDataViews.h"
-#include "siteui/SiteFrames.h"
-#include "siteui/SiteSettingsEditors.h"
-#include "siteui/SiteViews.h"
 #include "siteui/ViewStationDetails.h"
 #include "siteui/ViewTabDetails.h"
 #include "stations/Station.h"
@@ -43,24 +36,23 @@ extern Q_TESTLIB_EXPORT int lastMouseTimestamp;
 namespace
 {
 
-class EditPanelDoubleClickTest : public app_test::ShellAppTest
+class EditPanelDoubleClickTest : public site_program_test::SampleProgramTest
 {
+public:
+    CFrmStationDetails* Details()
+    {
+        Project()->SetCurrentStation(Project()->GetSiteOfInterest());
+        auto* frame = qobject_cast<CFrmStationDetails*>(Frame().OnSingleSiteAnalysis());
+        QCoreApplication::processEvents();
+        return frame;
+    }
+
 protected:
     void SetUp() override
     {
-        m_separator = CDate::GetSeparator();
-        PrepareSettings();
-        RegisterSiteFrames();
-        RegisterSiteViews();
-        RegisterHistoricDataViews();
-        RegisterSiteSettingsEditors();
-        const std::filesystem::path project = m_home.Path() / "work" / "sample.txml";
-        std::filesystem::create_directories(project.parent_path());
-        std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", project);
-        ASSERT_TRUE(Start({QString::fromStdString(project.string())}));
-        ASSERT_NE(Project(), nullptr);
-        Frame().resize(1366, 768);
-        Frame().show();
+        SampleProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The group removed as the tree removes it: the record pages can be
         // edited without one.
         CWorkgroupDlgBar& bar = *Frame().GetWorkgroupBar();
@@ -70,24 +62,6 @@ protected:
         bar.RemoveSelectedItem();
         ASSERT_EQ(Project()->GetPoolingGroupCount(), 0);
         m_ui.messageBoxes.clear();
-    }
-    void TearDown() override
-    {
-        if (m_app && m_app->GetFrame())
-            Frame().CloseAllChildren();
-        QCoreApplication::processEvents();
-        RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", {});
-        RegisterDocTemplateFactory("CViewTabSiteSummary", "CFrmSiteSummary", {});
-        CDate::SetSeparator(m_separator);
-    }
-
-    CDocTarnelQOV* Project() { return Frame().GetProject(); }
-    CFrmStationDetails* Details()
-    {
-        Project()->SetCurrentStation(Project()->GetSiteOfInterest());
-        auto* frame = qobject_cast<CFrmStationDetails*>(Frame().OnSingleSiteAnalysis());
-        QCoreApplication::processEvents();
-        return frame;
     }
 
     // A double click as the window system gives it: press, release, a
@@ -116,8 +90,6 @@ protected:
         QTest::lastMouseTimestamp = time + 1000;
         QCoreApplication::processEvents();
     }
-
-    char m_separator = ' ';
 };
 
 struct CPane
@@ -166,6 +138,27 @@ QPushButton& EditButton(CDlgEditModeControl& panel)
     return *panel.findChild<QPushButton*>(QStringLiteral("buttonEdit"));
 }
 
+// The station window opened on the pane, and its Edit button clicked: the
+// pane's panel when it is editing, else null.
+CDlgEditModeControl* StartEditing(EditPanelDoubleClickTest& test, const CPane& pane,
+                                  QPointer<CFrmStationDetails>& frame)
+{
+    frame = test.Details();
+    if (frame.isNull())
+        return nullptr;
+    pane.select(*frame);
+    CDlgEditModeControl* panel = pane.panel(*frame);
+    QTest::mouseClick(&EditButton(*panel), Qt::LeftButton);
+    return panel->IsEditing() ? panel : nullptr;
+}
+
+// The window's close box, and its deletion when it lets itself be closed.
+void Close(CFrmStationDetails& frame)
+{
+    frame.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
 // Edit, a change, then a double click on "Save within project": saved, the
@@ -175,12 +168,10 @@ TEST_F(EditPanelDoubleClickTest, TheSecondClickOfADoubleClickOnSaveDoesNothing)
     for (const CPane& pane : Panes())
     {
         SCOPED_TRACE(pane.name);
-        QPointer<CFrmStationDetails> frame = Details();
-        ASSERT_FALSE(frame.isNull());
-        pane.select(*frame);
-        CDlgEditModeControl& panel = *pane.panel(*frame);
-        QTest::mouseClick(&EditButton(panel), Qt::LeftButton);
-        ASSERT_TRUE(panel.IsEditing());
+        QPointer<CFrmStationDetails> frame;
+        CDlgEditModeControl* editing = StartEditing(*this, pane, frame);
+        ASSERT_NE(editing, nullptr);
+        CDlgEditModeControl& panel = *editing;
         EXPECT_EQ(EditButton(panel).text(), "Save within project");
         if (pane.change)
             pane.change(*frame);
@@ -196,8 +187,7 @@ TEST_F(EditPanelDoubleClickTest, TheSecondClickOfADoubleClickOnSaveDoesNothing)
         EXPECT_TRUE(panel.IsEditing());
         // Nothing changed since the save: no question (the test's box
         // handler fails on any box).
-        frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Close(*frame);
         EXPECT_TRUE(frame.isNull());
         EXPECT_TRUE(m_ui.messageBoxes.empty());
         m_ui.messageBoxes.clear();
@@ -214,19 +204,16 @@ TEST_F(EditPanelDoubleClickTest, OnlyAPaneWithAChangeIsAskedAtTheClose)
         if (!pane.change)
             continue;
         SCOPED_TRACE(pane.name);
-        QPointer<CFrmStationDetails> frame = Details();
-        ASSERT_FALSE(frame.isNull());
-        pane.select(*frame);
-        CDlgEditModeControl& panel = *pane.panel(*frame);
-        QTest::mouseClick(&EditButton(panel), Qt::LeftButton);
-        ASSERT_TRUE(panel.IsEditing());
+        QPointer<CFrmStationDetails> frame;
+        CDlgEditModeControl* editing = StartEditing(*this, pane, frame);
+        ASSERT_NE(editing, nullptr);
+        CDlgEditModeControl& panel = *editing;
         EXPECT_FALSE(panel.HoldsEdits());
         pane.change(*frame);
         EXPECT_TRUE(panel.HoldsEdits());
         m_ui.messageBoxes.clear();
         m_ui.ExpectMessageBox(QMessageBox::Cancel);
-        frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Close(*frame);
         ASSERT_FALSE(frame.isNull());
         ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
         EXPECT_TRUE(m_ui.messageBoxes[0].text.startsWith(QStringLiteral("The edits to "))) << m_ui.messageBoxes[0].text.toStdString();
@@ -236,8 +223,7 @@ TEST_F(EditPanelDoubleClickTest, OnlyAPaneWithAChangeIsAskedAtTheClose)
         QTest::mouseClick(&EditButton(panel), Qt::LeftButton);
         ASSERT_TRUE(panel.IsEditing());
         EXPECT_FALSE(panel.HoldsEdits());
-        frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Close(*frame);
         EXPECT_TRUE(frame.isNull());
         EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
     }

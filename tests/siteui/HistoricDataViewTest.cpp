@@ -3,9 +3,8 @@
 // Apply, the fitted rows and results, the settings and buttons; and the
 // site time-series tab views with spy pages.
 
+#include "SampleProgramTestSupport.h"
 #include "SiteViewsHarness.h"
-#include "shell/AppTestSupport.h"
-#include "shell/DocTemplates.h"
 
 #include "project/TestFolders.h"
 #include "qtsupport/UnwoundQtLeaksIgnored.h"
@@ -23,10 +22,6 @@
 #include "controls/CommandGuard.h"
 #include "siteui/DlgTabSiteChartTS.h"
 #include "siteui/FrmStationHistoricData.h"
-#include "siteui/HistoricDataViews.h"
-#include "siteui/SiteFrames.h"
-#include "siteui/SiteSettingsEditors.h"
-#include "siteui/SiteViews.h"
 #include "siteui/ViewStationHistoricData.h"
 #include "siteui/ViewTabSiteGraphs.h"
 
@@ -656,26 +651,14 @@ TEST_F(HistoricDataViewTest, ChartPagesCaptionsAndScreenshots)
 // the sample project: the site's historical floods of 900 and 950.5 m³/s
 // with a threshold of 850 m³/s and a period of 130 years applied and saved.
 
-class HistoricDataProgramTest : public app_test::ShellAppTest
+class HistoricDataProgramTest : public site_program_test::SampleProgramTest
 {
 protected:
     void SetUp() override
     {
-        // The historical data view sets the dates' separator for the whole
-        // process; the other tests expect the one they started with.
-        m_separator = CDate::GetSeparator();
-        PrepareSettings();
-        RegisterSiteFrames();
-        RegisterSiteViews();
-        RegisterHistoricDataViews();
-        RegisterSiteSettingsEditors();
-        m_project = m_home.Path() / "work" / "sample.txml";
-        std::filesystem::create_directories(m_project.parent_path());
-        std::filesystem::copy_file(app_test::kSamples / "project" / "sample.txml", m_project);
-        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
-        ASSERT_NE(Project(), nullptr);
-        Frame().resize(1366, 768);
-        Frame().show();
+        SampleProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const std::filesystem::path events = m_home.Path() / "events.csv";
         std::ofstream(events) << "12/03/1880,900\n05/01/1890,950.5\n";
         CViewStationHistoricData* view = Open();
@@ -690,21 +673,7 @@ protected:
         ASSERT_NE(m_saved.find("<PeriodYears>130</PeriodYears>"), std::string::npos);
         ASSERT_TRUE(m_ui.messageBoxes.empty());
     }
-    void TearDown() override
-    {
-        if (m_app && m_app->GetFrame())
-            Frame().CloseAllChildren();
-        QCoreApplication::processEvents();
-        RegisterDocTemplateFactory("CViewStationDetails", "CFrmStationDetails", {});
-        RegisterDocTemplateFactory("CViewTabSiteSummary", "CFrmSiteSummary", {});
-        CDate::SetSeparator(m_separator);
-    }
 
-public:
-    using ShellAppTest::Frame;
-
-protected:
-    CDocTarnelQOV* Project() { return Frame().GetProject(); }
     CViewStationHistoricData* Open()
     {
         Project()->SetCurrentStation(Project()->GetSiteOfInterest());
@@ -722,9 +691,7 @@ protected:
             QTest::keyClicks(&edit, QString::fromUtf8(text));
     }
 
-    std::filesystem::path m_project;
     std::string m_saved;
-    char m_separator = ' ';
 };
 
 // A period typed with the threshold empty or below 0: Apply is off and the

@@ -6,6 +6,7 @@
 #include "controls/HelpPages.h"
 #include "controls/IEditable.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -60,7 +61,8 @@ CDlgEditModeControl::CDlgEditModeControl(const QString& idleCaption, const QStri
 
     // Saving or putting back the edits may run out of memory: one box, and
     // the panel keeps its state.
-    connect(m_editButton, &QPushButton::clicked, this, [this] { CCommandGuard::Run(this, [this] { OnEdit(); }); });
+    connect(m_editButton, &QPushButton::clicked, this, [this] { CCommandGuard::Run(this, [this] { OnEditClicked(); }); });
+    m_editButton->installEventFilter(this);
     connect(m_cancelButton, &QPushButton::clicked, this,
             [this] { CCommandGuard::Run(this, [this] { OnCancelEdit(); }); });
     ShowState(false);
@@ -90,6 +92,19 @@ void CDlgEditModeControl::OnEdit()
     }
 }
 
+bool CDlgEditModeControl::HoldsEdits() const
+{
+    return m_editing && (!m_editable || m_editable->HoldsEdits());
+}
+
+void CDlgEditModeControl::OnEditClicked()
+{
+    const bool saving = m_editing;
+    OnEdit();
+    m_saveKnown = saving && !m_editing;
+    m_saveTime = m_pressTime;
+}
+
 void CDlgEditModeControl::OnCancelEdit()
 {
     if (m_editable && !m_editable->CancelEdit())
@@ -104,6 +119,18 @@ void CDlgEditModeControl::OnInfo()
 
 bool CDlgEditModeControl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_editButton &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    {
+        // A press within the double-click time of the click that saved is
+        // the second half of a double click: it is not a new intent.
+        const quint64 time = static_cast<QMouseEvent*>(event)->timestamp();
+        if (m_saveKnown && time >= m_saveTime &&
+            time - m_saveTime < static_cast<quint64>(QApplication::doubleClickInterval()))
+            return true;
+        m_pressTime = time;
+        m_saveKnown = false;
+    }
     if (watched == m_info && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     {

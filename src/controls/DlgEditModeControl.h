@@ -26,6 +26,8 @@ public:
                         QWidget* parent = nullptr);
 
     bool IsEditing() const { return m_editing; }
+    // Editing, with changes since editing began or was last saved.
+    bool HoldsEdits() const;
 
 public slots:
     // Begins editing, or saves and ends it.
@@ -40,11 +42,19 @@ protected:
 
 private:
     void ShowState(bool editing);
+    // The Edit button's click: a second click of a double click on "Save
+    // within project" does not start editing again.
+    void OnEditClicked();
 
     CIEditable* m_editable;
     QString m_idleCaption;
     QString m_editingCaption;
     bool m_editing = false;
+    // The time stamp of the last press on the Edit button, and of the press
+    // whose click saved (valid while m_saveKnown).
+    quint64 m_pressTime = 0;
+    quint64 m_saveTime = 0;
+    bool m_saveKnown = false;
     QPushButton* m_editButton;
     QPushButton* m_cancelButton;
     QLabel* m_info;

@@ -17,4 +17,7 @@ public:
     // last saved. False when that could not be put back (the user has been
     // told why): the edits stay and editing goes on.
     virtual bool CancelEdit() = 0;
+    // Whether the place, in edit mode, holds changes since editing began or
+    // was last saved: a place that holds none is not asked about at a close.
+    virtual bool HoldsEdits() const { return true; }
 };

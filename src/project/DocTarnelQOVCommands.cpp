@@ -63,7 +63,13 @@ HostDialogResult CDocTarnelQOV::OnSiteStandardise()
 
 HostDialogResult CDocTarnelQOV::OnHistoricStandardise()
 {
-    return RunSettingsCommand(HostSettingsEditor::HistoricStandardisation, ViewHint::kSiteStandardisation, false);
+    // The option is saved with the project: a changed choice marks it.
+    const int before = m_historicStandardise.GetMode();
+    const HostDialogResult result =
+        RunSettingsCommand(HostSettingsEditor::HistoricStandardisation, ViewHint::kSiteStandardisation, false);
+    if (result == HostDialogResult::Ok && m_historicStandardise.GetMode() != before)
+        SetModifiedFlag();
+    return result;
 }
 
 void CDocTarnelQOV::OnPooledFittingSelection()

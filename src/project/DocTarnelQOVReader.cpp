@@ -476,6 +476,15 @@ int CDocTarnelQOV::ReadProjectXml(const CExtString& path)
     if (const pugi::xml_node site = root.child(X::kSiteOfInterest))
     {
         ReadStandardisation(site, m_siteStandardise, m_loadMessages);
+        // Older files lack the historical option: it stays not standardised.
+        int historicOption = GetHistoricStandardiseMode();
+        ReadSetting(
+            site, X::kHistoricStandardise,
+            [&](int value) {
+                SetHistoricStandardiseMode(static_cast<unsigned>(value));
+                historicOption = GetHistoricStandardiseMode();
+            },
+            historicOption, m_loadMessages);
         if (const pugi::xml_node distributions = site.child(X::kDistributions))
         {
             for (int code = 0; code < X::kSiteDistributionCount; ++code)

@@ -120,6 +120,8 @@ std::string CDocTarnelQOV::BuildProjectXml(const CDateTime& created) const
 
     pugi::xml_node site = root.append_child(X::kSiteOfInterest);
     AppendUnsigned(site, X::kStandardise, static_cast<unsigned>(GetSiteStandardisation()));
+    if (GetHistoricStandardiseMode() != kNotStandardised)
+        AppendUnsigned(site, X::kHistoricStandardise, static_cast<unsigned>(GetHistoricStandardiseMode()));
     pugi::xml_node siteDistributions = site.append_child(X::kDistributions);
     for (int code = 0; code < X::kSiteDistributionCount; ++code)
         AppendUnsigned(siteDistributions, X::kDistributionNames[code],

@@ -36,6 +36,9 @@ inline constexpr char kEstimateQmedFromPot[] = "EstimateQMEDFromPOT";
 // Site of interest.
 inline constexpr char kSiteOfInterest[] = "SiteOfInterest";
 inline constexpr char kStandardise[] = "Standardise";
+// The historical-data analysis's option; written only when not the
+// default (not standardised), so that older files lack it.
+inline constexpr char kHistoricStandardise[] = "HistoricStandardise";
 inline constexpr char kDistributions[] = "Distributions";
 inline constexpr char kFitting[] = "Fitting";
 inline constexpr char kTechnique[] = "Technique";

@@ -205,6 +205,9 @@ void CDlgStationRecordPageBase::SetGridsReadOnly(bool readOnly)
 
 void CDlgStationRecordPageBase::SendHint(unsigned hint)
 {
+    // Every change of the record in edit mode is announced through here.
+    if (m_editing && hint != m_savedHint)
+        m_changedInEdit = true;
     CDocTarnelQOV* document = GetDocument() ? GetDocument() : GetProjectDocument();
     if (document)
         document->UpdateAllViewsEx(nullptr, hint, m_station);
@@ -251,6 +254,7 @@ bool CDlgStationRecordPageBase::BeginEdit()
     }
     SetGridsReadOnly(false);
     m_editing = true;
+    m_changedInEdit = false;
     // The grids gain their spare rows; when they cannot, editing does not
     // start.
     try
@@ -269,6 +273,7 @@ bool CDlgStationRecordPageBase::BeginEdit()
 void CDlgStationRecordPageBase::SaveEdit()
 {
     LeaveEditMode();
+    m_changedInEdit = false;
     if (!m_station)
         return;
     // Without the spare rows.

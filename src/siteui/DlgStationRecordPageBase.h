@@ -63,6 +63,9 @@ public:
     // box says so and the record is left as it is, with the edits: editing
     // goes on (while another station is being shown, it ends keeping them).
     bool CancelEdit() override;
+    // A change made since editing began or was last saved (a change made
+    // and then undone by hand still counts).
+    bool HoldsEdits() const override { return m_editing && m_changedInEdit; }
 
     // Read-only while the project holds pooling groups: the grids still
     // scroll, select and copy, and the statics and the key show, but no
@@ -215,4 +218,6 @@ private:
     // A running edit is being cancelled because another station is shown.
     bool m_switchingStation = false;
     bool m_readOnlyPage = false;
+    // The record was changed since editing began or was last saved.
+    bool m_changedInEdit = false;
 };

@@ -64,11 +64,11 @@ QWidget* CFrmStationDetails::MakeClient(const std::vector<CTarnelView*>& views)
     return m_splitter;
 }
 
-std::vector<std::pair<CDlgEditModeControl*, QString>> CFrmStationDetails::GetEditingPanels() const
+std::vector<std::pair<CDlgEditModeControl*, QString>> CFrmStationDetails::GetEditingPanels(bool withEdits) const
 {
     std::vector<std::pair<CDlgEditModeControl*, QString>> panels;
     const auto add = [&](CDlgEditModeControl* panel, const QString& place) {
-        if (panel && panel->IsEditing())
+        if (panel && (withEdits ? panel->HoldsEdits() : panel->IsEditing()))
             panels.emplace_back(panel, place);
     };
     if (m_detailsView)
@@ -125,7 +125,10 @@ bool CFrmStationDetails::SettleRunningEdits(const CStation* next)
                                             static_cast<CDlgStationRecordPageBase*>(m_potPage)})
         if (page)
             page->CommitOpenEditors();
-    const auto panels = GetEditingPanels();
+    // A panel in edit mode with nothing changed since editing began or was
+    // last saved (the second half of a double click on its save) holds no
+    // work: it is not asked about.
+    const auto panels = GetEditingPanels(true);
     if (panels.empty())
         return true;
     std::string places;
@@ -158,7 +161,7 @@ bool CFrmStationDetails::SettleRunningEdits(const CStation* next)
     }
     // An edit that could not be put back (its box has said why) keeps the
     // window open.
-    return GetEditingPanels().empty();
+    return std::none_of(panels.begin(), panels.end(), [](const auto& entry) { return entry.first->IsEditing(); });
 }
 
 bool CFrmStationDetails::HoldsUnconfirmedWork() const

@@ -67,10 +67,12 @@ public:
     CDlgCatchmentData* GetDescriptorsPage() const { return m_descriptorsPage; }
 
     // The edit-mode panels of the details view and the record pages that
-    // are in edit mode, each with the name of its place.
-    std::vector<std::pair<CDlgEditModeControl*, QString>> GetEditingPanels() const;
-    // Ends every running edit as the user answers the question: saved,
-    // put back, or left running. True when none runs any more.
+    // are in edit mode (withEdits: and hold changes since editing began or
+    // was last saved), each with the name of its place.
+    std::vector<std::pair<CDlgEditModeControl*, QString>> GetEditingPanels(bool withEdits = false) const;
+    // Ends every running edit that holds changes as the user answers the
+    // question: saved, put back, or left running. True when none of them
+    // runs any more (an edit without changes is not asked about).
     bool SettleRunningEdits();
     // Asked by each pane before it shows another station: while a pane or
     // page is in edit mode the user is asked the close question for the

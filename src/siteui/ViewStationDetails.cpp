@@ -433,6 +433,34 @@ void CViewStationDetails::SaveEdit()
     SaveToStation();
 }
 
+bool CViewStationDetails::HoldsEdits() const
+{
+    if (!m_editing || !m_station)
+        return false;
+    std::uint32_t number = 0;
+    if (m_number->isModified() && ReadDetailsStationNumber(m_number->text(), number) &&
+        number != m_station->GetNumber())
+        return true;
+    // The texts as SaveToStation would store them.
+    if (m_name->isModified() && OneLineText(m_name->text().toStdString()) != m_station->GetName())
+        return true;
+    if (m_location->isModified() && OneLineText(m_location->text().toStdString()) != m_station->GetLocation())
+        return true;
+    const CExtString comment =
+        IsUserCommentsTab(m_selectedTab) ? CExtString(m_commentBox->toPlainText().toStdString()) : m_pendingUserComment;
+    for (int i = 0; i < m_station->GetCommentCount(); ++i)
+        if (m_station->GetCommentTitle(i) == kUserComments)
+        {
+            if (m_station->GetCommentText(i) != comment)
+                return true;
+            break;
+        }
+    if (const CSuitability* suitability = m_station->GetSuitability())
+        return m_poolingCheck->isChecked() != suitability->IsSuitableForPooling() ||
+               m_qmedCheck->isChecked() != suitability->IsSuitableForQmed();
+    return false;
+}
+
 void CViewStationDetails::SaveToStation()
 {
     if (!m_station)

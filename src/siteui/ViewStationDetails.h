@@ -76,6 +76,8 @@ public:
     bool BeginEdit() override;
     void SaveEdit() override;
     bool CancelEdit() override;
+    // A field whose text differs from the station's.
+    bool HoldsEdits() const override;
     void SaveToStation();
     // A new comment tab was chosen (by mouse).
     void OnCommentTabChange(int index);

@@ -281,13 +281,27 @@ void CViewStationHistoricData::BuildForm()
         inputsLayout->addWidget(new QLabel(QString::fromUtf8(input.label)), row, 0);
         inputsLayout->addWidget(input.edit, row, 1);
         inputsLayout->addWidget(new QLabel(QString::fromUtf8(input.unit)), row, 2);
-        connect(input.edit, &QLineEdit::textEdited, this, [this, edit = input.edit] { OnEditChanged(*edit); });
+        connect(input.edit, &QLineEdit::textEdited, this, [this] { OnEditChanged(); });
         ++row;
     }
     auto* inputButtons = new QHBoxLayout;
     m_apply = MakeHistoricButton("Apply", "1585");
     m_reset = MakeHistoricButton("Reset", "1446");
-    inputButtons->addStretch(1);
+    // What Apply waits for, while it is off with inputs typed.
+    m_applyNeeds = new QLabel;
+    m_applyNeeds->setObjectName(QStringLiteral("applyNeeds"));
+    m_applyNeeds->setTextFormat(Qt::PlainText);
+    m_applyNeeds->setWordWrap(true);
+    // It takes the room left of the buttons and never widens the column;
+    // its two lines are kept when it is hidden, so that the form keeps its
+    // height as it comes and goes.
+    QSizePolicy needsPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    needsPolicy.setRetainSizeWhenHidden(true);
+    m_applyNeeds->setSizePolicy(needsPolicy);
+    m_applyNeeds->setFixedHeight(2 * m_applyNeeds->fontMetrics().lineSpacing());
+    m_applyNeeds->hide();
+    inputButtons->addWidget(m_applyNeeds, 1);
+    inputButtons->addStretch(0);
     inputButtons->addWidget(m_apply);
     inputButtons->addWidget(m_reset);
     inputsLayout->addLayout(inputButtons, row, 0, 1, 3);
@@ -411,6 +425,8 @@ void CViewStationHistoricData::Refresh(CStation& station)
 {
     // The station shown again keeps the inputs typed and not applied.
     const bool keepTyped = m_station == &station && HoldsUnconfirmedWork();
+    if (!keepTyped)
+        m_edited = false;
     setUpdatesEnabled(false);
     m_station = &station;
     const CHistoricData& record = *station.GetHistoricData();
@@ -465,13 +481,38 @@ void CViewStationHistoricData::WriteTexts()
                                                         : QStringLiteral("-"));
 }
 
+std::vector<std::string> CViewStationHistoricData::MissingInputs() const
+{
+    std::vector<std::string> missing;
+    if (!m_station || m_station->GetHistoricData()->GetValueCount(CBaseRecord::kCountAll, 1, 0) <= 0)
+        missing.emplace_back("historical events (Import data)");
+    if (!(EditNumber(*m_periodEdit) > 0.0))
+        missing.emplace_back("a length of historical period above 0 years");
+    if (!(EditNumber(*m_thresholdEdit) > 0.0))
+        missing.emplace_back("a perception threshold above 0 m³/s");
+    if (!(EditNumber(*m_toleranceEdit) > 0.0))
+        missing.emplace_back("a REQMIN above 0");
+    return missing;
+}
+
+std::string CViewStationHistoricData::DescribeMissingInputs() const
+{
+    const std::vector<std::string> missing = MissingInputs();
+    if (missing.empty())
+        return {};
+    std::string joined;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        joined += fmt::format("{}{}", i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ", missing[i]);
+    return fmt::format("Apply needs {}.", joined);
+}
+
 void CViewStationHistoricData::UpdateButtons()
 {
-    const bool values = m_station && m_station->GetHistoricData()->GetValueCount(CBaseRecord::kCountAll, 1, 0) > 0;
-    const bool ready = values && EditNumber(*m_toleranceEdit) > 0.0 && EditNumber(*m_thresholdEdit) > 0.0 &&
-                       EditNumber(*m_periodEdit) > 0.0;
-    m_apply->setEnabled(m_edited && ready);
-    m_reset->setEnabled(m_edited && ready);
+    const std::string needs = DescribeMissingInputs();
+    m_apply->setEnabled(m_edited && needs.empty());
+    m_reset->setEnabled(m_edited);
+    m_applyNeeds->setText(HistoricText(needs));
+    m_applyNeeds->setVisible(m_edited && !needs.empty());
     WriteTexts();
 }
 
@@ -482,9 +523,9 @@ void CViewStationHistoricData::ComputeHistoricPeriod()
     if (m_station)
         GetHistoricPeriod(m_gauged, *m_station->GetHistoricData(), years, m_historicStart, m_historicEnd);
     ShowHistoricText(*m_historicStartText,
-                     m_historicPeriodShown ? HistoricText(m_historicStart.Format(CDate::kStyleDefault, kHistoricDateSeparator)) : QStringLiteral("-"));
+                     m_historicPeriodShown ? HistoricText(m_historicStart.Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator)) : QStringLiteral("-"));
     ShowHistoricText(*m_historicEndText,
-                     m_historicPeriodShown ? HistoricText(m_historicEnd.Format(CDate::kStyleDefault, kHistoricDateSeparator)) : QStringLiteral("-"));
+                     m_historicPeriodShown ? HistoricText(m_historicEnd.Format(CDate::kStyleDay2MonYear, kHistoricDateSeparator)) : QStringLiteral("-"));
 }
 
 void CViewStationHistoricData::FillEditsFromRecord()
@@ -586,10 +627,11 @@ void CViewStationHistoricData::FillResultsGrid()
     sheet.SetRedraw(true);
 }
 
-void CViewStationHistoricData::OnEditChanged(const QLineEdit& edit)
+void CViewStationHistoricData::OnEditChanged()
 {
-    if (EditNumber(edit) > 0.0)
-        m_edited = true;
+    // Whatever is typed, a number or not, is the user's until applied or
+    // put back.
+    m_edited = true;
     UpdateButtons();
 }
 
@@ -701,7 +743,13 @@ void CViewStationHistoricData::OnReset()
         m_thresholdEdit->SetValueFloat(record.GetPerceptionThreshold(), "%g");
     else
         m_thresholdEdit->clear();
-    m_periodEdit->SetValue(record.GetPeriodYears());
+    if (record.GetPeriodYears() > 0)
+        m_periodEdit->SetValue(record.GetPeriodYears());
+    else
+        m_periodEdit->clear();
+    // The stored values are back: nothing is left to apply or put back.
+    m_edited = false;
+    ComputeHistoricPeriod();
     UpdateButtons();
 }
 
@@ -761,6 +809,10 @@ constexpr const char* kUnappliedQuestion =
 constexpr const char* kUnappliedSwitchQuestion =
     "The {0} typed for {1} {2} not applied yet.\n\nApply before the window shows {3}? No puts back the stored "
     "values; Cancel keeps the window on {1} with them.";
+// The answer Yes while Apply cannot take the inputs.
+constexpr const char* kUnappliedMissing =
+    "The inputs typed for {} cannot be applied yet: {}\n\nType what is missing and apply, or answer No to put back "
+    "the stored values.";
 
 double NumberOfText(const QString& text)
 {
@@ -777,7 +829,8 @@ std::string CViewStationHistoricData::UnappliedInputNames() const
         return {};
     const CHistoricData& record = *m_station->GetHistoricData();
     std::vector<const char*> names;
-    if (static_cast<int>(EditNumber(*m_periodEdit)) != record.GetPeriodYears())
+    // A period not set (stored as -1 or 0) shows as an empty edit.
+    if (static_cast<int>(EditNumber(*m_periodEdit)) != std::max(record.GetPeriodYears(), 0))
         names.push_back("length of the historical period");
     // The threshold shows with six figures: the stored value as shown.
     const double threshold = record.GetPerceptionThreshold() > 0.0f
@@ -795,56 +848,54 @@ std::string CViewStationHistoricData::UnappliedInputNames() const
 
 bool CViewStationHistoricData::HoldsUnconfirmedWork() const
 {
-    return m_edited && m_apply->isEnabled() && !UnappliedInputNames().empty();
+    return m_edited && !UnappliedInputNames().empty();
 }
 
-bool CViewStationHistoricData::QueryClose()
+CViewStationHistoricData::Settled CViewStationHistoricData::AskAboutUnapplied(const CStation* next)
 {
-    if (!HoldsUnconfirmedWork())
-        return true;
     const std::string names = UnappliedInputNames();
     const bool several = names.find(" and the ") != std::string::npos;
-    const std::string question = fmt::format(kUnappliedQuestion, names, std::string(FormatStationLabelUnmarked(m_station)),
-                                             several ? "are" : "is");
+    const std::string label(FormatStationLabelUnmarked(m_station));
+    const std::string question =
+        next ? fmt::format(kUnappliedSwitchQuestion, names, label, several ? "are" : "is",
+                           std::string(FormatStationLabelUnmarked(next)))
+             : fmt::format(kUnappliedQuestion, names, label, several ? "are" : "is");
     switch (CQtMessageService(this).ShowMessage(question, CIMessageService::Icon::Warning,
                                                 CIMessageService::Buttons::YesNoCancel))
     {
     case CIMessageService::Answer::Yes:
+    {
+        // Inputs Apply cannot take yet: the box says what is missing, and
+        // the window stays with what was typed.
+        const std::string needs = DescribeMissingInputs();
+        if (!needs.empty())
+        {
+            ShowPlainMessage(fmt::format(kUnappliedMissing, label, needs));
+            return Settled::Kept;
+        }
         // Apply clears the edited flag; a refused input has said why.
         OnApply();
-        return !m_edited;
+        return m_edited ? Settled::Kept : Settled::Applied;
+    }
     case CIMessageService::Answer::No:
         OnReset();
-        return true;
+        return Settled::PutBack;
     default:
-        return false;
+        return Settled::Kept;
     }
+}
+
+bool CViewStationHistoricData::QueryClose()
+{
+    return !HoldsUnconfirmedWork() || AskAboutUnapplied(nullptr) != Settled::Kept;
 }
 
 bool CViewStationHistoricData::MayShowStation(CStation& station, unsigned hint)
 {
     if (!HoldsUnconfirmedWork())
         return true;
-    const std::string names = UnappliedInputNames();
-    const bool several = names.find(" and the ") != std::string::npos;
-    const std::string question =
-        fmt::format(kUnappliedSwitchQuestion, names, std::string(FormatStationLabelUnmarked(m_station)),
-                    several ? "are" : "is", std::string(FormatStationLabelUnmarked(&station)));
-    switch (CQtMessageService(this).ShowMessage(question, CIMessageService::Icon::Warning,
-                                                CIMessageService::Buttons::YesNoCancel))
-    {
-    case CIMessageService::Answer::Yes:
-        // A refused input has said why and keeps the window on its station.
-        OnApply();
-        if (m_edited)
-            return false;
-        break;
-    case CIMessageService::Answer::No:
-        OnReset();
-        break;
-    default:
+    if (AskAboutUnapplied(&station) == Settled::Kept)
         return false;
-    }
     // Apply announces the station it applied to: the project and the other
     // windows are brought back to the one asked for.
     CDocTarnelQOV* document = GetDocument();

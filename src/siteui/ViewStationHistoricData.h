@@ -13,6 +13,7 @@
 #include "series/Date.h"
 
 #include <string>
+#include <vector>
 
 class CColorStatic;
 class CEditFloat;
@@ -54,10 +55,11 @@ public:
     void OnStandardise();
     void OnHelp();
 
-    // The close question: inputs typed and not applied, while Apply is
-    // offered, are the view's unconfirmed work. Yes applies them as Apply
-    // does (a refused input keeps the window open with its box), No puts
-    // the stored values back as Reset does.
+    // The close question: inputs typed that differ from the stored ones
+    // (whether Apply can take them or not) are the view's unconfirmed work.
+    // Yes applies them as Apply does (inputs Apply cannot take yet, or a
+    // refused input, keep the window open with a box that says why), No puts
+    // the stored values back as Reset does, Cancel keeps the window.
     bool HoldsUnconfirmedWork() const override;
     bool QueryClose() override;
     // The same question before the window shows another station (the
@@ -77,6 +79,8 @@ public:
     CEditFloat& GetToleranceEdit() const { return *m_toleranceEdit; }
     QPushButton& GetApplyButton() const { return *m_apply; }
     QPushButton& GetResetButton() const { return *m_reset; }
+    // The text beside Apply saying which input it waits for.
+    QLabel& GetApplyNeedsText() const { return *m_applyNeeds; }
     QPushButton& GetImportButton() const { return *m_import; }
     QComboBox& GetMethodList() const { return *m_methods; }
     QCheckBox& GetConfidenceCheck() const { return *m_confidence; }
@@ -99,7 +103,21 @@ private:
     void FillValuesGrid();
     void FillParameterGrid();
     void FillResultsGrid();
-    void OnEditChanged(const QLineEdit& edit);
+    void OnEditChanged();
+    // What Apply needs and the inputs lack: the events, and a period, a
+    // threshold and a REQMIN above 0; empty when Apply can run.
+    std::vector<std::string> MissingInputs() const;
+    // "Apply needs ... ." for the label beside Apply; empty for none.
+    std::string DescribeMissingInputs() const;
+    enum class Settled
+    {
+        Applied,
+        PutBack,
+        Kept
+    };
+    // Asks about the inputs typed and not applied, before the window closes
+    // (next null) or shows the station next.
+    Settled AskAboutUnapplied(const CStation* next);
     // The names of the inputs whose typed value differs from the stored one
     // (as Reset shows it), joined for a sentence; empty for none.
     std::string UnappliedInputNames() const;
@@ -134,6 +152,7 @@ private:
     CEditFloat* m_toleranceEdit = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_reset = nullptr;
+    QLabel* m_applyNeeds = nullptr;
     CSpreadGrid* m_parameterGrid = nullptr;
     QComboBox* m_methods = nullptr;
     CSpreadGrid* m_results = nullptr;

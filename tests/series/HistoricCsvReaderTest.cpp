@@ -157,6 +157,23 @@ TEST_F(HistoricCsvReaderTest, AStopLeavesTheRecordAsItWasAndNamesTheLine)
     }
 }
 
+// An import over a record whose statistics were read gives the new file's
+// statistics, not those the record held before.
+TEST_F(HistoricCsvReaderTest, AnImportGivesTheStatisticsOfTheNewFile)
+{
+    CHistoricData record;
+    ASSERT_TRUE(ImportHistoricCsvFile(WriteCsv("first.csv", "1852,210\n1866,245.5\n1899,300\n"), record).replaced);
+    // Hand figures: (210 + 245.5 + 300) / 3 = 251.8333; the middle value 245.5.
+    ASSERT_NEAR(record.GetMean(1), 251.8333f, 1e-3f);
+    ASSERT_FLOAT_EQ(record.GetMedianValue(1), 245.5f);
+
+    ASSERT_TRUE(ImportHistoricCsvFile(WriteCsv("second.csv", "1870,100\n1880,140\n"), record).replaced);
+    // (100 + 140) / 2 = 120, the median of two values their mean.
+    EXPECT_FLOAT_EQ(record.GetMean(1), 120.0f);
+    EXPECT_FLOAT_EQ(record.GetMedianValue(1), 120.0f);
+    EXPECT_EQ(record.GetValueCount(CBaseRecord::kCountAll, 1, 0), 2);
+}
+
 TEST_F(HistoricCsvReaderTest, AFileWithoutEventsLeavesTheRecord)
 {
     CHistoricData record;

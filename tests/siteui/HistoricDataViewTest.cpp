@@ -3,6 +3,7 @@
 // Apply, the fitted rows and results, the settings and buttons; and the
 // site time-series tab views with spy pages.
 
+#include "SampleProgramTestSupport.h"
 #include "SiteViewsHarness.h"
 
 #include "project/TestFolders.h"
@@ -14,6 +15,7 @@
 #include "controls/TabCtrlExt.h"
 #include "controls/TabDialog.h"
 #include "project/ViewHints.h"
+#include "project/DlgStandardiseHist.h"
 #include "series/HistoricData.h"
 #include "series/StationGap.h"
 #include "series/StationValue.h"
@@ -26,7 +28,13 @@
 #include <fmt/format.h>
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QRadioButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,6 +43,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -394,7 +403,9 @@ TEST_F(HistoricDataViewTest, ApplyChecksAndStoresTheInputs)
     EXPECT_EQ(m_spy.hints.back(), std::make_pair(0x70u, static_cast<CObject*>(m_station)));
     EXPECT_EQ(view->GetFieldText(1586), "120.00");
     EXPECT_EQ(view->GetFieldText(1587), "130");
-    EXPECT_EQ(view->GetFieldText(1560), "1/Oct/1870");
+    // Every date of the window has a two-digit day, as the gauged record's.
+    EXPECT_EQ(view->GetFieldText(1560), "01/Oct/1870");
+    EXPECT_EQ(view->GetFieldText(1561), "30/Sep/2000");
     // Both historical rows are fitted now.
     const CGridSheetModel& parameters = view->GetParameterGrid().GetSheet();
     EXPECT_EQ(parameters.GetText(2, 2), "1");
@@ -634,6 +645,262 @@ TEST_F(HistoricDataViewTest, ChartPagesCaptionsAndScreenshots)
     view->ImportFile(WriteHistoricCsv("shot.csv", "1875,180\n03/1880\n12/03/1890,150.5\n1895,210\n1930,160\n"));
     QCoreApplication::processEvents();
     tarnel_test::SaveScreenshot(*view->GetParentFrame(), QStringLiteral("historic-data-view-imported"));
+}
+
+// --- The close question, through the program's own windows on a copy of
+// the sample project: the site's historical floods of 900 and 950.5 m³/s
+// with a threshold of 850 m³/s and a period of 130 years applied and saved.
+
+class HistoricDataProgramTest : public site_program_test::SampleProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const std::filesystem::path events = m_home.Path() / "events.csv";
+        std::ofstream(events) << "12/03/1880,900\n05/01/1890,950.5\n";
+        CViewStationHistoricData* view = Open();
+        ASSERT_NE(view, nullptr);
+        view->ImportFile(events.string());
+        Type(view->GetThresholdEdit(), "850");
+        Type(view->GetPeriodEdit(), "130");
+        view->GetApplyButton().click();
+        ASSERT_FALSE(view->IsEdited());
+        ASSERT_TRUE(Project()->SaveProject(CExtString()));
+        m_saved = app_test::ReadFile(m_project);
+        ASSERT_NE(m_saved.find("<PeriodYears>130</PeriodYears>"), std::string::npos);
+        ASSERT_TRUE(m_ui.messageBoxes.empty());
+    }
+
+    CViewStationHistoricData* Open()
+    {
+        Project()->SetCurrentStation(Project()->GetSiteOfInterest());
+        QMdiSubWindow* frame = Frame().OnHistoricalData();
+        QCoreApplication::processEvents();
+        return frame != nullptr ? frame->findChild<CViewStationHistoricData*>() : nullptr;
+    }
+    static void Type(QLineEdit& edit, const char* text)
+    {
+        edit.setFocus();
+        edit.selectAll();
+        if (*text == '\0')
+            QTest::keyClick(&edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(&edit, QString::fromUtf8(text));
+    }
+
+    std::string m_saved;
+};
+
+// A period typed with the threshold empty or below 0: Apply is off and the
+// text beside it says what it needs; the window holds work all the same,
+// and both roads that close it ask.
+TEST_F(HistoricDataProgramTest, APeriodTypedWithoutAThresholdIsAskedAboutAtEveryClose)
+{
+    const char* const kQuestion =
+        "The length of the historical period and the perception threshold typed for {} are not applied yet.\n\n"
+        "Apply before the window closes? No puts back the stored values; Cancel keeps the window open.";
+    const char* const kMissing = "The inputs typed for {} cannot be applied yet: Apply needs a perception threshold "
+                                 "above 0 m³/s.\n\nType what is missing and apply, or answer No to put back the "
+                                 "stored values.";
+    const std::string station(FormatStationLabelUnmarked(Project()->GetSiteOfInterest()));
+    struct Road
+    {
+        const char* name;
+        std::function<void(HistoricDataProgramTest&, CViewStationHistoricData&)> run;
+    };
+    const Road roads[] = {
+        {"the close box",
+         [](HistoricDataProgramTest&, CViewStationHistoricData& view) { view.GetParentFrame()->close(); }},
+        {"File > Exit",
+         [](HistoricDataProgramTest& test, CViewStationHistoricData&) {
+             test.Frame().ExecuteCommand(TarnelCommand::kExit);
+         }},
+    };
+    for (const Road& road : roads)
+        for (const char* threshold : {"", "-5"})
+            for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+            {
+                SCOPED_TRACE(fmt::format("{}, threshold \"{}\", {}", road.name, threshold,
+                                         answer == QMessageBox::Cancel ? "Cancel"
+                                         : answer == QMessageBox::Yes  ? "Yes"
+                                                                       : "No"));
+                QPointer<CViewStationHistoricData> view = Open();
+                ASSERT_FALSE(view.isNull());
+                Type(view->GetPeriodEdit(), "150");
+                Type(view->GetThresholdEdit(), threshold);
+                EXPECT_FALSE(view->GetApplyButton().isEnabled());
+                EXPECT_TRUE(view->GetResetButton().isEnabled());
+                EXPECT_TRUE(view->GetApplyNeedsText().isVisibleTo(view));
+                EXPECT_EQ(view->GetApplyNeedsText().text(), "Apply needs a perception threshold above 0 m³/s.");
+                ASSERT_TRUE(view->HoldsUnconfirmedWork());
+
+                m_ui.messageBoxes.clear();
+                m_ui.ExpectMessageBox(answer);
+                if (answer == QMessageBox::Yes)
+                    m_ui.ExpectMessageBox(QMessageBox::Ok);
+                road.run(*this, *view);
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                ASSERT_FALSE(m_ui.messageBoxes.empty());
+                EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(), fmt::format(fmt::runtime(kQuestion), station));
+                EXPECT_EQ(m_ui.messageBoxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                EXPECT_EQ(app_test::ReadFile(m_project), m_saved);
+                if (answer == QMessageBox::No)
+                {
+                    // The window has gone, or the program has ended: no
+                    // further box (nothing is left to save).
+                    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+                    EXPECT_TRUE(view.isNull());
+                    if (Project() == nullptr)
+                    {
+                        EXPECT_FALSE(Frame().isVisible());
+                        m_app.reset();
+                        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
+                        Frame().resize(1366, 768);
+                        Frame().show();
+                    }
+                    ASSERT_NE(Project(), nullptr);
+                    EXPECT_EQ(Project()->GetSiteOfInterest()->GetHistoricData()->GetPeriodYears(), 130);
+                    continue;
+                }
+                ASSERT_NE(Project(), nullptr);
+                EXPECT_EQ(Project()->GetSiteOfInterest()->GetHistoricData()->GetPeriodYears(), 130);
+                // Cancel, and Yes while the threshold is missing: the
+                // window, its typed text and the program stay.
+                ASSERT_EQ(m_ui.messageBoxes.size(), answer == QMessageBox::Yes ? 2u : 1u);
+                if (answer == QMessageBox::Yes)
+                {
+                    EXPECT_EQ(m_ui.messageBoxes[1].text.toStdString(), fmt::format(fmt::runtime(kMissing), station));
+                }
+                ASSERT_FALSE(view.isNull());
+                EXPECT_TRUE(Frame().isVisible());
+                EXPECT_EQ(view->GetPeriodEdit().text(), "150");
+                EXPECT_EQ(view->GetThresholdEdit().text(), threshold);
+                EXPECT_TRUE(view->HoldsUnconfirmedWork());
+                // Reset puts the stored values back, and Apply and Reset
+                // follow them: off, with nothing beside them.
+                view->GetResetButton().click();
+                EXPECT_EQ(view->GetPeriodEdit().text(), "130");
+                EXPECT_EQ(view->GetThresholdEdit().text(), "850");
+                EXPECT_FALSE(view->GetApplyButton().isEnabled());
+                EXPECT_FALSE(view->GetResetButton().isEnabled());
+                EXPECT_FALSE(view->GetApplyNeedsText().isVisibleTo(view));
+                EXPECT_FALSE(view->HoldsUnconfirmedWork());
+            }
+}
+
+// Yes when Apply refuses the input (a threshold above the events' flows):
+// the box says why, and the window, its typed text and the program stay.
+TEST_F(HistoricDataProgramTest, YesWhenApplyRefusesKeepsTheWindowAndStopsTheCommand)
+{
+    for (const bool exit : {false, true})
+    {
+        SCOPED_TRACE(exit ? "File > Exit" : "the close box");
+        QPointer<CViewStationHistoricData> view = Open();
+        ASSERT_FALSE(view.isNull());
+        Type(view->GetThresholdEdit(), "1000");
+        ASSERT_TRUE(view->GetApplyButton().isEnabled());
+        EXPECT_FALSE(view->GetApplyNeedsText().isVisibleTo(view));
+        m_ui.messageBoxes.clear();
+        m_ui.ExpectMessageBox(QMessageBox::Yes);
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        if (exit)
+            Frame().ExecuteCommand(TarnelCommand::kExit);
+        else
+            view->GetParentFrame()->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(m_ui.messageBoxes.size(), 2u);
+        EXPECT_EQ(m_ui.messageBoxes[1].text, "Perception threshold must be less than historical data flow values.");
+        ASSERT_FALSE(view.isNull());
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_EQ(view->GetThresholdEdit().text(), "1000");
+        EXPECT_EQ(Project()->GetSiteOfInterest()->GetHistoricData()->GetPerceptionThreshold(), 850.0f);
+        EXPECT_EQ(app_test::ReadFile(m_project), m_saved);
+        view->GetResetButton().click();
+    }
+}
+
+// The window's Standardise choice is the project's: a changed choice marks
+// the project, the save keeps it and the window shows it again after the
+// project is opened again; Cancel, or OK on the choice held, change nothing.
+TEST_F(HistoricDataProgramTest, TheStandardiseChoiceIsSavedWithTheProject)
+{
+    const auto results = [](CViewStationHistoricData& view) {
+        std::vector<std::string> rows;
+        const CGridSheetModel& sheet = view.GetResultsGrid().GetSheet();
+        for (int row = 1; row <= sheet.GetRowCount(); ++row)
+            rows.push_back(sheet.GetText(1, row) + " | " + sheet.GetText(2, row));
+        return rows;
+    };
+    // The save's bytes but for its time.
+    const auto masked = [this] {
+        std::string bytes = app_test::ReadFile(m_project);
+        const std::size_t start = bytes.find("created=\"");
+        const std::size_t end = start == std::string::npos ? start : bytes.find('"', start + 9);
+        if (end != std::string::npos)
+            bytes.erase(start, end - start);
+        return bytes;
+    };
+    // The sample file has no historical option: not standardised.
+    EXPECT_EQ(m_saved.find("HistoricStandardise"), std::string::npos);
+    ASSERT_EQ(Project()->GetHistoricStandardiseMode(), CDlgStandardiseHist::kNotStandardised);
+    CViewStationHistoricData* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> plain = results(*view);
+    ASSERT_FALSE(plain.empty());
+    const std::string before = masked();
+    const auto choose = [this, &view](const char* button, bool ok) {
+        m_ui.ExpectDialog([button, ok](QDialog& dialog) {
+            auto* radio = dialog.findChild<QRadioButton*>(QString::fromLatin1(button));
+            EXPECT_NE(radio, nullptr);
+            if (radio)
+                radio->click();
+            if (ok)
+                dialog.accept();
+            else
+                dialog.reject();
+            return dialog.result();
+        });
+        view->findChild<QPushButton*>(QStringLiteral("1567"))->click();
+        QCoreApplication::processEvents();
+    };
+
+    // Cancel on "Standardised by median", then OK on the choice held.
+    choose("1041", false);
+    choose("1039", true);
+    EXPECT_EQ(Project()->GetHistoricStandardiseMode(), CDlgStandardiseHist::kNotStandardised);
+    EXPECT_FALSE(Project()->IsModifiedDeep());
+    EXPECT_EQ(results(*view), plain);
+    ASSERT_TRUE(Project()->SaveProject(CExtString()));
+    EXPECT_EQ(masked(), before);
+
+    // "Standardised by median": the project is modified and saves it.
+    choose("1041", true);
+    EXPECT_TRUE(Project()->IsModified());
+    const std::vector<std::string> standardised = results(*view);
+    EXPECT_NE(standardised, plain);
+    ASSERT_TRUE(Project()->SaveProject(CExtString()));
+    EXPECT_NE(app_test::ReadFile(m_project).find("<HistoricStandardise>1</HistoricStandardise>"), std::string::npos);
+
+    Frame().CloseAllChildren();
+    ASSERT_TRUE(Frame().OpenProjectInstead(m_project.string()));
+    EXPECT_EQ(Project()->GetHistoricStandardiseMode(), CDlgStandardiseHist::kByMedian);
+    EXPECT_FALSE(Project()->IsModifiedDeep());
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(results(*view), standardised);
+
+    // Back to "Not standardised": the file is as the sample wrote it again.
+    choose("1039", true);
+    EXPECT_TRUE(Project()->IsModified());
+    EXPECT_EQ(results(*view), plain);
+    ASSERT_TRUE(Project()->SaveProject(CExtString()));
+    EXPECT_EQ(masked(), before);
+    EXPECT_EQ(m_ui.dialogs.size(), 4u);
 }
 
 } // namespace

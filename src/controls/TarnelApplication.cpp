@@ -20,6 +20,17 @@
 namespace
 {
 
+// The event handlers running on this thread, one inside another when a
+// handler runs an event loop of its own (a modal dialog, a menu).
+thread_local int t_handlerDepth = 0;
+
+// Whether the code running now is under a handler that runs an event loop:
+// the handler delivering the event being handled now is not counted.
+bool UnderRunningLoop() noexcept
+{
+    return t_handlerDepth > 1 || QApplication::activeModalWidget() != nullptr;
+}
+
 CTarnelApplication::Recovery& RecoverySlot()
 {
     static CTarnelApplication::Recovery recovery;
@@ -80,6 +91,20 @@ CTarnelApplication::~CTarnelApplication() = default;
 
 bool CTarnelApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Counts the handlers running; as the outermost one ends, a recovery
+    // that waited for it is queued.
+    struct CDepthScope
+    {
+        CTarnelApplication& application;
+        explicit CDepthScope(CTarnelApplication& owner) : application(owner) { ++t_handlerDepth; }
+        ~CDepthScope()
+        {
+            if (--t_handlerDepth == 0 && application.m_recoveryWaiting.load(std::memory_order_relaxed))
+                application.QueueWaitingRecovery();
+        }
+        CDepthScope(const CDepthScope&) = delete;
+        CDepthScope& operator=(const CDepthScope&) = delete;
+    } depth(*this);
     int timerId = 0;
     const bool burstKind = IsBurstKind(receiver, event, timerId);
     const int eventType = event != nullptr ? static_cast<int>(event->type()) : 0;
@@ -305,6 +330,26 @@ void CTarnelApplication::TellPending() noexcept
         CCommandGuard::ShowKeptBox(m_untoldBox, nullptr);
     else
         CCommandGuard::ShowFailure(nullptr, text);
+    Recover();
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_telling = false;
+    m_text = {};
+    m_reason.clear();
+    m_untoldBox = CUiMessageBoxCall();
+}
+
+// With m_telling set.
+void CTarnelApplication::Recover() noexcept
+{
+    // Under a handler that runs its own event loop (the box was told inside
+    // a dialog), the windows the recovery rebuilds may be in use by the
+    // code waiting for that loop: the recovery runs once it has returned.
+    if (UnderRunningLoop())
+    {
+        m_recoveryWaiting.store(true, std::memory_order_relaxed);
+        return;
+    }
+    m_recoveryWaiting.store(false, std::memory_order_relaxed);
     try
     {
         // A copy: the recovery may replace itself.
@@ -317,9 +362,37 @@ void CTarnelApplication::TellPending() noexcept
         std::string reason;
         LogUntold(CCommandGuard::DescribeCurrentException(reason, CCommandGuard::kOutOfMemoryMessage));
     }
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_telling = false;
-    m_text = {};
-    m_reason.clear();
-    m_untoldBox = CUiMessageBoxCall();
+}
+
+void CTarnelApplication::QueueWaitingRecovery() noexcept
+{
+    // A modal window opened outside any handler (at start-up) is waited
+    // for too: this is asked again as the events of its loop end.
+    if (m_recoveryQueued || QThread::currentThread() != thread() || QApplication::activeModalWidget() != nullptr)
+        return;
+    try
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_recoveryQueued = false;
+                {
+                    // A failure told meanwhile runs the recovery after its
+                    // box; failures while it runs join it, as after a box.
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    if (!m_recoveryWaiting.load(std::memory_order_relaxed) || m_pending || m_telling)
+                        return;
+                    m_telling = true;
+                }
+                Recover();
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_telling = false;
+            },
+            Qt::QueuedConnection);
+        m_recoveryQueued = true;
+    }
+    catch (...)
+    {
+        // Not queued (memory): asked again as the next event ends.
+    }
 }

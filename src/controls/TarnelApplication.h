@@ -14,6 +14,11 @@
 // program's recovery runs (the main window refreshes the open project's
 // views). Further failures while a box is pending or shown join it.
 //
+// The recovery never runs under a handler that is still running its own
+// event loop (a modal dialog, a menu): the box may be told inside a site
+// picker whose caller holds the pages that the recovery rebuilds. It waits
+// until the outermost handler has returned and no modal window is open.
+//
 // A failure of something the user did (a click, a key, a shortcut, a
 // button's mnemonic, a close, a drop, a queued call) is told each time it
 // happens. Events no user gives (a paint, a timer, a layout) may fail in a
@@ -70,6 +75,8 @@ public:
 
     // For tests: whether a failure is waiting to be told.
     bool IsFailurePending() const;
+    // For tests: whether a recovery waits for a running event loop to end.
+    bool IsRecoveryWaiting() const { return m_recoveryWaiting.load(std::memory_order_relaxed); }
 
 private:
     // Where a failure of an event no user gives came from: the receiver, the
@@ -104,6 +111,11 @@ private:
     // With m_mutex held: m_heldPlaces counted again.
     void CountHeldPlaces() noexcept;
     void TellPending() noexcept;
+    // The recovery, now or, under a running event loop, once that has ended.
+    void Recover() noexcept;
+    // Called as each outermost event ends, while a recovery waits: the
+    // recovery is queued once no modal window is open.
+    void QueueWaitingRecovery() noexcept;
 
     mutable std::mutex m_mutex;
     // The text of the failure told next or now: m_reason when it had to be
@@ -124,4 +136,7 @@ private:
     // its place held until the place is looked at): when 0, an event that
     // runs well needs no look.
     std::atomic<int> m_heldPlaces{0};
+    // A recovery waits for the running event loops to end; it is queued.
+    std::atomic<bool> m_recoveryWaiting{false};
+    bool m_recoveryQueued = false;
 };

@@ -440,7 +440,7 @@ void CTarnelApplication::QueueWaitingRecovery() noexcept
 {
     // A modal window opened outside any handler (at start-up) is waited
     // for too: this is asked again as the events of its loop end.
-    if (m_recoveryQueued || QThread::currentThread() != thread() || QApplication::activeModalWidget() != nullptr)
+    if (QThread::currentThread() != thread() || m_recoveryQueued || QApplication::activeModalWidget() != nullptr)
         return;
     try
     {

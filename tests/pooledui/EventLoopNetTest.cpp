@@ -376,7 +376,11 @@ TEST_F(EventLoopNetTest, AModalDialogsSlot)
     // exception passed through the dialog's event loop ("Qt has caught an
     // exception thrown from an event handler") and the dialog's destruction
     // crashed. Now the box is shown over the dialog, which stays open, and
-    // the next Save works.
+    // the next Save works. The dialog is run outside any handler: the
+    // refresh after the box waits for it to close all the same.
+    auto* application = dynamic_cast<CTarnelApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    bool waitedWhileOpen = false;
     CThrowingValue value;
     CDlgEditEntry dialog(&Frame(), &value);
     int result = -1;
@@ -390,10 +394,14 @@ TEST_F(EventLoopNetTest, AModalDialogsSlot)
             QTest::mouseClick(save, Qt::LeftButton);
             QTimer::singleShot(0, &shown, [&, save] {
                 boxesWhileOpen = m_ui.messageBoxes.size();
+                waitedWhileOpen = application->IsRecoveryWaiting();
                 EXPECT_TRUE(shown.isVisible());
                 QTest::mouseClick(save, Qt::LeftButton);
             });
         });
+        // Shown again by exec, as a modal window (the test's hook showed it
+        // as any window).
+        shown.hide();
         result = shown.exec();
         return result;
     });
@@ -404,6 +412,9 @@ TEST_F(EventLoopNetTest, AModalDialogsSlot)
     EXPECT_EQ(m_ui.messageBoxes.back().text, QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage));
     EXPECT_TRUE(dialog.IsSaved());
     EXPECT_EQ(static_cast<const std::string&>(value.GetText()), "2.5");
+    EXPECT_TRUE(waitedWhileOpen);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(application->IsRecoveryWaiting());
 }
 
 // A field whose handler of F2 fails, as any handler the net catches.

@@ -11,6 +11,7 @@
 #include <QTimerEvent>
 #include <QWidget>
 
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -19,6 +20,17 @@
 
 namespace
 {
+
+// The event handlers running on this thread, one inside another when a
+// handler runs an event loop of its own (a modal dialog, a menu).
+thread_local int t_handlerDepth = 0;
+
+// Whether the code running now is under a handler that runs an event loop:
+// the handler delivering the event being handled now is not counted.
+bool UnderRunningLoop() noexcept
+{
+    return t_handlerDepth > 1 || QApplication::activeModalWidget() != nullptr;
+}
 
 CTarnelApplication::Recovery& RecoverySlot()
 {
@@ -56,6 +68,41 @@ bool IsWholePaint(QObject* receiver, QEvent* event) noexcept
     }
 }
 
+// The text's hash, each figure in it (digits, with a sign, decimal point
+// or thousands separator between them) counted as the same one: a failure
+// that names a count or a row each time is one failure.
+std::size_t HashWithoutFigures(std::string_view text) noexcept
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto digitAt = [&](std::size_t i) { return i < text.size() && isDigit(text[i]); };
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto add = [&hash](char c) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    };
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const bool signedFigure = (text[i] == '-' || text[i] == '+') && digitAt(i + 1);
+        if (!signedFigure && !isDigit(text[i]))
+        {
+            add(text[i++]);
+            continue;
+        }
+        add('#');
+        ++i;
+        while (i < text.size())
+        {
+            if (isDigit(text[i]))
+                ++i;
+            else if ((text[i] == '.' || text[i] == ',') && digitAt(i + 1))
+                i += 2;
+            else
+                break;
+        }
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 // A failure of a place in its burst, the failures counted since it was
 // told. Never throws.
 void LogRepeat(std::string_view text, unsigned failures) noexcept
@@ -80,6 +127,20 @@ CTarnelApplication::~CTarnelApplication() = default;
 
 bool CTarnelApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Counts the handlers running; as the outermost one ends, a recovery
+    // that waited for it is queued.
+    struct CDepthScope
+    {
+        CTarnelApplication& application;
+        explicit CDepthScope(CTarnelApplication& owner) : application(owner) { ++t_handlerDepth; }
+        ~CDepthScope()
+        {
+            if (--t_handlerDepth == 0 && application.m_recoveryWaiting.load(std::memory_order_relaxed))
+                application.QueueWaitingRecovery();
+        }
+        CDepthScope(const CDepthScope&) = delete;
+        CDepthScope& operator=(const CDepthScope&) = delete;
+    } depth(*this);
     int timerId = 0;
     const bool burstKind = IsBurstKind(receiver, event, timerId);
     const int eventType = event != nullptr ? static_cast<int>(event->type()) : 0;
@@ -123,6 +184,13 @@ bool CTarnelApplication::IsFailurePending() const
     return m_pending;
 }
 
+std::chrono::milliseconds CTarnelApplication::SetBurstQuietTime(std::chrono::milliseconds quiet)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_burstQuietUntil = {};
+    return std::exchange(m_burstQuietTime, quiet);
+}
+
 bool CTarnelApplication::IsBurstKind(QObject* receiver, QEvent* event, int& timerId) noexcept
 {
     if (receiver == nullptr || event == nullptr)
@@ -159,10 +227,11 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, int eventType, int timer
     const std::string_view described =
         CCommandGuard::DescribeCurrentException(reason, CCommandGuard::kOutOfMemoryMessage);
     const bool copied = !reason.empty() && described.data() == reason.data();
-    const std::size_t textHash = burstKind ? std::hash<std::string_view>{}(described) : 0;
+    const std::size_t textHash = burstKind ? HashWithoutFigures(described) : 0;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (burstKind)
+        {
             if (const unsigned failures = CountRepeat(receiver, eventType, timerId, textHash); failures > 0)
             {
                 // The same failure again, with no good run of its place
@@ -174,6 +243,13 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, int eventType, int timer
                 CUiHooks::ForgetUntoldMessageBox();
                 return;
             }
+            if (JoinsToldBurst(receiver, eventType, timerId, textHash))
+            {
+                LogUntold(described);
+                CUiHooks::ForgetUntoldMessageBox();
+                return;
+            }
+        }
         if (m_pending || m_telling)
         {
             // Its own box, if one could not be made, is not told either.
@@ -184,6 +260,7 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, int eventType, int timer
         }
         if (burstKind)
             HoldPlace(receiver, eventType, timerId, textHash);
+        m_tellingBurst = burstKind;
         m_reason = std::move(reason);
         m_text = copied ? std::string_view(m_reason) : described;
         CUiHooks::TakeUntoldMessageBox(m_untoldBox);
@@ -209,20 +286,37 @@ void CTarnelApplication::NoteEscaped(QObject* receiver, int eventType, int timer
     const std::lock_guard<std::mutex> lock(m_mutex);
     LogUntold(m_text);
     m_pending = false;
+    m_tellingBurst = false;
     m_untoldBox = CUiMessageBoxCall();
 }
 
 unsigned CTarnelApplication::CountRepeat(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept
 {
+    // A timer started again has a new id: the place is the same.
     for (CPlace& place : m_burstPlaces)
         if (!place.receiver.isNull() && place.receiver.data() == receiver && place.eventType == eventType &&
-            place.timerId == timerId && place.textHash == textHash)
+            place.textHash == textHash)
         {
+            place.timerId = timerId;
             if (place.failures < std::numeric_limits<unsigned>::max())
                 ++place.failures;
             return place.failures;
         }
     return 0;
+}
+
+bool CTarnelApplication::JoinsToldBurst(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept
+{
+    const bool boxUp = (m_pending || m_telling) && m_tellingBurst;
+    const auto now = std::chrono::steady_clock::now();
+    if (!boxUp && now >= m_burstQuietUntil)
+        return false;
+    // Another widget, another timer or another text of the same fault: its
+    // own repeats stay quiet too, until it runs well.
+    HoldPlace(receiver, eventType, timerId, textHash);
+    if (!boxUp)
+        m_burstQuietUntil = now + m_burstQuietTime;
+    return true;
 }
 
 void CTarnelApplication::HoldPlace(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept
@@ -305,6 +399,29 @@ void CTarnelApplication::TellPending() noexcept
         CCommandGuard::ShowKeptBox(m_untoldBox, nullptr);
     else
         CCommandGuard::ShowFailure(nullptr, text);
+    Recover();
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    // The burst's quiet moment runs from the end of its box.
+    if (std::exchange(m_tellingBurst, false))
+        m_burstQuietUntil = std::chrono::steady_clock::now() + m_burstQuietTime;
+    m_telling = false;
+    m_text = {};
+    m_reason.clear();
+    m_untoldBox = CUiMessageBoxCall();
+}
+
+// With m_telling set.
+void CTarnelApplication::Recover() noexcept
+{
+    // Under a handler that runs its own event loop (the box was told inside
+    // a dialog), the windows the recovery rebuilds may be in use by the
+    // code waiting for that loop: the recovery runs once it has returned.
+    if (UnderRunningLoop())
+    {
+        m_recoveryWaiting.store(true, std::memory_order_relaxed);
+        return;
+    }
+    m_recoveryWaiting.store(false, std::memory_order_relaxed);
     try
     {
         // A copy: the recovery may replace itself.
@@ -317,9 +434,37 @@ void CTarnelApplication::TellPending() noexcept
         std::string reason;
         LogUntold(CCommandGuard::DescribeCurrentException(reason, CCommandGuard::kOutOfMemoryMessage));
     }
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_telling = false;
-    m_text = {};
-    m_reason.clear();
-    m_untoldBox = CUiMessageBoxCall();
+}
+
+void CTarnelApplication::QueueWaitingRecovery() noexcept
+{
+    // A modal window opened outside any handler (at start-up) is waited
+    // for too: this is asked again as the events of its loop end.
+    if (QThread::currentThread() != thread() || m_recoveryQueued || QApplication::activeModalWidget() != nullptr)
+        return;
+    try
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_recoveryQueued = false;
+                {
+                    // A failure told meanwhile runs the recovery after its
+                    // box; failures while it runs join it, as after a box.
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    if (!m_recoveryWaiting.load(std::memory_order_relaxed) || m_pending || m_telling)
+                        return;
+                    m_telling = true;
+                }
+                Recover();
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_telling = false;
+            },
+            Qt::QueuedConnection);
+        m_recoveryQueued = true;
+    }
+    catch (...)
+    {
+        // Not queued (memory): asked again as the next event ends.
+    }
 }

@@ -14,15 +14,24 @@
 // program's recovery runs (the main window refreshes the open project's
 // views). Further failures while a box is pending or shown join it.
 //
+// The recovery never runs under a handler that is still running its own
+// event loop (a modal dialog, a menu): the box may be told inside a site
+// picker whose caller holds the pages that the recovery rebuilds. It waits
+// until the outermost handler has returned and no modal window is open.
+//
 // A failure of something the user did (a click, a key, a shortcut, a
 // button's mnemonic, a close, a drop, a queued call) is told each time it
 // happens. Events no user gives (a paint, a timer, a layout) may fail in a
-// burst, each repaint or tick failing again: their place (the receiver, the
-// kind of event and the timer, and the text) is told once, and its repeats
-// are only logged until the place runs once without failing; a failure after
-// that is told again. Nothing is stopped: a widget whose painting failed
-// paints again, whole, at its next change, and a timer keeps running, as its
-// owner knows it. The commands' own catches (CCommandGuard) stay: they say more
+// burst: one fault fails the paint of every widget it touches, each repaint
+// or tick fails again, a timer started again fails under a new id, a text
+// may count something. Such a burst is told once: while its box is up, and
+// until a moment (GetBurstQuietTime) has passed without another such
+// failure, further ones are only logged. Beyond that, a place (the receiver,
+// the kind of event, and the text, whose figures do not count) stays quiet
+// until it runs once without failing; a failure after that, or one with
+// another text once the moment has passed, is told again. Nothing is
+// stopped: a widget whose painting failed paints again, whole, at its next
+// change, and a timer keeps running, as its owner knows it. The commands' own catches (CCommandGuard) stay: they say more
 // and end the command whole; this net is for whatever they do not reach.
 //
 // The application object also gives Qt's global thread pool its first
@@ -36,6 +45,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -70,10 +80,18 @@ public:
 
     // For tests: whether a failure is waiting to be told.
     bool IsFailurePending() const;
+    // The quiet moment of a burst of failures of events no user gives, after
+    // its box or its last failure. For tests: the one it replaces is given
+    // back.
+    static constexpr std::chrono::milliseconds kBurstQuietTime{3000};
+    std::chrono::milliseconds SetBurstQuietTime(std::chrono::milliseconds quiet);
+    // For tests: whether a recovery waits for a running event loop to end.
+    bool IsRecoveryWaiting() const { return m_recoveryWaiting.load(std::memory_order_relaxed); }
 
 private:
     // Where a failure of an event no user gives came from: the receiver, the
-    // kind of its event and its timer (0 for none), and the text told.
+    // kind of its event, and the text told without its figures; and the
+    // timer of its last failure (0 for none), whose good tick ends it.
     struct CPlace
     {
         QPointer<QObject> receiver;
@@ -95,6 +113,10 @@ private:
     // With m_mutex held. When the place is in its burst, its failures since
     // it was told, this one counted; else 0.
     unsigned CountRepeat(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept;
+    // With m_mutex held: whether a failure of an event no user gives joins
+    // the burst told last (its box is up, or its quiet moment runs), and so
+    // is only logged. Its place is then held, and the moment starts again.
+    bool JoinsToldBurst(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept;
     // With m_mutex held: the place is told, its burst begins.
     void HoldPlace(QObject* receiver, int eventType, int timerId, std::size_t textHash) noexcept;
     // The place ran its event without failing: its burst ends, and a
@@ -104,6 +126,11 @@ private:
     // With m_mutex held: m_heldPlaces counted again.
     void CountHeldPlaces() noexcept;
     void TellPending() noexcept;
+    // The recovery, now or, under a running event loop, once that has ended.
+    void Recover() noexcept;
+    // Called as each outermost event ends, while a recovery waits: the
+    // recovery is queued once no modal window is open.
+    void QueueWaitingRecovery() noexcept;
 
     mutable std::mutex m_mutex;
     // The text of the failure told next or now: m_reason when it had to be
@@ -112,6 +139,12 @@ private:
     std::string_view m_text;
     bool m_pending = false;
     bool m_telling = false;
+    // The failure told next or now is of an event no user gives.
+    bool m_tellingBurst = false;
+    // Until when further failures of events no user gives join the burst
+    // told last.
+    std::chrono::steady_clock::time_point m_burstQuietUntil{};
+    std::chrono::milliseconds m_burstQuietTime = kBurstQuietTime;
     bool m_drawingThreads = false;
     // A box of the failed handler's own words that could not be made: told
     // instead of m_text.
@@ -124,4 +157,7 @@ private:
     // its place held until the place is looked at): when 0, an event that
     // runs well needs no look.
     std::atomic<int> m_heldPlaces{0};
+    // A recovery waits for the running event loops to end; it is queued.
+    std::atomic<bool> m_recoveryWaiting{false};
+    bool m_recoveryQueued = false;
 };

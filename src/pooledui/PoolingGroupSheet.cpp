@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -326,13 +327,32 @@ bool CPoolingGroupSheet::ConfirmRemove(CStation* station)
 
 bool CPoolingGroupSheet::AddSite()
 {
+    // The picker and the boxes run event loops, in which the page may fill
+    // itself again and so replace this sheet: the station is chosen and
+    // added through a sheet of this call's own, which keeps what that needs,
+    // and this sheet's grid is filled again only while this sheet lives.
+    const std::weak_ptr<const bool> alive = m_alive;
+    CPoolingGroupSheet chooser(m_document, m_group, nullptr, m_reserveSummaryRow, m_updateTree, m_tree);
+    const AddOutcome outcome = chooser.PickAndAdd();
+    if (outcome == AddOutcome::Cancelled)
+        return false;
+    if (outcome == AddOutcome::Added && !alive.expired())
+    {
+        PrepareGrid();
+        FillGrids(false);
+    }
+    return true;
+}
+
+CPoolingGroupSheet::AddOutcome CPoolingGroupSheet::PickAndAdd()
+{
     const int urbextYear = m_group->GetURBEXTYear();
     CStation* station = nullptr;
     for (;;)
     {
         const CSitePickerResult picked = RunSitePicker(*m_group);
         if (!picked.accepted)
-            return false;
+            return AddOutcome::Cancelled;
         if (picked.station == nullptr)
             continue;
         const CStation& candidate = *picked.station;
@@ -360,7 +380,7 @@ bool CPoolingGroupSheet::AddSite()
     }
 
     if (!ConfirmAdd(station))
-        return true;
+        return AddOutcome::Declined;
 
     if (m_group->AddStation(station) && m_updateTree && m_tree != nullptr)
     {
@@ -369,11 +389,10 @@ bool CPoolingGroupSheet::AddSite()
         CStation* before = position > 0 ? m_group->GetMemberAt(position - 1) : nullptr;
         m_tree->AddGroupStation(*m_group, *station, before, before == nullptr);
     }
-    // The rejected list first, so that the grid is sized for what it shows.
+    // The rejected list before any fill, so that the grid is sized for what
+    // it shows.
     m_group->RebuildRejectedStations();
-    PrepareGrid();
-    FillGrids(false);
-    return true;
+    return AddOutcome::Added;
 }
 
 void CPoolingGroupSheet::RemoveStation(CStation* station)

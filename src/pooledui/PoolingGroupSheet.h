@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CDocTarnelQOV;
 class CGridSheetModel;
@@ -49,7 +50,9 @@ public:
 
     // Runs the site picker until a station can be added or the picker is
     // cancelled (false); adds it and refills. True also when the user
-    // declined to add the site of interest.
+    // declined to add the site of interest. The page may replace this sheet
+    // while the picker or a box is open: the station is added all the same,
+    // and only the new sheet fills the grid.
     bool AddSite();
     // Removes the member shown in the grid row after confirmation, then
     // rebuilds the rejected list and refills. Always true.
@@ -72,6 +75,15 @@ public:
     int GetTotalYears() const { return m_totalYears; }
 
 private:
+    enum class AddOutcome
+    {
+        Cancelled,
+        Declined,
+        Added,
+    };
+    // AddSite's choice and membership change; the grid is not touched.
+    AddOutcome PickAndAdd();
+
     struct ColourIndices;
     // One station's row; rejected rows take neither emphasis nor colours
     // and are always counted over all years.
@@ -88,4 +100,6 @@ private:
     CGridSheetModel* m_grid;
     CIGroupTree* m_tree;
     int m_totalYears = 0;
+    // Gone with the sheet: what outlives it knows it has gone.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };

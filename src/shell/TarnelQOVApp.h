@@ -94,8 +94,9 @@ public:
     // the main window's MDI area was made or replaced.
     void InstallKeyRouting();
 
-    // After a failure that escaped an event handler (CTarnelApplication):
-    // the command states, then every view of the open project through the
+    // After a failure that escaped an event handler (CTarnelApplication),
+    // once no handler's own event loop (a modal dialog) runs any more: the
+    // command states, then every view of the open project through the
     // document's updates, the current station's bits with the current
     // station and the active group's bits with the active group. The
     // project tree keeps the item it had selected.

@@ -20,29 +20,40 @@
 #include <QTimerEvent>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
 
-// A window whose paint throws while told to.
+// A window whose paint throws while told to, with its text or, counting,
+// with the number of its failed paints in it.
 class CFailingPaintWindow : public QWidget
 {
 public:
     bool fails = true;
+    std::string text = "The chart could not be drawn.";
+    bool counts = false;
     // The paints that did not fail, and those of them over the whole window.
     int paints = 0;
     int wholePaints = 0;
+    int failures = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         if (fails)
-            throw std::runtime_error("The chart could not be drawn.");
+        {
+            ++failures;
+            throw std::runtime_error(counts ? "Row " + std::to_string(failures) + " of 1.5 km could not be drawn."
+                                            : text);
+        }
         ++paints;
         if (QRegion(rect()).subtracted(event->region()).isEmpty())
             ++wholePaints;
@@ -67,14 +78,23 @@ protected:
 class TarnelApplicationTest : public ::testing::Test
 {
 protected:
+    // The quiet moment after a burst, short for the tests.
+    static constexpr std::chrono::milliseconds kQuiet{200};
+    static void WaitPastQuiet() { QTest::qWait(static_cast<int>(kQuiet.count()) + 100); }
+
     void SetUp() override
     {
+        m_previousQuiet = Application().SetBurstQuietTime(kQuiet);
         m_previousRecovery = CTarnelApplication::SetRecovery([this] { ++m_recoveries; });
         m_save.setText(QStringLiteral("Save"));
         QObject::connect(&m_save, &QPushButton::clicked, [this] { ++m_saves; });
         m_save.show();
     }
-    void TearDown() override { CTarnelApplication::SetRecovery(std::move(m_previousRecovery)); }
+    void TearDown() override
+    {
+        CTarnelApplication::SetRecovery(std::move(m_previousRecovery));
+        Application().SetBurstQuietTime(m_previousQuiet);
+    }
 
     // Lets the event loop run the queued calls and then the telling they
     // queue; the boxes shown so far.
@@ -100,6 +120,7 @@ protected:
     }
 
     tarnel_test::CUiHooksTestScope m_ui;
+    std::chrono::milliseconds m_previousQuiet{};
     CTarnelApplication::Recovery m_previousRecovery;
     int m_recoveries = 0;
     QPushButton m_save;
@@ -176,6 +197,8 @@ TEST_F(TarnelApplicationTest, APaintThatFailsAgainAfterPaintingWellIsToldAgain)
         window.update();
         QCoreApplication::processEvents();
         EXPECT_GT(window.paints, paints);
+        // Past the burst's quiet moment.
+        WaitPastQuiet();
     }
     EXPECT_EQ(Boxes(), 3u);
 }
@@ -240,10 +263,10 @@ TEST_F(TarnelApplicationTest, ATimerThatFailsInABurstIsToldOnceAndKeepsRunning)
         EXPECT_EQ(m_ui.messageBoxes.back().text, QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage));
         EXPECT_GE(*c.runs, 2);
 
-        // It works again: it still runs.
+        // It works again, past the burst's quiet moment: it still runs.
         *c.fails = false;
         const int failedRuns = *c.runs;
-        QTest::qWait(50);
+        WaitPastQuiet();
         EXPECT_TRUE(c.isActive());
         EXPECT_GT(*c.runs, failedRuns);
         EXPECT_EQ(Boxes(), before + 1);
@@ -255,6 +278,9 @@ TEST_F(TarnelApplicationTest, ATimerThatFailsInABurstIsToldOnceAndKeepsRunning)
         EXPECT_EQ(Boxes(), before + 2);
         EXPECT_TRUE(c.isActive());
         *c.fails = false;
+        // Another timer failing within the quiet moment would join this
+        // burst.
+        WaitPastQuiet();
     }
     plain.stop();
     owner.timer.stop();
@@ -333,6 +359,140 @@ TEST_F(TarnelApplicationTest, EachFailureOfWhatTheUserDidIsTold)
         }
     }
     EXPECT_TRUE(window.isVisible());
+}
+
+// An object whose timer, as a text field's caret, fails at each tick and
+// is started again under a new id.
+class CRestartedTimerObject : public QObject
+{
+public:
+    void Start() { m_timers[m_current].start(5, this); }
+    void Stop()
+    {
+        for (QBasicTimer& timer : m_timers)
+            timer.stop();
+    }
+    int runs = 0;
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != m_timers[m_current].timerId())
+            return QObject::timerEvent(event);
+        ++runs;
+        // The next one is started before this one stops: its id differs.
+        const int next = 1 - m_current;
+        m_timers[next].start(5, this);
+        m_timers[m_current].stop();
+        m_current = next;
+        throw std::bad_alloc();
+    }
+
+private:
+    QBasicTimer m_timers[2];
+    int m_current = 0;
+};
+
+TEST_F(TarnelApplicationTest, ABurstOfFailuresOfEventsNoUserGivesIsToldOnce)
+{
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
+    // One fault, many places: each widget it touches, each new timer id,
+    // each figure in its text. Before, each place got its box, one after
+    // the OK of the last: 17 boxes for the paints of one window's widgets, 5
+    // for a caret timer, a box at each paint for a text that counts. What
+    // the user does is still told every time, and a failure of another text
+    // after the quiet moment is told again.
+    const auto paintRounds = [](std::vector<std::unique_ptr<CFailingPaintWindow>>& windows, int rounds) {
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (auto& window : windows)
+                window->update();
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto failingWindows = [](int count) {
+        std::vector<std::unique_ptr<CFailingPaintWindow>> windows;
+        for (int i = 0; i < count; ++i)
+        {
+            windows.push_back(std::make_unique<CFailingPaintWindow>());
+            windows.back()->resize(120, 80);
+            windows.back()->show();
+        }
+        return windows;
+    };
+    const QString chart = QStringLiteral("The chart could not be drawn.");
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        std::vector<QString> told;  // the boxes, in order
+    };
+    const Case cases[] = {
+        {"the paints of many widgets",
+         [&] {
+             auto windows = failingWindows(17);
+             paintRounds(windows, 4);
+             // The box's OK uncovers them: they fail again, quietly.
+             QTest::qWait(50);
+             paintRounds(windows, 2);
+         },
+         {chart}},
+        {"a timer started again under new ids",
+         [] {
+             CRestartedTimerObject caret;
+             caret.Start();
+             QTest::qWait(150);
+             EXPECT_GE(caret.runs, 5);
+             caret.Stop();
+         },
+         {QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage)}},
+        {"a text whose figures change",
+         [&] {
+             auto windows = failingWindows(1);
+             windows[0]->counts = true;
+             paintRounds(windows, 10);
+             EXPECT_GE(windows[0]->failures, 10);
+         },
+         {QStringLiteral("Row 1 of 1.5 km could not be drawn.")}},
+        {"a key pressed twice in a burst",
+         [&] {
+             auto windows = failingWindows(3);
+             paintRounds(windows, 2);
+             CUserActionsWindow user;
+             user.show();
+             QApplication::setActiveWindow(&user);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+             for (int time = 0; time < 2; ++time)
+             {
+                 QTest::keyClick(&user, Qt::Key_Delete);
+                 paintRounds(windows, 1);
+             }
+         },
+         {chart, QStringLiteral("Delete failed."), QStringLiteral("Delete failed.")}},
+        {"another text after the quiet moment",
+         [&] {
+             auto windows = failingWindows(1);
+             paintRounds(windows, 3);
+             WaitPastQuiet();
+             windows[0]->text = "The axis could not be drawn.";
+             paintRounds(windows, 3);
+         },
+         {chart, QStringLiteral("The axis could not be drawn.")}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Boxes();
+        for (std::size_t i = 0; i < c.told.size(); ++i)
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+        c.run();
+        ASSERT_EQ(Boxes(), before + c.told.size());
+        for (std::size_t i = 0; i < c.told.size(); ++i)
+            EXPECT_EQ(m_ui.messageBoxes[before + i].text, c.told[i]);
+        EXPECT_FALSE(Application().IsFailurePending());
+        ExpectSaveReachable();
+        WaitPastQuiet();
+    }
 }
 
 TEST_F(TarnelApplicationTest, ASecondFailureJoinsTheBoxOfTheFirst)

@@ -6,9 +6,11 @@
 // loop, the views are refreshed, the program goes on and the next command
 // works. And painting never waits for a thread that cannot be created.
 
+#include "ProgramWindowsScope.h"
 #include "shell/ProjectWindowTestSupport.h"
 
 #include "controls/CommandGuard.h"
+#include "controls/SpreadGrid.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/TarnelApplication.h"
 #include "controls/TarnelView.h"
@@ -24,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,9 +40,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 namespace
@@ -371,7 +376,11 @@ TEST_F(EventLoopNetTest, AModalDialogsSlot)
     // exception passed through the dialog's event loop ("Qt has caught an
     // exception thrown from an event handler") and the dialog's destruction
     // crashed. Now the box is shown over the dialog, which stays open, and
-    // the next Save works.
+    // the next Save works. The dialog is run outside any handler: the
+    // refresh after the box waits for it to close all the same.
+    auto* application = dynamic_cast<CTarnelApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    bool waitedWhileOpen = false;
     CThrowingValue value;
     CDlgEditEntry dialog(&Frame(), &value);
     int result = -1;
@@ -385,10 +394,14 @@ TEST_F(EventLoopNetTest, AModalDialogsSlot)
             QTest::mouseClick(save, Qt::LeftButton);
             QTimer::singleShot(0, &shown, [&, save] {
                 boxesWhileOpen = m_ui.messageBoxes.size();
+                waitedWhileOpen = application->IsRecoveryWaiting();
                 EXPECT_TRUE(shown.isVisible());
                 QTest::mouseClick(save, Qt::LeftButton);
             });
         });
+        // Shown again by exec, as a modal window (the test's hook showed it
+        // as any window).
+        shown.hide();
         result = shown.exec();
         return result;
     });
@@ -399,6 +412,128 @@ TEST_F(EventLoopNetTest, AModalDialogsSlot)
     EXPECT_EQ(m_ui.messageBoxes.back().text, QString::fromUtf8(CCommandGuard::kOutOfMemoryMessage));
     EXPECT_TRUE(dialog.IsSaved());
     EXPECT_EQ(static_cast<const std::string&>(value.GetText()), "2.5");
+    EXPECT_TRUE(waitedWhileOpen);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(application->IsRecoveryWaiting());
+}
+
+// A field whose handler of F2 fails, as any handler the net catches.
+class CFailingKeyEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_F2)
+            throw std::runtime_error("The list could not be sorted.");
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+QAbstractButton* OkButton(QDialog& dialog)
+{
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QAbstractButton* button = box->button(QDialogButtonBox::Ok))
+            return button;
+    return dialog.findChild<QPushButton*>(QStringLiteral("1"));
+}
+
+TEST_F(EventLoopNetTest, AFailureToldUnderADashboardDialogWaitsForTheDialogsEnd)
+{
+    const tarnel_test::CUnwoundQtLeaksIgnored unwoundQt;
+    // A key's handler fails inside the dashboard's dialog; the box is told
+    // inside the dialog's own event loop, and the dialog's OK then works.
+    // The refresh of the views after the box waits until the dialog and the
+    // command that opened it have ended. Before, it ran under the dialog:
+    // for Add Station it replaced the member page's group sheet whose
+    // AddSite waited for the picker, and the OK read that sheet freed (a
+    // crash).
+    const pooled_test::CProgramWindowsScope programWindows;
+    QMdiSubWindow* frame = OpenDashboard(GroupItem(0));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(m_project->GetActivePoolingGroup(), m_alpha);
+    auto* application = dynamic_cast<CTarnelApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    struct Case
+    {
+        const char* name;
+        int button;                          // the dashboard's button that opens the dialog
+        std::function<void(QDialog&)> edit;  // the user's choice before OK
+    };
+    const Case cases[] = {
+        {"Add Station", 1447,
+         [](QDialog& dialog) {
+             auto* grid = dialog.findChild<CSpreadGrid*>(QStringLiteral("1442"));
+             ASSERT_NE(grid, nullptr);
+             // The first row is the site of interest; the second is
+             // another station.
+             emit grid->Click(2, 2);
+         }},
+        {"Edit QMED Method", 1489, {}},
+        {"Edit Urban Parameters", 1488, {}},
+        {"Select Distributions", 1589, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int members = m_alpha->GetStationCount();
+        const std::size_t before = Boxes();
+        bool refreshedUnder = true;
+        std::size_t boxesUnder = 0;
+        int result = -1;
+        m_ui.ExpectDialog([&](QDialog& shown) {
+            auto* field = new CFailingKeyEdit(&shown);
+            field->show();
+            QTimer::singleShot(0, &shown, [&, field] {
+                m_throwing->updates.clear();
+                QTest::keyClick(field, Qt::Key_F2);
+                // After the box, which the event loop tells first.
+                QTimer::singleShot(0, &shown, [&] {
+                    boxesUnder = m_ui.messageBoxes.size();
+                    refreshedUnder = GroupRefreshed();
+                    EXPECT_TRUE(application->IsRecoveryWaiting());
+                    if (c.edit)
+                        c.edit(shown);
+                    QAbstractButton* ok = OkButton(shown);
+                    ASSERT_NE(ok, nullptr);
+                    ok->click();
+                    if (shown.isVisible())
+                        shown.reject();
+                });
+            });
+            result = shown.exec();
+            return result;
+        });
+        m_ui.ExpectMessageBox(QMessageBox::Ok);
+        auto* button = frame->findChild<QAbstractButton*>(QString::number(c.button));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(boxesUnder, before + 1);
+        EXPECT_FALSE(refreshedUnder);
+        ASSERT_EQ(Boxes(), before + 1);
+        EXPECT_EQ(m_ui.messageBoxes.back().text, QStringLiteral("The list could not be sorted."));
+        // The refresh ran once the command had ended.
+        EXPECT_TRUE(GroupRefreshed());
+        EXPECT_FALSE(application->IsRecoveryWaiting());
+        if (c.button == 1447)
+        {
+            EXPECT_EQ(m_alpha->GetStationCount(), members + 1);
+        }
+        ASSERT_TRUE(Frame().GetMdiArea()->subWindowList().contains(frame));
+    }
+
+    // The project saves with the added station.
+    const std::filesystem::path saved = m_home.Path() / "after-failure.txml";
+    CUiFileDialogResult chosen;
+    chosen.accepted = true;
+    chosen.files = QStringList{QString::fromStdString(saved.string())};
+    m_ui.ExpectFileDialog(chosen);
+    EXPECT_TRUE(Frame().ExecuteCommand(TarnelCommand::kSave));
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(m_project->IsModifiedDeep());
 }
 
 // Fails the test program if the work does not end within the time: a

@@ -12,9 +12,7 @@
 // The roads to the dialogs are those of the dialogs' table
 // (ProjectEditDialogsTest.cpp), which checks that every dialog has one.
 
-#include "shell/AppTestSupport.h"
-
-#include "ProgramWindowsScope.h"
+#include "SampleProjectTest.h"
 
 #include "controls/GroupCommentRunner.h"
 #include "controls/SpreadGrid.h"
@@ -67,74 +65,7 @@ namespace
 
 namespace fs = std::filesystem;
 namespace TC = TarnelCommand;
-
-// The buttons of a dialog with buttons of its own rather than a button box.
-struct CMemoryButtonNames
-{
-    const char* ok;
-    const char* cancel;
-};
-const std::map<QString, CMemoryButtonNames> kMemoryButtonNames = {
-    {QStringLiteral("CDlgGroupMain"), {"1449", "1446"}},
-};
-
-QAbstractButton* OkOrCancelButton(QDialog& dialog, bool ok)
-{
-    const auto named = kMemoryButtonNames.find(QString::fromLatin1(dialog.metaObject()->className()));
-    if (named != kMemoryButtonNames.end())
-    {
-        for (const char* name : {ok ? named->second.ok : named->second.cancel, named->second.cancel})
-        {
-            auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
-            if (button != nullptr && button->isVisible())
-                return button;
-        }
-    }
-    if (auto* wizard = qobject_cast<QWizard*>(&dialog))
-        return wizard->button(ok ? QWizard::FinishButton : QWizard::CancelButton);
-    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-    {
-        if (QAbstractButton* button = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel))
-            return button;
-    }
-    return dialog.findChild<QPushButton*>(ok ? QStringLiteral("1") : QStringLiteral("2"));
-}
-
-// The first check box (or unchecked radio button) of the page shown, else
-// the first item of a list of check boxes, else the next entry of the first
-// drop-down list.
-void ChangeFirstChoice(QDialog& dialog)
-{
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-    {
-        if (!button->isVisible() || !button->isEnabled())
-            continue;
-        if (qobject_cast<QCheckBox*>(button) || (qobject_cast<QRadioButton*>(button) && !button->isChecked()))
-        {
-            button->click();
-            return;
-        }
-    }
-    for (QListWidget* list : dialog.findChildren<QListWidget*>())
-    {
-        QListWidgetItem* item = list->count() > 0 ? list->item(0) : nullptr;
-        if (list->isVisible() && list->isEnabled() && item != nullptr && (item->flags() & Qt::ItemIsUserCheckable))
-        {
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return;
-        }
-    }
-    for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-    {
-        if (combo->isVisible() && combo->isEnabled() && combo->count() > 1)
-        {
-            combo->setFocus();
-            QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
-            return;
-        }
-    }
-    ADD_FAILURE() << "nothing to change in " << dialog.metaObject()->className();
-}
+using namespace pooled_test;
 
 // Answers the program's modal interactions: the dialog of the row goes to
 // its script; questions get Yes or OK (No while the project is put back);
@@ -187,61 +118,14 @@ private:
     CUiHandler* m_previous;
 };
 
-class ProjectEditDialogsMemoryTest : public app_test::ShellAppTest
+class ProjectEditDialogsMemoryTest : public SampleProjectTest
 {
 public:
-    void SetUp() override
-    {
-        PrepareSettings();
-        m_project = m_home.Path() / "work" / "sample.txml";
-        fs::create_directories(m_project.parent_path());
-        fs::copy_file(app_test::kSamples / "project" / "sample.txml", m_project);
-        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
-        ASSERT_NE(Project(), nullptr);
-        Frame().resize(1366, 768);
-        Frame().show();
-        SelectGroup();
-    }
-    void TearDown() override
-    {
-        Frame().CloseAllChildren();
-        QCoreApplication::processEvents();
-    }
-
-    using ShellAppTest::Frame;
-    CDocTarnelQOV* Project() { return Frame().GetProject(); }
-    CPoolingGroup* Group() { return Project()->GetPoolingGroupAt(0); }
-    void SelectGroup()
-    {
-        CWorkgroupDlgBar& bar = *Frame().GetWorkgroupBar();
-        bar.GetTreeCtrl()->setCurrentItem(bar.FindGroupItem(Group()));
-        Project()->SetActivePoolingGroup(Group());
-        Project()->SetCurrentStation(Project()->GetSiteOfInterest());
-    }
-    CViewGroupDashboard* Dashboard()
-    {
-        SelectGroup();
-        QMdiSubWindow* frame = Frame().OnPooledDashboard();
-        QCoreApplication::processEvents();
-        return frame != nullptr ? frame->findChild<CViewGroupDashboard*>() : nullptr;
-    }
-    // The bytes a save writes, but for the time of the save.
-    std::string Save()
-    {
-        EXPECT_TRUE(Project()->SaveProject(CExtString()));
-        std::string bytes = app_test::ReadFile(m_project);
-        const std::string attribute = "created=\"";
-        const std::size_t start = bytes.find(attribute);
-        const std::size_t end = start == std::string::npos ? start : bytes.find('"', start + attribute.size());
-        if (end != std::string::npos)
-            bytes.replace(start + attribute.size(), end - start - attribute.size(), "(time of the save)");
-        return bytes;
-    }
-    // The program started afresh on a new copy of the sample project, as the
+    // The program started afresh on a new copy of the project text, as the
     // rows expect it: a failure inside Qt's own code (a widget's event, a
     // model's signal) unwinds through frames that free nothing, and what
     // they held is not the next refusal's.
-    void StartAgain(CMemoryUiHandler& ui)
+    void StartAgain(CMemoryUiHandler& ui, const std::string& projectText)
     {
         ui.answerNo = true;
         Frame().CloseAllChildren();
@@ -249,19 +133,8 @@ public:
         Frame().CloseProject();
         QCoreApplication::processEvents();
         ui.answerNo = false;
-        m_app.reset();
-        QCoreApplication::processEvents();
-        fs::remove(m_project);
-        fs::copy_file(app_test::kSamples / "project" / "sample.txml", m_project);
-        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
-        ASSERT_NE(Project(), nullptr);
-        Frame().resize(1366, 768);
-        Frame().show();
-        SelectGroup();
+        ASSERT_TRUE(StartOnCopy(projectText));
     }
-
-    fs::path m_project;
-    pooled_test::CProgramWindowsScope m_windows;
 };
 
 // Told first of every change the project sends its windows: the refusals
@@ -296,105 +169,10 @@ struct COkRow
 {
     const char* name;
     const char* dialogClass;
-    std::function<void(ProjectEditDialogsMemoryTest&)> open;
-    // The user's change; empty: ChangeFirstChoice.
+    Road open;
+    // The user's change; empty: ClickFirstChoice.
     std::function<void(QDialog&)> change;
 };
-
-std::function<void(ProjectEditDialogsMemoryTest&)> AtDashboard(int id)
-{
-    return [id](ProjectEditDialogsMemoryTest& test) {
-        CViewGroupDashboard* dashboard = test.Dashboard();
-        ASSERT_NE(dashboard, nullptr);
-        auto* control = dashboard->findChild<QAbstractButton*>(QString::number(id));
-        ASSERT_NE(control, nullptr) << id;
-        ASSERT_TRUE(control->isEnabled()) << id;
-        control->click();
-    };
-}
-
-std::function<void(ProjectEditDialogsMemoryTest&)> ByCommand(int id)
-{
-    return [id](ProjectEditDialogsMemoryTest& test) { test.Frame().ExecuteCommand(id); };
-}
-
-std::function<void(ProjectEditDialogsMemoryTest&)> OkStationDetailsButton(int id)
-{
-    return [id](ProjectEditDialogsMemoryTest& test) {
-        test.SelectGroup();
-        QMdiSubWindow* frame = test.Frame().OnSingleSiteAnalysis();
-        QCoreApplication::processEvents();
-        ASSERT_NE(frame, nullptr);
-        auto* button = frame->findChild<QPushButton*>(QString::number(id));
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-    };
-}
-
-// The comment button of the group's second member on the dashboard's
-// Suitability page.
-void OkMemberCommentButton(ProjectEditDialogsMemoryTest& test)
-{
-    CViewGroupDashboard* dashboard = test.Dashboard();
-    ASSERT_NE(dashboard, nullptr);
-    ASSERT_NE(dashboard->GetMemberTabs(), nullptr);
-    CDlgGroupSuitabilityTab& page = *dashboard->GetMemberTabs()->GetSuitabilityPage();
-    emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, 2);
-}
-
-void OkTypeComment(QDialog& dialog)
-{
-    auto* edit = dialog.findChild<QWidget*>(QStringLiteral("1592"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral(" Weir rebuilt in 1998."));
-}
-
-void OkTypeName(QDialog& dialog)
-{
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("1396"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->end(false);
-    QTest::keyClicks(edit, QStringLiteral(" (checked)"));
-}
-
-// "User Defined Value" with 30 typed.
-void OkUserQmed30(QDialog& dialog)
-{
-    auto* method = dialog.findChild<QRadioButton*>(QStringLiteral("1509"));
-    auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("1254"));
-    ASSERT_TRUE(method != nullptr && value != nullptr);
-    ASSERT_TRUE(method->isEnabled());
-    method->click();
-    value->setFocus();
-    value->selectAll();
-    QTest::keyClicks(value, QStringLiteral("30"));
-}
-
-// A list of distributions filled: "Select all".
-void OkSelectAllDistributions(QDialog& dialog)
-{
-    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1129"));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    button->click();
-}
-
-// The wizard's first step as it opens, Next, "User defined value" 55, Next.
-void DeriveWithUserQmed55(QDialog& dialog)
-{
-    auto* wizard = qobject_cast<QWizard*>(&dialog);
-    ASSERT_NE(wizard, nullptr);
-    wizard->next();
-    QWizardPage* qmed = wizard->page(193);
-    ASSERT_NE(qmed, nullptr);
-    qmed->findChild<QRadioButton*>(QStringLiteral("1209"))->click();
-    qmed->findChild<QLineEdit*>(QStringLiteral("1254"))->setText(QStringLiteral("55"));
-    wizard->next();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(wizard->currentId(), 195);
-}
 
 // The dialogs whose OK holds: each refusal leaves the project whole or as
 // it was, with a box. The other dialogs of the table do not hold yet, for
@@ -418,25 +196,25 @@ void DeriveWithUserQmed55(QDialog& dialog)
 std::vector<COkRow> OkRows()
 {
     return {
-        {"dashboard > Derive FFC", "CPSConstructFFC", AtDashboard(CViewGroupDashboard::kDeriveFfcButtonId),
+        {"dashboard > Derive FFC", "CPSConstructFFC", DashboardControl(CViewGroupDashboard::kDeriveFfcButtonId),
          DeriveWithUserQmed55},
-        {"Options > Return Periods", "CReturnPeriodsDialog", ByCommand(TC::kReturnPeriods),
+        {"Options > Return Periods", "CReturnPeriodsDialog", Command(TC::kReturnPeriods),
          [](QDialog& dialog) {
              auto* grid = dialog.findChild<CSpreadGrid*>(QStringLiteral("1250"));
              ASSERT_NE(grid, nullptr);
              grid->CommitUserText(1, 13, "150");
          }},
-        {"tree > Rename", "CDlgRenamePoolingGroup", ByCommand(TC::kRenamePoolingGroup), OkTypeName},
-        {"dashboard > Edit QMED Method", "CPSQmedRural", AtDashboard(1489), OkUserQmed30},
-        {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", AtDashboard(1488), {}},
-        {"dashboard > Select Distributions", "CRegSelectFittingsDialog", AtDashboard(1589), OkSelectAllDistributions},
-        {"dashboard > pooling group settings (shown, not edited)", "CDlgGroupMain", AtDashboard(1616),
+        {"tree > Rename", "CDlgRenamePoolingGroup", Command(TC::kRenamePoolingGroup), TypeName},
+        {"dashboard > Edit QMED Method", "CPSQmedRural", DashboardControl(1489), UserQmed30},
+        {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", DashboardControl(1488), {}},
+        {"dashboard > Select Distributions", "CRegSelectFittingsDialog", DashboardControl(1589), SelectAllDistributions},
+        {"dashboard > pooling group settings (shown, not edited)", "CDlgGroupMain", DashboardControl(1616),
          [](QDialog&) {}},
-        {"station details > Select Distributions", "CSelectFittingsDialog", OkStationDetailsButton(1590),
-         OkSelectAllDistributions},
-        {"station details > Standardise", "CStandardizeDialog", OkStationDetailsButton(1495), {}},
-        {"station details > Confidence Intervals", "CDlgConfidence", OkStationDetailsButton(1496), {}},
-        {"dashboard > Suitability > comment", "CDlgGroupSuitabilityComments", OkMemberCommentButton, OkTypeComment},
+        {"station details > Select Distributions", "CSelectFittingsDialog", StationDetailsButton(1590),
+         SelectAllDistributions},
+        {"station details > Standardise", "CStandardizeDialog", StationDetailsButton(1495), {}},
+        {"station details > Confidence Intervals", "CDlgConfidence", StationDetailsButton(1496), {}},
+        {"dashboard > Suitability > comment", "CDlgGroupSuitabilityComments", MemberCommentButton, TypeComment},
     };
 }
 
@@ -456,31 +234,6 @@ std::vector<std::uint64_t> RefusalPoints(std::uint64_t allocations)
     }
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;
-}
-
-// What of the project counts as modified, for a failure's message.
-std::string ModifiedParts(CDocTarnelQOV& project)
-{
-    std::string parts;
-    for (int i = 0; i < project.GetPoolingGroupCount(); ++i)
-        if (project.GetPoolingGroupAt(i)->IsModified() != 0)
-            parts += " group " + project.GetPoolingGroupAt(i)->GetName();
-    for (const auto& station : project.GetStationList())
-        if (station->HasUnsavedChanges())
-            parts += " station " + std::to_string(station->GetNumber());
-    if (project.IsModified())
-        parts += " the document's flag";
-    return parts.empty() ? " nothing" : parts;
-}
-
-std::string FirstLineThatDiffers(const std::string& a, const std::string& b)
-{
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    const std::size_t start = a.rfind('\n', at);
-    const std::size_t line = start == std::string::npos ? 0 : start + 1;
-    return a.substr(line, a.find('\n', at) - line) + "\n  against " + b.substr(line, b.find('\n', at) - line);
 }
 
 }  // namespace
@@ -509,8 +262,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             if (row.change)
                 row.change(dialog);
             else
-                ChangeFirstChoice(dialog);
-            QAbstractButton* ok = OkOrCancelButton(dialog, true);
+                ClickFirstChoice(dialog);
+            QAbstractButton* ok = DialogButton(dialog, true);
             ASSERT_NE(ok, nullptr);
             fence.Place(*Project());
             countdown.emplace(refusal);
@@ -532,7 +285,7 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             // A dialog kept open (by its failure) is left by Cancel.
             if (dialog.isVisible())
             {
-                if (QAbstractButton* cancel = OkOrCancelButton(dialog, false))
+                if (QAbstractButton* cancel = DialogButton(dialog, false))
                     cancel->click();
                 QCoreApplication::processEvents();
             }
@@ -565,7 +318,7 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             return std::pair{wasRefused, counted};
         };
 
-        StartAgain(ui);
+        StartAgain(ui, SampleProjectText());
         const std::string before = Save();
         bool escaped = false;
         const std::uint64_t allocations = runRow(0, escaped).second;
@@ -574,7 +327,7 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
         ASSERT_GT(allocations, 0u);
         const bool modifiedByOk = Project()->IsModifiedDeep();
         const std::string whole = Save();
-        StartAgain(ui);
+        StartAgain(ui, SampleProjectText());
         ASSERT_TRUE(Save() == before);
 
         int failures = 0;
@@ -597,17 +350,17 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             }
             else if (after != before)
             {
-                faults["neither whole nor as it was: " + FirstLineThatDiffers(after, before)].push_back(n);
+                faults["neither whole nor as it was: " + FirstDifference(before, after)].push_back(n);
             }
             else if (modified)
             {
-                faults["as it was but marked modified:" + ModifiedParts(*Project())].push_back(n);
+                faults["as it was but marked modified: " + WhatIsModified(*Project())].push_back(n);
             }
             else if (ui.messages.isEmpty())
             {
                 faults["as it was, and no box told the failure"].push_back(n);
             }
-            StartAgain(ui);
+            StartAgain(ui, SampleProjectText());
         }
         for (const auto& [fault, points] : faults)
         {

@@ -20,6 +20,12 @@
 #include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/GroupTree.h"
+#include "pooledui/PSQmedRural.h"
+#include "pooledui/QmedDonorsTabCtrl.h"
+#include "pooledui/DlgQmedDonors.h"
+#include "pooledui/DlgBaseQmedDonorTab.h"
+#include "pooling/DonorGroup.h"
+#include "pooling/QMEDCalc.h"
 #include "pooledui/ProgramWindows.h"
 #include "pooledui/SitePickerRunner.h"
 #include "pooledui/ViewGroupDashboard.h"
@@ -164,6 +170,45 @@ private:
     std::function<void()> m_reached;
 };
 
+// The project a row starts from.
+enum class StartingProject
+{
+    Sample,
+    // The sample's group with its QMED from its six donors (its at-site
+    // data not used), under the 2008 or the 2025 method: every
+    // recomputation of the group's QMED then allocates.
+    DonorQmed2008,
+    DonorQmed2025,
+    // As DonorQmed2025 with the site's BFIHOST19 scaled 0.99 (0.647 in the
+    // sample): an URBEXT of 0.9 then gives a UAF over the cap of 10
+    // (about 670), one of 0.1 a UAF of about 4.5.
+    DonorQmed2025UafCapped,
+};
+
+std::string StartingProjectText(StartingProject project)
+{
+    switch (project)
+    {
+    case StartingProject::Sample:
+        break;
+    case StartingProject::DonorQmed2008:
+    case StartingProject::DonorQmed2025:
+    case StartingProject::DonorQmed2025UafCapped:
+    {
+        std::vector<std::pair<std::string, std::string>> replacements = {
+            {"<UseAtSiteDataQMED>true", "<UseAtSiteDataQMED>false"},
+            {"<EstimationMethod>2<", "<EstimationMethod>1<"},
+        };
+        if (project != StartingProject::DonorQmed2008)
+            replacements.push_back({"tarnelMethod=\"2008\"", "tarnelMethod=\"2025\""});
+        if (project == StartingProject::DonorQmed2025UafCapped)
+            replacements.push_back({"<bfihost19scaled>0.647<", "<bfihost19scaled>0.99<"});
+        return SampleProjectText(replacements);
+    }
+    }
+    return SampleProjectText();
+}
+
 // One road to a dialog whose OK stores choices.
 struct COkRow
 {
@@ -172,7 +217,82 @@ struct COkRow
     Road open;
     // The user's change; empty: ClickFirstChoice.
     std::function<void(QDialog&)> change;
+    StartingProject project = StartingProject::Sample;
+    // Checks the project the OK without a failure leaves; may be empty.
+    std::function<void(SampleProjectTest&)> whole = {};
 };
+
+// The group's QMED is from its donors, as the rows on such a group need.
+void ExpectDonorQmed(SampleProjectTest& test)
+{
+    EXPECT_EQ(test.Group()->GetQMEDMethod(), QMEDDonorStations);
+}
+
+// Edit Urban Parameters under the 2008 method: "User Defined" with an urban
+// area of 20 km².
+void UserUrbanArea20(QDialog& dialog)
+{
+    auto* user = dialog.findChild<QRadioButton*>(QStringLiteral("1390"));
+    auto* area = dialog.findChild<QLineEdit*>(QStringLiteral("1529"));
+    ASSERT_TRUE(user != nullptr && area != nullptr);
+    user->click();
+    area->setText(QStringLiteral("20"));
+}
+
+// Edit Urban Parameters under the 2025 method: "User Defined" with this
+// URBEXT.
+std::function<void(QDialog&)> UserUrbext2025(const char* urbext)
+{
+    return [urbext](QDialog& dialog) {
+        auto* user = dialog.findChild<QRadioButton*>(QStringLiteral("1390"));
+        auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("1696"));
+        auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("1592"));
+        ASSERT_TRUE(user != nullptr && kind != nullptr && value != nullptr);
+        user->click();
+        kind->setCurrentIndex(0);  // URBEXT
+        value->setText(QString::fromLatin1(urbext));
+    };
+}
+
+// The QMED sheet's donor page: the nearest donor unticked.
+void UntickNearestDonor(QDialog& dialog)
+{
+    auto* sheet = qobject_cast<CPSQmedRural*>(&dialog);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(CPSQmedRural::kDonorPage));
+    QCoreApplication::processEvents();
+    CQmedDonorsTabCtrl* tabs = sheet->GetDonorPage()->GetTabs();
+    ASSERT_NE(tabs, nullptr);
+    const int donors = sheet->GetDonorCount();
+    emit tabs->GetCDTab()->GetGrid().Click(1, 2);
+    ASSERT_EQ(sheet->GetDonorCount(), donors - 1);
+}
+
+// The Derive FFC wizard: on its first page "No", or "Yes" with a user
+// URBEXT; the nearest donor's QMED; "Yes" to the urban adjustment.
+std::function<void(QDialog&)> DeriveWithDonorAndUrbanAdjustment(const char* userUrbext)
+{
+    return [userUrbext](QDialog& dialog) {
+        auto* wizard = qobject_cast<QWizard*>(&dialog);
+        ASSERT_NE(wizard, nullptr);
+        if (userUrbext != nullptr)
+        {
+            wizard->page(187)->findChild<QRadioButton*>(QStringLiteral("1236"))->click();
+            QWidget* method = wizard->page(187)->findChild<QWidget*>(QStringLiteral("188"));
+            method->findChild<QRadioButton*>(QStringLiteral("1237"))->click();
+            method->findChild<QLineEdit*>(QStringLiteral("1242"))->setText(QString::fromLatin1(userUrbext));
+        }
+        wizard->next();
+        QWizardPage* qmed = wizard->page(193);
+        ASSERT_EQ(wizard->currentPage(), qmed);
+        qmed->findChild<QRadioButton*>(QStringLiteral("1374"))->click();
+        emit qmed->findChild<CSpreadGrid*>(QStringLiteral("1375"))->Click(1, 2);
+        wizard->next();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(wizard->currentId(), 195);
+        wizard->page(195)->findChild<QRadioButton*>(QStringLiteral("1255"))->click();
+    };
+}
 
 // The dialogs whose OK holds: each refusal leaves the project whole or as
 // it was, with a box. The other dialogs of the table do not hold yet, for
@@ -215,6 +335,43 @@ std::vector<COkRow> OkRows()
         {"station details > Standardise", "CStandardizeDialog", StationDetailsButton(1495), {}},
         {"station details > Confidence Intervals", "CDlgConfidence", StationDetailsButton(1496), {}},
         {"dashboard > Suitability > comment", "CDlgGroupSuitabilityComments", MemberCommentButton, TypeComment},
+        // On a group whose QMED is from its donors.
+        {"2008, QMED from donors: dashboard > Edit Urban Parameters", "CDlgQmedUrban", DashboardControl(1488),
+         UserUrbanArea20, StartingProject::DonorQmed2008, ExpectDonorQmed},
+        {"2025, QMED from donors: dashboard > Edit Urban Parameters", "CDlgQmedUrban2025", DashboardControl(1488),
+         UserUrbext2025("0.1"), StartingProject::DonorQmed2025,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_FALSE(test.Group()->GetDashboardFlag());
+         }},
+        {"2025, QMED from donors: dashboard > Edit Urban Parameters, the UAF capped", "CDlgQmedUrban2025",
+         DashboardControl(1488), UserUrbext2025("0.9"), StartingProject::DonorQmed2025UafCapped,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_TRUE(test.Group()->GetDashboardFlag());
+         }},
+        {"2008, QMED from donors: dashboard > Edit QMED Method > Donors", "CPSQmedRural", DashboardControl(1489),
+         UntickNearestDonor, StartingProject::DonorQmed2008,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_EQ(test.Group()->GetCurrentDonorGroup()->GetDonorList().size(), 5u);
+         }},
+        {"2008, QMED from donors: dashboard > Derive FFC, a donor and the urban adjustment", "CPSConstructFFC",
+         DashboardControl(CViewGroupDashboard::kDeriveFfcButtonId), DeriveWithDonorAndUrbanAdjustment(nullptr),
+         StartingProject::DonorQmed2008,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_TRUE(test.Group()->GetUrbanAdjustment());
+         }},
+        {"2025, QMED from donors: dashboard > Derive FFC, URBEXT 0.9 (the UAF capped), a donor and the urban "
+         "adjustment",
+         "CPSConstructFFC", DashboardControl(CViewGroupDashboard::kDeriveFfcButtonId),
+         DeriveWithDonorAndUrbanAdjustment("0.9"), StartingProject::DonorQmed2025UafCapped,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_TRUE(test.Group()->GetUrbanAdjustment());
+             EXPECT_TRUE(test.Group()->GetDashboardFlag());
+         }},
     };
 }
 
@@ -250,6 +407,10 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
         bool escapedClick = false;
         bool refusedInClick = false;
         std::uint64_t clickAllocations = 0;
+        // Whether the OK's click ended the dialog as OK (or Finish), and
+        // whether a dialog it left open was closed by Cancel.
+        bool endedAsOk = false;
+        bool closedByCancel = true;
         const auto stopCounting = [&] {
             if (!countdown)
                 return;
@@ -282,12 +443,16 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             stopCounting();
             Project()->RemoveView(&fence);
             QCoreApplication::processEvents();
+            endedAsOk = !dialog.isVisible() && dialog.result() == QDialog::Accepted;
             // A dialog kept open (by its failure) is left by Cancel.
             if (dialog.isVisible())
             {
                 if (QAbstractButton* cancel = DialogButton(dialog, false))
                     cancel->click();
                 QCoreApplication::processEvents();
+                // A close that failed part way must not leave a dialog
+                // that no button closes.
+                closedByCancel = !dialog.isVisible();
             }
         };
         // Runs the row with the refusal set; whether an allocation was
@@ -297,6 +462,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             escapedClick = false;
             refusedInClick = false;
             clickAllocations = 0;
+            endedAsOk = false;
+            closedByCancel = true;
             escaped = false;
             ui.opened = false;
             ui.messages.clear();
@@ -318,7 +485,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             return std::pair{wasRefused, counted};
         };
 
-        StartAgain(ui, SampleProjectText());
+        const std::string projectText = StartingProjectText(row.project);
+        StartAgain(ui, projectText);
         const std::string before = Save();
         bool escaped = false;
         const std::uint64_t allocations = runRow(0, escaped).second;
@@ -326,8 +494,14 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
         ASSERT_FALSE(escaped);
         ASSERT_GT(allocations, 0u);
         const bool modifiedByOk = Project()->IsModifiedDeep();
+        // A dialog that stores choices ends as OK; the one only shown ends
+        // by its one button, as Cancel.
+        const bool okEnds = endedAsOk;
+        ASSERT_TRUE(okEnds || !modifiedByOk) << "the OK stored choices but the dialog did not end as OK";
+        if (row.whole)
+            row.whole(*this);
         const std::string whole = Save();
-        StartAgain(ui, SampleProjectText());
+        StartAgain(ui, projectText);
         ASSERT_TRUE(Save() == before);
 
         int failures = 0;
@@ -342,11 +516,24 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             ++failures;
             if (escaped)
                 faults["the failure passed every guard of the program"].push_back(n);
+            if (!closedByCancel)
+                faults["the dialog stayed open and Cancel did not close it"].push_back(n);
             const bool modified = Project()->IsModifiedDeep();
             const std::string after = Save();
-            if (after == whole && modified == modifiedByOk)
+            const bool stored = after == whole && modified == modifiedByOk;
+            if (stored && endedAsOk == okEnds)
             {
                 // Whole.
+            }
+            else if (stored && after != before)
+            {
+                // Stored, but the dialog was left open and then by Cancel,
+                // which cancelled nothing.
+                faults["whole, but the dialog did not end as OK"].push_back(n);
+            }
+            else if (after == whole && after != before)
+            {
+                faults["whole, but marked modified otherwise: " + WhatIsModified(*Project())].push_back(n);
             }
             else if (after != before)
             {
@@ -360,7 +547,7 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             {
                 faults["as it was, and no box told the failure"].push_back(n);
             }
-            StartAgain(ui, SampleProjectText());
+            StartAgain(ui, projectText);
         }
         for (const auto& [fault, points] : faults)
         {

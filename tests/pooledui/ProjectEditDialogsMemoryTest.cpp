@@ -3,9 +3,11 @@
 // project while memory runs out: one allocation refused at each point of the
 // OK's click up to the windows' update it sends (its checks and its store).
 // Each time the project is either as the OK without a failure leaves it (the
-// save byte-equal to that one, the modified mark as that one's) or as it was
-// before the dialog opened (the save byte-equal, not modified), and then a
-// box has told the failure.
+// save byte-equal to that one, the modified mark as that one's, the dialog
+// ended as OK: one left open would hold the stored choices, and its Cancel
+// would cancel nothing) or as it was before the dialog opened (the save
+// byte-equal, not modified), and then a box has told the failure; a dialog
+// the failure left open is closed by its Cancel.
 // A failure that passes every guard of the program and reaches the test is
 // a fault of its own: in the program it would reach the event loop's net.
 //

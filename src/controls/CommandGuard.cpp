@@ -1,10 +1,12 @@
 #include "controls/CommandGuard.h"
 
+#include "controls/DialogEnd.h"
 #include "controls/UiHooks.h"
 #include "stations/IMessageService.h"
 #include "text/ExceptionText.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QString>
 
 std::string_view CCommandGuard::DescribeCurrentException(std::string& storage, std::string_view outOfMemory) noexcept
@@ -42,6 +44,20 @@ void CCommandGuard::ShowKeptBox(CUiMessageBoxCall& call, QWidget* parent) noexce
 
 void CCommandGuard::TellCurrentException(QWidget* parent, std::string_view outOfMemory) noexcept
 {
+    // The failure may have come from inside a dialog's close (its hide's
+    // events): whichever dialog it was, it can be closed again.
+    try
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+        {
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                CDialogEnd::UndoFailedClose(*dialog);
+        }
+    }
+    catch (...)
+    {
+        // No list of the windows: the box is still shown.
+    }
     CUiMessageBoxCall untold;
     if (CUiHooks::TakeUntoldMessageBox(untold))
     {

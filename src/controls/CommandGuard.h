@@ -55,10 +55,11 @@ public:
     // The one warning box of a failure, over parent (the active window when
     // null). Never throws: a box that cannot be shown is left out.
     static void ShowFailure(QWidget* parent, std::string_view text) noexcept;
-    // Only inside a catch block: the box of the exception being handled.
-    // When the failure began with a box of the command's own words that
-    // could not be made (CUiHooks::TakeUntoldMessageBox), that box is
-    // shown instead.
+    // Only inside a catch block: the box of the exception being handled,
+    // after the program's dialogs whose close the failure stopped part way
+    // are made closable again (CDialogEnd::UndoFailedClose). When the
+    // failure began with a box of the command's own words that could not
+    // be made (CUiHooks::TakeUntoldMessageBox), that box is shown instead.
     static void TellCurrentException(QWidget* parent, std::string_view outOfMemory = kOutOfMemoryMessage) noexcept;
     // Shows a box of a command's own words that could not be made when it
     // was asked for, over parent (the active window when null). Never

@@ -1,6 +1,7 @@
 #include "controls/PropertySheet.h"
 
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 #include "controls/UiHooks.h"
 
 #include <QDialogButtonBox>
@@ -184,11 +185,14 @@ bool CPropertySheetBase::OnApply()
 
 void CPropertySheetBase::OnOK()
 {
-    // A failure of the pages' store keeps the sheet open and is told.
+    // A failure of the pages' store keeps the sheet open and is told; one
+    // after the store is told, and the sheet ends as OK ends it.
     CCommandGuard::Run(this, [this] {
         if (WritePages(false))
             accept();
     });
+    if (HasStoredChoices())
+        CDialogEnd::EndAccepted(*this);
 }
 
 void CPropertySheetBase::UpdateApply()

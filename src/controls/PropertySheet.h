@@ -93,6 +93,10 @@ protected:
     // Shows the first page; the sheets hand their pages what they need
     // before.
     virtual void OnInitDialog();
+    // Whether the pages' OK (or the last Apply) stored the sheet's choices
+    // in the project: a failure after it (the windows' update, closing the
+    // sheet) ends the sheet as OK, since Cancel would cancel nothing.
+    virtual bool HasStoredChoices() const { return false; }
 
 private:
     void OnTabChanged(int index);

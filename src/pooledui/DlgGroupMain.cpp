@@ -1,6 +1,7 @@
 #include "pooledui/DlgGroupMain.h"
 
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 #include "controls/ClosingButton.h"
 
 #include <ctime>
@@ -232,7 +233,10 @@ void CDlgGroupMain::BuildControls()
     connect(m_create, &QPushButton::clicked, this, &CDlgGroupMain::OnOK);
     // Cancel (OK of the settings shown) closes under the command guard too:
     // a failure keeps the dialog open and is told.
-    connect(m_cancel, &QPushButton::clicked, this, [this] { CCommandGuard::Run(this, [this] { reject(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        CCommandGuard::Run(this, [this] { reject(); });
+        CDialogEnd::UndoFailedClose(*this);
+    });
 }
 
 bool CDlgGroupMain::OnInitDialog()

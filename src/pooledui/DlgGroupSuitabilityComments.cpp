@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 #include "controls/GroupCommentRunner.h"
 #include "controls/UiHooks.h"
 #include "controls/WindowTitleWidth.h"
@@ -204,6 +205,7 @@ void CDlgGroupSuitabilityComments::accept()
     // The comment is stored by the one who opened the dialog, once it
     // answers OK.
     CCommandGuard::Run(this, [this] { QDialog::accept(); });
+    CDialogEnd::UndoFailedClose(*this);
 }
 
 CExtString CDlgGroupSuitabilityComments::GetComment() const

@@ -1,5 +1,6 @@
 #include "pooledui/DlgRenamePoolingGroup.h"
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -47,14 +48,14 @@ void CDlgRenamePoolingGroup::accept()
     // at all; a failure after it (closing the dialog) leaves it stored, and
     // the command shows the group as it is, whatever the dialog answers.
     bool stored = false;
-    const bool ended = CCommandGuard::Run(this, [this, &stored] {
+    CCommandGuard::Run(this, [this, &stored] {
         if (m_edit->text() != m_shownName)
             m_group.SetName(CExtString(m_edit->text().trimmed().toStdString()));
         stored = true;
         QDialog::accept();
     });
-    if (!ended && stored && isVisible())
-        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
+    if (stored)
+        CDialogEnd::EndAccepted(*this);
 }
 
 bool RunRenamePoolingGroupDialog(CPoolingGroup& group, QWidget* parent)

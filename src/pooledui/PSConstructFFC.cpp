@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 #include "controls/EditDate.h"
 #include "controls/EditFloat.h"
 #include "controls/UiHooks.h"
@@ -374,7 +375,7 @@ void CPSConstructFFC::TurnPage(bool forward)
 
 void CPSConstructFFC::FinishWhole()
 {
-    const bool ended = CCommandGuard::Run(this, [this] {
+    CCommandGuard::Run(this, [this] {
         try
         {
             accept();
@@ -389,8 +390,8 @@ void CPSConstructFFC::FinishWhole()
     // The project holds the choices and the failure after the store (a
     // window's update, the project tree, the message) was told: the wizard
     // ends as Finish ends it, without its check and store again.
-    if (!ended && m_model->IsFinished() && isVisible())
-        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
+    if (m_model->IsFinished())
+        CDialogEnd::EndAccepted(*this);
 }
 
 void CPSConstructFFC::ShowCurrentStepWhole()

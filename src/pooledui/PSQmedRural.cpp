@@ -108,6 +108,7 @@ void CPSQmedRural::CalculateDonorQmed(bool& sameLocation, CExtString& message)
 
 void CPSQmedRural::Apply()
 {
+    m_stored = false;
     if (m_group == nullptr)
         return;
     // What can fail comes first, while the group is as it was: the donor
@@ -168,6 +169,7 @@ void CPSQmedRural::Apply()
         before.Restore(*m_group);
         throw;
     }
+    m_stored = true;
     if (m_document != nullptr)
         m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, m_group);
 }

@@ -49,7 +49,9 @@ public:
     ~CPSQmedRural() override;
 
     // Writes the sheet's method and its inputs into the group, recomputes
-    // the group's QMED and tells the views.
+    // the group's QMED and tells the views. Whole or not at all: a failure
+    // of the QMED puts the group back and throws on; one of the views'
+    // update leaves the choices stored (HasStoredChoices) and throws on.
     void Apply();
     // Method, channel width, Q5, Q10 and BFI from the group.
     void LoadFromGroup();
@@ -74,9 +76,11 @@ public:
 
 protected:
     void OnInitDialog() override;
+    bool HasStoredChoices() const override { return m_stored; }
 
 private:
     CQmedSheetValues m_values;
+    bool m_stored = false;  // by the last Apply
     CDlgQmedRural* m_methodPage = nullptr;
     CDlgQmedDonors* m_donorPage = nullptr;
     CDlgQmedFlow* m_flowPage = nullptr;

@@ -1,5 +1,6 @@
 #include "siteui/DlgConfidence.h"
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 
 #include "project/DlgSelectFittings.h"
 #include "project/DocTarnelQOV.h"
@@ -130,7 +131,7 @@ void CDlgConfidence::accept()
     // it (the windows' update, closing the dialog) leaves the project whole,
     // and the dialog ends as OK ends it.
     bool stored = false;
-    const bool ended = CCommandGuard::Run(this, [this, &stored] {
+    CCommandGuard::Run(this, [this, &stored] {
         const int fitting = CurrentData(*m_fitting);
         const int technique = fitting <= kNoFitting ? CurrentData(*m_technique) : -1;
         const int skewness = fitting <= kNoFitting ? CurrentData(*m_skewness) : -1;
@@ -139,6 +140,6 @@ void CDlgConfidence::accept()
         m_document.UpdateAllViewsEx(nullptr, ViewHint::kSiteFrequencyChart, m_document.GetCurrentStation());
         QDialog::accept();
     });
-    if (!ended && stored && isVisible())
-        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
+    if (stored)
+        CDialogEnd::EndAccepted(*this);
 }

@@ -1,6 +1,7 @@
 #include "siteui/ReturnPeriodsDialog.h"
 
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 #include "controls/SpreadGrid.h"
 #include "controls/UiHooks.h"
 #include "controls/ValidatingEdit.h"
@@ -179,10 +180,13 @@ bool CReturnPeriodsDialog::CommitOpenEditor()
 
 void CReturnPeriodsDialog::accept()
 {
-    // Under the command guard: a failure (memory running out) is told, and
-    // the dialog stays open with the list as typed and the project's as it
-    // was (the list is read whole before it is stored).
-    CCommandGuard::Run(this, [this] {
+    // Under the command guard: a failure (memory running out) before the
+    // store is told, and the dialog stays open with the list as typed and
+    // the project's as it was (the list is read whole before it is stored);
+    // a failure after it (closing the dialog) is told, and the dialog ends
+    // as OK ends it.
+    bool stored = false;
+    CCommandGuard::Run(this, [this, &stored] {
         if (!CommitOpenEditor())
             return;
         const CGridSheetModel& sheet = m_grid->GetSheet();
@@ -190,6 +194,9 @@ void CReturnPeriodsDialog::accept()
         for (int row = 1; row <= sheet.GetRowCount(); ++row)
             rows.push_back(ParsePeriod(sheet.GetText(1, row)));
         m_record.CommitEditedList(rows);
+        stored = true;
         QDialog::accept();
     });
+    if (stored)
+        CDialogEnd::EndAccepted(*this);
 }

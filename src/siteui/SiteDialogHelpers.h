@@ -4,6 +4,7 @@
 // the plain message box and the conversion of core texts.
 
 #include "controls/CommandGuard.h"
+#include "controls/DialogEnd.h"
 #include "text/ExtString.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ inline QString ToQString(const CExtString& text)
 // the command guard and the dialog closes as OK; when either fails (a box
 // tells it), or a failure told inside the close by the event loop's net
 // leaves the dialog open or not accepted, putBack returns the record to
-// what it was before.
+// what it was before, and the dialog, left open, can be closed.
 template <class Store, class PutBack>
 void AcceptOrPutBack(QDialog& dialog, Store&& store, PutBack&& putBack)
 {
@@ -37,5 +38,9 @@ void AcceptOrPutBack(QDialog& dialog, Store&& store, PutBack&& putBack)
         dialog.QDialog::accept();
     });
     if (dialog.isVisible() || dialog.result() != QDialog::Accepted)
+    {
         putBack();
+        // Open with the record as it was: Cancel closes it.
+        CDialogEnd::UndoFailedClose(dialog);
+    }
 }

@@ -3,18 +3,18 @@
 // project while memory runs out: one allocation refused at each point of the
 // OK's click up to the windows' update it sends (its checks and its store).
 // Each time the project is either as the OK without a failure leaves it (the
-// save byte-equal to that one, the modified mark as that one's) or as it was
-// before the dialog opened (the save byte-equal, not modified), and then a
-// box has told the failure.
+// save byte-equal to that one, the modified mark as that one's, the dialog
+// ended as OK: one left open would hold the stored choices, and its Cancel
+// would cancel nothing) or as it was before the dialog opened (the save
+// byte-equal, not modified), and then a box has told the failure; a dialog
+// the failure left open is closed by its Cancel.
 // A failure that passes every guard of the program and reaches the test is
 // a fault of its own: in the program it would reach the event loop's net.
 //
 // The roads to the dialogs are those of the dialogs' table
 // (ProjectEditDialogsTest.cpp), which checks that every dialog has one.
 
-#include "shell/AppTestSupport.h"
-
-#include "ProgramWindowsScope.h"
+#include "SampleProjectTest.h"
 
 #include "controls/GroupCommentRunner.h"
 #include "controls/SpreadGrid.h"
@@ -22,6 +22,12 @@
 #include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/GroupTree.h"
+#include "pooledui/PSQmedRural.h"
+#include "pooledui/QmedDonorsTabCtrl.h"
+#include "pooledui/DlgQmedDonors.h"
+#include "pooledui/DlgBaseQmedDonorTab.h"
+#include "pooling/DonorGroup.h"
+#include "pooling/QMEDCalc.h"
 #include "pooledui/ProgramWindows.h"
 #include "pooledui/SitePickerRunner.h"
 #include "pooledui/ViewGroupDashboard.h"
@@ -67,74 +73,7 @@ namespace
 
 namespace fs = std::filesystem;
 namespace TC = TarnelCommand;
-
-// The buttons of a dialog with buttons of its own rather than a button box.
-struct CMemoryButtonNames
-{
-    const char* ok;
-    const char* cancel;
-};
-const std::map<QString, CMemoryButtonNames> kMemoryButtonNames = {
-    {QStringLiteral("CDlgGroupMain"), {"1449", "1446"}},
-};
-
-QAbstractButton* OkOrCancelButton(QDialog& dialog, bool ok)
-{
-    const auto named = kMemoryButtonNames.find(QString::fromLatin1(dialog.metaObject()->className()));
-    if (named != kMemoryButtonNames.end())
-    {
-        for (const char* name : {ok ? named->second.ok : named->second.cancel, named->second.cancel})
-        {
-            auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
-            if (button != nullptr && button->isVisible())
-                return button;
-        }
-    }
-    if (auto* wizard = qobject_cast<QWizard*>(&dialog))
-        return wizard->button(ok ? QWizard::FinishButton : QWizard::CancelButton);
-    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-    {
-        if (QAbstractButton* button = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel))
-            return button;
-    }
-    return dialog.findChild<QPushButton*>(ok ? QStringLiteral("1") : QStringLiteral("2"));
-}
-
-// The first check box (or unchecked radio button) of the page shown, else
-// the first item of a list of check boxes, else the next entry of the first
-// drop-down list.
-void ChangeFirstChoice(QDialog& dialog)
-{
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-    {
-        if (!button->isVisible() || !button->isEnabled())
-            continue;
-        if (qobject_cast<QCheckBox*>(button) || (qobject_cast<QRadioButton*>(button) && !button->isChecked()))
-        {
-            button->click();
-            return;
-        }
-    }
-    for (QListWidget* list : dialog.findChildren<QListWidget*>())
-    {
-        QListWidgetItem* item = list->count() > 0 ? list->item(0) : nullptr;
-        if (list->isVisible() && list->isEnabled() && item != nullptr && (item->flags() & Qt::ItemIsUserCheckable))
-        {
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return;
-        }
-    }
-    for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-    {
-        if (combo->isVisible() && combo->isEnabled() && combo->count() > 1)
-        {
-            combo->setFocus();
-            QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
-            return;
-        }
-    }
-    ADD_FAILURE() << "nothing to change in " << dialog.metaObject()->className();
-}
+using namespace pooled_test;
 
 // Answers the program's modal interactions: the dialog of the row goes to
 // its script; questions get Yes or OK (No while the project is put back);
@@ -187,61 +126,14 @@ private:
     CUiHandler* m_previous;
 };
 
-class ProjectEditDialogsMemoryTest : public app_test::ShellAppTest
+class ProjectEditDialogsMemoryTest : public SampleProjectTest
 {
 public:
-    void SetUp() override
-    {
-        PrepareSettings();
-        m_project = m_home.Path() / "work" / "sample.txml";
-        fs::create_directories(m_project.parent_path());
-        fs::copy_file(app_test::kSamples / "project" / "sample.txml", m_project);
-        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
-        ASSERT_NE(Project(), nullptr);
-        Frame().resize(1366, 768);
-        Frame().show();
-        SelectGroup();
-    }
-    void TearDown() override
-    {
-        Frame().CloseAllChildren();
-        QCoreApplication::processEvents();
-    }
-
-    using ShellAppTest::Frame;
-    CDocTarnelQOV* Project() { return Frame().GetProject(); }
-    CPoolingGroup* Group() { return Project()->GetPoolingGroupAt(0); }
-    void SelectGroup()
-    {
-        CWorkgroupDlgBar& bar = *Frame().GetWorkgroupBar();
-        bar.GetTreeCtrl()->setCurrentItem(bar.FindGroupItem(Group()));
-        Project()->SetActivePoolingGroup(Group());
-        Project()->SetCurrentStation(Project()->GetSiteOfInterest());
-    }
-    CViewGroupDashboard* Dashboard()
-    {
-        SelectGroup();
-        QMdiSubWindow* frame = Frame().OnPooledDashboard();
-        QCoreApplication::processEvents();
-        return frame != nullptr ? frame->findChild<CViewGroupDashboard*>() : nullptr;
-    }
-    // The bytes a save writes, but for the time of the save.
-    std::string Save()
-    {
-        EXPECT_TRUE(Project()->SaveProject(CExtString()));
-        std::string bytes = app_test::ReadFile(m_project);
-        const std::string attribute = "created=\"";
-        const std::size_t start = bytes.find(attribute);
-        const std::size_t end = start == std::string::npos ? start : bytes.find('"', start + attribute.size());
-        if (end != std::string::npos)
-            bytes.replace(start + attribute.size(), end - start - attribute.size(), "(time of the save)");
-        return bytes;
-    }
-    // The program started afresh on a new copy of the sample project, as the
+    // The program started afresh on a new copy of the project text, as the
     // rows expect it: a failure inside Qt's own code (a widget's event, a
     // model's signal) unwinds through frames that free nothing, and what
     // they held is not the next refusal's.
-    void StartAgain(CMemoryUiHandler& ui)
+    void StartAgain(CMemoryUiHandler& ui, const std::string& projectText)
     {
         ui.answerNo = true;
         Frame().CloseAllChildren();
@@ -249,19 +141,8 @@ public:
         Frame().CloseProject();
         QCoreApplication::processEvents();
         ui.answerNo = false;
-        m_app.reset();
-        QCoreApplication::processEvents();
-        fs::remove(m_project);
-        fs::copy_file(app_test::kSamples / "project" / "sample.txml", m_project);
-        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
-        ASSERT_NE(Project(), nullptr);
-        Frame().resize(1366, 768);
-        Frame().show();
-        SelectGroup();
+        ASSERT_TRUE(StartOnCopy(projectText));
     }
-
-    fs::path m_project;
-    pooled_test::CProgramWindowsScope m_windows;
 };
 
 // Told first of every change the project sends its windows: the refusals
@@ -291,109 +172,128 @@ private:
     std::function<void()> m_reached;
 };
 
+// The project a row starts from.
+enum class StartingProject
+{
+    Sample,
+    // The sample's group with its QMED from its six donors (its at-site
+    // data not used), under the 2008 or the 2025 method: every
+    // recomputation of the group's QMED then allocates.
+    DonorQmed2008,
+    DonorQmed2025,
+    // As DonorQmed2025 with the site's BFIHOST19 scaled 0.99 (0.647 in the
+    // sample): an URBEXT of 0.9 then gives a UAF over the cap of 10
+    // (about 670), one of 0.1 a UAF of about 4.5.
+    DonorQmed2025UafCapped,
+};
+
+std::string StartingProjectText(StartingProject project)
+{
+    switch (project)
+    {
+    case StartingProject::Sample:
+        break;
+    case StartingProject::DonorQmed2008:
+    case StartingProject::DonorQmed2025:
+    case StartingProject::DonorQmed2025UafCapped:
+    {
+        std::vector<std::pair<std::string, std::string>> replacements = {
+            {"<UseAtSiteDataQMED>true", "<UseAtSiteDataQMED>false"},
+            {"<EstimationMethod>2<", "<EstimationMethod>1<"},
+        };
+        if (project != StartingProject::DonorQmed2008)
+            replacements.push_back({"tarnelMethod=\"2008\"", "tarnelMethod=\"2025\""});
+        if (project == StartingProject::DonorQmed2025UafCapped)
+            replacements.push_back({"<bfihost19scaled>0.647<", "<bfihost19scaled>0.99<"});
+        return SampleProjectText(replacements);
+    }
+    }
+    return SampleProjectText();
+}
+
 // One road to a dialog whose OK stores choices.
 struct COkRow
 {
     const char* name;
     const char* dialogClass;
-    std::function<void(ProjectEditDialogsMemoryTest&)> open;
-    // The user's change; empty: ChangeFirstChoice.
+    Road open;
+    // The user's change; empty: ClickFirstChoice.
     std::function<void(QDialog&)> change;
+    StartingProject project = StartingProject::Sample;
+    // Checks the project the OK without a failure leaves; may be empty.
+    std::function<void(SampleProjectTest&)> whole = {};
 };
 
-std::function<void(ProjectEditDialogsMemoryTest&)> AtDashboard(int id)
+// The group's QMED is from its donors, as the rows on such a group need.
+void ExpectDonorQmed(SampleProjectTest& test)
 {
-    return [id](ProjectEditDialogsMemoryTest& test) {
-        CViewGroupDashboard* dashboard = test.Dashboard();
-        ASSERT_NE(dashboard, nullptr);
-        auto* control = dashboard->findChild<QAbstractButton*>(QString::number(id));
-        ASSERT_NE(control, nullptr) << id;
-        ASSERT_TRUE(control->isEnabled()) << id;
-        control->click();
+    EXPECT_EQ(test.Group()->GetQMEDMethod(), QMEDDonorStations);
+}
+
+// Edit Urban Parameters under the 2008 method: "User Defined" with an urban
+// area of 20 km².
+void UserUrbanArea20(QDialog& dialog)
+{
+    auto* user = dialog.findChild<QRadioButton*>(QStringLiteral("1390"));
+    auto* area = dialog.findChild<QLineEdit*>(QStringLiteral("1529"));
+    ASSERT_TRUE(user != nullptr && area != nullptr);
+    user->click();
+    area->setText(QStringLiteral("20"));
+}
+
+// Edit Urban Parameters under the 2025 method: "User Defined" with this
+// URBEXT.
+std::function<void(QDialog&)> UserUrbext2025(const char* urbext)
+{
+    return [urbext](QDialog& dialog) {
+        auto* user = dialog.findChild<QRadioButton*>(QStringLiteral("1390"));
+        auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("1696"));
+        auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("1592"));
+        ASSERT_TRUE(user != nullptr && kind != nullptr && value != nullptr);
+        user->click();
+        kind->setCurrentIndex(0);  // URBEXT
+        value->setText(QString::fromLatin1(urbext));
     };
 }
 
-std::function<void(ProjectEditDialogsMemoryTest&)> ByCommand(int id)
+// The QMED sheet's donor page: the nearest donor unticked.
+void UntickNearestDonor(QDialog& dialog)
 {
-    return [id](ProjectEditDialogsMemoryTest& test) { test.Frame().ExecuteCommand(id); };
-}
-
-std::function<void(ProjectEditDialogsMemoryTest&)> OkStationDetailsButton(int id)
-{
-    return [id](ProjectEditDialogsMemoryTest& test) {
-        test.SelectGroup();
-        QMdiSubWindow* frame = test.Frame().OnSingleSiteAnalysis();
-        QCoreApplication::processEvents();
-        ASSERT_NE(frame, nullptr);
-        auto* button = frame->findChild<QPushButton*>(QString::number(id));
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-    };
-}
-
-// The comment button of the group's second member on the dashboard's
-// Suitability page.
-void OkMemberCommentButton(ProjectEditDialogsMemoryTest& test)
-{
-    CViewGroupDashboard* dashboard = test.Dashboard();
-    ASSERT_NE(dashboard, nullptr);
-    ASSERT_NE(dashboard->GetMemberTabs(), nullptr);
-    CDlgGroupSuitabilityTab& page = *dashboard->GetMemberTabs()->GetSuitabilityPage();
-    emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, 2);
-}
-
-void OkTypeComment(QDialog& dialog)
-{
-    auto* edit = dialog.findChild<QWidget*>(QStringLiteral("1592"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral(" Weir rebuilt in 1998."));
-}
-
-void OkTypeName(QDialog& dialog)
-{
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("1396"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->end(false);
-    QTest::keyClicks(edit, QStringLiteral(" (checked)"));
-}
-
-// "User Defined Value" with 30 typed.
-void OkUserQmed30(QDialog& dialog)
-{
-    auto* method = dialog.findChild<QRadioButton*>(QStringLiteral("1509"));
-    auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("1254"));
-    ASSERT_TRUE(method != nullptr && value != nullptr);
-    ASSERT_TRUE(method->isEnabled());
-    method->click();
-    value->setFocus();
-    value->selectAll();
-    QTest::keyClicks(value, QStringLiteral("30"));
-}
-
-// A list of distributions filled: "Select all".
-void OkSelectAllDistributions(QDialog& dialog)
-{
-    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1129"));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    button->click();
-}
-
-// The wizard's first step as it opens, Next, "User defined value" 55, Next.
-void DeriveWithUserQmed55(QDialog& dialog)
-{
-    auto* wizard = qobject_cast<QWizard*>(&dialog);
-    ASSERT_NE(wizard, nullptr);
-    wizard->next();
-    QWizardPage* qmed = wizard->page(193);
-    ASSERT_NE(qmed, nullptr);
-    qmed->findChild<QRadioButton*>(QStringLiteral("1209"))->click();
-    qmed->findChild<QLineEdit*>(QStringLiteral("1254"))->setText(QStringLiteral("55"));
-    wizard->next();
+    auto* sheet = qobject_cast<CPSQmedRural*>(&dialog);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(CPSQmedRural::kDonorPage));
     QCoreApplication::processEvents();
-    ASSERT_EQ(wizard->currentId(), 195);
+    CQmedDonorsTabCtrl* tabs = sheet->GetDonorPage()->GetTabs();
+    ASSERT_NE(tabs, nullptr);
+    const int donors = sheet->GetDonorCount();
+    emit tabs->GetCDTab()->GetGrid().Click(1, 2);
+    ASSERT_EQ(sheet->GetDonorCount(), donors - 1);
+}
+
+// The Derive FFC wizard: on its first page "No", or "Yes" with a user
+// URBEXT; the nearest donor's QMED; "Yes" to the urban adjustment.
+std::function<void(QDialog&)> DeriveWithDonorAndUrbanAdjustment(const char* userUrbext)
+{
+    return [userUrbext](QDialog& dialog) {
+        auto* wizard = qobject_cast<QWizard*>(&dialog);
+        ASSERT_NE(wizard, nullptr);
+        if (userUrbext != nullptr)
+        {
+            wizard->page(187)->findChild<QRadioButton*>(QStringLiteral("1236"))->click();
+            QWidget* method = wizard->page(187)->findChild<QWidget*>(QStringLiteral("188"));
+            method->findChild<QRadioButton*>(QStringLiteral("1237"))->click();
+            method->findChild<QLineEdit*>(QStringLiteral("1242"))->setText(QString::fromLatin1(userUrbext));
+        }
+        wizard->next();
+        QWizardPage* qmed = wizard->page(193);
+        ASSERT_EQ(wizard->currentPage(), qmed);
+        qmed->findChild<QRadioButton*>(QStringLiteral("1374"))->click();
+        emit qmed->findChild<CSpreadGrid*>(QStringLiteral("1375"))->Click(1, 2);
+        wizard->next();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(wizard->currentId(), 195);
+        wizard->page(195)->findChild<QRadioButton*>(QStringLiteral("1255"))->click();
+    };
 }
 
 // The dialogs whose OK holds: each refusal leaves the project whole or as
@@ -418,25 +318,62 @@ void DeriveWithUserQmed55(QDialog& dialog)
 std::vector<COkRow> OkRows()
 {
     return {
-        {"dashboard > Derive FFC", "CPSConstructFFC", AtDashboard(CViewGroupDashboard::kDeriveFfcButtonId),
+        {"dashboard > Derive FFC", "CPSConstructFFC", DashboardControl(CViewGroupDashboard::kDeriveFfcButtonId),
          DeriveWithUserQmed55},
-        {"Options > Return Periods", "CReturnPeriodsDialog", ByCommand(TC::kReturnPeriods),
+        {"Options > Return Periods", "CReturnPeriodsDialog", Command(TC::kReturnPeriods),
          [](QDialog& dialog) {
              auto* grid = dialog.findChild<CSpreadGrid*>(QStringLiteral("1250"));
              ASSERT_NE(grid, nullptr);
              grid->CommitUserText(1, 13, "150");
          }},
-        {"tree > Rename", "CDlgRenamePoolingGroup", ByCommand(TC::kRenamePoolingGroup), OkTypeName},
-        {"dashboard > Edit QMED Method", "CPSQmedRural", AtDashboard(1489), OkUserQmed30},
-        {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", AtDashboard(1488), {}},
-        {"dashboard > Select Distributions", "CRegSelectFittingsDialog", AtDashboard(1589), OkSelectAllDistributions},
-        {"dashboard > pooling group settings (shown, not edited)", "CDlgGroupMain", AtDashboard(1616),
+        {"tree > Rename", "CDlgRenamePoolingGroup", Command(TC::kRenamePoolingGroup), TypeName},
+        {"dashboard > Edit QMED Method", "CPSQmedRural", DashboardControl(1489), UserQmed30},
+        {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", DashboardControl(1488), {}},
+        {"dashboard > Select Distributions", "CRegSelectFittingsDialog", DashboardControl(1589), SelectAllDistributions},
+        {"dashboard > pooling group settings (shown, not edited)", "CDlgGroupMain", DashboardControl(1616),
          [](QDialog&) {}},
-        {"station details > Select Distributions", "CSelectFittingsDialog", OkStationDetailsButton(1590),
-         OkSelectAllDistributions},
-        {"station details > Standardise", "CStandardizeDialog", OkStationDetailsButton(1495), {}},
-        {"station details > Confidence Intervals", "CDlgConfidence", OkStationDetailsButton(1496), {}},
-        {"dashboard > Suitability > comment", "CDlgGroupSuitabilityComments", OkMemberCommentButton, OkTypeComment},
+        {"station details > Select Distributions", "CSelectFittingsDialog", StationDetailsButton(1590),
+         SelectAllDistributions},
+        {"station details > Standardise", "CStandardizeDialog", StationDetailsButton(1495), {}},
+        {"station details > Confidence Intervals", "CDlgConfidence", StationDetailsButton(1496), {}},
+        {"dashboard > Suitability > comment", "CDlgGroupSuitabilityComments", MemberCommentButton, TypeComment},
+        // On a group whose QMED is from its donors.
+        {"2008, QMED from donors: dashboard > Edit Urban Parameters", "CDlgQmedUrban", DashboardControl(1488),
+         UserUrbanArea20, StartingProject::DonorQmed2008, ExpectDonorQmed},
+        {"2025, QMED from donors: dashboard > Edit Urban Parameters", "CDlgQmedUrban2025", DashboardControl(1488),
+         UserUrbext2025("0.1"), StartingProject::DonorQmed2025,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_FALSE(test.Group()->GetDashboardFlag());
+         }},
+        {"2025, QMED from donors: dashboard > Edit Urban Parameters, the UAF capped", "CDlgQmedUrban2025",
+         DashboardControl(1488), UserUrbext2025("0.9"), StartingProject::DonorQmed2025UafCapped,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_TRUE(test.Group()->GetDashboardFlag());
+         }},
+        {"2008, QMED from donors: dashboard > Edit QMED Method > Donors", "CPSQmedRural", DashboardControl(1489),
+         UntickNearestDonor, StartingProject::DonorQmed2008,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_EQ(test.Group()->GetCurrentDonorGroup()->GetDonorList().size(), 5u);
+         }},
+        {"2008, QMED from donors: dashboard > Derive FFC, a donor and the urban adjustment", "CPSConstructFFC",
+         DashboardControl(CViewGroupDashboard::kDeriveFfcButtonId), DeriveWithDonorAndUrbanAdjustment(nullptr),
+         StartingProject::DonorQmed2008,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_TRUE(test.Group()->GetUrbanAdjustment());
+         }},
+        {"2025, QMED from donors: dashboard > Derive FFC, URBEXT 0.9 (the UAF capped), a donor and the urban "
+         "adjustment",
+         "CPSConstructFFC", DashboardControl(CViewGroupDashboard::kDeriveFfcButtonId),
+         DeriveWithDonorAndUrbanAdjustment("0.9"), StartingProject::DonorQmed2025UafCapped,
+         [](SampleProjectTest& test) {
+             ExpectDonorQmed(test);
+             EXPECT_TRUE(test.Group()->GetUrbanAdjustment());
+             EXPECT_TRUE(test.Group()->GetDashboardFlag());
+         }},
     };
 }
 
@@ -458,31 +395,6 @@ std::vector<std::uint64_t> RefusalPoints(std::uint64_t allocations)
     return points;
 }
 
-// What of the project counts as modified, for a failure's message.
-std::string ModifiedParts(CDocTarnelQOV& project)
-{
-    std::string parts;
-    for (int i = 0; i < project.GetPoolingGroupCount(); ++i)
-        if (project.GetPoolingGroupAt(i)->IsModified() != 0)
-            parts += " group " + project.GetPoolingGroupAt(i)->GetName();
-    for (const auto& station : project.GetStationList())
-        if (station->HasUnsavedChanges())
-            parts += " station " + std::to_string(station->GetNumber());
-    if (project.IsModified())
-        parts += " the document's flag";
-    return parts.empty() ? " nothing" : parts;
-}
-
-std::string FirstLineThatDiffers(const std::string& a, const std::string& b)
-{
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    const std::size_t start = a.rfind('\n', at);
-    const std::size_t line = start == std::string::npos ? 0 : start + 1;
-    return a.substr(line, a.find('\n', at) - line) + "\n  against " + b.substr(line, b.find('\n', at) - line);
-}
-
 }  // namespace
 
 TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectWholeOrAsItWasWithABox)
@@ -497,6 +409,10 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
         bool escapedClick = false;
         bool refusedInClick = false;
         std::uint64_t clickAllocations = 0;
+        // Whether the OK's click ended the dialog as OK (or Finish), and
+        // whether a dialog it left open was closed by Cancel.
+        bool endedAsOk = false;
+        bool closedByCancel = true;
         const auto stopCounting = [&] {
             if (!countdown)
                 return;
@@ -509,8 +425,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             if (row.change)
                 row.change(dialog);
             else
-                ChangeFirstChoice(dialog);
-            QAbstractButton* ok = OkOrCancelButton(dialog, true);
+                ClickFirstChoice(dialog);
+            QAbstractButton* ok = DialogButton(dialog, true);
             ASSERT_NE(ok, nullptr);
             fence.Place(*Project());
             countdown.emplace(refusal);
@@ -529,12 +445,16 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             stopCounting();
             Project()->RemoveView(&fence);
             QCoreApplication::processEvents();
+            endedAsOk = !dialog.isVisible() && dialog.result() == QDialog::Accepted;
             // A dialog kept open (by its failure) is left by Cancel.
             if (dialog.isVisible())
             {
-                if (QAbstractButton* cancel = OkOrCancelButton(dialog, false))
+                if (QAbstractButton* cancel = DialogButton(dialog, false))
                     cancel->click();
                 QCoreApplication::processEvents();
+                // A close that failed part way must not leave a dialog
+                // that no button closes.
+                closedByCancel = !dialog.isVisible();
             }
         };
         // Runs the row with the refusal set; whether an allocation was
@@ -544,6 +464,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             escapedClick = false;
             refusedInClick = false;
             clickAllocations = 0;
+            endedAsOk = false;
+            closedByCancel = true;
             escaped = false;
             ui.opened = false;
             ui.messages.clear();
@@ -565,7 +487,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             return std::pair{wasRefused, counted};
         };
 
-        StartAgain(ui);
+        const std::string projectText = StartingProjectText(row.project);
+        StartAgain(ui, projectText);
         const std::string before = Save();
         bool escaped = false;
         const std::uint64_t allocations = runRow(0, escaped).second;
@@ -573,8 +496,14 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
         ASSERT_FALSE(escaped);
         ASSERT_GT(allocations, 0u);
         const bool modifiedByOk = Project()->IsModifiedDeep();
+        // A dialog that stores choices ends as OK; the one only shown ends
+        // by its one button, as Cancel.
+        const bool okEnds = endedAsOk;
+        ASSERT_TRUE(okEnds || !modifiedByOk) << "the OK stored choices but the dialog did not end as OK";
+        if (row.whole)
+            row.whole(*this);
         const std::string whole = Save();
-        StartAgain(ui);
+        StartAgain(ui, projectText);
         ASSERT_TRUE(Save() == before);
 
         int failures = 0;
@@ -589,25 +518,38 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             ++failures;
             if (escaped)
                 faults["the failure passed every guard of the program"].push_back(n);
+            if (!closedByCancel)
+                faults["the dialog stayed open and Cancel did not close it"].push_back(n);
             const bool modified = Project()->IsModifiedDeep();
             const std::string after = Save();
-            if (after == whole && modified == modifiedByOk)
+            const bool stored = after == whole && modified == modifiedByOk;
+            if (stored && endedAsOk == okEnds)
             {
                 // Whole.
             }
+            else if (stored && after != before)
+            {
+                // Stored, but the dialog was left open and then by Cancel,
+                // which cancelled nothing.
+                faults["whole, but the dialog did not end as OK"].push_back(n);
+            }
+            else if (after == whole && after != before)
+            {
+                faults["whole, but marked modified otherwise: " + WhatIsModified(*Project())].push_back(n);
+            }
             else if (after != before)
             {
-                faults["neither whole nor as it was: " + FirstLineThatDiffers(after, before)].push_back(n);
+                faults["neither whole nor as it was: " + FirstDifference(before, after)].push_back(n);
             }
             else if (modified)
             {
-                faults["as it was but marked modified:" + ModifiedParts(*Project())].push_back(n);
+                faults["as it was but marked modified: " + WhatIsModified(*Project())].push_back(n);
             }
             else if (ui.messages.isEmpty())
             {
                 faults["as it was, and no box told the failure"].push_back(n);
             }
-            StartAgain(ui);
+            StartAgain(ui, projectText);
         }
         for (const auto& [fault, points] : faults)
         {

@@ -8,8 +8,7 @@
 // settings editor and QMED dialog is either in a row or named with the
 // reason it edits nothing, and a dialog that opens without a row fails.
 
-#include "ProgramWindowsScope.h"
-#include "shell/AppTestSupport.h"
+#include "SampleProjectTest.h"
 
 #include "controls/GroupCommentRunner.h"
 #include "controls/PropertySheet.h"
@@ -62,7 +61,7 @@ namespace
 
 namespace fs = std::filesystem;
 namespace TC = TarnelCommand;
-using pooled_test::CProgramWindowsScope;
+using namespace pooled_test;
 
 // How the user leaves the dialog.
 enum class Leave
@@ -89,41 +88,6 @@ const char* LeaveName(Leave leave)
     return "?";
 }
 
-// The names of a dialog's OK and Cancel buttons, for a dialog that has
-// buttons of its own rather than a button box.
-struct CButtonNames
-{
-    const char* ok;
-    const char* cancel;
-};
-const std::map<QString, CButtonNames> kButtonNames = {
-    // The pooling-group dialog: Create and Cancel; shown for a group, one
-    // button "OK" that closes it as Cancel does.
-    {QStringLiteral("CDlgGroupMain"), {"1449", "1446"}},
-};
-
-QAbstractButton* DialogButton(QDialog& dialog, bool ok)
-{
-    const auto named = kButtonNames.find(QString::fromLatin1(dialog.metaObject()->className()));
-    if (named != kButtonNames.end())
-    {
-        for (const char* name : {ok ? named->second.ok : named->second.cancel, named->second.cancel})
-        {
-            auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
-            if (button != nullptr && button->isVisible())
-                return button;
-        }
-    }
-    if (auto* wizard = qobject_cast<QWizard*>(&dialog))
-        return wizard->button(ok ? QWizard::FinishButton : QWizard::CancelButton);
-    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-    {
-        if (QAbstractButton* button = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel))
-            return button;
-    }
-    return dialog.findChild<QPushButton*>(ok ? QStringLiteral("1") : QStringLiteral("2"));
-}
-
 void Leaving(QDialog& dialog, Leave leave)
 {
     switch (leave)
@@ -146,43 +110,6 @@ void Leaving(QDialog& dialog, Leave leave)
         break;
     }
     QCoreApplication::processEvents();
-}
-
-// A user's change in a dialog: the first check box (or unchecked radio
-// button) of the page shown is clicked, else the first item of a list of
-// check boxes is ticked or cleared, else the first drop-down list shows its
-// next entry.
-void ClickFirstChoice(QDialog& dialog)
-{
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-    {
-        if (!button->isVisible() || !button->isEnabled())
-            continue;
-        if (qobject_cast<QCheckBox*>(button) || (qobject_cast<QRadioButton*>(button) && !button->isChecked()))
-        {
-            button->click();
-            return;
-        }
-    }
-    for (QListWidget* list : dialog.findChildren<QListWidget*>())
-    {
-        QListWidgetItem* item = list->count() > 0 ? list->item(0) : nullptr;
-        if (list->isVisible() && list->isEnabled() && item != nullptr && (item->flags() & Qt::ItemIsUserCheckable))
-        {
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return;
-        }
-    }
-    for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-    {
-        if (combo->isVisible() && combo->isEnabled() && combo->count() > 1)
-        {
-            combo->setFocus();
-            QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
-            return;
-        }
-    }
-    ADD_FAILURE() << "nothing to change in " << dialog.metaObject()->className();
 }
 
 // Answers the program's modal interactions for the table: a dialog goes to
@@ -239,62 +166,14 @@ private:
     CUiHandler* m_previous;
 };
 
-class ProjectEditDialogsTest : public app_test::ShellAppTest
+class ProjectEditDialogsTest : public pooled_test::SampleProjectTest
 {
 public:
     void SetUp() override
     {
-        PrepareSettings();
-        m_project = m_home.Path() / "work" / "sample.txml";
-        fs::create_directories(m_project.parent_path());
-        fs::copy_file(app_test::kSamples / "project" / "sample.txml", m_project);
-        ASSERT_TRUE(Start({QString::fromStdString(m_project.string())}));
-        ASSERT_NE(Project(), nullptr);
+        SampleProjectTest::SetUp();
         ASSERT_EQ(Project()->GetPoolingGroupCount(), 1);
-        Frame().resize(1366, 768);
-        Frame().show();
-        SelectGroup();
     }
-    void TearDown() override
-    {
-        Frame().CloseAllChildren();
-        QCoreApplication::processEvents();
-    }
-
-    using ShellAppTest::Frame;
-    CDocTarnelQOV* Project() { return Frame().GetProject(); }
-    CPoolingGroup* Group() { return Project()->GetPoolingGroupAt(0); }
-    void SelectGroup()
-    {
-        CWorkgroupDlgBar& bar = *Frame().GetWorkgroupBar();
-        bar.GetTreeCtrl()->setCurrentItem(bar.FindGroupItem(Group()));
-        Project()->SetActivePoolingGroup(Group());
-        Project()->SetCurrentStation(Project()->GetSiteOfInterest());
-    }
-    // The group's dashboard, opened as its tree item opens it.
-    CViewGroupDashboard* Dashboard()
-    {
-        SelectGroup();
-        QMdiSubWindow* frame = Frame().OnPooledDashboard();
-        QCoreApplication::processEvents();
-        return frame != nullptr ? frame->findChild<CViewGroupDashboard*>() : nullptr;
-    }
-    // Saves the project to its file; the bytes written, but for the time
-    // of the save in the root's "created" attribute.
-    std::string Save()
-    {
-        EXPECT_TRUE(Project()->SaveProject(CExtString()));
-        std::string bytes = app_test::ReadFile(m_project);
-        const std::string attribute = "created=\"";
-        const std::size_t start = bytes.find(attribute);
-        const std::size_t end = start == std::string::npos ? start : bytes.find('"', start + attribute.size());
-        if (end != std::string::npos)
-            bytes.replace(start + attribute.size(), end - start - attribute.size(), "(time of the save)");
-        return bytes;
-    }
-
-    fs::path m_project;
-    CProgramWindowsScope m_windows;
 };
 
 // One road to a dialog that edits the project.
@@ -303,116 +182,19 @@ struct CEditRow
     const char* name;
     const char* dialogClass;  // the dialog the road opens
     // What the user does to open it (a command, a button of a window).
-    std::function<void(ProjectEditDialogsTest&)> open;
+    Road open;
     // The user's change inside it; empty: ClickFirstChoice.
     std::function<void(QDialog&)> change;
     // False for a dialog of the program's settings or one that only shows:
     // OK too leaves the project as it was.
     bool editsProject = true;
     // Set up before the save the row is compared with; may be empty.
-    std::function<void(ProjectEditDialogsTest&)> prepare = {};
+    Road prepare = {};
     // A dialog the road passes through first (empty: none), and what the
     // user does in it: open the row's dialog, then leave it by Cancel.
     const char* hostClass = nullptr;
     std::function<void(QDialog&)> host = {};
 };
-
-// What of the project counts as modified, for a failure's message.
-std::string WhatIsModified(CDocTarnelQOV& project)
-{
-    std::string parts;
-    const auto add = [&parts](bool modified, const std::string& what) {
-        if (modified)
-            parts += (parts.empty() ? "" : ", ") + what;
-    };
-    for (int i = 0; i < project.GetPoolingGroupCount(); ++i)
-        add(project.GetPoolingGroupAt(i)->IsModified() != 0, "group " + project.GetPoolingGroupAt(i)->GetName());
-    for (const auto& station : project.GetStationList())
-        add(station->HasUnsavedChanges(), "station " + std::to_string(station->GetNumber()));
-    add(project.IsModified(), "the document's flag");
-    add(project.GetReturnPeriodsRecord().IsModified(), "return periods");
-    add(project.GetSiteFittingsRecord().IsModified(), "site fittings");
-    add(project.GetSiteStandardiseRecord().IsModified(), "site standardisation");
-    add(project.GetUserFittingsRecord().IsModified(), "user fittings");
-    return parts.empty() ? "nothing" : parts;
-}
-
-// The first line where the two saves differ, for a failure's message.
-std::string FirstDifference(const std::string& before, const std::string& after)
-{
-    std::size_t at = 0;
-    while (at < before.size() && at < after.size() && before[at] == after[at])
-        ++at;
-    const std::size_t start = before.rfind('\n', at);
-    const std::size_t line = start == std::string::npos ? 0 : start + 1;
-    return "before: " + before.substr(line, before.find('\n', at) - line) +
-           "\nafter:  " + after.substr(line, after.find('\n', at) - line);
-}
-
-// Clicks the dashboard's button or check box with the control id.
-std::function<void(ProjectEditDialogsTest&)> DashboardControl(int id)
-{
-    return [id](ProjectEditDialogsTest& test) {
-        CViewGroupDashboard* dashboard = test.Dashboard();
-        ASSERT_NE(dashboard, nullptr);
-        auto* control = dashboard->findChild<QAbstractButton*>(QString::number(id));
-        ASSERT_NE(control, nullptr) << id;
-        ASSERT_TRUE(control->isEnabled()) << id;
-        control->click();
-    };
-}
-
-// Clicks the button with the control id of the site's details window.
-std::function<void(ProjectEditDialogsTest&)> StationDetailsButton(int id)
-{
-    return [id](ProjectEditDialogsTest& test) {
-        test.SelectGroup();
-        QMdiSubWindow* frame = test.Frame().OnSingleSiteAnalysis();
-        QCoreApplication::processEvents();
-        ASSERT_NE(frame, nullptr);
-        auto* button = frame->findChild<QPushButton*>(QString::number(id));
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-    };
-}
-
-std::function<void(ProjectEditDialogsTest&)> Command(int id)
-{
-    return [id](ProjectEditDialogsTest& test) { EXPECT_TRUE(test.Frame().ExecuteCommand(id)); };
-}
-
-// The comment button of the group's second member on the dashboard's
-// Suitability page.
-void MemberCommentButton(ProjectEditDialogsTest& test)
-{
-    CViewGroupDashboard* dashboard = test.Dashboard();
-    ASSERT_NE(dashboard, nullptr);
-    ASSERT_NE(dashboard->GetMemberTabs(), nullptr);
-    CDlgGroupSuitabilityTab& page = *dashboard->GetMemberTabs()->GetSuitabilityPage();
-    emit page.GetGrid().Click(CDlgGroupSuitabilityTab::kCommentButtonColumn, 2);
-}
-
-void TypeComment(QDialog& dialog)
-{
-    auto* edit = dialog.findChild<QWidget*>(QStringLiteral("1592"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral(" Weir rebuilt in 1998."));
-}
-
-// The dashboard's "Use at-site data" of QMED cleared, which gives the QMED
-// sheet its donor pages.
-void QmedFromDonors(ProjectEditDialogsTest& test)
-{
-    CViewGroupDashboard* dashboard = test.Dashboard();
-    ASSERT_NE(dashboard, nullptr);
-    auto* atSite = dashboard->findChild<QCheckBox*>(QStringLiteral("1576"));
-    ASSERT_NE(atSite, nullptr);
-    if (atSite->isChecked())
-        atSite->click();
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(test.Group()->GetUseAtSiteQMED());
-}
 
 // In the QMED sheet: the donors page, its suitability tab, the comment
 // button of the first candidate; then the sheet is cancelled.
@@ -430,41 +212,6 @@ void DonorCommentButton(QDialog& sheet)
     Leaving(sheet, Leave::Cancel);
 }
 
-void TypeName(QDialog& dialog)
-{
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("1396"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->end(false);
-    QTest::keyClicks(edit, QStringLiteral(" (checked)"));
-}
-
-// The wizard: its first page as it opens ("No"), Next, a user-defined QMED
-// of 55, Next: its last page.
-void DeriveWithUserQmed(QDialog& dialog)
-{
-    auto* wizard = qobject_cast<QWizard*>(&dialog);
-    ASSERT_NE(wizard, nullptr);
-    wizard->next();
-    QWizardPage* qmed = wizard->page(193);
-    ASSERT_NE(qmed, nullptr);
-    ASSERT_EQ(wizard->currentPage(), qmed);
-    qmed->findChild<QRadioButton*>(QStringLiteral("1209"))->click();
-    qmed->findChild<QLineEdit*>(QStringLiteral("1254"))->setText(QStringLiteral("55"));
-    wizard->next();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(wizard->currentId(), 195);
-}
-
-// A list of distributions filled: "Select all".
-void SelectAllDistributions(QDialog& dialog)
-{
-    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1129"));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    button->click();
-}
-
 std::vector<CEditRow> EditRows()
 {
     return {
@@ -479,18 +226,7 @@ std::vector<CEditRow> EditRows()
         {"Options > User Options", "CPSGeneralOptions", Command(TC::kUserOptions), {}, false},
         {"tree > Rename", "CDlgRenamePoolingGroup", Command(TC::kRenamePoolingGroup), TypeName},
         {"Pooled & QMED Analysis (a new group)", "CDlgGroupMain", Command(TC::kPooledAnalysis), {}},
-        {"dashboard > Edit QMED Method", "CPSQmedRural", DashboardControl(1489),
-         [](QDialog& dialog) {
-             // "User Defined Value" with 30 typed.
-             auto* method = dialog.findChild<QRadioButton*>(QStringLiteral("1509"));
-             auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("1254"));
-             ASSERT_TRUE(method != nullptr && value != nullptr);
-             ASSERT_TRUE(method->isEnabled());
-             method->click();
-             value->setFocus();
-             value->selectAll();
-             QTest::keyClicks(value, QStringLiteral("30"));
-         }},
+        {"dashboard > Edit QMED Method", "CPSQmedRural", DashboardControl(1489), UserQmed30},
         {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", DashboardControl(1488), {}},
         {"dashboard > Select Distributions", "CRegSelectFittingsDialog", DashboardControl(1589),
          SelectAllDistributions},
@@ -498,7 +234,7 @@ std::vector<CEditRow> EditRows()
          [](QDialog&) {}, false},
         // The wizard is a QWizard to Qt; its object name is its class's.
         {"dashboard > Derive FFC", "CPSConstructFFC", DashboardControl(CViewGroupDashboard::kDeriveFfcButtonId),
-         DeriveWithUserQmed},
+         DeriveWithUserQmed55},
         {"station details > Select Distributions", "CSelectFittingsDialog", StationDetailsButton(1590),
          SelectAllDistributions},
         {"station details > Standardise", "CStandardizeDialog", StationDetailsButton(1495), {}},

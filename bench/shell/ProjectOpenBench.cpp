@@ -370,14 +370,21 @@ BENCHMARK(BM_OpenProjectWithGroups)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The save that is measured, named apart from any other save so that a
+// profiler can count it alone: callgrind --toggle-collect='*MeasuredSave*'.
+[[gnu::noinline]] bool MeasuredSave(CDocTarnelQOV& project)
+{
+    return project.SaveProject("");
+}
+
 // The plain File > Save of a project of 50 groups of distinct stations
 // (DistinctStationsProject), saved to its own file: firstAfterOpen:1 the
 // first save after the project was opened (every station's checksum is
 // then worked out once), :0 a save after a save.
 // "cpuMs" is the process's CPU time of a save; the wall time is mostly the
 // two flushes' wait for the disk: compare builds by cpuMs, run
-// interleaved, or by instructions (callgrind,
-// --toggle-collect='CDocTarnelQOV::SaveProject*').
+// interleaved, or by instructions (callgrind, see MeasuredSave; with
+// TARNEL_BENCH_FRESH_FAULTS=/dev/null the case stops after one save).
 // "pageFaults" are the faults of memory touched afresh by the first such
 // save in a fresh process (see FaultsInFreshProcess). A save builds its
 // text and tree (about 1 MB for 50 groups) and frees them; whether glibc
@@ -431,7 +438,7 @@ void BM_SaveProjectWithGroups(benchmark::State& state)
         }
         const long faultsBefore = MinorFaults();
         const double cpuBefore = ProcessCpuMs();
-        if (!project->SaveProject(""))
+        if (!MeasuredSave(*project))
         {
             state.SkipWithError("the project was not saved");
             break;

@@ -302,8 +302,9 @@ double FaultsInFreshProcess(const std::string& filter)
 // Open, the others re-open after a close. "pageFaults" (faults of memory
 // touched afresh) are those of the first Open in a fresh process (see
 // FaultsInFreshProcess), the same in every repetition and whatever ran
-// before. The faults of a re-open in this process ("reopenFaults", 0 on the
-// first repetition when run alone) depend on what ran before: whether a
+// before. The faults of the Open in this process ("reopenFaults"; in the
+// first repetition those of the process's first Open) depend on what ran
+// before: whether a
 // re-open finds the closed project's memory again is the C library's
 // choice. glibc returns the top of its heap to the system once more than
 // its trim threshold lies free there (128 KB at start, raised to twice

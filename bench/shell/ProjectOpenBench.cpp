@@ -304,9 +304,8 @@ double FaultsInFreshProcess(const std::string& filter)
 // FaultsInFreshProcess), the same in every repetition and whatever ran
 // before. The faults of the Open in this process ("reopenFaults"; in the
 // first repetition those of the process's first Open) depend on what ran
-// before: whether a
-// re-open finds the closed project's memory again is the C library's
-// choice. glibc returns the top of its heap to the system once more than
+// before: whether a re-open finds the closed project's memory again is
+// the C library's choice. glibc returns the top of its heap to the system once more than
 // its trim threshold lies free there (128 KB at start, raised to twice
 // the largest block it had given with mmap and taken back), and gives a
 // block above its mmap threshold a mapping of its own, unmapped at its

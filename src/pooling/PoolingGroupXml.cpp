@@ -106,7 +106,7 @@ void AppendFullStation(pugi::xml_node parent, const CStation& station, CStationC
 // Members or rejected stations: dataset or edited stations under "NRFA",
 // the others under "Supplementary"; the site of interest is left out.
 void AppendStationLists(pugi::xml_node parent, const std::vector<CStation*>& stations, const CStation* site,
-                        const CExtString& datasetFolder, CStationChecksums& checksums)
+                        const CNormalisedFolder& datasetFolder, CStationChecksums& checksums)
 {
     pugi::xml_node nrfa = parent.append_child(X::kNRFA);
     pugi::xml_node supplementary = parent.append_child(X::kSupplementary);
@@ -115,7 +115,7 @@ void AppendStationLists(pugi::xml_node parent, const std::vector<CStation*>& sta
         if (station == nullptr || station == site)
             continue;
         const bool edited = station->IsModified() != 0;
-        if (edited || IsFileDirectlyInFolder(station->GetFilePath(), datasetFolder))
+        if (edited || datasetFolder.HoldsFileDirectly(station->GetFilePath()))
         {
             if (!edited && checksums.Agree(*station))
                 AppendShortStation(nrfa, *station);
@@ -220,7 +220,8 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& che
 {
     const CIPoolingContext* project = GetContext();
     const bool methodYear2025 = ProjectMethodYear() == CIPoolingContext::kMethodYear2025;
-    const CExtString datasetFolder = project != nullptr ? project->GetDatasetFolder() : CExtString();
+    // Asked of every member, rejected station and donor.
+    const CNormalisedFolder datasetFolder(project != nullptr ? project->GetDatasetFolder() : CExtString());
 
     pugi::xml_node group = document.append_child(X::kPoolingGroup);
     group.append_attribute(X::kAttrName).set_value(m_name.c_str());
@@ -292,7 +293,7 @@ void CPoolingGroup::SaveXml(pugi::xml_document& document, CStationChecksums& che
             donor.append_attribute(X::kAttrSelected).set_value(BoolText(selected));
             if (selected)
                 donor.append_attribute(X::kAttrDeurbanisedQMED).set_value(BoolText((*found)->GetUseDeurbanised()));
-            if (IsFileDirectlyInFolder(candidate->GetFilePath(), datasetFolder) && checksums.Agree(*candidate))
+            if (datasetFolder.HoldsFileDirectly(candidate->GetFilePath()) && checksums.Agree(*candidate))
                 AppendShortStation(donor, *candidate);
             else
                 AppendFullStation(donor, *candidate, checksums);

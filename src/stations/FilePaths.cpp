@@ -68,11 +68,12 @@ std::uint32_t GetStationFileKind(std::string_view extension)
     return StationFileKind::kOther;
 }
 
-bool IsPathInFolder(std::string_view path, std::string_view folder)
+namespace
 {
-    namespace fs = std::filesystem;
-    const fs::path file = fs::path(path).lexically_normal();
-    const fs::path base = fs::path(folder).lexically_normal();
+// Whether the lexically normal path lies in or below the lexically normal
+// folder, compared folder by folder.
+bool IsNormalPathInFolder(const std::filesystem::path& file, const std::filesystem::path& base)
+{
     auto f = file.begin();
     for (auto b = base.begin(); b != base.end(); ++b)
     {
@@ -85,12 +86,47 @@ bool IsPathInFolder(std::string_view path, std::string_view folder)
     return true;
 }
 
+// A file name that normalising leaves as it is: no separator, not "." or "..".
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find(kSeparator) == std::string_view::npos;
+}
+}  // namespace
+
+bool IsPathInFolder(std::string_view path, std::string_view folder)
+{
+    namespace fs = std::filesystem;
+    return IsNormalPathInFolder(fs::path(path).lexically_normal(), fs::path(folder).lexically_normal());
+}
+
 bool IsFileDirectlyInFolder(std::string_view filePath, std::string_view folder)
 {
-    if (filePath.empty() || folder.empty())
+    return CNormalisedFolder(folder).HoldsFileDirectly(filePath);
+}
+
+CNormalisedFolder::CNormalisedFolder(std::string_view folder)
+{
+    if (folder.empty())
+        return;
+    m_folder = std::filesystem::path(folder).lexically_normal();
+    // An absolute normal form has no "." or ".." and no doubled separator, so
+    // that it followed by a plain name is a normal form too.
+    if (m_folder.is_absolute())
+    {
+        m_prefix = m_folder.string();
+        if (m_prefix.back() != kSeparator)
+            m_prefix.push_back(kSeparator);
+    }
+}
+
+bool CNormalisedFolder::HoldsFileDirectly(std::string_view filePath) const
+{
+    if (filePath.empty() || m_folder.empty())
         return false;
-    const std::string fileFolder = std::filesystem::path(filePath).lexically_normal().parent_path().string();
-    return IsPathInFolder(fileFolder, folder) && IsPathInFolder(folder, fileFolder);
+    if (!m_prefix.empty() && filePath.starts_with(m_prefix) && IsPlainName(filePath.substr(m_prefix.size())))
+        return true;
+    const std::filesystem::path fileFolder = std::filesystem::path(filePath).lexically_normal().parent_path();
+    return IsNormalPathInFolder(fileFolder, m_folder) && IsNormalPathInFolder(m_folder, fileFolder);
 }
 
 CExtString JoinDatasetPath(const CExtString& folder, const CExtString& relative)

@@ -4,6 +4,8 @@
 // extension. Paths use the platform's folder separator '/'.
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "text/ExtString.h"
@@ -27,6 +29,23 @@ bool IsPathInFolder(std::string_view path, std::string_view folder);
 // Whether the file lies directly in the folder: the file's folder and the
 // folder name the same folders. False when either text is empty.
 bool IsFileDirectlyInFolder(std::string_view filePath, std::string_view folder);
+
+// A folder normalised once, for asking of many files whether they lie
+// directly in it (IsFileDirectlyInFolder's rule): a file named as the
+// folder's normal form, a separator and a plain name is answered without
+// normalising its path.
+class CNormalisedFolder
+{
+public:
+    explicit CNormalisedFolder(std::string_view folder);
+    bool HoldsFileDirectly(std::string_view filePath) const;
+
+private:
+    std::filesystem::path m_folder;  // lexically normal; empty for no folder
+    // The normal form as text with one separator at its end, when it is an
+    // absolute path (the quick comparison); otherwise empty.
+    std::string m_prefix;
+};
 
 // File kinds, one bit each, as offered by the file dialogs.
 namespace StationFileKind

@@ -122,13 +122,27 @@ public:
     CCrc32 crc;
 };
 
-// Printed text kept whole.
+// Printed text appended to a string.
 class CStringWriter : public pugi::xml_writer
 {
 public:
+    explicit CStringWriter(std::string& text) : text(text) {}
     void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    std::string text;
+    std::string& text;
 };
+
+// The room a station's checksum is printed in, emptied for each station and
+// kept between them (one a thread): a save works out hundreds of checksums,
+// and a string grown afresh for each asks for memory at every doubling.
+// The series part is handed on every 16 KB, so the room stays small.
+std::string& ChecksumPrintRoom()
+{
+    constexpr std::size_t kRoom = 64 * 1024;
+    thread_local std::string room;
+    room.clear();
+    room.reserve(kRoom);
+    return room;
+}
 
 std::uint32_t PrintedCrc32(const pugi::xml_node& node)
 {
@@ -243,9 +257,9 @@ std::optional<std::uint32_t> CStation::PrintedChecksum() const
     station.append_attribute(X::kAttrNumber).set_value(fmt::format("{}", m_number).c_str());
     station.append_attribute(X::kAttrName).set_value(m_name.c_str());
     AppendXmlBody(station);
-    CStringWriter writer;
+    std::string& text = ChecksumPrintRoom();
+    CStringWriter writer(text);
     document.print(writer, "", pugi::format_indent, pugi::encoding_auto, 0);
-    std::string& text = writer.text;
 
     constexpr std::string_view kStationEnd = "\n</Station>\n";
     static_assert(kStationEnd.substr(3, 7) == X::kStation);

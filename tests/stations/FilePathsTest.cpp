@@ -67,12 +67,19 @@ TEST(FilePathsTest, FilesInFolders)
         {"/data/NRFA/27001.xml", "/data/nrfa", false, false},     // letter case counts
         {"", "/data/nrfa", false, false},
         {"/data/nrfa/27001.xml", "", true, false},                // no folder
+        {"/27001.xml", "/", true, true},                          // the root folder
+        {"/data//nrfa/27001.xml", "/data/nrfa", true, true},      // a doubled separator
+        {"/data/nrfa/..", "/data/nrfa", false, false},            // ".." names the folder above
+        {"/data/nrfa/sub/", "/data/nrfa", true, false},           // no file name: the folder sub
+        {"nrfa/27001.xml", "nrfa", true, true},                   // relative paths
+        {"27001.xml", ".", false, false},                         // "." as no folder name
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
         EXPECT_EQ(IsPathInFolder(c.path, c.folder), c.inOrBelow);
         EXPECT_EQ(IsFileDirectlyInFolder(c.path, c.folder), c.directly);
+        EXPECT_EQ(CNormalisedFolder(c.folder).HoldsFileDirectly(c.path), c.directly);
     }
 }
 

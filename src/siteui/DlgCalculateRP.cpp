@@ -88,6 +88,11 @@ CDlgCalculateRP::CDlgCalculateRP(QWidget* parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_calcReturnPeriod, &QAbstractButton::clicked, this, &CDlgCalculateRP::OnCalcReturnPeriod);
     connect(m_calcPeakFlow, &QAbstractButton::clicked, this, &CDlgCalculateRP::OnCalcPeakFlow);
+    // Return calculates from the box it was pressed in; it does not close
+    // the calculator.
+    close->setAutoDefault(false);
+    connect(m_peakFlow, &QLineEdit::returnPressed, this, &CDlgCalculateRP::OnCalcReturnPeriod);
+    connect(m_returnPeriod, &QLineEdit::returnPressed, this, &CDlgCalculateRP::OnCalcPeakFlow);
     explanation->setMinimumWidth(440);
 }
 

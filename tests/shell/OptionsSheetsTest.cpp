@@ -328,20 +328,16 @@ TEST_F(OptionsSheetsTest, TabWalksThePageFieldsBeforeTheButtons)
             EXPECT_EQ(walked.mid(onPage), expectedButtons);
         }
     };
-    RunSheet<CPSProjectfileOptions>(m_ui, Frame(), TC::kProjectOptions, [&](CPSProjectfileOptions& sheet) {
+    const auto shown = [&](CPropertySheetBase& sheet) {
         sheet.show();
         sheet.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
         walk(sheet);
         sheet.reject();
-    });
-    RunSheet<CPSGeneralOptions>(m_ui, Frame(), TC::kUserOptions, [&](CPSGeneralOptions& sheet) {
-        sheet.show();
-        sheet.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-        walk(sheet);
-        sheet.reject();
-    });
+    };
+    RunSheet<CPSProjectfileOptions>(m_ui, Frame(), TC::kProjectOptions,
+                                    [&](CPSProjectfileOptions& sheet) { shown(sheet); });
+    RunSheet<CPSGeneralOptions>(m_ui, Frame(), TC::kUserOptions, [&](CPSGeneralOptions& sheet) { shown(sheet); });
 }
 
 TEST(ColourPalettesTest, PalettesAndTheListMapping)

@@ -267,8 +267,7 @@ bool CDlgPrintAllPages::OnPreparePrinting(CPrintInfo& info)
     info.maxPage = count;
     // Nothing chosen (or nothing in the windows chosen): said at once, not
     // after a print dialog that would then write nothing.
-    m_nothingToPrint = count <= 0;
-    if (m_nothingToPrint)
+    if (count <= 0)
     {
         RestoreOwnJobs();
         CQtMessageService(this).ShowMessage(kNothingToPrintMessage, CIMessageService::Icon::Information,
@@ -374,14 +373,15 @@ void CDlgPrintAllPages::OnEndPrinting(CPrintSurface& surface, CPrintInfo& info)
     ClearPageNumbers();
 }
 
-void CDlgPrintAllPages::OnPrintAll()
+bool CDlgPrintAllPages::OnPrintAll()
 {
     // Also when the print-out could not be begun, which skips the loop's
     // end step, and when it stopped by an exception (memory running out):
     // the chosen file is left as it was (CPrintOutFile).
+    bool printed = false;
     try
     {
-        OnFilePrint();
+        printed = OnFilePrint();
     }
     catch (...)
     {
@@ -390,15 +390,18 @@ void CDlgPrintAllPages::OnPrintAll()
         throw;
     }
     RestoreOwnJobs();
+    return printed;
 }
 
 void CDlgPrintAllPages::OnPrintButton()
 {
-    // A print-out stopped by an exception is told in one box and the page
-    // stays open.
-    m_nothingToPrint = false;
-    // With nothing to print the page stays open, for the user to tick a page.
-    if (!CCommandGuard::Run(this, [this] { OnPrintAll(); }, kPrintOutOfMemoryMessage) || m_nothingToPrint)
+    // The page closes only after a print-out that was made. A print-out
+    // stopped by an exception is told in one box; with nothing to print, a
+    // print dialog cancelled or a print-out file refused (told), the page
+    // stays open with its ticks, for the user to print again.
+    bool printed = false;
+    if (!CCommandGuard::Run(this, [this, &printed] { printed = OnPrintAll(); }, kPrintOutOfMemoryMessage) ||
+        !printed)
         return;
     if (CFrmTarnelBase* frame = GetParentFrame())
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);

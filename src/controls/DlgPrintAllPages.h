@@ -53,13 +53,15 @@ public:
     // when it is not.
     void OnUpdate(CIDocView* sender, unsigned hint, CObject* object) override;
 
-    // Button 1216: the job through the print dialog, then the frame closes.
-    // When the chosen pages come to none a box says so before any print
-    // dialog, and the frame stays open.
+    // Button 1216: the job through the print dialog; the frame closes once
+    // the print-out is made. When the chosen pages come to none a box says
+    // so before any print dialog; then, and after a cancelled print dialog
+    // or a refused print-out file, the frame stays open with its ticks.
     void OnPrintButton();
     // The print command: the job through the print dialog; afterwards both
-    // collectors print as jobs of their own again, whatever happened.
-    void OnPrintAll();
+    // collectors print as jobs of their own again, whatever happened. True
+    // when the print-out was made.
+    bool OnPrintAll();
 
     // The print loop's steps (see the .cpp).
     bool OnPreparePrinting(CPrintInfo& info) override;
@@ -109,7 +111,4 @@ private:
     int m_summaryFirst = 0;
     int m_summaryLast = 0;
     std::array<int, kPartCount> m_partPages{};
-    // The last job's pages came to none: the user was told, and the print
-    // dialog was not shown.
-    bool m_nothingToPrint = false;
 };

@@ -70,6 +70,7 @@ void CPropertySheetBase::AddPage(CPropertyPageBase* page)
     connect(page, &CPropertyPageBase::modifiedChanged, this, &CPropertySheetBase::UpdateApply);
     const QSignalBlocker block(m_tabs);
     m_tabs->addTab(page->windowTitle());
+    OrderFocusChain();
 }
 
 CPropertyPageBase* CPropertySheetBase::GetPage(int index) const
@@ -111,7 +112,10 @@ void CPropertySheetBase::OnTabChanged(int index)
     page->SetShown();
     m_stack->setCurrentWidget(page);
     if (first)
+    {
         FitShownPage();
+        OrderFocusChain();
+    }
     page->OnSetActive();
 }
 
@@ -139,6 +143,31 @@ void CPropertySheetBase::FitShownPage()
     }
 }
 
+void CPropertySheetBase::OrderFocusChain()
+{
+    // The chain as it stands, once round from the tabs.
+    std::vector<QWidget*> chain;
+    for (QWidget* widget = m_tabs->nextInFocusChain(); widget && widget != m_tabs;
+         widget = widget->nextInFocusChain())
+        if (widget != this)
+            chain.push_back(widget);
+    std::vector<QWidget*> order{m_tabs};
+    for (CPropertyPageBase* page : m_pages)
+        for (QWidget* widget : chain)
+            if (page->isAncestorOf(widget) && !widget->focusProxy() && (widget->focusPolicy() & Qt::TabFocus))
+                order.push_back(widget);
+    for (const QDialogButtonBox::StandardButton button :
+         {QDialogButtonBox::Ok, QDialogButtonBox::Cancel, QDialogButtonBox::Apply})
+        order.push_back(m_buttons->button(button));
+    // The rest keep their order after the buttons, so that the chain closes
+    // on the tabs again.
+    for (QWidget* widget : chain)
+        if (std::find(order.begin(), order.end(), widget) == order.end())
+            order.push_back(widget);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void CPropertySheetBase::OnInitDialog()
 {
     if (m_active < 0 && !m_pages.empty())
@@ -146,6 +175,7 @@ void CPropertySheetBase::OnInitDialog()
         m_active = 0;
         m_pages.front()->EnsureInitialised();
         FitShownPage();
+        OrderFocusChain();
         m_pages.front()->SetShown();
         m_stack->setCurrentIndex(0);
         const QSignalBlocker block(m_tabs);

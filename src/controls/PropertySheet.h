@@ -103,6 +103,10 @@ private:
     void UpdateApply();
     bool WritePages(bool apply);
     void FitShownPage();
+    // Tab walks the tabs, then the fields of the pages in page order, then
+    // OK, Cancel and Apply (the pages are made after the buttons, and a
+    // page may build its fields only when first shown).
+    void OrderFocusChain();
 
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;

@@ -9,9 +9,31 @@
 #include "project/DocTarnelQOV.h"
 #include "project/ViewHints.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+namespace
+{
+// The print dialog's lists (the printer, the paper) are laid out at the
+// width of a few characters, and the printer list is filled only as the
+// dialog shows, which cuts a printer's name ("Print to Fil"): each list is
+// kept at least as wide as its longest choice, measured again whenever its
+// choices change (a list's minimum size is not measured again by itself).
+void ShowChoicesWhole(QDialog& dialog)
+{
+    for (QComboBox* list : dialog.findChildren<QComboBox*>())
+    {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        const auto fit = [list] { list->setMinimumWidth(list->sizeHint().width()); };
+        fit();
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fit);
+        QObject::connect(list->model(), &QAbstractItemModel::modelReset, list, fit);
+        QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, fit);
+    }
+}
+}  // namespace
 
 CTarnelView::CTarnelView(QWidget* parent) : QWidget(parent), m_document(GetProjectDocument())
 {
@@ -170,6 +192,7 @@ bool CTarnelView::DoPreparePrinting(CPrintInfo& info)
     std::unique_ptr<QPrinter> printer = GetDefaultPrinterDC();
     QPrintDialog dialog(printer.get(), this);
     dialog.setMinMax(info.minPage, info.maxPage);
+    ShowChoicesWhole(dialog);
     if (CUiHooks::RunDialog(dialog) != QDialog::Accepted)
         return false;
     m_printer = std::move(printer);

@@ -116,6 +116,16 @@ void CDlgGroupFloodStatCalc::BuildDialog()
     connect(m_flow, &CEditFloatNoNotify::changed, this, &CDlgGroupFloodStatCalc::OnFlowChanged);
     connect(m_returnPeriod, &CEditFloatNoNotify::changed, this, &CDlgGroupFloodStatCalc::OnReturnPeriodChanged);
     connect(m_distribution, &QComboBox::activated, this, &CDlgGroupFloodStatCalc::OnCalculate);
+    // Return calculates from the box it was pressed in (there is no default
+    // button to press).
+    connect(m_flow, &QLineEdit::returnPressed, this, [this] { OnReturnIn(kFlowTyped); });
+    connect(m_returnPeriod, &QLineEdit::returnPressed, this, [this] { OnReturnIn(kReturnPeriodTyped); });
+}
+
+void CDlgGroupFloodStatCalc::OnReturnIn(int direction)
+{
+    m_direction = direction;
+    OnCalculate();
 }
 
 int CDlgGroupFloodStatCalc::RunModal()

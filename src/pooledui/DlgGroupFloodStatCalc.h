@@ -52,6 +52,8 @@ private:
     void HideMessage();
     void OnFlowChanged();
     void OnReturnPeriodChanged();
+    // Return in the flow box (kFlowTyped) or the return period box.
+    void OnReturnIn(int direction);
 
     QLabel* m_information = nullptr;
     CEditFloatNoNotify* m_flow = nullptr;

@@ -120,8 +120,10 @@ void CFrmTarnelQOV::closeEvent(QCloseEvent* event)
     if (!QueryCloseProject())
     {
         event->ignore();
+        PutBackDatasetsAfterRefusedClose();
         return;
     }
+    m_datasetsBeforeClose.reset();
     WriteSettings();
     CloseAllChildren();
     if (GetProject())

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -377,6 +378,13 @@ private:
     void UpdateRecentFileMenu(QMenu& menu);
     bool IsExportMode() const;
     bool AskToCloseForDataset();
+    // New Project: refused with a box saying what to do while no dataset is
+    // the default, so that no project is made without one.
+    void OnNewProject();
+    // After a close asked for want of a default dataset and then refused
+    // (Cancel at the save question): the registry and the project's dataset
+    // as they were before Options > Peak Flow Datasets, and a box saying so.
+    void PutBackDatasetsAfterRefusedClose();
     // OpenProjectInstead's read: the new document, or null once the user
     // has been told why the file could not be opened.
     std::unique_ptr<CDocTarnelQOV> ReadProjectFile(const CExtString& path);
@@ -418,6 +426,15 @@ private:
     std::unique_ptr<CWaitScope> m_poolNotice;
     bool m_settingsWritten = false;
     bool m_closeAsked = false;
+    // What Options > Peak Flow Datasets found, kept while the close it asked
+    // for want of a default dataset is pending.
+    struct CDatasetsBefore
+    {
+        CPeakFlowsRegistry registry;
+        CPeakFlowsDataset projectDataset;
+        int methodYear = 0;
+    };
+    std::optional<CDatasetsBefore> m_datasetsBeforeClose;
     ReportChartWriter m_chartWriter;
     PackageChartWriter m_packageChartWriter;
     QMenu* m_stationPopup = nullptr;

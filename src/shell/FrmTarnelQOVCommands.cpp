@@ -261,11 +261,17 @@ void CFrmTarnelQOV::OnPeakFlowDatasets()
     CDocTarnelQOV* project = GetProject();
     if (!project)
         return;
+    CDatasetsBefore before{m_state.GetPeakFlowsRegistry(), project->GetPeakFlowsDataset(), project->GetMethodYear()};
     while (RunPeakFlowDatasetsDialog(project) == HostDialogResult::Cancel &&
            !m_state.GetPeakFlowsRegistry().GetDefaultDataset())
     {
         if (AskToCloseForDataset())
+        {
+            // Should the close be refused, the program does not run on
+            // with a registry other than the one it uses and keeps.
+            m_datasetsBeforeClose = std::move(before);
             return;
+        }
     }
 }
 

@@ -179,7 +179,7 @@ void CFrmTarnelQOV::AddCommands()
 
     m_commands.Add(
         TC::kNewProject,
-        [this] { ReplaceWithNewProject(); },
+        [this] { OnNewProject(); },
         unlessExport);
     m_commands.Add(TC::kOpen, browse);
     m_commands.Add(TC::kOpenProject, browse, unlessExport);

@@ -29,6 +29,16 @@ namespace
 constexpr const char* kProjectAlreadyOpen = "There is a project already open, close it first!";
 constexpr const char* kLoadErrorCode = "An error occurred loading the project file (error code: {})";
 constexpr const char* kDefaultDatasetRequired = "A default Peak Flow Dataset must be set, TARNEL will now close.";
+constexpr const char* kDatasetsPutBack =
+    "TARNEL stays open, so the Peak Flow Dataset registry is put back as it was before Options > Peak Flow "
+    "Datasets: '{}' is the default dataset again.";
+constexpr const char* kDatasetsPutBackWithoutDefault =
+    "TARNEL stays open, so the Peak Flow Dataset registry is put back as it was before Options > Peak Flow "
+    "Datasets. It has no default dataset: register one and make it the default there before making a new project.";
+constexpr const char* kNoDatasetForNewProject =
+    "A new project needs a default Peak Flow Dataset, and none is registered as the default.\n\nRegister the "
+    "NRFA Peak Flow Dataset and make it the default under Options > Peak Flow Datasets, then choose New Project "
+    "again.";
 constexpr const char* kUntitled = "Untitled";
 // A project file whose dataset is still not registered after the registry
 // dialog: the file, the dataset's name.
@@ -204,6 +214,37 @@ bool CFrmTarnelQOV::AskToCloseForDataset()
     if (!m_app.IsStarting())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return true;
+}
+
+void CFrmTarnelQOV::PutBackDatasetsAfterRefusedClose()
+{
+    if (!m_datasetsBeforeClose)
+        return;
+    CDatasetsBefore before = std::move(*m_datasetsBeforeClose);
+    m_datasetsBeforeClose.reset();
+    m_closeAsked = false;
+    m_state.GetPeakFlowsRegistry() = std::move(before.registry);
+    CDocTarnelQOV* project = GetProject();
+    if (project && project->GetPeakFlowsDataset().GetName() != before.projectDataset.GetName())
+    {
+        m_state.GetStationPool().ClearStationPool();
+        project->SetPeakFlowsDataset(before.projectDataset);
+        project->SetMethodYear(before.methodYear);
+    }
+    const CPeakFlowsDataset* dataset = m_state.GetPeakFlowsRegistry().GetDefaultDataset();
+    m_messages.ShowMessage(dataset ? fmt::format(kDatasetsPutBack, dataset->GetName())
+                                   : std::string(kDatasetsPutBackWithoutDefault),
+                           CIMessageService::Icon::Information, CIMessageService::Buttons::Ok);
+}
+
+void CFrmTarnelQOV::OnNewProject()
+{
+    if (!m_state.GetPeakFlowsRegistry().GetDefaultDataset())
+    {
+        m_messages.ShowMessage(kNoDatasetForNewProject, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+        return;
+    }
+    ReplaceWithNewProject();
 }
 
 int CFrmTarnelQOV::BrowseAndOpenProject()

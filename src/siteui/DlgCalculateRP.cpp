@@ -10,6 +10,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -88,7 +89,18 @@ CDlgCalculateRP::CDlgCalculateRP(QWidget* parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_calcReturnPeriod, &QAbstractButton::clicked, this, &CDlgCalculateRP::OnCalcReturnPeriod);
     connect(m_calcPeakFlow, &QAbstractButton::clicked, this, &CDlgCalculateRP::OnCalcPeakFlow);
+    // Return calculates from the box it was pressed in.
+    connect(m_peakFlow, &QLineEdit::returnPressed, this, &CDlgCalculateRP::OnCalcReturnPeriod);
+    connect(m_returnPeriod, &QLineEdit::returnPressed, this, &CDlgCalculateRP::OnCalcPeakFlow);
     explanation->setMinimumWidth(440);
+}
+
+void CDlgCalculateRP::keyPressEvent(QKeyEvent* event)
+{
+    const bool inBox = focusWidget() == m_peakFlow || focusWidget() == m_returnPeriod;
+    if (inBox && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void CDlgCalculateRP::SetFitting(int distribution, int method, int skew)

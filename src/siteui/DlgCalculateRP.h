@@ -41,6 +41,10 @@ public:
     // "Calc PF": the peak flow of box 1050's return period into text 1459.
     void OnCalcPeakFlow();
 
+protected:
+    // Return in a box has calculated from it: it does not press Close.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     CEditFloat* m_peakFlow = nullptr;
     CEditFloat* m_returnPeriod = nullptr;

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -474,7 +475,7 @@ TEST_F(DlgPrintAllPagesTest, StationDetailsBoxesAndOwnJobs)
     EXPECT_EQ(m_details.begun, begun);
 }
 
-TEST_F(DlgPrintAllPagesTest, PrintButtonClosesAfterTheDialog)
+TEST_F(DlgPrintAllPagesTest, PrintButtonClosesOnlyAfterAPrintOut)
 {
     CPrintAllPrinterScope printer;
     QTemporaryDir folder;
@@ -494,32 +495,69 @@ TEST_F(DlgPrintAllPagesTest, PrintButtonClosesAfterTheDialog)
     ASSERT_EQ(m_area.subWindowList().size(), 1);
     delete m_area.subWindowList().front();
 
-    // With a page to print, the print dialog offers it and the frame closes
-    // after it; cancelled, it closes all the same.
+    // With a page to print, the print dialog offers it. The frame closes
+    // once the print-out is made; a cancelled print dialog, or a print-out
+    // file refused (told in a box), leaves it open with the user's ticks.
     CFakePages goodness("goodness", 1);
+    CFakePages fittings("fittings", 1);
     m_document.SetGroupGoodnessView(&goodness);
-    OpenView();
-    Announce();
-    int offered = -1;
-    m_ui.ExpectDialog([&](QDialog& dialog) {
-        offered = dynamic_cast<QPrintDialog&>(dialog).maxPage();
-        return QDialog::Rejected;
-    });
-    m_area.subWindowList().front()->findChild<QPushButton*>("1216")->click();
-    EXPECT_EQ(offered, 1);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(m_area.subWindowList().isEmpty());
-    ASSERT_EQ(m_ui.dialogs.size(), 1u);
-    EXPECT_EQ(m_ui.dialogs[0].className, "QPrintDialog");
-
-    OpenView();
-    Announce();
-    m_ui.ExpectDialog(QDialog::Rejected);
-    m_area.subWindowList().front()->findChild<QPushButton*>("1216")->click();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(m_area.subWindowList().isEmpty());
+    m_document.SetGroupFittingsView(&fittings);
+    const QString refused = folder.filePath("refused.pdf");
+    {
+        QFile old(refused);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(refused, QFileDevice::ReadOwner));
+    struct CAnswer
+    {
+        const char* name;
+        std::function<int(QDialog&)> dialog;
+        std::size_t boxes;
+        bool closes;
+    };
+    const CAnswer answers[] = {
+        {"cancelled", [](QDialog&) { return int(QDialog::Rejected); }, 0, false},
+        {"a refused file", tarnel_test::PrintToPdf(refused), 1, false},
+        {"printed", tarnel_test::PrintToPdf(folder.filePath("printed.pdf")), 0, true},
+    };
+    for (const CAnswer& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        m_ui.messageBoxes.clear();
+        m_ui.dialogs.clear();
+        CDlgPrintAllPages* page = OpenView();
+        Announce();
+        ASSERT_TRUE(page->GetBox(CDlgPrintAllPages::kBoxFittings).isChecked());
+        page->GetBox(CDlgPrintAllPages::kBoxFittings).setChecked(false);
+        int offered = -1;
+        m_ui.ExpectDialog([&](QDialog& dialog) {
+            offered = dynamic_cast<QPrintDialog&>(dialog).maxPage();
+            return answer.dialog(dialog);
+        });
+        if (answer.boxes > 0)
+            m_ui.ExpectMessageBox(QMessageBox::Ok);
+        QPointer<CDlgPrintAllPages> alive(page);
+        m_area.subWindowList().front()->findChild<QPushButton*>("1216")->click();
+        EXPECT_EQ(offered, 1);
+        ASSERT_EQ(m_ui.dialogs.size(), 1u);
+        EXPECT_EQ(m_ui.dialogs[0].className, "QPrintDialog");
+        EXPECT_EQ(m_ui.messageBoxes.size(), answer.boxes);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_area.subWindowList().isEmpty(), answer.closes);
+        EXPECT_EQ(alive.isNull(), answer.closes);
+        if (!alive.isNull())
+        {
+            EXPECT_TRUE(alive->GetBox(CDlgPrintAllPages::kBoxGoodness).isChecked());
+            EXPECT_FALSE(alive->GetBox(CDlgPrintAllPages::kBoxFittings).isChecked());
+            EXPECT_TRUE(alive->GetBox(CDlgPrintAllPages::kBoxFittings).isEnabled());
+        }
+        for (QMdiSubWindow* window : m_area.subWindowList())
+            delete window;
+    }
+    m_ui.messageBoxes.clear();
+    m_ui.dialogs.clear();
+    m_document.SetGroupFittingsView(nullptr);
 
     // The print command reaches the view through the window routing.
     CDlgPrintAllPages* third = OpenView();
@@ -532,8 +570,8 @@ TEST_F(DlgPrintAllPagesTest, PrintButtonClosesAfterTheDialog)
     bool ran = false;
     EXPECT_TRUE(ExecuteRoutedCommand(&m_area, CTarnelView::kCommandPrint, ran));
     EXPECT_TRUE(ran);
-    EXPECT_EQ(m_ui.dialogs.size(), 3u);
-    EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.dialogs.size(), 1u);
+    EXPECT_TRUE(m_ui.messageBoxes.empty());
     m_document.SetGroupGoodnessView(nullptr);
 }
 

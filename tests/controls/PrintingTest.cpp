@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -946,4 +950,52 @@ TEST(DlgPrintStationDetailsTest, BoxesAndAnswers)
         EXPECT_FALSE(dialog.GetPrintDetails() || dialog.GetPrintAM() || dialog.GetPrintPOT() ||
                      dialog.GetPrintDescriptors());
     }
+}
+
+// The print dialog as the user sees it: every list shows its choice whole
+// (the printer's name "Print to File (PDF)" was cut to "Print to Fil"), and
+// every field and label fits the dialog.
+TEST_F(PrintLoopTest, ThePrintDialogShowsEachChoiceWhole)
+{
+    CTarnelView view;
+    CUiHooksTestScope hooks;
+    QStringList cut;
+    int lists = 0;
+    hooks.ExpectDialog([&](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        // Checked as the dialog opens, then with its options shown.
+        const auto check = [&] {
+            for (const QComboBox* list : dialog.findChildren<QComboBox*>())
+            {
+                if (!list->isVisible())
+                    continue;
+                ++lists;
+                QStyleOptionComboBox option;
+                option.initFrom(list);
+                option.editable = list->isEditable();
+                const QRect field =
+                    list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+                for (int i = 0; i < list->count(); ++i)
+                {
+                    const QString text = list->itemText(i);
+                    if (list->fontMetrics().horizontalAdvance(text) > field.width())
+                        cut << QStringLiteral("%1: \"%2\" in %3 pixels").arg(list->objectName(), text).arg(field.width());
+                }
+            }
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->isVisible() && label->width() < label->sizeHint().width())
+                    cut << QStringLiteral("label \"%1\"").arg(label->text());
+        };
+        check();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().contains(QStringLiteral("Options")))
+                button->click();
+        QCoreApplication::processEvents();
+        check();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_FALSE(view.OnFilePrint());
+    EXPECT_GT(lists, 0);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <fmt/format.h>
 
@@ -413,6 +414,53 @@ TEST_F(PooledResultViewsTest, NoSelectionAnd2008)
     });
     CDlgGroupFloodStatCalc calculator(&m_area);
     calculator.RunModal();
+}
+
+// Return in either box of the calculator calculates from that box, as
+// Calculate would after typing there, and leaves the calculator open.
+TEST_F(PooledResultViewsTest, ReturnInACalculatorBoxCalculatesFromThatBox)
+{
+    OpenGroup();
+    m_document.GetPooledFittingsRecord().SetSelection(0);
+    m_document.GetPooledFittingsRecord().SetSelected(0, true);
+    m_document.SetReturnPeriods({2, 10, 100});
+    m_group.SetQmed(40.0);
+    m_group.SetQMEDCalculated(1);
+    auto* ffc = Open<CFVGroupFFCFittings>(0x800);
+    const std::string flow100 = Cell(ffc->GetReturnPeriodGrid(), 1, 3);
+    const std::string flow10 = Cell(ffc->GetReturnPeriodGrid(), 1, 2);
+    ASSERT_FALSE(flow100.empty());
+
+    CDlgGroupFloodStatCalc calculator(&m_area);
+    calculator.OnInitDialog();
+    calculator.show();
+    auto* flow = calculator.findChild<QLineEdit*>("1592");
+    auto* period = calculator.findChild<QLineEdit*>("1685");
+    // Typed in the return period box: the flow.
+    period->setFocus();
+    QTest::keyClicks(period, QStringLiteral("100"));
+    QTest::keyClick(period, Qt::Key_Return);
+    EXPECT_EQ(flow->text().toStdString(), flow100);
+    EXPECT_TRUE(calculator.isVisible());
+    // Typed in the flow box: the return period.
+    flow->setFocus();
+    flow->selectAll();
+    QTest::keyClicks(flow, QString::fromStdString(flow10));
+    EXPECT_TRUE(period->text().isEmpty());
+    QTest::keyClick(flow, Qt::Key_Enter);
+    EXPECT_NEAR(period->text().toDouble(), 10.0, 0.02);
+    // Return in the return period box the program filled: the flow again,
+    // from that box, though the flow was the box typed last.
+    period->setFocus();
+    period->selectAll();
+    QTest::keyClicks(period, QStringLiteral("100"));
+    QTest::keyClick(period, Qt::Key_Return);
+    EXPECT_EQ(flow->text().toStdString(), flow100);
+    flow->setFocus();
+    QTest::keyClick(flow, Qt::Key_Return);
+    EXPECT_NEAR(period->text().toDouble(), 100.0, 0.02);
+    EXPECT_EQ(calculator.GetDirection(), CDlgGroupFloodStatCalc::kFlowTyped);
+    EXPECT_TRUE(calculator.isVisible());
 }
 
 TEST(PooledResultViewsRegistration, TemplateRowsMakeTheViews)

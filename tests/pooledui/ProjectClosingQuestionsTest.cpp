@@ -255,6 +255,8 @@ public:
 
     fs::path m_project;
     fs::path m_other;
+    // What the last session's end asked of the program allowed.
+    bool m_sessionEndAllowed = false;
     fs::path m_newSite;
     std::string m_saved;
     CClosingUi m_boxes;
@@ -298,6 +300,26 @@ struct CHolder
     // Yes keeps the work in the project, so that the save question follows.
     bool inProject = true;
 };
+
+// The start of the question each holder asks at its close.
+constexpr const char* kHolderQuestions[] = {"The edits to ", "The edits to ", "The perception threshold typed for ",
+                                            "The new site "};
+
+// The window of the holder at that place of Holders().
+QMdiSubWindow* HolderWindow(ProjectClosingTest& test, std::size_t holder)
+{
+    QWidget* view = nullptr;
+    if (holder <= 1)
+        view = test.Frame().GetMdiArea()->findChild<CFrmStationDetails*>();
+    else if (holder == 2)
+        view = test.Frame().GetMdiArea()->findChild<CViewStationHistoricData*>();
+    else
+        view = test.Frame().GetMdiArea()->findChild<CViewNewStation*>();
+    for (QWidget* widget = view; widget != nullptr; widget = widget->parentWidget())
+        if (auto* window = qobject_cast<QMdiSubWindow*>(widget))
+            return window;
+    return nullptr;
+}
 
 std::vector<CHolder> Holders()
 {
@@ -425,6 +447,9 @@ std::vector<CRoad> Roads()
              test.Frame().ExecuteCommand(TC::kRemoveSiteOfInterest);
          },
          [](ProjectClosingTest& test) { return ProjectTitled(test, "Untitled"); }},
+        {"the session's end",
+         [](ProjectClosingTest& test) { test.m_sessionEndAllowed = test.Frame().OnQueryEndSession(); },
+         [](ProjectClosingTest& test) { return test.m_sessionEndAllowed; }},
     };
 }
 
@@ -474,7 +499,9 @@ TEST_F(ProjectClosingTest, EveryRoadThatClosesTheProjectAsksEachWindowHoldingWor
                         << m_boxes.messages.join("\n").toStdString();
                     EXPECT_TRUE(holder.kept(*this)) << "the work kept is not in the file";
                     if (!holder.inProject)
+                    {
                         EXPECT_TRUE(FileNow() == Masked(m_saved)) << "the project file changed";
+                    }
                 }
             }
         }
@@ -602,6 +629,142 @@ TEST_F(ProjectClosingTest, TheDetailsEditAndTheNewSiteFormKeepOnlyWhatTheirConfi
             EXPECT_EQ(frame.isNull(), leave != Leave::Escape);
             EXPECT_FALSE(Project()->IsModifiedDeep());
             EXPECT_TRUE(SavedNow() == before) << "the save differs";
+        }
+    }
+}
+
+// Two windows hold work at once: the most recently active is asked first.
+// Its Cancel stops the road before the other is asked; No to both lets the
+// road go on after both were asked, in that order.
+TEST_F(ProjectClosingTest, TwoWindowsHoldingWorkAreAskedMostRecentlyActiveFirst)
+{
+    const std::pair<std::size_t, std::size_t> pairs[] = {{0, 2}, {2, 0}, {1, 3}, {3, 2}, {2, 3}};
+    const std::vector<CHolder> holders = Holders();
+    for (const auto& [active, other] : pairs)
+    {
+        for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No})
+        {
+            SCOPED_TRACE(std::string(holders[active].name) + " active over " + holders[other].name + ", " +
+                         (answer == QMessageBox::Cancel ? "Cancel" : "No"));
+            Reopen();
+            // The window to be asked first is opened first, then activated
+            // again after the other.
+            holders[active].hold(*this);
+            holders[other].hold(*this);
+            QMdiSubWindow* window = HolderWindow(*this, active);
+            ASSERT_NE(window, nullptr);
+            Frame().GetMdiArea()->setActiveSubWindow(window);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(holders[active].held(*this));
+            ASSERT_TRUE(holders[other].held(*this));
+            m_boxes.Clear();
+            m_boxes.windowAnswer = answer;
+            Frame().ExecuteCommand(TC::kNewProject);
+            QCoreApplication::processEvents();
+            const QStringList asked = m_boxes.WindowQuestions();
+            ASSERT_EQ(asked.size(), answer == QMessageBox::Cancel ? 1 : 2) << m_boxes.messages.join("\n").toStdString();
+            EXPECT_TRUE(asked[0].startsWith(QLatin1String(kHolderQuestions[active]))) << asked[0].toStdString();
+            if (answer == QMessageBox::Cancel)
+            {
+                EXPECT_TRUE(holders[active].held(*this));
+                EXPECT_TRUE(holders[other].held(*this));
+                EXPECT_FALSE(ProjectTitled(*this, "Untitled"));
+            }
+            else
+            {
+                EXPECT_TRUE(asked[1].startsWith(QLatin1String(kHolderQuestions[other]))) << asked[1].toStdString();
+                EXPECT_TRUE(ProjectTitled(*this, "Untitled"));
+                EXPECT_TRUE(FileNow() == Masked(m_saved)) << "the project file changed";
+            }
+        }
+    }
+}
+
+// Yes on the new-site form whose save fails (no site number, or the file
+// dialog cancelled): the save has said why or was given up by the user, so
+// the window and the typed text stay and every road stops, the project
+// file and the station file untouched.
+TEST_F(ProjectClosingTest, YesOnANewSiteWhoseSaveFailsKeepsTheFormAndStopsTheRoad)
+{
+    struct CFailure
+    {
+        const char* name;
+        bool clearNumber;
+        bool cancelFileDialog;
+    };
+    const CFailure failures[] = {{"no site number", true, false}, {"the file dialog cancelled", false, true}};
+    for (const CFailure& failure : failures)
+    {
+        for (const CRoad& road : Roads())
+        {
+            SCOPED_TRACE(std::string(failure.name) + ", " + road.name);
+            Reopen();
+            Holders()[3].hold(*this);
+            CViewNewStation* view = Frame().GetMdiArea()->findChild<CViewNewStation*>();
+            ASSERT_NE(view, nullptr);
+            auto* number = qobject_cast<QLineEdit*>(view->GetControl(1649));
+            if (failure.clearNumber)
+            {
+                number->setFocus();
+                number->selectAll();
+                QTest::keyClick(number, Qt::Key_Delete);
+                ASSERT_TRUE(number->text().isEmpty());
+            }
+            const QString numberTyped = number->text();
+            const CDocTarnelQOV* before = Project();
+            m_boxes.Clear();
+            m_boxes.windowAnswer = QMessageBox::Yes;
+            m_boxes.savePath = failure.cancelFileDialog ? QString() : QString::fromStdString(m_newSite.string());
+            road.run(*this);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m_boxes.WindowQuestions().size(), 1) << m_boxes.messages.join("\n").toStdString();
+            EXPECT_FALSE(road.wentOn(*this));
+            EXPECT_EQ(Project(), before);
+            EXPECT_TRUE(Holders()[3].held(*this)) << "the form or its text is gone";
+            view = Frame().GetMdiArea()->findChild<CViewNewStation*>();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(view->GetControl(1649))->text(), numberTyped);
+            EXPECT_TRUE(view->HoldsUnconfirmedWork());
+            EXPECT_TRUE(m_boxes.SaveQuestions().isEmpty()) << m_boxes.messages.join("\n").toStdString();
+            EXPECT_FALSE(fs::exists(m_newSite));
+            EXPECT_TRUE(FileNow() == Masked(m_saved)) << "the project file changed";
+        }
+    }
+}
+
+// A comment typed alone in the new-site form is work: Exit asks, its
+// Cancel keeps the form and the comment; No lets the program close.
+TEST_F(ProjectClosingTest, ACommentTypedAloneInTheNewSiteFormIsAskedAboutAtExit)
+{
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No})
+    {
+        SCOPED_TRACE(answer == QMessageBox::Cancel ? "Cancel" : "No");
+        Reopen();
+        CViewNewStation* view = NewSite();
+        ASSERT_NE(view, nullptr);
+        ASSERT_FALSE(view->HoldsUnconfirmedWork());
+        auto* comment = qobject_cast<QPlainTextEdit*>(view->GetControl(1654));
+        ASSERT_NE(comment, nullptr);
+        comment->setFocus();
+        QTest::keyClicks(comment, QString::fromLatin1(kTypedComment));
+        QPointer<CViewNewStation> alive(view);
+        m_boxes.Clear();
+        m_boxes.windowAnswer = answer;
+        Frame().ExecuteCommand(TC::kExit);
+        QCoreApplication::processEvents();
+        const QStringList asked = m_boxes.WindowQuestions();
+        ASSERT_EQ(asked.size(), 1) << m_boxes.messages.join("\n").toStdString();
+        EXPECT_TRUE(asked[0].startsWith(QLatin1String(kHolderQuestions[3]))) << asked[0].toStdString();
+        if (answer == QMessageBox::Cancel)
+        {
+            EXPECT_TRUE(Frame().isVisible());
+            ASSERT_FALSE(alive.isNull());
+            EXPECT_EQ(comment->toPlainText(), QLatin1String(kTypedComment));
+        }
+        else
+        {
+            EXPECT_FALSE(Frame().isVisible());
+            EXPECT_FALSE(fs::exists(m_newSite));
         }
     }
 }

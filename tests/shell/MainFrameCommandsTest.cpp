@@ -5,11 +5,13 @@
 #include "ProjectWindowTestSupport.h"
 
 #include "controls/DlgPrintAllPages.h"
+#include "controls/SpreadGrid.h"
 #include "controls/ViewTab.h"
 #include "project/IHost.h"
 #include "project/ViewHints.h"
 #include "shell/GroupRenameRunner.h"
 #include "shell/QmedDialogRunners.h"
+#include "shell/DlgPeakFlowsRegistry.h"
 #include "shell/ExtTreeCtrl.h"
 #include "stations/CatchmentDescriptors.h"
 
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -614,6 +617,73 @@ TEST_F(MainFrameCommandsTest, PeakFlowDatasetsAsksToCloseWithoutADefault)
     m_ui.ExpectMessageBox(QMessageBox::No);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Frame().isVisible());
+}
+
+// The only dataset removed in Options > Peak Flow Datasets, the dialog left
+// without a default, OK to closing, then Cancel at the save question: the
+// program stays open, so the registry it shows and the one it uses (and
+// keeps in the settings) agree again: it is put back, and said so. New
+// Project then makes a project on that dataset.
+TEST_F(MainFrameCommandsTest, ARefusedCloseForWantOfADatasetPutsTheRegistryBack)
+{
+    Frame().show();
+    const CPeakFlowsDataset* registered = Frame().GetPeakFlowsRegistry().GetDefaultDataset();
+    ASSERT_NE(registered, nullptr);
+    ASSERT_EQ(Frame().GetPeakFlowsRegistry().GetDatasets().size(), 1u);
+    const std::string name = registered->GetName();
+    ASSERT_EQ(std::string(m_project->GetPeakFlowsDataset().GetName()), name);
+    m_project->SetModifiedFlag(true);
+    m_ui.ExpectMessageBox(QMessageBox::Yes);  // remove the dataset
+    m_ui.ExpectDialog([](QDialog& dialog) {
+        dialog.show();
+        CSpreadGrid& grid = dynamic_cast<CDlgPeakFlowsRegistry&>(dialog).GetGrid();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 0)).center());
+        dialog.findChild<QPushButton*>(QStringLiteral("remove"))->click();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    m_ui.ExpectMessageBox(QMessageBox::Ok);      // the program will close
+    m_ui.ExpectMessageBox(QMessageBox::Cancel);  // the save question
+    m_ui.ExpectMessageBox(QMessageBox::Ok);      // the registry put back
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kPeakFlowDatasets));
+    EXPECT_TRUE(Frame().GetPeakFlowsRegistry().GetDatasets().empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_ui.messageBoxes.size(), 4u);
+    EXPECT_EQ(m_ui.messageBoxes[1].text, "A default Peak Flow Dataset must be set, TARNEL will now close.");
+    EXPECT_TRUE(m_ui.messageBoxes[2].text.startsWith("Your Project has been modified"));
+    EXPECT_EQ(m_ui.messageBoxes[3].text.toStdString(),
+              "TARNEL stays open, so the Peak Flow Dataset registry is put back as it was before Options > Peak "
+              "Flow Datasets: '" + name + "' is the default dataset again.");
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(Frame().GetProject(), m_project);
+    const CPeakFlowsDataset* back = Frame().GetPeakFlowsRegistry().GetDefaultDataset();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(back->GetName()), name);
+    EXPECT_EQ(Frame().GetPeakFlowsRegistry().GetDatasets().size(), 1u);
+    EXPECT_EQ(std::string(m_project->GetPeakFlowsDataset().GetName()), name);
+
+    m_ui.ExpectMessageBox(QMessageBox::No);  // the save question
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kNewProject));
+    ASSERT_NE(Frame().GetProject(), nullptr);
+    EXPECT_EQ(std::string(Frame().GetProject()->GetPeakFlowsDataset().GetName()), name);
+    m_project = Frame().GetProject();
+}
+
+// With no default dataset New Project says what to do and makes nothing:
+// the open project stays, unasked.
+TEST_F(MainFrameCommandsTest, NewProjectWithoutADefaultDatasetSaysWhatToDo)
+{
+    Frame().GetPeakFlowsRegistry() = CPeakFlowsRegistry();
+    m_project->SetModifiedFlag(true);
+    m_ui.ExpectMessageBox(QMessageBox::Ok);
+    EXPECT_TRUE(Frame().ExecuteCommand(TC::kNewProject));
+    ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(m_ui.messageBoxes[0].text,
+              "A new project needs a default Peak Flow Dataset, and none is registered as the default.\n\nRegister "
+              "the NRFA Peak Flow Dataset and make it the default under Options > Peak Flow Datasets, then choose "
+              "New Project again.");
+    EXPECT_EQ(Frame().GetProject(), m_project);
+    EXPECT_TRUE(m_project->IsModifiedDeep());
+    m_project->SetModifiedFlag(false);
 }
 
 TEST_F(MainFrameCommandsTest, SessionEndFollowsTheSaveQuestion)

@@ -15,6 +15,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -272,6 +274,70 @@ TEST_F(OptionsSheetsTest, InterfacePageColoursAndTheirUpdates)
     choose(4, 0);
     EXPECT_TRUE(Hints().empty());
     EXPECT_FALSE(m_project->IsModified());
+}
+
+// Tab from the page tabs walks every field of the shown page first, then
+// OK, Cancel and Apply (when it is on); on every page of both sheets.
+TEST_F(OptionsSheetsTest, TabWalksThePageFieldsBeforeTheButtons)
+{
+    const auto walk = [](CPropertySheetBase& sheet) {
+        for (int index = 0; index < sheet.GetPageCount(); ++index)
+        {
+            SCOPED_TRACE(sheet.windowTitle().toStdString() + ", page " + std::to_string(index));
+            ASSERT_TRUE(sheet.SetActivePage(index));
+            if (index == 1)
+                sheet.GetPage(0)->SetModified(true);  // Apply on
+            QCoreApplication::processEvents();
+            // The fields Tab can reach on the page, found without the chain.
+            QWidget* page = sheet.GetPage(index);
+            QList<QWidget*> fields;
+            for (QWidget* widget : page->findChildren<QWidget*>())
+            {
+                // A group of choices takes Tab at one of them, as Qt decides.
+                if (widget->isVisibleTo(&sheet) && widget->isEnabled() && !widget->focusProxy() &&
+                    (widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<QRadioButton*>(widget))
+                    fields << widget;
+            }
+            ASSERT_FALSE(fields.isEmpty());
+            auto* buttons = sheet.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QList<QWidget*> expectedButtons{buttons->button(QDialogButtonBox::Ok),
+                                            buttons->button(QDialogButtonBox::Cancel)};
+            if (sheet.GetApplyButton()->isEnabled())
+                expectedButtons << sheet.GetApplyButton();
+            sheet.GetTabBar()->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), sheet.GetTabBar());
+            // Walked until the tabs or a widget already passed.
+            QList<QWidget*> walked;
+            for (int step = 0; step < 100; ++step)
+            {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                if (now == sheet.GetTabBar() || now == nullptr || walked.contains(now))
+                    break;
+                walked << now;
+            }
+            ASSERT_GT(walked.size(), expectedButtons.size());
+            const qsizetype onPage = walked.size() - expectedButtons.size();
+            const QList<QWidget*> walkedFields = walked.mid(0, onPage);
+            for (QWidget* widget : walkedFields)
+                EXPECT_TRUE(page->isAncestorOf(widget)) << widget->metaObject()->className();
+            for (QWidget* field : fields)
+                EXPECT_TRUE(walkedFields.contains(field)) << field->metaObject()->className() << " "
+                                                          << field->objectName().toStdString();
+            EXPECT_EQ(walked.mid(onPage), expectedButtons);
+        }
+    };
+    const auto shown = [&](CPropertySheetBase& sheet) {
+        sheet.show();
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        walk(sheet);
+        sheet.reject();
+    };
+    RunSheet<CPSProjectfileOptions>(m_ui, Frame(), TC::kProjectOptions,
+                                    [&](CPSProjectfileOptions& sheet) { shown(sheet); });
+    RunSheet<CPSGeneralOptions>(m_ui, Frame(), TC::kUserOptions, [&](CPSGeneralOptions& sheet) { shown(sheet); });
 }
 
 TEST(ColourPalettesTest, PalettesAndTheListMapping)

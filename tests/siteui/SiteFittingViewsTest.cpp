@@ -391,6 +391,37 @@ TEST_F(SiteFittingViewsTest, CalculatorAgreesWithTheViews)
     EXPECT_NEAR(std::stod(period), 100.0, 0.1);
 }
 
+// Return in a box of the calculator calculates from that box, and never
+// closes the calculator.
+TEST_F(SiteFittingViewsTest, ReturnInACalculatorBoxCalculatesFromThatBox)
+{
+    m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);
+    auto* view = Open<CFVStatSingleFitting>(ViewHint::kSingleFitting);
+    const std::string magnitude = Cell(view->GetTable(), 2, kRowT100);
+    bool stayedOpen = false;
+    m_ui.ExpectDialog([&](QDialog& dialog) {
+        dialog.show();
+        auto& period = Child<CEditFloat>(dialog, "1050");
+        period.setFocus();
+        period.selectAll();
+        QTest::keyClicks(&period, QStringLiteral("100"));
+        QTest::keyClick(&period, Qt::Key_Return);
+        const QString flow = Child<QLabel>(dialog, "1459").text();
+        EXPECT_NEAR(flow.toDouble(), std::stod(magnitude), 0.05) << flow.toStdString();
+        auto& peak = Child<CEditFloat>(dialog, "1318");
+        peak.setFocus();
+        peak.selectAll();
+        QTest::keyClicks(&peak, flow);
+        QTest::keyClick(&peak, Qt::Key_Enter);
+        EXPECT_NEAR(Child<QLabel>(dialog, "1458").text().toDouble(), 100.0, 0.1)
+            << Child<QLabel>(dialog, "1458").text().toStdString();
+        stayedOpen = dialog.isVisible() && dialog.result() == 0;
+        return int(QDialog::Accepted);
+    });
+    Child<QPushButton>(*view, "1309").click();
+    EXPECT_TRUE(stayedOpen);
+}
+
 TEST_F(SiteFittingViewsTest, CalculatorRefusesAPeakFlowThatIsNotPositive)
 {
     m_document.SetSelectedFittingOption(kDistributionG, kSetLMOM);

@@ -2,6 +2,7 @@
 
 #include "controls/CommandGuard.h"
 #include "controls/UiHooks.h"
+#include "controls/WindowHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -69,6 +70,15 @@ void CPropertySheetBase::AddPage(CPropertyPageBase* page)
     connect(page, &CPropertyPageBase::modifiedChanged, this, &CPropertySheetBase::UpdateApply);
     const QSignalBlocker block(m_tabs);
     m_tabs->addTab(page->windowTitle());
+    PutButtonsLast();
+}
+
+void CPropertySheetBase::PutButtonsLast()
+{
+    // The buttons are made before any page: Tab reaches them after the
+    // pages' fields.
+    PutButtonsLastInTabOrder(*this, {m_buttons->button(QDialogButtonBox::Ok),
+                                     m_buttons->button(QDialogButtonBox::Cancel), m_apply});
 }
 
 CPropertyPageBase* CPropertySheetBase::GetPage(int index) const
@@ -110,7 +120,10 @@ void CPropertySheetBase::OnTabChanged(int index)
     page->SetShown();
     m_stack->setCurrentWidget(page);
     if (first)
+    {
+        PutButtonsLast();
         FitShownPage();
+    }
     page->OnSetActive();
 }
 

@@ -96,6 +96,8 @@ protected:
 
 private:
     void OnTabChanged(int index);
+    // OK, Cancel and Apply last in the Tab order, after the pages' fields.
+    void PutButtonsLast();
     void UpdateApply();
     bool WritePages(bool apply);
     void FitShownPage();

@@ -10,6 +10,7 @@
 #include "controls/FrmTarnelBase.h"
 #include "controls/PrintingView.h"
 #include "controls/RecordingPrintSurface.h"
+#include "project/ViewHints.h"
 #include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
@@ -231,6 +232,35 @@ TEST_F(StationDetailsPrintingTest, ChoicesDecideTheParts)
     EXPECT_EQ(larger.maxPage, 3 + info.maxPage);
     EXPECT_TRUE(quiet.dialogs.empty());
     View().SetPrintOwnJob(true);
+}
+
+// The "*" of the window's caption tells of changes not saved, and goes at
+// the save; the station is named without the mark of an edited station, and
+// the printed page heading (a name on paper) has neither.
+TEST_F(StationDetailsPrintingTest, TheCaptionMarksChangesNotSavedAndThePrintedHeadingNoMark)
+{
+    m_station->SetEdited(1);
+    m_station->SetModified(1);
+    ASSERT_TRUE(m_station->HasUnsavedChanges());
+    m_doc->UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, m_station);
+    const QString named = QStringLiteral("Single Site analysis dashboard - %1 (Test Brook @ Mill Bridge)")
+                              .arg(m_station->GetNumber());
+    EXPECT_EQ(m_frame->windowTitle(), named + "*");
+    CRecordingPrintSurface surface;
+    PrintDetailsPart(surface);
+    ASSERT_GT(surface.Texts().size(), 4u);
+    EXPECT_EQ(surface.Texts()[4], named);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(m_doc->SaveProject((folder.path() + "/marks.txml").toStdString()));
+    ASSERT_FALSE(m_station->HasUnsavedChanges());
+    ASSERT_TRUE(m_station->IsEditedInProject());
+    EXPECT_EQ(m_frame->windowTitle(), named);
+    CRecordingPrintSurface saved;
+    PrintDetailsPart(saved);
+    ASSERT_GT(saved.Texts().size(), 4u);
+    EXPECT_EQ(saved.Texts()[4], named);
 }
 
 TEST_F(StationDetailsPrintingTest, HeaderAndDetailsSection)

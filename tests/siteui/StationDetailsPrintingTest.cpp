@@ -7,6 +7,7 @@
 
 #include "controls/DefaultPrinter.h"
 #include "controls/DlgPrintAllPages.h"
+#include "controls/FrameCaption.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/PrintingView.h"
 #include "controls/RecordingPrintSurface.h"
@@ -243,9 +244,11 @@ TEST_F(StationDetailsPrintingTest, TheCaptionMarksChangesNotSavedAndThePrintedHe
     m_station->SetModified(1);
     ASSERT_TRUE(m_station->HasUnsavedChanges());
     m_doc->UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, m_station);
-    const QString named = QStringLiteral("Single Site analysis dashboard - %1 (Test Brook @ Mill Bridge)")
+    // The fixture's record has a rejected period.
+    const QString title = QStringLiteral("Single Site analysis dashboard - %1 (Test Brook @ Mill Bridge)")
                               .arg(m_station->GetNumber());
-    EXPECT_EQ(m_frame->windowTitle(), named + "*");
+    const QString named = title + " {Part rejected}";
+    EXPECT_EQ(m_frame->windowTitle(), title + "* {Part rejected}");
     CRecordingPrintSurface surface;
     PrintDetailsPart(surface);
     ASSERT_GT(surface.Texts().size(), 4u);
@@ -279,7 +282,7 @@ TEST_F(StationDetailsPrintingTest, HeaderAndDetailsSection)
         const QString station = QStringLiteral("Station : %1 (Test Brook)").arg(number);
         const std::vector<QString> expected{
             QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"), QStringLiteral("Printed : 14 December 2025"), station,
-            QString(), m_frame->windowTitle(), QStringLiteral("Station details"),
+            QString(), GetPrintedFrameTitle(m_frame), QStringLiteral("Station details"),
             QStringLiteral("Number:   %1").arg(number), QStringLiteral("Name:   Test Brook"),
             QStringLiteral("Location:   Mill Bridge"),
             // Each comment: its title whole and its text.
@@ -506,7 +509,7 @@ TEST_F(StationDetailsPrintingTest, DetailsPartInAPdf)
     const QStringList expected{QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"),
                                QStringLiteral("Printed : 14 December 2025"),
                                QStringLiteral("Station : 27001 (Test Brook)"),
-                               m_frame->windowTitle(),
+                               GetPrintedFrameTitle(m_frame),
                                QStringLiteral("Station details"),
                                QStringLiteral("Number:"),
                                QStringLiteral("Mill Bridge"),

@@ -1,6 +1,7 @@
 #include "controls/StationPageHeader.h"
 
 #include "controls/FormViewPrinting.h"
+#include "controls/FrameCaption.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/PrintHelper.h"
 #include "controls/TarnelView.h"
@@ -51,5 +52,5 @@ void PrintStationPageHeader(const CTarnelView& view, CPrintSurface& surface, con
                             CPrintLine& line)
 {
     const CFrmTarnelBase* frame = view.GetParentFrame();
-    PrintStationPageHeader(surface, info, line, view.GetDocument(), frame ? frame->windowTitle() : QString());
+    PrintStationPageHeader(surface, info, line, view.GetDocument(), GetPrintedFrameTitle(frame));
 }

@@ -1,5 +1,6 @@
 #include "controls/TabDialog.h"
 
+#include "controls/FrameCaption.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/SpreadGrid.h"
 #include "project/DocTarnelQOV.h"
@@ -50,7 +51,7 @@ void CTabDialog::PrintPageHeader(CPrintLine& line)
 {
     PrintCentredLines(FormatPrintedPageHeader(m_document), line);
     const CFrmTarnelBase* frame = FindParentFrame(this);
-    PrintCentred(frame ? frame->windowTitle() : QString(), line);
+    PrintCentred(GetPrintedFrameTitle(frame), line);
     PrintRule(line);
     NextLine(line);
 }

@@ -119,3 +119,34 @@ void SetFieldTextFitted(QLineEdit& field, const QString& text)
     if (field.minimumWidth() < needed)
         field.setMinimumWidth(needed);
 }
+
+void PutButtonsLastInTabOrder(QWidget& window, std::initializer_list<QWidget*> buttons)
+{
+    const auto isButton = [&buttons](const QWidget* widget) {
+        return std::find(buttons.begin(), buttons.end(), widget) != buttons.end();
+    };
+    // The focus chain is a ring through the window: the widget before the
+    // window is the last of it.
+    QWidget* last = window.previousInFocusChain();
+    while (last != &window && ((last->focusPolicy() & Qt::TabFocus) == 0 || isButton(last)))
+        last = last->previousInFocusChain();
+    if (last == &window)
+        return;
+    for (QWidget* button : buttons)
+    {
+        if (button == nullptr)
+            continue;
+        QWidget::setTabOrder(last, button);
+        last = button;
+    }
+}
+
+void FocusFirstField(QWidget& window)
+{
+    QWidget* widget = window.nextInFocusChain();
+    while (widget != &window &&
+           ((widget->focusPolicy() & Qt::TabFocus) == 0 || !widget->isEnabled() || !widget->isVisible()))
+        widget = widget->nextInFocusChain();
+    if (widget != &window)
+        widget->setFocus(Qt::TabFocusReason);
+}

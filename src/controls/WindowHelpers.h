@@ -5,6 +5,8 @@
 
 #include "text/ExtString.h"
 
+#include <initializer_list>
+
 class QLineEdit;
 class QString;
 class QTextEdit;
@@ -37,6 +39,16 @@ void SetRichTextItalic(QTextEdit& control);
 // Sets the text of a read-only field and makes the field at least wide
 // enough to show all of it.
 void SetFieldTextFitted(QLineEdit& field, const QString& text);
+
+// Puts the buttons, in the order given, last in the window's Tab order,
+// after every other widget that takes the focus by Tab: a dialog's fields
+// come first, then its OK, Cancel and Apply, whatever order the widgets were
+// made in. Null buttons are left out.
+void PutButtonsLastInTabOrder(QWidget& window, std::initializer_list<QWidget*> buttons);
+// Gives the focus to the first widget of the window's Tab order that takes
+// it (enabled and shown): a dialog shown opens on its first field, not on
+// its default button.
+void FocusFirstField(QWidget& window);
 
 // The display title of a file: its name with the extension, without the
 // folder ("/a/b/c.d.txml" gives "c.d.txml"). The file is not opened; a path

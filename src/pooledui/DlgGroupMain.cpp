@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "controls/ColorStatic.h"
@@ -28,6 +29,7 @@
 #include "controls/EditInt.h"
 #include "controls/HelpPages.h"
 #include "controls/PictureButtons.h"
+#include "controls/WindowHelpers.h"
 #include "controls/WizBrowseDirectory.h"
 #include "pooledui/GroupNameEdit.h"
 #include "pooledui/PooledMessages.h"
@@ -221,6 +223,11 @@ void CDlgGroupMain::BuildControls()
     layout->addWidget(dates);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The dialog opens on the group's name, and Tab goes through the fields
+    // before Create and Cancel.
+    PutButtonsLastInTabOrder(*this, {m_create, m_cancel});
+    // Once shown (the show gives the focus to the default button).
+    QTimer::singleShot(0, this, [this] { FocusFirstField(*this); });
 
     connect(m_radio2025, &QRadioButton::clicked, this, &CDlgGroupMain::OnMethodYearRadio);
     connect(m_radio2008, &QRadioButton::clicked, this, &CDlgGroupMain::OnMethodYearRadio);
@@ -282,7 +289,8 @@ void CDlgGroupMain::UpdateYearTypeText()
     const CStation* site = m_group.GetSiteOfInterest();
     if (site != nullptr)
     {
-        m_areaText->setText(Text(fmt::sprintf("%.1fkm", site->GetArea())) + QChar(0x00B2));
+        // Two decimals and the unit, as the station window and the reports give it.
+        m_areaText->setText(Text(fmt::format("{:.2f} km\u00b2", site->GetArea())));
         const CAnnualMaxima* am = site->GetAnnualMaxima();
         if (am != nullptr && am->GetValueCount(CBaseRecord::kCountAll, 1, 0) > 0)
             start = am->GetStartMonth();

@@ -1,5 +1,7 @@
 #include "pooledui/DlgQmedUrban.h"
 
+#include <string_view>
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -7,19 +9,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "controls/CommandGuard.h"
 #include "controls/EditFloat.h"
 #include "controls/HelpPages.h"
 #include "controls/PictureButtons.h"
 #include "controls/UiHooks.h"
+#include "controls/WindowHelpers.h"
 #include "pooledui/DlgQmedUrban2025.h"
 #include "pooledui/PooledMessages.h"
 #include "project/DocTarnelQOV.h"
 #include "project/QmedUrbanModel.h"
 #include "series/StringToDouble.h"
 #include "shell/QmedDialogRunners.h"
+#include "siteui/SiteDialogHelpers.h"
 
 namespace
 {
@@ -109,7 +113,11 @@ void CDlgQmedUrban::BuildControls()
     int line = 1;
     for (const Row& row : rows)
     {
-        grid->addWidget(new QLabel(QString::fromUtf8(row.label), this), line, 0);
+        auto* name = new QLabel(QString::fromUtf8(row.label), this);
+        // The default URBEXT's name says when it is an adjusted one.
+        if (std::string_view(row.defaultId) == "1541")
+            name->setObjectName(QStringLiteral("1541name"));
+        grid->addWidget(name, line, 0);
         grid->addWidget(valueLabel(row.defaultId), line, 1);
         grid->addWidget(new QLabel(QString::fromUtf8(row.label), this), line, 3);
         if (row.edit != nullptr)
@@ -132,6 +140,11 @@ void CDlgQmedUrban::BuildControls()
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    // The fields first, then help, OK and Cancel.
+    PutButtonsLastInTabOrder(*this, {m_help, buttons->button(QDialogButtonBox::Ok), buttons->button(QDialogButtonBox::Cancel)});
+    // Once shown (the show gives the focus to the default button): the
+    // choice of column first.
+    QTimer::singleShot(0, this, [this] { FocusFirstField(*this); });
 }
 
 void CDlgQmedUrban::OnInitDialog()
@@ -144,6 +157,7 @@ void CDlgQmedUrban::OnInitDialog()
     };
     for (const auto& [id, text] : defaults)
         findChild<QLabel*>(QString::fromLatin1(id))->setText(QmedUrbanText(*text));
+    findChild<QLabel*>(QStringLiteral("1541name"))->setText(QmedUrbanText(texts.urbext2000Label));
     m_filling = true;
     m_primp->setText(QmedUrbanText(m_model->GetPrimpEditText()));
     m_factor->setText(QmedUrbanText(m_model->GetFactorEditText()));
@@ -198,10 +212,9 @@ void CDlgQmedUrban::FillUAFs()
 
 void CDlgQmedUrban::accept()
 {
-    // The group holds the choice whole or as it was; once stored, a failure
-    // after it (the windows' update, closing the dialog) is told and the
-    // dialog ends as OK ends it.
-    if (!CCommandGuard::Run(this, [this] {
+    AcceptOnceStored(
+        *this,
+        [this] {
             const CQmedUrban2008Model::Refusal refusal = m_model->CheckInputs();
             if (refusal != CQmedUrban2008Model::Refusal::None)
             {
@@ -212,13 +225,12 @@ void CDlgQmedUrban::accept()
                 if (*text != '\0')
                     ShowPooledMessage(&m_document, this, text, CIMessageService::Icon::Warning);
                 focus->setFocus();
-                return;
+                return false;
             }
             m_model->Commit();
-            QDialog::accept();
-        }) &&
-        m_model->HasStored() && isVisible())
-        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
+            return true;
+        },
+        [this] { return m_model->HasStored(); });
 }
 
 HostDialogResult RunQmedUrbanDialog(CDocTarnelQOV& document, CPoolingGroup& group, QWidget* parent)

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "controls/CommandGuard.h"
 #include "controls/ColorStatic.h"
 #include "controls/EditFloat.h"
 #include "controls/HelpPages.h"
@@ -18,6 +17,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/QmedUrbanModel.h"
 #include "series/StringToDouble.h"
+#include "siteui/SiteDialogHelpers.h"
 
 namespace
 {
@@ -173,13 +173,11 @@ void CDlgQmedUrban2025::accept()
 {
     if (!m_model->CanCommit())
         return;
-    // The group holds the choice whole or as it was; once stored, a failure
-    // after it (the windows' update, closing the dialog) is told and the
-    // dialog ends as OK ends it.
-    if (!CCommandGuard::Run(this, [this] {
+    AcceptOnceStored(
+        *this,
+        [this] {
             m_model->Commit();
-            QDialog::accept();
-        }) &&
-        m_model->HasStored() && isVisible())
-        CCommandGuard::Run(this, [this] { QDialog::done(QDialog::Accepted); });
+            return true;
+        },
+        [this] { return m_model->HasStored(); });
 }

@@ -198,6 +198,13 @@ void CPPEstimateQMED::PrepareStep()
     m_user->setEnabled(false);
     ShowDonorOptions(false);
     CalcAll();
+    // The group's one donor starts chosen, as the group uses it now.
+    if (CStation* donor = Model().GetInitialDonor())
+    {
+        m_donor = donor;
+        m_donorQmed = Model().CalcDonorQMED(donor);
+        ColourChosenDonor();
+    }
     FillTexts();
     FillKinds();
 
@@ -418,8 +425,8 @@ void CPPEstimateQMED::ColourChosenDonor()
     }
 }
 
-// The AM, POT and descriptor QMEDs of the site; no donor until a row is
-// chosen.
+// The AM, POT and descriptor QMEDs of the site; no donor QMED until a
+// donor is chosen.
 void CPPEstimateQMED::CalcAll()
 {
     const CDeriveFfcModel::QmedFigures figures = Model().CalcQmedFigures();

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDate>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -107,6 +108,8 @@ public:
         auto* yearRow = new QHBoxLayout;
         yearRow->addWidget(new QLabel(QStringLiteral("Enter year (4 digits)"), this));
         yearRow->addWidget(m_year);
+        m_expanded = NameDeriveFfcControl(new QLabel(this), "expandedURBEXT");
+        yearRow->addWidget(m_expanded);
         grid->addLayout(yearRow, 1, 1);
         grid->addWidget(m_choice->button(2), 2, 0);
         grid->addWidget(m_user, 2, 1);
@@ -120,6 +123,8 @@ public:
 
         m_choice->button(model.GetInitialUrbextChoice())->setChecked(true);
         connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { OnMethodClicked(); });
+        connect(m_year, &CValidatingEdit::changed, this, [this] { FillExpandedURBEXT(); });
+        FillExpandedURBEXT();
         OnMethodClicked();
     }
 
@@ -129,10 +134,17 @@ public:
         button.setText(DeriveFfcText(m_model.ReplaceYearInCaption(button.text().toStdString())));
     }
 
+    // The URBEXT the year typed gives by the national average model.
+    void FillExpandedURBEXT()
+    {
+        m_expanded->setText(DeriveFfcText(m_model.FormatExpandedURBEXTText(m_year->text().trimmed().toStdString())));
+    }
+
     void OnMethodClicked()
     {
         const int choice = m_choice->checkedId();
         m_year->setEnabled(choice == CDeriveFfcModel::kUrbextNationalAverage);
+        m_expanded->setEnabled(choice == CDeriveFfcModel::kUrbextNationalAverage);
         m_user->setEnabled(choice == CDeriveFfcModel::kUrbextUserValue);
         m_urban50k->setEnabled(choice == CDeriveFfcModel::kUrbextUrban50k);
     }
@@ -151,6 +163,7 @@ private:
     QButtonGroup* m_choice = nullptr;  // 1270, 1272, 1237, 1238 by UrbextChoice
     CEditFloat* m_value = nullptr;
     CEditDate* m_year = nullptr;
+    QLabel* m_expanded = nullptr;
     CEditFloat* m_user = nullptr;
     CEditFloat* m_urban50k = nullptr;
 };
@@ -227,6 +240,13 @@ public:
         };
         makeText("1290");
         makeText("1289");
+        // An urban site of interest leaves the group at Finish: said here,
+        // before it.
+        QLabel* removal = makeText("siteLeavesGroup");
+        QFont bold = removal->font();
+        bold.setBold(true);
+        removal->setFont(bold);
+        removal->hide();
         auto* question = new QHBoxLayout;
         question->addWidget(
             new QLabel(QStringLiteral("Do you wish to apply the urban adjustment to the growth curve?"), this));
@@ -280,6 +300,9 @@ public:
         findChild<QLabel*>(QStringLiteral("1473"))->setText(DeriveFfcText(Model().GetQmedMethodText()));
         findChild<QLabel*>(QStringLiteral("answerYes"))->setText(DeriveFfcText(Model().GetAdjustAnswerText(true)));
         findChild<QLabel*>(QStringLiteral("answerNo"))->setText(DeriveFfcText(Model().GetAdjustAnswerText(false)));
+        auto* removal = findChild<QLabel*>(QStringLiteral("siteLeavesGroup"));
+        removal->setText(DeriveFfcText(Model().GetSiteRemovalText()));
+        removal->setVisible(!removal->text().isEmpty());
         m_answer->button(Model().GetGroup().GetUrbanAdjustment() ? 1 : 0)->setChecked(true);
         EnableVersions();
         // Once the page is shown at its width.

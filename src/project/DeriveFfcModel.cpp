@@ -1,5 +1,7 @@
 #include "project/DeriveFfcModel.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -205,6 +207,21 @@ CExtString CDeriveFfcModel::ReplaceYearInCaption(const CExtString& caption) cons
     return text;
 }
 
+CExtString CDeriveFfcModel::FormatExpandedURBEXTText(std::string_view yearText) const
+{
+    constexpr int kFirstYear = 1000;
+    constexpr int kLastYear = 2099;
+    int year = 0;
+    const char* end = yearText.data() + yearText.size();
+    const auto [at, error] = std::from_chars(yearText.data(), end, year);
+    if (yearText.empty() || error != std::errc() || at != end || year < kFirstYear || year > kLastYear)
+        return fmt::format("Enter a year from {} to {}.", kFirstYear, kLastYear);
+    CURBEXTValues expanded(*m_siteValues);
+    expanded.SetBasis(CURBEXTValues::kBasisExpanded);
+    expanded.SetExpansionYear(year);
+    return fmt::format("gives URBEXT{} {}", expanded.GetYear(), FormatURBEXT(expanded.GetValue()));
+}
+
 void CDeriveFfcModel::ApplyUrbextStep(bool adjust, UrbextChoice choice, int expansionYear, double userValue,
                                       double urban50k)
 {
@@ -316,6 +333,26 @@ bool CDeriveFfcModel::HasDonorCandidates() const
 bool CDeriveFfcModel::GetInitialSuitableOnly() const
 {
     return m_document.GetDonorDialogOption() != 0;
+}
+
+CStation* CDeriveFfcModel::GetInitialDonor() const
+{
+    const CDonorGroup* current = m_group.GetCurrentDonorGroup();
+    if (current == nullptr || current->GetDonorList().size() != 1)
+        return nullptr;
+    const auto& held = current->GetDonorList()[0];
+    if (held == nullptr || held->GetStation() == nullptr)
+        return nullptr;
+    const std::uint32_t number = held->GetStation()->GetNumber();
+    const CDonorGroup* donors = GetDonorGroup();
+    if (donors == nullptr)
+        return nullptr;
+    for (CStation* candidate : donors->GetCandidateArray())
+    {
+        if (candidate != nullptr && candidate->GetNumber() == number)
+            return candidate;
+    }
+    return nullptr;
 }
 
 double CDeriveFfcModel::CalcDonorQMED(const CStation* donor) const
@@ -634,8 +671,7 @@ void CDeriveFfcModel::Finish(bool adjust, CStation** removedSite)
     }
     m_urbanAdjustment = adjust;
     m_group.SetQMEDCalculated(1);
-    if (storeURBEXT && m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0 &&
-        m_group.RemoveStation(m_site) && removedSite != nullptr)
+    if (WillRemoveSite() && m_group.RemoveStation(m_site) && removedSite != nullptr)
         *removedSite = m_site;
     // The project holds the choices whole; what follows only shows them.
     m_finished = true;
@@ -664,6 +700,23 @@ void CDeriveFfcModel::StoreAdjustedURBEXTInGroup()
         m_group.SetModified(1);
 }
 
+bool CDeriveFfcModel::WillRemoveSite() const
+{
+    return m_urbextStepDone && m_site != nullptr && m_adjustedValues->IsUrban() && m_group.FindMember(m_site) >= 0;
+}
+
+CExtString CDeriveFfcModel::GetSiteRemovalText() const
+{
+    if (!WillRemoveSite())
+        return CExtString();
+    const CURBEXTValues& values = *m_adjustedValues;
+    return fmt::format("Finish takes station {} out of the pooling group \"{}\": its catchment is {} (URBEXT{} {}), "
+                       "and the growth curve of an urbanised site is pooled from the other stations only, without "
+                       "the site's own annual maxima.",
+                       FormatStationLabelUnmarked(m_site), m_group.GetName(), values.GetClassText(),
+                       values.GetYear(), FormatURBEXT(values.GetValue()));
+}
+
 CExtString CDeriveFfcModel::FormatRemovedSiteText(const CStation& site) const
 {
     const CURBEXTValues& values = *m_adjustedValues;
@@ -676,7 +729,7 @@ CExtString CDeriveFfcModel::FormatRemovedSiteText(const CStation& site) const
         "Its catchment is {} (URBEXT{} {:.4f}), and the growth curve of an urbanised site is pooled from other "
         "stations only, without the site's own annual maxima. The group now has {} station{} with {} "
         "station-years.",
-        FormatStationLabel(&site), m_group.GetName(), values.GetClassText(), values.GetYear(), values.GetValue(),
+        FormatStationLabelUnmarked(&site), m_group.GetName(), values.GetClassText(), values.GetYear(), values.GetValue(),
         m_group.GetStationCount(), m_group.GetStationCount() == 1 ? "" : "s", years);
     if (CPoolingGroup::IsObservedQMEDMethod(m_group.GetQMEDMethod()))
         text += " The site's own data still give its QMED.";

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "text/ExtString.h"
 
@@ -105,6 +106,11 @@ public:
     void ApplyUrbextStep(bool adjust, UrbextChoice choice, int expansionYear, double userValue, double urban50k);
     // Whether the last Next of step 1 answered "Yes".
     bool IsURBEXTAdjusted() const { return m_urbextAdjusted; }
+    // What the national average model of urban growth gives for the
+    // expansion year as typed in the year box ("gives URBEXT2000 0.0611");
+    // for a text that is not a year the box takes (1000 to 2099), what to
+    // type.
+    CExtString FormatExpandedURBEXTText(std::string_view yearText) const;
 
     // --- Step 2: estimate QMED
     struct QmedFigures
@@ -137,6 +143,10 @@ public:
     // The donor grid first lists only the candidates suitable for QMED when
     // the project's donor option says so.
     bool GetInitialSuitableOnly() const;
+    // The group's one donor as a candidate of its donor group, which the
+    // step starts with chosen; null when the group has no donors or several,
+    // or the donor is no longer a candidate.
+    CStation* GetInitialDonor() const;
     // The QMED of the site with this donor (QMEDcds(site) x
     // (QMEDobs / QMEDcds(donor))^rho(d)); -1 without a donor or for the site.
     double CalcDonorQMED(const CStation* donor) const;
@@ -179,6 +189,12 @@ public:
     // the figures of this QMED and UAF ("Yes: ...", "No: ...").
     CExtString GetAdjustAnswerText(bool adjust) const;
     static CExtString FormatAdjustAnswerText(bool adjust, int qmedMethod, double qmed, double uaf);
+    // Whether Finish takes the site of interest out of the group's members:
+    // a member whose URBEXT in use after step 1 is urban.
+    bool WillRemoveSite() const;
+    // Said on the last step before Finish when it will (empty otherwise):
+    // which station leaves the group, and why.
+    CExtString GetSiteRemovalText() const;
     // Finish: the URBEXT and QMED methods of the steps into the group, with
     // the user QMED or the single donor (the group marked modified when its
     // saved form changes); the urban choice and strategy; with the URBEXT

@@ -17,6 +17,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/IHost.h"
 #include "project/ProjectXmlNames.h"
+#include "project/ViewHints.h"
 #include "files/AtomicFile.h"
 #include "files/FileUseNote.h"
 #include "filekinds/FileKinds.h"
@@ -276,7 +277,12 @@ bool CDocTarnelQOV::FinishSave(const CExtString& target)
     // standardisation, the pooled selection and the historical record, which
     // a save leaves as they are.
     ClearSettingsModified();
+    const bool stationsSaved = std::any_of(m_stations.begin(), m_stations.end(),
+                                           [](const auto& station) { return station->HasUnsavedChanges(); });
     ClearObjectsModified();
+    // The captions that marked changes not saved lose their mark.
+    if (stationsSaved)
+        UpdateAllViewsEx(nullptr, ViewHint::kStationSaved, nullptr);
     // The note follows the project to the file it now is (none when another
     // copy has that file open: the save asked).
     if (m_keepsFileNote && (!m_fileNote || m_fileNote->GetNotePath() != CFileUseNote::NotePathFor(target)))

@@ -81,7 +81,11 @@ CQmedUrban2008Model::CQmedUrban2008Model(CDocTarnelQOV& document, CPoolingGroup&
 {
     const CCatchmentDescriptors* descriptors = QmedUrbanDescriptors(m_site);
     m_area = descriptors != nullptr ? descriptors->GetArea() : 0.0;
-    m_urbext2000 = descriptors != nullptr ? descriptors->GetURBEXT(kQmedUrbanYear2000) : 0.0;
+    // The URBEXT the default urban area and UAF come from, adjusted where
+    // the Derive FFC wizard adjusted it, and its name saying so.
+    const CURBEXTValues urbext2000(kQmedUrbanYear2000, descriptors);
+    m_urbext2000 = descriptors != nullptr ? urbext2000.GetURBEXTInUse() : 0.0;
+    m_urbext2000Label = urbext2000.FormatInUseLabel() + ":";
     CQMEDCalc calc = MakeQmedUrbanCalculator(document, m_site);
     const CURBEXTValues values(group.GetURBEXTYear(), descriptors);
     m_defaultUrbanArea = calc.GetURBAN(values) * m_area;
@@ -102,6 +106,7 @@ CQmedUrban2008Model::DefaultTexts CQmedUrban2008Model::GetDefaultTexts() const
     texts.primp = fmt::format("{:.0f}", kQmedUrbanDefaultPrimp);
     texts.factor = fmt::format("{:.3f}", kQmedUrbanDefaultFactor);
     texts.urbanArea = fmt::format("{:.2f}", m_defaultUrbanArea);
+    texts.urbext2000Label = m_urbext2000Label;
     texts.urbext2000 = fmt::format("{:.5f}", m_urbext2000);
     texts.urban = fmt::format("{:.5f}", m_urbext2000 * kQmedUrbanUrbanPerUrbext);
     texts.hectares = fmt::format("{:.2f}", m_defaultUrbanArea * kQmedUrbanHectaresPerKm2);

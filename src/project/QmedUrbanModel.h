@@ -37,6 +37,7 @@ public:
     {
         CExtString qmed;            // 1531
         CExtString method;          // 1532
+        CExtString urbext2000Label; // the 1541 row's name in this column
         CExtString urbext2000;      // 1541
         CExtString urban;           // 1536
         CExtString urbanArea;       // 1542
@@ -104,6 +105,7 @@ private:
     CStation* m_site = nullptr;
     double m_area = 0.0;
     double m_urbext2000 = 0.0;
+    CExtString m_urbext2000Label;
     bool m_user = false;
     bool m_stored = false;
     double m_urbanArea = -1.0;

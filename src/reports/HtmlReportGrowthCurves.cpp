@@ -182,6 +182,13 @@ pugi::xml_node AddStationCell(pugi::xml_node row, const CDocTarnelQOV& document,
     return cell;
 }
 
+pugi::xml_node AddStationNameCell(pugi::xml_node row, const CStation& station)
+{
+    pugi::xml_node cell = CHtmlReportWriter::AddCell(row, EscapeXmlText(FormatStationLabelUnmarked(&station)));
+    cell.append_attribute("nowrap").set_value("");
+    return cell;
+}
+
 void AddSuitabilityCells(pugi::xml_node row, const CDocTarnelQOV& document, CStation& station)
 {
     const int useRejected = document.GetUseRejectedPeriods();
@@ -295,7 +302,7 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
             if (station == nullptr)
                 continue;
             pugi::xml_node row = tbody.append_child("tr");
-            AddStationCell(row, document, *station);
+            AddStationNameCell(row, *station);
             AddSuitabilityCells(row, document, *station);
             const std::size_t at = static_cast<std::size_t>(i);
             const double d = at < discordancy.size() ? discordancy[at] : NAN;
@@ -318,7 +325,7 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
             if (station == nullptr)
                 continue;
             pugi::xml_node row = tbody.append_child("tr");
-            AddStationCell(row, document, *station);
+            AddStationNameCell(row, *station);
             const CCatchmentDescriptors* d = station->GetDescriptors();
             if (d == nullptr)
             {
@@ -350,7 +357,7 @@ void CHtmlReportWriter::WriteGrowthCurveData(Page& page)
                 continue;
             const std::size_t at = static_cast<std::size_t>(i);
             pugi::xml_node row = tbody.append_child("tr");
-            AddStationCell(row, document, *station);
+            AddStationNameCell(row, *station);
             AddCell(row, DistanceText(at < rejectedDistances.size() ? rejectedDistances[at] : 0.0));
             const int years = station->GetAnnualMaxima()->GetValueCount(CBaseRecord::kCountUsed, page.useRejected, 0);
             AddCell(row, fmt::format("{}", years));

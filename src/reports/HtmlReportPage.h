@@ -112,8 +112,11 @@ void AddFootnote(pugi::xml_node section, std::string_view text);
 // for pooling, counted years, non-flood years and their percentage, and the
 // trend test's value and significance.
 void AddSuitabilityCells(pugi::xml_node row, const CDocTarnelQOV& document, CStation& station);
-// The station's label as the report shows it (escaped) in a cell with
-// nowrap.
+// The station's label with its markers (escaped) in a cell with nowrap: for
+// the member table whose note explains the "*" and "+".
 pugi::xml_node AddStationCell(pugi::xml_node row, const CDocTarnelQOV& document, const CStation& station);
+// The station's label without markers (escaped) in a cell with nowrap: the
+// station as the other tables name it.
+pugi::xml_node AddStationNameCell(pugi::xml_node row, const CStation& station);
 
 }  // namespace HtmlReport

@@ -69,7 +69,7 @@ void CHtmlReportWriter::AddDonorQmedRow(pugi::xml_node tbody, CPoolingGroup& gro
         return;
     const bool isSite = document->IsReportSite(group, station);
     pugi::xml_node row = tbody.append_child("tr");
-    AddCell(row, EscapeXmlText(document->FormatStationLabel(&station)));
+    AddCell(row, EscapeXmlText(FormatStationLabelUnmarked(&station)));
     AddCell(row, DonorDistanceText(isSite, station));
     if (isSite)
         AddEmptyCells(row, 6);
@@ -83,7 +83,7 @@ void CHtmlReportWriter::AddDonorSuitabilityRow(pugi::xml_node tbody, CPoolingGro
     if (document == nullptr)
         return;
     pugi::xml_node row = tbody.append_child("tr");
-    AddStationCell(row, *document, station);
+    AddStationNameCell(row, station);
     AddSuitabilityCells(row, *document, station);
     AddCell(row, EscapeXmlText(group.GetDonorComment(station.GetNumber())));
 }
@@ -95,7 +95,7 @@ void CHtmlReportWriter::AddDonorDescriptorRow(pugi::xml_node tbody, CPoolingGrou
         return;
     const bool y2025 = document->IsMethodYear2025();
     pugi::xml_node row = tbody.append_child("tr");
-    AddStationCell(row, *document, station);
+    AddStationNameCell(row, station);
     const CCatchmentDescriptors* d = station.GetDescriptors();
     if (d == nullptr)
     {
@@ -124,7 +124,7 @@ void CHtmlReportWriter::AddCandidateDonorRow(pugi::xml_node tbody, CPoolingGroup
     const bool isSite = document->IsReportSite(group, station);
     const CCatchmentDescriptors* d = station.GetDescriptors();
     pugi::xml_node row = tbody.append_child("tr");
-    AddCell(row, EscapeXmlText(document->FormatStationLabel(&station)));
+    AddCell(row, EscapeXmlText(FormatStationLabelUnmarked(&station)));
     AddCell(row, DonorDistanceText(isSite, station));
     AddCell(row,
             d != nullptr ? std::string(FormatURBEXT(d->GetURBEXT(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000))) : std::string());

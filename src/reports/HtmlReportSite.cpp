@@ -76,7 +76,8 @@ void CHtmlReportWriter::WriteSiteDetails(Page& page)
         AddNameValueRow(tbody, "Catchment area", FixedWith(0.0, 2, "", " km&sup2;"));
     }
     // Descriptors the site does not have are left empty.
-    std::string saar, bfihost, fpext, farl, urbext;
+    std::string saar, bfihost, fpext, farl, urbext, urbextRead;
+    CExtString urbextLabel = y2025 ? "URBEXT2015" : "URBEXT2000";
     if (const CCatchmentDescriptors* d = site != nullptr ? site->GetDescriptors() : nullptr)
     {
         saar = fmt::format("{} mm", static_cast<unsigned>(y2025 ? d->GetSAAR9120() : d->GetSAAR()));
@@ -85,13 +86,23 @@ void CHtmlReportWriter::WriteSiteDetails(Page& page)
         farl = Fixed(y2025 ? d->GetFARL2015() : d->GetFARL(), 3);
         // The URBEXT in use: the one the Derive FFC wizard adjusted, as the
         // UAF and growth curve use it.
-        urbext = FormatURBEXT(CURBEXTValues(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000, d).GetURBEXTInUse());
+        // An adjusted one is named so, after the descriptor as read that the
+        // other tables show.
+        const CURBEXTValues values(y2025 ? kHtmlURBEXTYear2015 : kHtmlURBEXTYear2000, d);
+        urbext = FormatURBEXT(values.GetURBEXTInUse());
+        if (values.IsAdjusted())
+        {
+            urbextRead = FormatURBEXT(values.GetURBEXT());
+            urbextLabel = values.FormatInUseLabel();
+        }
     }
     AddNameValueRow(tbody, y2025 ? "SAAR9120" : "SAAR6190", saar);
     AddNameValueRow(tbody, y2025 ? "BFIHOST19scaled" : "BFIHOST19", bfihost);
     AddNameValueRow(tbody, "FPEXT", fpext);
     AddNameValueRow(tbody, y2025 ? "FARL2015" : "FARL", farl);
-    AddNameValueRow(tbody, y2025 ? "URBEXT2015" : "URBEXT2000", urbext);
+    if (!urbextRead.empty())
+        AddNameValueRow(tbody, y2025 ? "URBEXT2015" : "URBEXT2000", urbextRead);
+    AddNameValueRow(tbody, urbextLabel, urbext);
 }
 
 void CHtmlReportWriter::WriteSiteData(Page& page)

@@ -145,6 +145,10 @@ inline constexpr char kPoolingGroup[] = "PoolingGroup";
 inline constexpr char kAttrTotalYearsOfData[] = "totalYearsOfData";
 inline constexpr char kPoolingGroupRejected[] = "PoolingGroupRejected";
 inline constexpr char kAttrModified[] = "modified";
+// On the site's URBEXT when the value in use is an adjusted one: its name
+// ("URBEXT2000 (expanded to 2026)") and the descriptor as read.
+inline constexpr char kAttrLabel[] = "label";
+inline constexpr char kAttrDescriptorValue[] = "descriptorValue";
 inline constexpr char kAttrFromSupplementary[] = "fromSupplementaryDataFolder";
 inline constexpr char kAttrQmedSuitability[] = "qmedSuitability";
 inline constexpr char kAttrPoolingSuitability[] = "poolingSuitability";

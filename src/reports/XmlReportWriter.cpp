@@ -194,9 +194,16 @@ void CXmlReportWriter::WriteSiteOfInterest(pugi::xml_node parent, const CDocTarn
                 method2025 ? d->GetBFIHOST19Scaled() : d->GetBFIHOST19(), 3);
     AppendFixed(descriptors, X::kFPEXT, d->GetFPEXT(), 3);
     AppendFixed(descriptors, method2025 ? X::kFARL2015 : X::kFARL, method2025 ? d->GetFARL2015() : d->GetFARL(), 3);
-    // The URBEXT in use, as the UAF and growth curve use it.
-    AppendText(descriptors, method2025 ? X::kURBEXT2015 : X::kURBEXT2000,
-               FormatURBEXT(CURBEXTValues(method2025 ? kURBEXTYear2015 : kURBEXTYear2000, d).GetURBEXTInUse()));
+    // The URBEXT in use, as the UAF and growth curve use it; an adjusted one
+    // says so, with the descriptor as read that the station tables give.
+    const CURBEXTValues values(method2025 ? kURBEXTYear2015 : kURBEXTYear2000, d);
+    pugi::xml_node urbext = AppendText(descriptors, method2025 ? X::kURBEXT2015 : X::kURBEXT2000,
+                                       FormatURBEXT(values.GetURBEXTInUse()));
+    if (values.IsAdjusted())
+    {
+        SetAttribute(urbext, X::kAttrLabel, values.FormatInUseLabel());
+        SetAttribute(urbext, X::kAttrDescriptorValue, FormatURBEXT(values.GetURBEXT()));
+    }
 }
 
 void CXmlReportWriter::WriteAnalysisSettings(pugi::xml_node parent, pugi::xml_node notes,

@@ -44,3 +44,20 @@ void AcceptOrPutBack(QDialog& dialog, Store&& store, PutBack&& putBack)
         CDialogEnd::UndoFailedClose(dialog);
     }
 }
+
+// The OK of a dialog whose model stores the choice whole or leaves it as it
+// was: store runs under the command guard and returns false when it refused
+// the input (the dialog stays open, having said why), else the dialog closes
+// as OK. Once stored tells that the choice is held, a failure after the
+// store (the windows' update, the close) has been told and the dialog ends
+// as OK ends it.
+template <class Store, class Stored>
+void AcceptOnceStored(QDialog& dialog, Store&& store, Stored&& stored)
+{
+    const bool whole = CCommandGuard::Run(&dialog, [&] {
+        if (store())
+            dialog.QDialog::accept();
+    });
+    if (!whole && stored() && dialog.isVisible())
+        CCommandGuard::Run(&dialog, [&] { dialog.QDialog::done(QDialog::Accepted); });
+}

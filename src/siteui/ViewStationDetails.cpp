@@ -2,6 +2,7 @@
 
 #include "controls/DlgEditModeControl.h"
 #include "controls/EditInt.h"
+#include "controls/FrameCaption.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
 #include "controls/OneLineEdit.h"
@@ -15,6 +16,7 @@
 #include "siteui/SiteSettingsEditors.h"
 #include "stations/GridReference.h"
 #include "stations/Station.h"
+#include "stations/StationCaption.h"
 #include "stations/Suitability.h"
 #include "text/OneLineText.h"
 
@@ -277,6 +279,9 @@ void CViewStationDetails::OnInitialUpdate()
 void CViewStationDetails::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
     auto* station = dynamic_cast<CStation*>(object);
+    // A save leaves the caption without its mark of changes not saved.
+    if (hint & ViewHint::kStationSaved)
+        UpdateFrameTitle();
     if ((hint & ViewHint::kSiteFittingSelection) && station)
         UpdateButtons();
     if (((hint & ViewHint::kStationDetails) || (hint & ViewHint::kGroupBits)) && m_editPanel)
@@ -388,13 +393,9 @@ void CViewStationDetails::UpdateFrameTitle()
     CDocTarnelQOV* document = GetDocument();
     if (!document || !m_station)
         return;
-    std::string caption = fmt::format("Single Site analysis dashboard - {}", std::string(document->FormatStationLabel(m_station)));
-    if (m_station->HasUnsavedChanges())
-        caption += "*";
-    if (m_station->HasRejectedPeriods())
-        caption = fmt::format("{} {{{} rejected}}", caption, "Part");
+    const SStationCaption caption = FormatStationCaption("Single Site analysis dashboard - ", *m_station);
     if (CFrmTarnelBase* frame = GetParentFrame())
-        frame->setWindowTitle(QString::fromStdString(caption));
+        SetFrameCaption(*frame, QString::fromStdString(caption.shown), QString::fromStdString(caption.printed));
 }
 
 void CViewStationDetails::EnableEditing(bool enable)

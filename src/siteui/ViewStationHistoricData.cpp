@@ -4,6 +4,7 @@
 #include "controls/EditFloat.h"
 #include "controls/EditInt.h"
 #include "controls/FileDialogHelper.h"
+#include "controls/FrameCaption.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/HelpPages.h"
 #include "controls/MainFrameLink.h"
@@ -23,6 +24,7 @@
 #include "shell/FrmTarnelQOV.h"
 #include "stations/IMessageService.h"
 #include "stations/Station.h"
+#include "stations/StationCaption.h"
 
 #include <fmt/format.h>
 
@@ -391,6 +393,9 @@ void CViewStationHistoricData::OnInitialUpdate()
 
 void CViewStationHistoricData::OnUpdate(CIDocView* sender, unsigned hint, CObject* object)
 {
+    // A save leaves the caption without its mark of changes not saved.
+    if (hint & ViewHint::kStationSaved)
+        UpdateFrameTitle();
     if (!(hint & (ViewHint::kStationDetails | ViewHint::kSiteStandardisation)))
         return;
     auto* station = dynamic_cast<CStation*>(object);
@@ -452,12 +457,8 @@ void CViewStationHistoricData::UpdateFrameTitle()
     const CDocTarnelQOV* document = GetDocument();
     if (!frame || !document || !m_station)
         return;
-    std::string title = "Station historical data - " + std::string(document->FormatStationLabel(m_station));
-    if (m_station->HasUnsavedChanges())
-        title += "*";
-    if (m_station->HasRejectedPeriods())
-        title = fmt::format("{} {{{} rejected}}", title, "Part");
-    frame->setWindowTitle(HistoricText(title));
+    const SStationCaption caption = FormatStationCaption("Station historical data - ", *m_station);
+    SetFrameCaption(*frame, HistoricText(caption.shown), HistoricText(caption.printed));
 }
 
 void CViewStationHistoricData::WriteTexts()

@@ -62,7 +62,7 @@ void CViewTabSiteSummary::UpdateWindowTitle()
     if (!document || !frame)
         return;
     const std::string title = fmt::format("Single-site summary information - {}. {}",
-                                          std::string(document->FormatStationLabel(document->GetCurrentStation())),
+                                          std::string(FormatStationLabelUnmarked(document->GetCurrentStation())),
                                           std::string(document->GetMethodText()));
     frame->setWindowTitle(QString::fromStdString(title));
 }

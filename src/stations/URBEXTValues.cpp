@@ -127,6 +127,21 @@ bool CURBEXTValues::IsAdjusted() const
     return m_basis == kBasisExpanded || m_basis == kBasisUser || m_basis == kBasisUrban50k;
 }
 
+CExtString CURBEXTValues::FormatInUseLabel() const
+{
+    switch (m_basis)
+    {
+    case kBasisExpanded:
+        return fmt::format("URBEXT{} (expanded to {})", m_year, m_expansionYear);
+    case kBasisUser:
+        return fmt::format("URBEXT{} (user value)", m_year);
+    case kBasisUrban50k:
+        return fmt::format("URBEXT{} (from URBAN50K)", m_year);
+    default:
+        return fmt::format("URBEXT{}", m_year);
+    }
+}
+
 double CURBEXTValues::GetURBEXTInUse() const
 {
     return IsAdjusted() ? GetValue() : m_urbext;

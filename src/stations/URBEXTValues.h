@@ -58,6 +58,10 @@ public:
     double GetURBEXTInUse() const;
     // The basis is one the user chose: expanded, typed or from URBAN50K.
     bool IsAdjusted() const;
+    // The name of the URBEXT in use, telling an adjusted value from the
+    // descriptor as read: "URBEXT2000", "URBEXT2000 (expanded to 2026)",
+    // "URBEXT2000 (user value)" or "URBEXT2000 (from URBAN50K)".
+    CExtString FormatInUseLabel() const;
 
     int GetYear() const { return m_year; }
     double GetURBEXT() const { return m_urbext; }

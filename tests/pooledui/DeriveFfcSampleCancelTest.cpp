@@ -301,18 +301,17 @@ TEST_F(DeriveFfcSampleCancelTest, TheQmedStepSaysWhatTheGroupHasAndWhatADonorRep
     EXPECT_EQ(DashboardText(1581).toStdString(), chosenQmed);
     EXPECT_NE(chosenQmed, sixDonorQmed);
 
-    // The group now has the chosen donor alone: choosing it again replaces
-    // nothing.
+    // The group now has the chosen donor alone: the step starts with it
+    // chosen, its QMED read out, and replaces nothing.
     m_hooks.ExpectDialog([&](QDialog& dialog) {
         auto& wizard = static_cast<QWizard&>(dialog);
         wizard.next();
         EXPECT_EQ(SampleWizardChild<QLabel>(wizard, 193, "groupQmed")->text().toStdString(),
                   "The group's QMED now: Donor Station(s) (1 donor), rural " + chosenQmed + ".");
+        EXPECT_EQ(SampleWizardChild<QLabel>(wizard, 193, "1383")->text().toStdString(), chosenQmed);
         auto* replaced = SampleWizardChild<QLabel>(wizard, 193, "donorReplaced");
-        EXPECT_EQ(replaced->text().toStdString(),
-                  fmt::format("Finish replaces the group's 1 donor station ({}) with the one chosen here, and the "
-                              "QMED it gives now (rural {}) with its QMED.",
-                              chosen, chosenQmed));
+        EXPECT_EQ(replaced->text().toStdString(), "");
+        EXPECT_FALSE(replaced->isVisible());
         emit SampleWizardChild<CSpreadGrid>(wizard, 193, "1375")->Click(1, 2);
         EXPECT_FALSE(replaced->isVisible());
         wizard.button(QWizard::CancelButton)->click();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QAbstractItemModel>
@@ -88,6 +89,53 @@ TEST(DeriveFfcSamplePageTest, KindsShowWholeAndTheDonorGridShowsItsRowsWhereTheS
         << "the grid shows " << grid->viewport()->height() / std::max(1, grid->rowHeight(0)) << " of " << rows
         << " rows in a wizard " << wizard.height() << " px high on a screen of " << room << " px";
     tarnel_test::SaveScreenshot(wizard, QStringLiteral("derive-ffc-90017-2-donor-grid"));
+}
+
+// Sample station 90029 (URBEXT2000 0.0587, urbanised): the first step shows
+// what the expansion year gives (0.0587 x (0.7851 + 0.2124 atan((2026 -
+// 1967.5) / 20.32)) = 0.0615, by hand), and the last step says, before
+// Finish, that the site leaves its group, naming it without a mark.
+TEST(DeriveFfcSamplePageTest, AnUrbanSiteIsToldBeforeFinishThatItLeavesTheGroup)
+{
+    pooledui_test::CSampleSiteProject sample(90029);
+    ASSERT_NE(sample.Site(), nullptr);
+    CDocTarnelQOV& document = sample.Document();
+    tarnel_test::CUiHooksTestScope hooks;
+    auto owned = std::make_unique<CPoolingGroup>();
+    CPoolingGroup& group = *owned;
+    ASSERT_TRUE(sample.BuildGroupWithDialog(group));
+    document.AppendPoolingGroup(owned);
+    document.SetActivePoolingGroup(&group);
+    ASSERT_TRUE(group.IsMember(sample.Site()));
+
+    CPSConstructFFC wizard(document, group);
+    wizard.show();
+    QApplication::processEvents();
+    wizard.page(CPSConstructFFC::kPageAdjustURBEXT)->findChild<QRadioButton*>(QStringLiteral("1236"))->click();
+    wizard.page(CPSConstructFFC::kPageAdjustURBEXT)->findChild<QRadioButton*>(QStringLiteral("1272"))->click();
+    auto* year = wizard.page(CPSConstructFFC::kPageAdjustURBEXT)->findChild<QLineEdit*>(QStringLiteral("1240"));
+    ASSERT_NE(year, nullptr);
+    year->setText(QStringLiteral("2026"));
+    auto* expanded = wizard.page(CPSConstructFFC::kPageAdjustURBEXT)->findChild<QLabel*>(QStringLiteral("expandedURBEXT"));
+    ASSERT_NE(expanded, nullptr);
+    EXPECT_EQ(expanded->text(), QStringLiteral("gives URBEXT2000 0.0615"));
+    EXPECT_TRUE(ShowsWholeText(*expanded));
+    tarnel_test::SaveScreenshot(wizard, QStringLiteral("derive-ffc-90029-1-adjust-urbext"));
+    wizard.next();
+    QApplication::processEvents();
+    tarnel_test::SaveScreenshot(wizard, QStringLiteral("derive-ffc-90029-2-estimate-qmed"));
+    wizard.next();
+    QApplication::processEvents();
+    ASSERT_EQ(wizard.currentId(), CPSConstructFFC::kPageConstructFFC);
+    auto* leaves = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("siteLeavesGroup"));
+    ASSERT_NE(leaves, nullptr);
+    EXPECT_TRUE(leaves->isVisible());
+    EXPECT_TRUE(leaves->text().startsWith(QStringLiteral("Finish takes station 90029 (")));
+    EXPECT_FALSE(leaves->text().contains(QLatin1Char('*')));
+    EXPECT_TRUE(leaves->text().contains(QStringLiteral("(URBEXT2000 0.0615)")));
+    EXPECT_TRUE(ShowsWholeText(*leaves));
+    tarnel_test::SaveScreenshot(wizard, QStringLiteral("derive-ffc-90029-3-urban-adjustment"));
+    wizard.reject();
 }
 
 }  // namespace

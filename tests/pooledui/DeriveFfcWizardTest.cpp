@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -195,6 +196,14 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
         PageChild<QRadioButton>(wizard, 195, "1255")->click();
         EXPECT_TRUE(PageChild<QRadioButton>(wizard, 195, "1374")->isChecked());
         EXPECT_TRUE(PageChild<QRadioButton>(wizard, 195, "1390")->isEnabled());
+        // Before Finish, the step says that the urban site leaves the group.
+        EXPECT_TRUE(PageChild<QLabel>(wizard, 195, "siteLeavesGroup")->isVisible());
+        EXPECT_EQ(PageText(wizard, 195, "siteLeavesGroup").toStdString(),
+                  fmt::format("Finish takes station 1000 (Test Water 1000 @ Gauge 1000) out of the pooling group "
+                              "\"{}\": its catchment is heavily urbanised (URBEXT2000 0.3000), and the growth curve "
+                              "of an urbanised site is pooled from the other stations only, without the site's own "
+                              "annual maxima.",
+                              m_group.GetName()));
         wizard.button(QWizard::FinishButton)->click();
         return dialog.result();
     });
@@ -206,12 +215,15 @@ TEST_F(DeriveFfcWizardTest, AdjustedUrbextDescriptorQmedAndAdjustmentReachTheGro
     EXPECT_TRUE(m_group.IsMember(Station(Number(0))));
     EXPECT_EQ(tree.calls, std::vector<std::string>{"remove 1000"});
     ASSERT_EQ(m_ask.shown.size(), 1u);
+    // The station by its name, without the mark of an edited station (its
+    // descriptors now hold the typed URBEXT).
+    ASSERT_TRUE(m_site->IsEditedInProject());
     EXPECT_EQ(m_ask.shown[0].text,
-              fmt::format("Station {} is no longer a member of the pooling group \"{}\".\n\nIts catchment is heavily "
-                          "urbanised (URBEXT2000 0.3000), and the growth curve of an urbanised site is pooled from "
-                          "other stations only, without the site's own annual maxima. The group now has 1 station "
-                          "with 7 station-years.",
-                          FormatStationLabel(m_site), m_group.GetName()));
+              fmt::format("Station 1000 (Test Water 1000 @ Gauge 1000) is no longer a member of the pooling group "
+                          "\"{}\".\n\nIts catchment is heavily urbanised (URBEXT2000 0.3000), and the growth curve of "
+                          "an urbanised site is pooled from other stations only, without the site's own annual "
+                          "maxima. The group now has 1 station with 7 station-years.",
+                          m_group.GetName()));
     EXPECT_EQ(m_ask.shown[0].icon, CIMessageService::Icon::Information);
     EXPECT_EQ(m_site->GetDescriptors()->GetURBEXTBasis(2000), CURBEXTValues::kBasisUser);
     EXPECT_DOUBLE_EQ(m_site->GetDescriptors()->GetURBEXTUser(2000), 0.3);
@@ -788,6 +800,87 @@ TEST_F(DeriveFfcWizardTest, CancelClickedAfterARefusedYearClosesAtOnce)
 // donor QMED and nothing else changed: the group's donors become that donor
 // alone (the project then marked modified), unless they are that donor
 // alone already.
+// The first step shows what URBEXT the expansion year typed gives by the
+// national average model of urban growth (0.1 x (0.7851 + 0.2124 atan((Y -
+// 1967.5) / 20.32)), worked by hand), and Next takes that figure.
+TEST_F(DeriveFfcWizardTest, TheExpansionYearShowsTheURBEXTItGives)
+{
+    OpenFfcGroup(CDocTarnelQOV::kMethodYear2008);
+    AddMembers({Number(0)});
+    m_hooks.ExpectDialog([&](QDialog& dialog) {
+        auto& wizard = static_cast<QWizard&>(dialog);
+        PageChild<QRadioButton>(wizard, 187, "1236")->click();
+        MethodRadio(wizard, "1272")->click();
+        auto* year = MethodPage(wizard)->findChild<QLineEdit*>("1240");
+        auto* shown = MethodPage(wizard)->findChild<QLabel*>("expandedURBEXT");
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(shown->isEnabled());
+        // The descriptors hold no expansion year: the URBEXT year itself.
+        EXPECT_EQ(year->text(), "2000");
+        EXPECT_EQ(shown->text(), "gives URBEXT2000 0.1000");
+        const std::pair<const char*, const char*> cases[] = {
+            {"2026", "gives URBEXT2000 0.1048"},
+            {"1967", "gives URBEXT2000 0.0780"},
+            {"20", "Enter a year from 1000 to 2099."},
+            {"", "Enter a year from 1000 to 2099."},
+            {"2026", "gives URBEXT2000 0.1048"},
+        };
+        for (const auto& [typed, text] : cases)
+        {
+            year->setText(QString::fromLatin1(typed));
+            EXPECT_EQ(shown->text().toStdString(), text) << typed;
+        }
+        MethodRadio(wizard, "1237")->click();
+        EXPECT_FALSE(shown->isEnabled());
+        MethodRadio(wizard, "1272")->click();
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), 193);
+        CDeriveFfcModel& model = static_cast<CPSConstructFFC&>(wizard).GetModel();
+        EXPECT_EQ(FormatURBEXT(model.GetAdjustedURBEXTValues().GetValue()), "0.1048");
+        return QDialog::Rejected;
+    });
+    EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+}
+
+// The QMED step starts with the group's one donor chosen (its row coloured,
+// its QMED read out, Next taking it); with several donors none is chosen.
+TEST_F(DeriveFfcWizardTest, TheGroupsOneDonorStartsChosen)
+{
+    struct Case
+    {
+        std::vector<std::uint32_t> donors;
+        const char* readOut;
+        bool nextTakesIt;
+    };
+    const Case cases[] = {{{3010}, "33.196", true}, {{3010, 3020}, "NA", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.donors.size());
+        OpenDonorGroup();
+        CDonorGroup& donors = *m_group.GetCurrentDonorGroup();
+        donors.ClearDonors();
+        for (const std::uint32_t number : c.donors)
+            ASSERT_TRUE(donors.AddDonor(number, false));
+        m_group.SetQMEDMethod(1);
+        m_group.RecalculateUAFAndQMED();
+        m_ask.shown.clear();
+        m_hooks.ExpectDialog([&](QDialog& dialog) {
+            auto& wizard = static_cast<QWizard&>(dialog);
+            wizard.next();
+            EXPECT_TRUE(PageChild<QRadioButton>(wizard, 193, "1374")->isChecked());
+            EXPECT_EQ(PageText(wizard, 193, "1383").toStdString(), c.readOut);
+            const CGridSheetModel& sheet = PageChild<CSpreadGrid>(wizard, 193, "1375")->GetSheet();
+            EXPECT_EQ(sheet.GetText(1, 2), "3010 (Test Water 3010 @ Gauge 3010)");
+            EXPECT_EQ(sheet.GetBackColour(1, 2), c.nextTakesIt ? 0xC2D3EEu : 0xFFFFFFu);
+            wizard.next();
+            EXPECT_EQ(wizard.currentId(), c.nextTakesIt ? 195 : 193);
+            EXPECT_EQ(m_ask.shown.size(), c.nextTakesIt ? 0u : 1u);
+            return QDialog::Rejected;
+        });
+        EXPECT_EQ(RunWizard(), HostDialogResult::Cancel);
+    }
+}
+
 struct DeriveFfcDonorCase
 {
     const char* name;

@@ -101,7 +101,8 @@ TEST_F(DlgGroupMainTest, NewGroupDefaults)
     auto* dataset = Child<CColorStatic>(*dialog, "1687");
     EXPECT_EQ(dataset->text().toStdString(), m_document.GetPeakFlowsDataset().GetVersionText());
     EXPECT_EQ(dataset->GetTextColor(), QColor(89, 89, 89));
-    EXPECT_EQ(TextOf(*dialog, "1629"), QString("25.0km") + QChar(0x00B2));
+    // Two decimals and the unit, as the station window and the reports give it.
+    EXPECT_EQ(TextOf(*dialog, "1629"), QString("25.00 km") + QChar(0x00B2));
     EXPECT_TRUE(Checked(*dialog, "1479"));
     EXPECT_FALSE(Enabled(*dialog, "1015"));
     EXPECT_FALSE(Enabled(*dialog, "1592"));

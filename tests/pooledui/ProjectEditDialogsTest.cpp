@@ -25,6 +25,7 @@
 #include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "shell/DocTemplates.h"
+#include "shell/ExtTreeCtrl.h"
 #include "shell/GroupRenameRunner.h"
 #include "shell/PoolingGroupDialogRunner.h"
 #include "shell/QmedDialogRunners.h"

@@ -17,6 +17,7 @@
 #include "shell/QmedDialogRunners.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
+#include "stations/URBEXTValues.h"
 
 namespace
 {
@@ -49,6 +50,28 @@ protected:
 
     tarnel_test::CUiHooksTestScope m_hooks;
 };
+
+// The default column's URBEXT2000 is the one its urban area and UAF come
+// from, named for what it is: the descriptor as read, or the value the
+// Derive FFC wizard expanded (0.1 x (0.7851 + 0.2124 atan((2026 - 1967.5) /
+// 20.32)) = 0.1048, URBAN 1.567 x 0.1048, by hand).
+TEST_F(QmedUrbanDialogsTest, TheDefaultURBEXTIsNamedForWhatItIs)
+{
+    OpenUrbanGroup(CDocTarnelQOV::kMethodYear2008);
+    {
+        CDlgQmedUrban dialog(m_document, m_group);
+        EXPECT_EQ(Text(dialog, "1541name"), "URBEXT2000:");
+        EXPECT_EQ(Text(dialog, "1541"), "0.10000");
+    }
+    CCatchmentDescriptors& descriptors = *m_site->GetDescriptors();
+    descriptors.SetURBEXTBasis(CURBEXTValues::kBasisExpanded, 2000);
+    descriptors.SetURBEXTExpansionYear(2026, 2000);
+    CDlgQmedUrban dialog(m_document, m_group);
+    EXPECT_EQ(Text(dialog, "1541name"), "URBEXT2000 (expanded to 2026):");
+    EXPECT_EQ(Text(dialog, "1541"), "0.10480");
+    EXPECT_EQ(Text(dialog, "1536"), "0.16422");
+    EXPECT_EQ(Text(dialog, "1542"), "16.42");
+}
 
 TEST_F(QmedUrbanDialogsTest, Dialog2008StartsWithTheDefaultColumn)
 {

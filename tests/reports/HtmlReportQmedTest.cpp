@@ -141,6 +141,9 @@ TEST_F(HtmlReportTest, DonorTables)
         HtmlSetDonors(*group, {{2002, true}, {2003, false}});
         group->SetDonorComment(2003, "Donor <A>");
         group->SetDonorComment(2001, "Near & far");
+        // An edited site is named without the member table's mark: no note
+        // explains one here.
+        group->GetSiteOfInterest()->SetEdited(1);
         const pugi::xml_document page = html_test::BuildDom(*group);
         const bool y2025 = year == 2025;
         if (const char* folder = std::getenv("TARNEL_SCREENSHOT_DIR"))
@@ -199,7 +202,7 @@ TEST_F(HtmlReportTest, DonorTables)
                                       y2025 ? "BFIHOST19Scaled" : "BFIHOST19"}));
         const auto rows = Rows(descriptors);
         ASSERT_EQ(rows.size(), 3u);
-        EXPECT_TRUE(rows[0][0].starts_with("1001"));
+        EXPECT_TRUE(rows[0][0].starts_with("1001 ("));
         EXPECT_EQ(rows[1][2], "402002");
         EXPECT_EQ(rows[1][3], "300000");
         EXPECT_FALSE(descriptors.select_node(".//strong"));
@@ -213,7 +216,7 @@ TEST_F(HtmlReportTest, DonorTables)
         EXPECT_EQ(columns[16], "Comments");
         const auto unusedRows = Rows(unused);
         ASSERT_EQ(unusedRows.size(), 2u);
-        EXPECT_TRUE(unusedRows[0][0].starts_with("1001"));
+        EXPECT_TRUE(unusedRows[0][0].starts_with("1001 ("));
         EXPECT_EQ(std::vector<std::string>(unusedRows[0].begin() + 1, unusedRows[0].begin() + 9),
                   (std::vector<std::string>{"", "0.0000", "", "", "", "", "", ""}));
         EXPECT_EQ(std::vector<std::string>(unusedRows[0].end() - 2, unusedRows[0].end()),

@@ -498,13 +498,18 @@ TEST_F(HtmlReportTest, ArchiveUrbanSiteThroughTheFloodFrequencyCurveSteps)
 //   UAF = (1 + 0.3 URBAN)^1.25 (1 + 0.3 URBAN (70 / (69.366 - 65.686 BFIHOST19) - 1))^1.33.
 TEST_F(HtmlReportTest, ReportsShowTheURBEXTTheWizardsCurveUses)
 {
+    // A value in use other than the descriptor is named for what it is,
+    // after the descriptor as read that the station tables give.
     const struct
     {
         const char* name;
         bool adjust;
         double urbext;      // in use
         const char* shown;  // four decimals
-    } cases[] = {{"typed 0.3", true, 0.3, "0.3000"}, {"the descriptor's", false, 0.04567, "0.0457"}};
+        const char* label;  // its name
+        const char* read;   // the descriptor as read beside it, if shown
+    } cases[] = {{"typed 0.3", true, 0.3, "0.3000", "URBEXT2000 (user value)", "0.0457"},
+                 {"the descriptor's", false, 0.04567, "0.0457", "URBEXT2000", nullptr}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -528,12 +533,19 @@ TEST_F(HtmlReportTest, ReportsShowTheURBEXTTheWizardsCurveUses)
                            std::pow(1.0 + 0.3 * urban * (70.0 / (69.366 - 65.686 * 0.4567) - 1.0), 1.33);
         const std::string uafText = fmt::format("{:.5f}", uaf);
         const pugi::xml_document page = html_test::BuildPage(*group);
-        EXPECT_EQ(Value(page, "URBEXT2000"), c.shown);
+        EXPECT_EQ(Value(page, c.label), c.shown);
+        if (c.read != nullptr)
+        {
+            EXPECT_EQ(Value(page, "URBEXT2000"), c.read);
+        }
         EXPECT_EQ(Value(page, "UAF"), uafText);
         CXmlReportWriter writer;
         const pugi::xml_document report = writer.BuildReport(*group);
-        EXPECT_EQ(std::string(report.select_node("//SiteOfInterest/CatchmentDescriptors/URBEXT2000").node().text().get()),
-                  c.shown);
+        // The element keeps the value in use; an adjusted one says so.
+        const pugi::xml_node urbext = report.select_node("//SiteOfInterest/CatchmentDescriptors/URBEXT2000").node();
+        EXPECT_EQ(std::string(urbext.text().get()), c.shown);
+        EXPECT_EQ(std::string(urbext.attribute("label").value()), c.read != nullptr ? c.label : "");
+        EXPECT_EQ(std::string(urbext.attribute("descriptorValue").value()), c.read != nullptr ? c.read : "");
         EXPECT_EQ(std::string(report.select_node("//Urbanisation/UAF").node().text().get()), uafText);
     }
 }

@@ -167,7 +167,7 @@ TEST_F(HistoricDataViewTest, OpeningShowsTheStationAndGaugedRecord)
     // The fixture's values are new: the station has unsaved changes.
     ASSERT_TRUE(m_station->HasUnsavedChanges());
     EXPECT_EQ(view->GetParentFrame()->windowTitle().toStdString(),
-              "Station historical data - " + std::string(m_document.FormatStationLabel(m_station)) + "*");
+              "Station historical data - " + std::string(FormatStationLabelUnmarked(m_station)) + "*");
     EXPECT_FALSE(view->GetApplyButton().isEnabled());
     EXPECT_FALSE(view->GetConfidenceCheck().isChecked());
     EXPECT_EQ(view->GetMethodList().count(), 3);
@@ -552,7 +552,7 @@ TEST_F(HistoricDataViewTest, SettingsAndButtons)
     ASSERT_TRUE(m_station->GetAnnualMaxima()->AddRejectedPeriod(rejected));
     view->UpdateFrameTitle();
     EXPECT_EQ(view->GetParentFrame()->windowTitle().toStdString(),
-              "Station historical data - " + std::string(m_document.FormatStationLabel(m_station)) +
+              "Station historical data - " + std::string(FormatStationLabelUnmarked(m_station)) +
                   "* {Part rejected}");
 }
 

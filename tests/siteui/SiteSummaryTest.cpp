@@ -169,7 +169,7 @@ TEST_F(SiteSummaryTest, AmPageOfTheFixtureStation)
     EXPECT_TRUE(Text(page, 1048).contains(QStringLiteral("2008"))) << Text(page, 1048).toStdString();
     EXPECT_TRUE(Text(page, 1049).contains(QStringLiteral("2003"))) << Text(page, 1049).toStdString();
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Single-site summary information - ") +
-                                          QString::fromStdString(m_doc->FormatStationLabel(m_fixture)) +
+                                          QString::fromStdString(FormatStationLabelUnmarked(m_fixture)) +
                                           QStringLiteral(". Method: 2008"));
     EXPECT_EQ(m_doc->GetSiteSummaryView(), &view);
     tarnel_test::SaveScreenshot(*m_frame, QStringLiteral("site-summary-am"));

@@ -7,9 +7,11 @@
 
 #include "controls/DefaultPrinter.h"
 #include "controls/DlgPrintAllPages.h"
+#include "controls/FrameCaption.h"
 #include "controls/FrmTarnelBase.h"
 #include "controls/PrintingView.h"
 #include "controls/RecordingPrintSurface.h"
+#include "project/ViewHints.h"
 #include "qtsupport/PdfTextReader.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "series/Date.h"
@@ -233,6 +235,37 @@ TEST_F(StationDetailsPrintingTest, ChoicesDecideTheParts)
     View().SetPrintOwnJob(true);
 }
 
+// The "*" of the window's caption tells of changes not saved, and goes at
+// the save; the station is named without the mark of an edited station, and
+// the printed page heading (a name on paper) has neither.
+TEST_F(StationDetailsPrintingTest, TheCaptionMarksChangesNotSavedAndThePrintedHeadingNoMark)
+{
+    m_station->SetEdited(1);
+    m_station->SetModified(1);
+    ASSERT_TRUE(m_station->HasUnsavedChanges());
+    m_doc->UpdateAllViewsEx(nullptr, ViewHint::kStationDetails, m_station);
+    // The fixture's record has a rejected period.
+    const QString title = QStringLiteral("Single Site analysis dashboard - %1 (Test Brook @ Mill Bridge)")
+                              .arg(m_station->GetNumber());
+    const QString named = title + " {Part rejected}";
+    EXPECT_EQ(m_frame->windowTitle(), title + "* {Part rejected}");
+    CRecordingPrintSurface surface;
+    PrintDetailsPart(surface);
+    ASSERT_GT(surface.Texts().size(), 4u);
+    EXPECT_EQ(surface.Texts()[4], named);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(m_doc->SaveProject((folder.path() + "/marks.txml").toStdString()));
+    ASSERT_FALSE(m_station->HasUnsavedChanges());
+    ASSERT_TRUE(m_station->IsEditedInProject());
+    EXPECT_EQ(m_frame->windowTitle(), named);
+    CRecordingPrintSurface saved;
+    PrintDetailsPart(saved);
+    ASSERT_GT(saved.Texts().size(), 4u);
+    EXPECT_EQ(saved.Texts()[4], named);
+}
+
 TEST_F(StationDetailsPrintingTest, HeaderAndDetailsSection)
 {
     ASSERT_TRUE(m_station->SetComment(5, kLongCommentTitle, "Gauge moved upstream in 1994."));
@@ -249,7 +282,7 @@ TEST_F(StationDetailsPrintingTest, HeaderAndDetailsSection)
         const QString station = QStringLiteral("Station : %1 (Test Brook)").arg(number);
         const std::vector<QString> expected{
             QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"), QStringLiteral("Printed : 14 December 2025"), station,
-            QString(), m_frame->windowTitle(), QStringLiteral("Station details"),
+            QString(), GetPrintedFrameTitle(m_frame), QStringLiteral("Station details"),
             QStringLiteral("Number:   %1").arg(number), QStringLiteral("Name:   Test Brook"),
             QStringLiteral("Location:   Mill Bridge"),
             // Each comment: its title whole and its text.
@@ -476,7 +509,7 @@ TEST_F(StationDetailsPrintingTest, DetailsPartInAPdf)
     const QStringList expected{QStringLiteral("TARNEL 5 - NRFA Peak Flow Data"),
                                QStringLiteral("Printed : 14 December 2025"),
                                QStringLiteral("Station : 27001 (Test Brook)"),
-                               m_frame->windowTitle(),
+                               GetPrintedFrameTitle(m_frame),
                                QStringLiteral("Station details"),
                                QStringLiteral("Number:"),
                                QStringLiteral("Mill Bridge"),

@@ -216,10 +216,11 @@ TEST_F(StationDetailsViewTest, FillShowsTheStation)
     EXPECT_EQ(Caption(), kDetailsCaption + label + QStringLiteral(" {Part rejected}"));
     EXPECT_TRUE(Control<QGroupBox>(1296)->isVisible());
 
-    // An unsaved change shows "*" before the rejected part.
+    // An unsaved change shows "*" before the rejected part, after the label
+    // without the edited mark.
     m_station->SetName("Test Brook Upper");
     m_doc->UpdateAllViewsEx(nullptr, 1, m_station);
-    const QString changed = QString::fromStdString(m_doc->FormatStationLabel(m_station));
+    const QString changed = QString::fromStdString(FormatStationLabelUnmarked(m_station));
     EXPECT_EQ(Caption(), kDetailsCaption + changed + QStringLiteral("* {Part rejected}"));
 }
 

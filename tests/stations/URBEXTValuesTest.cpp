@@ -203,7 +203,7 @@ TEST(URBEXTValuesTest, FormatURBEXTRoundsTheFigureAsRead)
         const char* shown;
     };
     const Case doubles[] = {
-        {0.0065, "0.0065"},   // the value; three decimals gave 0.006 and 0.007
+        {0.0065, "0.0065"},   // four decimals keep it; three gave 0.006 or 0.007 by the binary neighbour
         {0.00115, "0.0012"},  // binary 0.00114999..., plain 0.0011
         {0.00145, "0.0015"},  // binary 0.00144999..., plain 0.0014
         {0.01235, "0.0124"},  // binary 0.01234999..., plain 0.0123

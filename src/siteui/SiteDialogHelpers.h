@@ -58,6 +58,8 @@ void AcceptOnceStored(QDialog& dialog, Store&& store, Stored&& stored)
         if (store())
             dialog.QDialog::accept();
     });
-    if (!whole && stored() && dialog.isVisible())
-        CCommandGuard::Run(&dialog, [&] { dialog.QDialog::done(QDialog::Accepted); });
+    if (!whole && stored())
+        CDialogEnd::EndAccepted(dialog);
+    else if (!whole)
+        CDialogEnd::UndoFailedClose(dialog);
 }

@@ -9,6 +9,7 @@
 #include "ProgramWindowsScope.h"
 #include "shell/AppTestSupport.h"
 
+#include "controls/SpreadGrid.h"
 #include "pooledui/DlgGroupSuitabilityTab.h"
 #include "pooledui/GroupMembersTabCtrl.h"
 #include "pooledui/ViewGroupDashboard.h"

@@ -515,14 +515,15 @@ TEST_F(ProjectClosingTest, TheQuestionNamesTheStationWithoutItsMarkAndWindowsWit
     Reopen();
     ASSERT_NE(Historic(), nullptr);  // no threshold typed
     ASSERT_NE(NewSite(), nullptr);   // nothing typed
-    // A station edited in the project carries the mark in its caption.
+    // A station edited in the project and not yet saved carries the mark at
+    // the end of its window's caption.
     CFrmStationDetails* frame = Details();
     ASSERT_NE(frame, nullptr);
     EditDetails(*frame);
     frame->GetView()->GetEditModePanel()->OnEdit();  // saved within the project
     ASSERT_TRUE(Site()->IsEditedInProject());
     const std::string label = std::to_string(Site()->GetNumber());
-    EXPECT_TRUE(frame->windowTitle().contains(QString::fromStdString(label + "*"))) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(frame->windowTitle().endsWith(QLatin1Char('*'))) << frame->windowTitle().toStdString();
     EditDetails(*frame);
     m_boxes.Clear();
     m_boxes.windowAnswer = QMessageBox::Cancel;

@@ -347,13 +347,20 @@ void CBaseRecord::WriteXmlValues(CXmlOutput& out, const char* childName, bool sk
 {
     namespace X = SeriesXml;
     const std::set<int> refusedYears = RefusedWaterYears();
+    // One buffer for every value's date and flow: a series of many values
+    // asks for memory once, not for each date.
+    std::string text;
     for (const auto& value : m_values) {
         const bool asIgnored = IsWrittenAsIgnored(*value, refusedYears);
         if (skipRejected && value->IsRejected() && !asIgnored)
             continue;
         out.StartElement(childName);
-        out.Attribute(X::kDate, value->GetDate().FormatIso());
-        out.Attribute(X::kFlow, SeriesReading::FormatFlow(value->GetValue()));
+        text.clear();
+        value->GetDate().AppendIso(text);
+        out.Attribute(X::kDate, text);
+        text.clear();
+        SeriesReading::AppendFlow(text, value->GetValue());
+        out.Attribute(X::kFlow, text);
         if (value->IsIgnored() || asIgnored)
             out.Attribute(X::kIgnored, X::kTrue);
         if (asIgnored)

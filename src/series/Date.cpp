@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <ctime>
+#include <iterator>
 #include <system_error>
 #include <tuple>
 
@@ -333,17 +334,24 @@ CDateTime CDateTime::AddSeconds(std::int64_t seconds) const
 
 CExtString CDateTime::FormatIso() const
 {
+    CExtString text;
+    AppendIso(text);
+    return text;
+}
+
+void CDateTime::AppendIso(std::string& text) const
+{
     int y, mo, d, h, mi, s;
     if (!GetFields(y, mo, d, h, mi, s))
-        return {};
+        return;
     // Every stored value writes dates: the usual ranges are written digit by
     // digit, the same text fmt would give.
     const auto twoDigits = [](int field) { return field >= 0 && field <= 99; };
     if (y >= 0 && y <= 9999 && twoDigits(mo) && twoDigits(d) && twoDigits(h) && twoDigits(mi) && twoDigits(s)) {
-        char text[] = "0000-00-00 00:00:00Z";
-        const auto put = [&text](std::size_t at, int field, int digits) {
+        char iso[] = "0000-00-00 00:00:00Z";
+        const auto put = [&iso](std::size_t at, int field, int digits) {
             for (int i = digits - 1; i >= 0; --i, field /= 10)
-                text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + field % 10);
+                iso[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + field % 10);
         };
         put(0, y, 4);
         put(5, mo, 2);
@@ -351,9 +359,10 @@ CExtString CDateTime::FormatIso() const
         put(11, h, 2);
         put(14, mi, 2);
         put(17, s, 2);
-        return CExtString(std::string_view(text, sizeof text - 1));
+        text.append(iso, sizeof iso - 1);
+        return;
     }
-    return CExtString(fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", y, mo, d, h, mi, s));
+    fmt::format_to(std::back_inserter(text), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", y, mo, d, h, mi, s);
 }
 
 bool operator==(const CDateTime& a, const CDateTime& b)
@@ -846,6 +855,11 @@ CExtString CDate::FormatMonth(int style) const
 CExtString CDate::FormatIso() const
 {
     return m_dateTime.FormatIso();
+}
+
+void CDate::AppendIso(std::string& text) const
+{
+    m_dateTime.AppendIso(text);
 }
 
 void CDate::SetSeparator(char separator)

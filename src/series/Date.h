@@ -21,6 +21,7 @@
 #include "text/ExtString.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class CDateTime
@@ -74,6 +75,9 @@ public:
 
     // "%Y-%m-%d %H:%M:%SZ"; empty when not valid.
     CExtString FormatIso() const;
+    // FormatIso's text appended to the given text (nothing when not valid),
+    // for writers that put many dates into one buffer.
+    void AppendIso(std::string& text) const;
 
     // Equal when both valid with the same second (closer than half a second),
     // or both null; an invalid value equals nothing.
@@ -217,6 +221,8 @@ public:
     CExtString FormatMonth(int style) const;
     // "%Y-%m-%d %H:%M:%SZ" of the date-time (the time as held, no zone shift).
     CExtString FormatIso() const;
+    // The same appended to the given text.
+    void AppendIso(std::string& text) const;
 
     // Process-wide display settings (initially a blank and style 2).
     static void SetSeparator(char separator);

@@ -7,6 +7,7 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include <array>
 #include <fstream>
 #include <ostream>
 
@@ -214,9 +215,19 @@ bool IsOpenForWriting(const std::ostream& out)
 
 std::string FormatFlow(float flow)
 {
+    std::string text;
+    AppendFlow(text, flow);
+    return text;
+}
+
+void AppendFlow(std::string& text, float flow)
+{
     // Every stored value is written through here: the format is parsed at
-    // compile time.
-    return fmt::format(FMT_COMPILE("{:.3f}"), static_cast<double>(flow));
+    // compile time and the digits go into a buffer on the stack, which holds
+    // any float (at most a sign, 39 digits, the point and 3 decimals).
+    std::array<char, 48> digits;
+    char* end = fmt::format_to(digits.data(), FMT_COMPILE("{:.3f}"), static_cast<double>(flow));
+    text.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void WriteStationNumberLines(std::ostream& out, std::uint32_t number)

@@ -105,6 +105,9 @@ bool IsOpenForWriting(const std::ostream& out);
 
 // "%.3f" of a flow or threshold.
 std::string FormatFlow(float flow);
+// The same appended to the given text, for writers that put many flows into
+// one buffer.
+void AppendFlow(std::string& text, float flow);
 
 // The station-number section that starts every series text file:
 // "[STATION NUMBER]", the number ("%u"), "[END]".

@@ -358,6 +358,37 @@ TEST_F(DateTest, IsTodayUsesTheClock)
     EXPECT_FALSE(CDate(2010, 6, 16).IsToday());
 }
 
+TEST(DateTimeTest, AppendIsoAddsTheIsoTextAfterWhatIsThere)
+{
+    struct Case
+    {
+        CDateTime dateTime;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CDateTime(2005, 10, 1, 9, 0, 0), "2005-10-01 09:00:00Z"},
+        {CDateTime(100, 1, 1, 0, 0, 0), "0100-01-01 00:00:00Z"},        // first of the range
+        {CDateTime(9999, 12, 31, 23, 59, 59), "9999-12-31 23:59:59Z"},  // last of the range
+        {CDateTime(1899, 12, 30, 0, 0, 0), "1899-12-30 00:00:00Z"},     // time base 0
+        {CDateTime(1899, 12, 29, 23, 59, 59), "1899-12-29 23:59:59Z"},  // one second before it
+        {CDateTime(2000, 2, 29, 12, 34, 56), "2000-02-29 12:34:56Z"},
+        {CDateTime(1066, 7, 8, 1, 2, 3), "1066-07-08 01:02:03Z"},
+        {CDateTime(2001, 2, 29, 0, 0, 0), ""},  // invalid
+        {CDateTime::MakeNull(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = "date=";
+        c.dateTime.AppendIso(text);
+        EXPECT_EQ(text, std::string("date=") + c.text);
+        EXPECT_EQ(c.dateTime.FormatIso(), c.text);
+    }
+    std::string text;
+    CDate(1850, 3, 4, 5, 6, 7).AppendIso(text);
+    CDate(2024, 12, 31, 23, 0, 0).AppendIso(text);
+    EXPECT_EQ(text, "1850-03-04 05:06:07Z2024-12-31 23:00:00Z");
+}
+
 TEST(DateTimeTest, TimeBaseAndStatus)
 {
     // Day counts by hand: 1899-12-30 is day 0, 1900-01-01 day 2, and

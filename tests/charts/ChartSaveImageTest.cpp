@@ -137,7 +137,8 @@ TEST_F(SaveChartAsImageTest, FailedWriteIsReportedWithItsReason)
         hooks.ExpectMessageBox(QMessageBox::Ok);
         SaveChartAsImage(&m_viewer, QStringLiteral("chart"));
         ASSERT_EQ(hooks.messageBoxes.size(), 1u);
-        EXPECT_EQ(hooks.messageBoxes.front().text, "Unable to save chart image " + c.chosen + ". " + c.reason);
+        EXPECT_EQ(hooks.messageBoxes.front().text.toStdString(),
+                  ("Unable to save chart image " + c.chosen + ". " + c.reason).toStdString());
         EXPECT_EQ(hooks.messageBoxes.front().icon, QMessageBox::Warning);
         EXPECT_EQ(hooks.messageBoxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         if (!c.keptFile.isEmpty())

@@ -2,6 +2,7 @@
 #include "charts/ChartViewer.h"
 
 #include "charts/SampleGrowthChart.h"
+#include "qtsupport/RefusedSaveTargets.h"
 #include "qtsupport/UiHooksTestScope.h"
 
 #include <gtest/gtest.h>
@@ -97,60 +98,23 @@ TEST_F(SaveChartAsImageTest, ViewerWithoutChartWritesNothing)
 }
 
 // A save that cannot be made says why after its sentence, as the project's
-// save does, and leaves whatever lies at the name as it was. The tests run
-// as root, so the places refuse by what lies there, not by permissions.
+// save does, and leaves whatever lies at the name as it was.
 TEST_F(SaveChartAsImageTest, FailedWriteIsReportedWithItsReason)
 {
-    const QByteArray oldBytes("the old picture, kept\n");
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("a folder.png")));
-    QFile plain(PathOf(QStringLiteral("plain")));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly) && plain.write(oldBytes) == oldBytes.size());
-    plain.close();
-    QFile kept(PathOf(QStringLiteral("kept.png")));
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write(oldBytes) == oldBytes.size());
-    kept.close();
-    ASSERT_TRUE(kept.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-
-    struct Case
+    const std::string folder = m_folder.path().toStdString();
+    for (const tarnel_test::RefusedSaveTarget& target : tarnel_test::LayRefusedSaveTargets(folder, ".png"))
     {
-        const char* name;
-        QString chosen;
-        QString reason;
-        QString keptFile;  // a file that must stay byte for byte
-    };
-    const QString base = m_folder.path();
-    const Case cases[] = {
-        {"missing folder", base + "/missing folder/chart.png", "The folder '" + base + "/missing folder' does not exist",
-         {}},
-        {"a file in place of the folder", base + "/plain/chart.png",
-         "Cannot create a temporary file in '" + base + "/plain': Not a directory", base + "/plain"},
-        {"a folder in place of the file", base + "/a folder.png",
-         "Cannot replace '" + base + "/a folder.png': Is a directory", {}},
-        {"a write-protected file", base + "/kept.png",
-         "Cannot replace '" + base + "/kept.png': the file is write-protected", base + "/kept.png"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(target.name);
         tarnel_test::CUiHooksTestScope hooks;
-        hooks.ExpectFileDialog(ChosenFile(c.chosen));
+        hooks.ExpectFileDialog(ChosenFile(QString::fromStdString(target.path)));
         hooks.ExpectMessageBox(QMessageBox::Ok);
         SaveChartAsImage(&m_viewer, QStringLiteral("chart"));
         ASSERT_EQ(hooks.messageBoxes.size(), 1u);
         EXPECT_EQ(hooks.messageBoxes.front().text.toStdString(),
-                  ("Unable to save chart image " + c.chosen + ". " + c.reason).toStdString());
+                  "Unable to save chart image " + target.path + ". " + target.reason);
         EXPECT_EQ(hooks.messageBoxes.front().icon, QMessageBox::Warning);
         EXPECT_EQ(hooks.messageBoxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        if (!c.keptFile.isEmpty())
-        {
-            QFile file(c.keptFile);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), oldBytes);
-        }
-        // Nothing is left behind: no temporary file, no new name.
-        EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({"a folder.png", "kept.png", "plain"}));
-        EXPECT_TRUE(QDir(base + "/a folder.png").isEmpty());
+        tarnel_test::ExpectRefusedSaveTargetsKept(folder, ".png");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
 #include "qtsupport/PdfTextReader.h"
+#include "qtsupport/RefusedSaveTargets.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -28,11 +29,8 @@
 #include <gif_lib.h>
 #include <shapefil.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,61 +313,25 @@ TEST_F(PooledMapPageTest, SaveOffersTheImageFormatsAndReportsFailure)
 }
 
 // A save that cannot be made says why after its sentence, as the project's
-// save does, and leaves whatever lies at the name as it was (the tests run as
-// root: the places refuse by what lies there, not by permissions).
+// save does, and leaves whatever lies at the name as it was.
 TEST_F(PooledMapPageTest, FailedSaveSaysWhyAndKeepsWhatLiesThere)
 {
     CDlgTabPoolUKMap* page = MakePage();
     page->OnUpdate(nullptr, 0x20000, AddGroup(AddStation(39001, 500000, 180000)));
-    const std::filesystem::path base = m_folder.path().toStdString();
-    const std::string oldBytes = "the old map, kept\n";
-    std::filesystem::create_directory(base / "a folder.png");
-    for (const char* name : {"plain", "kept.gif"})
+    const std::string folder = m_folder.path().toStdString();
+    for (const tarnel_test::RefusedSaveTarget& target : tarnel_test::LayRefusedSaveTargets(folder, ".gif"))
     {
-        std::ofstream(base / name, std::ios::binary) << oldBytes;
-    }
-    std::filesystem::permissions(base / "kept.gif", std::filesystem::perms::owner_read);
-    struct Case
-    {
-        const char* name;
-        std::string chosen;
-        std::string reason;
-        std::string keptFile;  // a file that must stay byte for byte
-    };
-    const std::string folder = base.string();
-    const Case cases[] = {
-        {"missing folder", folder + "/missing/m.png", "The folder '" + folder + "/missing' does not exist", {}},
-        {"a file in place of the folder", folder + "/plain/m.png",
-         "Cannot create a temporary file in '" + folder + "/plain': Not a directory", folder + "/plain"},
-        {"a folder in place of the file", folder + "/a folder.png",
-         "Cannot replace '" + folder + "/a folder.png': Is a directory", {}},
-        {"a write-protected file", folder + "/kept.gif",
-         "Cannot replace '" + folder + "/kept.gif': the file is write-protected", folder + "/kept.gif"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(target.name);
         CUiHooksTestScope hooks;
-        hooks.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(c.chosen)}, {}});
+        hooks.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(target.path)}, {}});
         hooks.ExpectMessageBox(QMessageBox::Ok);
         page->GetSaveButton()->click();
         ASSERT_EQ(hooks.messageBoxes.size(), 1u);
         EXPECT_EQ(hooks.messageBoxes.front().text.toStdString(),
-                  "Unable to save map image " + c.chosen + ". " + c.reason);
+                  "Unable to save map image " + target.path + ". " + target.reason);
         EXPECT_EQ(hooks.messageBoxes.front().icon, QMessageBox::Warning);
         EXPECT_EQ(hooks.messageBoxes.front().buttons, QMessageBox::Ok);
-        if (!c.keptFile.empty())
-        {
-            std::ifstream file(c.keptFile, std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), oldBytes);
-        }
-        // No temporary file or new name is left.
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(base))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"a folder.png", "kept.gif", "plain"}));
-        EXPECT_TRUE(std::filesystem::is_empty(base / "a folder.png"));
+        tarnel_test::ExpectRefusedSaveTargetsKept(folder, ".gif");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "charts/ChartFormat.h"
 #include "charts/ChartTextCache.h"
 #include "controls/GifImage.h"
+#include "controls/ImageSaveReasons.h"
 #include "controls/SvgDrawing.h"
 #include "files/AtomicFile.h"
 
@@ -456,16 +457,17 @@ void BaseChart::MakeImage(QImage& image)
     painter.end();
 }
 
-bool BaseChart::makeChart(const QString& path)
+bool BaseChart::makeChart(const QString& path, std::string* error)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
+    const auto fail = [error](const char* reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     QByteArray bytes;
     if (extension == QLatin1String("svg"))
-    {
         bytes = DrawWhiteSvg(m_width, m_height, [this](QPainter& painter) { Paint(painter); });
-        if (bytes.isEmpty())
-            return false;
-    }
     else if (extension == QLatin1String("pdf"))
     {
         QBuffer buffer(&bytes);
@@ -477,7 +479,7 @@ bool BaseChart::makeChart(const QString& path)
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
-            return false;
+            return fail(kImageNotDrawnReason);
         painter.fillRect(QRectF(0, 0, m_width, m_height), Qt::white);
         Paint(painter);
         painter.end();
@@ -494,7 +496,7 @@ bool BaseChart::makeChart(const QString& path)
         else if (extension == QLatin1String("bmp"))
             format = "bmp";
         if (!format)
-            return false;
+            return fail(kImageFormatUnknownReason);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
@@ -503,10 +505,12 @@ bool BaseChart::makeChart(const QString& path)
         else if (extension != QLatin1String("bmp"))
             writer.setQuality(kJpegQuality);
         if (!writer.write(MakeImage()))
-            return false;
+            return fail(kImageNotDrawnReason);
     }
-    return !bytes.isEmpty() &&
-           WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (bytes.isEmpty())
+        return fail(kImageNotDrawnReason);
+    return WriteFileAtomically(path.toStdString(),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
 
 QString BaseChart::TitleOfTemplate(const QString& extra)

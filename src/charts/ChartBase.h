@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -216,9 +217,11 @@ public:
     // charts of one size keeps one image's memory.
     void MakeImage(QImage& image);
     // Writes the chart in the format of the path's extension, whatever its
-    // case: png, jpg or jpeg, gif, bmp, svg, pdf. False for another
-    // extension or a failed write.
-    bool makeChart(const QString& path);
+    // case: png, jpg or jpeg, gif, bmp, svg, pdf, through WriteFileAtomically
+    // (an existing file is replaced whole or left as it was). False for
+    // another extension or a failed write, with the reason in error when
+    // one is given.
+    bool makeChart(const QString& path, std::string* error = nullptr);
     // The image map, one hotspot per drawn data point of every layer not
     // disabled, with the text of the template in extra ("title='...'").
     std::vector<ChartHotspot> ImageMap(const QString& extra = {});

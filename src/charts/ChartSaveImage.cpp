@@ -10,6 +10,9 @@ namespace
 {
 // The save dialog's flags: ask before overwriting, hide "read only".
 constexpr std::uint32_t kSaveChartDialogFlags = 6;
+// The failure box, with the writer's reason after it as the project's save
+// gives it.
+constexpr char kChartNotSavedMessage[] = "Unable to save chart image {}. {}";
 }  // namespace
 
 void SaveChartAsImage(CChartViewer* viewer, const QString& initialName)
@@ -22,10 +25,11 @@ void SaveChartAsImage(CChartViewer* viewer, const QString& initialName)
     if (!chart)
         return;
     const std::string path = dialog.GetPaths().front();
-    if (!chart->makeChart(QString::fromStdString(path)))
+    std::string reason;
+    if (!chart->makeChart(QString::fromStdString(path), &reason))
     {
         CQtMessageService messages(viewer);
-        messages.ShowMessage(fmt::format("Unable to save chart image {}", path), CIMessageService::Icon::Warning,
+        messages.ShowMessage(fmt::format(kChartNotSavedMessage, path, reason), CIMessageService::Icon::Warning,
                              CIMessageService::Buttons::Ok);
     }
 }

@@ -18,6 +18,7 @@
 #include <QPen>
 
 #include "controls/GifImage.h"
+#include "controls/ImageSaveReasons.h"
 #include "controls/SvgDrawing.h"
 #include "controls/gridmodel/GridColour.h"
 #include "files/AtomicFile.h"
@@ -51,9 +52,15 @@ std::string CoastlineFileExtension(const std::string& path)
     return extension;
 }
 
-bool WriteCoastlineBytes(const std::string& path, const QByteArray& bytes)
+bool WriteCoastlineBytes(const std::string& path, const QByteArray& bytes, std::string* error)
 {
-    return !bytes.isEmpty() && WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+    if (bytes.isEmpty())
+    {
+        if (error)
+            *error = kImageNotDrawnReason;
+        return false;
+    }
+    return WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()), error);
 }
 
 // The map's drawing as vector graphics; the clipboard's copy has no background.
@@ -238,12 +245,13 @@ void CWndUKCoastline::Marks::Draw(QPainter& painter) const
     painter.restore();
 }
 
-bool CWndUKCoastline::SaveImage(const std::string& path) const
+bool CWndUKCoastline::SaveImage(const std::string& path, std::string* error) const
 {
     const std::string extension = CoastlineFileExtension(path);
     QByteArray bytes;
     if (extension == ".svg")
-        return WriteCoastlineBytes(path, DrawCoastlineSvg(*this, kCoastlineImageWidth, kCoastlineImageHeight, true));
+        return WriteCoastlineBytes(path, DrawCoastlineSvg(*this, kCoastlineImageWidth, kCoastlineImageHeight, true),
+                                   error);
     if (extension == ".pdf")
     {
         QBuffer buffer(&bytes);
@@ -254,17 +262,18 @@ bool CWndUKCoastline::SaveImage(const std::string& path) const
                                      QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        painter.fillRect(0, 0, kCoastlineImageWidth, kCoastlineImageHeight, Qt::white);
-        DrawCoastline(painter, 0, 0, kCoastlineImageWidth, kCoastlineImageHeight);
-        painter.end();
-        return WriteCoastlineBytes(path, bytes);
+        if (painter.begin(&writer))
+        {
+            painter.fillRect(0, 0, kCoastlineImageWidth, kCoastlineImageHeight, Qt::white);
+            DrawCoastline(painter, 0, 0, kCoastlineImageWidth, kCoastlineImageHeight);
+            painter.end();
+        }
+        return WriteCoastlineBytes(path, bytes, error);
     }
 
-    const QImage image = MakeImage(kCoastlineImageWidth, kCoastlineImageHeight);
     if (extension == ".gif")
-        return WriteCoastlineBytes(path, EncodeGifImage(image));
+        return WriteCoastlineBytes(path, EncodeGifImage(MakeImage(kCoastlineImageWidth, kCoastlineImageHeight)),
+                                   error);
     const char* format = nullptr;
     if (extension == ".png")
         format = "PNG";
@@ -273,10 +282,16 @@ bool CWndUKCoastline::SaveImage(const std::string& path) const
     else if (extension == ".bmp")
         format = "BMP";
     if (!format)
+    {
+        if (error)
+            *error = kImageFormatUnknownReason;
         return false;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, format) && WriteCoastlineBytes(path, bytes);
+    if (!MakeImage(kCoastlineImageWidth, kCoastlineImageHeight).save(&buffer, format))
+        bytes.clear();
+    return WriteCoastlineBytes(path, bytes, error);
 }
 
 void CWndUKCoastline::CopyToClipboard() const

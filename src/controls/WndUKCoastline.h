@@ -66,8 +66,10 @@ public:
 
     // Writes the map drawn on white into 600 x 800 pixels; the extension
     // chooses the format: ".png", ".jpg" (".jpeg"), ".bmp", ".gif", ".svg"
-    // (vector) or ".pdf" (vector). False when the file could not be written.
-    bool SaveImage(const std::string& path) const;
+    // (vector) or ".pdf" (vector), through WriteFileAtomically (an existing
+    // file is replaced whole or left as it was). False when the file could
+    // not be written, with the reason in error when one is given.
+    bool SaveImage(const std::string& path, std::string* error = nullptr) const;
     // Places the map drawn into 400 x 400 on the clipboard, as an image and as
     // "image/svg+xml".
     void CopyToClipboard() const;

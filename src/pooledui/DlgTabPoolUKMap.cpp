@@ -28,6 +28,9 @@ namespace
 {
 // The save dialog's flags: ask before overwriting, hide "read only".
 constexpr std::uint32_t kSaveMapDialogFlags = 6;
+// The failure box, with the writer's reason after it as the project's save
+// gives it.
+constexpr char kMapNotSavedMessage[] = "Unable to save map image {}. {}";
 // The save button's distance from the page's right edge.
 constexpr int kSaveMapButtonMargin = 8;
 }  // namespace
@@ -124,10 +127,11 @@ void CDlgTabPoolUKMap::OnSaveMap()
     if (dialog.DoModal() != 1 || dialog.GetPaths().empty())
         return;
     const std::string path = dialog.GetPaths().front();
-    if (!m_map->SaveImage(path))
+    std::string reason;
+    if (!m_map->SaveImage(path, &reason))
     {
         CQtMessageService messages(this);
-        messages.ShowMessage(fmt::format("Unable to save map image {}", path), CIMessageService::Icon::Warning,
+        messages.ShowMessage(fmt::format(kMapNotSavedMessage, path, reason), CIMessageService::Icon::Warning,
                              CIMessageService::Buttons::Ok);
     }
 }

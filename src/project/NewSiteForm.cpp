@@ -120,7 +120,7 @@ CNewSiteCheck CNewSiteForm::Validate() const
     if (!Between(farl, 0.0, 1.0))
         return fail(StringId::kFarlInvalid, C::kFarl);
     if (!Between(farl2015, 0.0, 1.0))
-        return fail(StringId::kFarlInvalid, C::kFarl2015);
+        return fail(StringId::kFarl2015Invalid, C::kFarl2015);
     if (!Between(urbext2000, 0.0, 1.0))
         return fail(StringId::kUrbext2000Invalid, C::kUrbext2000);
     if (!Between(urbext2015, 0.0, 1.0))

@@ -81,7 +81,8 @@ constexpr StringTableEntry kStringTable[] = {
                                     "invalid or not compatible with the chosen method: %2!s! "},
     {StringId::kUrbext2015Invalid, "URBEXT2015 must be between 0 and 1"},
     {StringId::kBfihost19ScaledInvalid, "BFIHOST19scaled must be >0 and <=1"},
-    {StringId::kSaar9120Invalid, "SAAR120 must be between 0 and 10,000"},
+    {StringId::kSaar9120Invalid, "SAAR9120 must be between 0 and 10,000"},
+    {StringId::kFarl2015Invalid, "FARL2015 must be between 0 and 1"},
 };
 
 constexpr bool IsSortedById()

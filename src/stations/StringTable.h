@@ -58,6 +58,7 @@ inline constexpr int kPoolFilesNotLoaded = 62630;
 inline constexpr int kUrbext2015Invalid = 62632;
 inline constexpr int kBfihost19ScaledInvalid = 62633;
 inline constexpr int kSaar9120Invalid = 62634;
+inline constexpr int kFarl2015Invalid = 62635;
 // The pooled dashboard's notices.
 inline constexpr int kNoticeDeurbaniseInconsistent = 20;
 inline constexpr int kNoticeNotSuitableForPooling = 62591;

@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -95,13 +96,19 @@ TEST(ChartFiles, OtherExtensionsAndMissingFoldersFail)
     for (const char* extension : {"png", "jpg", "gif", "bmp", "svg", "pdf"})
     {
         const QString path = QDir(missing).filePath(QStringLiteral("chart.") + QLatin1String(extension));
-        EXPECT_FALSE(chart->makeChart(path)) << extension;
+        std::string reason;
+        EXPECT_FALSE(chart->makeChart(path, &reason)) << extension;
+        EXPECT_EQ(reason, "The folder '" + missing.toStdString() + "' does not exist") << extension;
         EXPECT_FALSE(QFile::exists(path)) << extension;
     }
     for (const char* name : {"chart.xyz", "chart", "chart.png.txt"})
     {
         const QString path = QDir(folder.path()).filePath(QLatin1String(name));
-        EXPECT_FALSE(chart->makeChart(path)) << name;
+        std::string reason;
+        EXPECT_FALSE(chart->makeChart(path, &reason)) << name;
+        EXPECT_EQ(reason, "Pictures are saved as .png, .jpg, .gif, .bmp, .svg or .pdf files; give the name one of "
+                          "these extensions.")
+            << name;
         EXPECT_FALSE(QFile::exists(path)) << name;
     }
 }

@@ -2,6 +2,7 @@
 #include "charts/ChartViewer.h"
 
 #include "charts/SampleGrowthChart.h"
+#include "qtsupport/RefusedSaveTargets.h"
 #include "qtsupport/UiHooksTestScope.h"
 
 #include <gtest/gtest.h>
@@ -96,17 +97,25 @@ TEST_F(SaveChartAsImageTest, ViewerWithoutChartWritesNothing)
     EXPECT_TRUE(hooks.messageBoxes.empty());
 }
 
-TEST_F(SaveChartAsImageTest, FailedWriteIsReported)
+// A save that cannot be made says why after its sentence, as the project's
+// save does, and leaves whatever lies at the name as it was.
+TEST_F(SaveChartAsImageTest, FailedWriteIsReportedWithItsReason)
 {
-    tarnel_test::CUiHooksTestScope hooks;
-    const QString path = PathOf(QStringLiteral("missing folder/chart.png"));
-    hooks.ExpectFileDialog(ChosenFile(path));
-    hooks.ExpectMessageBox(QMessageBox::Ok);
-    SaveChartAsImage(&m_viewer, QStringLiteral("chart"));
-    ASSERT_EQ(hooks.messageBoxes.size(), 1u);
-    EXPECT_EQ(hooks.messageBoxes.front().text, QStringLiteral("Unable to save chart image ") + path);
-    EXPECT_EQ(hooks.messageBoxes.front().icon, QMessageBox::Warning);
-    EXPECT_EQ(hooks.messageBoxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    const std::string folder = m_folder.path().toStdString();
+    for (const tarnel_test::RefusedSaveTarget& target : tarnel_test::LayRefusedSaveTargets(folder, ".png"))
+    {
+        SCOPED_TRACE(target.name);
+        tarnel_test::CUiHooksTestScope hooks;
+        hooks.ExpectFileDialog(ChosenFile(QString::fromStdString(target.path)));
+        hooks.ExpectMessageBox(QMessageBox::Ok);
+        SaveChartAsImage(&m_viewer, QStringLiteral("chart"));
+        ASSERT_EQ(hooks.messageBoxes.size(), 1u);
+        EXPECT_EQ(hooks.messageBoxes.front().text.toStdString(),
+                  "Unable to save chart image " + target.path + ". " + target.reason);
+        EXPECT_EQ(hooks.messageBoxes.front().icon, QMessageBox::Warning);
+        EXPECT_EQ(hooks.messageBoxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        tarnel_test::ExpectRefusedSaveTargetsKept(folder, ".png");
+    }
 }
 
 TEST(ChartViewer, OwnsItsChartAndShowsIt)

@@ -272,7 +272,11 @@ TEST_F(WndUKCoastlineTest, SavesEveryOfferedFormat)
     }
     EXPECT_FALSE(map.SaveImage((m_folder / "no-such-folder" / "map.png").string()));
     EXPECT_FALSE(map.SaveImage((m_folder / "no-such-folder" / "map.gif").string()));
-    EXPECT_FALSE(map.SaveImage((m_folder / "map.tiff-like").string()));
+    std::string reason;
+    EXPECT_FALSE(map.SaveImage((m_folder / "map.tiff-like").string(), &reason));
+    EXPECT_EQ(reason, "Pictures are saved as .png, .jpg, .gif, .bmp, .svg or .pdf files; give the name one of these "
+                      "extensions.");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "map.tiff-like"));
 }
 
 TEST_F(WndUKCoastlineTest, CopiesAnImageAndAnSvgOfTheMap)

@@ -10,6 +10,7 @@
 #include "project/DocTarnelQOV.h"
 #include "project/ProjectDocumentScope.h"
 #include "qtsupport/PdfTextReader.h"
+#include "qtsupport/RefusedSaveTargets.h"
 #include "qtsupport/UiHooksTestScope.h"
 #include "stations/CatchmentDescriptors.h"
 #include "stations/Station.h"
@@ -309,17 +310,28 @@ TEST_F(PooledMapPageTest, SaveOffersTheImageFormatsAndReportsFailure)
                                 std::filesystem::directory_iterator()),
                   before);
     }
+}
+
+// A save that cannot be made says why after its sentence, as the project's
+// save does, and leaves whatever lies at the name as it was.
+TEST_F(PooledMapPageTest, FailedSaveSaysWhyAndKeepsWhatLiesThere)
+{
+    CDlgTabPoolUKMap* page = MakePage();
+    page->OnUpdate(nullptr, 0x20000, AddGroup(AddStation(39001, 500000, 180000)));
+    const std::string folder = m_folder.path().toStdString();
+    for (const tarnel_test::RefusedSaveTarget& target : tarnel_test::LayRefusedSaveTargets(folder, ".gif"))
     {
-        SCOPED_TRACE("unwritable");
-        const QString path = folder + "/no-such-folder/m.png";
+        SCOPED_TRACE(target.name);
         CUiHooksTestScope hooks;
-        hooks.ExpectFileDialog(CUiFileDialogResult{true, {path}, {}});
+        hooks.ExpectFileDialog(CUiFileDialogResult{true, {QString::fromStdString(target.path)}, {}});
         hooks.ExpectMessageBox(QMessageBox::Ok);
         page->GetSaveButton()->click();
         ASSERT_EQ(hooks.messageBoxes.size(), 1u);
-        EXPECT_EQ(hooks.messageBoxes.front().text, "Unable to save map image " + path);
+        EXPECT_EQ(hooks.messageBoxes.front().text.toStdString(),
+                  "Unable to save map image " + target.path + ". " + target.reason);
         EXPECT_EQ(hooks.messageBoxes.front().icon, QMessageBox::Warning);
         EXPECT_EQ(hooks.messageBoxes.front().buttons, QMessageBox::Ok);
+        tarnel_test::ExpectRefusedSaveTargetsKept(folder, ".gif");
     }
 }
 

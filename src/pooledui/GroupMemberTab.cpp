@@ -26,6 +26,8 @@ CGroupMemberTab::CGroupMemberTab(unsigned templateId, const char* caption, CGrou
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
     connect(m_grid, &CSpreadGrid::Click, this, &CGroupMemberTab::OnGridClick);
+    // Queued: the pages refill once the grid has finished moving its cell.
+    connect(m_grid, &CSpreadGrid::LeaveCell, this, &CGroupMemberTab::OnGridLeaveCell, Qt::QueuedConnection);
 }
 
 CGroupMemberTab::~CGroupMemberTab() = default;
@@ -82,6 +84,12 @@ void CGroupMemberTab::OnGridClick(int column, int row)
     OnButtonColumns(column, row);
     if (m_tabs != nullptr)
         m_tabs->SetSelectedRow(row);
+}
+
+void CGroupMemberTab::OnGridLeaveCell(int, int row, int, int newRow)
+{
+    if (m_tabs != nullptr && newRow != row && newRow != m_tabs->GetSelectedRow())
+        m_tabs->SetSelectedRow(newRow);
 }
 
 void CGroupMemberTab::ClearCentredGrid()

@@ -67,6 +67,9 @@ protected:
 
 private:
     void OnGridClick(int column, int row);
+    // The arrow keys, Page Up and Down, Home and End choose a row as a
+    // click does, so that "Reject Station" acts on the row the user moved to.
+    void OnGridLeaveCell(int column, int row, int newColumn, int newRow);
 
     CSpreadGrid* m_grid = nullptr;
 };

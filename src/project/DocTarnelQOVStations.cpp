@@ -5,6 +5,8 @@
 #include "project/DocTarnelQOV.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -18,12 +20,32 @@ namespace
 {
 constexpr char kExportedMessage[] = "Site exported to {}";
 constexpr char kExportFailedMessage[] = "Unable to export site to {}";
+// After the failed-export message: why the station files were not written.
+constexpr char kExportReasonSeparator[] = "\n\n";
 // After the exported message: the kept entries of the series that the
 // station files cannot hold, one per line up to the listed lines, then how
 // many more.
 constexpr char kLeftOutMessage[] = "\n\nThe station files cannot hold {} of the entries the project keeps unused, "
                                    "so the export leaves out:";
 constexpr char kMoreEntriesMessage[] = "\n... and {} more {}.";
+
+// Keeps what the station's save would tell, so that a failed export is told
+// in one box that gives the save's reason.
+class CCollectedMessages : public CIMessageService
+{
+public:
+    Answer ShowMessage(std::string_view text, Icon, Buttons) override
+    {
+        if (!m_text.empty())
+            m_text += kExportReasonSeparator;
+        m_text += text;
+        return Answer::Ok;
+    }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
 }  // namespace
 
 void CDocTarnelQOV::SetSupplementaryData(bool use, const CExtString& folder)
@@ -54,7 +76,8 @@ bool CDocTarnelQOV::ExportSite(CStation* station)
 
     const CExtString& path = chosen.front();
     std::vector<std::string> leftOut;
-    if (station->SaveStationXml(path, m_messages, &leftOut))
+    CCollectedMessages reasons;
+    if (station->SaveStationXml(path, &reasons, &leftOut))
     {
         m_host->SetLastSaveDirectory(GetFolderFromPath(path));
         if (m_messages)
@@ -78,8 +101,12 @@ bool CDocTarnelQOV::ExportSite(CStation* station)
         return true;
     }
     if (m_messages)
-        m_messages->ShowMessage(fmt::format(kExportFailedMessage, path), CIMessageService::Icon::Warning,
-                                CIMessageService::Buttons::Ok);
+    {
+        std::string text = fmt::format(kExportFailedMessage, path);
+        if (!reasons.Text().empty())
+            text += kExportReasonSeparator + reasons.Text();
+        m_messages->ShowMessage(text, CIMessageService::Icon::Warning, CIMessageService::Buttons::Ok);
+    }
     return false;
 }
 

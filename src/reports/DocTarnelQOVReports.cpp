@@ -258,6 +258,10 @@ bool CDocTarnelQOV::CreatePdfReport(CPoolingGroup& group, CWndUKCoastline* map, 
     if (!ReadRegularFile(files.output, pdf, FileSizeLimits::kPrintedPdf) || !WriteFileAtomically(path, pdf, &error))
     {
         spdlog::warn("Report: PDF not written to {}: {}", path, error);
+        // Why the chosen file could not be written, as the HTML and XML
+        // reports say it.
+        if (reason != nullptr)
+            *reason = error;
         return false;
     }
     return true;

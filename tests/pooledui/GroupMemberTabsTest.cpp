@@ -11,6 +11,9 @@
 
 #include <fmt/format.h>
 
+#include <QCoreApplication>
+#include <QTest>
+
 #include "PooledFixture.h"
 #include "controls/SpreadGrid.h"
 #include "controls/TabCtrlExt.h"
@@ -202,6 +205,40 @@ TEST_F(GroupMemberTabsTest, TheSelectedRowIsHighlightedOnEveryPageAndSurvivesRef
     tabs->SetGroup(nullptr);
     EXPECT_EQ(tabs->GetAMPage()->GetSheet().GetCopyText(CGridRange::All()), before);
     EXPECT_EQ(tabs->GetNonFloodYearsPage()->GetSheet().GetRowCount(), m_group.GetStationCount() + 4);
+}
+
+// The row moved to by keys is the chosen row, as a clicked one is, on every
+// page; "Reject Station" then rejects that member.
+TEST_F(GroupMemberTabsTest, KeysChooseTheRowThatRejectStationActsOn)
+{
+    OpenPooledProject(CDocTarnelQOV::kMethodYear2025);
+    AddMembers({Number(0), Number(1), Number(2), Number(4), Number(6)});
+    auto tabs = Tabs();
+    tabs->show();
+    CSpreadGrid& grid = tabs->GetAMPage()->GetGrid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 0)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tabs->GetSelectedRow(), 2);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabs->GetSelectedRow(), 4);
+    for (CGroupMemberTab* page : tabs->GetPages())
+    {
+        SCOPED_TRACE(page->windowTitle().toStdString());
+        EXPECT_TRUE(RowHighlighted(page->GetSheet(), 4));
+        EXPECT_FALSE(RowHighlighted(page->GetSheet(), 2));
+    }
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tabs->GetSelectedRow(), 3);
+
+    const CStation* chosen = m_group.GetMemberAt(2);
+    const CStation* clicked = m_group.GetMemberAt(1);
+    tabs->RemoveSelectedStation();
+    EXPECT_FALSE(m_group.IsMember(chosen));
+    EXPECT_TRUE(m_group.IsMember(clicked));
+    m_group.RemoveAllStations();
 }
 
 class GroupSuitabilityGrid : public GroupMemberTabsTest, public testing::WithParamInterface<int>

@@ -120,9 +120,12 @@ TEST_F(DocTarnelQOVStationsTest, ExportFails)
     m_host.lastSaveDirectory = "/elsewhere/";
     EXPECT_FALSE(m_doc.ExportSite(&m_station));
     EXPECT_EQ(m_host.lastSaveDirectory, "/elsewhere/");
-    ASSERT_FALSE(m_messages.texts.empty());
-    EXPECT_EQ(m_messages.texts.back(), "Unable to export site to " + path);
-    EXPECT_EQ(m_messages.icons.back(), CIMessageService::Icon::Warning);
+    // One failure, one box: the export's words and the save's reason.
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_EQ(m_messages.texts[0], "Unable to export site to " + path +
+                                       "\n\nThe station was not saved, and none of its files was changed. The folder '" +
+                                       File("missing") + "' does not exist");
+    EXPECT_EQ(m_messages.icons[0], CIMessageService::Icon::Warning);
 
     CDocTarnelQOV withoutShell;
     EXPECT_FALSE(withoutShell.ExportSite(&m_station));

@@ -589,8 +589,9 @@ TEST_F(PdfReportTest, FailedReportsSayWhyInOneBox)
     const std::vector<Case> cases = {
         {missing + "/Report.html", true, false},
         {missing + "/Report.xml", true, false},
-        // Converted, then not copied into a folder that is not there.
-        {missing + "/Report.pdf", false, true},
+        // Converted, then not copied into a folder that is not there: the
+        // box says why, as for the other two.
+        {missing + "/Report.pdf", true, true},
     };
     for (const Case& c : cases)
     {

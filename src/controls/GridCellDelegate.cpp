@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -208,6 +209,13 @@ void CGridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
         if (message.isEmpty())
             return;
         m_closedEditorRefusal = message + QStringLiteral(" The cell keeps its value.");
+        // A click on a button that is held leaves the user where he was: the
+        // cell takes the focus back after the box, in edit, so that what he
+        // types next goes into it. A click on another cell or control has
+        // moved on, and stays there.
+        const auto* button = qobject_cast<const QPushButton*>(QApplication::focusWidget());
+        const bool held = button != nullptr && button->window() == m_grid.window() && !IsClosingButton(*button);
+        m_cellToEditAgain = held ? QPersistentModelIndex(index) : QPersistentModelIndex();
         QTimer::singleShot(0, this, [this] { TellClosedEditorRefusal(); });
         return;
     }
@@ -241,4 +249,10 @@ void CGridCellDelegate::TellClosedEditorRefusal() const
     if (m_grid.IsReadOnly() || !m_grid.isVisible() || (modal && modal != m_grid.window()))
         return;
     CUiHooks::MessageBox(&m_grid, message, QStringLiteral("Invalid value"), QMessageBox::Warning, QMessageBox::Ok);
+    const QModelIndex cell = std::exchange(m_cellToEditAgain, QPersistentModelIndex());
+    if (!cell.isValid() || m_grid.IsReadOnly() || !m_grid.isVisible())
+        return;
+    m_grid.setFocus(Qt::OtherFocusReason);
+    m_grid.SetActiveCell(cell.column() + 1, cell.row() + 1);
+    m_grid.edit(cell);
 }

@@ -4,6 +4,7 @@
 // are drawn in the platform style, and a committed editor text goes to the
 // grid's input rules (the only road by which a user edit reaches the sheet).
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -55,4 +56,7 @@ private:
     mutable QPointer<QWidget> m_editorUnderBox;
     // The refusal of an editor closed on a refused text, not told yet.
     mutable QString m_closedEditorRefusal;
+    // The refused cell, when the click that left it was held on a button of
+    // the grid's window (OK): the edit goes on there once the box is closed.
+    mutable QPersistentModelIndex m_cellToEditAgain;
 };

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -291,6 +292,10 @@ CViewNewStation::CViewNewStation(QWidget* parent)
 
     connect(m_save, &QPushButton::clicked, this, &CViewNewStation::OnSave);
     connect(m_cancel, &QPushButton::clicked, this, &CViewNewStation::OnCancel);
+    // Escape closes the form as its close box does: with the question when
+    // it holds typed work, at once when it holds none.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &CViewNewStation::CloseFrameLater,
+                  Qt::WidgetWithChildrenShortcut);
     connect(m_import, &QPushButton::clicked, this, &CViewNewStation::OnImportDescriptors);
     connect(m_help, &QPushButton::clicked, this, [] { ShowHelpPage(HelpPage::kUniqueSiteNumber); });
     connect(m_link, &QLabel::linkActivated, this, [] { ShowHelpPage(HelpPage::kCreatingAndEditingSites); });

@@ -253,8 +253,8 @@ TEST_F(ReturnPeriodsDialogTest, ATextThatIsNoWholeNumberIsRefusedAndTheCellKeeps
 }
 
 // A click on OK that takes the focus from a cell holding a refused text is
-// held: the cell keeps its period, the box says so, and the next click
-// saves the list as shown.
+// held: the cell keeps its period, the box says so, the cell is in edit
+// again for the next keys, and the next click saves the list as typed.
 TEST_F(ReturnPeriodsDialogTest, AClickOnOkOverARefusedTextIsHeldAndTold)
 {
     Record().SetReturnPeriods(kBuiltIn);
@@ -269,9 +269,18 @@ TEST_F(ReturnPeriodsDialogTest, AClickOnOkOverARefusedTextIsHeldAndTold)
         QTest::mouseClick(&ok, Qt::LeftButton);
         QTest::qWait(200);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(OpenEditor(d.GetGrid()), nullptr);
         EXPECT_EQ(Column(d), Rows(kBuiltIn, 20));
         EXPECT_EQ(m_ui.messageBoxes.size(), 1u);
+        // The refused cell is in edit again, with the focus: what the user
+        // types next goes into it.
+        QLineEdit* again = OpenEditor(d.GetGrid());
+        EXPECT_NE(again, nullptr);
+        if (again == nullptr)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(QApplication::focusWidget(), again);
+        EXPECT_EQ(d.GetGrid().currentIndex().row(), 0);
+        EXPECT_EQ(again->text().toStdString(), "2");
+        QTest::keyClicks(again, QStringLiteral("3"));
         QTest::mouseClick(&ok, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         return int(QDialog::Accepted);
@@ -279,7 +288,9 @@ TEST_F(ReturnPeriodsDialogTest, AClickOnOkOverARefusedTextIsHeldAndTold)
     ASSERT_EQ(m_ui.messageBoxes.size(), 1u);
     EXPECT_EQ(m_ui.messageBoxes[0].text.toStdString(),
               "\"3,5\" is not accepted here. " + std::string(kPeriodRule) + " The cell keeps its value.");
-    EXPECT_EQ(Record().GetReturnPeriods(), kBuiltIn);
+    std::vector<int> typedAfter = kBuiltIn;
+    typedAfter[0] = 3;
+    EXPECT_EQ(Record().GetReturnPeriods(), typedAfter);
 }
 
 TEST_F(ReturnPeriodsDialogTest, ResetPeriodsActsAtOnce)

@@ -751,6 +751,59 @@ TEST_F(StationManagerViewsTest, NewSiteFirstClickSelectsAFilledInNumber)
     EXPECT_EQ(number->text(), QStringLiteral("900021"));
 }
 
+// Escape in any box closes the form as its close box does: at once when
+// nothing is typed, with the question when something is (No closes, Cancel
+// keeps the form and what was typed).
+TEST_F(StationManagerViewsTest, NewSiteEscapeClosesAsTheCloseBoxDoes)
+{
+    struct Case
+    {
+        const char* typedName;
+        int boxedIn;  // the field that has the focus: the name or the comment
+        QMessageBox::StandardButton answer;
+        bool asked;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"", 1592, QMessageBox::NoButton, false, true},
+        {"", 1654, QMessageBox::NoButton, false, true},
+        {"Mill Brook", 1592, QMessageBox::Cancel, true, false},
+        {"Mill Brook", 1654, QMessageBox::No, true, true},
+    };
+    m_area.resize(800, 900);
+    m_area.show();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.typedName) + " in " + std::to_string(c.boxedIn));
+        m_ui.messageBoxes.clear();
+        CViewNewStation* view = OpenNewSite();
+        QPointer<QMdiSubWindow> frame = view->GetParentFrame();
+        QApplication::setActiveWindow(&m_area);
+        m_area.setActiveSubWindow(frame);
+        QApplication::processEvents();
+        QWidget* field = ManagerChild<QWidget>(*view, c.boxedIn);
+        field->setFocus();
+        if (*c.typedName != 0)
+            QTest::keyClicks(field, QString::fromUtf8(c.typedName));
+        if (c.asked)
+            m_ui.ExpectMessageBox(c.answer);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(m_ui.messageBoxes.size(), c.asked ? 1u : 0u);
+        if (c.asked)
+            EXPECT_TRUE(m_ui.messageBoxes[0].text.startsWith(QStringLiteral("The new site ")));
+        EXPECT_EQ(frame.isNull() || !frame->isVisible(), c.closed);
+        if (!frame.isNull() && frame->isVisible())
+        {
+            EXPECT_EQ(qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field)->text()
+                                                      : qobject_cast<QPlainTextEdit*>(field)->toPlainText(),
+                      QString::fromUtf8(c.typedName));
+            view->OnCancel();
+            QApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(StationManagerViewsTest, NewSiteImportCancelledOrRefusedKeepsTheTypedForm)
 {
     CViewNewStation* view = OpenNewSite();

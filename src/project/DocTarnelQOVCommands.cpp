@@ -8,8 +8,6 @@
 #include "project/ViewHints.h"
 #include "stations/Station.h"
 
-#include <filesystem>
-
 bool CDocTarnelQOV::OnFileSave()
 {
     return SaveProject(CExtString());
@@ -25,16 +23,9 @@ bool CDocTarnelQOV::OnFileSaveAs()
     request.open = false;
     request.typeMask = FileTypeMask::kProject | FileTypeMask::kNoAllFiles;
     request.multiSelect = false;
-    // The dialog starts where the project is; a project without a file
-    // starts where Open does.
     request.initialFolder = m_host->GetLastSaveDirectory();
     if (!m_projectPath.empty())
-    {
         request.fileName = GetProjectStem();
-        const std::filesystem::path folder = std::filesystem::path(m_projectPath.c_str()).parent_path();
-        if (!folder.empty())
-            request.initialFolder = folder.string();
-    }
     const std::vector<CExtString> chosen = m_host->PromptForFiles(request);
     if (chosen.empty() || chosen.front().empty())
         return false;

@@ -198,8 +198,8 @@ void CDlgAMStationRecords::FillGrid()
     }
     SetColumnHeaders();
 
-    // Gross period: from the first day of the first water year to the last
-    // day of the last one, both as full dates; none without values.
+    // Gross period: from the start of the first water year to the last day
+    // of the last one; none without values.
     if (record.GetValues().GetCount() == 0)
     {
         m_grossStart->setText(QString::fromLatin1(kNoGrossPeriod));
@@ -231,7 +231,7 @@ void CDlgAMStationRecords::ShowGrossPeriod(const CAnnualMaxima& record, const CD
     start.SetYear(first.GetYear());
     if (start > first)
         start.SetYear(first.GetYear() - 1);
-    m_grossStart->setText(ToQString(start.Format(CDate::kStyleDayMonthYear)));
+    m_grossStart->setText(ToQString(start.Format(CDate::kStyleYear)));
     const CDate last = record.GetLastDate(1);
     CDate end = yearStart;
     end.SetYear(last.GetYear());

@@ -64,8 +64,8 @@ TEST_F(DocTarnelQOVCommandsTest, SaveAndSaveAs)
     EXPECT_EQ(m_doc.savedPaths, std::vector<std::string>{""});
     EXPECT_TRUE(m_shell.fileRequests.empty());
 
-    // Save As of /p/a.txml proposes "a", project files only, in the
-    // project's folder (not the last save folder); cancelling saves nothing.
+    // Save As of /p/a.txml proposes "a", project files only, in the last
+    // save folder; cancelling saves nothing.
     m_doc.savedPaths.clear();
     m_doc.SetProjectPath("/p/a.txml");
     m_shell.lastSaveDirectory = "/saves/";
@@ -75,7 +75,7 @@ TEST_F(DocTarnelQOVCommandsTest, SaveAndSaveAs)
     EXPECT_FALSE(request.open);
     EXPECT_EQ(request.typeMask, 33u);  // the project filter (1) without "All Files" (32)
     EXPECT_FALSE(request.multiSelect);
-    EXPECT_EQ(request.initialFolder, "/p");
+    EXPECT_EQ(request.initialFolder, "/saves/");
     EXPECT_EQ(request.fileName, "a");
     EXPECT_TRUE(m_doc.savedPaths.empty());
 
@@ -85,14 +85,12 @@ TEST_F(DocTarnelQOVCommandsTest, SaveAndSaveAs)
     EXPECT_FALSE(m_doc.OnFileSaveAs());
     EXPECT_EQ(m_doc.savedPaths, std::vector<std::string>{"/q/b.txml"});
 
-    // A project without a file offers no name, and starts where Open does:
-    // in the last save folder.
+    // A project without a file offers no name.
     CSaveRecordingDocument untitled;
     untitled.SetHost(&m_shell);
     untitled.OnFileSaveAs();
     ASSERT_EQ(m_shell.fileRequests.size(), 3u);
     EXPECT_EQ(m_shell.fileRequests[2].fileName, "");
-    EXPECT_EQ(m_shell.fileRequests[2].initialFolder, "/saves/");
 }
 
 TEST_F(DocTarnelQOVCommandsTest, SettingsEditorsSendOneHintOnOk)

@@ -197,8 +197,8 @@ TEST_F(AmStationRecordsTest, GrossPeriodAndTotals)
         const char* end;
     };
     const Case cases[] = {
-        {CDate(1990, 3, 3, 12, 0, 0), CDate(1998, 12, 15, 12, 0, 0), "1 October 1989", "30 September 1999"},
-        {CDate(1991, 10, 3, 12, 0, 0), CDate(1998, 8, 15, 12, 0, 0), "1 October 1991", "30 September 1998"},
+        {CDate(1990, 3, 3, 12, 0, 0), CDate(1998, 12, 15, 12, 0, 0), "1989", "30 September 1999"},
+        {CDate(1991, 10, 3, 12, 0, 0), CDate(1998, 8, 15, 12, 0, 0), "1991", "30 September 1998"},
     };
     CDlgAMStationRecords& page = Page();
     for (const Case& c : cases)
@@ -240,7 +240,7 @@ TEST_F(AmStationRecordsTest, ARecordEmptiedInEditModeShowsNoGrossPeriod)
     fixture->GetAnnualMaxima()->RemoveRejectedPeriod(0, CBaseRecord::kKeepValues);
     CStation* station = AddStation(std::move(fixture));
     CDlgAMStationRecords& page = Page(station);
-    EXPECT_EQ(Static(page, "1006"), "1 October 1990");
+    EXPECT_EQ(Static(page, "1006"), "1990");
     EXPECT_EQ(Static(page, "1007"), "30 September 2000");
     Edit(page);
     SelectValueRows(page, 1, 10);
@@ -1030,7 +1030,7 @@ TEST_F(AmStationRecordsTest, PrintsDatesRejectedPeriodsAndValues)
     page.PrintSectionHeading(0, line);
     EXPECT_EQ(surface.Texts(),
               (std::vector<QString>{QStringLiteral("Annual Maxima"), QStringLiteral("Start month: October"),
-                                    QStringLiteral("Gross period of record, Start: 1 October 1989 End: 30 September 1999")}));
+                                    QStringLiteral("Gross period of record, Start: 1989 End: 30 September 1999")}));
     EXPECT_EQ(surface.lines.size(), 2u);  // the two rules
     EXPECT_EQ(line.top, 250 + 7 * 100);
 

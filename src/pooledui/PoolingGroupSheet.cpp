@@ -347,6 +347,10 @@ bool CPoolingGroupSheet::AddSite()
 CPoolingGroupSheet::AddOutcome CPoolingGroupSheet::PickAndAdd()
 {
     const int urbextYear = m_group->GetURBEXTYear();
+    // A station of the dataset that the project does not hold yet is loaded
+    // into the project by the pick: appended to its list.
+    const std::size_t projectStations = m_document ? m_document->GetStationList().size() : 0;
+    const bool projectModified = m_document && m_document->IsModified();
     CStation* station = nullptr;
     for (;;)
     {
@@ -382,16 +386,48 @@ CPoolingGroupSheet::AddOutcome CPoolingGroupSheet::PickAndAdd()
     if (!ConfirmAdd(station))
         return AddOutcome::Declined;
 
-    if (m_group->AddStation(station) && m_updateTree && m_tree != nullptr)
+    // Whole or not at all: a failure while the station is added (memory
+    // running out) takes it out of the group and its tree again, puts the
+    // rejected list back, drops the station the pick loaded into the
+    // project, and throws on. The copy of the rejected list is made before
+    // anything changes; putting it back refills the list's own storage.
+    const bool wasMember = m_group->IsMember(station);
+    const int groupModified = m_group->IsModified();
+    const std::vector<CStation*> rejected = m_group->GetRejectedStations();
+    try
     {
-        // The new item goes after the member before it, or first.
-        const int position = m_group->FindMember(station);
-        CStation* before = position > 0 ? m_group->GetMemberAt(position - 1) : nullptr;
-        m_tree->AddGroupStation(*m_group, *station, before, before == nullptr);
+        if (m_group->AddStation(station) && m_updateTree && m_tree != nullptr)
+        {
+            // The new item goes after the member before it, or first.
+            const int position = m_group->FindMember(station);
+            CStation* before = position > 0 ? m_group->GetMemberAt(position - 1) : nullptr;
+            m_tree->AddGroupStation(*m_group, *station, before, before == nullptr);
+        }
+        // The rejected list before any fill, so that the grid is sized for
+        // what it shows.
+        m_group->RebuildRejectedStations();
     }
-    // The rejected list before any fill, so that the grid is sized for what
-    // it shows.
-    m_group->RebuildRejectedStations();
+    catch (...)
+    {
+        if (!wasMember && m_group->IsMember(station))
+        {
+            if (m_updateTree && m_tree != nullptr)
+                m_tree->RemoveGroupStation(*m_group, *station);
+            m_group->RemoveStation(station);
+        }
+        while (m_group->GetRejectedStationCount() > 0)
+            m_group->RemoveRejectedStation(m_group->GetRejectedStationAt(0));
+        for (CStation* kept : rejected)
+            m_group->AddRejectedStation(kept);
+        m_group->SetModified(groupModified);
+        if (m_document && m_document->GetStationList().size() > projectStations &&
+            m_document->GetStationList().back().get() == station)
+        {
+            m_document->RemoveStation(station);
+            m_document->SetModifiedFlag(projectModified);
+        }
+        throw;
+    }
     return AddOutcome::Added;
 }
 

@@ -390,8 +390,11 @@ void CViewGroupDashboard::EnsureMemberTabs()
 
 void CViewGroupDashboard::OnAddStation()
 {
-    if (m_memberTabs != nullptr && GetShownGroup() != nullptr)
-        m_memberTabs->AddStation();
+    if (m_memberTabs == nullptr || GetShownGroup() == nullptr)
+        return;
+    // A failure (memory running out) is told in one box: the station is
+    // added whole or not at all, and the pages show what the group holds.
+    CCommandGuard::Run(this, [this] { m_memberTabs->AddStation(); });
 }
 
 void CViewGroupDashboard::OnRejectStation()

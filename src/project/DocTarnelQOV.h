@@ -115,6 +115,12 @@ public:
     // close-frame hint (0x80000000) goes to the views alone: its object,
     // which may be about to go, becomes current nowhere.
     void UpdateAllViewsEx(CIDocView* sender, unsigned hint, CObject* object);
+    // A change of settings that the windows of the current objects show (an
+    // options sheet's OK): every view is told of the current station with
+    // the station's hint, then of the current group with the group's, each
+    // that exists. The current objects stay, and the project tree is not
+    // told: its selection follows a choice of an object, and this is none.
+    void UpdateViewsOfCurrentObjects(unsigned stationHint, unsigned groupHint);
     // A view leaving the list also leaves the registered-view slots.
     void RemoveView(CIDocView* view) override;
 

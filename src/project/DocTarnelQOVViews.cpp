@@ -68,6 +68,14 @@ void CDocTarnelQOV::UpdateAllViewsEx(CIDocView* sender, unsigned hint, CObject* 
     }
 }
 
+void CDocTarnelQOV::UpdateViewsOfCurrentObjects(unsigned stationHint, unsigned groupHint)
+{
+    if (m_currentStation)
+        UpdateAllViews(nullptr, stationHint, m_currentStation);
+    if (m_currentGroup)
+        UpdateAllViews(nullptr, groupHint, m_currentGroup);
+}
+
 void CDocTarnelQOV::RemoveView(CIDocView* view)
 {
     CDocumentBase::RemoveView(view);

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -48,14 +49,26 @@ QTreeWidgetItem* CExtTreeCtrl::FindItem(QTreeWidgetItem* start, const CObject* d
 QTreeWidgetItem* CExtTreeCtrl::InsertItemWithData(QTreeWidgetItem* parent, const QString& text, CObject* data,
                                                   int position)
 {
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    // The item is this call's until its parent holds it: a failure before
+    // (memory running out) frees it and its label, one after leaves it to
+    // the parent.
+    auto item = std::make_unique<QTreeWidgetItem>(QStringList{text});
     item->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
     QTreeWidgetItem* root = parent ? parent : invisibleRootItem();
-    if (position < 0 || position > root->childCount())
-        root->addChild(item);
-    else
-        root->insertChild(position, item);
-    return item;
+    try
+    {
+        if (position < 0 || position > root->childCount())
+            root->addChild(item.get());
+        else
+            root->insertChild(position, item.get());
+    }
+    catch (...)
+    {
+        if (root->indexOfChild(item.get()) >= 0)
+            item.release();
+        throw;
+    }
+    return item.release();
 }
 
 QTreeWidgetItem* CExtTreeCtrl::InsertItemWithState(QTreeWidgetItem* parent, const QString& text, CObject* data,

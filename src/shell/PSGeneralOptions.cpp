@@ -1,18 +1,17 @@
 #include "shell/PSGeneralOptions.h"
 
 #include "controls/ColorCombo.h"
-#include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/ViewHints.h"
 #include "shell/ColourPalettes.h"
-#include "stations/Station.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -80,7 +79,6 @@ void CPPInterfaceOptions::OnInitDialog()
 
 void CPPInterfaceOptions::OnOK()
 {
-    unsigned hint = 0;
     for (int i = 0; i < kListCount; ++i)
     {
         if (m_lists[i]->currentIndex() < 0)
@@ -89,16 +87,8 @@ void CPPInterfaceOptions::OnOK()
         if (colour == kColourSettings[i].get(m_frame))
             continue;
         kColourSettings[i].set(m_frame, colour);
-        hint |= kColourSettings[i].hint;
+        m_hint |= kColourSettings[i].hint;
     }
-    if (hint == 0 || !m_document)
-        return;
-    // A hint without an object would clear the document's current station
-    // or group: each is told only when it exists.
-    if (CStation* station = m_document->GetCurrentStation())
-        m_document->UpdateAllViewsEx(nullptr, hint, station);
-    if (CPoolingGroup* poolingGroup = m_document->GetActivePoolingGroup())
-        m_document->UpdateAllViewsEx(nullptr, hint, poolingGroup);
 }
 
 // --- Donor Options
@@ -142,12 +132,29 @@ void CPPDonorGroupOptions::OnOK()
 
 CPSGeneralOptions::CPSGeneralOptions(CDocTarnelQOV* document, CFrameState& frame, QWidget* parent)
     : CPropertySheetBase(QStringLiteral("User options"), parent),
+      m_document(document),
       m_interface(new CPPInterfaceOptions(document, frame, ColourPalette::kStandard)),
       m_donor(new CPPDonorGroupOptions(document, frame))
 {
     setObjectName(QStringLiteral("userOptions"));
     AddPage(m_interface);
     AddPage(m_donor);
+    // Apply stores the pages first (the base's connection), then tells.
+    connect(GetApplyButton(), &QPushButton::clicked, this, &CPSGeneralOptions::TellViews);
+}
+
+void CPSGeneralOptions::accept()
+{
+    m_stored = true;
+    TellViews();
+    CPropertySheetBase::accept();
+}
+
+void CPSGeneralOptions::TellViews()
+{
+    const unsigned hint = m_interface->TakeHint();
+    if (hint != 0 && m_document)
+        m_document->UpdateViewsOfCurrentObjects(hint, hint);
 }
 
 int RunUserOptionsSheet(CDocTarnelQOV& document, CFrameState& frame, QWidget* parent)

@@ -7,6 +7,8 @@
 #include "controls/PropertySheet.h"
 #include "shell/PSProjectfileOptions.h"
 
+#include <utility>
+
 class CColorCombo;
 class CFrameState;
 class QComboBox;
@@ -26,10 +28,11 @@ public:
     }
 
     void OnInitDialog() override;
-    // Stores each changed colour in the main window's state; then the
-    // current station's and the active group's views are told with the
-    // collected bits, each only when that object exists.
+    // Stores each changed colour in the main window's state and collects
+    // the bits of the views that show it (TakeHint).
     void OnOK() override;
+    // The bits collected by the OKs (or Applies) since the last call.
+    unsigned TakeHint() { return std::exchange(m_hint, 0u); }
 
     CColorCombo* GetList(int index) const { return m_lists[index]; }
 
@@ -37,6 +40,7 @@ private:
     CFrameState& m_frame;
     int m_paletteMode;
     CColorCombo* m_lists[kListCount] = {};
+    unsigned m_hint = 0;
 };
 
 class CPPDonorGroupOptions : public CPropertyPageBase
@@ -74,7 +78,19 @@ public:
     CPPInterfaceOptions* GetInterfacePage() const { return m_interface; }
     CPPDonorGroupOptions* GetDonorPage() const { return m_donor; }
 
+protected:
+    // Once every page has stored its values, the current station's and the
+    // active group's views are told of changed colours (each only when it
+    // exists), without a change of the current objects or of the project
+    // tree's selection; a failure there leaves the sheet ending as OK.
+    void accept() override;
+    bool HasStoredChoices() const override { return m_stored; }
+
 private:
+    void TellViews();
+
+    CDocTarnelQOV* m_document;
+    bool m_stored = false;
     CPPInterfaceOptions* m_interface;
     CPPDonorGroupOptions* m_donor;
 };

@@ -3,10 +3,8 @@
 #include "controls/EditFloat.h"
 #include "controls/EditInt.h"
 #include "controls/UiHooks.h"
-#include "pooling/PoolingGroup.h"
 #include "project/DocTarnelQOV.h"
 #include "project/ViewHints.h"
-#include "stations/Station.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -120,12 +118,7 @@ void CPPMainOptions::OnOK()
         m_document->SetUseRejectedPeriods(useRejected);
         changed = true;
     }
-    if (!changed)
-        return;
-    if (CStation* station = m_document->GetCurrentStation())
-        m_document->UpdateAllViewsEx(nullptr, ViewHint::kStationBits, station);
-    if (CPoolingGroup* group = m_document->GetActivePoolingGroup())
-        m_document->UpdateAllViewsEx(nullptr, ViewHint::kGroupBits, group);
+    m_changed = m_changed || changed;
 }
 
 // --- Confidence intervals
@@ -248,7 +241,7 @@ void CPPConfidenceIntervals::OnOK()
 // --- The sheet
 
 CPSProjectfileOptions::CPSProjectfileOptions(CDocTarnelQOV* document, QWidget* parent)
-    : CPropertySheetBase(QStringLiteral("Project options"), parent)
+    : CPropertySheetBase(QStringLiteral("Project options"), parent), m_document(document)
 {
     setObjectName(QStringLiteral("projectOptions"));
     // Each page belongs to the sheet from the moment it is made, so that a
@@ -259,6 +252,21 @@ CPSProjectfileOptions::CPSProjectfileOptions(CDocTarnelQOV* document, QWidget* p
     m_confidence->setParent(this);
     AddPage(m_main);
     AddPage(m_confidence);
+    // Apply stores the pages first (the base's connection), then tells.
+    connect(GetApplyButton(), &QPushButton::clicked, this, &CPSProjectfileOptions::TellViews);
+}
+
+void CPSProjectfileOptions::accept()
+{
+    m_stored = true;
+    TellViews();
+    CPropertySheetBase::accept();
+}
+
+void CPSProjectfileOptions::TellViews()
+{
+    if (m_main->TakeChanged() && m_document)
+        m_document->UpdateViewsOfCurrentObjects(ViewHint::kStationBits, ViewHint::kGroupBits);
 }
 
 int RunProjectOptionsSheet(CDocTarnelQOV& document, QWidget* parent)

@@ -7,6 +7,8 @@
 
 #include "controls/PropertySheet.h"
 
+#include <utility>
+
 class CDocTarnelQOV;
 class CEditFloat;
 class CEditInt;
@@ -38,10 +40,11 @@ public:
     void OnInitDialog() override;
     // Refuses a dispersion outside 0 < value < 5 with a message.
     bool OnKillActive() override;
-    // Stores a changed dispersion or rejected-period option; then the
-    // current station's and the active group's views are told (each only
-    // when it exists).
+    // Stores a changed dispersion or rejected-period option; the sheet then
+    // tells the views (TakeChanged).
     void OnOK() override;
+    // Whether an OK (or Apply) stored a change since the last call.
+    bool TakeChanged() { return std::exchange(m_changed, false); }
 
     CEditFloat* GetDispersionEdit() const { return m_dispersion; }
     QCheckBox* GetRejectedPeriodsBox() const { return m_rejectedPeriods; }
@@ -49,6 +52,7 @@ public:
 private:
     QCheckBox* m_rejectedPeriods = nullptr;
     CEditFloat* m_dispersion = nullptr;
+    bool m_changed = false;
 };
 
 class CPPConfidenceIntervals : public CPPBasePage
@@ -100,7 +104,20 @@ public:
     CPPMainOptions* GetMainPage() const { return m_main; }
     CPPConfidenceIntervals* GetConfidencePage() const { return m_confidence; }
 
+protected:
+    // Once every page has stored its values, the current station's and the
+    // active group's views are told of a change of the general page (each
+    // only when it exists), without a change of the current objects or of
+    // the project tree's selection; a failure there leaves the sheet ending
+    // as OK.
+    void accept() override;
+    bool HasStoredChoices() const override { return m_stored; }
+
 private:
+    void TellViews();
+
+    CDocTarnelQOV* m_document;
+    bool m_stored = false;
     CPPMainOptions* m_main = nullptr;
     CPPConfidenceIntervals* m_confidence = nullptr;
 };

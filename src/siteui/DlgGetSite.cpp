@@ -225,7 +225,11 @@ void CDlgGetSite::accept()
                              QMessageBox::Information, QMessageBox::Ok);
         return;
     }
-    QDialog::accept();
+    // The chosen station is read once the dialog has ended: a close that
+    // fails part way (memory running out) is told, and the dialog stays
+    // open with its choice, to be left by OK or Cancel again.
+    CCommandGuard::Run(this, [this] { QDialog::accept(); });
+    CDialogEnd::UndoFailedClose(*this);
 }
 
 CStation* CDlgGetSite::GetStation()

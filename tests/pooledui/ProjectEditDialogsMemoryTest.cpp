@@ -222,6 +222,9 @@ struct COkRow
     StartingProject project = StartingProject::Sample;
     // Checks the project the OK without a failure leaves; may be empty.
     std::function<void(SampleProjectTest&)> whole = {};
+    // The OK only ends the dialog, and the road stores its choice once the
+    // dialog has ended: the refusals run on to the windows' update.
+    bool storesAfterTheDialog = false;
 };
 
 // The group's QMED is from its donors, as the rows on such a group need.
@@ -296,25 +299,17 @@ std::function<void(QDialog&)> DeriveWithDonorAndUrbanAdjustment(const char* user
     };
 }
 
-// The dialogs whose OK holds: each refusal leaves the project whole or as
-// it was, with a box. The other dialogs of the table do not hold yet, for
-// the reason given (the sweep run on them with this test's rows):
-// - Project Options, User Options, the new pooling group, Add Station: a
-//   refusal inside the project tree's update leaves the tree's model
-//   broken. Making an item current makes a persistent index, and Qt's model
-//   files it in a multi-hash whose insertion takes the slot before it
-//   allocates the slot's chain: a refusal there leaves a slot of garbage,
-//   and the next walk of the model's persistent indexes (taking the items
-//   away at the project's close, a reset) crashes. No clearing of the tree
-//   repairs it (the walk is the crash), and holding the indexes ourselves
-//   only moves the refusal into the same insertion. Project Options and
-//   User Options fail so at the second allocation of their OK (the station's
-//   item made current by the update). Add Station fails first elsewhere,
-//   at its third allocation: the failure's refresh of the views rebuilds
-//   the members page, whose group sheet is replaced while that sheet's
-//   AddSite still runs (a read of freed memory). The new pooling group
-//   holds at each refusal point tried, but leaves one tree item's label
-//   unfreed (seen in the sanitizer build).
+// The dialogs whose OK stores choices, each reached by the road the user
+// takes. Qt's item views do not survive an allocation refused inside their
+// own model code: making a tree item current makes a persistent index, which
+// Qt files in a multi-hash whose insertion takes the slot before it
+// allocates the slot's chain, and the next walk of the persistent indexes
+// (a reset, the items taken away at the project's close) crashes. So no OK
+// makes an item current before the windows' update: the options sheets
+// tell the windows of a change of settings without choosing an object
+// again, and the project tree keeps its selection. Add Station's OK only
+// ends the site picker: the station is added once the picker has ended,
+// whole or not at all, and the refusals run on to the windows' update.
 std::vector<COkRow> OkRows()
 {
     return {
@@ -326,7 +321,20 @@ std::vector<COkRow> OkRows()
              ASSERT_NE(grid, nullptr);
              grid->CommitUserText(1, 13, "150");
          }},
+        {"Options > Project Options", "CPSProjectfileOptions", Command(TC::kProjectOptions), {}},
+        {"Options > User Options", "CPSGeneralOptions", Command(TC::kUserOptions), {}},
         {"tree > Rename", "CDlgRenamePoolingGroup", Command(TC::kRenamePoolingGroup), TypeName},
+        {"Pooled & QMED Analysis (a new group)", "CDlgGroupMain", Command(TC::kPooledAnalysis), {}},
+        {"dashboard > Add Station", "CDlgGetSite", DashboardControl(1447),
+         [](QDialog& dialog) {
+             auto* grid = dialog.findChild<CSpreadGrid*>(QStringLiteral("1442"));
+             ASSERT_NE(grid, nullptr);
+             emit grid->Click(2, 1);
+         },
+         StartingProject::Sample,
+         // The sample group's site and its 20 stations, and the one added.
+         [](SampleProjectTest& test) { EXPECT_EQ(test.Group()->GetStationCount(), 22); },
+         true},
         {"dashboard > Edit QMED Method", "CPSQmedRural", DashboardControl(1489), UserQmed30},
         {"dashboard > Edit Urban Parameters", "CDlgQmedUrban", DashboardControl(1488), {}},
         {"dashboard > Select Distributions", "CRegSelectFittingsDialog", DashboardControl(1589), SelectAllDistributions},
@@ -442,8 +450,11 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             // The refusal is within the OK's own handling; what the windows
             // do after it (their painting, Qt's destruction of their widgets)
             // is the event loop's.
-            stopCounting();
-            Project()->RemoveView(&fence);
+            if (!row.storesAfterTheDialog)
+            {
+                stopCounting();
+                Project()->RemoveView(&fence);
+            }
             QCoreApplication::processEvents();
             endedAsOk = !dialog.isVisible() && dialog.result() == QDialog::Accepted;
             // A dialog kept open (by its failure) is left by Cancel.
@@ -479,6 +490,8 @@ TEST_F(ProjectEditDialogsMemoryTest, OneRefusedAllocationInAnOkLeavesTheProjectW
             {
                 escaped = true;
             }
+            stopCounting();
+            Project()->RemoveView(&fence);
             escaped = escaped || escapedClick;
             const bool wasRefused = refusedInClick;
             const std::uint64_t counted = clickAllocations;

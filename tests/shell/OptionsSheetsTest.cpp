@@ -31,17 +31,6 @@ const QString kDispersionMessage = "Dispersion value should be in the range of 0
 
 using OptionsSheetsTest = ProjectWindowTest;
 
-// The hints without the repeats: the tree, following a hint to an item it
-// had not selected, selects it, and its selection sends the same hint again.
-std::vector<CHint> Collapse(const std::vector<CHint>& hints)
-{
-    std::vector<CHint> collapsed;
-    for (const CHint& hint : hints)
-        if (collapsed.empty() || !(collapsed.back() == hint))
-            collapsed.push_back(hint);
-    return collapsed;
-}
-
 // The hints of one value.
 std::vector<CHint> Only(const std::vector<CHint>& hints, unsigned value)
 {
@@ -129,14 +118,66 @@ TEST_F(OptionsSheetsTest, GeneralPageTellsTheStationAndTheGroupOfAChange)
     EXPECT_TRUE(Hints().empty());
     // The dispersion: the station, then the group.
     run([](CPPMainOptions& page) { SetDispersion(page, "2.5"); });
-    EXPECT_EQ(Collapse(Hints()), (std::vector<CHint>{{0x7f, m_site}, {0xffe80, m_alpha}}));
+    EXPECT_EQ(Hints(), (std::vector<CHint>{{0x7f, m_site}, {0xffe80, m_alpha}}));
     EXPECT_DOUBLE_EQ(m_project->GetPotDispersion(), 2.5);
     // The rejected periods without a current group: the station only.
     m_project->UpdateAllViewsEx(nullptr, 0xffe80, nullptr);
     const int before = m_project->GetUseRejectedPeriods();
     run([](CPPMainOptions& page) { page.GetRejectedPeriodsBox()->click(); });
-    EXPECT_EQ(Collapse(Hints()), (std::vector<CHint>{{0x7f, m_site}}));
+    EXPECT_EQ(Hints(), (std::vector<CHint>{{0x7f, m_site}}));
     EXPECT_EQ(m_project->GetUseRejectedPeriods(), before == 1 ? 0 : 1);
+}
+
+// A change of settings is no choice of a station or a group: whichever item
+// of the project tree holds the selection keeps it, the current objects
+// stay, and each current object's windows are told once.
+TEST_F(OptionsSheetsTest, AChangeKeepsTheTreesSelectionAndTellsEachCurrentObjectOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int command;
+        // A change to a value of its own in each round.
+        std::function<void(CPropertySheetBase&, int)> change;
+        unsigned stationHint;
+        unsigned groupHint;
+    };
+    const Case cases[] = {
+        {"Project options, the dispersion", TC::kProjectOptions,
+         [](CPropertySheetBase& sheet, int round) {
+             SetDispersion(*dynamic_cast<CPSProjectfileOptions&>(sheet).GetMainPage(), round == 0 ? "2.5" : "3.5");
+         },
+         0x7f, 0xffe80},
+        {"User options, the colour of maxima", TC::kUserOptions,
+         [](CPropertySheetBase& sheet, int round) {
+             dynamic_cast<CPSGeneralOptions&>(sheet).GetInterfacePage()->GetList(0)->setCurrentIndex(3 + round);
+         },
+         0x1, 0x1},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool groupSelected : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (groupSelected ? ", the group selected" : ", the site selected"));
+            // The site, then the group chosen in the tree: both current.
+            Tree().setCurrentItem(SiteItem());
+            Tree().setCurrentItem(GroupItem(0));
+            if (!groupSelected)
+                Tree().setCurrentItem(SiteItem());
+            QTreeWidgetItem* const selected = Tree().currentItem();
+            ASSERT_EQ(m_project->GetCurrentStation(), m_site);
+            ASSERT_EQ(m_project->GetActivePoolingGroup(), m_alpha);
+            Record();
+            RunSheet<CPropertySheetBase>(m_ui, Frame(), c.command, [&](CPropertySheetBase& sheet) {
+                c.change(sheet, groupSelected ? 1 : 0);
+                sheet.OnOK();
+            });
+            EXPECT_EQ(Tree().currentItem(), selected);
+            EXPECT_EQ(m_project->GetCurrentStation(), m_site);
+            EXPECT_EQ(m_project->GetActivePoolingGroup(), m_alpha);
+            EXPECT_EQ(Hints(), (std::vector<CHint>{{c.stationHint, m_site}, {c.groupHint, m_alpha}}));
+        }
+    }
 }
 
 TEST_F(OptionsSheetsTest, ConfidencePageShowsAndStoresTheProjectsValues)

@@ -17,6 +17,7 @@
 #include "pooledui/PSQmedRural.h"
 #include "pooledui/PooledMessages.h"
 #include "pooling/PoolingGroup.h"
+#include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
 #include "project/QmedEstimationFigures.h"
 
@@ -164,7 +165,7 @@ void CDlgQmedRural::OnInitDialog()
     m_filling = true;
     if (group->GetQMEDMethod() == 5)
     {
-        sheet->Values().userQmed = static_cast<float>(group->GetQmed());
+        sheet->Values().userQmed = group->GetQmed();
         m_userEdit->setText(QString::fromStdString(fmt::sprintf("%5.3f", group->GetQmed())).trimmed());
     }
     sheet->Values().method = QmedMethodFromRadio(m_radioIndex);
@@ -185,11 +186,13 @@ void CDlgQmedRural::CalculatePreviews()
         return;
     const CQmedSiteFigures site(group->GetSiteOfInterest(), m_document);
     CQmedSheetValues& values = sheet->Values();
-    values.amQmed = site.GetAMQmed();
-    values.potQmed = site.GetPOTQmed();
+    // The at-site figures as the group would hold them: divided by the UAF
+    // in force (the user-defined urbanisation when it is set).
+    values.amQmed = static_cast<float>(group->CalcQMEDInUse(QMEDAnnualMaxima));
+    values.potQmed = static_cast<float>(group->CalcQMEDInUse(QMEDPeaksOverThreshold));
     values.cdQmed = site.GetCDQmed();
     if (m_userEdit != nullptr && !m_userEdit->text().isEmpty())
-        values.userQmed = ReadQmedEditValue(*m_userEdit);
+        values.userQmed = ReadQmedEditNumber(*m_userEdit);
     CalculateDonorPreview();
     values.channelWidthQmed = site.GetChannelWidthQmed(values.channelWidth);
     values.flowQmed = site.GetFlowVariabilityQmed(values.q5, values.q10, values.bfi);
@@ -308,7 +311,7 @@ bool CDlgQmedRural::OnKillActive()
         // The field's own check first: a text it refuses is told, and the
         // field holds what its box says (a field that was empty stays so).
         m_userEdit->GetValue();
-        sheet->Values().userQmed = ReadQmedEditValue(*m_userEdit);
+        sheet->Values().userQmed = ReadQmedEditNumber(*m_userEdit);
     }
     const bool userQmedEntered = !m_userEdit->text().trimmed().isEmpty();
     const CQmedInputCheck check = CheckQmedMethodInputs(m_radioIndex, sheet->Values().userQmed, userQmedEntered,

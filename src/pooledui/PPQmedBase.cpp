@@ -13,11 +13,17 @@ CPPQmedBase::CPPQmedBase(unsigned templateId, const QString& title, CPoolingGrou
 
 float ReadQmedEditValue(const QLineEdit& edit)
 {
+    const float value = static_cast<float>(ReadQmedEditNumber(edit));
+    return std::isfinite(value) ? value : -1.0f;
+}
+
+double ReadQmedEditNumber(const QLineEdit& edit)
+{
     const std::string text = edit.text().trimmed().toStdString();
-    float value = 0.0f;
+    double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
-        return -1.0f;
+        return -1.0;
     return value;
 }

@@ -27,7 +27,9 @@ private:
     CPSQmedRural* m_sheet = nullptr;
 };
 
-// The value of a number box: -1 when it is empty or holds no number.
+// The value of a number box: -1 when it is empty or holds no number (or,
+// for the float, one a float cannot hold).
+double ReadQmedEditNumber(const class QLineEdit& edit);
 float ReadQmedEditValue(const class QLineEdit& edit);
 
 // Gives a control its dialog id as object name.

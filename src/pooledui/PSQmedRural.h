@@ -23,7 +23,7 @@ struct CQmedSheetValues
 {
     float amQmed = -1.0f;
     float potQmed = -1.0f;
-    float userQmed = -1.0f;
+    double userQmed = -1.0;  // as typed: a float would change it
     float cdQmed = -1.0f;
     float donorQmed = -1.0f;
     double donorFse = -1.0;

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -302,6 +303,12 @@ public:
     // (6, 7) when the at-site QMED option is on. A failed estimate (not above
     // 0) is left as it is.
     void AdjustQMEDForUAF();
+    // The QMED the group would hold with the method and its inputs as they
+    // stand (the estimate RecalculateQMED makes, adjusted as
+    // AdjustQMEDForUAF adjusts it with the group's UAF, user-defined
+    // urbanisation included); -1 for method 0, an unknown code, or no site
+    // (but for the user value).
+    double CalcQMEDInUse(int method) const;
     // The donor-adjusted QMED of the group's chosen donors (none without a
     // donor group), with the calculator's outputs.
     double CalcDonorQMED(const CQMEDCalc& calc, double& factorialStandardError, bool& sameLocation,
@@ -550,6 +557,11 @@ private:
     void Store(double& field, double value);
     // The at-site QMED option as the method says (SetQMEDMethod).
     void MatchUseAtSiteQMEDToMethod();
+    // The undivided estimate of a computed method (1, 2, 3, 4, 6, 7) from
+    // the group's site and inputs; none for another code or without a site.
+    std::optional<double> EstimateQMED(int method) const;
+    // qmed divided by the UAF where AdjustQMEDForUAF divides the method's.
+    double UrbanAdjustedQMED(int method, double qmed) const;
     // The element reader's station lists and donors (PoolingGroupXml.cpp).
     // members: the member list, else the rejected list.
     void ReadNRFAStations(const pugi::xml_node& list, CIPoolingContext* project, bool members);

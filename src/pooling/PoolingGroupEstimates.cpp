@@ -3,6 +3,7 @@
 #include "pooling/PoolingGroup.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "pooling/DonorGroup.h"
@@ -58,45 +59,50 @@ void CPoolingGroup::SetDefaultQMED()
 void CPoolingGroup::RecalculateQMED()
 {
     if (m_qmedMethod == QMEDNone)
-    {
         m_qmed = kNoQmed;
-    }
     else if (m_qmedMethod == QMEDUserDefined)
-    {
         m_qmed = m_userQmed;
-    }
-    else if (m_site != nullptr)
+    else if (const std::optional<double> estimate = EstimateQMED(m_qmedMethod))
+        m_qmed = *estimate;  // an unknown method keeps the estimate
+    AdjustQMEDForUAF();
+}
+
+std::optional<double> CPoolingGroup::EstimateQMED(int method) const
+{
+    if (m_site == nullptr)
+        return std::nullopt;
+    CQMEDCalc calc(m_site, ProjectMethodYear());
+    switch (method)
     {
-        CQMEDCalc calc(m_site, ProjectMethodYear());
+    case QMEDDonorStations:
+    {
         double factorialStandardError = 0.0;
         bool sameLocation = false;
         CExtString message;
-        switch (m_qmedMethod)
-        {
-        case QMEDDonorStations:
-            m_qmed = CalcDonorQMED(calc, factorialStandardError, sameLocation, message);
-            break;
-        case QMEDAnnualMaxima:
-            m_qmed = calc.GetObservedQMED(0);
-            break;
-        case QMEDPeaksOverThreshold:
-            m_qmed = calc.GetPOTQMED();
-            break;
-        case QMEDCatchmentDescriptors:
-            m_qmed = calc.GetCDsQMED();
-            break;
-        case QMEDChannelDimension:
-            m_qmed = calc.GetChannelWidthQMED(static_cast<float>(m_channelWidth));
-            break;
-        case QMEDFlowVariability:
-            m_qmed = calc.GetFlowVariabilityQMED(static_cast<float>(m_q5), static_cast<float>(m_q10),
-                                                 static_cast<float>(m_bfi));
-            break;
-        default:
-            break;  // an unknown method keeps the estimate
-        }
+        return CalcDonorQMED(calc, factorialStandardError, sameLocation, message);
     }
-    AdjustQMEDForUAF();
+    case QMEDAnnualMaxima:
+        return calc.GetObservedQMED(0);
+    case QMEDPeaksOverThreshold:
+        return calc.GetPOTQMED();
+    case QMEDCatchmentDescriptors:
+        return calc.GetCDsQMED();
+    case QMEDChannelDimension:
+        return calc.GetChannelWidthQMED(static_cast<float>(m_channelWidth));
+    case QMEDFlowVariability:
+        return calc.GetFlowVariabilityQMED(static_cast<float>(m_q5), static_cast<float>(m_q10),
+                                           static_cast<float>(m_bfi));
+    default:
+        return std::nullopt;
+    }
+}
+
+double CPoolingGroup::CalcQMEDInUse(int method) const
+{
+    if (method == QMEDUserDefined)
+        return UrbanAdjustedQMED(method, m_userQmed);
+    const std::optional<double> estimate = EstimateQMED(method);
+    return estimate ? UrbanAdjustedQMED(method, *estimate) : kNoQmed;
 }
 
 void CPoolingGroup::RecalculateUAFAndQMED()
@@ -107,12 +113,18 @@ void CPoolingGroup::RecalculateUAFAndQMED()
 
 void CPoolingGroup::AdjustQMEDForUAF()
 {
+    m_qmed = UrbanAdjustedQMED(m_qmedMethod, m_qmed);
+}
+
+double CPoolingGroup::UrbanAdjustedQMED(int method, double qmed) const
+{
     // Only an estimate is divided: the failure values (-1, -9999, -9999.99)
     // must stay recognisable.
-    if (!(m_uaf > 0.0) || !(m_qmed > 0.0) || IsUndividedQMEDMethod(m_qmedMethod))
-        return;
-    if (IsObservedQMEDMethod(m_qmedMethod) || m_useAtSiteQmed)
-        m_qmed /= m_uaf;
+    if (!(m_uaf > 0.0) || !(qmed > 0.0) || IsUndividedQMEDMethod(method))
+        return qmed;
+    if (IsObservedQMEDMethod(method) || m_useAtSiteQmed)
+        return qmed / m_uaf;
+    return qmed;
 }
 
 double CPoolingGroup::CalcDonorQMED(const CQMEDCalc& calc, double& factorialStandardError, bool& sameLocation,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
 #include <fmt/printf.h>
 
 #include "pooling/DonorGroup.h"
@@ -126,13 +127,16 @@ CQmedParameterEnabling GetQmedParameterEnabling(int radioIndex)
     return enabling;
 }
 
-CQmedInputCheck CheckQmedMethodInputs(int radioIndex, float userQmed, bool userQmedEntered, float channelWidthQmed)
+CQmedInputCheck CheckQmedMethodInputs(int radioIndex, double userQmed, bool userQmedEntered, float channelWidthQmed)
 {
     CQmedInputCheck check;
     if (radioIndex == kQmedRadioUser && !userQmedEntered)
         check = {false, "You must enter a value for User Defined QMED", kQmedUserValueEdit};
-    else if (radioIndex == kQmedRadioUser && !(userQmed > 0.0f))
+    else if (radioIndex == kQmedRadioUser && !(userQmed > 0.0))
         check = {false, "User Defined QMED must be above 0", kQmedUserValueEdit};
+    else if (radioIndex == kQmedRadioUser && !(userQmed <= kUserQmedHighest))
+        check = {false, fmt::format("User Defined QMED must be above 0 and not above {:g} m³/s", kUserQmedHighest),
+                 kQmedUserValueEdit};
     else if (radioIndex == kQmedRadioChannelWidth && !(channelWidthQmed >= 0.0f))
         check = {false, "You must enter a value for Bankfull Channel Width", kQmedChannelWidthEdit};
     return check;
@@ -228,16 +232,6 @@ CQmedSiteFigures::CQmedSiteFigures(CStation* site, const CDocTarnelQOV* document
     : CQmedSiteFigures(site, document != nullptr && document->GetUseRejectedPeriods() != 0,
                        document != nullptr ? document->GetMethodYear() : CDocTarnelQOV::kMethodYear2008)
 {
-}
-
-float CQmedSiteFigures::GetAMQmed() const
-{
-    return m_site != nullptr ? QmedCalcFor(*this, m_site).GetDeurbanisedObservedQMED() : -1.0f;
-}
-
-float CQmedSiteFigures::GetPOTQmed() const
-{
-    return m_site != nullptr ? QmedCalcFor(*this, m_site).GetDeurbanisedPOTQMED() : -1.0f;
 }
 
 float CQmedSiteFigures::GetCDQmed() const

@@ -64,10 +64,13 @@ inline constexpr int kQmedChannelWidthEdit = 1520;
 inline constexpr int kQmedQ5Edit = 1521;
 inline constexpr int kQmedQ10Edit = 1522;
 inline constexpr int kQmedBFIEdit = 1523;
-// Method page: for the user radio a user value must be entered and be above
-// 0 (entered: the field holds text), the channel-width QMED not negative for
-// the channel-width radio.
-CQmedInputCheck CheckQmedMethodInputs(int radioIndex, float userQmed, bool userQmedEntered, float channelWidthQmed);
+// Method page: for the user radio a user value must be entered, be above 0
+// (entered: the field holds text) and not above kUserQmedHighest, the
+// channel-width QMED not negative for the channel-width radio.
+CQmedInputCheck CheckQmedMethodInputs(int radioIndex, double userQmed, bool userQmedEntered, float channelWidthQmed);
+// The largest user QMED (m3/s): far above any river's, and small enough to
+// be kept and saved as typed.
+inline constexpr double kUserQmedHighest = 100000.0;
 // Flow page: only with method 7: Q5 and Q10 above 0, Q10 not above Q5, BFI
 // from 0.1 to 0.99, and a flow-variability QMED other than -99.
 CQmedInputCheck CheckQmedFlowInputs(int method, float q5, float q10, float bfi, float flowQmed);
@@ -110,9 +113,8 @@ public:
     int GetMethodYear() const { return m_methodYear; }
     bool GetUseRejectedPeriods() const { return m_useRejectedPeriods; }
 
-    // -1 without a site.
-    float GetAMQmed() const;
-    float GetPOTQmed() const;
+    // -1 without a site. (The AM and POT figures the sheet shows are the
+    // group's: CPoolingGroup::CalcQMEDInUse.)
     float GetCDQmed() const;
     float GetChannelWidthQmed(float width) const;
     float GetFlowVariabilityQmed(float q5, float q10, float bfi) const;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include "pooledui/QmedDonorsTabCtrl.h"
 #include "pooling/DonorGroup.h"
 #include "pooling/PoolingGroup.h"
+#include "pooling/QMEDCalc.h"
 #include "project/DocTarnelQOV.h"
 #include "project/FrameState.h"
 #include "project/PeakFlowsDataset.h"
@@ -210,6 +213,112 @@ TEST_P(QmedEstimationSheetTest, UserValueIsCheckedAndApplied)
         EXPECT_EQ(Text(*sheet.GetMethodPage(), "1254"), "12.500");
         return QDialog::Rejected;
     });
+}
+
+// The AM figure of the method page is the QMED the group holds with the
+// method: divided by the UAF in force, the user-defined one when the user
+// set the urbanisation, as the dashboard's rural read-out.
+TEST_P(QmedEstimationSheetTest, AnnualMaximaFigureUsesTheUafInForce)
+{
+    OpenProject(true);
+    m_group.SetQMEDMethod(QMEDAnnualMaxima);
+    struct Case
+    {
+        const char* what;
+        bool userDefined;
+    };
+    const Case cases[] = {{"default urbanisation", false}, {"user-defined urbanisation", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_group.SetUrbanUserDefined(c.userDefined ? 1 : 0);
+        // 2008: 10 km2 urban, PRimp 50 %, factor 0.5; 2025: URBEXT 0.3.
+        m_group.SetUserUrbanArea(10.0);
+        m_group.SetUserPrimp(50.0);
+        m_group.SetUserImperviousFactor(0.5);
+        m_group.SetUrbanValueKind(0);
+        m_group.SetUrbanUserValue(0.3);
+        m_group.RecalculateUAFAndQMED();
+        const double uaf = m_group.GetUrbanAdjustmentFactor();
+        // The site's URBEXT is 0: the default UAF is 1, the user's above it.
+        if (c.userDefined)
+            EXPECT_GT(uaf, 1.01);
+        else
+            EXPECT_NEAR(uaf, 1.0, 1e-9);
+        // AM median of 10, 11, 12, ... (20 years): 11.
+        const std::string hand = fmt::format("{:.3f}", 11.0 / uaf);
+        const std::string dashboard = fmt::format("{:.3f}", m_group.GetQmed());
+        EXPECT_EQ(dashboard, hand);
+        RunSheet([&](CPSQmedRural& sheet) {
+            EXPECT_EQ(Text(*sheet.GetMethodPage(), "1379"), hand);
+            return QDialog::Rejected;
+        });
+    }
+}
+
+// The user value is taken exactly as typed, or refused with a box that keeps
+// the page: a value no QMED has, or one a float would change, never reaches
+// the group.
+TEST_P(QmedEstimationSheetTest, UserValueIsTakenAsTypedOrRefused)
+{
+    OpenProject(false);
+    m_group.SetQMEDMethod(QMEDCatchmentDescriptors);
+    struct Case
+    {
+        const char* text;
+        double taken;   // 0: refused
+        bool noNumber;  // told by the field's own box first
+    };
+    const Case cases[] = {
+        {"99999999999999999999", 0.0, false},
+        {"100000.5", 0.0, false},
+        {"1e30", 0.0, true},
+        {"22,5", 0.0, true},
+        {"abc", 0.0, true},
+        {"-5", 0.0, false},
+        {"0", 0.0, false},
+        {"55.5", 55.5, false},
+        {"12345.678", 12345.678, false},  // a float holds 12345.677734
+        {"100000", 100000.0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        m_group.SetQMEDMethod(QMEDCatchmentDescriptors);
+        m_group.SetUserDefinedValue(-1.0);
+        RunSheet([&](CPSQmedRural& sheet) {
+            CDlgQmedRural& page = *sheet.GetMethodPage();
+            page.ClickRadio(kQmedRadioUser);
+            QLineEdit& user = *Control<QLineEdit>(page, "1254");
+            user.setText(QString());
+            user.insert(QString::fromLatin1(c.text));
+            user.setModified(true);
+            m_hooks.messageBoxes.clear();
+            const std::size_t told = m_ask.Texts().size();
+            if (c.noNumber)
+                m_hooks.ExpectMessageBox(QMessageBox::Ok);
+            EXPECT_EQ(sheet.OnApply(), c.taken != 0.0);
+            QCoreApplication::processEvents();
+            const std::size_t boxes = m_hooks.messageBoxes.size() + (m_ask.Texts().size() - told);
+            if (c.taken == 0.0)
+            {
+                EXPECT_GE(boxes, 1u);
+                EXPECT_EQ(m_group.GetQMEDMethod(), QMEDCatchmentDescriptors);
+            }
+            else
+            {
+                EXPECT_EQ(boxes, 0u);
+                EXPECT_EQ(m_group.GetQMEDMethod(), QMEDUserDefined);
+                EXPECT_EQ(m_group.GetUserDefinedValue(), c.taken);
+                EXPECT_EQ(m_group.GetQmed(), c.taken);
+            }
+            return QDialog::Rejected;
+        });
+    }
+    // The box of a value past the limit names the range.
+    const std::vector<std::string> texts = m_ask.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "User Defined QMED must be above 0 and not above 100000 m³/s"),
+              texts.end());
 }
 
 TEST_P(QmedEstimationSheetTest, FlowPageChecksInOrder)
